@@ -8,7 +8,9 @@
 namespace brio::graphics {
 namespace {
 
-int ClampChannel(int c) { return std::min(255, std::max(0, c)); }
+int ClampChannel(int c) {
+    return std::min(255, std::max(0, c));
+}
 
 int ModulateChannel(int c, int o) {
     const double v = static_cast<double>(c) * static_cast<double>(o) / 255.0;
@@ -18,7 +20,9 @@ int ModulateChannel(int c, int o) {
 }
 
 // Low 32 bits of a decimal number (a leading sign allowed); 0 when nothing parses.
-std::uint32_t PackedFromDecimal(long long value) { return static_cast<std::uint32_t>(value); }
+std::uint32_t PackedFromDecimal(long long value) {
+    return static_cast<std::uint32_t>(value);
+}
 
 }  // namespace
 

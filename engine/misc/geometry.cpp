@@ -18,11 +18,17 @@ bool IsHorizontal(const Vector<float>& a, const Vector<float>& b) {
     return std::fabs(b.y - a.y) < GeometryTolerance;
 }
 
-float Length(const Vector<float>& v) { return std::sqrt(v.ModSqr()); }
+float Length(const Vector<float>& v) {
+    return std::sqrt(v.ModSqr());
+}
 
 // Slope and offset of a line that is not vertical.
-float Slope(const Vector<float>& a, const Vector<float>& b) { return (b.y - a.y) / (b.x - a.x); }
-float Offset(const Vector<float>& a, float k) { return a.y - a.x * k; }
+float Slope(const Vector<float>& a, const Vector<float>& b) {
+    return (b.y - a.y) / (b.x - a.x);
+}
+float Offset(const Vector<float>& a, float k) {
+    return a.y - a.x * k;
+}
 
 // One normalized coordinate of p: along X0 -> X1 with X3 the corner beside X0 across it, X2 opposite.
 float Poly4Coordinate(const Vector<float>& x0, const Vector<float>& x1, const Vector<float>& x2,
@@ -131,8 +137,8 @@ bool GetSegmentsIntersect(const Vector<float>& a1, const Vector<float>& a2, cons
            IsPointWithinSegment(out, b1, b2);
 }
 
-Vector<float> GetBezierPos(const Vector<float>& start, const Vector<float>& end, const Vector<float>& control1,
-                           const Vector<float>& control2, float t) {
+Vector<float> GetBezierPos(const Vector<float>& start, const Vector<float>& end,
+                           const Vector<float>& control1, const Vector<float>& control2, float t) {
     const float s = 1.0f - t;
     return start * (s * s * s) + control1 * (3.0f * t * s * s) + control2 * (3.0f * t * t * s) +
            end * (t * t * t);
@@ -179,7 +185,9 @@ Vector<float> ClampPointToBox(const Vector<float>& point, float x1, float y1, fl
     return Vector<float>(Clamp(point.x, x1, x2), Clamp(point.y, y1, y2));
 }
 
-float CalculateFloatVectorModule(const Vector<float>& v) { return Length(v); }
+float CalculateFloatVectorModule(const Vector<float>& v) {
+    return Length(v);
+}
 
 float GetAngleCos(const Vector<float>& a, const Vector<float>& b) {
     const float lengths = Length(a) * Length(b);

@@ -31,8 +31,8 @@ bool IsPointWithinSegment(const Vector<float>& x, const Vector<float>& a, const 
 bool GetSegmentsIntersect(const Vector<float>& a1, const Vector<float>& a2, const Vector<float>& b1,
                           const Vector<float>& b2, Vector<float>& out);
 /// Cubic Bezier point at t; the two end points come before the two control points.
-Vector<float> GetBezierPos(const Vector<float>& start, const Vector<float>& end, const Vector<float>& control1,
-                           const Vector<float>& control2, float t);
+Vector<float> GetBezierPos(const Vector<float>& start, const Vector<float>& end,
+                           const Vector<float>& control1, const Vector<float>& control2, float t);
 /// Signed angle at a between the rays towards b and c, radians; first is false (angle 0) when b or c
 /// lies within GeometryTolerance of a.
 std::pair<bool, float> GetAngle(const Vector<float>& a, const Vector<float>& b, const Vector<float>& c);

@@ -70,7 +70,9 @@ public:
     T m[3][3] = {};
 };
 
-inline Matrix<float> MatrixIdentity() { return Matrix<float>(1, 0, 0, 0, 1, 0, 0, 0, 1); }
+inline Matrix<float> MatrixIdentity() {
+    return Matrix<float>(1, 0, 0, 0, 1, 0, 0, 0, 1);
+}
 
 /// Rotation about the origin: (x, y) becomes (x cos - y sin, x sin + y cos).
 inline Matrix<float> MatrixRotation(float angle) {
@@ -79,14 +81,18 @@ inline Matrix<float> MatrixRotation(float angle) {
     return Matrix<float>(c, s, 0, -s, c, 0, 0, 0, 1);
 }
 
-inline Matrix<float> MatrixTranslation(float x, float y) { return Matrix<float>(1, 0, 0, 0, 1, 0, x, y, 1); }
+inline Matrix<float> MatrixTranslation(float x, float y) {
+    return Matrix<float>(1, 0, 0, 0, 1, 0, x, y, 1);
+}
 
 /// Rotation about the point (x, y).
 inline Matrix<float> MatrixRotation(float angle, float x, float y) {
     return MatrixTranslation(-x, -y) * MatrixRotation(angle) * MatrixTranslation(x, y);
 }
 
-inline Matrix<float> MatrixScale(float sx, float sy) { return Matrix<float>(sx, 0, 0, 0, sy, 0, 0, 0, 1); }
+inline Matrix<float> MatrixScale(float sx, float sy) {
+    return Matrix<float>(sx, 0, 0, 0, sy, 0, 0, 0, 1);
+}
 
 /// Adjugate over determinant; a singular matrix gives infinities or NaN (the determinant is not tested).
 inline Matrix<float> MatrixInvert(const Matrix<float>& a) {
@@ -97,7 +103,8 @@ inline Matrix<float> MatrixInvert(const Matrix<float>& a) {
     const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
     const Matrix<float> adj(c00, m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][1] * m[1][2] - m[0][2] * m[1][1],
                             c01, m[0][0] * m[2][2] - m[0][2] * m[2][0], m[0][2] * m[1][0] - m[0][0] * m[1][2],
-                            c02, m[0][1] * m[2][0] - m[0][0] * m[2][1], m[0][0] * m[1][1] - m[0][1] * m[1][0]);
+                            c02, m[0][1] * m[2][0] - m[0][0] * m[2][1],
+                            m[0][0] * m[1][1] - m[0][1] * m[1][0]);
     return adj / det;
 }
 

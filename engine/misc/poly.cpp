@@ -38,8 +38,8 @@ bool Poly<4>::IsIntersects(const Poly<4>& o) const {
     for (unsigned int i = 0; i < 4; ++i) {
         for (unsigned int j = 0; j < 4; ++j) {
             Vector<float> crossing;
-            if (GetSegmentsIntersect(m_Points[i], m_Points[(i + 1) % 4], o.m_Points[j], o.m_Points[(j + 1) % 4],
-                                     crossing))
+            if (GetSegmentsIntersect(m_Points[i], m_Points[(i + 1) % 4], o.m_Points[j],
+                                     o.m_Points[(j + 1) % 4], crossing))
                 return true;
         }
     }

@@ -18,7 +18,8 @@ public:
     Rect(T x, T y, T width, T height) : x(x), y(y), width(width), height(height) {}
     /// From the other component type: int to float converts, float to int truncates toward zero.
     template <typename U, typename = std::enable_if_t<!std::is_same_v<U, T>>>
-    Rect(const Rect<U>& o) : x(Convert(o.x)), y(Convert(o.y)), width(Convert(o.width)), height(Convert(o.height)) {}
+    Rect(const Rect<U>& o)
+        : x(Convert(o.x)), y(Convert(o.y)), width(Convert(o.width)), height(Convert(o.height)) {}
     /// The rectangle spanned by two corner points given in any order.
     Rect(const Vector<T>& a, const Vector<T>& b)
         : x(std::min(a.x, b.x)),

@@ -17,7 +17,9 @@ void ExpectNear(const V& actual, const V& expected, float tolerance, const std::
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
 }
 
-Poly<4> Quad(V a, V b, V c, V d) { return Poly4FromPoints(a, b, c, d); }
+Poly<4> Quad(V a, V b, V c, V d) {
+    return Poly4FromPoints(a, b, c, d);
+}
 
 TEST(Geometry, OrthogonalPosUsesTheVerticalAndHorizontalTolerance) {
     struct Case {
@@ -25,10 +27,10 @@ TEST(Geometry, OrthogonalPosUsesTheVerticalAndHorizontalTolerance) {
     };
     const Case cases[] = {
         {{0, 0}, {10, 10}, {10, 0}, {5, 5}},
-        {{2, 0}, {2.0005f, 10}, {7, 3}, {2, 3}},   // |dx| < 0.001: vertical
-        {{0, 4}, {10, 4.0005f}, {3, 9}, {3, 4}},   // |dy| < 0.001: horizontal
-        {{0, 0}, {4, -2}, {0, 0}, {0, 0}},         // point on the line
-        {{1, 1}, {3, 5}, {5, 0}, {1.4f, 1.8f}},    // general slope
+        {{2, 0}, {2.0005f, 10}, {7, 3}, {2, 3}},  // |dx| < 0.001: vertical
+        {{0, 4}, {10, 4.0005f}, {3, 9}, {3, 4}},  // |dy| < 0.001: horizontal
+        {{0, 0}, {4, -2}, {0, 0}, {0, 0}},        // point on the line
+        {{1, 1}, {3, 5}, {5, 0}, {1.4f, 1.8f}},   // general slope
     };
     for (const auto& c : cases)
         ExpectNear(GetOrthogonalPos(c.a, c.b, c.p), c.expected, 1e-4f, "foot of " + std::to_string(c.p.x));
@@ -160,8 +162,9 @@ TEST(Geometry, Poly4CoordsRoundTrip) {
     for (const auto& shape : shapes) {
         for (const auto& coef : coefs) {
             const V p = GetPosInPoly4(shape.quad, coef);
-            ExpectNear(GetPoly4Coords(shape.quad, p), coef, 2e-3f,
-                       std::string(shape.what) + " at " + std::to_string(coef.x) + ", " + std::to_string(coef.y));
+            ExpectNear(
+                GetPoly4Coords(shape.quad, p), coef, 2e-3f,
+                std::string(shape.what) + " at " + std::to_string(coef.x) + ", " + std::to_string(coef.y));
         }
     }
 }

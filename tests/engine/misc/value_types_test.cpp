@@ -100,7 +100,7 @@ TEST(Rect, ConstructionAndConversion) {
 TEST(Rect, IntersectionTouchingAndContainment) {
     const Rect<float> r(0, 0, 10, 10);
     EXPECT_TRUE(r.IsIntersects(Rect<float>(5, 5, 10, 10)));
-    EXPECT_FALSE(r.IsIntersects(Rect<float>(10, 0, 5, 5)));  // touching edges
+    EXPECT_FALSE(r.IsIntersects(Rect<float>(10, 0, 5, 5)));   // touching edges
     EXPECT_FALSE(r.IsIntersects(Rect<float>(10, 10, 5, 5)));  // touching corners
     EXPECT_EQ(r.GetIntersection(Rect<float>(5, -5, 10, 10)), Rect<float>(5, 0, 5, 5));
     EXPECT_EQ(r.GetIntersection(Rect<float>(10, 2, 5, 5)), Rect<float>(10, 2, 0, 5));
@@ -124,7 +124,9 @@ TEST(Rect, IntersectionTouchingAndContainment) {
     EXPECT_FALSE(ri.IsContains(9, 10));
 }
 
-Poly<4> Square(float x0, float y0, float x1, float y1) { return Poly4FromRect(Rect<float>(VF(x0, y0), VF(x1, y1))); }
+Poly<4> Square(float x0, float y0, float x1, float y1) {
+    return Poly4FromRect(Rect<float>(VF(x0, y0), VF(x1, y1)));
+}
 
 TEST(Poly4, ContainsExcludesEdgesForEitherWinding) {
     const Poly<4> square = Square(0, 0, 10, 10);
@@ -134,8 +136,8 @@ TEST(Poly4, ContainsExcludesEdgesForEitherWinding) {
         bool inside;
     };
     const Case cases[] = {
-        {5, 5, true},  {0.1f, 9.9f, true}, {0, 5, false},  {5, 0, false}, {10, 5, false},
-        {5, 10, false}, {0, 0, false},     {11, 5, false}, {5, -1, false},
+        {5, 5, true},   {0.1f, 9.9f, true}, {0, 5, false},  {5, 0, false},  {10, 5, false},
+        {5, 10, false}, {0, 0, false},      {11, 5, false}, {5, -1, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(square.IsContains(c.x, c.y), c.inside) << c.x << ", " << c.y;
@@ -154,12 +156,9 @@ TEST(Poly4, Intersects) {
         const char* what;
     };
     const Case cases[] = {
-        {Square(5, 5, 15, 15), true, "overlap"},
-        {Square(2, 2, 4, 4), true, "inside"},
-        {Square(-5, -5, 20, 20), true, "around"},
-        {Square(10, 10, 20, 20), false, "corner touch"},
-        {Square(10, 0, 20, 10), false, "shared edge"},
-        {Square(0, 0, 10, 10), false, "same corners"},
+        {Square(5, 5, 15, 15), true, "overlap"},       {Square(2, 2, 4, 4), true, "inside"},
+        {Square(-5, -5, 20, 20), true, "around"},      {Square(10, 10, 20, 20), false, "corner touch"},
+        {Square(10, 0, 20, 10), false, "shared edge"}, {Square(0, 0, 10, 10), false, "same corners"},
         {Square(20, 0, 30, 10), false, "apart"},
     };
     for (const auto& c : cases) {
