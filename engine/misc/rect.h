@@ -65,12 +65,7 @@ public:
 
 private:
     template <typename U>
-    static T Convert(U v) {
-        if constexpr (std::is_same_v<T, int>)
-            return TruncateToInt(v);
-        else
-            return static_cast<T>(v);
-    }
+    static T Convert(U v) { return ConvertComponent<T>(v); }
 };
 
 }  // namespace brio::misc

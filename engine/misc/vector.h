@@ -20,6 +20,15 @@ inline int TruncateToInt(double v) {
     return static_cast<int>(v);
 }
 
+/// A component converted to T: truncated toward zero (saturating) for int, a plain cast otherwise.
+template <typename T, typename U>
+T ConvertComponent(U v) {
+    if constexpr (std::is_same_v<T, int>)
+        return TruncateToInt(v);
+    else
+        return static_cast<T>(v);
+}
+
 namespace detail {
 inline int WrapAdd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -78,12 +87,7 @@ public:
 
 private:
     template <typename U>
-    static T Convert(U v) {
-        if constexpr (std::is_same_v<T, int>)
-            return TruncateToInt(v);
-        else
-            return static_cast<T>(v);
-    }
+    static T Convert(U v) { return ConvertComponent<T>(v); }
     static bool Same(double a, double b) { return a == b; }
 };
 
