@@ -63,7 +63,8 @@ struct CFileWatcher::Entry {
     void Watch() {
         FileTime seen = lastWriteTime;
         std::unique_lock<std::mutex> lock(mutex);
-        while (!wake.wait_for(lock, std::chrono::milliseconds(ThreadInterval), [this] { return stop.load(); })) {
+        while (
+            !wake.wait_for(lock, std::chrono::milliseconds(ThreadInterval), [this] { return stop.load(); })) {
             FileTime now;
             if (ReadWriteTime(nativePath, now) && now != seen) {
                 seen = now;
@@ -74,11 +75,16 @@ struct CFileWatcher::Entry {
     }
 };
 
-CFileWatcher::CFileWatcher(bool threaded, std::uint32_t interval) : m_Threaded(threaded), m_Interval(interval) {}
+CFileWatcher::CFileWatcher(bool threaded, std::uint32_t interval)
+    : m_Threaded(threaded), m_Interval(interval) {}
 
-CFileWatcher::~CFileWatcher() { ClearWatches(true); }
+CFileWatcher::~CFileWatcher() {
+    ClearWatches(true);
+}
 
-void CFileWatcher::SetDisabled(bool disabled) { g_Disabled = disabled; }
+void CFileWatcher::SetDisabled(bool disabled) {
+    g_Disabled = disabled;
+}
 
 bool CFileWatcher::WatchFile(const std::wstring& path, bool changed) {
     if (g_Disabled) return false;

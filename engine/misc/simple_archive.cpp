@@ -29,7 +29,8 @@ constexpr std::uint64_t MaxInflateRatio = 1040;
 constexpr std::uint64_t InflateSlack = 1024;
 
 std::uint32_t ReadU32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 void AppendU32(std::vector<unsigned char>& out, std::uint32_t value) {
@@ -62,7 +63,8 @@ const unsigned char* MapFile(const std::string& nativePath, std::size_t& size) {
     struct stat info {};
     const unsigned char* view = nullptr;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        void* address = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        void* address =
+            ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (address != MAP_FAILED) {
             view = static_cast<const unsigned char*>(address);
             size = static_cast<std::size_t>(info.st_size);
@@ -77,7 +79,9 @@ const unsigned char* MapFile(const std::string& nativePath, std::size_t& size) {
 // ---------------------------------------------------------------------------------------------------
 // Reader
 
-CSimpleArchiveFSReader::~CSimpleArchiveFSReader() { Close(); }
+CSimpleArchiveFSReader::~CSimpleArchiveFSReader() {
+    Close();
+}
 
 bool CSimpleArchiveFSReader::Close() {
     if (m_View) ::munmap(const_cast<unsigned char*>(m_View), m_FileSize);
@@ -108,8 +112,10 @@ bool CSimpleArchiveFSReader::Open(const std::wstring& path) {
     }
     const std::uint32_t indexSize = ReadU32(m_View + 4);
     const std::uint32_t count = ReadU32(m_View + 8);
-    if (indexSize > m_FileSize - SimpleArchiveHeaderSize) return refuse(L"index runs past the end of the file");
-    if (std::uint64_t(count) * SmallestRecordSize > indexSize) return refuse(L"entry count does not fit the index");
+    if (indexSize > m_FileSize - SimpleArchiveHeaderSize)
+        return refuse(L"index runs past the end of the file");
+    if (std::uint64_t(count) * SmallestRecordSize > indexSize)
+        return refuse(L"entry count does not fit the index");
 
     const unsigned char* index = m_View + SimpleArchiveHeaderSize;
     m_DataStart = SimpleArchiveHeaderSize + indexSize;
@@ -151,8 +157,8 @@ bool CSimpleArchiveFSReader::ReadEntry(const std::wstring& name, unsigned char*&
     if (!record) return false;
 
     auto fail = [&](const wchar_t* why) {
-        GetLog().LogFormat(core::Error, L"Simple archive \"%ls\", entry \"%ls\": %ls", m_Path.c_str(), name.c_str(),
-                           why);
+        GetLog().LogFormat(core::Error, L"Simple archive \"%ls\", entry \"%ls\": %ls", m_Path.c_str(),
+                           name.c_str(), why);
         return false;
     };
     const std::uint64_t dataSize = m_FileSize - m_DataStart;
@@ -166,7 +172,8 @@ bool CSimpleArchiveFSReader::ReadEntry(const std::wstring& name, unsigned char*&
     auto* buffer = static_cast<unsigned char*>(std::malloc(record->size > 0 ? record->size : 1));
     if (!buffer) return fail(L"out of memory");
     uLongf length = record->size;
-    const int result = ::uncompress(buffer, &length, m_View + m_DataStart + record->dataOffset, record->packedSize);
+    const int result =
+        ::uncompress(buffer, &length, m_View + m_DataStart + record->dataOffset, record->packedSize);
     if (result != Z_OK || length != record->size) {
         std::free(buffer);
         return fail(L"compressed bytes are damaged");
@@ -183,7 +190,9 @@ bool CSimpleArchiveWriter::NameLess::operator()(const std::wstring& a, const std
     return ToUtf16(a) < ToUtf16(b);
 }
 
-CSimpleArchiveWriter::~CSimpleArchiveWriter() { Clear(); }
+CSimpleArchiveWriter::~CSimpleArchiveWriter() {
+    Clear();
+}
 
 void CSimpleArchiveWriter::AddEntry(const wchar_t* name, const void* data, std::uint32_t size, bool owns) {
     if (!name || (!data && size > 0)) {

@@ -19,8 +19,8 @@ class FileWatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = fs::temp_directory_path() /
-                ("file_watcher_" + std::to_string(::getpid()) + "_" + info->name());
+        m_Dir =
+            fs::temp_directory_path() / ("file_watcher_" + std::to_string(::getpid()) + "_" + info->name());
         fs::create_directories(m_Dir);
         CFileWatcher::SetDisabled(false);
     }

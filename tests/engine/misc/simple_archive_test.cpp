@@ -19,7 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes ToBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 std::uint32_t U32At(const Bytes& bytes, std::size_t at) {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24;
@@ -40,7 +42,8 @@ std::vector<IndexRecord> ParseIndex(const Bytes& file) {
     std::size_t p = SimpleArchiveHeaderSize;
     for (std::uint32_t i = 0; i < U32At(file, 8); ++i) {
         IndexRecord r;
-        for (char16_t c; (c = static_cast<char16_t>(file[p] | file[p + 1] << 8)) != 0; p += 2) r.name.push_back(c);
+        for (char16_t c; (c = static_cast<char16_t>(file[p] | file[p + 1] << 8)) != 0; p += 2)
+            r.name.push_back(c);
         p += 2;
         r.at = p;
         r.offset = U32At(file, p);
@@ -56,7 +59,8 @@ class SimpleArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = fs::temp_directory_path() / ("simple_archive_" + std::to_string(::getpid()) + "_" + info->name());
+        m_Dir =
+            fs::temp_directory_path() / ("simple_archive_" + std::to_string(::getpid()) + "_" + info->name());
         fs::create_directories(m_Dir);
     }
     void TearDown() override { fs::remove_all(m_Dir); }
@@ -139,7 +143,7 @@ TEST_F(SimpleArchiveTest, EntriesAreOrderedByUtf16CodeUnits) {
         indexSize += 2 * (r.name.size() + 1) + 12;
     }
     EXPECT_EQ(names, (std::vector<std::u16string>{u"header", u"level", u"level10", u"level2", u"\U0001F600",
-                                                   u"\uFFFD"}));
+                                                  u"\uFFFD"}));
     EXPECT_EQ(U32At(file, 4), indexSize);
     EXPECT_EQ(file.size(), 12 + indexSize + expectedOffset);
 }
@@ -229,7 +233,8 @@ TEST_F(SimpleArchiveTest, LyingIndexIsRefusedOrFailsItsEntry) {
         {"missing file", [](Bytes& f, const IndexRecord&, std::size_t) { f.clear(); }, false},
         {"short header", [](Bytes& f, const IndexRecord&, std::size_t) { f.resize(11); }, false},
         {"wrong magic", [](Bytes& f, const IndexRecord&, std::size_t) { f[0] ^= 1; }, false},
-        {"index past end", [](Bytes& f, const IndexRecord&, std::size_t) { PutU32(f, 4, 0xFFFFFFF0u); }, false},
+        {"index past end", [](Bytes& f, const IndexRecord&, std::size_t) { PutU32(f, 4, 0xFFFFFFF0u); },
+         false},
         {"huge count", [](Bytes& f, const IndexRecord&, std::size_t) { PutU32(f, 8, 0x40000000u); }, false},
         {"count too small", [](Bytes& f, const IndexRecord&, std::size_t) { PutU32(f, 8, 2); }, false},
         {"name without end",
@@ -242,15 +247,16 @@ TEST_F(SimpleArchiveTest, LyingIndexIsRefusedOrFailsItsEntry) {
          },
          false},
         {"truncated index", [](Bytes& f, const IndexRecord& r, std::size_t) { f.resize(r.at + 6); }, false},
-        {"offset past end", [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at, 0xFFFFFF00u); }, true},
-        {"packed past end", [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at + 8, 0xFFFFFF00u); },
+        {"offset past end", [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at, 0xFFFFFF00u); },
          true},
-        {"size too large", [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at + 4, r.size + 1); },
-         true},
-        {"size too small", [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at + 4, r.size - 1); },
-         true},
-        {"impossible size", [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at + 4, 0xFFFFFFFFu); },
-         true},
+        {"packed past end",
+         [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at + 8, 0xFFFFFF00u); }, true},
+        {"size too large",
+         [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at + 4, r.size + 1); }, true},
+        {"size too small",
+         [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at + 4, r.size - 1); }, true},
+        {"impossible size",
+         [](Bytes& f, const IndexRecord& r, std::size_t) { PutU32(f, r.at + 4, 0xFFFFFFFFu); }, true},
         {"truncated data", [](Bytes& f, const IndexRecord&, std::size_t) { f.pop_back(); }, true},
     };
     for (const Case& c : cases) {
