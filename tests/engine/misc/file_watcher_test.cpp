@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "support/temp_dir.h"
+
 namespace brio::misc {
 namespace {
 
@@ -17,17 +19,8 @@ namespace fs = std::filesystem;
 
 class FileWatcherTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir =
-            fs::temp_directory_path() / ("file_watcher_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::create_directories(m_Dir);
-        CFileWatcher::SetDisabled(false);
-    }
-    void TearDown() override {
-        CFileWatcher::SetDisabled(true);
-        fs::remove_all(m_Dir);
-    }
+    void SetUp() override { CFileWatcher::SetDisabled(false); }
+    void TearDown() override { CFileWatcher::SetDisabled(true); }
 
     std::wstring Write(const std::string& name, const std::string& text) {
         const fs::path path = m_Dir / name;
@@ -41,7 +34,8 @@ protected:
         fs::last_write_time(path, before + 2s);
     }
 
-    fs::path m_Dir;
+    brio::test::TempDir m_Temp{"file_watcher"};
+    const fs::path& m_Dir = m_Temp.Path();
 };
 
 TEST_F(FileWatcherTest, DisabledWatchingRefusesFiles) {

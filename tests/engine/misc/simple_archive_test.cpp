@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace brio::misc {
 namespace {
 
@@ -57,14 +59,6 @@ std::vector<IndexRecord> ParseIndex(const Bytes& file) {
 
 class SimpleArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir =
-            fs::temp_directory_path() / ("simple_archive_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::create_directories(m_Dir);
-    }
-    void TearDown() override { fs::remove_all(m_Dir); }
-
     std::wstring PathOf(const std::string& name) const { return (m_Dir / name).wstring(); }
     Bytes Load(const std::wstring& path) const {
         std::ifstream in(fs::path(path), std::ios::binary);
@@ -100,7 +94,8 @@ protected:
         return Load(path);
     }
 
-    fs::path m_Dir;
+    brio::test::TempDir m_Temp{"simple_archive"};
+    const fs::path& m_Dir = m_Temp.Path();
 };
 
 TEST_F(SimpleArchiveTest, EmptyArchiveIsTwelveBytes) {

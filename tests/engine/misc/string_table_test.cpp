@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/misc/file_watcher.h"
+#include "support/temp_dir.h"
 
 namespace brio::misc {
 namespace {
@@ -19,24 +20,16 @@ using namespace std::chrono_literals;
 
 class StringTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir =
-            fs::temp_directory_path() / ("string_table_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::create_directories(m_Dir);
-        m_File = (m_Dir / "strings.xml").wstring();
-    }
-    void TearDown() override {
-        CFileWatcher::SetDisabled(true);
-        fs::remove_all(m_Dir);
-    }
+    void SetUp() override { m_File = (m_Dir / "strings.xml").wstring(); }
+    void TearDown() override { CFileWatcher::SetDisabled(true); }
 
     void WriteStrings(const std::string& body) {
         std::ofstream(fs::path(m_File), std::ios::binary | std::ios::trunc)
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>" << body << "</strings>\n";
     }
 
-    fs::path m_Dir;
+    brio::test::TempDir m_Temp{"string_table"};
+    const fs::path& m_Dir = m_Temp.Path();
     std::wstring m_File;
 };
 
