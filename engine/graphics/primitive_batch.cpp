@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/graphics/renderer_result.h"
+#include "engine/graphics/surface.h"
 
 namespace brio::graphics {
 namespace {

@@ -98,9 +98,4 @@ std::uint32_t GetFrameTriangleCount();
 /// Triangle-list draw calls since the last Reset.
 std::uint32_t GetFrameDrawCallCount();
 
-/// Global switch: with mipmaps disabled textures are made and drawn without mipmap chains. A change
-/// makes the surface owner invalidate and restore every surface.
-void SetMipMapsDisabled(bool disabled);
-bool IsMipMapsDisabled();
-
 }  // namespace brio::graphics

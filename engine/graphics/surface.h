@@ -33,6 +33,11 @@ ISurfaceOwner* GetSurfaceOwner();
 void SetSurfacesDetached(bool detached);
 bool IsSurfacesDetached();
 
+/// Global switch: with mipmaps disabled textures are made and drawn without mipmap chains. A change
+/// makes the surface owner invalidate and restore every surface.
+void SetMipMapsDisabled(bool disabled);
+bool IsMipMapsDisabled();
+
 class CSurface {
 public:
     enum Formats : int { PF_R5G6B5 = 0, PF_A1R5G5B5 = 1, PF_A4R4G4B4 = 2, PF_A8R8G8B8 = 3, PF_X8R8G8B8 = 4 };

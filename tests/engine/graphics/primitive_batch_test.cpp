@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/graphics/surface.h"
 #include "tests/engine/graphics/fake_device.h"
 
 namespace brio::graphics {
