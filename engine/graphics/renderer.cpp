@@ -288,6 +288,7 @@ bool CRenderer::GrabBackBuffer(std::unique_ptr<std::uint32_t[]>& pixels, std::ui
         r = misc::Rect<int>(p0, p1).GetIntersection(misc::Rect<int>(0, 0, bufferW, bufferH));
     }
     if (r.width <= 0 || r.height <= 0) return false;
+    if (m_InScene) m_Batch->Flush();  // what was drawn so far is part of the picture
     const DeviceRect lockArea{r.x, r.y, r.x + r.width, r.y + r.height};
     LockedRect locked;
     if (CheckResult(m_BackBuffer->Lock(&lockArea, locked, LockWait | LockReadOnly), L"Surface lock ", core::Warning))

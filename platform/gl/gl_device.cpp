@@ -290,7 +290,10 @@ private:
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         // Pixel centres at integer coordinates: pixel (i, j) covers (i - 0.5, j - 0.5) to (i + 0.5, j + 0.5).
-        glOrtho(-0.5, w - 0.5, h - 0.5, -0.5, -1.0, 1.0);
+        // The small bias settles centres lying exactly on an edge (clip edges are at whole pixels) the way
+        // the top-left fill rule does: left and top edges are inside, right and bottom ones are not.
+        constexpr double TieBias = 1.0 / 128;
+        glOrtho(-0.5 + TieBias, w - 0.5 + TieBias, h - 0.5 + TieBias, -0.5 + TieBias, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         m_ViewDirty = false;
