@@ -80,7 +80,8 @@ void BM_RendererSprites(benchmark::State& state) {
                 }
                 for (const auto& s : sprites)
                     renderer.RenderTexture(&texture, misc::Rect<float>(s.x, s.y, Tile, Tile),
-                                           misc::Rect<int>(s.tileX * Tile, s.tileY * Tile, Tile, Tile), white);
+                                           misc::Rect<int>(s.tileX * Tile, s.tileY * Tile, Tile, Tile),
+                                           white);
                 renderer.EndScene();
             }
             state.counters["draw_calls"] = graphics::GetFrameDrawCallCount();
@@ -120,8 +121,10 @@ void BM_SdlRenderGeometrySprites(benchmark::State& state) {
         vertices.clear();
         indices.clear();
         for (const auto& s : sprites) {
-            const float u0 = static_cast<float>(s.tileX * Tile) / AtlasSize, v0 = static_cast<float>(s.tileY * Tile) / AtlasSize;
-            const float u1 = u0 + static_cast<float>(Tile) / AtlasSize, v1 = v0 + static_cast<float>(Tile) / AtlasSize;
+            const float u0 = static_cast<float>(s.tileX * Tile) / AtlasSize,
+                        v0 = static_cast<float>(s.tileY * Tile) / AtlasSize;
+            const float u1 = u0 + static_cast<float>(Tile) / AtlasSize,
+                        v1 = v0 + static_cast<float>(Tile) / AtlasSize;
             const int base = static_cast<int>(vertices.size());
             const SDL_Color c{255, 255, 255, 255};
             vertices.push_back({{s.x, s.y}, c, {u0, v0}});
@@ -148,6 +151,11 @@ void BM_SdlRenderGeometrySprites(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RendererSprites)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SdlRenderGeometrySprites)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlRenderGeometrySprites)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,8 +8,12 @@
 
 namespace brio::platform::gl {
 
-inline WindowHandle* ToWindowHandle(SDL_Window* window) { return reinterpret_cast<WindowHandle*>(window); }
-inline SDL_Window* FromWindowHandle(WindowHandle* window) { return reinterpret_cast<SDL_Window*>(window); }
+inline WindowHandle* ToWindowHandle(SDL_Window* window) {
+    return reinterpret_cast<WindowHandle*>(window);
+}
+inline SDL_Window* FromWindowHandle(WindowHandle* window) {
+    return reinterpret_cast<SDL_Window*>(window);
+}
 
 /// Window flags the device layer needs on every window it draws into.
 constexpr Uint32 RequiredWindowFlags = SDL_WINDOW_OPENGL;

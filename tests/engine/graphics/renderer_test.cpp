@@ -74,9 +74,9 @@ TEST(RendererModes, OfferedDisplayModes) {
         std::uint32_t w, h, bits;
         bool offered;
     } cases[] = {
-        {640, 480, 32, true},    {800, 600, 16, true},   {1024, 768, 32, true},  {1280, 720, 32, true},
-        {720, 480, 32, false},   {768, 1024, 32, false}, {1024, 600, 32, false}, {1280, 720, 24, false},
-        {640, 480, 8, false},    {1152, 864, 32, true},
+        {640, 480, 32, true},  {800, 600, 16, true},   {1024, 768, 32, true},  {1280, 720, 32, true},
+        {720, 480, 32, false}, {768, 1024, 32, false}, {1024, 600, 32, false}, {1280, 720, 24, false},
+        {640, 480, 8, false},  {1152, 864, 32, true},
     };
     for (const auto& c : cases) {
         auto r = CRenderer::SelectResolutions({{c.w, c.h, c.bits}});
@@ -90,7 +90,8 @@ TEST_F(RendererTest, ConstructorListsTheModesInOrder) {
     CRenderer other(&host, &CreateFakeDirectDraw);
     std::vector<CRenderer::Resolution> list;
     other.GetAvailableResolutions(list);
-    const std::vector<CRenderer::Resolution> expected = {{640, 480, false}, {640, 480, true}, {1280, 720, true}};
+    const std::vector<CRenderer::Resolution> expected = {
+        {640, 480, false}, {640, 480, true}, {1280, 720, true}};
     EXPECT_EQ(list, expected);
 }
 
@@ -399,7 +400,8 @@ TEST_F(RendererTest, TextureIntoRectangleCutsPartsBySource) {
     CSurface left(32, 32, CSurface::PF_A8R8G8B8, 0), right(32, 32, CSurface::PF_A8R8G8B8, 0);
     ASSERT_TRUE(renderer.CreateSurface(left, false));
     ASSERT_TRUE(renderer.CreateSurface(right, false));
-    CTexture texture({CTexture::Part(&left, 0, 0, 32, 32, 0, 0), CTexture::Part(&right, 0, 0, 32, 32, 32, 0)});
+    CTexture texture(
+        {CTexture::Part(&left, 0, 0, 32, 32, 0, 0), CTexture::Part(&right, 0, 0, 32, 32, 32, 0)});
     EXPECT_EQ(texture.GetRect(), Rect<int>(0, 0, 64, 32));
     // Source (48, 0, 16, 32) lies in the right part only: its surface columns 16..32.
     renderer.RenderTexture(&texture, Rect<float>(0, 0, 32, 64), Rect<int>(48, 0, 16, 32), Color());
@@ -411,7 +413,7 @@ TEST_F(RendererTest, TextureIntoRectangleCutsPartsBySource) {
     EXPECT_FLOAT_EQ(v[1].x, 31.5f);
     EXPECT_FLOAT_EQ(v[2].y, 63.5f);
 
-    renderer.RenderTexture(nullptr, 0, 0, Color());  // nothing
+    renderer.RenderTexture(nullptr, 0, 0, Color());              // nothing
     renderer.RenderTexture(&texture, misc::Poly<4>(), Color());  // two parts: nothing
     EXPECT_EQ(Drawn().size(), 6u);
     renderer.EndScene();
@@ -448,8 +450,10 @@ TEST_F(RendererTest, CreateSurfaceDescribesFormatAndMipmaps) {
     ASSERT_TRUE(renderer.InitWindow(false, true, 800, 600));
     struct Case {
         int w, h, flags, mips;
-    } cases[] = {{64, 64, CSurface::FlagMipMaps, 4}, {64, 32, CSurface::FlagMipMaps, 0},
-                 {16, 16, CSurface::FlagMipMaps, 0}, {48, 48, CSurface::FlagMipMaps, 0},
+    } cases[] = {{64, 64, CSurface::FlagMipMaps, 4},
+                 {64, 32, CSurface::FlagMipMaps, 0},
+                 {16, 16, CSurface::FlagMipMaps, 0},
+                 {48, 48, CSurface::FlagMipMaps, 0},
                  {64, 64, 0, 0}};
     for (const auto& c : cases) {
         CSurface s(c.w, c.h, CSurface::PF_A4R4G4B4, c.flags);
