@@ -20,6 +20,17 @@ using misc::Poly;
 using misc::Rect;
 using misc::Vector;
 
+// The video subsystem and the GL library stay up for the whole run: unloading the GL driver would leave
+// its own leftovers in unknown modules, which the leak checker could not tell apart from ours.
+class VideoEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_LoadLibrary(nullptr);  // held too: destroying the last GL window would unload it
+    }
+};
+const auto* const g_Video = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
+
 struct WindowHost : IRendererHost {
     platform::WindowHandle* GetWindowHandle() override { return platform::gl::ToWindowHandle(window); }
     bool IsShutDown() const override { return false; }
