@@ -81,7 +81,9 @@ TEST(RendererModes, OfferedDisplayModes) {
     for (const auto& c : cases) {
         auto r = CRenderer::SelectResolutions({{c.w, c.h, c.bits}});
         EXPECT_EQ(r.size(), c.offered ? 1u : 0u) << c.w << "x" << c.h << "x" << c.bits;
-        if (c.offered) EXPECT_EQ(r[0].Bpp32, c.bits == 32);
+        if (c.offered) {
+            EXPECT_EQ(r[0].Bpp32, c.bits == 32);
+        }
     }
 }
 
