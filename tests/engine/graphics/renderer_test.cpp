@@ -351,6 +351,26 @@ TEST_F(RendererTest, ClippedFillStaysInsideAndLinesAreNotClipped) {
     renderer.EndScene();
 }
 
+TEST_F(RendererTest, ClippedOutputBeyondTheStagingIsCutNotOverrun) {
+    StartFrame();
+    // Eight squares turned about one centre intersect in a 32-sided polygon; a fill over it clips into
+    // more triangles than one draw holds.
+    for (int i = 0; i < 8; ++i) {
+        renderer.PushState();
+        renderer.ApplyMatrix(misc::MatrixRotation(i * 3.14159265f / 16, 300, 300));
+        renderer.SetClipPoly(Square(200, 200, 200));
+        renderer.ApplyMatrix(misc::MatrixInvert(misc::MatrixRotation(i * 3.14159265f / 16, 300, 300)));
+    }
+    EXPECT_GE(renderer.GetStateBlock().GetClip()->size(), 30u);
+    renderer.RenderFilledPoly4(Square(0, 0, 600), Color());
+    const auto v = Drawn();
+    EXPECT_GT(v.size(), 0u);
+    EXPECT_LE(v.size(), static_cast<std::size_t>(CRenderer::StagingSize));
+    EXPECT_EQ(v.size() % 3, 0u);
+    for (int i = 0; i < 8; ++i) renderer.PopState();
+    renderer.EndScene();
+}
+
 TEST_F(RendererTest, ClippedTextureCoordinatesFollowTheTriangle) {
     StartFrame();
     CSurface surface(64, 64, CSurface::PF_A8R8G8B8, 0);

@@ -328,3 +328,23 @@ TEST_F(GlLetterboxTest, SourceResolutionIsScaledBetweenBlackBars) {
 
 }  // namespace
 }  // namespace brio::graphics
+
+namespace brio::graphics {
+namespace {
+
+TEST_F(GlRendererTest, FullscreenSwitchRebuildsAndDraws) {
+    auto surface = MakeSurface(4, 4, CSurface::PF_A8R8G8B8, 0, [](int, int) { return 0xFFFF00FFu; });
+    CTexture texture(surface.get());
+    if (!renderer->InitWindow(true, true, 64, 64)) GTEST_SKIP() << "no full-screen mode on this video driver";
+    EXPECT_TRUE(renderer->IsFullscreen());
+    ASSERT_TRUE(renderer->BeginScene());
+    renderer->RenderTexture(&texture, 2, 2, Color(255, 255, 255, 255));
+    Grab();
+    EXPECT_EQ(At(3, 3), 0xFF00FFu);
+    EXPECT_TRUE(renderer->EndScene());
+    ASSERT_TRUE(renderer->InitWindow(false, true, 64, 64));
+    EXPECT_FALSE(renderer->IsFullscreen());
+}
+
+}  // namespace
+}  // namespace brio::graphics
