@@ -52,6 +52,7 @@ struct Host : graphics::IRendererHost {
 void BM_RendererSprites(benchmark::State& state) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     Host host;
+    platform::gl::SetWindowGlAttributes();
     host.window = SDL_CreateWindow("bench", 0, 0, ScreenWidth, ScreenHeight,
                                    SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
     if (!host.window) {

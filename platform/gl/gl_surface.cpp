@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gl/gl_context.h"
+#include "platform/gl/gl_window.h"
 
 namespace brio::platform::gl {
 
@@ -10,10 +11,7 @@ namespace brio::platform::gl {
 
 std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     if (!window) return nullptr;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SetWindowGlAttributes();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) return nullptr;
     std::shared_ptr<GlContext> result(new GlContext());

@@ -62,6 +62,7 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void Open(int w, int h) {
+        platform::gl::SetWindowGlAttributes();
         host.window =
             SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
         ASSERT_NE(host.window, nullptr) << SDL_GetError();
