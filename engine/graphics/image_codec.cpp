@@ -77,7 +77,9 @@ bool IsKnownExtension(const std::wstring& extension) {
     return false;
 }
 
-std::string Utf8(const std::wstring& path) { return misc::WideToUtf8(path); }
+std::string Utf8(const std::wstring& path) {
+    return misc::WideToUtf8(path);
+}
 
 std::FILE* OpenOrLog(const std::wstring& path) {
     std::FILE* file = platform::OpenFile(path, "rb");
@@ -87,8 +89,7 @@ std::FILE* OpenOrLog(const std::wstring& path) {
 
 // Decodes base + extension (or every format's extension when it is empty). A missing file is
 // reported only when reportMissing is set; decoding errors are always reported by the decoders.
-bool Decode(const std::wstring& base, const std::wstring& extension, bool reportMissing,
-            ImageBuffer& image) {
+bool Decode(const std::wstring& base, const std::wstring& extension, bool reportMissing, ImageBuffer& image) {
     bool anyFile = false;
     for (const Format& format : kFormats) {
         if (!Selects(extension, format)) continue;
@@ -196,12 +197,18 @@ bool GetImageSize(const std::wstring& path, int32_t& width, int32_t& height) {
     return false;
 }
 
-bool LoadPng(const std::wstring& path, ImageBuffer& image) { return LoadOne(path, detail::DecodePng, image); }
+bool LoadPng(const std::wstring& path, ImageBuffer& image) {
+    return LoadOne(path, detail::DecodePng, image);
+}
 bool LoadJpeg(const std::wstring& path, ImageBuffer& image) {
     return LoadOne(path, detail::DecodeJpeg, image);
 }
-bool LoadGif(const std::wstring& path, ImageBuffer& image) { return LoadOne(path, detail::DecodeGif, image); }
-bool LoadTga(const std::wstring& path, ImageBuffer& image) { return LoadOne(path, detail::DecodeTga, image); }
+bool LoadGif(const std::wstring& path, ImageBuffer& image) {
+    return LoadOne(path, detail::DecodeGif, image);
+}
+bool LoadTga(const std::wstring& path, ImageBuffer& image) {
+    return LoadOne(path, detail::DecodeTga, image);
+}
 
 bool GetPngSize(const std::wstring& path, int32_t& width, int32_t& height) {
     return ProbeOne(path, detail::ProbePng, width, height);

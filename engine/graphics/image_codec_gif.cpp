@@ -76,7 +76,8 @@ bool GifReader::ReadColourTable(uint32_t* table, int count) {
     uint8_t rgb[256 * 3];
     if (!Read(rgb, size_t(count) * 3)) return false;
     for (int i = 0; i < count; ++i)
-        table[i] = 0xFF000000u | (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
+        table[i] =
+            0xFF000000u | (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
     return true;
 }
 
@@ -218,8 +219,8 @@ bool GifReader::DecodePixels(uint32_t* pixels, int width, int height, bool inter
         if (!room) break;
     }
     if (m_BadIndex) {
-        GetLog().LogFormat(core::Error, "GIF file \"%s\": palette index past the palette of %i colours", m_Name,
-                           m_Colours);
+        GetLog().LogFormat(core::Error, "GIF file \"%s\": palette index past the palette of %i colours",
+                           m_Name, m_Colours);
         return false;
     }
     if (!m_Full) return Fail("the image data ends before the image is complete");

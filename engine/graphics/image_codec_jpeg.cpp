@@ -1,9 +1,12 @@
 // JPEG through libjpeg (6b interface) for reading from files and memory and for writing. The error
 // exit logs the library's message and long-jumps back, so the functions that set the jump hold no
 // object with a destructor and keep what they allocate in volatile raw pointers.
+
+// clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 
 #include <algorithm>
 #include <csetjmp>
@@ -30,8 +33,8 @@ struct JpegErrors {
 void OnJpegOutput(j_common_ptr cinfo) {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
-    GetLog().LogFormat(core::Warning, "JPEG file \"%s\": %s",
-                       reinterpret_cast<JpegErrors*>(cinfo->err)->name, text);
+    GetLog().LogFormat(core::Warning, "JPEG file \"%s\": %s", reinterpret_cast<JpegErrors*>(cinfo->err)->name,
+                       text);
 }
 
 [[noreturn]] void OnJpegErrorExit(j_common_ptr cinfo) {
@@ -126,7 +129,8 @@ bool Decode(const Input& input, const char* name, ImageBuffer& image) {
         }
     }
     while (ok && cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + size_t(cinfo.output_scanline) * cinfo.output_width);
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(pixels + size_t(cinfo.output_scanline) * cinfo.output_width);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) ok = false;  // our sources never suspend
     }
     if (ok) jpeg_finish_decompress(&cinfo);

@@ -33,8 +33,8 @@ bool ReadHeader(png_structp png, png_infop info, const char* name, png_uint_32& 
     int bitDepth = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
     if (bitDepth > 8) {
-        GetLog().LogFormat(core::Error, "PNG file \"%s\" has %i-bit channels; only 8 bits are supported", name,
-                           bitDepth);
+        GetLog().LogFormat(core::Error, "PNG file \"%s\" has %i-bit channels; only 8 bits are supported",
+                           name, bitDepth);
         return false;
     }
     return CheckImageSize(width, height, name);
@@ -62,8 +62,9 @@ bool LookUpPalette(png_structp png, png_infop info, const char* name, uint32_t* 
         for (png_uint_32 x = 0; x < width; ++x) {
             const png_byte index = indices[x];
             if (index >= colours) {
-                GetLog().LogFormat(core::Error, "PNG file \"%s\": palette index %i past the palette of %i colours",
-                                   name, int(index), colours);
+                GetLog().LogFormat(core::Error,
+                                   "PNG file \"%s\": palette index %i past the palette of %i colours", name,
+                                   int(index), colours);
                 return false;
             }
             row[x] = table[index];
@@ -134,7 +135,8 @@ bool DecodePng(std::FILE* file, const char* name, ImageBuffer& image) {
     }
     if (ok) {
         for (png_uint_32 r = 0; r < height; ++r)
-            rows[r] = reinterpret_cast<png_bytep>(pixels + size_t(r) * width) + (indexed ? size_t(width) * 3 : 0);
+            rows[r] =
+                reinterpret_cast<png_bytep>(pixels + size_t(r) * width) + (indexed ? size_t(width) * 3 : 0);
         png_read_image(png, rows);
         if (indexed) ok = LookUpPalette(png, info, name, pixels, width, height);
     }

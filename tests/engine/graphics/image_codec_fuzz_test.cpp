@@ -71,7 +71,8 @@ std::vector<Seed> MakeSeeds(const codec_test::TempFolder& folder) {
 
     codec_test::PngImage rgba;
     rgba.width = 8, rgba.height = 6, rgba.colourType = PNG_COLOR_TYPE_RGBA;
-    for (int i = 0; i < 48; ++i) rgba.rows.insert(rgba.rows.end(), {uint8_t(i), uint8_t(5 * i), uint8_t(9 * i), uint8_t(255 - i)});
+    for (int i = 0; i < 48; ++i)
+        rgba.rows.insert(rgba.rows.end(), {uint8_t(i), uint8_t(5 * i), uint8_t(9 * i), uint8_t(255 - i)});
     codec_test::PngImage palette;
     palette.width = 9, palette.height = 7, palette.colourType = PNG_COLOR_TYPE_PALETTE, palette.bitDepth = 4;
     palette.interlaced = true;

@@ -14,7 +14,9 @@ using codec_test::Bytes;
 using codec_test::GifImage;
 using codec_test::PngImage;
 
-uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
 
 std::vector<uint32_t> Pixels(const ImageBuffer& image) {
     if (!image.pixels) return {};
@@ -25,7 +27,8 @@ std::vector<uint32_t> Pixels(const ImageBuffer& image) {
 int MaxChannelError(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     int worst = 0;
     for (size_t i = 0; i < a.size(); ++i)
-        for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int((a[i] >> s) & 0xFF) - int((b[i] >> s) & 0xFF)));
+        for (int s = 0; s < 32; s += 8)
+            worst = std::max(worst, std::abs(int((a[i] >> s) & 0xFF) - int((b[i] >> s) & 0xFF)));
     return worst;
 }
 
@@ -41,7 +44,8 @@ protected:
     }
     std::wstring PutJpeg(const std::string& name, int width, int height, int components, const Bytes& samples,
                          int quality = 100) {
-        EXPECT_TRUE(codec_test::WriteJpeg(m_Folder / name, width, height, components, samples, quality, true));
+        EXPECT_TRUE(
+            codec_test::WriteJpeg(m_Folder / name, width, height, components, samples, quality, true));
         return m_Folder.Wide(name);
     }
     std::wstring Path(const std::string& name) const { return m_Folder.Wide(name); }
@@ -108,7 +112,8 @@ const PngCase kPngCases[] = {
          png.width = 4, png.height = 4, png.colourType = PNG_COLOR_TYPE_RGBA;
          for (uint32_t y = 0; y < png.height; ++y)
              for (uint32_t x = 0; x < png.width; ++x) {
-                 const uint8_t r = uint8_t(60 * x), g = uint8_t(50 * y), b = uint8_t(7 * x + y), a = uint8_t(16 * (x + 4 * y));
+                 const uint8_t r = uint8_t(60 * x), g = uint8_t(50 * y), b = uint8_t(7 * x + y),
+                               a = uint8_t(16 * (x + 4 * y));
                  png.rows.insert(png.rows.end(), {r, g, b, a});
                  expected.push_back(Argb(a, r, g, b));
              }
@@ -149,7 +154,8 @@ const PngCase kPngCases[] = {
          png.width = 9, png.height = 11, png.colourType = PNG_COLOR_TYPE_RGBA, png.interlaced = true;
          for (uint32_t y = 0; y < png.height; ++y)
              for (uint32_t x = 0; x < png.width; ++x) {
-                 const uint8_t r = uint8_t(25 * x), g = uint8_t(23 * y), b = uint8_t(x ^ y), a = uint8_t(200 + x);
+                 const uint8_t r = uint8_t(25 * x), g = uint8_t(23 * y), b = uint8_t(x ^ y),
+                               a = uint8_t(200 + x);
                  png.rows.insert(png.rows.end(), {r, g, b, a});
                  expected.push_back(Argb(a, r, g, b));
              }
@@ -244,7 +250,8 @@ TEST_F(ImageCodecTest, SavedJpegReadsBackWithinJpegTolerance) {
     const int width = 40, height = 24;
     std::vector<uint32_t> source;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) source.push_back(Argb(17, uint32_t(6 * x), uint32_t(10 * y), uint32_t(255 - 5 * x)));
+        for (int x = 0; x < width; ++x)
+            source.push_back(Argb(17, uint32_t(6 * x), uint32_t(10 * y), uint32_t(255 - 5 * x)));
     const std::wstring path = Path("saved.jpg");
     ASSERT_TRUE(SaveJpeg(path, source.data(), width, height, 95));
 
@@ -283,7 +290,8 @@ std::vector<uint32_t> Opaque(const std::vector<uint32_t>& table, const Bytes& in
 }
 
 TEST_F(ImageCodecTest, GifFilesDecodeToTheirPixels) {
-    const std::vector<uint32_t> eight = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xABCDEF, 0x808080, 0x010203, 0xFFFFFF};
+    const std::vector<uint32_t> eight = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456,
+                                         0xABCDEF, 0x808080, 0x010203, 0xFFFFFF};
     struct Case {
         const char* name;
         GifImage gif;
@@ -317,7 +325,8 @@ TEST_F(ImageCodecTest, GifFilesDecodeToTheirPixels) {
     }
     {
         GifImage gif;
-        gif.width = 2, gif.height = 2, gif.global = {0x111111, 0x222222}, gif.local = {0xAA0000, 0x00BB00, 0x0000CC, 0xDDDDDD};
+        gif.width = 2, gif.height = 2, gif.global = {0x111111, 0x222222},
+        gif.local = {0xAA0000, 0x00BB00, 0x0000CC, 0xDDDDDD};
         gif.minimumCodeSize = 2, gif.otherExtensions = true;
         gif.indices = {3, 2, 1, 0};
         cases.push_back({"local table and other extensions", gif, Opaque(gif.local, gif.indices)});
@@ -350,7 +359,8 @@ TEST_F(ImageCodecTest, GifFilesDecodeToTheirPixels) {
 // TGA
 
 TEST_F(ImageCodecTest, TgaOf32BitsFromTheTopLeftDecodes) {
-    const std::vector<uint32_t> pixels = {0x80FF0000, 0xFF00FF00, 0x000000FF, 0x12345678, 0xFFFFFFFF, 0x01020304};
+    const std::vector<uint32_t> pixels = {0x80FF0000, 0xFF00FF00, 0x000000FF,
+                                          0x12345678, 0xFFFFFFFF, 0x01020304};
     ImageBuffer image;
     ASSERT_TRUE(LoadTga(Put("plain.tga", codec_test::MakeTga(3, 2, pixels)), image));
     EXPECT_EQ(image.width, 3);
@@ -365,7 +375,9 @@ TEST_F(ImageCodecTest, TgaOf32BitsFromTheTopLeftDecodes) {
 // ---------------------------------------------------------------------------------------------------
 // Choice of format, masks, size probes
 
-std::vector<uint32_t> Solid(size_t count, uint32_t colour) { return std::vector<uint32_t>(count, colour); }
+std::vector<uint32_t> Solid(size_t count, uint32_t colour) {
+    return std::vector<uint32_t>(count, colour);
+}
 
 TEST_F(ImageCodecTest, ExtensionChoosesTheDecoder) {
     const std::vector<uint32_t> red = Solid(4, 0xFFFF0000), green = Solid(4, 0xFF00FF00);
@@ -459,7 +471,8 @@ Bytes Cut(Bytes bytes, size_t keep) {
 TEST_F(ImageCodecTest, BadFilesAreRefused) {
     PngImage rgb;
     rgb.width = 16, rgb.height = 16, rgb.colourType = PNG_COLOR_TYPE_RGB;
-    for (int i = 0; i < 256; ++i) rgb.rows.insert(rgb.rows.end(), {uint8_t(i), uint8_t(3 * i), uint8_t(7 * i)});
+    for (int i = 0; i < 256; ++i)
+        rgb.rows.insert(rgb.rows.end(), {uint8_t(i), uint8_t(3 * i), uint8_t(7 * i)});
     PutPng("good.png", rgb);
     const Bytes png = codec_test::ReadFile(m_Folder / "good.png");
 
@@ -489,7 +502,8 @@ TEST_F(ImageCodecTest, BadFilesAreRefused) {
     PutJpeg("huge.jpg", kMaxImageDimension + 8, 8, 1, Bytes(size_t(kMaxImageDimension + 8) * 8, 0x80), 50);
 
     GifImage gif;
-    gif.width = 8, gif.height = 8, gif.global = {0x000000, 0x111111, 0x222222, 0x333333}, gif.minimumCodeSize = 3;
+    gif.width = 8, gif.height = 8, gif.global = {0x000000, 0x111111, 0x222222, 0x333333},
+    gif.minimumCodeSize = 3;
     for (int i = 0; i < 64; ++i) gif.indices.push_back(uint8_t(i % 4));
     const Bytes goodGif = codec_test::MakeGif(gif);
     GifImage overIndex = gif;
@@ -497,7 +511,8 @@ TEST_F(ImageCodecTest, BadFilesAreRefused) {
     GifImage noTable = gif;
     noTable.global.clear();
     GifImage wideGif = gif;
-    wideGif.width = kMaxImageDimension + 1, wideGif.height = 1, wideGif.indices.assign(size_t(wideGif.width), 0);
+    wideGif.width = kMaxImageDimension + 1, wideGif.height = 1,
+    wideGif.indices.assign(size_t(wideGif.width), 0);
     Bytes gif88 = goodGif;
     gif88[4] = '8';
     Bytes zeroWidth = goodGif;
@@ -540,7 +555,8 @@ TEST_F(ImageCodecTest, BadFilesAreRefused) {
         {"TGA of 24 bits", "rgb.tga", codec_test::MakeTga(2, 2, Solid(3, 0), 24, 0x28), LoadTga},
         {"TGA from the bottom left", "bottom.tga", codec_test::MakeTga(4, 4, tgaPixels, 32, 0x08), LoadTga},
         {"compressed TGA", "rle.tga", codec_test::MakeTga(4, 4, tgaPixels, 32, 0x28, 10), LoadTga},
-        {"TGA beyond the texture limit", "wide.tga", codec_test::MakeTga(kMaxImageDimension + 1, 1, {}), LoadTga},
+        {"TGA beyond the texture limit", "wide.tga", codec_test::MakeTga(kMaxImageDimension + 1, 1, {}),
+         LoadTga},
         {"missing PNG", "missing.png", {}, LoadPng},
         {"missing JPEG", "missing.jpg", {}, LoadJpeg},
         {"missing GIF", "missing.gif", {}, LoadGif},

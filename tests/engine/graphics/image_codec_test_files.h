@@ -2,11 +2,12 @@
 // bytes put together by hand (with a plain LZW encoder for the GIF data).
 #pragma once
 
-#include <png.h>
-
-#include <cstdio>
-
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+// clang-format on
+
+#include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -62,8 +63,8 @@ inline bool WritePngRows(std::FILE* file, const PngImage& image, png_bytep* rows
     if (!image.palette.empty())
         png_set_PLTE(png, info, const_cast<png_colorp>(image.palette.data()), int(image.palette.size()));
     if (!image.transparency.empty())
-        png_set_tRNS(png, info, const_cast<png_bytep>(image.transparency.data()), int(image.transparency.size()),
-                     nullptr);
+        png_set_tRNS(png, info, const_cast<png_bytep>(image.transparency.data()),
+                     int(image.transparency.size()), nullptr);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -102,7 +103,8 @@ inline bool WriteJpeg(const std::string& path, int width, int height, int compon
         for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + size_t(cinfo.next_scanline) * width * components);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(samples.data() + size_t(cinfo.next_scanline) * width * components);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -161,7 +163,7 @@ struct GifImage {
     std::vector<uint32_t> global;  // 0xRRGGBB; a power of two entries, or none
     std::vector<uint32_t> local;
     bool interlaced = false;
-    int transparent = -1;  // graphic control extension when set
+    int transparent = -1;          // graphic control extension when set
     bool otherExtensions = false;  // a comment and a looping extension before the image
     int minimumCodeSize = 8;
     Bytes indices;  // row after row from the top
@@ -208,7 +210,8 @@ inline Bytes MakeGif(const GifImage& image) {
     PutColours(out, image.global);
     if (image.otherExtensions) {
         const Bytes comment = {0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 0};
-        const Bytes loop = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+        const Bytes loop = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                            'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
         out.insert(out.end(), comment.begin(), comment.end());
         out.insert(out.end(), loop.begin(), loop.end());
     }
