@@ -343,6 +343,13 @@ TEST_F(ImageCodecTest, GifFilesDecodeToTheirPixels) {
             gif.indices.push_back(i % 500 < 250 ? uint8_t(i / 500) : uint8_t(seed >> 24));
         }
         cases.push_back({"runs and noise", gif, Opaque(table, gif.indices)});
+        gif.deferClear = true;
+        gif.height = 161;
+        for (int i = 0; i < gif.width * 100; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            gif.indices.push_back(uint8_t(seed >> 24));
+        }
+        cases.push_back({"full dictionary without a clear", gif, Opaque(table, gif.indices)});
     }
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -455,6 +462,11 @@ TEST_F(ImageCodecTest, MaskFileSuppliesAlpha) {
     Put("_wide.tga", codec_test::MakeTga(2, 3, mask));
     ASSERT_TRUE(LoadImage(Path("wide.tga"), true, image));
     EXPECT_EQ(Pixels(image), colours);
+    // A name with dots keeps them in the mask's name.
+    Put("hero.v2.tga", codec_test::MakeTga(3, 2, colours));
+    Put("_hero.v2.tga", codec_test::MakeTga(3, 2, mask));
+    ASSERT_TRUE(LoadImage(Path("hero.v2.tga"), true, image));
+    EXPECT_EQ(Pixels(image)[5] >> 24, 250u);
     Put("alone.tga", codec_test::MakeTga(3, 2, colours));
     ASSERT_TRUE(LoadImage(Path("alone.tga"), true, image));
     EXPECT_EQ(Pixels(image), colours);

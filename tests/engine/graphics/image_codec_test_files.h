@@ -113,8 +113,8 @@ inline bool WriteJpeg(const std::string& path, int width, int height, int compon
 }
 
 /// GIF LZW: clear code first, the code size grows as the common encoders grow it, a clear when the
-/// dictionary is full, the end code last.
-inline Bytes LzwEncode(const Bytes& data, int minimumSize) {
+/// dictionary is full (or, deferring it, no more entries), the end code last.
+inline Bytes LzwEncode(const Bytes& data, int minimumSize, bool deferClear = false) {
     Bytes out;
     uint32_t bits = 0;
     int count = 0;
@@ -142,7 +142,9 @@ inline Bytes LzwEncode(const Bytes& data, int minimumSize) {
             continue;
         }
         emit(current);
-        if (next >= 4095) {
+        if (deferClear) {
+            if (next < 4096) dictionary[key] = next++;
+        } else if (next >= 4095) {
             emit(clear);
             dictionary.clear();
             next = clear + 2;
@@ -166,7 +168,8 @@ struct GifImage {
     int transparent = -1;          // graphic control extension when set
     bool otherExtensions = false;  // a comment and a looping extension before the image
     int minimumCodeSize = 8;
-    Bytes indices;  // row after row from the top
+    bool deferClear = false;  // go on with a full dictionary instead of clearing it
+    Bytes indices;            // row after row from the top
 };
 
 inline int TableBits(size_t entries) {
@@ -229,7 +232,7 @@ inline Bytes MakeGif(const GifImage& image) {
     out.push_back(flags);
     PutColours(out, image.local);
     out.push_back(uint8_t(image.minimumCodeSize));
-    const Bytes data = LzwEncode(StoredOrder(image), image.minimumCodeSize);
+    const Bytes data = LzwEncode(StoredOrder(image), image.minimumCodeSize, image.deferClear);
     for (size_t at = 0; at < data.size(); at += 255) {
         const size_t length = std::min<size_t>(255, data.size() - at);
         out.push_back(uint8_t(length));
