@@ -23,6 +23,7 @@ namespace brio::platform {
 namespace {
 
 constexpr mode_t OwnerOnly = 0600;
+constexpr long EventSpinMicroseconds = 20;
 
 // POSIX object names start with one slash.
 std::string PosixName(const std::string& name) { return "/" + name; }
@@ -224,8 +225,26 @@ bool CNamedEvent::Set() {
 
 CNamedEvent::WaitResult CNamedEvent::Wait(int timeoutMs) {
     if (!m_Semaphore) return Failed;
-    timespec deadline;
-    ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+    sem_t* semaphore = AsSemaphore(m_Semaphore);
+    if (::sem_trywait(semaphore) == 0) return Signaled;
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    // A peer that answers at once is caught without sleeping; sleeping and waking cost far more.
+    if (timeoutMs > 0) {
+        timespec spinEnd = now;
+        spinEnd.tv_nsec += EventSpinMicroseconds * 1000L;
+        if (spinEnd.tv_nsec >= 1000000000L) {
+            spinEnd.tv_sec += 1;
+            spinEnd.tv_nsec -= 1000000000L;
+        }
+        for (;;) {
+            if (::sem_trywait(semaphore) == 0) return Signaled;
+            timespec t;
+            ::clock_gettime(CLOCK_MONOTONIC, &t);
+            if (t.tv_sec > spinEnd.tv_sec || (t.tv_sec == spinEnd.tv_sec && t.tv_nsec >= spinEnd.tv_nsec)) break;
+        }
+    }
+    timespec deadline = now;
     deadline.tv_sec += timeoutMs / 1000;
     deadline.tv_nsec += static_cast<long>(timeoutMs % 1000) * 1000000L;
     if (deadline.tv_nsec >= 1000000000L) {
@@ -233,7 +252,7 @@ CNamedEvent::WaitResult CNamedEvent::Wait(int timeoutMs) {
         deadline.tv_nsec -= 1000000000L;
     }
     for (;;) {
-        if (::sem_clockwait(AsSemaphore(m_Semaphore), CLOCK_MONOTONIC, &deadline) == 0) return Signaled;
+        if (::sem_clockwait(semaphore, CLOCK_MONOTONIC, &deadline) == 0) return Signaled;
         if (errno == EINTR) continue;
         return errno == ETIMEDOUT ? TimedOut : Failed;
     }

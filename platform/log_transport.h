@@ -101,6 +101,7 @@ public:
     bool Open(const std::string& name);
     /// Sets the event unless it is set already.
     bool Set();
+    /// Waits at most timeoutMs (0: only looks), spinning briefly before it sleeps.
     WaitResult Wait(int timeoutMs);
     /// Whether the event is set, without taking it.
     bool IsSet() const;

@@ -27,13 +27,21 @@ void PutUint32(std::uint8_t* at, std::uint32_t value) {
     at[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-void AppendUtf16(std::vector<std::uint8_t>& out, const std::u16string& units) {
+// Writes the units and a terminating zero at `at`; returns the position after them.
+std::uint8_t* PutUtf16(std::uint8_t* at, const std::u16string& units) {
     for (char16_t unit : units) {
-        out.push_back(static_cast<std::uint8_t>(unit));
-        out.push_back(static_cast<std::uint8_t>(unit >> 8));
+        *at++ = static_cast<std::uint8_t>(unit);
+        *at++ = static_cast<std::uint8_t>(unit >> 8);
     }
-    out.push_back(0);
-    out.push_back(0);
+    *at++ = 0;
+    *at++ = 0;
+    return at;
+}
+
+void AppendUtf16(std::vector<std::uint8_t>& out, const std::u16string& units) {
+    std::size_t at = out.size();
+    out.resize(at + 2 * units.size() + 2);
+    PutUtf16(out.data() + at, units);
 }
 
 // Cuts to at most `limit` units without leaving the first half of a surrogate pair at the end.
@@ -52,7 +60,76 @@ std::string CurrentDirectory() {
     }
 }
 
+std::uint32_t GetUint32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+// Reads a zero-terminated UTF-16 string at `pos`; false when no terminator is left.
+bool GetUtf16(const std::uint8_t* data, std::size_t size, std::size_t& pos, std::wstring& text) {
+    std::u16string units;
+    while (pos + 1 < size) {
+        auto unit = static_cast<char16_t>(data[pos] | (data[pos + 1] << 8));
+        pos += 2;
+        if (unit == 0) {
+            text = misc::FromUtf16(units);
+            return true;
+        }
+        units.push_back(unit);
+    }
+    return false;
+}
+
 }  // namespace
+
+bool ParseLogRegistration(const std::uint8_t* data, std::size_t size, LogRegistrationData& registration) {
+    registration = LogRegistrationData();
+    if (size < 4) return false;
+    registration.processId = GetUint32(data);
+    std::vector<std::string> strings;
+    std::size_t pos = 4;
+    while (pos < size) {
+        const void* end = std::memchr(data + pos, 0, size - pos);
+        if (!end) break;
+        auto length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - (data + pos));
+        if (length == 0 && strings.size() >= 3) break;  // the empty string ending the recipients
+        strings.emplace_back(reinterpret_cast<const char*>(data + pos), length);
+        pos += length + 1;
+    }
+    if (strings.size() < 3) return false;
+    registration.memoryName = strings[0];
+    registration.readEventName = strings[1];
+    registration.writeEventName = strings[2];
+    registration.recipients.assign(strings.begin() + 3, strings.end());
+    return true;
+}
+
+bool ParseLogGreeting(const std::uint8_t* payload, std::size_t size, std::vector<std::wstring>& strings) {
+    strings.clear();
+    std::size_t pos = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::wstring text;
+        if (!GetUtf16(payload, size, pos, text)) return false;
+        if (i < 3) strings.push_back(text);
+        if (i == 3 && !text.empty()) return false;
+    }
+    return pos == size && strings[0] == misc::FromUtf16(GreetingTag);
+}
+
+bool ParseLogRecord(const std::uint8_t* payload, std::size_t size, LogRecordData& record) {
+    record = LogRecordData();
+    if (size < CLogClient::RecordHeaderSize || size > CLogClient::MaxPayloadSize || GetUint32(payload) != size) {
+        return false;
+    }
+    for (std::size_t i = 0; i < record.time.size(); ++i) {
+        record.time[i] = static_cast<std::uint16_t>(payload[4 + 2 * i] | (payload[5 + 2 * i] << 8));
+    }
+    std::size_t pos = 20;
+    if (!GetUtf16(payload, size, pos, record.channel) || pos + 4 > size) return false;
+    record.level = static_cast<int>(GetUint32(payload + pos));
+    pos += 4;
+    return GetUtf16(payload, size, pos, record.text) && pos == size;
+}
 
 std::vector<std::uint8_t> BuildLogRecord(const std::wstring& channelName, int level, const std::wstring& text) {
     std::u16string name = misc::ToUtf16(channelName);
@@ -61,18 +138,17 @@ std::vector<std::uint8_t> BuildLogRecord(const std::wstring& channelName, int le
     Shorten(body, MaxRecordUnits - name.size());
 
     const std::size_t size = CLogClient::RecordHeaderSize + 2 * name.size() + 2 * body.size();
-    std::vector<std::uint8_t> record;
-    record.reserve(size);
-    record.resize(4);
-    PutUint32(record.data(), static_cast<std::uint32_t>(size));
+    std::vector<std::uint8_t> record(size);
+    std::uint8_t* at = record.data();
+    PutUint32(at, static_cast<std::uint32_t>(size));
+    at += 4;
     for (std::uint16_t field : platform::GetLocalTime()) {
-        record.push_back(static_cast<std::uint8_t>(field));
-        record.push_back(static_cast<std::uint8_t>(field >> 8));
+        *at++ = static_cast<std::uint8_t>(field);
+        *at++ = static_cast<std::uint8_t>(field >> 8);
     }
-    AppendUtf16(record, name);
-    record.resize(record.size() + 4);
-    PutUint32(record.data() + record.size() - 4, static_cast<std::uint32_t>(level));
-    AppendUtf16(record, body);
+    at = PutUtf16(at, name);
+    PutUint32(at, static_cast<std::uint32_t>(level));
+    PutUtf16(at + 4, body);
     return record;
 }
 

@@ -4,6 +4,7 @@
 // Channels (log.h) write through GetLogProject(); tests may make their own clients.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -86,5 +87,30 @@ CLogClient& GetLogProject();
 /// Builds the record payload of one entry (it starts with its own length); channel name and
 /// text are shortened, never split inside a UTF-16 pair, so that the payload fits the block.
 std::vector<std::uint8_t> BuildLogRecord(const std::wstring& channelName, int level, const std::wstring& text);
+
+// The service's side of the protocol, for programs that play the service and for tests.
+
+struct LogRegistrationData {
+    std::uint32_t processId = 0;
+    std::string memoryName;
+    std::string readEventName;
+    std::string writeEventName;
+    std::vector<std::string> recipients;
+};
+
+struct LogRecordData {
+    std::wstring channel;
+    int level = 0;
+    std::wstring text;
+    /// Year, month, day of week, day, hour, minute, second, milliseconds.
+    std::array<std::uint16_t, 8> time{};
+};
+
+/// False when the message lacks the process id or one of the three names.
+bool ParseLogRegistration(const std::uint8_t* data, std::size_t size, LogRegistrationData& registration);
+/// A greeting's strings: "briolog1", computer, project. False when it is not a whole greeting.
+bool ParseLogGreeting(const std::uint8_t* payload, std::size_t size, std::vector<std::wstring>& strings);
+/// A record payload (starting with its own length); false when it is not a whole record.
+bool ParseLogRecord(const std::uint8_t* payload, std::size_t size, LogRecordData& record);
 
 }  // namespace brio::core

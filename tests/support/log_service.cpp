@@ -22,32 +22,6 @@ std::uint32_t ReadUint32(const std::uint8_t* at) {
            (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
 }
 
-// Reads a zero-terminated UTF-16 string starting at `pos`; false when no terminator is left.
-bool ReadUtf16(const std::uint8_t* data, std::size_t size, std::size_t& pos, std::wstring& text) {
-    std::u16string units;
-    while (pos + 1 < size) {
-        char16_t unit = static_cast<char16_t>(data[pos] | (data[pos + 1] << 8));
-        pos += 2;
-        if (unit == 0) {
-            text = misc::FromUtf16(units);
-            return true;
-        }
-        units.push_back(unit);
-    }
-    return false;
-}
-
-bool ParseGreeting(const std::uint8_t* data, std::size_t size, std::vector<std::wstring>& strings) {
-    std::size_t pos = 0;
-    for (int i = 0; i < 3; ++i) {
-        std::wstring text;
-        if (!ReadUtf16(data, size, pos, text)) return false;
-        strings.push_back(text);
-    }
-    std::wstring last;
-    return ReadUtf16(data, size, pos, last) && last.empty() && pos == size && strings[0] == L"briolog1";
-}
-
 std::string UniquePath() {
     static std::atomic<unsigned> counter{0};
     return platform::LogServiceDirectory() + "/brio_log_test_" + std::to_string(::getpid()) + "_" +
@@ -59,18 +33,6 @@ std::string g_InstancePath;
 void RemoveInstanceSocket() { ::unlink(g_InstancePath.c_str()); }
 
 }  // namespace
-
-bool ParseLogRecord(const std::uint8_t* payload, std::size_t size, LogRecord& record) {
-    if (size < brio::core::CLogClient::RecordHeaderSize || ReadUint32(payload) != size) return false;
-    for (std::size_t i = 0; i < 8; ++i) {
-        record.time[i] = static_cast<std::uint16_t>(payload[4 + 2 * i] | (payload[5 + 2 * i] << 8));
-    }
-    std::size_t pos = 20;
-    if (!ReadUtf16(payload, size, pos, record.channel) || pos + 4 > size) return false;
-    record.level = static_cast<int>(ReadUint32(payload + pos));
-    pos += 4;
-    return ReadUtf16(payload, size, pos, record.text) && pos == size;
-}
 
 struct LogService::Session {
     LogRegistration registration;
@@ -125,29 +87,10 @@ void LogService::ListenLoop() {
 
 void LogService::TakeRegistration(const std::uint8_t* data, std::size_t size) {
     LogRegistration registration;
+    bool whole = core::ParseLogRegistration(data, size, registration);
     registration.raw.assign(data, data + size);
-    if (size < 5) return;
-    registration.processId = static_cast<std::uint32_t>(data[0] | (data[1] << 8) | (data[2] << 16) | (data[3] << 24));
-    std::vector<std::string> strings;
-    std::size_t pos = 4;
-    while (pos < size) {
-        const void* end = std::memchr(data + pos, 0, size - pos);
-        if (!end) break;
-        std::size_t length = static_cast<const std::uint8_t*>(end) - (data + pos);
-        if (length == 0 && strings.size() >= 3) break;  // the empty string ending the list
-        strings.emplace_back(reinterpret_cast<const char*>(data + pos), length);
-        pos += length + 1;
-    }
-    if (strings.size() < 3) {
-        m_Registrations.push_back(registration);
-        return;
-    }
-    registration.memoryName = strings[0];
-    registration.readEventName = strings[1];
-    registration.writeEventName = strings[2];
-    registration.recipients.assign(strings.begin() + 3, strings.end());
     m_Registrations.push_back(registration);
-
+    if (!whole) return;
     if (!platform::IsValidObjectName(registration.memoryName) ||
         !platform::IsValidObjectName(registration.readEventName) ||
         !platform::IsValidObjectName(registration.writeEventName)) {
@@ -182,11 +125,11 @@ void LogService::DrainLoop(Session* session) {
         if (!session->greeted) {
             session->greeted = true;
             std::vector<std::wstring> strings;
-            if (!ParseGreeting(payload, taken, strings) || taken != length) ++m_Malformed;
+            if (!core::ParseLogGreeting(payload, taken, strings) || taken != length) ++m_Malformed;
             m_Greetings.push_back(strings);
         } else {
             LogRecord record;
-            if (taken == length && ParseLogRecord(payload, taken, record)) {
+            if (taken == length && core::ParseLogRecord(payload, taken, record)) {
                 m_Records.push_back(record);
             } else {
                 ++m_Malformed;

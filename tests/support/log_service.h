@@ -15,7 +15,6 @@
 // Tests of the logging client itself make their own LogService and point their own CLogClient at it.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -25,26 +24,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log_client.h"
 #include "platform/log_transport.h"
 
 namespace brio::test {
 
-struct LogRecord {
-    std::wstring channel;
-    int level = 0;
-    std::wstring text;
-    /// Year, month, day of week, day, hour, minute, second, milliseconds.
-    std::array<std::uint16_t, 8> time{};
-};
+/// A record as it arrived: channel, level, text, time.
+using LogRecord = core::LogRecordData;
 
-/// A registration message as it arrived.
-struct LogRegistration {
-    std::uint32_t processId = 0;
-    std::string memoryName;
-    std::string readEventName;
-    std::string writeEventName;
-    std::vector<std::string> recipients;
-    /// The datagram's bytes.
+/// A registration message as it arrived (a malformed one has only `raw`).
+struct LogRegistration : core::LogRegistrationData {
     std::vector<std::uint8_t> raw;
 };
 
@@ -108,8 +97,5 @@ private:
     std::size_t m_Malformed = 0;
     std::thread m_Listener;
 };
-
-/// Parses one record payload (the block's length field excluded); false when it is not whole.
-bool ParseLogRecord(const std::uint8_t* payload, std::size_t size, LogRecord& record);
 
 }  // namespace brio::test

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/misc/text_conversion.h"
 #include "platform/log_transport.h"
 #include "support/log_service.h"
@@ -283,6 +284,23 @@ TEST_F(LogClientTest, RecordsTooLongForTheBlockAreShortenedToFit) {
         EXPECT_EQ(c.text.compare(0, records[0].text.size(), records[0].text), 0);
         EXPECT_EQ(records[0].level, 20);
     }
+}
+
+TEST(LogRecordTest, ParsesWhatItBuildsAndRejectsEveryCutOrBentPayload) {
+    std::vector<std::uint8_t> payload = brio::core::BuildLogRecord(L"lua", brio::core::Critical, L"r\u00E9cord");
+    brio::core::LogRecordData record;
+    ASSERT_TRUE(brio::core::ParseLogRecord(payload.data(), payload.size(), record));
+    EXPECT_EQ(record.channel, L"lua");
+    EXPECT_EQ(record.level, brio::core::Critical);
+    EXPECT_EQ(record.text, L"r\u00E9cord");
+    for (std::size_t size = 0; size < payload.size(); ++size) {
+        EXPECT_FALSE(brio::core::ParseLogRecord(payload.data(), size, record)) << size;
+    }
+    std::vector<std::uint8_t> bent = payload;
+    bent[0] = static_cast<std::uint8_t>(bent[0] + 2);
+    bent.push_back(0);
+    bent.push_back(0);
+    EXPECT_FALSE(brio::core::ParseLogRecord(bent.data(), bent.size(), record));
 }
 
 }  // namespace
