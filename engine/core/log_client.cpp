@@ -196,7 +196,7 @@ void CLogClient::ReadIni() {
 }
 
 bool CLogClient::Connect() {
-    std::unique_lock<std::mutex> lock(m_Lock);
+    std::lock_guard<std::mutex> lock(m_Lock);
     if (m_ConnectTried) return IsConnected();
     m_ConnectTried = true;
 
@@ -251,8 +251,8 @@ bool CLogClient::Connect() {
     AppendUtf16(greeting, project);
     greeting.push_back(0);
     greeting.push_back(0);
-    lock.unlock();
-    return HandOver(greeting.data(), static_cast<std::uint32_t>(greeting.size()));
+    // Still under the lock, so no record can overtake the greeting.
+    return HandOverLocked(greeting.data(), static_cast<std::uint32_t>(greeting.size()));
 }
 
 bool CLogClient::WriteRecord(const wchar_t* channelName, int level, const wchar_t* text) {
@@ -262,9 +262,13 @@ bool CLogClient::WriteRecord(const wchar_t* channelName, int level, const wchar_
 }
 
 bool CLogClient::HandOver(const std::uint8_t* payload, std::uint32_t size) {
-    if (!IsConnected() || size > MaxPayloadSize) return false;
-    std::lock_guard<std::mutex> lock(m_Lock);
     if (!IsConnected()) return false;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return HandOverLocked(payload, size);
+}
+
+bool CLogClient::HandOverLocked(const std::uint8_t* payload, std::uint32_t size) {
+    if (!IsConnected() || size > MaxPayloadSize) return false;
     if (m_WriteEvent->Wait(m_Settings.waitMilliseconds) != platform::CNamedEvent::Signaled) {
         m_Connected.store(false, std::memory_order_release);
         UnlinkNames();

@@ -60,6 +60,7 @@ public:
 private:
     void ReadIni();
     bool HandOver(const std::uint8_t* payload, std::uint32_t size);
+    bool HandOverLocked(const std::uint8_t* payload, std::uint32_t size);  // m_Lock held
     void UnlinkNames();
 
     std::vector<std::string> m_Recipients;
