@@ -35,11 +35,13 @@ private:
         long got = 0;
         while (!m_Stop && got <= 0) got = m_Receiver.Receive(message.data(), message.size(), 10);
         brio::core::LogRegistrationData registration;
-        if (m_Stop || !brio::core::ParseLogRegistration(message.data(), static_cast<std::size_t>(got), registration))
+        if (m_Stop ||
+            !brio::core::ParseLogRegistration(message.data(), static_cast<std::size_t>(got), registration))
             return;
         CNamedEvent readEvent;
         CNamedEvent writeEvent;
-        if (!readEvent.Open(registration.readEventName) || !writeEvent.Open(registration.writeEventName)) return;
+        if (!readEvent.Open(registration.readEventName) || !writeEvent.Open(registration.writeEventName))
+            return;
         readEvent.Unlink();
         writeEvent.Unlink();
         while (!m_Stop) {

@@ -11,7 +11,9 @@ namespace brio::platform {
 
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f'; }
+bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
+}
 
 std::wstring Trim(const std::wstring& text) {
     std::size_t begin = 0;
@@ -24,7 +26,8 @@ std::wstring Trim(const std::wstring& text) {
 bool SameName(const std::wstring& a, const std::wstring& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
+            return false;
     }
     return true;
 }
@@ -39,7 +42,8 @@ std::wstring DecodeFile(const std::string& bytes) {
         }
         return misc::FromUtf16(units);
     }
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return misc::Utf8ToWide(bytes.substr(3));
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return misc::Utf8ToWide(bytes.substr(3));
     return misc::MultiByteToWide(bytes, misc::CodePageAnsi);
 }
 
@@ -66,7 +70,8 @@ void CIniFile::Parse(const std::wstring& text) {
         if (line.empty() || line[0] == L';') continue;
         if (line[0] == L'[') {
             std::size_t close = line.find(L']');
-            m_Sections.push_back({Trim(line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1)), {}});
+            m_Sections.push_back(
+                {Trim(line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1)), {}});
             current = &m_Sections.back();
             continue;
         }
@@ -74,7 +79,8 @@ void CIniFile::Parse(const std::wstring& text) {
         std::size_t equals = line.find(L'=');
         std::wstring key = Trim(line.substr(0, equals));
         std::wstring value = equals == std::wstring::npos ? std::wstring() : Trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front()) {
+        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
+            value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
         current->values.emplace_back(std::move(key), std::move(value));

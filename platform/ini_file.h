@@ -18,8 +18,8 @@ public:
     void Parse(const std::wstring& text);
 
     /// The value, at most bufferSize - 1 characters, or the default when the section or key is missing.
-    std::wstring GetString(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
-                           std::size_t bufferSize) const;
+    std::wstring GetString(const std::wstring& section, const std::wstring& key,
+                           const std::wstring& defaultValue, std::size_t bufferSize) const;
 
 private:
     struct Section {

@@ -26,7 +26,9 @@ constexpr mode_t OwnerOnly = 0600;
 constexpr long EventSpinMicroseconds = 20;
 
 // POSIX object names start with one slash.
-std::string PosixName(const std::string& name) { return "/" + name; }
+std::string PosixName(const std::string& name) {
+    return "/" + name;
+}
 
 bool FillAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof(address));
@@ -36,7 +38,9 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-sem_t* AsSemaphore(void* semaphore) { return static_cast<sem_t*>(semaphore); }
+sem_t* AsSemaphore(void* semaphore) {
+    return static_cast<sem_t*>(semaphore);
+}
 
 }  // namespace
 
@@ -60,7 +64,9 @@ std::string LogServiceSocketPath() {
 
 // --- CDatagramSender
 
-CDatagramSender::~CDatagramSender() { Close(); }
+CDatagramSender::~CDatagramSender() {
+    Close();
+}
 
 bool CDatagramSender::Open(const std::string& path) {
     Close();
@@ -68,7 +74,8 @@ bool CDatagramSender::Open(const std::string& path) {
     if (!FillAddress(path, address)) return false;
     // Only a service run by the same user receives the block's names.
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::geteuid()) return false;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
     m_Socket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_Socket < 0) return false;
     if (::connect(m_Socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
@@ -94,7 +101,9 @@ void CDatagramSender::Close() {
 
 // --- CDatagramReceiver
 
-CDatagramReceiver::~CDatagramReceiver() { Close(); }
+CDatagramReceiver::~CDatagramReceiver() {
+    Close();
+}
 
 bool CDatagramReceiver::Bind(const std::string& path) {
     Close();
@@ -145,7 +154,9 @@ void CDatagramReceiver::Close() {
 
 // --- CSharedBlock
 
-CSharedBlock::~CSharedBlock() { Close(); }
+CSharedBlock::~CSharedBlock() {
+    Close();
+}
 
 bool CSharedBlock::Create(const std::string& name) {
     Close();
@@ -197,11 +208,14 @@ void CSharedBlock::Close() {
 
 // --- CNamedEvent
 
-CNamedEvent::~CNamedEvent() { Close(); }
+CNamedEvent::~CNamedEvent() {
+    Close();
+}
 
 bool CNamedEvent::Create(const std::string& name, bool initiallySet) {
     Close();
-    sem_t* semaphore = ::sem_open(PosixName(name).c_str(), O_CREAT | O_EXCL, OwnerOnly, initiallySet ? 1u : 0u);
+    sem_t* semaphore =
+        ::sem_open(PosixName(name).c_str(), O_CREAT | O_EXCL, OwnerOnly, initiallySet ? 1u : 0u);
     if (semaphore == SEM_FAILED) return false;
     m_Name = name;
     m_Semaphore = semaphore;
@@ -241,7 +255,8 @@ CNamedEvent::WaitResult CNamedEvent::Wait(int timeoutMs) {
             if (::sem_trywait(semaphore) == 0) return Signaled;
             timespec t;
             ::clock_gettime(CLOCK_MONOTONIC, &t);
-            if (t.tv_sec > spinEnd.tv_sec || (t.tv_sec == spinEnd.tv_sec && t.tv_nsec >= spinEnd.tv_nsec)) break;
+            if (t.tv_sec > spinEnd.tv_sec || (t.tv_sec == spinEnd.tv_sec && t.tv_nsec >= spinEnd.tv_nsec))
+                break;
         }
     }
     timespec deadline = now;
@@ -278,7 +293,8 @@ void CNamedEvent::Close() {
 bool IsValidObjectName(const std::string& name) {
     if (name.empty() || name.size() > 200) return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_';
         if (!ok) return false;
     }
     return true;
@@ -298,9 +314,9 @@ bool CreateUuidString(std::string& text) {
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     char out[37];
-    std::snprintf(out, sizeof(out), "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
-                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    std::snprintf(out, sizeof(out), "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     text = out;
     return true;
 }
@@ -311,7 +327,9 @@ std::wstring GetComputerName() {
     return misc::Utf8ToWide(name);
 }
 
-std::uint32_t GetCurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+std::uint32_t GetCurrentProcessId() {
+    return static_cast<std::uint32_t>(::getpid());
+}
 
 std::array<std::uint16_t, 8> GetLocalTime() {
     timespec now;

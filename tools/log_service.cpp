@@ -22,7 +22,9 @@ using brio::platform::CNamedEvent;
 
 volatile std::sig_atomic_t g_Stop = 0;
 
-void OnSignal(int) { g_Stop = 1; }
+void OnSignal(int) {
+    g_Stop = 1;
+}
 
 struct Client {
     brio::core::LogRegistrationData registration;
@@ -34,13 +36,20 @@ struct Client {
 
 const char* LevelName(int level) {
     switch (level) {
-        case brio::core::Trace: return "trace";
-        case brio::core::Info: return "info";
-        case brio::core::Warning: return "warning";
-        case brio::core::Error: return "error";
-        case brio::core::Critical: return "critical";
-        case brio::core::Fatal: return "fatal";
-        default: return nullptr;
+        case brio::core::Trace:
+            return "trace";
+        case brio::core::Info:
+            return "info";
+        case brio::core::Warning:
+            return "warning";
+        case brio::core::Error:
+            return "error";
+        case brio::core::Critical:
+            return "critical";
+        case brio::core::Fatal:
+            return "fatal";
+        default:
+            return nullptr;
     }
 }
 
@@ -51,7 +60,8 @@ std::unique_ptr<Client> Register(const std::uint8_t* data, std::size_t size) {
         return nullptr;
     }
     const auto& r = client->registration;
-    if (!brio::platform::IsValidObjectName(r.memoryName) || !brio::platform::IsValidObjectName(r.readEventName) ||
+    if (!brio::platform::IsValidObjectName(r.memoryName) ||
+        !brio::platform::IsValidObjectName(r.readEventName) ||
         !brio::platform::IsValidObjectName(r.writeEventName)) {
         std::fprintf(stderr, "ignored a registration with unusable names (process %u)\n", r.processId);
         return nullptr;
@@ -74,10 +84,11 @@ std::unique_ptr<Client> Register(const std::uint8_t* data, std::size_t size) {
 bool Drain(Client& client) {
     if (client.readEvent.Wait(0) != CNamedEvent::Signaled) return false;
     const std::uint8_t* block = client.block.GetData();
-    std::uint32_t length = static_cast<std::uint32_t>(block[0]) | (static_cast<std::uint32_t>(block[1]) << 8) |
-                           (static_cast<std::uint32_t>(block[2]) << 16) |
-                           (static_cast<std::uint32_t>(block[3]) << 24);
-    std::size_t size = length < brio::core::CLogClient::MaxPayloadSize ? length : brio::core::CLogClient::MaxPayloadSize;
+    std::uint32_t length =
+        static_cast<std::uint32_t>(block[0]) | (static_cast<std::uint32_t>(block[1]) << 8) |
+        (static_cast<std::uint32_t>(block[2]) << 16) | (static_cast<std::uint32_t>(block[3]) << 24);
+    std::size_t size =
+        length < brio::core::CLogClient::MaxPayloadSize ? length : brio::core::CLogClient::MaxPayloadSize;
     std::vector<std::uint8_t> payload(block + 4, block + 4 + size);
     client.writeEvent.Set();
 
@@ -86,7 +97,8 @@ bool Drain(Client& client) {
         client.greeted = true;
         std::vector<std::wstring> strings;
         if (brio::core::ParseLogGreeting(payload.data(), payload.size(), strings)) {
-            std::printf("process %u: computer %s, project %s\n", pid, brio::misc::WideToUtf8(strings[1]).c_str(),
+            std::printf("process %u: computer %s, project %s\n", pid,
+                        brio::misc::WideToUtf8(strings[1]).c_str(),
                         brio::misc::WideToUtf8(strings[2]).c_str());
             return true;
         }
@@ -99,13 +111,15 @@ bool Drain(Client& client) {
     const auto& t = record.time;
     const char* level = LevelName(record.level);
     std::string levelText = level ? level : std::to_string(record.level);
-    std::printf("%04u-%02u-%02u %02u:%02u:%02u.%03u %u [%s] %s: %s\n", t[0], t[1], t[3], t[4], t[5], t[6], t[7], pid,
-                brio::misc::WideToUtf8(record.channel).c_str(), levelText.c_str(),
+    std::printf("%04u-%02u-%02u %02u:%02u:%02u.%03u %u [%s] %s: %s\n", t[0], t[1], t[3], t[4], t[5], t[6],
+                t[7], pid, brio::misc::WideToUtf8(record.channel).c_str(), levelText.c_str(),
                 brio::misc::WideToUtf8(record.text).c_str());
     return true;
 }
 
-bool ProcessAlive(std::uint32_t pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+bool ProcessAlive(std::uint32_t pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 }  // namespace
 
@@ -133,7 +147,8 @@ int main(int argc, char** argv) {
         }
         long got = receiver.Receive(message.data(), message.size(), busy ? 0 : 5);
         if (got > 0) {
-            if (auto client = Register(message.data(), static_cast<std::size_t>(got))) clients.push_back(std::move(client));
+            if (auto client = Register(message.data(), static_cast<std::size_t>(got)))
+                clients.push_back(std::move(client));
         }
         if (std::chrono::steady_clock::now() - lastCheck > std::chrono::seconds(1)) {
             lastCheck = std::chrono::steady_clock::now();

@@ -16,7 +16,9 @@ namespace {
 constexpr std::size_t MaxWideFormatChars = std::size_t(1) << 20;
 constexpr std::size_t FirstWideFormatChars = 1024;
 
-bool CanWrite(CLogClient* client) { return client && client->IsConnected(); }
+bool CanWrite(CLogClient* client) {
+    return client && client->IsConnected();
+}
 
 }  // namespace
 
@@ -33,9 +35,13 @@ bool CSubSystemLogClient::LogString(int level, const char* text) {
     return m_Client->WriteRecord(m_Name.c_str(), level, misc::ToWideString(text).c_str());
 }
 
-bool CSubSystemLogClient::LogString(int level, const std::wstring& text) { return LogString(level, text.c_str()); }
+bool CSubSystemLogClient::LogString(int level, const std::wstring& text) {
+    return LogString(level, text.c_str());
+}
 
-bool CSubSystemLogClient::LogString(int level, const std::string& text) { return LogString(level, text.c_str()); }
+bool CSubSystemLogClient::LogString(int level, const std::string& text) {
+    return LogString(level, text.c_str());
+}
 
 bool CSubSystemLogClient::LogFormat(int level, const char* format, ...) {
     if (!CanWrite(m_Client) || !format) return false;

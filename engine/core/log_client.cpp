@@ -118,7 +118,8 @@ bool ParseLogGreeting(const std::uint8_t* payload, std::size_t size, std::vector
 
 bool ParseLogRecord(const std::uint8_t* payload, std::size_t size, LogRecordData& record) {
     record = LogRecordData();
-    if (size < CLogClient::RecordHeaderSize || size > CLogClient::MaxPayloadSize || GetUint32(payload) != size) {
+    if (size < CLogClient::RecordHeaderSize || size > CLogClient::MaxPayloadSize ||
+        GetUint32(payload) != size) {
         return false;
     }
     for (std::size_t i = 0; i < record.time.size(); ++i) {
@@ -131,7 +132,8 @@ bool ParseLogRecord(const std::uint8_t* payload, std::size_t size, LogRecordData
     return GetUtf16(payload, size, pos, record.text) && pos == size;
 }
 
-std::vector<std::uint8_t> BuildLogRecord(const std::wstring& channelName, int level, const std::wstring& text) {
+std::vector<std::uint8_t> BuildLogRecord(const std::wstring& channelName, int level,
+                                         const std::wstring& text) {
     std::u16string name = misc::ToUtf16(channelName);
     std::u16string body = misc::ToUtf16(text);
     Shorten(name, MaxRecordUnits);
@@ -168,7 +170,9 @@ CLogClient::CLogClient(const std::wstring& projectName, bool connect, const LogC
     if (connect) Connect();
 }
 
-CLogClient::~CLogClient() { UnlinkNames(); }
+CLogClient::~CLogClient() {
+    UnlinkNames();
+}
 
 void CLogClient::ReadIni() {
     std::string directory = CurrentDirectory();
@@ -196,7 +200,7 @@ void CLogClient::ReadIni() {
 }
 
 bool CLogClient::Connect() {
-    std::unique_lock<std::mutex> lock(m_Lock);
+    std::lock_guard<std::mutex> lock(m_Lock);
     if (m_ConnectTried) return IsConnected();
     m_ConnectTried = true;
 
@@ -232,7 +236,8 @@ bool CLogClient::Connect() {
     append(m_WriteEventName);
     for (const std::string& recipient : m_Recipients) append(recipient);
     message.push_back(0);
-    long written = message.size() <= RegistrationBufferSize ? mailslot.Write(message.data(), message.size()) : -1;
+    long written =
+        message.size() <= RegistrationBufferSize ? mailslot.Write(message.data(), message.size()) : -1;
     mailslot.Close();
     if (written <= 0) {
         std::printf("failed on WriteFile()\n");
@@ -251,20 +256,25 @@ bool CLogClient::Connect() {
     AppendUtf16(greeting, project);
     greeting.push_back(0);
     greeting.push_back(0);
-    lock.unlock();
-    return HandOver(greeting.data(), static_cast<std::uint32_t>(greeting.size()));
+    // Still under the lock, so no record can overtake the greeting.
+    return HandOverLocked(greeting.data(), static_cast<std::uint32_t>(greeting.size()));
 }
 
 bool CLogClient::WriteRecord(const wchar_t* channelName, int level, const wchar_t* text) {
     if (!IsConnected()) return false;
-    std::vector<std::uint8_t> record = BuildLogRecord(channelName ? channelName : L"", level, text ? text : L"");
+    std::vector<std::uint8_t> record =
+        BuildLogRecord(channelName ? channelName : L"", level, text ? text : L"");
     return HandOver(record.data(), static_cast<std::uint32_t>(record.size()));
 }
 
 bool CLogClient::HandOver(const std::uint8_t* payload, std::uint32_t size) {
-    if (!IsConnected() || size > MaxPayloadSize) return false;
-    std::lock_guard<std::mutex> lock(m_Lock);
     if (!IsConnected()) return false;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return HandOverLocked(payload, size);
+}
+
+bool CLogClient::HandOverLocked(const std::uint8_t* payload, std::uint32_t size) {
+    if (!IsConnected() || size > MaxPayloadSize) return false;
     if (m_WriteEvent->Wait(m_Settings.waitMilliseconds) != platform::CNamedEvent::Signaled) {
         m_Connected.store(false, std::memory_order_release);
         UnlinkNames();

@@ -60,6 +60,7 @@ public:
 private:
     void ReadIni();
     bool HandOver(const std::uint8_t* payload, std::uint32_t size);
+    bool HandOverLocked(const std::uint8_t* payload, std::uint32_t size);  // m_Lock held
     void UnlinkNames();
 
     std::vector<std::string> m_Recipients;
@@ -86,7 +87,8 @@ CLogClient& GetLogProject();
 
 /// Builds the record payload of one entry (it starts with its own length); channel name and
 /// text are shortened, never split inside a UTF-16 pair, so that the payload fits the block.
-std::vector<std::uint8_t> BuildLogRecord(const std::wstring& channelName, int level, const std::wstring& text);
+std::vector<std::uint8_t> BuildLogRecord(const std::wstring& channelName, int level,
+                                         const std::wstring& text);
 
 // The service's side of the protocol, for programs that play the service and for tests.
 

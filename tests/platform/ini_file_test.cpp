@@ -66,7 +66,8 @@ TEST(IniFileTest, ReadsFilesInEachEncoding) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string file = std::string(pattern) + "/log.ini";
     const std::wstring name(file.begin(), file.end());
-    static const char utf16[] = "\xFF\xFE[\0g\0e\0n\0e\0r\0a\0l\0]\0\n\0p\0r\0o\0j\0e\0c\0t\0=\0C\0a\0f\0\xE9\0";
+    static const char utf16[] =
+        "\xFF\xFE[\0g\0e\0n\0e\0r\0a\0l\0]\0\n\0p\0r\0o\0j\0e\0c\0t\0=\0C\0a\0f\0\xE9\0";
     struct Case {
         const char* what;
         std::string bytes;
@@ -79,7 +80,8 @@ TEST(IniFileTest, ReadsFilesInEachEncoding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(file, std::ios::binary) << c.bytes;
-        EXPECT_EQ(brio::platform::GetPrivateProfileString(L"general", L"project", L"", 256, name), L"Caf\u00E9");
+        EXPECT_EQ(brio::platform::GetPrivateProfileString(L"general", L"project", L"", 256, name),
+                  L"Caf\u00E9");
     }
     std::remove(file.c_str());
     EXPECT_EQ(brio::platform::GetPrivateProfileString(L"general", L"project", L"none", 256, name), L"none");

@@ -30,7 +30,9 @@ std::string UniquePath() {
 
 std::string g_InstancePath;
 
-void RemoveInstanceSocket() { ::unlink(g_InstancePath.c_str()); }
+void RemoveInstanceSocket() {
+    ::unlink(g_InstancePath.c_str());
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ LogService& LogService::Instance() {
         ::setenv(platform::LogServiceSocketVariable, g_InstancePath.c_str(), 1);
         std::atexit(RemoveInstanceSocket);
         if (!core::GetLogProject().IsConnected() || !created->WaitForRegistrations(1, 5000)) {
-            std::fprintf(stderr, "test log service: the logging client was made before the service started\n");
+            std::fprintf(stderr,
+                         "test log service: the logging client was made before the service started\n");
         }
         return created;
     }();
@@ -98,7 +101,8 @@ void LogService::TakeRegistration(const std::uint8_t* data, std::size_t size) {
     }
     auto session = std::make_unique<Session>();
     session->registration = registration;
-    if (!session->block.Open(registration.memoryName) || !session->readEvent.Open(registration.readEventName) ||
+    if (!session->block.Open(registration.memoryName) ||
+        !session->readEvent.Open(registration.readEventName) ||
         !session->writeEvent.Open(registration.writeEventName)) {
         return;
     }
@@ -116,8 +120,8 @@ void LogService::DrainLoop(Session* session) {
         if (session->readEvent.Wait(PollMilliseconds) != platform::CNamedEvent::Signaled) continue;
         const std::uint8_t* block = session->block.GetData();
         std::uint32_t length = ReadUint32(block);
-        std::size_t taken = length < brio::core::CLogClient::MaxPayloadSize ? length
-                                                                            : brio::core::CLogClient::MaxPayloadSize;
+        std::size_t taken =
+            length < brio::core::CLogClient::MaxPayloadSize ? length : brio::core::CLogClient::MaxPayloadSize;
         std::vector<std::uint8_t> transfer(block, block + 4 + taken);
 
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -173,7 +177,8 @@ std::vector<LogRecord> LogService::GetRecords() {
 std::vector<LogRecord> LogService::FindRecords(const std::wstring& channel, const std::wstring& textPart) {
     std::vector<LogRecord> found;
     for (LogRecord& record : GetRecords()) {
-        if (record.channel == channel && record.text.find(textPart) != std::wstring::npos) found.push_back(record);
+        if (record.channel == channel && record.text.find(textPart) != std::wstring::npos)
+            found.push_back(record);
     }
     return found;
 }

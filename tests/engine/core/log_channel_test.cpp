@@ -55,8 +55,8 @@ TEST(LogChannelTest, EveryFormWritesTheChannelLevelAndText) {
         EXPECT_EQ(record.channel, L"graphics");
         texts.push_back(record.text);
     }
-    EXPECT_EQ(texts, (std::vector<std::wstring>{L"wide", L"narrow", L"wide string", L"narrow string", L"format 1",
-                                                 L"wide format 2", L"100% %s %n"}));
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"wide", L"narrow", L"wide string", L"narrow string",
+                                                L"format 1", L"wide format 2", L"100% %s %n"}));
     EXPECT_EQ(records.back().level, brio::core::Error);
 }
 

@@ -25,7 +25,8 @@ using brio::test::LogService;
 using Clock = std::chrono::steady_clock;
 
 long MillisecondsSince(Clock::time_point start) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text) {
@@ -81,8 +82,9 @@ TEST_F(LogClientTest, RegistersGreetsAndHandsOverTheFirstRecord) {
     const auto& registration = registrations[0];
     EXPECT_EQ(registration.processId, static_cast<std::uint32_t>(getpid()));
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(registration.memoryName, match,
-                                 std::regex("([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12})_file")));
+    ASSERT_TRUE(std::regex_match(
+        registration.memoryName, match,
+        std::regex("([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12})_file")));
     const std::string uuid = match[1];
     EXPECT_EQ(registration.readEventName, uuid + "_readevent");
     EXPECT_EQ(registration.writeEventName, uuid + "_writeevent");
@@ -148,7 +150,9 @@ TEST_F(LogClientTest, LogIniNamesTheProjectAndTheRecipients) {
         {"[general]\nrecepient=a,\n", L"untitled_project", {"a"}},
         {"[general]\nrecepient= x , y \n", L"untitled_project", {"x ", " y"}},
         {"[general]\nproject=\nrecepient=\n", L"untitled_project", {}},
-        {"[other]\nproject=wrong\n[General]\r\nProject = arcade\r\nRECEPIENT=\"host1\"\r\n", L"arcade", {"host1"}},
+        {"[other]\nproject=wrong\n[General]\r\nProject = arcade\r\nRECEPIENT=\"host1\"\r\n",
+         L"arcade",
+         {"host1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
@@ -224,8 +228,8 @@ TEST_F(LogClientTest, RecordsFromManyThreadsArriveWhole) {
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&client, t] {
             for (int i = 0; i < PerThread; ++i) {
-                std::wstring text = L"thread " + std::to_wstring(t) + L" record " + std::to_wstring(i) + L" " +
-                                    std::wstring(static_cast<std::size_t>((i * 37 + t) % 300), L'x');
+                std::wstring text = L"thread " + std::to_wstring(t) + L" record " + std::to_wstring(i) +
+                                    L" " + std::wstring(static_cast<std::size_t>((i * 37 + t) % 300), L'x');
                 EXPECT_TRUE(client.WriteRecord(L"multi", t, text.c_str()));
             }
         });
@@ -241,7 +245,8 @@ TEST_F(LogClientTest, RecordsFromManyThreadsArriveWhole) {
         ASSERT_GE(record.level, 0);
         ASSERT_LT(record.level, Threads);
         int i = next[record.level]++;
-        std::wstring expected = L"thread " + std::to_wstring(record.level) + L" record " + std::to_wstring(i) + L" " +
+        std::wstring expected = L"thread " + std::to_wstring(record.level) + L" record " +
+                                std::to_wstring(i) + L" " +
                                 std::wstring(static_cast<std::size_t>((i * 37 + record.level) % 300), L'x');
         ASSERT_EQ(record.text, expected);
     }
@@ -249,7 +254,7 @@ TEST_F(LogClientTest, RecordsFromManyThreadsArriveWhole) {
 
 TEST_F(LogClientTest, RecordsTooLongForTheBlockAreShortenedToFit) {
     const std::size_t units = (CLogClient::MaxPayloadSize - CLogClient::RecordHeaderSize) / 2;  // 32752
-    const std::wstring pair(1, static_cast<wchar_t>(0x1F600));                                  // two UTF-16 units
+    const std::wstring pair(1, static_cast<wchar_t>(0x1F600));  // two UTF-16 units
     struct Case {
         const char* what;
         std::wstring channel;
@@ -287,7 +292,8 @@ TEST_F(LogClientTest, RecordsTooLongForTheBlockAreShortenedToFit) {
 }
 
 TEST(LogRecordTest, ParsesWhatItBuildsAndRejectsEveryCutOrBentPayload) {
-    std::vector<std::uint8_t> payload = brio::core::BuildLogRecord(L"lua", brio::core::Critical, L"r\u00E9cord");
+    std::vector<std::uint8_t> payload =
+        brio::core::BuildLogRecord(L"lua", brio::core::Critical, L"r\u00E9cord");
     brio::core::LogRecordData record;
     ASSERT_TRUE(brio::core::ParseLogRecord(payload.data(), payload.size(), record));
     EXPECT_EQ(record.channel, L"lua");
