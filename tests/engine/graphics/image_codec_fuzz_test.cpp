@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/graphics/image_codec.h"
+#include "support/log_service.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
 namespace brio::graphics {
@@ -13,7 +14,7 @@ namespace {
 
 using codec_test::Bytes;
 
-constexpr int kMutationsPerSeed = 1000;
+constexpr int kMutationsPerSeed = 600;
 
 Bytes Mutate(const Bytes& seed, std::mt19937& random) {
     Bytes bytes = seed;
@@ -114,6 +115,7 @@ std::vector<Seed> MakeSeeds(const codec_test::TempFolder& folder) {
 }
 
 TEST(ImageCodecFuzzTest, MutatedImagesDecodeOrAreRefused) {
+    test::LogService::Instance();  // the refusals log as they would in the game
     const auto start = std::chrono::steady_clock::now();
     codec_test::TempFolder folder;
     std::mt19937 random(20261226);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
+#include "engine/core/log.h"
+#include "support/log_service.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
 namespace brio::graphics {
@@ -34,6 +37,13 @@ int MaxChannelError(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
 
 class ImageCodecTest : public ::testing::Test {
 protected:
+    void SetUp() override { m_Log.Clear(); }
+
+    // Error records of the "graphics" channel that name the file.
+    size_t GraphicsErrors(const std::string& file) {
+        return m_Log.FindRecords(L"graphics", std::wstring(file.begin(), file.end())).size();
+    }
+
     std::wstring Put(const std::string& name, const Bytes& bytes) {
         codec_test::WriteFile(m_Folder / name, bytes);
         return m_Folder.Wide(name);
@@ -51,6 +61,7 @@ protected:
     std::wstring Path(const std::string& name) const { return m_Folder.Wide(name); }
 
     codec_test::TempFolder m_Folder;
+    test::LogService& m_Log = test::LogService::Instance();
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -403,7 +414,9 @@ TEST_F(ImageCodecTest, ExtensionChoosesTheDecoder) {
     EXPECT_EQ(Pixels(image), red);
 
     ImageBuffer none;
+    m_Log.Clear();
     EXPECT_FALSE(LoadImage(Path("pic.bmp"), false, none));
+    EXPECT_EQ(GraphicsErrors("pic.bmp"), 1u);
     EXPECT_FALSE(LoadImage(Path("pic.jpeg"), false, none));
     EXPECT_FALSE(LoadImage(Path("pic.jpg"), false, none));
     EXPECT_TRUE(none.IsEmpty());
@@ -424,7 +437,9 @@ TEST_F(ImageCodecTest, ExtensionChoosesTheDecoder) {
             gif.width = 1, gif.height = 1, gif.global = {0, 0}, gif.minimumCodeSize = 2, gif.indices = {1};
             return gif;
         }()));
+    m_Log.Clear();
     EXPECT_FALSE(GetImageSize(Path("anim.gif"), width, height));
+    EXPECT_EQ(GraphicsErrors("anim.gif"), 1u);
     EXPECT_FALSE(GetImageSize(Path("missing.png"), width, height));
 }
 
@@ -468,8 +483,10 @@ TEST_F(ImageCodecTest, MaskFileSuppliesAlpha) {
     ASSERT_TRUE(LoadImage(Path("hero.v2.tga"), true, image));
     EXPECT_EQ(Pixels(image)[5] >> 24, 250u);
     Put("alone.tga", codec_test::MakeTga(3, 2, colours));
+    m_Log.Clear();
     ASSERT_TRUE(LoadImage(Path("alone.tga"), true, image));
     EXPECT_EQ(Pixels(image), colours);
+    EXPECT_TRUE(m_Log.FindRecords(L"graphics", L"").empty());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -577,10 +594,13 @@ TEST_F(ImageCodecTest, BadFilesAreRefused) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         if (!test.bytes.empty()) Put(test.file, test.bytes);
+        m_Log.Clear();
         ImageBuffer image;
         EXPECT_FALSE(test.load(Path(test.file), image));
         EXPECT_TRUE(image.IsEmpty());
         EXPECT_EQ(image.width, 0);
+        EXPECT_TRUE(m_Log.HasRecord(L"graphics", core::Error,
+                                    std::wstring(test.file, test.file + strlen(test.file))));
         ImageBuffer viaLoadImage;
         EXPECT_FALSE(LoadImage(Path(test.file), true, viaLoadImage));
         EXPECT_TRUE(viaLoadImage.IsEmpty());
@@ -595,7 +615,9 @@ TEST_F(ImageCodecTest, BadFilesAreRefused) {
 
     // In memory: a cut copy, nothing at all, and a null pointer.
     ImageBuffer image;
+    m_Log.Clear();
     EXPECT_FALSE(LoadJpegFromMemory(jpeg.data(), jpeg.size() / 2, image));
+    EXPECT_TRUE(m_Log.HasRecord(L"graphics", core::Error, L"Premature end of JPEG file"));
     EXPECT_FALSE(LoadJpegFromMemory(jpeg.data(), 0, image));
     EXPECT_FALSE(LoadJpegFromMemory(nullptr, 100, image));
     EXPECT_TRUE(image.IsEmpty());
@@ -607,7 +629,9 @@ TEST_F(ImageCodecTest, FailedDecodeLeavesTheImageAlone) {
     ASSERT_TRUE(LoadTga(Path("pic.tga"), image));
     Put("bad.tga", {1, 2, 3});
     EXPECT_FALSE(LoadTga(Path("bad.tga"), image));
+    m_Log.Clear();
     EXPECT_FALSE(LoadImage(Path("nothing"), false, image));
+    EXPECT_EQ(GraphicsErrors("nothing"), 1u);  // one line for the four files tried
     EXPECT_EQ(Pixels(image), std::vector<uint32_t>{0xFF123456});
 }
 
