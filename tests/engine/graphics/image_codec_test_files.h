@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace codec_test {
 
@@ -261,25 +262,14 @@ inline Bytes MakeTga(int width, int height, const std::vector<uint32_t>& pixels,
     return out;
 }
 
-/// A fresh folder under the system's temporary folder, removed with the object.
+/// The test's own folder (removed afterwards) with names as the codec tests use them.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "codec_test_XXXXXX").string();
-        m_Path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
-    std::wstring Wide(const std::string& name) const {
-        const std::string path = *this / name;
-        return std::wstring(path.begin(), path.end());
-    }
+    std::string operator/(const std::string& name) const { return (m_Dir.Path() / name).string(); }
+    std::wstring Wide(const std::string& name) const { return m_Dir.File(name); }
 
 private:
-    std::string m_Path;
+    brio::test::TempDir m_Dir{"image_codec"};
 };
 
 }  // namespace codec_test
