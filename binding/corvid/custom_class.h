@@ -92,13 +92,13 @@ int InvokeNative(CHost* host, lua_State* L, int first, F&& f) {
 // Families.
 
 /// A member function of T bound as a method (or, with selfOnStack, as an operator handler).
-template <class T, bool IsConst, class R, class... A>
+template <class T, bool ConstMethod, class R, class... A>
 class MethodClass : public GenericMethod {
 public:
-    using Function = std::conditional_t<IsConst, R (T::*)(A...) const, R (T::*)(A...)>;
+    using Function = std::conditional_t<ConstMethod, R (T::*)(A...) const, R (T::*)(A...)>;
 
     MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy, bool selfOnStack = false)
-        : GenericMethod(name, IsConst, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy),
+        : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy),
           m_Function(function) {}
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -112,14 +112,14 @@ private:
 };
 
 /// A free function whose first parameter is T& (or const T&) bound as a method of T.
-template <class T, bool IsConst, class R, class... A>
+template <class T, bool ConstMethod, class R, class... A>
 class GlobalMethodClass : public GenericMethod {
 public:
-    using Object = std::conditional_t<IsConst, const T&, T&>;
+    using Object = std::conditional_t<ConstMethod, const T&, T&>;
     using Function = R (*)(Object, A...);
 
     GlobalMethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy)
-        : GenericMethod(name, IsConst, false, &MatchArguments<A...>, &SignatureText<A...>, policy),
+        : GenericMethod(name, ConstMethod, false, &MatchArguments<A...>, &SignatureText<A...>, policy),
           m_Function(function) {}
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -249,24 +249,6 @@ private:
     Cast m_Cast;
 };
 
-// Decomposition of the callables DeclareMethod accepts.
-template <class F>
-struct CallableTraits;
-template <class C, class R, class... A>
-struct CallableTraits<R (C::*)(A...)> {
-    static constexpr bool member = true, isConst = false;
-    using Class = C;
-};
-template <class C, class R, class... A>
-struct CallableTraits<R (C::*)(A...) const> {
-    static constexpr bool member = true, isConst = true;
-    using Class = C;
-};
-template <class C, class R, class... A>
-struct CallableTraits<R (C::*)(A...) noexcept> : CallableTraits<R (C::*)(A...)> {};
-template <class C, class R, class... A>
-struct CallableTraits<R (C::*)(A...) const noexcept> : CallableTraits<R (C::*)(A...) const> {};
-
 template <class T>
 class CustomClass : public GenericClass {
 public:
@@ -274,7 +256,7 @@ public:
 
     /// An empty name takes the demangled run-time name of CustomClass<T>.
     explicit CustomClass(const char* name = "") : GenericClass(name, &CustomClass::GcFunction, ClassTypeOf<T>()) {
-        if constexpr (IsCounted<T>)
+        if constexpr (IsCountedObject<T>)
             SetCounting([](void* p) { intrusive_ptr_add_ref(static_cast<T*>(p)); },
                         [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); });
     }
@@ -286,7 +268,7 @@ public:
         T* object = static_cast<T*>(record->object);
         record->object = nullptr;
         record->owned = 0;
-        if constexpr (IsCounted<T>)
+        if constexpr (IsCountedObject<T>)
             intrusive_ptr_release(object);
         else
             delete object;
@@ -356,6 +338,16 @@ public:
         static_assert(sizeof...(A) <= 1, "corvid: operators take at most one operand besides the object");
         AddOperator(op, new MethodClass<T, true, R, A...>(OperatorKey(op), function, policy, true));
         return *this;
+    }
+
+    template <class R, class... A>
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) noexcept, GenericMethodPolicy* policy = nullptr) {
+        return DeclareOperatorMethod(op, static_cast<R (T::*)(A...)>(function), policy);
+    }
+    template <class R, class... A>
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) const noexcept,
+                                       GenericMethodPolicy* policy = nullptr) {
+        return DeclareOperatorMethod(op, static_cast<R (T::*)(A...) const>(function), policy);
     }
 
     /// A data member of T (or of a base of T) as a property.

@@ -156,19 +156,12 @@ void* GenericClass::CastTo(CHost* host, const std::type_index& target, void* obj
     if (CanConvert(target)) return Convert(target, object);
     // Down the target's own path to this class, each step checked by its down-cast.
     if (GenericClass* targetClass = host->FindClass(target)) {
-        auto path = targetClass->m_Paths.find(m_Type);
-        if (path != targetClass->m_Paths.end()) {
-            GenericClass* reached = this;
-            void* pointer = object;
-            for (GenericClass* step : path->second) {
-                auto adapter = step->m_Adapters.find(reached->m_Type);
-                if (adapter == step->m_Adapters.end() || !adapter->second->CanDownCast()) break;
-                pointer = adapter->second->DownCast(pointer);
-                if (!pointer) break;
-                reached = step;
-            }
-            if (reached == targetClass && pointer) return pointer;
-        }
+        if (void* pointer = DownCastTo(targetClass, object)) return pointer;
+    }
+    // Across to a sibling base: down to a common derived class, then up to the target.
+    for (const auto& [type, derived] : host->GetClasses()) {
+        if (derived == this || !derived->CanConvert(target) || !derived->m_Paths.count(m_Type)) continue;
+        if (void* pointer = DownCastTo(derived, object)) return derived->Convert(target, pointer);
     }
     // Through the bases: a sibling base is reached through a common derived class.
     if (depth >= MaxCastDepth) return nullptr;
@@ -182,6 +175,21 @@ void* GenericClass::CastTo(CHost* host, const std::type_index& target, void* obj
     }
     --depth;
     return result;
+}
+
+void* GenericClass::DownCastTo(GenericClass* derived, void* object) const {
+    auto path = derived->m_Paths.find(m_Type);
+    if (path == derived->m_Paths.end()) return nullptr;
+    const GenericClass* reached = this;
+    void* pointer = object;
+    for (GenericClass* step : path->second) {
+        auto adapter = step->m_Adapters.find(reached->m_Type);
+        if (adapter == step->m_Adapters.end() || !adapter->second->CanDownCast()) return nullptr;
+        pointer = adapter->second->DownCast(pointer);
+        if (!pointer) return nullptr;
+        reached = step;
+    }
+    return reached == derived ? pointer : nullptr;
 }
 
 bool GenericClass::CanConstructObjectFrom(CHost* host, lua_State* L, int idx) const {

@@ -148,6 +148,8 @@ private:
         GenericClass* cls = nullptr;
         void* object = nullptr;
     };
+    /// The object as the derived class, walking derived's path to this class with checked down-casts.
+    void* DownCastTo(GenericClass* derived, void* object) const;
     bool SearchMethod(CHost* host, void* object, const ShortString& name, Found& found,
                       const std::vector<GenericMethod*>*& methods);
     int SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name);

@@ -29,12 +29,12 @@ template <class T>
 class ConcreteImplicitCreatedHolder : public ImplicitCreatedHolder {
 public:
     explicit ConcreteImplicitCreatedHolder(T* object) : m_Object(object) {
-        if constexpr (IsCounted<T>) {
+        if constexpr (IsCountedObject<T>) {
             if (m_Object) intrusive_ptr_add_ref(m_Object);
         }
     }
     ~ConcreteImplicitCreatedHolder() override {
-        if constexpr (IsCounted<T>) {
+        if constexpr (IsCountedObject<T>) {
             if (m_Object) intrusive_ptr_release(m_Object);
         } else {
             delete m_Object;
@@ -81,6 +81,9 @@ public:
     /// Type identity of CustomClass<T>.
     impl::GenericClass* FindClass(const std::type_index& type) const;
     impl::GenericClass* FindClassByName(const char* qualifiedName) const;
+    const std::map<std::type_index, impl::GenericClass*, impl::TypeOrder>& GetClasses() const {
+        return m_ClassesByType;
+    }
     /// The overloads of a global function, or null.
     const std::vector<impl::GenericFunction*>* FindFunctions(const impl::ShortString& qualifiedName) const;
 

@@ -15,7 +15,7 @@ class GenericClass;
 
 /// Objects whose lifetime follows an intrusive count: Lua's ownership of them is one reference.
 template <class T>
-constexpr bool IsCounted = std::is_base_of_v<brio::misc::CRefCountedObj, T>;
+constexpr bool IsCountedObject = std::is_base_of_v<brio::misc::CRefCountedObj, T>;
 
 /// Costs of matching one Lua value (or an argument list) against a native parameter.
 constexpr int CostExact = 1;
