@@ -85,6 +85,15 @@ TEST_F(OverloadTest, ImplicitTemporariesLiveUntilTheCallReturns) {
     EXPECT_EQ(g_VecCounts.constructed, 2);
 }
 
+TEST_F(OverloadTest, ALuaErrorRaisedInsideACallStillDestroysItsTemporaries) {
+    g_ErrorState = m_L;
+    const std::size_t depth = m_Host->GetHolderStackDepth();
+    EXPECT_NE(Run("test.RaiseLuaError(1)").find("raised 5"), std::string::npos);
+    EXPECT_EQ(g_VecCounts.constructed, 1);
+    EXPECT_EQ(g_VecCounts.destroyed, 1);
+    EXPECT_EQ(m_Host->GetHolderStackDepth(), depth);
+}
+
 TEST_F(OverloadTest, TheHolderStackPopsNewestFirst) {
     std::vector<int> order;
     struct Marker {

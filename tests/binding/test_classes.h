@@ -101,6 +101,9 @@ inline unsigned Npos() { return 4294967295u; }
 inline unsigned Unsigned(unsigned u) { return u; }
 inline std::string Wide(const wchar_t* text) { return text ? brio::misc::ToNarrowString(text) : "null"; }
 inline char FirstChar(char c) { return c; }
+inline lua_State* g_ErrorState = nullptr;
+/// Raises a Lua error from inside a bound call.
+inline void RaiseLuaError(const Vec&) { luaL_error(g_ErrorState, "raised %d", 5); }
 inline double Grow(Vec& v) { return v.x += 1; }
 inline int Bump(Tracked& t) { return ++t.value; }
 inline double OuterX(const Outer& o) { return o.x; }
@@ -162,6 +165,7 @@ inline void RegisterTestClasses(CHost& host) {
                     ->AddFunction(corvid::Function("H", static_cast<std::string (*)(int)>(&H)))
                     ->AddFunction(corvid::Function("Sum", &Sum))
                     ->AddFunction(corvid::Function("Grow", &Grow))
+                    ->AddFunction(corvid::Function("RaiseLuaError", &RaiseLuaError))
                     ->AddFunction(corvid::Function("Bump", &Bump))
                     ->AddFunction(corvid::Function("OuterX", &OuterX))
                     ->AddFunction(corvid::Function("Length", &Length))
