@@ -42,7 +42,8 @@ int MatchArguments(lua_State* L, int first, int offered, bool allowImplicit) {
         int cost = CostExact;
         int idx = first;
         const bool matched =
-            ((cost = MultiplyCost(cost, ParameterMatcher<A>::MatchParam(L, idx++, allowImplicit)), cost < CostNoMatch) &&
+            ((cost = MultiplyCost(cost, ParameterMatcher<A>::MatchParam(L, idx++, allowImplicit)),
+              cost < CostNoMatch) &&
              ...);
         return matched ? cost : CostNoMatch;
     }
@@ -69,7 +70,8 @@ bool ExtractArguments(CHost* host, lua_State* L, int first, ArgumentStorage<A...
     (void)L;
     (void)first;
     (void)storage;
-    return (ParameterMatcher<A>::ExtractParam(host, L, first + static_cast<int>(I), std::get<I>(storage)) && ...);
+    return (ParameterMatcher<A>::ExtractParam(host, L, first + static_cast<int>(I), std::get<I>(storage)) &&
+            ...);
 }
 
 /// Extracts A... from index first, calls f with them and pushes its result.
@@ -97,14 +99,16 @@ class MethodClass : public GenericMethod {
 public:
     using Function = std::conditional_t<ConstMethod, R (T::*)(A...) const, R (T::*)(A...)>;
 
-    MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy, bool selfOnStack = false)
+    MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy,
+                bool selfOnStack = false)
         : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy),
           m_Function(function) {}
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
         T* object = static_cast<T*>(record->object);
-        return InvokeNative<R, A...>(host, L, 1,
-                                     [&](auto&&... args) -> R { return (object->*m_Function)(std::forward<decltype(args)>(args)...); });
+        return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
+            return (object->*m_Function)(std::forward<decltype(args)>(args)...);
+        });
     }
 
 private:
@@ -124,8 +128,9 @@ public:
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
         T* object = static_cast<T*>(record->object);
-        return InvokeNative<R, A...>(host, L, 1,
-                                     [&](auto&&... args) -> R { return m_Function(*object, std::forward<decltype(args)>(args)...); });
+        return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
+            return m_Function(*object, std::forward<decltype(args)>(args)...);
+        });
     }
 
 private:
@@ -142,8 +147,9 @@ public:
         : GenericFunction(name, &MatchArguments<A...>, &SignatureText<A...>, policy), m_Function(function) {}
 
     int Call(CHost* host, lua_State* L) override {
-        return InvokeNative<R, A...>(host, L, 1,
-                                     [&](auto&&... args) -> R { return m_Function(std::forward<decltype(args)>(args)...); });
+        return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
+            return m_Function(std::forward<decltype(args)>(args)...);
+        });
     }
 
 private:
@@ -166,9 +172,10 @@ public:
             return 1;
         } else if constexpr (std::is_pointer_v<M>) {
             using U = std::remove_pointer_t<M>;
-            static_assert(std::is_class_v<U> && std::is_const_v<U>, "corvid: pointer properties point to const");
-            return detail::PushPointer<std::remove_cv_t<U>>(L, nullptr, const_cast<std::remove_cv_t<U>*>(value),
-                                                            true);
+            static_assert(std::is_class_v<U> && std::is_const_v<U>,
+                          "corvid: pointer properties point to const");
+            return detail::PushPointer<std::remove_cv_t<U>>(L, nullptr,
+                                                            const_cast<std::remove_cv_t<U>*>(value), true);
         } else {
             const int pushed = detail::PushPointer<M>(L, nullptr, &value, false);
             if (pushed == 1 && record->isConst) {
@@ -189,7 +196,8 @@ public:
         } else if constexpr (std::is_arithmetic_v<M>) {
             const int type = lua_type(L, valueIndex);
             if (type != LUA_TNUMBER && type != LUA_TBOOLEAN) {
-                host->ReportError("MemberClass::PerformNewIndexOperator: can't convert a variable to assign.\n");
+                host->ReportError(
+                    "MemberClass::PerformNewIndexOperator: can't convert a variable to assign.\n");
                 return 0;
             }
             ImplicitCreatedHolderScope scope(host);
@@ -198,7 +206,8 @@ public:
                 value = ParameterMatcher<M>::Get(stored);
         } else {
             if (ParameterMatcher<const M&>::MatchParam(L, valueIndex, true) > CostNoMatch - 1) {
-                host->ReportError("MemberClass::PerformNewIndexOperator: can't convert a variable to assign.\n");
+                host->ReportError(
+                    "MemberClass::PerformNewIndexOperator: can't convert a variable to assign.\n");
                 return 0;
             }
             ImplicitCreatedHolderScope scope(host);
@@ -222,8 +231,8 @@ public:
     int Push(lua_State* L) override {
         if constexpr (std::is_pointer_v<V>) {
             using U = std::remove_pointer_t<V>;
-            return detail::PushPointer<std::remove_cv_t<U>>(L, nullptr, const_cast<std::remove_cv_t<U>*>(m_Value),
-                                                            std::is_const_v<U>);
+            return detail::PushPointer<std::remove_cv_t<U>>(
+                L, nullptr, const_cast<std::remove_cv_t<U>*>(m_Value), std::is_const_v<U>);
         } else {
             static_assert(std::is_arithmetic_v<V>, "corvid: constants are numbers or object pointers");
             lua_pushnumber(L, static_cast<lua_Number>(m_Value));
@@ -240,7 +249,8 @@ template <class T, class B>
 class TypedUpCastAdapter : public ClassUpCastConvertAdapter {
 public:
     using Cast = B* (*)(T&);
-    explicit TypedUpCastAdapter(Cast cast) : ClassUpCastConvertAdapter(ClassTypeOf<B>(), nullptr), m_Cast(cast) {}
+    explicit TypedUpCastAdapter(Cast cast)
+        : ClassUpCastConvertAdapter(ClassTypeOf<B>(), nullptr), m_Cast(cast) {}
     void* UpCast(void* object) const override {
         return object && m_Cast ? static_cast<void*>(m_Cast(*static_cast<T*>(object))) : nullptr;
     }
@@ -255,7 +265,8 @@ public:
     using Constructor = ClassConstructor;
 
     /// An empty name takes the demangled run-time name of CustomClass<T>.
-    explicit CustomClass(const char* name = "") : GenericClass(name, &CustomClass::GcFunction, ClassTypeOf<T>()) {
+    explicit CustomClass(const char* name = "")
+        : GenericClass(name, &CustomClass::GcFunction, ClassTypeOf<T>()) {
         if constexpr (IsCountedObject<T>)
             SetCounting([](void* p) { intrusive_ptr_add_ref(static_cast<T*>(p)); },
                         [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); });
@@ -291,16 +302,19 @@ public:
 
     /// A member function of T (or of a base of T), or a free function taking T& / const T& first.
     template <class R, class C, class... A>
-    CustomClass& DeclareMethod(const char* name, R (C::*function)(A...), GenericMethodPolicy* policy = nullptr) {
+    CustomClass& DeclareMethod(const char* name, R (C::*function)(A...),
+                               GenericMethodPolicy* policy = nullptr) {
         static_assert(std::is_base_of_v<C, T>, "corvid: member of an unrelated class");
-        AddMethod(name, new MethodClass<T, false, R, A...>(name, static_cast<R (T::*)(A...)>(function), policy));
+        AddMethod(name,
+                  new MethodClass<T, false, R, A...>(name, static_cast<R (T::*)(A...)>(function), policy));
         return *this;
     }
     template <class R, class C, class... A>
-    CustomClass& DeclareMethod(const char* name, R (C::*function)(A...) const, GenericMethodPolicy* policy = nullptr) {
+    CustomClass& DeclareMethod(const char* name, R (C::*function)(A...) const,
+                               GenericMethodPolicy* policy = nullptr) {
         static_assert(std::is_base_of_v<C, T>, "corvid: member of an unrelated class");
-        AddMethod(name,
-                  new MethodClass<T, true, R, A...>(name, static_cast<R (T::*)(A...) const>(function), policy));
+        AddMethod(name, new MethodClass<T, true, R, A...>(name, static_cast<R (T::*)(A...) const>(function),
+                                                          policy));
         return *this;
     }
     template <class R, class C, class... A>
@@ -314,7 +328,8 @@ public:
         return DeclareMethod(name, static_cast<R (C::*)(A...) const>(function), policy);
     }
     template <class R, class... A>
-    CustomClass& DeclareMethod(const char* name, R (*function)(T&, A...), GenericMethodPolicy* policy = nullptr) {
+    CustomClass& DeclareMethod(const char* name, R (*function)(T&, A...),
+                               GenericMethodPolicy* policy = nullptr) {
         AddMethod(name, new GlobalMethodClass<T, false, R, A...>(name, function, policy));
         return *this;
     }
@@ -328,20 +343,23 @@ public:
     /// A member function as the handler of an operator (OpUnm, OpToString: no parameters; others: the
     /// right operand); the object must be the left operand.
     template <class R, class... A>
-    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...), GenericMethodPolicy* policy = nullptr) {
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...),
+                                       GenericMethodPolicy* policy = nullptr) {
         static_assert(sizeof...(A) <= 1, "corvid: operators take at most one operand besides the object");
         AddOperator(op, new MethodClass<T, false, R, A...>(OperatorKey(op), function, policy, true));
         return *this;
     }
     template <class R, class... A>
-    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) const, GenericMethodPolicy* policy = nullptr) {
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) const,
+                                       GenericMethodPolicy* policy = nullptr) {
         static_assert(sizeof...(A) <= 1, "corvid: operators take at most one operand besides the object");
         AddOperator(op, new MethodClass<T, true, R, A...>(OperatorKey(op), function, policy, true));
         return *this;
     }
 
     template <class R, class... A>
-    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) noexcept, GenericMethodPolicy* policy = nullptr) {
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) noexcept,
+                                       GenericMethodPolicy* policy = nullptr) {
         return DeclareOperatorMethod(op, static_cast<R (T::*)(A...)>(function), policy);
     }
     template <class R, class... A>
@@ -400,8 +418,8 @@ private:
 
     template <class... A>
     static ClassConstructor* MakeConstructor(GenericMethodPolicy* policy, bool isExplicit) {
-        return new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>, &Construct<A...>,
-                                    policy, isExplicit, static_cast<int>(sizeof...(A)));
+        return new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>,
+                                    &Construct<A...>, policy, isExplicit, static_cast<int>(sizeof...(A)));
     }
 };
 
@@ -411,7 +429,8 @@ namespace corvid {
 
 /// A global function overload, to be added to a namespace declaration with AddFunction.
 template <class R, class... A>
-impl::GenericFunction* Function(const char* name, R (*function)(A...), impl::GenericMethodPolicy* policy = nullptr) {
+impl::GenericFunction* Function(const char* name, R (*function)(A...),
+                                impl::GenericMethodPolicy* policy = nullptr) {
     return new impl::FunctionClass<R, A...>(name, function, policy);
 }
 

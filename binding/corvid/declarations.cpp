@@ -1,9 +1,9 @@
 #include "binding/corvid/declarations.h"
 
+#include <utility>
+
 #include "binding/corvid/generic_class.h"
 #include "binding/corvid/generic_items.h"
-
-#include <utility>
 
 namespace corvid::impl {
 
@@ -51,6 +51,8 @@ DeclaratedNamespace* DeclaratedNamespace::AddNamespace(DeclaratedNamespace* nest
 
 namespace corvid {
 
-impl::DeclaratedNamespace* Namespace(const char* name) { return new impl::DeclaratedNamespace(name ? name : ""); }
+impl::DeclaratedNamespace* Namespace(const char* name) {
+    return new impl::DeclaratedNamespace(name ? name : "");
+}
 
 }  // namespace corvid

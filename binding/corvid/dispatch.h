@@ -22,7 +22,7 @@ template <class Item>
 struct OverloadChoice {
     int best = CostNoMatch;
     int tieCount = 0;
-    Item* ties[MethodTieLimit > FunctionTieLimit ? MethodTieLimit : FunctionTieLimit] = {};
+    Item* ties[MethodTieLimit > FunctionTieLimit ? MethodTieLimit : FunctionTieLimit];
 
     template <class Score>
     void Run(const std::vector<Item*>& items, int limit, Score score) {

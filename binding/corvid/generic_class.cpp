@@ -8,9 +8,19 @@
 
 namespace corvid::impl {
 
-const char* const OperatorNames[OperatorCount + 1] = {
-    "__add", "__sub", "__mul", "__div",      "__mod",    "__unm", "__eq",
-    "__lt",  "__le",  "__tostring", "__concat", "__call", MetatableStorageKey};
+const char* const OperatorNames[OperatorCount + 1] = {"__add",
+                                                      "__sub",
+                                                      "__mul",
+                                                      "__div",
+                                                      "__mod",
+                                                      "__unm",
+                                                      "__eq",
+                                                      "__lt",
+                                                      "__le",
+                                                      "__tostring",
+                                                      "__concat",
+                                                      "__call",
+                                                      MetatableStorageKey};
 
 namespace {
 
@@ -28,9 +38,10 @@ GenericClass* ClassUpCastConvertAdapter::GetTargetGenericClass(CHost* host) {
         m_Asked = true;
         m_TargetClass = host->FindClass(m_Target);
         if (!m_TargetClass)
-            host->ReportError("ClassUpCastConvertAdapter::GetTargetGenericClass: panic - can't find generic class "
-                              "for %s!\n",
-                              Demangle(m_Target.name()).c_str());
+            host->ReportError(
+                "ClassUpCastConvertAdapter::GetTargetGenericClass: panic - can't find generic class "
+                "for %s!\n",
+                Demangle(m_Target.name()).c_str());
     }
     return m_TargetClass;
 }
@@ -100,6 +111,7 @@ const std::vector<GenericMethod*>* GenericClass::FindOperators(int op) const {
 // Conversions
 
 void GenericClass::BuildConversionPaths(CHost* host) {
+    m_Host = host;
     for (auto& [type, adapter] : m_Adapters) {
         if (!adapter->GetTargetGenericClass(host)) continue;
         m_Paths.emplace(type, std::vector<GenericClass*>{this});
@@ -201,8 +213,9 @@ bool GenericClass::CanConstructObjectFrom(CHost* host, lua_State* L, int idx) co
 void* GenericClass::ConstructObjectFrom(CHost* host, lua_State* L, int idx) {
     for (ClassConstructor* c : m_Constructors)
         if (c->CanConstructFrom(host, L, idx)) return c->Create(host, L, idx);
-    host->ReportError("GenericClass::ConstructObjectFrom: panic - can't find constructor to impicity create object '%s'",
-                      m_QualifiedName.c_str());
+    host->ReportError(
+        "GenericClass::ConstructObjectFrom: panic - can't find constructor to impicity create object '%s'",
+        m_QualifiedName.c_str());
     return nullptr;
 }
 
@@ -245,14 +258,14 @@ void GenericClass::SetMetatable(lua_State* L) {
 
 UserdataRecord* GenericClass::CreateOwnedUserdata(lua_State* L) {
     auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
-    *record = UserdataRecord{nullptr, this, 1, 0, RecordMagic};
+    *record = UserdataRecord{nullptr, this, 1, 0, 0, RecordMagic};
     SetMetatable(L);
     return record;
 }
 
 UserdataRecord* GenericClass::CreateReferenceUserdata(lua_State* L, void* object, bool isConst) {
     auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
-    *record = UserdataRecord{object, this, 0, static_cast<std::uint8_t>(isConst ? 1 : 0), RecordMagic};
+    *record = UserdataRecord{object, this, 0, static_cast<std::uint8_t>(isConst ? 1 : 0), 0, RecordMagic};
     SetMetatable(L);
     return record;
 }
@@ -305,7 +318,8 @@ bool GenericClass::SearchMethod(CHost* host, void* object, const ShortString& na
     return false;
 }
 
-int GenericClass::SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name) {
+int GenericClass::SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record,
+                                 const ShortString& name) {
     auto member = m_Members.find(name);
     if (member != m_Members.end()) {
         UserdataRecord view = record;
@@ -316,15 +330,15 @@ int GenericClass::SearchProperty(CHost* host, lua_State* L, const UserdataRecord
     for (auto& [type, adapter] : m_Adapters) {
         GenericClass* base = adapter->GetTargetGenericClass(host);
         if (!base) continue;
-        UserdataRecord view{adapter->UpCast(record.object), base, 0, record.isConst, RecordMagic};
+        UserdataRecord view{adapter->UpCast(record.object), base, 0, record.isConst, 0, RecordMagic};
         const int n = base->SearchProperty(host, L, view, name);
         if (n >= 0) return n;
     }
     return -1;
 }
 
-int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name,
-                                   bool& found) {
+int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataRecord& record,
+                                   const ShortString& name, bool& found) {
     auto member = m_Members.find(name);
     if (member != m_Members.end()) {
         found = true;
@@ -334,7 +348,7 @@ int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataReco
     for (auto& [type, adapter] : m_Adapters) {
         GenericClass* base = adapter->GetTargetGenericClass(host);
         if (!base) continue;
-        UserdataRecord view{adapter->UpCast(record.object), base, 0, record.isConst, RecordMagic};
+        UserdataRecord view{adapter->UpCast(record.object), base, 0, record.isConst, 0, RecordMagic};
         const int n = base->SearchAssignable(host, L, view, name, found);
         if (found) return n;
     }
@@ -351,6 +365,13 @@ int GenericClass::MetaOperatorIndex(lua_State* L) {
         host->ReportError("MetaOperatorIndex: panic - currently supports only string indexes.\n");
         return 0;
     }
+    if (record->cached) {
+        lua_getfenv(L, 1);
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_isfunction(L, -1)) return 1;
+        lua_pop(L, 2);
+    }
     std::size_t length = 0;
     const char* key = lua_tolstring(L, 2, &length);
     const ShortString name(key, length);
@@ -360,10 +381,24 @@ int GenericClass::MetaOperatorIndex(lua_State* L) {
         // The closure holds the object's userdata itself, so the object outlives every closure.
         lua_pushvalue(L, 1);
         lua_pushlightuserdata(L, found.cls);
-        lua_pushlightuserdata(L, found.object);
         lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
-        lua_pushlightuserdata(L, host);
-        lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 5);
+        if (found.cls != record->cls) {
+            lua_pushlightuserdata(L, found.object);
+            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 4);
+        } else {
+            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 3);
+        }
+        // Later lookups of the name on this object reuse the closure.
+        if (!record->cached) {
+            lua_createtable(L, 0, 2);
+            lua_setfenv(L, 1);
+            record->cached = 1;
+        }
+        lua_getfenv(L, 1);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, -3);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
         return 1;
     }
     const int n = record->cls->SearchProperty(host, L, *record, name);
@@ -396,20 +431,21 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
 }
 
 int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
-    UserdataRecord* own = ToRecord(L, lua_upvalueindex(1));
+    // Upvalues: the object's userdata (kept alive by the closure), the class in which the overloads
+    // were found, the overloads, and the object as seen by that class when it was found through an adapter.
+    auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
     auto* found = static_cast<GenericClass*>(lua_touserdata(L, lua_upvalueindex(2)));
-    void* object = lua_touserdata(L, lua_upvalueindex(3));
-    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(4)));
-    auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(5)));
-    if (!own || !own->object || !methods || methods->empty()) {
+    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(3)));
+    CHost* host = found->m_Host;
+    if (!own->object) {
         host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
-                          methods && !methods->empty() ? methods->front()->GetName().c_str() : "");
+                          methods->front()->GetName().c_str());
         return 0;
     }
-    if (found == own->cls && object == own->object)
+    if (lua_type(L, lua_upvalueindex(4)) == LUA_TNONE)
         return found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods);
     // Found through an adapter: the object as seen by that base, with the object's current const flag.
-    UserdataRecord view{object, found, 0, own->isConst, RecordMagic};
+    UserdataRecord view{lua_touserdata(L, lua_upvalueindex(4)), found, 0, own->isConst, 0, RecordMagic};
     return found->MethodCallDispatcher(host, L, &view, methods->front()->GetName().c_str(), *methods);
 }
 
@@ -424,9 +460,10 @@ int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {
         overloads = record ? record->cls->FindOperators(op) : nullptr;
     }
     if (!overloads) {
-        host->ReportError("GenericClass::LuaOperatorCallProxieFunction: panic - can't find a variable to call "
-                          "operator handler for '%s'",
-                          OperatorNames[op]);
+        host->ReportError(
+            "GenericClass::LuaOperatorCallProxieFunction: panic - can't find a variable to call "
+            "operator handler for '%s'",
+            OperatorNames[op]);
         return 0;
     }
     if (op == OpUnm) lua_pop(L, 1);
@@ -454,8 +491,9 @@ int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
     const std::string candidates = choice.Candidates(
         MethodCandidateTextLimit, [host](ClassConstructor* c) { return c->GetSignature(host); });
     const ShortString params = DescribeLuaParams(L, 1);
-    host->ReportError("Can't match constructor to create %s, candidates are:\n%sParameters are:\n%sCaused by: %s.",
-                      m_QualifiedName.c_str(), candidates.c_str(), params.c_str(), choice.Cause());
+    host->ReportError(
+        "Can't match constructor to create %s, candidates are:\n%sParameters are:\n%sCaused by: %s.",
+        m_QualifiedName.c_str(), candidates.c_str(), params.c_str(), choice.Cause());
     return 0;
 }
 
@@ -469,12 +507,13 @@ int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord
             host, [&] { return chosen->Invoke(host, L, record); },
             [&] { return std::string(m_QualifiedName.c_str()) + "." + chosen->GetSignature(host).c_str(); });
     }
-    const std::string candidates =
-        choice.Candidates(MethodCandidateTextLimit, [host](GenericMethod* m) { return m->GetSignature(host); });
+    const std::string candidates = choice.Candidates(
+        MethodCandidateTextLimit, [host](GenericMethod* m) { return m->GetSignature(host); });
     const ShortString params = DescribeLuaParams(L, 1);
-    host->ReportError("Can't match method to call '%s.%s%s', candidates are:\n%sParameters are:\n%sCaused by: %s.\n",
-                      m_QualifiedName.c_str(), name, record->isConst ? " const" : "", candidates.c_str(),
-                      params.c_str(), choice.Cause());
+    host->ReportError(
+        "Can't match method to call '%s.%s%s', candidates are:\n%sParameters are:\n%sCaused by: %s.\n",
+        m_QualifiedName.c_str(), name, record->isConst ? " const" : "", candidates.c_str(), params.c_str(),
+        choice.Cause());
     return 0;
 }
 

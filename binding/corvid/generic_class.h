@@ -61,7 +61,9 @@ public:
         : ClassUpCastConvertAdapter(target, upCast), m_DownCast(downCast) {}
 
     bool CanDownCast() const override { return true; }
-    void* DownCast(void* object) const override { return m_DownCast && object ? m_DownCast(object) : nullptr; }
+    void* DownCast(void* object) const override {
+        return m_DownCast && object ? m_DownCast(object) : nullptr;
+    }
     bool IsInheritance() const override { return true; }
 
 private:
@@ -165,6 +167,7 @@ private:
     std::map<ShortString, GenericConstant*> m_Constants;
     std::map<int, std::vector<GenericMethod*>> m_Operators;
     std::map<std::type_index, std::vector<GenericClass*>, TypeOrder> m_Paths;
+    CHost* m_Host = nullptr;  ///< the host the class was inserted into
     ObjectFn m_AddRef = nullptr;
     ObjectFn m_Release = nullptr;
 };

@@ -26,7 +26,9 @@ GenericMethodPolicy::~GenericMethodPolicy() {
 
 void GenericMethodPolicy::Before(CHost*, lua_State*, UserdataRecord*, bool) {}
 
-int GenericMethodPolicy::After(CHost*, lua_State*, UserdataRecord*, bool, int results) { return results; }
+int GenericMethodPolicy::After(CHost*, lua_State*, UserdataRecord*, bool, int results) {
+    return results;
+}
 
 GenericMethodPolicy* GenericMethodPolicy::Add(GenericMethodPolicy* policy) {
     if (policy && policy != this) m_Policies.push_back(policy);
@@ -37,7 +39,8 @@ void GenericMethodPolicy::RunBefore(CHost* host, lua_State* L, UserdataRecord* r
     for (GenericMethodPolicy* p : m_Policies) p->Before(host, L, record, isConst);
 }
 
-int GenericMethodPolicy::RunAfter(CHost* host, lua_State* L, UserdataRecord* record, bool isConst, int results) {
+int GenericMethodPolicy::RunAfter(CHost* host, lua_State* L, UserdataRecord* record, bool isConst,
+                                  int results) {
     for (GenericMethodPolicy* p : m_Policies) results = p->After(host, L, record, isConst, results);
     return results;
 }
@@ -57,7 +60,9 @@ int AdoptPolicy::After(CHost* host, lua_State* L, UserdataRecord*, bool, int res
     return results;
 }
 
-AdoptPolicy* NewAdoptPolicy(int index) { return new AdoptPolicy(index); }
+AdoptPolicy* NewAdoptPolicy(int index) {
+    return new AdoptPolicy(index);
+}
 
 // Methods
 
@@ -70,9 +75,13 @@ GenericMethod::GenericMethod(const ShortString& name, bool isConst, bool selfOnS
       m_Signature(signature),
       m_Policy(KeepNonEmpty(policy)) {}
 
-GenericMethod::~GenericMethod() { delete m_Policy; }
+GenericMethod::~GenericMethod() {
+    delete m_Policy;
+}
 
-int GenericMethod::Call(CHost*, lua_State*, UserdataRecord*) { return 0; }
+int GenericMethod::Call(CHost*, lua_State*, UserdataRecord*) {
+    return 0;
+}
 
 int GenericMethod::Match(lua_State* L, UserdataRecord* record) const {
     if (record->isConst && !m_IsConst) return CostNoMatch;
@@ -105,9 +114,13 @@ GenericFunction::GenericFunction(const ShortString& name, ArgumentMatcher matche
                                  GenericMethodPolicy* policy)
     : DeclaratedClass(name), m_Matcher(matcher), m_Signature(signature), m_Policy(KeepNonEmpty(policy)) {}
 
-GenericFunction::~GenericFunction() { delete m_Policy; }
+GenericFunction::~GenericFunction() {
+    delete m_Policy;
+}
 
-int GenericFunction::Match(lua_State* L) const { return m_Matcher(L, 1, 0, true); }
+int GenericFunction::Match(lua_State* L) const {
+    return m_Matcher(L, 1, 0, true);
+}
 
 ShortString GenericFunction::GetSignature(CHost* host) const {
     return m_QualifiedName + "(" + m_Signature(host) + ")";
@@ -122,14 +135,19 @@ int GenericFunction::Invoke(CHost* host, lua_State* L) {
 
 // Members
 
-int GenericMember::Get(lua_State*, UserdataRecord*) { return 0; }
+int GenericMember::Get(lua_State*, UserdataRecord*) {
+    return 0;
+}
 
-int GenericMember::PerformNewIndexOperator(lua_State*, UserdataRecord*, int) { return 0; }
+int GenericMember::PerformNewIndexOperator(lua_State*, UserdataRecord*, int) {
+    return 0;
+}
 
 // Constructors
 
 ClassConstructor::ClassConstructor(std::type_index type, ArgumentMatcher matcher, SignatureTextFn signature,
-                                   Factory factory, GenericMethodPolicy* policy, bool isExplicit, int argumentCount)
+                                   Factory factory, GenericMethodPolicy* policy, bool isExplicit,
+                                   int argumentCount)
     : m_Type(type),
       m_Matcher(matcher),
       m_Signature(signature),
@@ -138,7 +156,9 @@ ClassConstructor::ClassConstructor(std::type_index type, ArgumentMatcher matcher
       m_Explicit(isExplicit),
       m_ArgumentCount(argumentCount) {}
 
-ClassConstructor::~ClassConstructor() { delete m_Policy; }
+ClassConstructor::~ClassConstructor() {
+    delete m_Policy;
+}
 
 bool ClassConstructor::CanConstructFrom(CHost*, lua_State* L, int idx) const {
     return m_ArgumentCount == 1 && !m_Explicit && m_Matcher(L, idx, 1, false) < CostNoMatch;

@@ -143,8 +143,8 @@ public:
     using Factory = void* (*)(CHost* host, lua_State* L, int first);
 
     /// Takes ownership of policy (deleted at once when it is empty).
-    ClassConstructor(std::type_index type, ArgumentMatcher matcher, SignatureTextFn signature, Factory factory,
-                     GenericMethodPolicy* policy, bool isExplicit, int argumentCount);
+    ClassConstructor(std::type_index type, ArgumentMatcher matcher, SignatureTextFn signature,
+                     Factory factory, GenericMethodPolicy* policy, bool isExplicit, int argumentCount);
     ~ClassConstructor();
     ClassConstructor(const ClassConstructor&) = delete;
     ClassConstructor& operator=(const ClassConstructor&) = delete;

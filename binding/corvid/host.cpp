@@ -105,7 +105,8 @@ impl::GenericClass* CHost::FindClassByName(const char* qualifiedName) const {
     return it == m_ClassesByName.end() ? nullptr : it->second;
 }
 
-const std::vector<impl::GenericFunction*>* CHost::FindFunctions(const impl::ShortString& qualifiedName) const {
+const std::vector<impl::GenericFunction*>* CHost::FindFunctions(
+    const impl::ShortString& qualifiedName) const {
     auto it = m_Functions.find(qualifiedName);
     return it == m_Functions.end() ? nullptr : &it->second;
 }
@@ -293,7 +294,8 @@ int LuaGlobalFunctionDispatcher(lua_State* L) {
     const ShortString name(qualified, length);
     const std::vector<GenericFunction*>* overloads = host->FindFunctions(name);
     if (!overloads) {
-        host->ReportError("LuaGlobalFunctionDispatcher: panic - can't find GenericFunction %s!\n", name.c_str());
+        host->ReportError("LuaGlobalFunctionDispatcher: panic - can't find GenericFunction %s!\n",
+                          name.c_str());
         return 0;
     }
     OverloadChoice<GenericFunction> choice;
@@ -304,11 +306,12 @@ int LuaGlobalFunctionDispatcher(lua_State* L) {
             host, [&] { return chosen->Invoke(host, L); },
             [&] { return std::string(chosen->GetSignature(host).c_str()); });
     }
-    const std::string candidates =
-        choice.Candidates(FunctionCandidateTextLimit, [host](GenericFunction* f) { return f->GetSignature(host); });
+    const std::string candidates = choice.Candidates(
+        FunctionCandidateTextLimit, [host](GenericFunction* f) { return f->GetSignature(host); });
     const ShortString params = DescribeLuaParams(L, 1);
-    host->ReportError("Can't match function to call %s, candidates are:\n%sParameters are:\n%sCaused by: %s.\n",
-                      name.c_str(), candidates.c_str(), params.c_str(), choice.Cause());
+    host->ReportError(
+        "Can't match function to call %s, candidates are:\n%sParameters are:\n%sCaused by: %s.\n",
+        name.c_str(), candidates.c_str(), params.c_str(), choice.Cause());
     return 0;
 }
 

@@ -124,7 +124,9 @@ namespace impl {
 class ImplicitCreatedHolderScope {
 public:
     explicit ImplicitCreatedHolderScope(CHost* host) : m_Host(host), m_Depth(host->GetHolderStackDepth()) {}
-    ~ImplicitCreatedHolderScope() { m_Host->PopHoldersTo(m_Depth); }
+    ~ImplicitCreatedHolderScope() {
+        if (m_Host->GetHolderStackDepth() > m_Depth) m_Host->PopHoldersTo(m_Depth);
+    }
     ImplicitCreatedHolderScope(const ImplicitCreatedHolderScope&) = delete;
     ImplicitCreatedHolderScope& operator=(const ImplicitCreatedHolderScope&) = delete;
 

@@ -36,7 +36,7 @@ N NumberToInteger(lua_Number value) {
     if (std::isnan(value)) return N(0);
     constexpr double low = -9223372036854775808.0;
     constexpr double high = 9223372036854775807.0;
-    const long long whole = value <= low ? std::numeric_limits<long long>::min()
+    const long long whole = value <= low    ? std::numeric_limits<long long>::min()
                             : value >= high ? std::numeric_limits<long long>::max()
                                             : static_cast<long long>(value);
     return static_cast<N>(static_cast<unsigned long long>(whole));
@@ -45,12 +45,18 @@ N NumberToInteger(lua_Number value) {
 /// The native type name of an arithmetic parameter.
 template <class N>
 ShortString ArithmeticTypeName() {
-    if constexpr (std::is_same_v<N, int>) return "int";
-    else if constexpr (std::is_same_v<N, unsigned>) return "unsigned";
-    else if constexpr (std::is_same_v<N, unsigned long>) return "unsigned long";
-    else if constexpr (std::is_same_v<N, float>) return "float";
-    else if constexpr (std::is_same_v<N, double>) return "double";
-    else return Demangle(typeid(N).name());
+    if constexpr (std::is_same_v<N, int>)
+        return "int";
+    else if constexpr (std::is_same_v<N, unsigned>)
+        return "unsigned";
+    else if constexpr (std::is_same_v<N, unsigned long>)
+        return "unsigned long";
+    else if constexpr (std::is_same_v<N, float>)
+        return "float";
+    else if constexpr (std::is_same_v<N, double>)
+        return "double";
+    else
+        return Demangle(typeid(N).name());
 }
 
 struct BoolParam {
@@ -76,7 +82,8 @@ struct NumberParam {
         return type == LUA_TNUMBER ? CostExact : type == LUA_TBOOLEAN ? CostConversion : CostNoMatch;
     }
     static bool ExtractParam(CHost*, lua_State* L, int idx, Storage& out) {
-        const lua_Number value = lua_type(L, idx) == LUA_TBOOLEAN ? (lua_toboolean(L, idx) ? 1 : 0) : lua_tonumber(L, idx);
+        const lua_Number value =
+            lua_type(L, idx) == LUA_TBOOLEAN ? (lua_toboolean(L, idx) ? 1 : 0) : lua_tonumber(L, idx);
         if constexpr (std::is_enum_v<N>)
             out = static_cast<N>(NumberToInteger<std::underlying_type_t<N>>(value));
         else if constexpr (std::is_floating_point_v<N>)
@@ -173,8 +180,9 @@ struct ParameterMatcherForClasses {
         GenericClass* cls = host ? host->FindClass(type) : nullptr;
         if (!cls) {
             if (host)
-                host->ReportError("ParameterMatcherForClasses::MatchParam: panic - can't find generic class for '%s'.",
-                                  Demangle(type.name()).c_str());
+                host->ReportError(
+                    "ParameterMatcherForClasses::MatchParam: panic - can't find generic class for '%s'.",
+                    Demangle(type.name()).c_str());
             return CostNoMatch;
         }
         return cls->CanConstructObjectFrom(host, L, idx) ? CostImplicitConstruction : CostNoMatch;
@@ -184,15 +192,17 @@ struct ParameterMatcherForClasses {
     static U* Extract(CHost* host, lua_State* L, int idx, bool acceptConst) {
         const int cost = MatchParam(L, idx, true, acceptConst);
         if (cost >= CostNoMatch) {
-            host->ReportError("ParameterMatcher::ExtractParam: panic - Corvid internal error: trying to extract an "
-                              "unconvertable parameter!");
+            host->ReportError(
+                "ParameterMatcher::ExtractParam: panic - Corvid internal error: trying to extract an "
+                "unconvertable parameter!");
             return nullptr;
         }
         if (cost == CostImplicitConstruction) {
             GenericClass* cls = host->FindClass(ClassTypeOf<U>());
             if (!cls) {
-                host->ReportError("ParameterMatcher::ExtractParam: panic - can't find generic class for '%s'.",
-                                  Demangle(ClassTypeOf<U>().name()).c_str());
+                host->ReportError(
+                    "ParameterMatcher::ExtractParam: panic - can't find generic class for '%s'.",
+                    Demangle(ClassTypeOf<U>().name()).c_str());
                 return nullptr;
             }
             U* temporary = static_cast<U*>(cls->ConstructObjectFrom(host, L, idx));
@@ -224,17 +234,25 @@ struct ClassParam {
         return out != nullptr;
     }
     static decltype(auto) Get(Storage& s) {
-        if constexpr (Form == ClassForm::ConstRef) return static_cast<const U&>(*s);
-        else if constexpr (Form == ClassForm::Ref) return static_cast<U&>(*s);
-        else if constexpr (Form == ClassForm::ConstPtr) return static_cast<const U*>(s);
-        else if constexpr (Form == ClassForm::Ptr) return s;
-        else return U(*s);
+        if constexpr (Form == ClassForm::ConstRef)
+            return static_cast<const U&>(*s);
+        else if constexpr (Form == ClassForm::Ref)
+            return static_cast<U&>(*s);
+        else if constexpr (Form == ClassForm::ConstPtr)
+            return static_cast<const U*>(s);
+        else if constexpr (Form == ClassForm::Ptr)
+            return s;
+        else
+            return U(*s);
     }
     static ShortString TypeName(CHost* host) {
         const ShortString name = GetTypeName(host, ClassTypeOf<U>(), AcceptConst);
-        if constexpr (Form == ClassForm::ConstRef || Form == ClassForm::Ref) return name + "&";
-        else if constexpr (Form == ClassForm::ConstPtr || Form == ClassForm::Ptr) return name + "*";
-        else return name;
+        if constexpr (Form == ClassForm::ConstRef || Form == ClassForm::Ref)
+            return name + "&";
+        else if constexpr (Form == ClassForm::ConstPtr || Form == ClassForm::Ptr)
+            return name + "*";
+        else
+            return name;
     }
 };
 
@@ -243,22 +261,33 @@ template <class A>
 struct ParameterKind {
     using Bare = std::remove_cv_t<std::remove_reference_t<A>>;
     static auto Pick() {
-        if constexpr (std::is_same_v<A, const char*>) return TextParam{};
-        else if constexpr (std::is_same_v<A, const wchar_t*>) return WideTextParam{};
-        else if constexpr (std::is_same_v<Bare, char>) return CharParam<std::is_reference_v<A>>{};
-        else if constexpr (std::is_same_v<Bare, wchar_t>) return WideCharParam<std::is_reference_v<A>>{};
-        else if constexpr (std::is_same_v<Bare, bool>) return BoolParam{};
-        else if constexpr (std::is_arithmetic_v<Bare> || std::is_enum_v<Bare>) return NumberParam<Bare>{};
+        if constexpr (std::is_same_v<A, const char*>)
+            return TextParam{};
+        else if constexpr (std::is_same_v<A, const wchar_t*>)
+            return WideTextParam{};
+        else if constexpr (std::is_same_v<Bare, char>)
+            return CharParam<std::is_reference_v<A>>{};
+        else if constexpr (std::is_same_v<Bare, wchar_t>)
+            return WideCharParam<std::is_reference_v<A>>{};
+        else if constexpr (std::is_same_v<Bare, bool>)
+            return BoolParam{};
+        else if constexpr (std::is_arithmetic_v<Bare> || std::is_enum_v<Bare>)
+            return NumberParam<Bare>{};
         else if constexpr (std::is_pointer_v<A> && std::is_class_v<std::remove_pointer_t<A>>) {
             using U = std::remove_cv_t<std::remove_pointer_t<A>>;
-            if constexpr (std::is_const_v<std::remove_pointer_t<A>>) return ClassParam<U, ClassForm::ConstPtr>{};
-            else return ClassParam<U, ClassForm::Ptr>{};
+            if constexpr (std::is_const_v<std::remove_pointer_t<A>>)
+                return ClassParam<U, ClassForm::ConstPtr>{};
+            else
+                return ClassParam<U, ClassForm::Ptr>{};
         } else if constexpr (std::is_class_v<Bare>) {
             if constexpr (std::is_lvalue_reference_v<A> && std::is_const_v<std::remove_reference_t<A>>)
                 return ClassParam<Bare, ClassForm::ConstRef>{};
-            else if constexpr (std::is_lvalue_reference_v<A>) return ClassParam<Bare, ClassForm::Ref>{};
-            else if constexpr (std::is_const_v<A>) return ClassParam<Bare, ClassForm::ConstRef>{};  // const T
-            else return ClassParam<Bare, ClassForm::Value>{};
+            else if constexpr (std::is_lvalue_reference_v<A>)
+                return ClassParam<Bare, ClassForm::Ref>{};
+            else if constexpr (std::is_const_v<A>)
+                return ClassParam<Bare, ClassForm::ConstRef>{};  // const T
+            else
+                return ClassParam<Bare, ClassForm::Value>{};
         } else {
             static_assert(sizeof(A) == 0, "corvid: this parameter type cannot be bound");
         }

@@ -2,9 +2,8 @@
 // plus the cost scale of overload matching and the operator codes the class metatables use.
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
+#include <lua.hpp>
 #include <type_traits>
 
 #include "engine/misc/ref_counted_obj.h"
@@ -35,6 +34,7 @@ struct UserdataRecord {
     GenericClass* cls;     ///< decides the metatable and every lookup
     std::uint8_t owned;    ///< 1: Lua owns the object and the gc handler releases it
     std::uint8_t isConst;  ///< 1: only const methods, no assignments
+    std::uint8_t cached;   ///< 1: the userdata's environment table caches its method closures
     std::uint32_t magic;   ///< RecordMagic; tells our userdata from other libraries' userdata
 };
 

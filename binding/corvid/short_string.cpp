@@ -19,7 +19,9 @@ ShortString::ShortString(ShortString&& other) noexcept : m_Length(other.m_Length
     other.m_Inline[0] = '\0';
 }
 
-ShortString::~ShortString() { Release(); }
+ShortString::~ShortString() {
+    Release();
+}
 
 ShortString& ShortString::operator=(const ShortString& other) {
     if (this != &other) {
@@ -65,7 +67,8 @@ bool ShortString::operator<(const ShortString& other) const {
 void ShortString::Assign(const char* text, std::size_t length) {
     Release();
     // The length field is 16 bits wide; longer text is cut.
-    if (length > std::numeric_limits<std::uint16_t>::max()) length = std::numeric_limits<std::uint16_t>::max();
+    if (length > std::numeric_limits<std::uint16_t>::max())
+        length = std::numeric_limits<std::uint16_t>::max();
     if (!text) length = 0;
     if (length <= InlineCapacity) {
         if (length) std::memcpy(m_Inline, text, length);

@@ -160,12 +160,18 @@ ShortString GetTypeName(CHost* host, const std::type_index& type, bool isConst) 
 ShortString DescribeLuaValue(lua_State* L, int idx) {
     char buffer[DescriptionBufferSize];
     switch (lua_type(L, idx)) {
-        case LUA_TNIL: return "* lua type: nil";
-        case LUA_TBOOLEAN: return "* boolean";
-        case LUA_TLIGHTUSERDATA: return "* raw pointer";
-        case LUA_TNUMBER: return "* number";
-        case LUA_TSTRING: return "* string";
-        case LUA_TTABLE: return "* table";
+        case LUA_TNIL:
+            return "* lua type: nil";
+        case LUA_TBOOLEAN:
+            return "* boolean";
+        case LUA_TLIGHTUSERDATA:
+            return "* raw pointer";
+        case LUA_TNUMBER:
+            return "* number";
+        case LUA_TSTRING:
+            return "* string";
+        case LUA_TTABLE:
+            return "* table";
         case LUA_TUSERDATA:
             if (UserdataRecord* record = ToRecord(L, idx)) {
                 std::snprintf(buffer, sizeof(buffer), "* custom class: %s%s", record->isConst ? "const " : "",
@@ -173,7 +179,8 @@ ShortString DescribeLuaValue(lua_State* L, int idx) {
                 return buffer;
             }
             return "* userdata";
-        default: return "* unknown";
+        default:
+            return "* unknown";
     }
 }
 

@@ -4,19 +4,19 @@
 
 namespace brio::core {
 void RegisterBindings(lua::CLua&) {}
-}
+}  // namespace brio::core
 namespace brio::graphics {
 void RegisterBindings(lua::CLua&) {}
-}
+}  // namespace brio::graphics
 namespace brio::misc {
 void RegisterBindings(lua::CLua&) {}
-}
+}  // namespace brio::misc
 namespace brio::lua {
 void RegisterBindings(CLua&) {}
-}
+}  // namespace brio::lua
 namespace brio::gui {
 void RegisterBindings(lua::CLua&) {}
-}
+}  // namespace brio::gui
 namespace brio::sound {
 void RegisterBindings(lua::CLua&) {}
-}
+}  // namespace brio::sound

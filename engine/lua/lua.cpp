@@ -82,7 +82,9 @@ void CLua::LoadScript(const std::wstring& path) {
     if (m_FileWatcher) m_FileWatcher->WatchFile(path, false);
 }
 
-void CLua::LoadScript(const char* path) { LoadScript(misc::ToWideString(path ? path : "")); }
+void CLua::LoadScript(const char* path) {
+    LoadScript(misc::ToWideString(path ? path : ""));
+}
 
 bool CLua::Run(const std::string& source) {
     if (luaL_loadstring(m_L, source.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) {
@@ -93,7 +95,9 @@ bool CLua::Run(const std::string& source) {
     return true;
 }
 
-bool CLua::Run(const std::wstring& source) { return Run(misc::ToNarrowString(source)); }
+bool CLua::Run(const std::wstring& source) {
+    return Run(misc::ToNarrowString(source));
+}
 
 void CLua::CheckFileChanges() {
     if (!m_FileWatcher || !m_FileWatcher->IsFilesChanged()) return;
@@ -128,9 +132,13 @@ void CLua::ReportLuaError() {
     ReportError("%s", message.c_str());
 }
 
-void CLua::SetReportSink(ReportSink sink) { Sink() = std::move(sink); }
+void CLua::SetReportSink(ReportSink sink) {
+    Sink() = std::move(sink);
+}
 
-void CLua::SetMessageBoxFunction(MessageBoxFunction function) { g_MessageBox = function; }
+void CLua::SetMessageBoxFunction(MessageBoxFunction function) {
+    g_MessageBox = function;
+}
 
 void CLua::DefaultReport(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());

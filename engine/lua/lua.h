@@ -5,7 +5,6 @@
 #pragma once
 
 #include <boost/noncopyable.hpp>
-
 #include <functional>
 #include <memory>
 #include <string>

@@ -59,7 +59,8 @@ TEST_F(ClassTest, PropertiesReadAndAssign) {
     ASSERT_EQ(Run("t = test.Tracked(1); t.value = 3.9; t.flag = 1"), "");
     EXPECT_EQ(Eval("t.value"), "3");
     EXPECT_EQ(Eval("t.flag"), "true");
-    EXPECT_NE(Run("t.value = 'x'").find("MemberClass::PerformNewIndexOperator: can't convert a variable to assign."),
+    EXPECT_NE(Run("t.value = 'x'")
+                  .find("MemberClass::PerformNewIndexOperator: can't convert a variable to assign."),
               std::string::npos);
     EXPECT_EQ(Eval("t.value"), "3");
     EXPECT_EQ(Eval("t.Max"), "10");
@@ -96,7 +97,8 @@ TEST_F(ClassTest, ConstObjectsOfferOnlyConstMethodsAndRefuseAssignment) {
     ASSERT_EQ(Run("__const(t)"), "");
     EXPECT_EQ(Eval("t.Which()"), "const");
     EXPECT_EQ(Eval("t.Get()"), "2");
-    EXPECT_EQ(Run("t.value = 5"), "MetaOperatorNewIndex: can't assign a value to a member 'value' of a const object.\n");
+    EXPECT_EQ(Run("t.value = 5"),
+              "MetaOperatorNewIndex: can't assign a value to a member 'value' of a const object.\n");
     EXPECT_EQ(Eval("t.value"), "2");
     const std::string error = Run("t.Set(1)");
     EXPECT_EQ(error,

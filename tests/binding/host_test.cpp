@@ -58,8 +58,8 @@ TEST_F(HostTest, ConstantsBecomePlainValues) {
 
 TEST_F(HostTest, FunctionsOfOneNameAreOverloadsAndMayLiveInClassTables) {
     RegisterTestClasses(*m_Host);
-    m_Host->Insert(corvid::Namespace("test")->AddNamespace(
-        corvid::Namespace("Tracked")->AddFunction(corvid::Function("Make", &MakeTracked, impl::NewAdoptPolicy(-1)))));
+    m_Host->Insert(corvid::Namespace("test")->AddNamespace(corvid::Namespace("Tracked")->AddFunction(
+        corvid::Function("Make", &MakeTracked, impl::NewAdoptPolicy(-1)))));
     EXPECT_EQ(Eval("test.Tracked.Make(3).Get()"), "3");
     EXPECT_EQ(Eval("test.Tracked(4).Get()"), "4");
     ASSERT_NE(m_Host->FindFunctions("test.F"), nullptr);
@@ -85,7 +85,8 @@ TEST_F(HostTest, FindLuaObjectPushesOnlyWhatItFinds) {
 }
 
 TEST_F(HostTest, TheHostsReportRaisesTheTextAsALuaError) {
-    m_Host->Insert(corvid::Namespace("")->AddFunction(corvid::Function("F", static_cast<std::string (*)(int)>(&F))));
+    m_Host->Insert(
+        corvid::Namespace("")->AddFunction(corvid::Function("F", static_cast<std::string (*)(int)>(&F))));
     const std::string error = Run("F('%s%n')");
     EXPECT_NE(error.find("Parameters are:\n* string\n"), std::string::npos) << error;
     // An unbound base is reported when the class is inserted; the other items of the declaration stay.
@@ -96,8 +97,9 @@ TEST_F(HostTest, TheHostsReportRaisesTheTextAsALuaError) {
     testing::internal::CaptureStderr();
     m_Host->Insert(corvid::Namespace("")->AddClass(child)->AddFunction(corvid::Function("Npos", &Npos)));
     const std::string stderrText = testing::internal::GetCapturedStderr();
-    EXPECT_NE(stderrText.find("ClassUpCastConvertAdapter::GetTargetGenericClass: panic - can't find generic class for "
-                              "corvid::impl::CustomClass<"),
+    EXPECT_NE(stderrText.find(
+                  "ClassUpCastConvertAdapter::GetTargetGenericClass: panic - can't find generic class for "
+                  "corvid::impl::CustomClass<"),
               std::string::npos)
         << stderrText;
     EXPECT_EQ(Eval("Npos()"), "4294967295");

@@ -21,11 +21,20 @@ TEST_F(OverloadTest, TheCheapestOverloadIsCalled) {
         const char* result;
     };
     const Case cases[] = {
-        {"test.F(1)", "int"},          {"test.F(true)", "bool"},       {"test.H(nil)", "null"},
-        {"test.H('text')", "text"},    {"test.H(2)", "int"},           {"test.H(false)", "int"},
-        {"test.Unsigned(-1)", "4294967295"}, {"test.Npos()", "4294967295"}, {"test.Wide('abc')", "abc"},
-        {"test.Wide(nil)", "null"},    {"test.FirstChar('q')", "q"},   {"test.Length(2.5)", "2.5"},
-        {"test.Sum(1, 2)", "3"},       {"test.Sum(test.Vec(1), 2)", "3"},
+        {"test.F(1)", "int"},
+        {"test.F(true)", "bool"},
+        {"test.H(nil)", "null"},
+        {"test.H('text')", "text"},
+        {"test.H(2)", "int"},
+        {"test.H(false)", "int"},
+        {"test.Unsigned(-1)", "4294967295"},
+        {"test.Npos()", "4294967295"},
+        {"test.Wide('abc')", "abc"},
+        {"test.Wide(nil)", "null"},
+        {"test.FirstChar('q')", "q"},
+        {"test.Length(2.5)", "2.5"},
+        {"test.Sum(1, 2)", "3"},
+        {"test.Sum(test.Vec(1), 2)", "3"},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
 }
@@ -45,7 +54,8 @@ TEST_F(OverloadTest, AMismatchListsEveryCandidateAndTheArguments) {
               "Parameters are:\nNone\nCaused by: no one can be used.\n");
     EXPECT_EQ(Run("test.Describe(1)"),
               "Can't match function to call test.Describe, candidates are:\n"
-              "test.Describe(const test.shapes.Shape&)\nParameters are:\n* number\nCaused by: no one can be used.\n");
+              "test.Describe(const test.shapes.Shape&)\nParameters are:\n* number\nCaused by: no one can be "
+              "used.\n");
     EXPECT_EQ(Run("test.Tracked('x')"),
               "Can't match constructor to create test.Tracked, candidates are:\nTracked()\nTracked(int)\n"
               "Parameters are:\n* string\nCaused by: no one can be used.");
@@ -54,7 +64,8 @@ TEST_F(OverloadTest, AMismatchListsEveryCandidateAndTheArguments) {
 TEST_F(OverloadTest, ArgumentsOutsideTheirTypesDoNotMatch) {
     const char* failing[] = {"test.FirstChar('ab')", "test.FirstChar('')", "test.F('5')", "test.H({})",
                              "test.F(1, 2)",         "test.Sum(1)",        "test.Npos(1)"};
-    for (const char* code : failing) EXPECT_NE(Run(code).find("no one can be used"), std::string::npos) << code;
+    for (const char* code : failing)
+        EXPECT_NE(Run(code).find("no one can be used"), std::string::npos) << code;
 }
 
 TEST_F(OverloadTest, CostsMultiplyAcrossTheArguments) {
@@ -123,7 +134,8 @@ TEST_F(OverloadTest, AConstObjectReachesANonConstReferenceOnlyThroughACopy) {
     EXPECT_EQ(Eval("test.Grow(w)"), "2");
     EXPECT_EQ(Eval("w.x"), "2");
     // Tracked has no constructor from a Tracked.
-    EXPECT_NE(Run("test.Bump(__const(test.Tracked(1)))").find("Caused by: no one can be used."), std::string::npos);
+    EXPECT_NE(Run("test.Bump(__const(test.Tracked(1)))").find("Caused by: no one can be used."),
+              std::string::npos);
 }
 
 TEST_F(OverloadTest, ImplicitConstructionDoesNotChain) {

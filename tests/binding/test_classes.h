@@ -3,7 +3,6 @@
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
-
 #include <stdexcept>
 #include <string>
 
@@ -80,34 +79,80 @@ struct Widget : brio::misc::CRefCountedObj {
 
 /// What native code keeps of a widget.
 inline boost::intrusive_ptr<Widget> g_KeptWidget;
-inline void Keep(Widget* w) { g_KeptWidget = w; }
-inline void Drop() { g_KeptWidget.reset(); }
-inline Widget* MakeWidget() { return new Widget; }
+inline void Keep(Widget* w) {
+    g_KeptWidget = w;
+}
+inline void Drop() {
+    g_KeptWidget.reset();
+}
+inline Widget* MakeWidget() {
+    return new Widget;
+}
 
 inline Tracked* g_StaticTracked = nullptr;
-inline Tracked* MakeTracked(int v) { return new Tracked(v); }
-inline Tracked* StaticTracked() { return g_StaticTracked; }
+inline Tracked* MakeTracked(int v) {
+    return new Tracked(v);
+}
+inline Tracked* StaticTracked() {
+    return g_StaticTracked;
+}
 
-inline std::string F(int) { return "int"; }
-inline std::string F(bool) { return "bool"; }
-inline std::string G(float) { return "float"; }
-inline std::string G(double) { return "double"; }
-inline std::string H(const char* text) { return text ? text : "null"; }
-inline std::string H(int) { return "int"; }
-inline double Sum(const Vec& a, const Vec& b) { return a.x + b.x; }
-inline double Length(const Vec& a) { return a.x; }
-inline std::string Describe(const Shape& s) { return s.Kind(); }
-inline unsigned Npos() { return 4294967295u; }
-inline unsigned Unsigned(unsigned u) { return u; }
-inline std::string Wide(const wchar_t* text) { return text ? brio::misc::ToNarrowString(text) : "null"; }
-inline char FirstChar(char c) { return c; }
+inline std::string F(int) {
+    return "int";
+}
+inline std::string F(bool) {
+    return "bool";
+}
+inline std::string G(float) {
+    return "float";
+}
+inline std::string G(double) {
+    return "double";
+}
+inline std::string H(const char* text) {
+    return text ? text : "null";
+}
+inline std::string H(int) {
+    return "int";
+}
+inline double Sum(const Vec& a, const Vec& b) {
+    return a.x + b.x;
+}
+inline double Length(const Vec& a) {
+    return a.x;
+}
+inline std::string Describe(const Shape& s) {
+    return s.Kind();
+}
+inline unsigned Npos() {
+    return 4294967295u;
+}
+inline unsigned Unsigned(unsigned u) {
+    return u;
+}
+inline std::string Wide(const wchar_t* text) {
+    return text ? brio::misc::ToNarrowString(text) : "null";
+}
+inline char FirstChar(char c) {
+    return c;
+}
 inline lua_State* g_ErrorState = nullptr;
 /// Raises a Lua error from inside a bound call.
-inline void RaiseLuaError(const Vec&) { luaL_error(g_ErrorState, "raised %d", 5); }
-inline double Grow(Vec& v) { return v.x += 1; }
-inline int Bump(Tracked& t) { return ++t.value; }
-inline double OuterX(const Outer& o) { return o.x; }
-inline int Twice(Tracked& t, int k) { return t.value * 2 * k; }
+inline void RaiseLuaError(const Vec&) {
+    luaL_error(g_ErrorState, "raised %d", 5);
+}
+inline double Grow(Vec& v) {
+    return v.x += 1;
+}
+inline int Bump(Tracked& t) {
+    return ++t.value;
+}
+inline double OuterX(const Outer& o) {
+    return o.x;
+}
+inline int Twice(Tracked& t, int k) {
+    return t.value * 2 * k;
+}
 
 /// Binds the test classes in the namespaces test and test.shapes.
 inline void RegisterTestClasses(CHost& host) {
@@ -141,7 +186,9 @@ inline void RegisterTestClasses(CHost& host) {
         .DeclareOperatorMethod(OpToString, &std::string::c_str);
 
     auto* shape = new CustomClass<Shape>("Shape");
-    shape->DeclareMethod("Kind", &Shape::Kind).DeclareMethod("Base", &Shape::Base).DeclareMember("id", &Shape::id);
+    shape->DeclareMethod("Kind", &Shape::Kind)
+        .DeclareMethod("Base", &Shape::Base)
+        .DeclareMember("id", &Shape::id);
     shape->AddEnumConstant("Sides", 0);
     auto* circle = new CustomClass<Circle>("Circle");
     circle->DeclareConstructor<>().DeclareBase<Shape>().DeclareMember("radius", &Circle::radius);
@@ -150,36 +197,37 @@ inline void RegisterTestClasses(CHost& host) {
     auto* widget = new CustomClass<Widget>("Widget");
     widget->DeclareConstructor<>().DeclareMethod("Count", &Widget::Count);
 
-    host.Insert(corvid::Namespace("test")
-                    ->AddClass(tracked)
-                    ->AddClass(vec)
-                    ->AddClass(outer)
-                    ->AddClass(str)
-                    ->AddClass(widget)
-                    ->AddNamespace(corvid::Namespace("shapes")->AddClass(shape)->AddClass(circle)->AddClass(square))
-                    ->AddFunction(corvid::Function("F", static_cast<std::string (*)(int)>(&F)))
-                    ->AddFunction(corvid::Function("F", static_cast<std::string (*)(bool)>(&F)))
-                    ->AddFunction(corvid::Function("G", static_cast<std::string (*)(float)>(&G)))
-                    ->AddFunction(corvid::Function("G", static_cast<std::string (*)(double)>(&G)))
-                    ->AddFunction(corvid::Function("H", static_cast<std::string (*)(const char*)>(&H)))
-                    ->AddFunction(corvid::Function("H", static_cast<std::string (*)(int)>(&H)))
-                    ->AddFunction(corvid::Function("Sum", &Sum))
-                    ->AddFunction(corvid::Function("Grow", &Grow))
-                    ->AddFunction(corvid::Function("RaiseLuaError", &RaiseLuaError))
-                    ->AddFunction(corvid::Function("Bump", &Bump))
-                    ->AddFunction(corvid::Function("OuterX", &OuterX))
-                    ->AddFunction(corvid::Function("Length", &Length))
-                    ->AddFunction(corvid::Function("Describe", &Describe))
-                    ->AddFunction(corvid::Function("Npos", &Npos))
-                    ->AddFunction(corvid::Function("Unsigned", &Unsigned))
-                    ->AddFunction(corvid::Function("Wide", &Wide))
-                    ->AddFunction(corvid::Function("FirstChar", &FirstChar))
-                    ->AddFunction(corvid::Function("Keep", &Keep))
-                    ->AddFunction(corvid::Function("Drop", &Drop))
-                    ->AddFunction(corvid::Function("MakeWidget", &MakeWidget, NewAdoptPolicy(-1)))
-                    ->AddFunction(corvid::Function("MakeTracked", &MakeTracked, NewAdoptPolicy(-1)))
-                    ->AddFunction(corvid::Function("MakeTrackedRaw", &MakeTracked))
-                    ->AddFunction(corvid::Function("StaticTracked", &StaticTracked)));
+    host.Insert(
+        corvid::Namespace("test")
+            ->AddClass(tracked)
+            ->AddClass(vec)
+            ->AddClass(outer)
+            ->AddClass(str)
+            ->AddClass(widget)
+            ->AddNamespace(corvid::Namespace("shapes")->AddClass(shape)->AddClass(circle)->AddClass(square))
+            ->AddFunction(corvid::Function("F", static_cast<std::string (*)(int)>(&F)))
+            ->AddFunction(corvid::Function("F", static_cast<std::string (*)(bool)>(&F)))
+            ->AddFunction(corvid::Function("G", static_cast<std::string (*)(float)>(&G)))
+            ->AddFunction(corvid::Function("G", static_cast<std::string (*)(double)>(&G)))
+            ->AddFunction(corvid::Function("H", static_cast<std::string (*)(const char*)>(&H)))
+            ->AddFunction(corvid::Function("H", static_cast<std::string (*)(int)>(&H)))
+            ->AddFunction(corvid::Function("Sum", &Sum))
+            ->AddFunction(corvid::Function("Grow", &Grow))
+            ->AddFunction(corvid::Function("RaiseLuaError", &RaiseLuaError))
+            ->AddFunction(corvid::Function("Bump", &Bump))
+            ->AddFunction(corvid::Function("OuterX", &OuterX))
+            ->AddFunction(corvid::Function("Length", &Length))
+            ->AddFunction(corvid::Function("Describe", &Describe))
+            ->AddFunction(corvid::Function("Npos", &Npos))
+            ->AddFunction(corvid::Function("Unsigned", &Unsigned))
+            ->AddFunction(corvid::Function("Wide", &Wide))
+            ->AddFunction(corvid::Function("FirstChar", &FirstChar))
+            ->AddFunction(corvid::Function("Keep", &Keep))
+            ->AddFunction(corvid::Function("Drop", &Drop))
+            ->AddFunction(corvid::Function("MakeWidget", &MakeWidget, NewAdoptPolicy(-1)))
+            ->AddFunction(corvid::Function("MakeTracked", &MakeTracked, NewAdoptPolicy(-1)))
+            ->AddFunction(corvid::Function("MakeTrackedRaw", &MakeTracked))
+            ->AddFunction(corvid::Function("StaticTracked", &StaticTracked)));
 }
 
 }  // namespace corvid::test

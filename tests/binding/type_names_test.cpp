@@ -42,7 +42,8 @@ TEST_F(TypeNamesTest, CastsFollowTheRealClassOfTheObject) {
     EXPECT_EQ(Eval("__get_type(__cast(s, test.shapes.Circle))"), "test.shapes.Circle");
     EXPECT_EQ(Eval("__cast(s, test.shapes.Circle).radius"), "2.5");
     EXPECT_EQ(Eval("__cast(s, 'test.shapes.Square')"), "nil");
-    EXPECT_EQ(Eval("__get_typeex(__cast(__const(test.shapes.Circle()), 'test.shapes.Shape'))"), "test.shapes.Shape const");
+    EXPECT_EQ(Eval("__get_typeex(__cast(__const(test.shapes.Circle()), 'test.shapes.Shape'))"),
+              "test.shapes.Shape const");
     EXPECT_EQ(Run("__cast(c, 'nowhere.Nothing')"), "LuaCast: can't target generic class for nowhere.Nothing");
     EXPECT_EQ(Run("__cast(c)"), "LuaCast: missings parameters");
     EXPECT_EQ(Run("__cast(1, 'test.shapes.Shape')"), "LuaCast: missings parameters");
@@ -95,9 +96,10 @@ TEST_F(TypeNamesTest, LuaValuesAreListedOnePerLine) {
 TEST_F(TypeNamesTest, NativeTypesHaveTheirNames) {
     EXPECT_STREQ((impl::SignatureText<bool, int, unsigned, unsigned long, float, double>(m_Host).c_str()),
                  "bool, int, unsigned, unsigned long, float, double");
-    EXPECT_STREQ((impl::SignatureText<char, wchar_t, const char*, const wchar_t*, const char&, const wchar_t&>(m_Host)
-                      .c_str()),
-                 "char, wchar_t, const char*, const wchar_t*, const char&, const wchar_t&");
+    EXPECT_STREQ(
+        (impl::SignatureText<char, wchar_t, const char*, const wchar_t*, const char&, const wchar_t&>(m_Host)
+             .c_str()),
+        "char, wchar_t, const char*, const wchar_t*, const char&, const wchar_t&");
     EXPECT_STREQ((impl::SignatureText<const Vec&, Vec&, Vec*, const Vec*, Vec>(m_Host).c_str()),
                  "const test.Vec&, test.Vec&, test.Vec*, const test.Vec*, test.Vec");
     struct Unbound {};

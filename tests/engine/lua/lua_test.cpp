@@ -22,10 +22,16 @@ namespace {
 
 std::vector<std::string> g_Boxes;
 
-void CaptureBox(const char* title, const char* text) { g_Boxes.push_back(std::string(title) + "|" + text); }
+void CaptureBox(const char* title, const char* text) {
+    g_Boxes.push_back(std::string(title) + "|" + text);
+}
 
-std::string Twice(const std::string& s) { return s + s; }
-int Half(int v) { return v / 2; }
+std::string Twice(const std::string& s) {
+    return s + s;
+}
+int Half(int v) {
+    return v / 2;
+}
 
 void WriteFile(const std::wstring& path, const std::string& text) {
     std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
@@ -98,8 +104,9 @@ TEST_F(LuaTest, ABindingFailureIsReportedAndTheScriptGoesOn) {
     EXPECT_TRUE(lua.Run("t.Twice('a')"));
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(g_Boxes.size(), 2u);  // the panic, then the failed choice
-    EXPECT_NE(g_Boxes[0].find("ParameterMatcherForClasses::MatchParam: panic - can't find generic class for "),
-              std::string::npos);
+    EXPECT_NE(
+        g_Boxes[0].find("ParameterMatcherForClasses::MatchParam: panic - can't find generic class for "),
+        std::string::npos);
     EXPECT_NE(g_Boxes[1].find("Caused by: no one can be used."), std::string::npos);
 }
 
