@@ -212,7 +212,7 @@ bool GenericClass::CanConstructObjectFrom(CHost* host, lua_State* L, int idx) co
 
 void* GenericClass::ConstructObjectFrom(CHost* host, lua_State* L, int idx) {
     for (ClassConstructor* c : m_Constructors)
-        if (c->CanConstructFrom(host, L, idx)) return c->Create(host, L, idx);
+        if (c->CanConstructFrom(host, L, idx)) return c->CreateTemporary(host, L, idx);
     host->ReportError(
         "GenericClass::ConstructObjectFrom: panic - can't find constructor to impicity create object '%s'",
         m_QualifiedName.c_str());

@@ -156,6 +156,9 @@ public:
     ShortString GetSignature(CHost* host) const;
     /// A new object from the arguments at first and above; null when an argument could not be extracted.
     void* Create(CHost* host, lua_State* L, int first);
+    /// A temporary for implicit construction from the value at idx. Runs no policy: ownership of the
+    /// call's arguments must not move to an object that dies with the call.
+    void* CreateTemporary(CHost* host, lua_State* L, int idx) { return m_Factory(host, L, idx); }
     /// Creates the object from index 1 and pushes it as a userdata that Lua owns.
     int Call(CHost* host, lua_State* L);
 

@@ -169,6 +169,23 @@ TEST_F(ClassTest, ScriptOwnedCountedObjectsAreReleasedThroughTheirCount) {
     EXPECT_EQ(g_WidgetCounts.destroyed, 2);
 }
 
+TEST_F(ClassTest, ACountedPointerTakesOverAScriptOwnedObject) {
+    ASSERT_EQ(Run("w = test.Widget(); p = test.WidgetPtr(w)"), "");
+    EXPECT_EQ(Eval("__get_typeex(w)"), "test.Widget");
+    EXPECT_EQ(Eval("__get_typeex(p)"), "test.WidgetPtr owned");
+    EXPECT_EQ(Eval("p.Count()"), "1");  // the counted pointer's class converts to the widget's
+    ASSERT_EQ(Run("p = nil"), "");
+    Collect();
+    EXPECT_EQ(g_WidgetCounts.destroyed, 1);
+
+    // Built implicitly for one call, the pointer takes nothing over from the call's arguments.
+    ASSERT_EQ(Run("t = test.Tracked(1); w = test.Widget()"), "");
+    EXPECT_EQ(Eval("test.PtrCount(t, w)"), "2");
+    EXPECT_EQ(Eval("__get_typeex(t)"), "test.Tracked owned");
+    EXPECT_EQ(Eval("__get_typeex(w)"), "test.Widget owned");
+    EXPECT_EQ(Eval("w.Count()"), "1");
+}
+
 TEST_F(ClassTest, MethodClosuresKeepTheirObjectAlive) {
     ASSERT_EQ(Run("local c = test.shapes.Circle(); kind = c.Kind; base = c.Base; c = nil"), "");
     Collect();

@@ -77,6 +77,14 @@ struct Widget : brio::misc::CRefCountedObj {
     int Count() const { return GetRefCount(); }
 };
 
+/// A counted pointer as a class of its own, made from a plain widget.
+struct WidgetPtr {
+    WidgetPtr(Widget* w) : p(w) {}  // NOLINT: implicit on purpose
+    boost::intrusive_ptr<Widget> p;
+};
+inline int PtrCount(const Tracked&, const WidgetPtr& ptr) { return ptr.p->GetRefCount(); }
+inline Widget* Pointee(WidgetPtr& ptr) { return ptr.p.get(); }
+
 /// What native code keeps of a widget.
 inline boost::intrusive_ptr<Widget> g_KeptWidget;
 inline void Keep(Widget* w) {
@@ -196,6 +204,8 @@ inline void RegisterTestClasses(CHost& host) {
     square->DeclareConstructor<>().DeclareBase<Shape>().AddEnumConstant("Sides", 4);
     auto* widget = new CustomClass<Widget>("Widget");
     widget->DeclareConstructor<>().DeclareMethod("Count", &Widget::Count);
+    auto* widgetPtr = new CustomClass<WidgetPtr>("WidgetPtr");
+    widgetPtr->DeclareConstructor<Widget*>(NewAdoptPolicy(1)).DeclareUpCast<Widget>(&Pointee);
 
     host.Insert(
         corvid::Namespace("test")
@@ -204,6 +214,7 @@ inline void RegisterTestClasses(CHost& host) {
             ->AddClass(outer)
             ->AddClass(str)
             ->AddClass(widget)
+            ->AddClass(widgetPtr)
             ->AddNamespace(corvid::Namespace("shapes")->AddClass(shape)->AddClass(circle)->AddClass(square))
             ->AddFunction(corvid::Function("F", static_cast<std::string (*)(int)>(&F)))
             ->AddFunction(corvid::Function("F", static_cast<std::string (*)(bool)>(&F)))
@@ -223,6 +234,7 @@ inline void RegisterTestClasses(CHost& host) {
             ->AddFunction(corvid::Function("Wide", &Wide))
             ->AddFunction(corvid::Function("FirstChar", &FirstChar))
             ->AddFunction(corvid::Function("Keep", &Keep))
+            ->AddFunction(corvid::Function("PtrCount", &PtrCount))
             ->AddFunction(corvid::Function("Drop", &Drop))
             ->AddFunction(corvid::Function("MakeWidget", &MakeWidget, NewAdoptPolicy(-1)))
             ->AddFunction(corvid::Function("MakeTracked", &MakeTracked, NewAdoptPolicy(-1)))
