@@ -8,6 +8,10 @@
 
 #include "binding/corvid/short_string.h"
 
+namespace corvid {
+class CHost;
+}
+
 namespace corvid::impl {
 
 class GenericClass;
@@ -46,16 +50,17 @@ public:
     DeclaratedNamespace* AddNamespace(DeclaratedNamespace* nested);
 
     const ShortString& GetName() const { return m_Name; }
+    const std::vector<GenericClass*>& GetClasses() const { return m_Classes; }
+    const std::vector<GenericFunction*>& GetFunctions() const { return m_Functions; }
+    const std::vector<GenericConstant*>& GetConstants() const { return m_Constants; }
 
 private:
+    friend class corvid::CHost;  // takes the items over one by one
     void Prefix(DeclaratedClass* item) const;
 
-public:
     std::vector<GenericClass*> m_Classes;
     std::vector<GenericFunction*> m_Functions;
     std::vector<GenericConstant*> m_Constants;
-
-private:
     ShortString m_Name;
 };
 

@@ -44,7 +44,6 @@ public:
     void CheckFileChanges();
 
     const std::wstring& GetId() const { return m_Id; }
-    lua_State* GetState() const { return m_L; }
 
     /// The state registered under id, or null.
     static CLua* GetLua(const std::wstring& id);

@@ -37,9 +37,9 @@ TEST_F(HostTest, NamespacesPrefixTheirItemsInnermostFirst) {
     auto* inner = corvid::Namespace("gui");
     inner->AddFunction(corvid::Function("Npos", &Npos));
     auto* outer = corvid::Namespace("brio")->AddNamespace(inner);
-    ASSERT_EQ(outer->m_Functions.size(), 1u);
-    EXPECT_STREQ(outer->m_Functions[0]->GetQualifiedName().c_str(), "brio.gui.Npos");
-    EXPECT_STREQ(outer->m_Functions[0]->GetName().c_str(), "Npos");
+    ASSERT_EQ(outer->GetFunctions().size(), 1u);
+    EXPECT_STREQ(outer->GetFunctions()[0]->GetQualifiedName().c_str(), "brio.gui.Npos");
+    EXPECT_STREQ(outer->GetFunctions()[0]->GetName().c_str(), "Npos");
     m_Host->Insert(outer);
     EXPECT_EQ(Eval("brio.gui.Npos()"), "4294967295");
 }

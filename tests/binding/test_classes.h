@@ -82,8 +82,12 @@ struct WidgetPtr {
     WidgetPtr(Widget* w) : p(w) {}  // NOLINT: implicit on purpose
     boost::intrusive_ptr<Widget> p;
 };
-inline int PtrCount(const Tracked&, const WidgetPtr& ptr) { return ptr.p->GetRefCount(); }
-inline Widget* Pointee(WidgetPtr& ptr) { return ptr.p.get(); }
+inline int PtrCount(const Tracked&, const WidgetPtr& ptr) {
+    return ptr.p->GetRefCount();
+}
+inline Widget* Pointee(WidgetPtr& ptr) {
+    return ptr.p.get();
+}
 
 /// What native code keeps of a widget.
 inline boost::intrusive_ptr<Widget> g_KeptWidget;

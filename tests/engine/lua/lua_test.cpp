@@ -47,16 +47,16 @@ protected:
     ~LuaTest() override { CLua::SetMessageBoxFunction(nullptr); }
 
     static double Number(CLua& lua, const char* global) {
-        lua_getglobal(lua.GetState(), global);
-        const double value = lua_tonumber(lua.GetState(), -1);
-        lua_pop(lua.GetState(), 1);
+        lua_getglobal(lua.GetLuaState(), global);
+        const double value = lua_tonumber(lua.GetLuaState(), -1);
+        lua_pop(lua.GetLuaState(), 1);
         return value;
     }
     static std::string Text(CLua& lua, const char* global) {
-        lua_getglobal(lua.GetState(), global);
-        const char* text = lua_tostring(lua.GetState(), -1);
+        lua_getglobal(lua.GetLuaState(), global);
+        const char* text = lua_tostring(lua.GetLuaState(), -1);
         std::string value = text ? text : "<nil>";
-        lua_pop(lua.GetState(), 1);
+        lua_pop(lua.GetLuaState(), 1);
         return value;
     }
 };
@@ -122,7 +122,7 @@ TEST_F(LuaTest, AReportSinkReplacesTheDefaultReport) {
 
 TEST_F(LuaTest, ReportLuaErrorLeavesValuesWithoutTextForm) {
     CLua lua(L"", false);
-    lua_State* L = lua.GetState();
+    lua_State* L = lua.GetLuaState();
     lua_settop(L, 0);
     lua_newtable(L);
     lua.ReportLuaError();
@@ -160,9 +160,9 @@ TEST_F(LuaTest, LuaFileSystemIsOpenInEveryState) {
     EXPECT_TRUE(lua.Run("dir = lfs.currentdir(); same = require('lfs') == lfs"));
     EXPECT_EQ(Text(lua, "dir"), std::filesystem::current_path().string());
     EXPECT_EQ(Text(lua, "same"), "<nil>");  // booleans have no text form
-    lua_getglobal(lua.GetState(), "same");
-    EXPECT_TRUE(lua_toboolean(lua.GetState(), -1));
-    lua_pop(lua.GetState(), 1);
+    lua_getglobal(lua.GetLuaState(), "same");
+    EXPECT_TRUE(lua_toboolean(lua.GetLuaState(), -1));
+    lua_pop(lua.GetLuaState(), 1);
     // lfs raises its errors through the C++ state like any Lua error.
     EXPECT_TRUE(lua.Run("ok, message = pcall(lfs.attributes, {})"));
     EXPECT_NE(Text(lua, "message"), "<nil>");
@@ -173,7 +173,7 @@ TEST_F(LuaTest, LoadsSourceAndPrecompiledScriptFiles) {
     const std::wstring source = dir.File("a.lua");
     WriteFile(source, "loaded = (loaded or 0) + 1\nreturn 7\n");
     CLua lua(L"", false);
-    lua_State* L = lua.GetState();
+    lua_State* L = lua.GetLuaState();
     const int top = lua_gettop(L);
     lua.LoadScript(source);
     EXPECT_EQ(Number(lua, "loaded"), 1);
@@ -253,9 +253,9 @@ TEST_F(LuaTest, ChangedScriptFilesAreRunAgain) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         lua.CheckFileChanges();
     }
-    lua_getglobal(lua.GetState(), "fixed");
-    EXPECT_TRUE(lua_toboolean(lua.GetState(), -1));
-    lua_pop(lua.GetState(), 1);
+    lua_getglobal(lua.GetLuaState(), "fixed");
+    EXPECT_TRUE(lua_toboolean(lua.GetLuaState(), -1));
+    lua_pop(lua.GetLuaState(), 1);
     lua.CheckFileChanges();
     EXPECT_EQ(Number(lua, "runs"), 11);  // no new changes: nothing runs
     EXPECT_EQ(Number(plain, "runs"), 1);
