@@ -50,7 +50,8 @@ void BM_RawCApiCall(benchmark::State& state) {
 }
 BENCHMARK(BM_RawCApiCall)->Unit(benchmark::kMillisecond);
 
-void BM_BoundMethodCall(benchmark::State& state) {
+// Runs `script` against a bound Adder registered as the global "adder".
+void RunBoundLoop(benchmark::State& state, const char* script) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     {
@@ -61,28 +62,18 @@ void BM_BoundMethodCall(benchmark::State& state) {
         Adder adder;
         corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr, Adder>(L, &host, &adder);
         lua_setglobal(L, "adder");
-        RunLoop(state, L,
-                "local n = ... local o = adder local s = 0 for i = 1, n do s = o.Add(i, 2) end return s");
+        RunLoop(state, L, script);
         lua_close(L);
     }
+}
+
+void BM_BoundMethodCall(benchmark::State& state) {
+    RunBoundLoop(state, "local n = ... local o = adder local s = 0 for i = 1, n do s = o.Add(i, 2) end return s");
 }
 BENCHMARK(BM_BoundMethodCall)->Unit(benchmark::kMillisecond);
 
 void BM_BoundMethodCallKeptClosure(benchmark::State& state) {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    {
-        corvid::CHost host(L);
-        auto* cls = new corvid::impl::CustomClass<Adder>("Adder");
-        cls->DeclareMethod("Add", &Adder::Add);
-        host.Insert(corvid::Namespace("")->AddClass(cls));
-        Adder adder;
-        corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr, Adder>(L, &host, &adder);
-        lua_setglobal(L, "adder");
-        RunLoop(state, L,
-                "local n = ... local f = adder.Add local s = 0 for i = 1, n do s = f(i, 2) end return s");
-        lua_close(L);
-    }
+    RunBoundLoop(state, "local n = ... local f = adder.Add local s = 0 for i = 1, n do s = f(i, 2) end return s");
 }
 BENCHMARK(BM_BoundMethodCallKeptClosure)->Unit(benchmark::kMillisecond);
 
