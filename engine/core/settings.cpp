@@ -104,7 +104,7 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
         return;
     }
     WidenAscii(entry.name, entry.nameLength, parse.names);
-    Ptr group(new CSettingsGroup(CSettingsConstString(std::wstring_view(parse.names))));
+    Ptr group(new CSettingsGroup(CSettingsConstString(parse.names)));
     entry.group = group.get();
     if (depth == 0) {
         parse.root->AddChild(group);

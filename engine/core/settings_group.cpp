@@ -171,8 +171,9 @@ void CSettingsGroup::RemoveChild(const CSettingsGroup& child) {
 }
 
 void CSettingsGroup::AddAttribute(std::wstring_view name, std::wstring_view value) {
-    m_Attributes.push_back(Attribute{CSettingsConstString(name), static_cast<std::uint32_t>(name.size()),
-                                     CSettingsRefCountedConstString(value)});
+    m_Attributes.push_back(Attribute{CSettingsConstString(name.data(), name.size()),
+                                     static_cast<std::uint32_t>(name.size()),
+                                     CSettingsRefCountedConstString(value.data(), value.size())});
 }
 
 void CSettingsGroup::AddAttribute(const std::wstring& name, const std::wstring& value) {

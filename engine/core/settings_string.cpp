@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -120,17 +121,9 @@ const std::wstring& EmptyString() {
 
 // --- CSettingsConstString ---
 
-CSettingsConstString::CSettingsConstString() : m_String(&FindOrInsert(std::wstring_view())) {}
-CSettingsConstString::CSettingsConstString(const std::wstring& text) : m_String(&FindOrInsert(text)) {}
-CSettingsConstString::CSettingsConstString(const wchar_t* text)
-    : m_String(&FindOrInsert(text ? std::wstring_view(text) : std::wstring_view())) {}
-CSettingsConstString::CSettingsConstString(std::wstring_view text) : m_String(&FindOrInsert(text)) {}
+namespace {
 
-const std::wstring& CSettingsConstString::FindOrInsert(const std::wstring& text) {
-    return FindOrInsert(std::wstring_view(text));
-}
-
-const std::wstring& CSettingsConstString::FindOrInsert(std::wstring_view text) {
+const std::wstring& Intern(std::wstring_view text) {
     InternPool& pool = GetInternPool();
     std::lock_guard<std::mutex> lock(pool.mutex);
     auto it = pool.index.find(text);
@@ -141,13 +134,33 @@ const std::wstring& CSettingsConstString::FindOrInsert(std::wstring_view text) {
     return stored;
 }
 
+const std::wstring& InternedEmpty() {
+    static const std::wstring* empty = &Intern(std::wstring_view());
+    return *empty;
+}
+
+}  // namespace
+
+CSettingsConstString::CSettingsConstString() : m_String(&InternedEmpty()) {}
+CSettingsConstString::CSettingsConstString(const std::wstring& text) : m_String(&Intern(text)) {}
+CSettingsConstString::CSettingsConstString(const wchar_t* text)
+    : m_String(text ? &Intern(std::wstring_view(text)) : &InternedEmpty()) {}
+CSettingsConstString::CSettingsConstString(const wchar_t* text, std::size_t length)
+    : m_String(&Intern(std::wstring_view(text, length))) {}
+
+const std::wstring& CSettingsConstString::FindOrInsert(const std::wstring& text) { return Intern(text); }
+
+const std::wstring& CSettingsConstString::FindOrInsert(const wchar_t* text, std::size_t length) {
+    return Intern(std::wstring_view(text, length));
+}
+
 // --- CSettingsRefCountedConstString ---
 
 CSettingsRefCountedConstString::CSettingsRefCountedConstString() : m_Entry(Acquire(std::wstring_view())) {}
 CSettingsRefCountedConstString::CSettingsRefCountedConstString(const std::wstring& text)
     : m_Entry(Acquire(text)) {}
-CSettingsRefCountedConstString::CSettingsRefCountedConstString(std::wstring_view text)
-    : m_Entry(Acquire(text)) {}
+CSettingsRefCountedConstString::CSettingsRefCountedConstString(const wchar_t* text, std::size_t length)
+    : m_Entry(Acquire(std::wstring_view(text, length))) {}
 CSettingsRefCountedConstString::CSettingsRefCountedConstString(const CSettingsRefCountedConstString& other)
     : m_Entry(other.m_Entry) {
     AddReference(m_Entry);

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace brio::core {
 
@@ -18,11 +17,11 @@ public:
     CSettingsConstString();
     CSettingsConstString(const std::wstring& text);
     CSettingsConstString(const wchar_t* text);
-    explicit CSettingsConstString(std::wstring_view text);
+    CSettingsConstString(const wchar_t* text, std::size_t length);
 
     /// The pooled string equal to the text, inserted first when absent; the reference lives until exit.
     static const std::wstring& FindOrInsert(const std::wstring& text);
-    static const std::wstring& FindOrInsert(std::wstring_view text);
+    static const std::wstring& FindOrInsert(const wchar_t* text, std::size_t length);
 
     const std::wstring& Get() const { return *m_String; }
     operator const std::wstring&() const { return *m_String; }
@@ -47,7 +46,7 @@ public:
     /// The empty string.
     CSettingsRefCountedConstString();
     CSettingsRefCountedConstString(const std::wstring& text);
-    explicit CSettingsRefCountedConstString(std::wstring_view text);
+    CSettingsRefCountedConstString(const wchar_t* text, std::size_t length);
     CSettingsRefCountedConstString(const CSettingsRefCountedConstString& other);
     CSettingsRefCountedConstString(CSettingsRefCountedConstString&& other) noexcept;
     ~CSettingsRefCountedConstString();
