@@ -5,7 +5,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libtinyxml-dev libloki-dev
-  liblua5.1-0-dev lua-filesystem
+  liblua5.1-0-dev lua-filesystem lua5.1
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libbox2d-dev libcurl4-openssl-dev
   libgl1-mesa-dri libegl-dev libgl-dev libegl1-mesa

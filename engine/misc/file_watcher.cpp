@@ -1,0 +1,160 @@
+#include "engine/misc/file_watcher.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "platform/path.h"
+
+namespace brio::misc {
+
+namespace {
+
+std::atomic<bool> g_Disabled{true};
+
+struct FileTime {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+
+    bool operator!=(const FileTime& other) const {
+        return seconds != other.seconds || nanoseconds != other.nanoseconds;
+    }
+};
+
+// The path is looked up on every read, so a file replaced by a rename is still seen.
+bool ReadWriteTime(const std::string& nativePath, FileTime& time) {
+    struct stat info {};
+    if (::stat(nativePath.c_str(), &info) != 0) return false;
+    time.seconds = info.st_mtim.tv_sec;
+    time.nanoseconds = info.st_mtim.tv_nsec;
+    return true;
+}
+
+}  // namespace
+
+struct CFileWatcher::Entry {
+    std::wstring path;
+    std::string nativePath;
+    std::atomic<bool> running{false};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> changed{false};
+    // Polling mode: the file could be read when it was added.
+    bool readable = false;
+    FileTime lastWriteTime;
+    std::chrono::steady_clock::time_point timeAdded;
+    std::thread thread;
+    // Lets a stop request cut a watch thread's sleep short.
+    std::mutex mutex;
+    std::condition_variable wake;
+
+    void RequestStop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+    }
+
+    void Watch() {
+        FileTime seen = lastWriteTime;
+        std::unique_lock<std::mutex> lock(mutex);
+        while (
+            !wake.wait_for(lock, std::chrono::milliseconds(ThreadInterval), [this] { return stop.load(); })) {
+            FileTime now;
+            if (ReadWriteTime(nativePath, now) && now != seen) {
+                seen = now;
+                changed = true;
+            }
+        }
+        running = false;
+    }
+};
+
+CFileWatcher::CFileWatcher(bool threaded, std::uint32_t interval)
+    : m_Threaded(threaded), m_Interval(interval) {}
+
+CFileWatcher::~CFileWatcher() {
+    ClearWatches(true);
+}
+
+void CFileWatcher::SetDisabled(bool disabled) {
+    g_Disabled = disabled;
+}
+
+bool CFileWatcher::WatchFile(const std::wstring& path, bool changed) {
+    if (g_Disabled) return false;
+    for (const auto& entry : m_Entries) {
+        if (entry->path == path) return true;
+    }
+
+    m_Entries.push_back(std::make_unique<Entry>());
+    Entry& entry = *m_Entries.back();
+    entry.path = path;
+    entry.nativePath = platform::NativePath(path);
+    entry.changed = changed;
+
+    // The first time is taken here, so a change right after WatchFile returns is not missed.
+    const bool readable = ReadWriteTime(entry.nativePath, entry.lastWriteTime);
+    if (!readable) {
+        GetLog().LogFormat(core::Warning, L"File watcher can't read \"%ls\"", path.c_str());
+    }
+    if (m_Threaded) {
+        if (readable) {
+            entry.running = true;
+            entry.thread = std::thread([&entry] { entry.Watch(); });
+        }
+        return true;
+    }
+    if (!readable) return false;
+    entry.readable = true;
+    entry.timeAdded = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool CFileWatcher::IsFilesChanged() {
+    if (!m_Threaded) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto interval = std::chrono::milliseconds(m_Interval);
+        for (const auto& entry : m_Entries) {
+            if (!entry->readable || entry->changed || now - entry->timeAdded < interval) continue;
+            FileTime time;
+            if (ReadWriteTime(entry->nativePath, time) && time != entry->lastWriteTime) {
+                entry->lastWriteTime = time;
+                entry->changed = true;
+            }
+        }
+    }
+    for (const auto& entry : m_Entries) {
+        if (entry->changed) return true;
+    }
+    return false;
+}
+
+std::vector<std::wstring> CFileWatcher::GetChangedFiles() const {
+    std::vector<std::wstring> files;
+    files.reserve(10);
+    for (const auto& entry : m_Entries) {
+        if (entry->changed) files.push_back(entry->path);
+    }
+    return files;
+}
+
+void CFileWatcher::ResetChanges() {
+    for (const auto& entry : m_Entries) entry->changed = false;
+}
+
+void CFileWatcher::ClearWatches(bool remove) {
+    for (const auto& entry : m_Entries) entry->RequestStop();
+    if (!remove && m_Threaded) return;
+    for (const auto& entry : m_Entries) {
+        if (entry->thread.joinable()) entry->thread.join();
+    }
+    m_Entries.clear();
+}
+
+}  // namespace brio::misc
