@@ -3,6 +3,9 @@
 #include <boost/lexical_cast.hpp>
 
 #include "engine/core/log.h"
+#include "engine/graphics/color.h"
+#include "engine/misc/geometry.h"
+#include "engine/misc/rect.h"
 #include "engine/misc/text_conversion.h"
 
 namespace brio::core {
@@ -274,6 +277,16 @@ void CSettingsGroup::ReadValue<unsigned int>(const std::wstring& name, unsigned 
 template <>
 void CSettingsGroup::ReadValue<bool>(const std::wstring& name, bool& out) const {
     if (const Attribute* attribute = FindAttribute(name)) out = attribute->value.Get() == L"true";
+}
+
+template <>
+void CSettingsGroup::ReadValue<graphics::Color>(const std::wstring& name, graphics::Color& out) const {
+    if (const Attribute* attribute = FindAttribute(name)) out = graphics::StringToColor(attribute->value.Get());
+}
+
+template <>
+void CSettingsGroup::ReadValue<misc::Rect<int>>(const std::wstring& name, misc::Rect<int>& out) const {
+    if (const Attribute* attribute = FindAttribute(name)) out = misc::StringToIntRect(attribute->value.Get());
 }
 
 }  // namespace brio::core

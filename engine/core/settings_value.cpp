@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/graphics/color.h"
+#include "engine/misc/poly.h"
+#include "engine/misc/rect.h"
+#include "engine/misc/vector.h"
+
 namespace brio::core {
 
 namespace {
@@ -49,5 +54,35 @@ const char* IntToString(int value) {
 }
 
 const char* BoolToString(bool value) { return value ? "true" : "false"; }
+
+const char* VectorToString(const misc::Vector<float>& value) {
+    const float parts[] = {value.x, value.y};
+    return FloatsToString(g_VectorBuffer, parts, 2);
+}
+
+const char* IntVectorToString(const misc::Vector<int>& value) {
+    std::snprintf(g_IntVectorBuffer, sizeof(g_IntVectorBuffer), "%i %i", value.x, value.y);
+    return g_IntVectorBuffer;
+}
+
+const char* RectToString(const misc::Rect<float>& value) {
+    const float parts[] = {value.x, value.y, value.width, value.height};
+    return FloatsToString(g_RectBuffer, parts, 4);
+}
+
+const char* PolyToString(const misc::Poly<4>& value) {
+    float parts[8];
+    for (unsigned int i = 0; i < 4; ++i) {
+        parts[2 * i] = value.Point(i).x;
+        parts[2 * i + 1] = value.Point(i).y;
+    }
+    return FloatsToString(g_PolyBuffer, parts, 8);
+}
+
+const char* ColorToString(const graphics::Color& value) {
+    const std::uint32_t packed = value.ToPacked();
+    std::snprintf(g_IntBuffer, sizeof(g_IntBuffer), "%d", static_cast<std::int32_t>(packed));
+    return g_IntBuffer;
+}
 
 }  // namespace brio::core
