@@ -3,7 +3,10 @@
 #include <strings.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include <boost/make_shared.hpp>
 
 #include "engine/core/log.h"
 #include "engine/misc/text_conversion.h"
@@ -17,11 +20,78 @@ constexpr const char NamedObjectElement[] = "named_object";
 constexpr const char NamedObjectNameAttribute[] = "name";
 constexpr std::size_t ConversionBufferBytes = 1024;
 
+// Recently seen element and attribute names, so that each is widened and interned once.
+class NameCache {
+public:
+    const CSettingsConstString& Get(const char* text, std::size_t length, std::wstring& scratch) {
+        Slot& slot = m_Slots[Key(text, length)];
+        if (slot.bytes.size() != length || std::memcmp(slot.bytes.data(), text, length) != 0) {
+            slot.bytes.assign(text, length);
+            scratch.resize(length);
+            for (std::size_t i = 0; i < length; ++i) scratch[i] = static_cast<unsigned char>(text[i]);
+            slot.name = CSettingsConstString(scratch);
+        }
+        return slot.name;
+    }
+
+private:
+    static constexpr std::size_t Size = 64;
+    struct Slot {
+        std::string bytes;
+        CSettingsConstString name;
+    };
+    static std::size_t Key(const char* text, std::size_t length) {
+        if (length == 0) return 0;
+        const auto first = static_cast<unsigned char>(text[0]);
+        const auto last = static_cast<unsigned char>(text[length - 1]);
+        return (length * 31 + first * 7 + last) % Size;
+    }
+    Slot m_Slots[Size];
+};
+
+// Recently seen short attribute values with their pooled strings: a repeated value skips the
+// conversion and the pool lookup.
+class ValueCache {
+public:
+    static constexpr std::size_t MaxLength = 32;
+
+    /// The cached value for the bytes, or null.
+    const CSettingsRefCountedConstString* Find(const char* text, std::size_t length, std::size_t& key) const {
+        key = Key(text, length);
+        const Slot& slot = m_Slots[key];
+        if (slot.used && slot.bytes.size() == length && std::memcmp(slot.bytes.data(), text, length) == 0)
+            return &slot.value;
+        return nullptr;
+    }
+    void Store(std::size_t key, const char* text, std::size_t length, const std::wstring& value) {
+        Slot& slot = m_Slots[key];
+        slot.used = true;
+        slot.bytes.assign(text, length);
+        slot.value = value;
+    }
+
+private:
+    static constexpr std::size_t Size = 256;
+    struct Slot {
+        bool used = false;
+        std::string bytes;
+        CSettingsRefCountedConstString value;
+    };
+    static std::size_t Key(const char* text, std::size_t length) {
+        std::uint32_t hash = 2166136261u;
+        for (std::size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+        return hash % Size;
+    }
+    Slot m_Slots[Size];
+};
+
 struct ParseContext {
     CSettingsGroup* root;
     bool ansiIsUtf8;
     std::wstring names;
     std::wstring values;
+    NameCache cache;
+    ValueCache valueCache;
 };
 
 bool EqualsIgnoringCase(const char* text, std::size_t length, const char* word) {
@@ -103,8 +173,7 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
         entry.group = nullptr;
         return;
     }
-    WidenAscii(entry.name, entry.nameLength, parse.names);
-    Ptr group(new CSettingsGroup(CSettingsConstString(parse.names)));
+    Ptr group = boost::make_shared<CSettingsGroup>(parse.cache.Get(entry.name, entry.nameLength, parse.names));
     entry.group = group.get();
     if (depth == 0) {
         parse.root->AddChild(group);
@@ -132,16 +201,27 @@ void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, c
     ParseContext& parse = *static_cast<ParseContext*>(context);
     XmlStackEntry& entry = stack[depth];
     if (entry.group) {
-        WidenAscii(name, nameLength, parse.names);
+        const CSettingsConstString& interned = parse.cache.Get(name, nameLength, parse.names);
+        std::size_t key = 0;
+        if (valueLength <= ValueCache::MaxLength) {
+            if (const CSettingsRefCountedConstString* cached = parse.valueCache.Find(value, valueLength, key)) {
+                entry.group->AddAttribute(interned, *cached);
+                return;
+            }
+        }
         ConvertText(value, valueLength, utf8 || parse.ansiIsUtf8, parse.values);
-        entry.group->AddAttribute(std::wstring_view(parse.names), std::wstring_view(parse.values));
+        entry.group->AddAttribute(interned, std::wstring_view(parse.values));
+        if (valueLength <= ValueCache::MaxLength) parse.valueCache.Store(key, value, valueLength, parse.values);
     } else if (EqualsIgnoringCase(name, nameLength, NamedObjectNameAttribute)) {
         entry.indexName.assign(value, valueLength);  // a copy: the value may sit in a reused buffer
     }
 }
 
 bool CSettings::ParseXml(const char* text, std::size_t length) {
-    ParseContext parse{this, AnsiIsUtf8(), std::wstring(), std::wstring()};
+    auto context = std::make_unique<ParseContext>();
+    ParseContext& parse = *context;
+    parse.root = this;
+    parse.ansiIsUtf8 = AnsiIsUtf8();
     parse.names.reserve(ConversionBufferBytes / sizeof(wchar_t));
     parse.values.reserve(ConversionBufferBytes / sizeof(wchar_t));
     return ParseXmlText(text, length, &parse, &CSettings::OnXmlElement, &CSettings::OnXmlAttribute) == 1;

@@ -179,6 +179,15 @@ void CSettingsGroup::AddAttribute(std::wstring_view name, std::wstring_view valu
                                      CSettingsRefCountedConstString(value.data(), value.size())});
 }
 
+void CSettingsGroup::AddAttribute(const CSettingsConstString& name, std::wstring_view value) {
+    m_Attributes.push_back(Attribute{name, static_cast<std::uint32_t>(name.Get().size()),
+                                     CSettingsRefCountedConstString(value.data(), value.size())});
+}
+
+void CSettingsGroup::AddAttribute(const CSettingsConstString& name, const CSettingsRefCountedConstString& value) {
+    m_Attributes.push_back(Attribute{name, static_cast<std::uint32_t>(name.Get().size()), value});
+}
+
 void CSettingsGroup::AddAttribute(const std::wstring& name, const std::wstring& value) {
     AddAttribute(std::wstring_view(name), std::wstring_view(value));
 }

@@ -97,6 +97,8 @@ public:
     void ReadNarrowValue(const std::wstring& name, std::string& out) const;
 
 private:
+    friend class CSettings;
+
     struct Attribute {
         CSettingsConstString name;
         std::uint32_t length;
@@ -110,6 +112,9 @@ private:
     };
 
     const Attribute* FindAttribute(const std::wstring& name) const;
+    /// For the XML reader, which interns each distinct name once per document.
+    void AddAttribute(const CSettingsConstString& name, std::wstring_view value);
+    void AddAttribute(const CSettingsConstString& name, const CSettingsRefCountedConstString& value);
     void LogBadNumber(const std::wstring& name, const std::wstring& value) const;
 
     CSettingsConstString m_Name;

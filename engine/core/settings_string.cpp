@@ -3,22 +3,103 @@
 #include <deque>
 #include <mutex>
 #include <string_view>
-#include <unordered_map>
+#include <functional>
+#include <vector>
 
 #include "engine/core/log.h"
 
 namespace brio::core {
 
+struct CSettingsRefCountedConstString::Entry {
+    std::wstring text;
+    std::uint32_t count = 0;
+    bool queued = false;  // in the pool's list of entries that fell to zero
+    std::size_t hash = 0;
+};
+
 namespace {
 
-constexpr std::size_t InitialBuckets = 100;
+using Entry = CSettingsRefCountedConstString::Entry;
 
-// Names: the strings live in a deque (elements never move), the map indexes views of them.
+const std::wstring& TextOf(const std::wstring* text) { return *text; }
+const std::wstring& TextOf(const Entry* entry) { return entry->text; }
+
+std::size_t HashOf(std::wstring_view text) { return std::hash<std::wstring_view>()(text); }
+
+// Open-addressing index of pooled strings (owned elsewhere) by their text. Removed slots become
+// tombstones until the next growth; used and removed slots together stay under half the capacity.
+template <typename Item>
+class StringIndex {
+public:
+    explicit StringIndex(std::size_t capacity = 128) : m_Slots(capacity) {}
+
+    Item* Find(std::wstring_view text, std::size_t hash) const {
+        const std::size_t mask = m_Slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_Slots[i];
+            if (!slot.item) return nullptr;
+            if (slot.item != Removed() && slot.hash == hash && TextOf(slot.item) == text) return slot.item;
+        }
+    }
+
+    /// The text must not be in the index yet.
+    void Insert(Item* item, std::size_t hash) {
+        if ((m_Count + m_Removed + 1) * 2 > m_Slots.size()) Rebuild(m_Count * 2 + 2 > m_Slots.size() / 2);
+        Place(item, hash);
+        ++m_Count;
+    }
+
+    /// Removes the item (the caller frees it).
+    void Remove(Item* item, std::size_t hash) {
+        const std::size_t mask = m_Slots.size() - 1;
+        for (std::size_t i = hash & mask; m_Slots[i].item; i = (i + 1) & mask) {
+            if (m_Slots[i].item == item) {
+                m_Slots[i].item = Removed();
+                --m_Count;
+                ++m_Removed;
+                return;
+            }
+        }
+    }
+
+    std::size_t Size() const { return m_Count; }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        Item* item = nullptr;
+    };
+
+    static Item* Removed() {
+        static char marker;
+        return reinterpret_cast<Item*>(&marker);
+    }
+
+    void Rebuild(bool grow) {
+        std::vector<Slot> old(grow ? m_Slots.size() * 2 : m_Slots.size());
+        old.swap(m_Slots);
+        m_Removed = 0;
+        for (const Slot& slot : old)
+            if (slot.item && slot.item != Removed()) Place(slot.item, slot.hash);
+    }
+
+    void Place(Item* item, std::size_t hash) {
+        const std::size_t mask = m_Slots.size() - 1;
+        std::size_t i = hash & mask;
+        while (m_Slots[i].item) i = (i + 1) & mask;
+        m_Slots[i] = Slot{hash, item};
+    }
+
+    std::vector<Slot> m_Slots;
+    std::size_t m_Count = 0;
+    std::size_t m_Removed = 0;
+};
+
+// Names: the strings live in a deque (elements never move), the index points at them.
 struct InternPool {
-    InternPool() : index(InitialBuckets) { index.max_load_factor(1.0f); }
     std::mutex mutex;
     std::deque<std::wstring> strings;
-    std::unordered_map<std::wstring_view, const std::wstring*> index;
+    StringIndex<const std::wstring> index;
 };
 
 // Never destroyed: groups in static storage may release their strings during exit.
@@ -27,23 +108,11 @@ InternPool& GetInternPool() {
     return *pool;
 }
 
-}  // namespace
-
-struct CSettingsRefCountedConstString::Entry {
-    std::wstring text;
-    std::uint32_t count = 0;
-};
-
-namespace {
-
-using Entry = CSettingsRefCountedConstString::Entry;
-
 struct CountedPool {
-    CountedPool() {
-        for (auto& partition : partitions) partition.rehash(InitialBuckets);
-    }
     std::mutex mutex;
-    std::unordered_map<std::wstring_view, Entry*> partitions[CSettingsRefCountedConstString::PartitionCount];
+    StringIndex<Entry> partitions[CSettingsRefCountedConstString::PartitionCount];
+    /// Every entry whose count is zero is listed here (once); others may be too.
+    std::vector<Entry*> unreferenced;
     std::uint32_t total = 0;
     std::uint32_t live = 0;
 };
@@ -63,15 +132,13 @@ std::uint32_t Weight(const std::wstring& text) { return static_cast<std::uint32_
 Entry* Acquire(std::wstring_view text) {
     CountedPool& pool = GetCountedPool();
     std::lock_guard<std::mutex> lock(pool.mutex);
+    const std::size_t hash = HashOf(text);
     auto& partition = pool.partitions[PartitionOf(text.size())];
-    auto it = partition.find(text);
-    Entry* entry;
-    if (it == partition.end()) {
-        entry = new Entry{std::wstring(text), 0};
-        partition.emplace(std::wstring_view(entry->text), entry);
+    Entry* entry = partition.Find(text, hash);
+    if (!entry) {
+        entry = new Entry{std::wstring(text), 0, false, hash};
+        partition.Insert(entry, hash);
         pool.total += Weight(entry->text);
-    } else {
-        entry = it->second;
     }
     if (entry->count == 0) pool.live += Weight(entry->text);
     ++entry->count;
@@ -86,18 +153,14 @@ void AddReference(Entry* entry) {
 
 void Collect(CountedPool& pool) {
     GetLog().LogFormat(Trace, "CSettingsRefCountedConstString strings gc start. bytes: %u", pool.total);
-    for (auto& partition : pool.partitions) {
-        for (auto it = partition.begin(); it != partition.end();) {
-            Entry* entry = it->second;
-            if (entry->count == 0) {
-                pool.total -= Weight(entry->text);
-                it = partition.erase(it);
-                delete entry;
-            } else {
-                ++it;
-            }
-        }
+    for (Entry* entry : pool.unreferenced) {
+        entry->queued = false;
+        if (entry->count != 0) continue;
+        pool.total -= Weight(entry->text);
+        pool.partitions[PartitionOf(entry->text.size())].Remove(entry, entry->hash);
+        delete entry;
     }
+    pool.unreferenced.clear();
     GetLog().LogFormat(Trace, "CSettingsRefCountedConstString strings gc end. bytes: %u", pool.total);
 }
 
@@ -105,7 +168,13 @@ void Release(Entry* entry) {
     if (!entry) return;
     CountedPool& pool = GetCountedPool();
     std::lock_guard<std::mutex> lock(pool.mutex);
-    if (--entry->count == 0) pool.live -= Weight(entry->text);
+    if (--entry->count == 0) {
+        pool.live -= Weight(entry->text);
+        if (!entry->queued) {
+            entry->queued = true;
+            pool.unreferenced.push_back(entry);
+        }
+    }
     const std::uint32_t total = pool.total;
     if (total > CSettingsRefCountedConstString::CollectThreshold &&
         (total - pool.live) * 100u / total > CSettingsRefCountedConstString::CollectPercent)
@@ -126,11 +195,11 @@ namespace {
 const std::wstring& Intern(std::wstring_view text) {
     InternPool& pool = GetInternPool();
     std::lock_guard<std::mutex> lock(pool.mutex);
-    auto it = pool.index.find(text);
-    if (it != pool.index.end()) return *it->second;
+    const std::size_t hash = HashOf(text);
+    if (const std::wstring* found = pool.index.Find(text, hash)) return *found;
     pool.strings.emplace_back(text);
     const std::wstring& stored = pool.strings.back();
-    pool.index.emplace(std::wstring_view(stored), &stored);
+    pool.index.Insert(&stored, hash);
     return stored;
 }
 
@@ -220,7 +289,7 @@ std::uint32_t CSettingsRefCountedConstString::GetLiveCharacters() {
 std::size_t CSettingsRefCountedConstString::GetPartitionEntryCount(unsigned int partition) {
     if (partition >= PartitionCount) return 0;
     std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
-    return GetCountedPool().partitions[partition].size();
+    return GetCountedPool().partitions[partition].Size();
 }
 
 }  // namespace brio::core
