@@ -11,14 +11,18 @@ namespace {
 
 const std::string& PropertyFile() {
     static const std::string text = [] {
-        std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- generated -->\n<level name=\"bench\">\n";
+        std::string t =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- generated -->\n<level name=\"bench\">\n";
         const char* const kinds[] = {"brick", "bonus", "light", "special"};
         for (int i = 0; t.size() < 5 * 1024 * 1024; ++i) {
             t += "  <object type=\"" + std::string(kinds[i % 4]) + "\" id=\"obj" + std::to_string(i) +
                  "\" pos=\"" + std::to_string(i % 1024) + " " + std::to_string(i % 768) +
-                 ".500\" angle=\"0\" layer=\"" + std::to_string(i % 8) +
-                 "\" color=\"-1\" template=\"t&amp;" + std::to_string(i % 40) + "\">\n"
-                 "    <effect id=\"" + std::to_string(i % 16) + "\" time=\"1.250\" rect=\"0 0 64 32\"/>\n"
+                 ".500\" angle=\"0\" layer=\"" + std::to_string(i % 8) + "\" color=\"-1\" template=\"t&amp;" +
+                 std::to_string(i % 40) +
+                 "\">\n"
+                 "    <effect id=\"" +
+                 std::to_string(i % 16) +
+                 "\" time=\"1.250\" rect=\"0 0 64 32\"/>\n"
                  "    <script text=\"caf\xC3\xA9\"/>\n"
                  "  </object>\n";
         }
@@ -75,4 +79,4 @@ void BM_TinyParseOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TinyParseOnly)->Unit(benchmark::kMillisecond);
-}
+}  // namespace

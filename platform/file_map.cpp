@@ -39,7 +39,9 @@ void CFileMap::Close() {
 
 namespace {
 
-wchar_t Fold(wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); }
+wchar_t Fold(wchar_t c) {
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
 
 bool Match(const wchar_t* name, const wchar_t* mask) {
     // Iterative wildcard match with back-tracking to the last '*'.

@@ -2,11 +2,10 @@
 
 #include <strings.h>
 
+#include <boost/make_shared.hpp>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include <boost/make_shared.hpp>
 
 #include "engine/core/log.h"
 #include "engine/misc/text_conversion.h"
@@ -79,7 +78,8 @@ private:
     };
     static std::size_t Key(const char* text, std::size_t length) {
         std::uint32_t hash = 2166136261u;
-        for (std::size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+        for (std::size_t i = 0; i < length; ++i)
+            hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
         return hash % Size;
     }
     Slot m_Slots[Size];
@@ -148,7 +148,8 @@ bool DecodeUtf8(const char* text, std::size_t length, std::wstring& out) {
 
 void ConvertText(const char* text, std::size_t length, bool utf8, std::wstring& out) {
     if (utf8) {
-        if (!DecodeUtf8(text, length, out)) out = misc::MultiByteToWide(std::string(text, length), misc::CodePageUtf8);
+        if (!DecodeUtf8(text, length, out))
+            out = misc::MultiByteToWide(std::string(text, length), misc::CodePageUtf8);
         return;
     }
     bool ascii = true;
@@ -173,7 +174,8 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
         entry.group = nullptr;
         return;
     }
-    Ptr group = boost::make_shared<CSettingsGroup>(parse.cache.Get(entry.name, entry.nameLength, parse.names));
+    Ptr group =
+        boost::make_shared<CSettingsGroup>(parse.cache.Get(entry.name, entry.nameLength, parse.names));
     entry.group = group.get();
     if (depth == 0) {
         parse.root->AddChild(group);
@@ -204,14 +206,16 @@ void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, c
         const CSettingsConstString& interned = parse.cache.Get(name, nameLength, parse.names);
         std::size_t key = 0;
         if (valueLength <= ValueCache::MaxLength) {
-            if (const CSettingsRefCountedConstString* cached = parse.valueCache.Find(value, valueLength, key)) {
+            if (const CSettingsRefCountedConstString* cached =
+                    parse.valueCache.Find(value, valueLength, key)) {
                 entry.group->AddAttribute(interned, *cached);
                 return;
             }
         }
         ConvertText(value, valueLength, utf8 || parse.ansiIsUtf8, parse.values);
         entry.group->AddAttribute(interned, std::wstring_view(parse.values));
-        if (valueLength <= ValueCache::MaxLength) parse.valueCache.Store(key, value, valueLength, parse.values);
+        if (valueLength <= ValueCache::MaxLength)
+            parse.valueCache.Store(key, value, valueLength, parse.values);
     } else if (EqualsIgnoringCase(name, nameLength, NamedObjectNameAttribute)) {
         entry.indexName.assign(value, valueLength);  // a copy: the value may sit in a reused buffer
     }

@@ -29,8 +29,7 @@ public:
     /// The tokenizer callbacks ParseXml passes; context is the parse state.
     static void OnXmlElement(void* context, XmlStackEntry* stack, int depth);
     static void OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, const char* name,
-                               std::size_t nameLength, const char* value, std::size_t valueLength,
-                               bool utf8);
+                               std::size_t nameLength, const char* value, std::size_t valueLength, bool utf8);
 };
 
 }  // namespace brio::core

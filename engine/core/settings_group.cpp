@@ -184,7 +184,8 @@ void CSettingsGroup::AddAttribute(const CSettingsConstString& name, std::wstring
                                      CSettingsRefCountedConstString(value.data(), value.size())});
 }
 
-void CSettingsGroup::AddAttribute(const CSettingsConstString& name, const CSettingsRefCountedConstString& value) {
+void CSettingsGroup::AddAttribute(const CSettingsConstString& name,
+                                  const CSettingsRefCountedConstString& value) {
     m_Attributes.push_back(Attribute{name, static_cast<std::uint32_t>(name.Get().size()), value});
 }
 
@@ -290,7 +291,8 @@ void CSettingsGroup::ReadValue<bool>(const std::wstring& name, bool& out) const 
 
 template <>
 void CSettingsGroup::ReadValue<graphics::Color>(const std::wstring& name, graphics::Color& out) const {
-    if (const Attribute* attribute = FindAttribute(name)) out = graphics::StringToColor(attribute->value.Get());
+    if (const Attribute* attribute = FindAttribute(name))
+        out = graphics::StringToColor(attribute->value.Get());
 }
 
 template <>

@@ -4,13 +4,12 @@
 // gives the shared empty group (null for the ...Ref forms) or an empty string.
 #pragma once
 
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/noncopyable.hpp>
-#include <boost/shared_ptr.hpp>
 
 #include "engine/core/settings_string.h"
 

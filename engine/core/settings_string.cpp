@@ -1,9 +1,9 @@
 #include "engine/core/settings_string.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string_view>
-#include <functional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -21,10 +21,16 @@ namespace {
 
 using Entry = CSettingsRefCountedConstString::Entry;
 
-const std::wstring& TextOf(const std::wstring* text) { return *text; }
-const std::wstring& TextOf(const Entry* entry) { return entry->text; }
+const std::wstring& TextOf(const std::wstring* text) {
+    return *text;
+}
+const std::wstring& TextOf(const Entry* entry) {
+    return entry->text;
+}
 
-std::size_t HashOf(std::wstring_view text) { return std::hash<std::wstring_view>()(text); }
+std::size_t HashOf(std::wstring_view text) {
+    return std::hash<std::wstring_view>()(text);
+}
 
 // Open-addressing index of pooled strings (owned elsewhere) by their text. Removed slots become
 // tombstones until the next growth; used and removed slots together stay under half the capacity.
@@ -127,7 +133,9 @@ unsigned int PartitionOf(std::size_t length) {
     return length < last ? static_cast<unsigned int>(length) : last;
 }
 
-std::uint32_t Weight(const std::wstring& text) { return static_cast<std::uint32_t>(text.size() + 1); }
+std::uint32_t Weight(const std::wstring& text) {
+    return static_cast<std::uint32_t>(text.size() + 1);
+}
 
 Entry* Acquire(std::wstring_view text) {
     CountedPool& pool = GetCountedPool();
@@ -217,7 +225,9 @@ CSettingsConstString::CSettingsConstString(const wchar_t* text)
 CSettingsConstString::CSettingsConstString(const wchar_t* text, std::size_t length)
     : m_String(&Intern(std::wstring_view(text, length))) {}
 
-const std::wstring& CSettingsConstString::FindOrInsert(const std::wstring& text) { return Intern(text); }
+const std::wstring& CSettingsConstString::FindOrInsert(const std::wstring& text) {
+    return Intern(text);
+}
 
 const std::wstring& CSettingsConstString::FindOrInsert(const wchar_t* text, std::size_t length) {
     return Intern(std::wstring_view(text, length));
@@ -234,11 +244,14 @@ CSettingsRefCountedConstString::CSettingsRefCountedConstString(const CSettingsRe
     : m_Entry(other.m_Entry) {
     AddReference(m_Entry);
 }
-CSettingsRefCountedConstString::CSettingsRefCountedConstString(CSettingsRefCountedConstString&& other) noexcept
+CSettingsRefCountedConstString::CSettingsRefCountedConstString(
+    CSettingsRefCountedConstString&& other) noexcept
     : m_Entry(other.m_Entry) {
     other.m_Entry = nullptr;
 }
-CSettingsRefCountedConstString::~CSettingsRefCountedConstString() { Release(m_Entry); }
+CSettingsRefCountedConstString::~CSettingsRefCountedConstString() {
+    Release(m_Entry);
+}
 
 CSettingsRefCountedConstString& CSettingsRefCountedConstString::operator=(const std::wstring& text) {
     Entry* acquired = Acquire(text);

@@ -46,14 +46,18 @@ int FloatDecimals(float value) {
     return fraction != 0.0f ? 3 : 0;
 }
 
-const char* FloatToString(float value) { return FloatsToString(g_FloatBuffer, &value, 1); }
+const char* FloatToString(float value) {
+    return FloatsToString(g_FloatBuffer, &value, 1);
+}
 
 const char* IntToString(int value) {
     std::snprintf(g_IntBuffer, sizeof(g_IntBuffer), "%d", value);
     return g_IntBuffer;
 }
 
-const char* BoolToString(bool value) { return value ? "true" : "false"; }
+const char* BoolToString(bool value) {
+    return value ? "true" : "false";
+}
 
 const char* VectorToString(const misc::Vector<float>& value) {
     const float parts[] = {value.x, value.y};

@@ -56,7 +56,8 @@ void DecodeValue(const char* p, const char* end, std::string& work) {
     static constexpr Named named[] = {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
     work.clear();
-    if (work.capacity() < static_cast<std::size_t>(end - p)) work.reserve(std::max<std::size_t>(end - p, 128));
+    if (work.capacity() < static_cast<std::size_t>(end - p))
+        work.reserve(std::max<std::size_t>(end - p, 128));
     while (p < end) {
         if (*p != '&') {
             work.push_back(*p++);

@@ -52,11 +52,21 @@ std::string XmlEscape(const std::string& text) {
     for (const char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
             default:
                 if (byte < 0x20) {
                     char reference[8];
@@ -70,9 +80,13 @@ std::string XmlEscape(const std::string& text) {
     return out;
 }
 
-std::string XmlEscapeWide(const std::wstring& text) { return XmlEscape(WideToUtf8(text)); }
+std::string XmlEscapeWide(const std::wstring& text) {
+    return XmlEscape(WideToUtf8(text));
+}
 
-std::string ToXmlUtf8(const std::string& text) { return XmlEscape(ConvertToUtf8(text, CodePageAnsi)); }
+std::string ToXmlUtf8(const std::string& text) {
+    return XmlEscape(ConvertToUtf8(text, CodePageAnsi));
+}
 
 // --- CXmlWriter ---
 
@@ -155,7 +169,9 @@ bool CXmlWriter::SaveToFile(const std::wstring& path) const {
 
 // --- CXmlElement ---
 
-CXmlElement::CXmlElement(CXmlWriter& writer, const char* name) : m_Name(name), m_Writer(&writer) { OpenTag(); }
+CXmlElement::CXmlElement(CXmlWriter& writer, const char* name) : m_Name(name), m_Writer(&writer) {
+    OpenTag();
+}
 
 CXmlElement::CXmlElement(CXmlElement& parent, const char* name) : m_Name(name), m_Writer(parent.m_Writer) {
     if (!parent.m_HasChildren && !parent.m_Closed) {
@@ -179,9 +195,13 @@ void CXmlElement::Attr(const char* name, const char* value) {
     m_Writer->Write("\" ");
 }
 
-void CXmlElement::Attr(const char* name, const std::wstring& value) { Attr(name, WideToUtf8(value)); }
+void CXmlElement::Attr(const char* name, const std::wstring& value) {
+    Attr(name, WideToUtf8(value));
+}
 
-void CXmlElement::Attr(const char* name, int value) { Attr(name, core::IntToString(value)); }
+void CXmlElement::Attr(const char* name, int value) {
+    Attr(name, core::IntToString(value));
+}
 
 void CXmlElement::Flush() {
     if (m_Closed) return;

@@ -16,10 +16,18 @@ TEST(FileMap, MasksMatchWithoutCase) {
         bool match;
     };
     const Case cases[] = {
-        {L"level.xml", L"*.xml", true},   {L"LEVEL.XML", L"*.xml", true}, {L"level.xmlx", L"*.xml", false},
-        {L"a.xml", L"?.xml", true},       {L"ab.xml", L"?.xml", false},   {L"noext", L"*.*", true},
-        {L"p1.xml", L"p*.x?l", true},     {L"x", L"*", true},             {L"", L"*", true},
-        {L"abc", L"a*b*c*", true},        {L"acb", L"a*b*c", false},      {L"Ab", L"ab", true},
+        {L"level.xml", L"*.xml", true},
+        {L"LEVEL.XML", L"*.xml", true},
+        {L"level.xmlx", L"*.xml", false},
+        {L"a.xml", L"?.xml", true},
+        {L"ab.xml", L"?.xml", false},
+        {L"noext", L"*.*", true},
+        {L"p1.xml", L"p*.x?l", true},
+        {L"x", L"*", true},
+        {L"", L"*", true},
+        {L"abc", L"a*b*c*", true},
+        {L"acb", L"a*b*c", false},
+        {L"Ab", L"ab", true},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchFileMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }

@@ -7,7 +7,9 @@ namespace {
 
 using Ptr = CSettingsGroup::Ptr;
 
-Ptr Make(const wchar_t* name) { return Ptr(new CSettingsGroup(name)); }
+Ptr Make(const wchar_t* name) {
+    return Ptr(new CSettingsGroup(name));
+}
 
 TEST(SettingsGroup, MissingLookupsGiveEmptyResults) {
     CSettingsGroup group(L"g");

@@ -68,9 +68,10 @@ const char* const Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 TEST(XmlReader, Documents) {
     const ReaderCase cases[] = {
         {"utf-8 declaration", std::string(Decl) + "<a v=\"\xC3\xA9\"/>", true, "a v=\xC3\xA9\n", "CP1252"},
-        {"lower-case utf-8", "<?xml encoding=\"utf-8\"?><a v=\"\xC3\xA9\"/>", true, "a v=\xC3\xA9\n", "CP1252"},
-        {"mixed case is ANSI", "<?xml encoding=\"Utf-8\"?><a v=\"\xC3\xA9\"/>", true, "a v=\xC3\x83\xC2\xA9\n",
+        {"lower-case utf-8", "<?xml encoding=\"utf-8\"?><a v=\"\xC3\xA9\"/>", true, "a v=\xC3\xA9\n",
          "CP1252"},
+        {"mixed case is ANSI", "<?xml encoding=\"Utf-8\"?><a v=\"\xC3\xA9\"/>", true,
+         "a v=\xC3\x83\xC2\xA9\n", "CP1252"},
         {"no encoding is ANSI", "<?xml version=\"1.0\"?><a v=\"\xE9\"/>", true, "a v=\xC3\xA9\n", "CP1252"},
         {"utf-8 steps over sequences", std::string(Decl) + "<a v=\"\xE2\x82\xAC!\" w=\"2\"/>", true,
          "a v=\xE2\x82\xAC! w=2\n"},
@@ -85,10 +86,8 @@ TEST(XmlReader, Documents) {
         {"single quotes", std::string(Decl) + "<a v='x\"y'/>", true, "a v=x\n"},
         {"named references", std::string(Decl) + "<a v=\"&lt;&gt;&amp;&quot;&apos;\"/>", true,
          "a v=<>&\"'\n"},
-        {"numeric references", std::string(Decl) + "<a v=\"&#x41;&#x1F;&#x4a;\"/>", true,
-         "a v=A\x1FJ\n"},
-        {"lone ampersands stay", std::string(Decl) + "<a v=\"a&b&#x4\" w=\"&\"/>", true,
-         "a v=a&b&#x4 w=&\n"},
+        {"numeric references", std::string(Decl) + "<a v=\"&#x41;&#x1F;&#x4a;\"/>", true, "a v=A\x1FJ\n"},
+        {"lone ampersands stay", std::string(Decl) + "<a v=\"a&b&#x4\" w=\"&\"/>", true, "a v=a&b&#x4 w=&\n"},
         {"empty-element tags keep the depth", std::string(Decl) + "<a><b/><c></c></a><d/>", true,
          "a\n.b\n.c\nd\n"},
         {"blanks inside tags", std::string(Decl) + "< a  x = \"1\"   y='2' / >", true, "a x=1 y=2\n"},
@@ -98,7 +97,8 @@ TEST(XmlReader, Documents) {
          std::string(Decl) + "<p><e/><named_object name=\"n\"><X i=\"1\"/><Y/></named_object><f/></p>", true,
          "p\n.e\n.X i=1\n.Y\n.f\n"},
         {"named_object drops other attributes",
-         std::string(Decl) + "<p><NAMED_OBJECT NAME=\"n\" extra=\"1\"><X/></NAMED_OBJECT></p>", true, "p\n.X\n"},
+         std::string(Decl) + "<p><NAMED_OBJECT NAME=\"n\" extra=\"1\"><X/></NAMED_OBJECT></p>", true,
+         "p\n.X\n"},
         {"slash inside a tag ends the parse", std::string(Decl) + "<a x=\"1\" / b=\"1\"/><c/>", true,
          "a x=1\n"},
         {"truncated inside a value", std::string(Decl) + "<a v=\"1\"><b w=\"2", true, "a v=1\n.b\n"},
@@ -149,9 +149,10 @@ TEST(XmlReader, ParseAppendsToEarlierDocuments) {
 TEST(XmlReader, SurvivesTruncatedAndMutatedDocuments) {
     std::string text = std::string(Decl) + "<!-- resources -->\n<resources>\n";
     for (int i = 0; i < 6; ++i) {
-        text += "  <texture id=\"tex" + std::to_string(i) + "\" file=\"images\\brick&amp;" + std::to_string(i) +
-                ".png\" rect='0 0 64 32' color=\"&#x41;\xC3\xA9\"/>\n";
-        text += "  <named_object name=\"n" + std::to_string(i) + "\"><font size=\"12\"><glyph c=\"&lt;\"/></font>"
+        text += "  <texture id=\"tex" + std::to_string(i) + "\" file=\"images\\brick&amp;" +
+                std::to_string(i) + ".png\" rect='0 0 64 32' color=\"&#x41;\xC3\xA9\"/>\n";
+        text += "  <named_object name=\"n" + std::to_string(i) +
+                "\"><font size=\"12\"><glyph c=\"&lt;\"/></font>"
                 "</named_object>\n";
     }
     text += "</resources>\n";
@@ -170,9 +171,14 @@ TEST(XmlReader, SurvivesTruncatedAndMutatedDocuments) {
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = random() % mutated.size();
             switch (random() % 3) {
-                case 0: mutated[at] = specials[random() % (sizeof(specials) - 1)]; break;
-                case 1: mutated.erase(at, 1 + random() % 4); break;
-                default: mutated.insert(at, 1, specials[random() % (sizeof(specials) - 1)]);
+                case 0:
+                    mutated[at] = specials[random() % (sizeof(specials) - 1)];
+                    break;
+                case 1:
+                    mutated.erase(at, 1 + random() % 4);
+                    break;
+                default:
+                    mutated.insert(at, 1, specials[random() % (sizeof(specials) - 1)]);
             }
             if (mutated.empty()) mutated = "<";
         }
@@ -253,12 +259,14 @@ TEST_F(XmlFiles, MasksMatchWithoutCaseInNameOrder) {
 }
 
 TEST_F(XmlFiles, LoadXmlFilesMergesElementChildren) {
-    Write("p1.xml", std::string(Decl) + "<particles><a/><b/><c k=\"1\"><sub/></c></particles><other><o/></other>");
+    Write("p1.xml",
+          std::string(Decl) + "<particles><a/><b/><c k=\"1\"><sub/></c></particles><other><o/></other>");
     Write("p2.xml", std::string(Decl) + "<particles><d/><e/><f/></particles>");
     Write("q.xml", std::string(Decl) + "<particles><q/></particles>");
     CSettingsGroup target(L"root");
     CSettings loader;
-    EXPECT_TRUE(loader.LoadXmlFiles(target, Wide("q.xml"), Wide("p*.xml"), L"Particles", L"particles", false));
+    EXPECT_TRUE(
+        loader.LoadXmlFiles(target, Wide("q.xml"), Wide("p*.xml"), L"Particles", L"particles", false));
     const CSettingsGroup& merged = target.GetChild(L"Particles");
     EXPECT_EQ(Dump(target), "Particles\n.a\n.b\n.c k=1\n..sub\n.d\n.e\n.f\n");
     EXPECT_EQ(merged.EnumChildren(), 6u);

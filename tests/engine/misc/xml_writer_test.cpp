@@ -85,7 +85,8 @@ TEST(XmlWriter, BlocksFillExactly) {
     // A write spanning several blocks keeps its order.
     CXmlWriter big(false);
     std::string pattern;
-    for (std::size_t i = 0; i < 3 * CXmlWriter::BlockSize + 17; ++i) pattern.push_back(static_cast<char>('a' + i % 26));
+    for (std::size_t i = 0; i < 3 * CXmlWriter::BlockSize + 17; ++i)
+        pattern.push_back(static_cast<char>('a' + i % 26));
     big.Write("<", 1);
     big.Write(pattern.data(), static_cast<int>(pattern.size()));
     EXPECT_EQ(Text(big), "<" + pattern);
