@@ -1,17 +1,18 @@
 #include "engine/core/xml_reader.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 
 #include "engine/core/settings.h"
 #include "engine/misc/text_conversion.h"
+#include "support/temp_dir.h"
 
 namespace brio::core {
 namespace {
@@ -192,12 +193,7 @@ TEST(XmlReader, SurvivesTruncatedAndMutatedDocuments) {
 
 class XmlFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tarn_xml_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_Dir + "'").c_str()); }
+    XmlFiles() : m_Temp("xml_reader"), m_Dir(m_Temp.Path().string()) {}
 
     void Write(const std::string& name, const std::string& content) {
         std::ofstream(m_Dir + "/" + name, std::ios::binary) << content;
@@ -210,6 +206,7 @@ protected:
         return path;
     }
 
+    test::TempDir m_Temp;
     std::string m_Dir;
 };
 
@@ -241,7 +238,7 @@ TEST_F(XmlFiles, MasksMatchWithoutCaseInNameOrder) {
     Write("b.xml", std::string(Decl) + "<b/>");
     Write("A.XML", std::string(Decl) + "<a/>");
     Write("c.txt", std::string(Decl) + "<c/>");
-    ASSERT_EQ(system(("mkdir '" + m_Dir + "/d.xml'").c_str()), 0);
+    std::filesystem::create_directory(m_Temp.Path() / "d.xml");
     std::vector<std::wstring> files;
     FindFiles(files, Wide("*.xml"));
     ASSERT_EQ(files.size(), 2u);
