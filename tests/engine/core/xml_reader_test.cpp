@@ -10,8 +10,10 @@
 #include <memory>
 #include <random>
 
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/misc/text_conversion.h"
+#include "support/log_service.h"
 #include "support/temp_dir.h"
 
 namespace brio::core {
@@ -137,6 +139,17 @@ TEST(XmlReader, NamedObjectRegistersItsChildren) {
     EXPECT_EQ(&settings.GetNamedChild(L"big", true), &CSettingsGroup::GetEmptyGroup());
 }
 
+TEST(XmlReader, MalformedTextIsLogged) {
+    test::LogService& log = test::LogService::Instance();
+    CSettings settings;
+    EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a v=\"1\"><b w=\"2"));
+    EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a/></a></a>"));
+    EXPECT_TRUE(Parse(settings, Nested(65)));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"ends inside a tag"));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"more end tags than start tags"));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"deeper than 64"));
+}
+
 TEST(XmlReader, ParseAppendsToEarlierDocuments) {
     CSettings settings;
     ASSERT_TRUE(Parse(settings, std::string(Decl) + "<a/>"));
@@ -211,6 +224,7 @@ protected:
 };
 
 TEST_F(XmlFiles, LoadXmlMapsTheFile) {
+    test::LogService& log = test::LogService::Instance();
     Write("game.xml", std::string(Decl) + "<settings log=\"true\"/>");
     Write("empty.xml", "");
     Write("bad.xml", "no declaration <a/>");
@@ -222,6 +236,12 @@ TEST_F(XmlFiles, LoadXmlMapsTheFile) {
     EXPECT_FALSE(settings.LoadXml(Wide("bad.xml")));
     EXPECT_FALSE(settings.LoadXml(Wide("")));  // a directory
     EXPECT_EQ(settings.EnumChildren(), 1u);
+    EXPECT_TRUE(log.HasRecord(L"core", core::Trace, L"CSettings::LoadXml loading " + Wide("game.xml")));
+    EXPECT_TRUE(
+        log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("missing.xml")));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("bad.xml")));
+    EXPECT_FALSE(
+        log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("game.xml")));
 
     // A relative name is taken from the current directory.
     char cwd[4096];

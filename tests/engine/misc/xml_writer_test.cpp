@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "support/log_service.h"
 #include "support/temp_dir.h"
 
 namespace brio::misc {
@@ -117,6 +119,7 @@ TEST(XmlWriter, SavesWithCrLfAndReadsBack) {
 }
 
 TEST(XmlWriter, FailedSaveKeepsTheOldFile) {
+    test::LogService& log = test::LogService::Instance();
     test::TempDir dir("xml_writer");
     const std::filesystem::path file = dir.Path() / "save.xml";
     std::ofstream(file, std::ios::binary) << "old";
@@ -125,7 +128,9 @@ TEST(XmlWriter, FailedSaveKeepsTheOldFile) {
     std::filesystem::create_directory(dir.Path() / "save.xml.tmp");
     EXPECT_FALSE(writer.SaveToFile(file.wstring()));
     EXPECT_EQ(ReadFile(file), "old");
-    EXPECT_FALSE(writer.SaveToFile((dir.Path() / "missing" / "x.xml").wstring()));
+    const std::wstring missing = (dir.Path() / "missing" / "x.xml").wstring();
+    EXPECT_FALSE(writer.SaveToFile(missing));
+    EXPECT_TRUE(log.HasRecord(L"misc", core::Warning, L"Cannot open file to save (\"" + missing + L"\")"));
     // Backslashes in the name are folder separators.
     std::wstring backslashed = (dir.Path() / "b.xml").wstring();
     for (wchar_t& c : backslashed)
