@@ -154,6 +154,10 @@ Result GlTexture::UnlockLevel(std::size_t level) {
 }
 
 void GlTexture::Bind(const std::shared_ptr<GlContext>& context) {
+    if (m_LockOwner.load() == std::this_thread::get_id()) {  // drawn while this thread has it locked
+        glBindTexture(GL_TEXTURE_2D, m_Context.lock() == context ? m_Name : 0);
+        return;
+    }
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_Context.lock() != context) {
         m_Name = 0;  // never uploaded here, or made in a context that is gone

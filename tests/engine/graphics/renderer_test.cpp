@@ -5,9 +5,11 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/core/log.h"
 #include "engine/graphics/renderer_result.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
+#include "support/log_service.h"
 #include "tests/engine/graphics/fake_device.h"
 
 namespace brio::graphics {
@@ -286,10 +288,36 @@ TEST_F(RendererTest, MatrixStackComposesInLocalSpace) {
     renderer.EndScene();
 }
 
+TEST_F(RendererTest, FailedStepsAreLoggedWithTheirNames) {
+    test::LogService& log = test::LogService::Instance();
+    log.Clear();
+    fake.world.failures["CreateSurface back"] = platform::result::OutOfMemory;
+    EXPECT_FALSE(renderer.InitWindow(false, true, 800, 600));
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Critical,
+                              L"Create secondary surface failed, result: E_OUTOFMEMORY"));
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Trace, L"Initing DDraw..."));
+    EXPECT_FALSE(log.HasRecord(L"graphics", L"Finished initing DDraw."));
+    fake.world.failures.clear();
+    fake.world.failures["CreateClipper"] = platform::result::Unsupported;  // logged, not fatal
+    EXPECT_TRUE(renderer.InitDDraw(false));
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"CreateClipper failed, result: DDERR_UNSUPPORTED"));
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Trace, L"Finished initing DDraw."));
+
+    fake.world.failures["DrawPrimitive"] = static_cast<platform::Result>(0x80001234u);
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.RenderLine(Vector<float>(0, 0), Vector<float>(1, 0), Color());
+    renderer.EndScene();
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Error,
+                              L"DrawPrimitiveUP failed, result: Unrecognized error: 0x80001234"));
+}
+
 TEST_F(RendererTest, StacksRefusePushesPastTheEndAndPopsOfTheBase) {
+    test::LogService& log = test::LogService::Instance();
+    log.Clear();
     StartFrame();
     for (int i = 0; i < 1100; ++i) renderer.PushState();
     EXPECT_EQ(renderer.GetStateBlock().GetDepth(), CRenderer::StateBlock::StackSize - 1);
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"state stack full"));
     for (int i = 0; i < 1100; ++i) renderer.PopState();
     EXPECT_EQ(renderer.GetStateBlock().GetDepth(), 0);
     renderer.RenderLine(Vector<float>(0, 0), Vector<float>(1, 0), Color());  // base state still usable
