@@ -9,7 +9,11 @@
 #include "engine/misc/text_conversion.h"
 #include "platform/path.h"
 
+#include "engine/graphics/surface.h"
+
 namespace brio::graphics {
+
+static_assert(kImageBufferFormat == CSurface::PF_A8R8G8B8, "decoded buffers are A8R8G8B8 surfaces");
 
 namespace {
 
