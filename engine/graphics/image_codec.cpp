@@ -6,10 +6,9 @@
 
 #include "engine/core/log.h"
 #include "engine/graphics/image_codec_internal.h"
+#include "engine/graphics/surface.h"
 #include "engine/misc/text_conversion.h"
 #include "platform/path.h"
-
-#include "engine/graphics/surface.h"
 
 namespace brio::graphics {
 
