@@ -1,0 +1,82 @@
+// Loading a generated 5 MB property file into a settings tree, against TinyXML parsing the same bytes
+// into its own document.
+#include <benchmark/benchmark.h>
+#include <tinyxml.h>
+
+#include <string>
+
+#include "engine/core/settings.h"
+
+namespace {
+
+const std::string& PropertyFile() {
+    static const std::string text = [] {
+        std::string t =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- generated -->\n<level name=\"bench\">\n";
+        const char* const kinds[] = {"brick", "bonus", "light", "special"};
+        for (int i = 0; t.size() < 5 * 1024 * 1024; ++i) {
+            t += "  <object type=\"" + std::string(kinds[i % 4]) + "\" id=\"obj" + std::to_string(i) +
+                 "\" pos=\"" + std::to_string(i % 1024) + " " + std::to_string(i % 768) +
+                 ".500\" angle=\"0\" layer=\"" + std::to_string(i % 8) + "\" color=\"-1\" template=\"t&amp;" +
+                 std::to_string(i % 40) +
+                 "\">\n"
+                 "    <effect id=\"" +
+                 std::to_string(i % 16) +
+                 "\" time=\"1.250\" rect=\"0 0 64 32\"/>\n"
+                 "    <script text=\"caf\xC3\xA9\"/>\n"
+                 "  </object>\n";
+        }
+        return t + "</level>\n";
+    }();
+    return text;
+}
+
+void BM_SettingsParseXml(benchmark::State& state) {
+    const std::string& text = PropertyFile();
+    for (auto _ : state) {
+        brio::core::CSettings settings;
+        benchmark::DoNotOptimize(settings.ParseXml(text.data(), text.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SettingsParseXml)->Unit(benchmark::kMillisecond);
+
+void BM_TinyXmlParse(benchmark::State& state) {
+    const std::string& text = PropertyFile();
+    for (auto _ : state) {
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        benchmark::DoNotOptimize(document.Error());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TinyXmlParse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+void BM_SettingsParseOnly(benchmark::State& state) {
+    const std::string& text = PropertyFile();
+    for (auto _ : state) {
+        auto* settings = new brio::core::CSettings;
+        benchmark::DoNotOptimize(settings->ParseXml(text.data(), text.size()));
+        state.PauseTiming();
+        delete settings;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SettingsParseOnly)->Unit(benchmark::kMillisecond);
+void BM_TinyParseOnly(benchmark::State& state) {
+    const std::string& text = PropertyFile();
+    for (auto _ : state) {
+        auto* document = new TiXmlDocument;
+        document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        state.PauseTiming();
+        delete document;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TinyParseOnly)->Unit(benchmark::kMillisecond);
+}  // namespace

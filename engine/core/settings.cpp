@@ -1,0 +1,271 @@
+#include "engine/core/settings.h"
+
+#include <strings.h>
+
+#include <boost/make_shared.hpp>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/misc/text_conversion.h"
+#include "platform/file_map.h"
+
+namespace brio::core {
+
+namespace {
+
+constexpr const char NamedObjectElement[] = "named_object";
+constexpr const char NamedObjectNameAttribute[] = "name";
+constexpr std::size_t ConversionBufferBytes = 1024;
+
+// Recently seen element and attribute names, so that each is widened and interned once.
+class NameCache {
+public:
+    const CSettingsConstString& Get(const char* text, std::size_t length, std::wstring& scratch) {
+        Slot& slot = m_Slots[Key(text, length)];
+        if (slot.bytes.size() != length || std::memcmp(slot.bytes.data(), text, length) != 0) {
+            slot.bytes.assign(text, length);
+            scratch.resize(length);
+            for (std::size_t i = 0; i < length; ++i) scratch[i] = static_cast<unsigned char>(text[i]);
+            slot.name = CSettingsConstString(scratch);
+        }
+        return slot.name;
+    }
+
+private:
+    static constexpr std::size_t Size = 64;
+    struct Slot {
+        std::string bytes;
+        CSettingsConstString name;
+    };
+    static std::size_t Key(const char* text, std::size_t length) {
+        if (length == 0) return 0;
+        const auto first = static_cast<unsigned char>(text[0]);
+        const auto last = static_cast<unsigned char>(text[length - 1]);
+        return (length * 31 + first * 7 + last) % Size;
+    }
+    Slot m_Slots[Size];
+};
+
+// Recently seen short attribute values with their pooled strings: a repeated value skips the
+// conversion and the pool lookup.
+class ValueCache {
+public:
+    static constexpr std::size_t MaxLength = 32;
+
+    /// The cached value for the bytes, or null.
+    const CSettingsRefCountedConstString* Find(const char* text, std::size_t length, std::size_t& key) const {
+        key = Key(text, length);
+        const Slot& slot = m_Slots[key];
+        if (slot.used && slot.bytes.size() == length && std::memcmp(slot.bytes.data(), text, length) == 0)
+            return &slot.value;
+        return nullptr;
+    }
+    void Store(std::size_t key, const char* text, std::size_t length, const std::wstring& value) {
+        Slot& slot = m_Slots[key];
+        slot.used = true;
+        slot.bytes.assign(text, length);
+        slot.value = value;
+    }
+
+private:
+    static constexpr std::size_t Size = 256;
+    struct Slot {
+        bool used = false;
+        std::string bytes;
+        CSettingsRefCountedConstString value;
+    };
+    static std::size_t Key(const char* text, std::size_t length) {
+        std::uint32_t hash = 2166136261u;
+        for (std::size_t i = 0; i < length; ++i)
+            hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+        return hash % Size;
+    }
+    Slot m_Slots[Size];
+};
+
+struct ParseContext {
+    CSettingsGroup* root;
+    bool ansiIsUtf8;
+    std::wstring names;
+    std::wstring values;
+    NameCache cache;
+    ValueCache valueCache;
+};
+
+bool EqualsIgnoringCase(const char* text, std::size_t length, const char* word) {
+    return std::strlen(word) == length && strncasecmp(text, word, length) == 0;
+}
+
+// Names hold ASCII letters, digits and '_' only, the same in every ANSI code page.
+void WidenAscii(const char* text, std::size_t length, std::wstring& out) {
+    out.resize(length);
+    for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(text[i]);
+}
+
+// Strict UTF-8 decoding; false on anything malformed (the caller then takes the general converter).
+bool DecodeUtf8(const char* text, std::size_t length, std::wstring& out) {
+    out.resize(length);
+    std::size_t n = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + length;
+    while (p < end) {
+        unsigned int c = *p++;
+        if (c < 0x80) {
+            out[n++] = static_cast<wchar_t>(c);
+            continue;
+        }
+        int extra;
+        unsigned int min;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            min = 0x80;
+            c &= 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            min = 0x800;
+            c &= 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            min = 0x10000;
+            c &= 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < extra) return false;
+        for (int i = 0; i < extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        p += extra;
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        out[n++] = static_cast<wchar_t>(c);
+    }
+    out.resize(n);
+    return true;
+}
+
+void ConvertText(const char* text, std::size_t length, bool utf8, std::wstring& out) {
+    if (utf8) {
+        if (!DecodeUtf8(text, length, out))
+            out = misc::MultiByteToWide(std::string(text, length), misc::CodePageUtf8);
+        return;
+    }
+    bool ascii = true;
+    for (std::size_t i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii)
+        WidenAscii(text, length, out);
+    else
+        out = misc::MultiByteToWide(std::string(text, length), misc::CodePageAnsi);
+}
+
+bool AnsiIsUtf8() {
+    const std::string charset = misc::GetAnsiCodePage();
+    return strcasecmp(charset.c_str(), "UTF-8") == 0 || strcasecmp(charset.c_str(), "UTF8") == 0;
+}
+
+}  // namespace
+
+void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
+    ParseContext& parse = *static_cast<ParseContext*>(context);
+    XmlStackEntry& entry = stack[depth];
+    if (EqualsIgnoringCase(entry.name, entry.nameLength, NamedObjectElement)) {
+        entry.group = nullptr;
+        return;
+    }
+    Ptr group =
+        boost::make_shared<CSettingsGroup>(parse.cache.Get(entry.name, entry.nameLength, parse.names));
+    entry.group = group.get();
+    if (depth == 0) {
+        parse.root->AddChild(group);
+    } else if (stack[depth - 1].group) {
+        stack[depth - 1].group->AddChild(group);
+    } else {
+        // Inside a named_object: the nearest enclosing group (the root at the top) gets the child.
+        CSettingsGroup* parent = parse.root;
+        for (int d = depth - 2; d >= 0; --d) {
+            if (stack[d].group) {
+                parent = stack[d].group;
+                break;
+            }
+        }
+        const std::string& indexName = stack[depth - 1].indexName;
+        std::wstring wideIndexName;
+        ConvertText(indexName.data(), indexName.size(), parse.ansiIsUtf8, wideIndexName);
+        parent->AddChild(group, wideIndexName);
+    }
+}
+
+void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, const char* name,
+                               std::size_t nameLength, const char* value, std::size_t valueLength,
+                               bool utf8) {
+    ParseContext& parse = *static_cast<ParseContext*>(context);
+    XmlStackEntry& entry = stack[depth];
+    if (entry.group) {
+        const CSettingsConstString& interned = parse.cache.Get(name, nameLength, parse.names);
+        std::size_t key = 0;
+        if (valueLength <= ValueCache::MaxLength) {
+            if (const CSettingsRefCountedConstString* cached =
+                    parse.valueCache.Find(value, valueLength, key)) {
+                entry.group->AddAttribute(interned, *cached);
+                return;
+            }
+        }
+        ConvertText(value, valueLength, utf8 || parse.ansiIsUtf8, parse.values);
+        entry.group->AddAttribute(interned, std::wstring_view(parse.values));
+        if (valueLength <= ValueCache::MaxLength)
+            parse.valueCache.Store(key, value, valueLength, parse.values);
+    } else if (EqualsIgnoringCase(name, nameLength, NamedObjectNameAttribute)) {
+        entry.indexName.assign(value, valueLength);  // a copy: the value may sit in a reused buffer
+    }
+}
+
+bool CSettings::ParseXml(const char* text, std::size_t length) {
+    auto context = std::make_unique<ParseContext>();
+    ParseContext& parse = *context;
+    parse.root = this;
+    parse.ansiIsUtf8 = AnsiIsUtf8();
+    parse.names.reserve(ConversionBufferBytes / sizeof(wchar_t));
+    parse.values.reserve(ConversionBufferBytes / sizeof(wchar_t));
+    return ParseXmlText(text, length, &parse, &CSettings::OnXmlElement, &CSettings::OnXmlAttribute) == 1;
+}
+
+bool CSettings::LoadXml(const std::wstring& fileName) {
+    const std::string printable = misc::ToNarrowString(fileName);
+    GetLog().LogFormat(Trace, "CSettings::LoadXml loading %s", printable.c_str());
+    platform::CFileMap file;
+    const bool loaded = file.Open(ResolvePath(fileName)) && ParseXml(file.GetData(), file.GetSize());
+    if (!loaded) GetLog().LogFormat(Error, "CSettings::LoadXml failed on file %s", printable.c_str());
+    return loaded;
+}
+
+int CSettings::LoadXmlMask(const std::wstring& mask, const std::wstring& fallbackMask) {
+    std::vector<std::wstring> files;
+    FindFiles(files, mask);
+    if (files.empty()) FindFiles(files, fallbackMask);
+    for (const std::wstring& file : files) LoadXml(file);
+    return static_cast<int>(files.size());
+}
+
+bool CSettings::LoadXmlFiles(CSettingsGroup& target, const std::wstring& maskA, const std::wstring& maskB,
+                             const std::wstring& groupName, const std::wstring& elementName, bool swap) {
+    CSettings local;
+    if (swap)
+        local.LoadXmlMask(maskA, maskB);
+    else
+        local.LoadXmlMask(maskB, maskA);
+    Ptr merged(new CSettingsGroup(groupName));
+    target.AddChild(merged);
+    for (const Ptr& top : local.GetChildren()) {
+        if (top->GetId() != elementName) continue;
+        for (const Ptr& child : top->GetChildren()) {
+            Ptr copy(new CSettingsGroup);
+            child->CopyTo(*copy);
+            merged->AddChild(copy);
+        }
+    }
+    return true;
+}
+
+}  // namespace brio::core

@@ -1,0 +1,308 @@
+#include "engine/core/settings_string.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace brio::core {
+
+struct CSettingsRefCountedConstString::Entry {
+    std::wstring text;
+    std::uint32_t count = 0;
+    bool queued = false;  // in the pool's list of entries that fell to zero
+    std::size_t hash = 0;
+};
+
+namespace {
+
+using Entry = CSettingsRefCountedConstString::Entry;
+
+const std::wstring& TextOf(const std::wstring* text) {
+    return *text;
+}
+const std::wstring& TextOf(const Entry* entry) {
+    return entry->text;
+}
+
+std::size_t HashOf(std::wstring_view text) {
+    return std::hash<std::wstring_view>()(text);
+}
+
+// Open-addressing index of pooled strings (owned elsewhere) by their text. Removed slots become
+// tombstones until the next growth; used and removed slots together stay under half the capacity.
+template <typename Item>
+class StringIndex {
+public:
+    explicit StringIndex(std::size_t capacity = 128) : m_Slots(capacity) {}
+
+    Item* Find(std::wstring_view text, std::size_t hash) const {
+        const std::size_t mask = m_Slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_Slots[i];
+            if (!slot.item) return nullptr;
+            if (slot.item != Removed() && slot.hash == hash && TextOf(slot.item) == text) return slot.item;
+        }
+    }
+
+    /// The text must not be in the index yet.
+    void Insert(Item* item, std::size_t hash) {
+        if ((m_Count + m_Removed + 1) * 2 > m_Slots.size()) Rebuild(m_Count * 2 + 2 > m_Slots.size() / 2);
+        Place(item, hash);
+        ++m_Count;
+    }
+
+    /// Removes the item (the caller frees it).
+    void Remove(Item* item, std::size_t hash) {
+        const std::size_t mask = m_Slots.size() - 1;
+        for (std::size_t i = hash & mask; m_Slots[i].item; i = (i + 1) & mask) {
+            if (m_Slots[i].item == item) {
+                m_Slots[i].item = Removed();
+                --m_Count;
+                ++m_Removed;
+                return;
+            }
+        }
+    }
+
+    std::size_t Size() const { return m_Count; }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        Item* item = nullptr;
+    };
+
+    static Item* Removed() {
+        static char marker;
+        return reinterpret_cast<Item*>(&marker);
+    }
+
+    void Rebuild(bool grow) {
+        std::vector<Slot> old(grow ? m_Slots.size() * 2 : m_Slots.size());
+        old.swap(m_Slots);
+        m_Removed = 0;
+        for (const Slot& slot : old)
+            if (slot.item && slot.item != Removed()) Place(slot.item, slot.hash);
+    }
+
+    void Place(Item* item, std::size_t hash) {
+        const std::size_t mask = m_Slots.size() - 1;
+        std::size_t i = hash & mask;
+        while (m_Slots[i].item) i = (i + 1) & mask;
+        m_Slots[i] = Slot{hash, item};
+    }
+
+    std::vector<Slot> m_Slots;
+    std::size_t m_Count = 0;
+    std::size_t m_Removed = 0;
+};
+
+// Names: the strings live in a deque (elements never move), the index points at them.
+struct InternPool {
+    std::mutex mutex;
+    std::deque<std::wstring> strings;
+    StringIndex<const std::wstring> index;
+};
+
+// Never destroyed: groups in static storage may release their strings during exit.
+InternPool& GetInternPool() {
+    static InternPool* pool = new InternPool;
+    return *pool;
+}
+
+struct CountedPool {
+    std::mutex mutex;
+    StringIndex<Entry> partitions[CSettingsRefCountedConstString::PartitionCount];
+    /// Every entry whose count is zero is listed here (once); others may be too.
+    std::vector<Entry*> unreferenced;
+    std::uint32_t total = 0;
+    std::uint32_t live = 0;
+};
+
+CountedPool& GetCountedPool() {
+    static CountedPool* pool = new CountedPool;
+    return *pool;
+}
+
+unsigned int PartitionOf(std::size_t length) {
+    constexpr unsigned int last = CSettingsRefCountedConstString::PartitionCount - 1;
+    return length < last ? static_cast<unsigned int>(length) : last;
+}
+
+std::uint32_t Weight(const std::wstring& text) {
+    return static_cast<std::uint32_t>(text.size() + 1);
+}
+
+Entry* Acquire(std::wstring_view text) {
+    CountedPool& pool = GetCountedPool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    const std::size_t hash = HashOf(text);
+    auto& partition = pool.partitions[PartitionOf(text.size())];
+    Entry* entry = partition.Find(text, hash);
+    if (!entry) {
+        entry = new Entry{std::wstring(text), 0, false, hash};
+        partition.Insert(entry, hash);
+        pool.total += Weight(entry->text);
+    }
+    if (entry->count == 0) pool.live += Weight(entry->text);
+    ++entry->count;
+    return entry;
+}
+
+void AddReference(Entry* entry) {
+    if (!entry) return;
+    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    ++entry->count;
+}
+
+void Collect(CountedPool& pool) {
+    GetLog().LogFormat(Trace, "CSettingsRefCountedConstString strings gc start. bytes: %u", pool.total);
+    for (Entry* entry : pool.unreferenced) {
+        entry->queued = false;
+        if (entry->count != 0) continue;
+        pool.total -= Weight(entry->text);
+        pool.partitions[PartitionOf(entry->text.size())].Remove(entry, entry->hash);
+        delete entry;
+    }
+    pool.unreferenced.clear();
+    GetLog().LogFormat(Trace, "CSettingsRefCountedConstString strings gc end. bytes: %u", pool.total);
+}
+
+void Release(Entry* entry) {
+    if (!entry) return;
+    CountedPool& pool = GetCountedPool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (--entry->count == 0) {
+        pool.live -= Weight(entry->text);
+        if (!entry->queued) {
+            entry->queued = true;
+            pool.unreferenced.push_back(entry);
+        }
+    }
+    const std::uint32_t total = pool.total;
+    if (total > CSettingsRefCountedConstString::CollectThreshold &&
+        (total - pool.live) * 100u / total > CSettingsRefCountedConstString::CollectPercent)
+        Collect(pool);
+}
+
+const std::wstring& EmptyString() {
+    static const std::wstring* empty = new std::wstring;
+    return *empty;
+}
+
+}  // namespace
+
+// --- CSettingsConstString ---
+
+namespace {
+
+const std::wstring& Intern(std::wstring_view text) {
+    InternPool& pool = GetInternPool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    const std::size_t hash = HashOf(text);
+    if (const std::wstring* found = pool.index.Find(text, hash)) return *found;
+    pool.strings.emplace_back(text);
+    const std::wstring& stored = pool.strings.back();
+    pool.index.Insert(&stored, hash);
+    return stored;
+}
+
+const std::wstring& InternedEmpty() {
+    static const std::wstring* empty = &Intern(std::wstring_view());
+    return *empty;
+}
+
+}  // namespace
+
+CSettingsConstString::CSettingsConstString() : m_String(&InternedEmpty()) {}
+CSettingsConstString::CSettingsConstString(const std::wstring& text) : m_String(&Intern(text)) {}
+CSettingsConstString::CSettingsConstString(const wchar_t* text)
+    : m_String(text ? &Intern(std::wstring_view(text)) : &InternedEmpty()) {}
+CSettingsConstString::CSettingsConstString(const wchar_t* text, std::size_t length)
+    : m_String(&Intern(std::wstring_view(text, length))) {}
+
+const std::wstring& CSettingsConstString::FindOrInsert(const std::wstring& text) {
+    return Intern(text);
+}
+
+const std::wstring& CSettingsConstString::FindOrInsert(const wchar_t* text, std::size_t length) {
+    return Intern(std::wstring_view(text, length));
+}
+
+// --- CSettingsRefCountedConstString ---
+
+CSettingsRefCountedConstString::CSettingsRefCountedConstString() : m_Entry(Acquire(std::wstring_view())) {}
+CSettingsRefCountedConstString::CSettingsRefCountedConstString(const std::wstring& text)
+    : m_Entry(Acquire(text)) {}
+CSettingsRefCountedConstString::CSettingsRefCountedConstString(const wchar_t* text, std::size_t length)
+    : m_Entry(Acquire(std::wstring_view(text, length))) {}
+CSettingsRefCountedConstString::CSettingsRefCountedConstString(const CSettingsRefCountedConstString& other)
+    : m_Entry(other.m_Entry) {
+    AddReference(m_Entry);
+}
+CSettingsRefCountedConstString::CSettingsRefCountedConstString(
+    CSettingsRefCountedConstString&& other) noexcept
+    : m_Entry(other.m_Entry) {
+    other.m_Entry = nullptr;
+}
+CSettingsRefCountedConstString::~CSettingsRefCountedConstString() {
+    Release(m_Entry);
+}
+
+CSettingsRefCountedConstString& CSettingsRefCountedConstString::operator=(const std::wstring& text) {
+    Entry* acquired = Acquire(text);
+    Release(m_Entry);
+    m_Entry = acquired;
+    return *this;
+}
+
+CSettingsRefCountedConstString& CSettingsRefCountedConstString::operator=(
+    const CSettingsRefCountedConstString& other) {
+    if (m_Entry == other.m_Entry) return *this;
+    AddReference(other.m_Entry);
+    Release(m_Entry);
+    m_Entry = other.m_Entry;
+    return *this;
+}
+
+CSettingsRefCountedConstString& CSettingsRefCountedConstString::operator=(
+    CSettingsRefCountedConstString&& other) noexcept {
+    if (this != &other) {
+        Release(m_Entry);
+        m_Entry = other.m_Entry;
+        other.m_Entry = nullptr;
+    }
+    return *this;
+}
+
+const std::wstring& CSettingsRefCountedConstString::Get() const {
+    return m_Entry ? m_Entry->text : EmptyString();
+}
+
+std::uint32_t CSettingsRefCountedConstString::GetRefCount() const {
+    if (!m_Entry) return 0;
+    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    return m_Entry->count;
+}
+
+std::uint32_t CSettingsRefCountedConstString::GetTotalCharacters() {
+    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    return GetCountedPool().total;
+}
+
+std::uint32_t CSettingsRefCountedConstString::GetLiveCharacters() {
+    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    return GetCountedPool().live;
+}
+
+std::size_t CSettingsRefCountedConstString::GetPartitionEntryCount(unsigned int partition) {
+    if (partition >= PartitionCount) return 0;
+    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    return GetCountedPool().partitions[partition].Size();
+}
+
+}  // namespace brio::core

@@ -1,0 +1,74 @@
+// Pooled strings of the settings tree. CSettingsConstString is a handle to a name interned for the
+// whole run (never freed); CSettingsRefCountedConstString is a handle to a reference-counted value
+// that the pool collects once enough unreferenced text has piled up. Both pools are guarded by
+// mutexes, so the loader thread and the main thread may build trees at the same time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace brio::core {
+
+/// Handle to an interned name: one pointer; copies share it; equal texts give equal handles.
+class CSettingsConstString {
+public:
+    /// The empty string.
+    CSettingsConstString();
+    CSettingsConstString(const std::wstring& text);
+    CSettingsConstString(const wchar_t* text);
+    CSettingsConstString(const wchar_t* text, std::size_t length);
+
+    /// The pooled string equal to the text, inserted first when absent; the reference lives until exit.
+    static const std::wstring& FindOrInsert(const std::wstring& text);
+    static const std::wstring& FindOrInsert(const wchar_t* text, std::size_t length);
+
+    const std::wstring& Get() const { return *m_String; }
+    operator const std::wstring&() const { return *m_String; }
+
+private:
+    const std::wstring* m_String;
+};
+
+/// Handle to a pooled value string; every handle holds one reference to its entry.
+class CSettingsRefCountedConstString {
+public:
+    /// Values of 0 to 15 characters have a partition each; longer ones share the last.
+    static constexpr unsigned int PartitionCount = 17;
+    /// Collection runs when more than this many characters (length + 1 each) are pooled...
+    static constexpr std::uint32_t CollectThreshold = 4096;
+    /// ...and more than this percentage of them are unreferenced.
+    static constexpr std::uint32_t CollectPercent = 10;
+
+    /// The empty string.
+    CSettingsRefCountedConstString();
+    CSettingsRefCountedConstString(const std::wstring& text);
+    CSettingsRefCountedConstString(const wchar_t* text, std::size_t length);
+    CSettingsRefCountedConstString(const CSettingsRefCountedConstString& other);
+    CSettingsRefCountedConstString(CSettingsRefCountedConstString&& other) noexcept;
+    ~CSettingsRefCountedConstString();
+
+    /// Takes the new text before giving up the old one, so assigning the held text is safe.
+    CSettingsRefCountedConstString& operator=(const std::wstring& text);
+    CSettingsRefCountedConstString& operator=(const CSettingsRefCountedConstString& other);
+    CSettingsRefCountedConstString& operator=(CSettingsRefCountedConstString&& other) noexcept;
+
+    const std::wstring& Get() const;
+    operator const std::wstring&() const { return Get(); }
+    /// References held on this handle's entry (this handle included).
+    std::uint32_t GetRefCount() const;
+
+    /// Pool figures, counted in characters with length + 1 per string: all pooled strings, and the
+    /// referenced ones.
+    static std::uint32_t GetTotalCharacters();
+    static std::uint32_t GetLiveCharacters();
+    /// Number of entries (referenced or not) in a partition; 0 for an index beyond the last.
+    static std::size_t GetPartitionEntryCount(unsigned int partition);
+
+    struct Entry;
+
+private:
+    Entry* m_Entry;
+};
+
+}  // namespace brio::core

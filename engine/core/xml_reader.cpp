@@ -1,0 +1,260 @@
+#include "engine/core/xml_reader.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/misc/text_conversion.h"
+#include "platform/file_map.h"
+
+namespace brio::core {
+
+namespace {
+
+bool IsNameChar(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Length of a UTF-8 sequence by its first byte; invalid lead bytes count as one.
+std::size_t Utf8SequenceLength(unsigned char c) {
+    if (c < 0xC2) return 1;
+    if (c < 0xE0) return 2;
+    if (c < 0xF0) return 3;
+    if (c < 0xF5) return 4;
+    return 1;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+const char* FindByte(const char* p, const char* end, char c) {
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return hit ? static_cast<const char*>(hit) : nullptr;
+}
+
+const char* FindQuote(const char* p, const char* end) {
+    while (p < end && *p != '"' && *p != '\'') ++p;
+    return p;
+}
+
+bool StartsWith(const char* p, const char* end, std::string_view what) {
+    return static_cast<std::size_t>(end - p) >= what.size() && std::memcmp(p, what.data(), what.size()) == 0;
+}
+
+// Replaces the references of the value into work.
+void DecodeValue(const char* p, const char* end, std::string& work) {
+    struct Named {
+        std::string_view text;
+        char byte;
+    };
+    static constexpr Named named[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    work.clear();
+    if (work.capacity() < static_cast<std::size_t>(end - p))
+        work.reserve(std::max<std::size_t>(end - p, 128));
+    while (p < end) {
+        if (*p != '&') {
+            work.push_back(*p++);
+            continue;
+        }
+        bool done = false;
+        for (const Named& n : named) {
+            if (StartsWith(p, end, n.text)) {
+                work.push_back(n.byte);
+                p += n.text.size();
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        if (end - p >= 6 && p[1] == '#' && p[2] == 'x' && HexDigit(p[3]) >= 0 && HexDigit(p[4]) >= 0 &&
+            p[5] == ';') {
+            work.push_back(static_cast<char>(HexDigit(p[3]) * 16 + HexDigit(p[4])));
+            p += 6;
+        } else {
+            work.push_back(*p++);  // a lone ampersand stays as it is
+        }
+    }
+}
+
+struct Warnings {
+    bool truncated = false;
+    bool tooDeep = false;
+    bool underflow = false;
+};
+
+void Warn(bool& once, const char* text) {
+    if (once) return;
+    once = true;
+    GetLog().LogString(Warning, text);
+}
+
+}  // namespace
+
+int ParseXmlText(const char* text, std::size_t length, void* context, XmlElementCallback onElement,
+                 XmlAttributeCallback onAttribute) {
+    if (!text || length == 0) return 0;
+    const char* end = text + length;
+    const char* close = FindByte(text, end, '>');
+    if (!close) return 0;
+    const std::string_view declaration(text, static_cast<std::size_t>(close - text + 1));
+    if (declaration.find("xml") == std::string_view::npos) return 0;
+    const bool utf8 = declaration.find("utf-8") != std::string_view::npos ||
+                      declaration.find("UTF-8") != std::string_view::npos;
+    const char* p = close + 1;
+    if (p == end) return 1;
+
+    std::vector<XmlStackEntry> stack(XmlMaxDepth);
+    std::string work;
+    Warnings warnings;
+    int depth = 0;
+    const char* truncatedText = "ParseXmlText: the text ends inside a tag, comment or attribute value";
+
+    while (p < end) {
+        if (*p != '<') {
+            const char* next = FindByte(p, end, '<');
+            if (!next) break;
+            p = next;
+        }
+        // p is at '<'.
+        if (p + 1 < end && p[1] == '/') {
+            if (--depth < 0) {
+                depth = 0;
+                Warn(warnings.underflow, "ParseXmlText: more end tags than start tags");
+            }
+            const char* gt = FindByte(p + 2, end, '>');
+            if (!gt) {
+                Warn(warnings.truncated, truncatedText);
+                break;
+            }
+            p = gt + 1;
+            continue;
+        }
+        if (StartsWith(p, end, "<!--")) {
+            const std::string_view rest(p + 4, static_cast<std::size_t>(end - p - 4));
+            const std::size_t stop = rest.find("-->");
+            if (stop == std::string_view::npos) {
+                Warn(warnings.truncated, truncatedText);
+                break;
+            }
+            p += 4 + stop + 3;
+            continue;
+        }
+        // A start tag.
+        ++p;
+        while (p < end && !IsNameChar(static_cast<unsigned char>(*p))) ++p;
+        if (p == end) {
+            Warn(warnings.truncated, truncatedText);
+            break;
+        }
+        const char* name = p;
+        while (p < end && IsNameChar(static_cast<unsigned char>(*p))) ++p;
+        const bool tracked = depth < XmlMaxDepth;
+        if (tracked) {
+            XmlStackEntry& entry = stack[depth];
+            entry.name = name;
+            entry.nameLength = static_cast<std::size_t>(p - name);
+            entry.group = nullptr;
+            entry.indexName.clear();
+            onElement(context, stack.data(), depth);
+        } else {
+            Warn(warnings.tooDeep, "ParseXmlText: elements nested deeper than 64 are skipped");
+        }
+        for (;;) {
+            while (p < end && !IsNameChar(static_cast<unsigned char>(*p)) && *p != '/' && *p != '>') ++p;
+            if (p == end) {
+                Warn(warnings.truncated, truncatedText);
+                return 1;
+            }
+            if (*p == '>') {
+                ++depth;
+                ++p;
+                break;
+            }
+            if (*p == '/') {
+                if (p + 1 < end && p[1] == '>') {
+                    p += 2;
+                    break;
+                }
+                GetLog().LogString(Warning, "ParseXmlText: '/' inside a start tag ends the document");
+                return 1;
+            }
+            const char* attributeName = p;
+            while (p < end && IsNameChar(static_cast<unsigned char>(*p))) ++p;
+            const std::size_t attributeNameLength = static_cast<std::size_t>(p - attributeName);
+            p = FindQuote(p, end);
+            if (p == end) {
+                Warn(warnings.truncated, truncatedText);
+                return 1;
+            }
+            ++p;
+            const char* value = p;
+            if (utf8) {
+                while (p < end && *p != '"' && *p != '\'') {
+                    const std::size_t step = Utf8SequenceLength(static_cast<unsigned char>(*p));
+                    p += std::min(step, static_cast<std::size_t>(end - p));
+                }
+            } else {
+                p = FindQuote(p, end);
+            }
+            if (p >= end) {
+                Warn(warnings.truncated, truncatedText);
+                return 1;
+            }
+            const char* valueEnd = p++;
+            if (!tracked) continue;
+            std::size_t valueLength = static_cast<std::size_t>(valueEnd - value);
+            if (std::memchr(value, '&', valueLength)) {
+                DecodeValue(value, valueEnd, work);
+                value = work.data();
+                valueLength = work.size();
+            }
+            onAttribute(context, stack.data(), depth, attributeName, attributeNameLength, value, valueLength,
+                        utf8);
+        }
+    }
+    return 1;
+}
+
+namespace {
+
+std::wstring Replace(std::wstring text, wchar_t from, wchar_t to) {
+    for (wchar_t& c : text)
+        if (c == from) c = to;
+    return text;
+}
+
+}  // namespace
+
+void FindFiles(std::vector<std::wstring>& list, const std::wstring& mask) {
+    if (mask.size() >= XmlMaxMaskLength) {
+        GetLog().LogFormat(Warning, "FindFiles: mask too long (%s)", misc::ToNarrowString(mask).c_str());
+        return;
+    }
+    const std::wstring path = Replace(mask, L'/', L'\\');
+    const std::size_t slash = path.rfind(L'\\');
+    const std::wstring prefix = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+    const std::wstring pattern = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    std::wstring directory = prefix;
+    if (directory.size() > 1) directory.pop_back();
+    for (const std::wstring& name : platform::ListFiles(directory, pattern)) list.push_back(prefix + name);
+}
+
+std::wstring ResolvePath(const std::wstring& path) {
+    const std::wstring native = Replace(path, L'\\', L'/');
+    if (!native.empty() && native[0] == L'/') return path;
+    std::string buffer(4096, '\0');
+    if (!getcwd(&buffer[0], buffer.size())) return path;
+    std::wstring directory = misc::Utf8ToWide(buffer.c_str());
+    if (directory.empty()) return path;
+    if (directory.back() != L'/') directory.push_back(L'/');
+    return directory + path;
+}
+
+}  // namespace brio::core

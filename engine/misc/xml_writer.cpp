@@ -1,0 +1,218 @@
+#include "engine/misc/xml_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/settings_value.h"
+#include "engine/misc/text_conversion.h"
+#include "platform/path.h"
+
+namespace brio::misc {
+
+namespace {
+
+constexpr const char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+constexpr std::size_t ReservedBlocks = 16;
+
+// Writes all of the bytes, retrying short writes.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Text mode: every line feed goes out as CR LF.
+bool WriteText(int fd, const char* data, std::size_t size, std::string& scratch) {
+    scratch.clear();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') scratch.push_back('\r');
+        scratch.push_back(data[i]);
+    }
+    return WriteAll(fd, scratch.data(), scratch.size());
+}
+
+}  // namespace
+
+std::string XmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                if (byte < 0x20) {
+                    char reference[8];
+                    std::snprintf(reference, sizeof(reference), "&#x%02X;", byte);
+                    out += reference;
+                } else {
+                    out.push_back(c);
+                }
+        }
+    }
+    return out;
+}
+
+std::string XmlEscapeWide(const std::wstring& text) {
+    return XmlEscape(WideToUtf8(text));
+}
+
+std::string ToXmlUtf8(const std::string& text) {
+    return XmlEscape(ConvertToUtf8(text, CodePageAnsi));
+}
+
+// --- CXmlWriter ---
+
+CXmlWriter::CXmlWriter(bool withDeclaration) {
+    m_Blocks.reserve(ReservedBlocks);
+    m_Blocks.push_back(static_cast<char*>(std::malloc(BlockSize)));
+    if (!m_Blocks.back()) m_Blocks.clear();
+    if (withDeclaration) Write(Declaration);
+}
+
+CXmlWriter::~CXmlWriter() {
+    for (char* block : m_Blocks) std::free(block);
+}
+
+void CXmlWriter::Write(const char* text, int length) {
+    if (!text) return;
+    std::size_t size = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+    while (size > 0) {
+        if (m_Blocks.empty() || m_Fill == BlockSize) {
+            char* block = static_cast<char*>(std::malloc(BlockSize));
+            if (!block) return;
+            m_Blocks.push_back(block);
+            m_Fill = 0;
+        }
+        const std::size_t room = BlockSize - m_Fill;
+        const std::size_t part = size < room ? size : room;
+        std::memcpy(m_Blocks.back() + m_Fill, text, part);
+        m_Fill += part;
+        text += part;
+        size -= part;
+    }
+}
+
+void CXmlWriter::Write(const wchar_t* text) {
+    if (!text) return;
+    const std::string escaped = XmlEscapeWide(text);
+    Write(escaped.data(), static_cast<int>(escaped.size()));
+}
+
+std::size_t CXmlWriter::GetSize() const {
+    return m_Blocks.empty() ? 0 : (m_Blocks.size() - 1) * BlockSize + m_Fill;
+}
+
+bool CXmlWriter::GetBuffer(char*& buffer, std::size_t& size) const {
+    if (m_Blocks.empty()) return false;
+    size = GetSize();
+    buffer = static_cast<char*>(std::malloc(size ? size : 1));
+    if (!buffer) return false;
+    for (std::size_t i = 0; i < m_Blocks.size(); ++i) {
+        const std::size_t used = i + 1 < m_Blocks.size() ? BlockSize : m_Fill;
+        std::memcpy(buffer + i * BlockSize, m_Blocks[i], used);
+    }
+    return true;
+}
+
+bool CXmlWriter::SaveToFile(const std::wstring& path) const {
+    if (m_Blocks.empty()) return false;
+    const std::string target = platform::NativePath(path);
+    const std::string temporary = target + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        GetLog().LogFormat(core::Warning, "Cannot open file to save (\"%s\")", ToNarrowString(path).c_str());
+        return false;
+    }
+    std::string scratch;
+    bool written = true;
+    for (std::size_t i = 0; i < m_Blocks.size() && written; ++i) {
+        const std::size_t used = i + 1 < m_Blocks.size() ? BlockSize : m_Fill;
+        written = WriteText(fd, m_Blocks[i], used, scratch);
+    }
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        GetLog().LogFormat(core::Warning, "Cannot save file (\"%s\")", ToNarrowString(path).c_str());
+        return false;
+    }
+    return true;
+}
+
+// --- CXmlElement ---
+
+CXmlElement::CXmlElement(CXmlWriter& writer, const char* name) : m_Name(name), m_Writer(&writer) {
+    OpenTag();
+}
+
+CXmlElement::CXmlElement(CXmlElement& parent, const char* name) : m_Name(name), m_Writer(parent.m_Writer) {
+    if (!parent.m_HasChildren && !parent.m_Closed) {
+        m_Writer->Write(">\n");
+        parent.m_HasChildren = true;
+    }
+    OpenTag();
+}
+
+void CXmlElement::OpenTag() {
+    m_Writer->Write("<");
+    m_Writer->Write(m_Name);
+    m_Writer->Write(" ");
+}
+
+void CXmlElement::Attr(const char* name, const char* value) {
+    m_Writer->Write(name);
+    m_Writer->Write("=\"");
+    const std::string escaped = XmlEscape(value ? value : "");
+    m_Writer->Write(escaped.data(), static_cast<int>(escaped.size()));
+    m_Writer->Write("\" ");
+}
+
+void CXmlElement::Attr(const char* name, const std::wstring& value) {
+    Attr(name, WideToUtf8(value));
+}
+
+void CXmlElement::Attr(const char* name, int value) {
+    Attr(name, core::IntToString(value));
+}
+
+void CXmlElement::Flush() {
+    if (m_Closed) return;
+    m_Closed = true;
+    if (!m_HasChildren) {
+        m_Writer->Write("/>\n");
+    } else {
+        m_Writer->Write("</");
+        m_Writer->Write(m_Name);
+        m_Writer->Write(">\n");
+    }
+}
+
+}  // namespace brio::misc

@@ -1,0 +1,53 @@
+#include "platform/file_map.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/temp_dir.h"
+
+namespace brio::platform {
+namespace {
+
+TEST(FileMap, MasksMatchWithoutCase) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* mask;
+        bool match;
+    };
+    const Case cases[] = {
+        {L"level.xml", L"*.xml", true},
+        {L"LEVEL.XML", L"*.xml", true},
+        {L"level.xmlx", L"*.xml", false},
+        {L"a.xml", L"?.xml", true},
+        {L"ab.xml", L"?.xml", false},
+        {L"noext", L"*.*", true},
+        {L"p1.xml", L"p*.x?l", true},
+        {L"x", L"*", true},
+        {L"", L"*", true},
+        {L"abc", L"a*b*c*", true},
+        {L"acb", L"a*b*c", false},
+        {L"Ab", L"ab", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MatchFileMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+TEST(FileMap, MapsRegularNonEmptyFiles) {
+    test::TempDir dir("file_map");
+    std::ofstream(dir.Path() / "a.bin", std::ios::binary) << "abc";
+    std::ofstream(dir.Path() / "empty.bin", std::ios::binary);
+    CFileMap map;
+    ASSERT_TRUE(map.Open(dir.File("a.bin")));
+    EXPECT_EQ(std::string(map.GetData(), map.GetSize()), "abc");
+    EXPECT_FALSE(map.Open(dir.File("empty.bin")));
+    EXPECT_EQ(map.GetData(), nullptr);
+    EXPECT_FALSE(map.Open(dir.Path().wstring()));
+    EXPECT_FALSE(map.Open(dir.File("missing")));
+    const std::vector<std::wstring> names = ListFiles(dir.Path().wstring(), L"*.BIN");
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], L"a.bin");
+    EXPECT_TRUE(ListFiles(dir.File("missing"), L"*").empty());
+}
+
+}  // namespace
+}  // namespace brio::platform
