@@ -143,16 +143,19 @@ bool CApplication::WaitWhilePaused() const {
     return m_State.load() != StateShuttingDown;
 }
 
-bool LoadResourceGroups(const CSettingsGroup& group) {
-    CApplication* app = GetApplication();
-    if (!app) return false;
+bool CApplication::LoadResourceGroups(const CSettingsGroup& group) {
     for (const CSettingsGroup::Ptr& child : group.GetChildren()) {
-        if (!app->WaitWhilePaused()) return false;
+        if (!WaitWhilePaused()) return false;
         if (!child->GetChildren().empty() && !LoadResourceGroups(*child)) return false;
-        if (!app->WaitWhilePaused()) return false;
-        if (app->m_ResourceManager) app->m_ResourceManager->LoadResource(*child);
+        if (!WaitWhilePaused()) return false;
+        if (m_ResourceManager) m_ResourceManager->LoadResource(*child);
     }
     return true;
+}
+
+bool LoadResourceGroups(const CSettingsGroup& group) {
+    CApplication* app = GetApplication();
+    return app && app->LoadResourceGroups(group);
 }
 
 void CApplication::LoadResources() {

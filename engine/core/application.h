@@ -139,6 +139,7 @@ protected:
 
 private:
     friend bool LoadResourceGroups(const CSettingsGroup& group);
+    bool LoadResourceGroups(const CSettingsGroup& group);
 
     /// The display modes full-screen requests are validated against.
     std::vector<platform::DisplayMode> GetDisplayModes() const;
