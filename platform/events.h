@@ -65,8 +65,8 @@ constexpr int WHEEL_DELTA = 120;
 
 // Bits of the key messages' lParam above the repeat count (bits 0 to 15) and the scan code (16 to 23).
 constexpr std::uint32_t KeyExtendedBit = 1u << 24;
-constexpr std::uint32_t KeyContextBit = 1u << 29;   // Alt was down
-constexpr std::uint32_t KeyPreviousBit = 1u << 30;  // the key was down before
+constexpr std::uint32_t KeyContextBit = 1u << 29;     // Alt was down
+constexpr std::uint32_t KeyPreviousBit = 1u << 30;    // the key was down before
 constexpr std::uint32_t KeyTransitionBit = 1u << 31;  // the key is being released
 
 // Virtual-key codes. Letters and digits are their upper-case character codes ('A' 65, '0' 48).
@@ -131,8 +131,12 @@ constexpr int VK_OEM_7 = 0xDE;       // '"
 constexpr int VirtualKeyCount = 256;
 
 // Packing of two 16-bit halves.
-constexpr std::uint32_t LoWord(std::uintptr_t value) { return static_cast<std::uint32_t>(value & 0xFFFF); }
-constexpr std::uint32_t HiWord(std::uintptr_t value) { return static_cast<std::uint32_t>((value >> 16) & 0xFFFF); }
+constexpr std::uint32_t LoWord(std::uintptr_t value) {
+    return static_cast<std::uint32_t>(value & 0xFFFF);
+}
+constexpr std::uint32_t HiWord(std::uintptr_t value) {
+    return static_cast<std::uint32_t>((value >> 16) & 0xFFFF);
+}
 constexpr LParam MakeLParam(int low, int high) {
     return static_cast<LParam>(static_cast<std::int32_t>(
         (static_cast<std::uint32_t>(low) & 0xFFFF) | ((static_cast<std::uint32_t>(high) & 0xFFFF) << 16)));
@@ -142,9 +146,15 @@ constexpr WParam MakeWParam(int low, int high) {
                                ((static_cast<std::uint32_t>(high) & 0xFFFF) << 16));
 }
 /// Signed coordinates of a point packed into lParam.
-constexpr int GetXLParam(LParam value) { return static_cast<std::int16_t>(LoWord(static_cast<std::uintptr_t>(value))); }
-constexpr int GetYLParam(LParam value) { return static_cast<std::int16_t>(HiWord(static_cast<std::uintptr_t>(value))); }
+constexpr int GetXLParam(LParam value) {
+    return static_cast<std::int16_t>(LoWord(static_cast<std::uintptr_t>(value)));
+}
+constexpr int GetYLParam(LParam value) {
+    return static_cast<std::int16_t>(HiWord(static_cast<std::uintptr_t>(value)));
+}
 /// Signed wheel delta in the high word of WM_MOUSEWHEEL's wParam.
-constexpr int GetWheelDeltaWParam(WParam value) { return static_cast<std::int16_t>(HiWord(value)); }
+constexpr int GetWheelDeltaWParam(WParam value) {
+    return static_cast<std::int16_t>(HiWord(value));
+}
 
 }  // namespace brio::platform

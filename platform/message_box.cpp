@@ -37,9 +37,13 @@ void ShowMessageBox(const std::wstring& title, const std::wstring& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title.c_str(), utf8Text.c_str(), nullptr);
 }
 
-void SetMessageBoxesEnabled(bool enabled) { g_Enabled = enabled ? 1 : 0; }
+void SetMessageBoxesEnabled(bool enabled) {
+    g_Enabled = enabled ? 1 : 0;
+}
 
-bool AreMessageBoxesEnabled() { return g_Enabled < 0 ? EnabledByEnvironment() : g_Enabled == 1; }
+bool AreMessageBoxesEnabled() {
+    return g_Enabled < 0 ? EnabledByEnvironment() : g_Enabled == 1;
+}
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     MessageBoxHandler previous = std::move(g_Handler);

@@ -32,7 +32,8 @@ bool CWindowSystem::DestroyWindow(WindowHandle window) {
     DoDestroyWindow(window);
     m_Windows.erase(window);
     // Messages for a window that is gone are dropped, as the window system does.
-    for (auto it = m_Queue.begin(); it != m_Queue.end();) it = it->window == window ? m_Queue.erase(it) : it + 1;
+    for (auto it = m_Queue.begin(); it != m_Queue.end();)
+        it = it->window == window ? m_Queue.erase(it) : it + 1;
     return true;
 }
 
@@ -44,7 +45,9 @@ bool CWindowSystem::PeekMessage(Message& message) {
     return true;
 }
 
-void CWindowSystem::PostMessage(const Message& message) { m_Queue.push_back(message); }
+void CWindowSystem::PostMessage(const Message& message) {
+    m_Queue.push_back(message);
+}
 
 LResult CWindowSystem::DispatchMessage(const Message& message) {
     auto window = m_Windows.find(message.window);
@@ -54,7 +57,9 @@ LResult CWindowSystem::DispatchMessage(const Message& message) {
     return cls->second(message.window, message.message, message.wParam, message.lParam);
 }
 
-LResult CWindowSystem::DefWindowProc(WindowHandle, std::uint32_t, WParam, LParam) { return 0; }
+LResult CWindowSystem::DefWindowProc(WindowHandle, std::uint32_t, WParam, LParam) {
+    return 0;
+}
 
 namespace {
 CWindowSystem* g_Installed = nullptr;

@@ -58,14 +58,17 @@ bool ParseDecimal(const std::wstring& text, std::int32_t& out) {
     wchar_t* end = nullptr;
     errno = 0;
     const long long value = std::wcstoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != L'\0' || value < INT32_MIN || value > UINT32_MAX) return false;
+    if (errno != 0 || end == text.c_str() || *end != L'\0' || value < INT32_MIN || value > UINT32_MAX)
+        return false;
     out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     return true;
 }
 
 }  // namespace
 
-CApplication* GetApplication() { return g_Application; }
+CApplication* GetApplication() {
+    return g_Application;
+}
 
 CApplication::CApplication() {
     PinToLowestProcessor();
@@ -98,15 +101,17 @@ bool CApplication::Init() {
     m_WindowTitle = strings.FormatByStringsID(group.GetValue(L"window_title"));
     if (m_WindowTitle.empty()) {
         const auto version = static_cast<std::uint32_t>(m_Version);
-        m_WindowTitle = m_Product + L" " +
-                        (!m_FullVersion.empty() ? m_FullVersion
-                                                : std::to_wstring(version / 100) + L"." + std::to_wstring(version % 100));
+        m_WindowTitle =
+            m_Product + L" " +
+            (!m_FullVersion.empty() ? m_FullVersion
+                                    : std::to_wstring(version / 100) + L"." + std::to_wstring(version % 100));
     }
 
     if (misc::GetOSVersion().first >= misc::OSVersionWin2000) {
         const std::wstring base = misc::GetCommonAppDataFolder();
         if (!base.empty()) {
-            m_AppDataFolder = misc::AppendPath(misc::AppendPath(base, FolderName(m_Company)), FolderName(m_Product));
+            m_AppDataFolder =
+                misc::AppendPath(misc::AppendPath(base, FolderName(m_Company)), FolderName(m_Product));
             if (!misc::CheckExistPath(m_AppDataFolder)) {
                 std::error_code ec;
                 std::filesystem::create_directories(platform::NativePath(m_AppDataFolder), ec);
@@ -132,9 +137,15 @@ bool CApplication::Init() {
     return true;
 }
 
-std::unique_ptr<CFrameResourceManager> CApplication::CreateResourceManager() { return nullptr; }
-std::unique_ptr<CFrameRenderer> CApplication::CreateRenderer() { return nullptr; }
-std::unique_ptr<CFrameAudioManager> CApplication::CreateAudioManager(CTimer*) { return nullptr; }
+std::unique_ptr<CFrameResourceManager> CApplication::CreateResourceManager() {
+    return nullptr;
+}
+std::unique_ptr<CFrameRenderer> CApplication::CreateRenderer() {
+    return nullptr;
+}
+std::unique_ptr<CFrameAudioManager> CApplication::CreateAudioManager(CTimer*) {
+    return nullptr;
+}
 
 // --- Loading ------------------------------------------------------------------------------------
 
@@ -168,7 +179,9 @@ void CApplication::LoadResources() {
     }
 }
 
-void CApplication::Load() { LoadingThreadProc(); }
+void CApplication::Load() {
+    LoadingThreadProc();
+}
 
 void CApplication::LoadingThreadProc() {
     GetLog().LogString(Trace, "Start load...");
@@ -206,7 +219,8 @@ void CApplication::UpdateFrame() {
     if (m_Loader.joinable() && (state == StateLoaded || state == StateShuttingDown)) {
         // The thread ends right after the walk: wait a little for it, else look again next step.
         const auto until = std::chrono::steady_clock::now() + LoaderJoinWait;
-        while (!m_LoaderFinished && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+        while (!m_LoaderFinished && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
         if (m_LoaderFinished) m_Loader.join();
     }
     Update();
@@ -232,7 +246,9 @@ void CApplication::RenderFrame() {
     if (m_Renderer) m_Renderer->EndScene();
 }
 
-void CApplication::Draw(graphics::CRenderer* renderer) { m_GuiRoot.Draw(renderer); }
+void CApplication::Draw(graphics::CRenderer* renderer) {
+    m_GuiRoot.Draw(renderer);
+}
 
 void CApplication::DrawLetterbox() {
     if (!m_Renderer) return;
@@ -336,7 +352,8 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, unsigned int
         } else {
             m_WindowMode = {width, height, colour32};
             m_WindowFullscreen = fullscreen;
-            m_GuiRoot.SetViewport({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, {1.0f, 1.0f});
+            m_GuiRoot.SetViewport({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
+                                  {1.0f, 1.0f});
         }
         GetLog().LogString(Trace, "Screen mode changed.");
         bool nowFullscreen = false;
@@ -350,7 +367,9 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, unsigned int
     return result;
 }
 
-bool CApplication::OnChangeScreenMode(bool, bool, unsigned int, unsigned int) { return true; }
+bool CApplication::OnChangeScreenMode(bool, bool, unsigned int, unsigned int) {
+    return true;
+}
 
 void CApplication::OnActiveChanged(bool) {}
 
@@ -411,7 +430,8 @@ void CApplication::ClipCursorToView() {
     const misc::Vector<float> scale = m_Renderer ? m_Renderer->GetScale() : misc::Vector<float>(1.0f, 1.0f);
     const misc::Rect<float> active = m_Renderer ? m_Renderer->GetActiveRect() : misc::Rect<float>();
     auto toClient = [&](int x, int y) {
-        return misc::Vector<int>(misc::TruncateToInt(x * scale.x + active.x), misc::TruncateToInt(y * scale.y + active.y));
+        return misc::Vector<int>(misc::TruncateToInt(x * scale.x + active.x),
+                                 misc::TruncateToInt(y * scale.y + active.y));
     };
     const misc::Rect<int>& r = m_CursorClipRect;
     platform::WindowHandle window = m_SystemIntegration ? m_SystemIntegration->GetWindow() : nullptr;
@@ -432,8 +452,9 @@ CApplication::WindowPtr CApplication::GetTopWindow() const {
 platform::LResult CApplication::OnWindowMessage(platform::WindowHandle window, std::uint32_t message,
                                                 platform::WParam wParam, platform::LParam lParam) {
     auto defaultProc = [&] {
-        return m_SystemIntegration ? m_SystemIntegration->WindowProc(window, message, wParam, lParam)
-                                   : platform::GetWindowSystem().DefWindowProc(window, message, wParam, lParam);
+        return m_SystemIntegration
+                   ? m_SystemIntegration->WindowProc(window, message, wParam, lParam)
+                   : platform::GetWindowSystem().DefWindowProc(window, message, wParam, lParam);
     };
     if (m_ShutDown || !window || !m_SystemIntegration || window != m_SystemIntegration->GetWindow())
         return defaultProc();

@@ -7,12 +7,11 @@
 #pragma once
 
 #include <atomic>
+#include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
-
-#include <boost/intrusive_ptr.hpp>
 
 #include "engine/core/application_services.h"
 #include "engine/core/gui_root.h"
@@ -166,8 +165,9 @@ private:
     bool m_ShutDown = false;
     bool m_QuitRequested = false;
     std::wstring m_AppDataFolder;
-    CGuiRoot m_GuiRoot;
+    // The timers outlive the widgets, which may hold some.
     CTimeManager m_TimeManager;
+    CGuiRoot m_GuiRoot;
     std::unique_ptr<CFrameResourceManager> m_ResourceManager;
     std::unique_ptr<CFrameRenderer> m_Renderer;
     std::unique_ptr<CFrameAudioManager> m_AudioManager;

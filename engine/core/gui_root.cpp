@@ -96,11 +96,13 @@ void CGuiRoot::DispatchMessage(WindowHandle window, std::uint32_t message, WPara
     switch (message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (MainWindowTakesInput()) m_MainWindow->OnKeyDown(static_cast<int>(wParam), GetKeyModifiers(), data, false);
+            if (MainWindowTakesInput())
+                m_MainWindow->OnKeyDown(static_cast<int>(wParam), GetKeyModifiers(), data, false);
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            if (MainWindowTakesInput()) m_MainWindow->OnKeyUp(static_cast<int>(wParam), GetKeyModifiers(), data, false);
+            if (MainWindowTakesInput())
+                m_MainWindow->OnKeyUp(static_cast<int>(wParam), GetKeyModifiers(), data, false);
             break;
         case WM_CHAR:
             if (MainWindowTakesInput())

@@ -11,7 +11,9 @@ using namespace platform;
 CStandaloneApplication::CStandaloneApplication(bool resizable, bool keepResolution)
     : m_Resizable(resizable), m_KeepResolution(keepResolution) {}
 
-CStandaloneApplication::~CStandaloneApplication() { Shutdown(); }
+CStandaloneApplication::~CStandaloneApplication() {
+    Shutdown();
+}
 
 bool CStandaloneApplication::Init() {
     m_Registered = GetWindowSystem().RegisterWindowClass(MainWindowClassName, &StaticWindowProc);
@@ -47,7 +49,8 @@ void CStandaloneApplication::MessageLoop() {
     m_ExitLoop = false;
 }
 
-bool CStandaloneApplication::CreateOrResizeWindow(bool fullscreen, bool, unsigned int width, unsigned int height) {
+bool CStandaloneApplication::CreateOrResizeWindow(bool fullscreen, bool, unsigned int width,
+                                                  unsigned int height) {
     CWindowSystem& system = GetWindowSystem();
     std::uint32_t style = WS_POPUP | WS_VISIBLE;
     std::uint32_t exStyle = 0;
@@ -88,7 +91,8 @@ bool CStandaloneApplication::CreateOrResizeWindow(bool fullscreen, bool, unsigne
     return true;
 }
 
-LResult CStandaloneApplication::WindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+LResult CStandaloneApplication::WindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
+                                           LParam lParam) {
     static bool s_Resizing = false;
     CApplication* app = GetApplication();
     CFrameRenderer* renderer = app ? app->GetRenderer() : nullptr;

@@ -30,7 +30,8 @@ public:
     virtual void RunModalLoop() = 0;
     /// Ends the innermost running loop.
     virtual void ExitLoop() = 0;
-    virtual bool CreateOrResizeWindow(bool fullscreen, bool colour32, unsigned int width, unsigned int height) = 0;
+    virtual bool CreateOrResizeWindow(bool fullscreen, bool colour32, unsigned int width,
+                                      unsigned int height) = 0;
     /// Default handling of a message of the window.
     virtual platform::LResult WindowProc(platform::WindowHandle window, std::uint32_t message,
                                          platform::WParam wParam, platform::LParam lParam) = 0;
@@ -52,9 +53,10 @@ public:
     platform::WindowHandle GetWindow() const override { return m_Window; }
     void RunModalLoop() override { MessageLoop(); }
     void ExitLoop() override { m_ExitLoop = true; }
-    bool CreateOrResizeWindow(bool fullscreen, bool colour32, unsigned int width, unsigned int height) override;
-    platform::LResult WindowProc(platform::WindowHandle window, std::uint32_t message, platform::WParam wParam,
-                                 platform::LParam lParam) override;
+    bool CreateOrResizeWindow(bool fullscreen, bool colour32, unsigned int width,
+                              unsigned int height) override;
+    platform::LResult WindowProc(platform::WindowHandle window, std::uint32_t message,
+                                 platform::WParam wParam, platform::LParam lParam) override;
     void MessageLoop() override;
 
     bool IsQuitRequested() const { return m_Quit; }

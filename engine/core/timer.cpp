@@ -13,7 +13,9 @@ namespace brio::core {
 CTimer::CTimer(CTimeManager* manager, const std::wstring& id, CTimer* parent)
     : m_Id(id), m_Parent(parent), m_Manager(manager) {}
 
-CTimer* CTimer::AttachTimer(const std::wstring& id) { return m_Manager->AttachTimer(id, this); }
+CTimer* CTimer::AttachTimer(const std::wstring& id) {
+    return m_Manager->AttachTimer(id, this);
+}
 
 CTimer* CTimer::GetChildTimer(const std::wstring& id) const {
     if (id.empty()) return nullptr;
@@ -28,7 +30,9 @@ void CTimer::Pause(bool pause) {
         --m_PauseCount;
 }
 
-void CTimer::Destroy() { m_Manager->RemoveTimer(this); }
+void CTimer::Destroy() {
+    m_Manager->RemoveTimer(this);
+}
 
 void CTimer::SetParent(CTimer* parent) {
     if (m_Parent) m_Parent->RemoveChild(this);
@@ -126,7 +130,9 @@ void CTimeManager::RemoveTimer(const CTimer* constTimer) {
     delete timer;
 }
 
-float CTimeManager::GetTime() const { return static_cast<float>(m_Clock() - m_Start); }
+float CTimeManager::GetTime() const {
+    return static_cast<float>(m_Clock() - m_Start);
+}
 
 void CTimeManager::Pause(bool pause) {
     if (!m_Root) return;

@@ -8,9 +8,13 @@ namespace brio::gui {
 
 CBaseWidget::CBaseWidget(const std::wstring& id) : m_Id(id) {}
 
-CBaseWidget::~CBaseWidget() { RemoveAllWidgets(); }
+CBaseWidget::~CBaseWidget() {
+    RemoveAllWidgets();
+}
 
-void CBaseWidget::SetOffset(float x, float y) { m_Offset = {x, y}; }
+void CBaseWidget::SetOffset(float x, float y) {
+    m_Offset = {x, y};
+}
 
 void CBaseWidget::SetSize(float width, float height) {
     const misc::Vector<float> old = m_Size;
@@ -20,7 +24,9 @@ void CBaseWidget::SetSize(float width, float height) {
         for (const WidgetPtr& child : m_Children) child->OnParentResized(old);
 }
 
-void CBaseWidget::SetRotation(const misc::Matrix<float>& rotation) { m_Rotation = rotation; }
+void CBaseWidget::SetRotation(const misc::Matrix<float>& rotation) {
+    m_Rotation = rotation;
+}
 
 void CBaseWidget::SetFlags(int flags) {
     if ((flags ^ m_Flags) & FlagHidden) OnHiddenChanged((flags & FlagHidden) != 0);
@@ -102,7 +108,9 @@ void CBaseWidget::UpdateTree() {
     if (!(m_Flags & FlagDisabled)) DoUpdate();
 }
 
-void CBaseWidget::Render(graphics::CRenderer* renderer) { DoDraw(renderer); }
+void CBaseWidget::Render(graphics::CRenderer* renderer) {
+    DoDraw(renderer);
+}
 
 void CBaseWidget::DoDraw(graphics::CRenderer* renderer) {
     for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
@@ -153,20 +161,24 @@ bool CBaseWidget::RouteKey(int bit, bool broadcast, Call call) {
 }
 
 bool CBaseWidget::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
-    return RouteKey(BroadcastOnChar, broadcast, [&](CWidget& w) { return w.OnChar(ch, keys, data, broadcast); });
+    return RouteKey(BroadcastOnChar, broadcast,
+                    [&](CWidget& w) { return w.OnChar(ch, keys, data, broadcast); });
 }
 
 bool CBaseWidget::OnKeyDown(int key, int keys, int data, bool broadcast) {
-    return RouteKey(BroadcastOnKeyDown, broadcast, [&](CWidget& w) { return w.OnKeyDown(key, keys, data, broadcast); });
+    return RouteKey(BroadcastOnKeyDown, broadcast,
+                    [&](CWidget& w) { return w.OnKeyDown(key, keys, data, broadcast); });
 }
 
 bool CBaseWidget::OnKeyUp(int key, int keys, int data, bool broadcast) {
-    return RouteKey(BroadcastOnKeyUp, broadcast, [&](CWidget& w) { return w.OnKeyUp(key, keys, data, broadcast); });
+    return RouteKey(BroadcastOnKeyUp, broadcast,
+                    [&](CWidget& w) { return w.OnKeyUp(key, keys, data, broadcast); });
 }
 
 bool CBaseWidget::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
-    return RouteMouse(point, BroadcastOnMouseMove, broadcast,
-                      [&](CWidget& w, const misc::Vector<int>& p) { return w.OnMouseMove(p, keys, broadcast); });
+    return RouteMouse(point, BroadcastOnMouseMove, broadcast, [&](CWidget& w, const misc::Vector<int>& p) {
+        return w.OnMouseMove(p, keys, broadcast);
+    });
 }
 
 bool CBaseWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
@@ -182,8 +194,9 @@ bool CBaseWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button,
 }
 
 bool CBaseWidget::OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) {
-    return RouteMouse(point, BroadcastOnDoubleClick, broadcast,
-                      [&](CWidget& w, const misc::Vector<int>& p) { return w.OnDoubleClick(p, keys, broadcast); });
+    return RouteMouse(point, BroadcastOnDoubleClick, broadcast, [&](CWidget& w, const misc::Vector<int>& p) {
+        return w.OnDoubleClick(p, keys, broadcast);
+    });
 }
 
 bool CBaseWidget::OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) {

@@ -3,10 +3,9 @@
 // that route events to the children. Widgets are counted objects held by boost::intrusive_ptr.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
 #include <list>
 #include <string>
-
-#include <boost/intrusive_ptr.hpp>
 
 #include "engine/misc/matrix.h"
 #include "engine/misc/ref_counted_obj.h"

@@ -59,10 +59,14 @@ void CBaseWindow::SetChildFocused(CWidget* widget) {
     m_Focused = widget;
 }
 
-CBaseWindow* CBaseWindow::InputChild() const { return m_ChildWindow.get(); }
+CBaseWindow* CBaseWindow::InputChild() const {
+    return m_ChildWindow.get();
+}
 
 namespace {
-bool TakesInput(const CBaseWindow& window) { return (window.GetFlags() & (FlagDisabled | FlagDead)) == 0; }
+bool TakesInput(const CBaseWindow& window) {
+    return (window.GetFlags() & (FlagDisabled | FlagDead)) == 0;
+}
 }  // namespace
 
 bool CBaseWindow::OnChar(wchar_t ch, int keys, int data, bool broadcast) {

@@ -14,7 +14,8 @@ constexpr int AnchorBottom = 8;
 class CWidget : public CBaseWidget {
 public:
     /// Layer 0 takes the next free layer when the widget is added to a parent.
-    explicit CWidget(const std::wstring& id = std::wstring(), unsigned int layer = LayerTop, int broadcastMask = 0);
+    explicit CWidget(const std::wstring& id = std::wstring(), unsigned int layer = LayerTop,
+                     int broadcastMask = 0);
 
     /// The parent that receives the widget's events (not counted); AddWidget sets it.
     void SetParent(CBaseWidget* parent) { m_Parent = parent; }

@@ -1,9 +1,9 @@
 // The widget factory: widget types by wide type name, each creator making a default widget.
 #pragma once
 
-#include <string>
-
 #include <loki/Factory.h>
+
+#include <string>
 
 #include "engine/gui/widget.h"
 

@@ -26,9 +26,13 @@ namespace {
 
 constexpr std::size_t CopyBlockSize = 32768;
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
-fs::path ToFsPath(const std::wstring& path) { return fs::path(platform::NativePath(path)); }
+fs::path ToFsPath(const std::wstring& path) {
+    return fs::path(platform::NativePath(path));
+}
 
 /// A relative path joined to the current folder.
 std::wstring MakeAbsolute(const std::wstring& path) {
@@ -47,25 +51,38 @@ std::pair<int, int> ClassifyOSVersion(unsigned int platform, unsigned int major,
     if (platform == 0) {
         code = 1;
     } else if (platform == 1) {
-        if (major == 4 && minor == 0) code = 2;
-        else if (major == 4 && minor == 10) code = 3;
-        else if (major == 4 && minor == 90) code = 4;
+        if (major == 4 && minor == 0)
+            code = 2;
+        else if (major == 4 && minor == 10)
+            code = 3;
+        else if (major == 4 && minor == 90)
+            code = 4;
     } else if (platform == 2) {
-        if (major <= 4) code = 5;
-        else if (major == 5 && minor == 0) code = 6;
-        else if (major == 5 && minor == 1) code = 7;
-        else if (major == 5 && minor == 2) code = 8;
-        else if (major == 6 && minor == 0) code = 9;
-        else if (major > 6 || (major == 6 && minor >= 1)) code = 10;
+        if (major <= 4)
+            code = 5;
+        else if (major == 5 && minor == 0)
+            code = 6;
+        else if (major == 5 && minor == 1)
+            code = 7;
+        else if (major == 5 && minor == 2)
+            code = 8;
+        else if (major == 6 && minor == 0)
+            code = 9;
+        else if (major > 6 || (major == 6 && minor >= 1))
+            code = 10;
     }
     long pack = 0;
     if (!servicePack.empty() && std::swscanf(servicePack.c_str(), L"Service Pack %ld", &pack) != 1) pack = 0;
     return {code, static_cast<int>(pack)};
 }
 
-std::pair<int, int> GetOSVersion() { return {OSVersionNewest, 0}; }
+std::pair<int, int> GetOSVersion() {
+    return {OSVersionNewest, 0};
+}
 
-graphics::Color ShowColorDialog(const graphics::Color& color) { return color; }
+graphics::Color ShowColorDialog(const graphics::Color& color) {
+    return color;
+}
 
 void SetNamedFullAccess(const std::wstring&, bool) {}
 
@@ -194,7 +211,8 @@ bool WriteFile(const std::wstring& path, const std::wstring& text, bool append, 
     if (unicode) {
         if (!append) std::fwrite("\xFF\xFE", 1, 2, file);
         for (char16_t unit : ToUtf16(text)) {
-            const unsigned char le[2] = {static_cast<unsigned char>(unit & 0xFF), static_cast<unsigned char>(unit >> 8)};
+            const unsigned char le[2] = {static_cast<unsigned char>(unit & 0xFF),
+                                         static_cast<unsigned char>(unit >> 8)};
             std::fwrite(le, 1, 2, file);
         }
     } else {
@@ -239,7 +257,8 @@ bool ParseProxyEntry(const std::wstring& entry, std::wstring& protocol, std::wst
         if (colon + 1 < entry.size()) {
             int value = 0;
             std::size_t i = colon + 1;
-            while (i < entry.size() && entry[i] >= L'0' && entry[i] <= L'9') value = value * 10 + (entry[i++] - L'0');
+            while (i < entry.size() && entry[i] >= L'0' && entry[i] <= L'9')
+                value = value * 10 + (entry[i++] - L'0');
             port = value;
         }
     }
@@ -301,6 +320,8 @@ int Rand() {
     return static_cast<int>((next >> 16) & 0x7FFF);
 }
 
-void SRand(unsigned int seed) { g_RandState.store(seed, std::memory_order_relaxed); }
+void SRand(unsigned int seed) {
+    g_RandState.store(seed, std::memory_order_relaxed);
+}
 
 }  // namespace brio::misc

@@ -2,7 +2,9 @@
 
 namespace brio::platform {
 
-CFakeWindowSystem::~CFakeWindowSystem() { m_Windows.clear(); }
+CFakeWindowSystem::~CFakeWindowSystem() {
+    m_Windows.clear();
+}
 
 CFakeWindowSystem::Window* CFakeWindowSystem::GetRecord(WindowHandle window) const {
     auto it = m_Records.find(window);

@@ -27,7 +27,8 @@ public:
     /// The record behind a handle; null for an unknown one.
     Window* GetRecord(WindowHandle window) const;
 
-    bool SetWindowStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle, bool fullscreen) override;
+    bool SetWindowStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle,
+                        bool fullscreen) override;
     bool SetWindowSize(WindowHandle window, int width, int height) override;
     bool SetWindowTitle(WindowHandle window, const std::wstring& title) override;
     void ShowWindow(WindowHandle window) override;

@@ -18,7 +18,9 @@ namespace {
 
 std::atomic<bool> g_EndSession{false};
 
-void OnTerminate(int) { g_EndSession.store(true); }
+void OnTerminate(int) {
+    g_EndSession.store(true);
+}
 
 }  // namespace
 
@@ -39,7 +41,9 @@ CSdlWindowSystem::~CSdlWindowSystem() {
     if (m_Ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-CSdlWindowSystem::Window* CSdlWindowSystem::Get(WindowHandle window) { return reinterpret_cast<Window*>(window); }
+CSdlWindowSystem::Window* CSdlWindowSystem::Get(WindowHandle window) {
+    return reinterpret_cast<Window*>(window);
+}
 
 std::uint32_t CSdlWindowSystem::WindowFlags(std::uint32_t style, std::uint32_t exStyle) {
     std::uint32_t flags = 0;
@@ -164,7 +168,8 @@ std::vector<DisplayMode> CSdlWindowSystem::GetDisplayModes() const {
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-        modes.push_back({static_cast<unsigned>(mode.w), static_cast<unsigned>(mode.h), SDL_BITSPERPIXEL(mode.format) > 16});
+        modes.push_back({static_cast<unsigned>(mode.w), static_cast<unsigned>(mode.h),
+                         SDL_BITSPERPIXEL(mode.format) > 16});
     }
     return modes;
 }
@@ -203,7 +208,8 @@ void CSdlWindowSystem::SetSystemCursor(SystemCursor cursor) {
         SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    static constexpr SDL_SystemCursor kinds[3] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_IBEAM};
+    static constexpr SDL_SystemCursor kinds[3] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
+                                                  SDL_SYSTEM_CURSOR_IBEAM};
     const auto index = static_cast<std::size_t>(cursor);
     if (!m_Cursors[index]) m_Cursors[index] = SDL_CreateSystemCursor(kinds[index]);
     if (m_Cursors[index]) SDL_SetCursor(m_Cursors[index]);
@@ -215,13 +221,20 @@ bool CSdlWindowSystem::IsKeyDown(int virtualKey) const {
     if (m_KeyDown[static_cast<std::size_t>(virtualKey)]) return true;
     const SDL_Keymod mod = m_Ready ? SDL_GetModState() : KMOD_NONE;
     switch (virtualKey) {
-        case VK_SHIFT: return (mod & KMOD_SHIFT) != 0;
-        case VK_CONTROL: return (mod & KMOD_CTRL) != 0;
-        case VK_MENU: return (mod & KMOD_ALT) != 0;
-        case VK_LBUTTON: return m_Ready && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
-        case VK_RBUTTON: return m_Ready && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
-        case VK_MBUTTON: return m_Ready && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_MMASK) != 0;
-        default: return false;
+        case VK_SHIFT:
+            return (mod & KMOD_SHIFT) != 0;
+        case VK_CONTROL:
+            return (mod & KMOD_CTRL) != 0;
+        case VK_MENU:
+            return (mod & KMOD_ALT) != 0;
+        case VK_LBUTTON:
+            return m_Ready && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+        case VK_RBUTTON:
+            return m_Ready && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+        case VK_MBUTTON:
+            return m_Ready && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_MMASK) != 0;
+        default:
+            return false;
     }
 }
 
@@ -239,7 +252,9 @@ bool CSdlWindowSystem::GetClipboardText(std::string& text) {
     return true;
 }
 
-bool CSdlWindowSystem::HasClipboardText() const { return m_Ready && SDL_HasClipboardText(); }
+bool CSdlWindowSystem::HasClipboardText() const {
+    return m_Ready && SDL_HasClipboardText();
+}
 
 // --- Events -------------------------------------------------------------------------------------
 
@@ -261,7 +276,8 @@ void CSdlWindowSystem::TranslateEvent(const SDL_Event& event) {
             for (auto& entry : m_Windows) Post(entry.first, WM_CLOSE, 0, 0);
             break;
         case SDL_WINDOWEVENT:
-            if (WindowHandle window = FindWindow(event.window.windowID)) TranslateWindowEvent(window, event.window);
+            if (WindowHandle window = FindWindow(event.window.windowID))
+                TranslateWindowEvent(window, event.window);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -272,11 +288,13 @@ void CSdlWindowSystem::TranslateEvent(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION:
             if (WindowHandle window = FindWindow(event.motion.windowID))
-                Post(window, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state), MakeLParam(event.motion.x, event.motion.y));
+                Post(window, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state),
+                     MakeLParam(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (WindowHandle window = FindWindow(event.button.windowID)) TranslateButton(window, event.button);
+            if (WindowHandle window = FindWindow(event.button.windowID))
+                TranslateButton(window, event.button);
             break;
         case SDL_MOUSEWHEEL:
             if (WindowHandle window = FindWindow(event.wheel.windowID)) {
@@ -286,7 +304,8 @@ void CSdlWindowSystem::TranslateEvent(const SDL_Event& event) {
                 int delta = event.wheel.y * WHEEL_DELTA;
                 if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
                 const std::uint32_t keys = MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr));
-                Post(window, WM_MOUSEWHEEL, MakeWParam(static_cast<int>(keys), delta), MakeLParam(screen.x, screen.y));
+                Post(window, WM_MOUSEWHEEL, MakeWParam(static_cast<int>(keys), delta),
+                     MakeLParam(screen.x, screen.y));
             }
             break;
         default:
@@ -301,7 +320,8 @@ void CSdlWindowSystem::TranslateWindowEvent(WindowHandle window, const SDL_Windo
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             const bool maximized = (SDL_GetWindowFlags(Get(window)->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
-            Post(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MakeLParam(event.data1, event.data2));
+            Post(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                 MakeLParam(event.data1, event.data2));
             break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -340,23 +360,32 @@ void CSdlWindowSystem::TranslateKey(WindowHandle window, const SDL_KeyboardEvent
     if (!down) bits |= KeyTransitionBit;
     m_KeyDown[static_cast<std::size_t>(vk)] = down;
     const LParam lParam = static_cast<LParam>(static_cast<std::int32_t>(bits));
-    const std::uint32_t message = alt || vk == VK_F10 ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP)
-                                                         : (down ? WM_KEYDOWN : WM_KEYUP);
+    const std::uint32_t message =
+        alt || vk == VK_F10 ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     Post(window, message, static_cast<WParam>(vk), lParam);
     if (!down) return;
     // Keys that type a control character, which text input does not report.
     int ch = 0;
     switch (vk) {
-        case VK_BACK: ch = 8; break;
-        case VK_TAB: ch = 9; break;
-        case VK_RETURN: ch = 13; break;
-        case VK_ESCAPE: ch = 27; break;
+        case VK_BACK:
+            ch = 8;
+            break;
+        case VK_TAB:
+            ch = 9;
+            break;
+        case VK_RETURN:
+            ch = 13;
+            break;
+        case VK_ESCAPE:
+            ch = 27;
+            break;
         default:
             if ((event.keysym.mod & KMOD_CTRL) && !(event.keysym.mod & KMOD_ALT) && vk >= 'A' && vk <= 'Z')
                 ch = vk - 'A' + 1;
             break;
     }
-    if (ch != 0) Post(window, WM_CHAR, static_cast<WParam>(ch), lParam & ~LParam(KeyPreviousBit | KeyTransitionBit));
+    if (ch != 0)
+        Post(window, WM_CHAR, static_cast<WParam>(ch), lParam & ~LParam(KeyPreviousBit | KeyTransitionBit));
 }
 
 void CSdlWindowSystem::TranslateText(WindowHandle window, const char* text) {
@@ -370,17 +399,25 @@ void CSdlWindowSystem::TranslateButton(WindowHandle window, const SDL_MouseButto
     static constexpr std::uint32_t dbl[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
     int index = 0;
     switch (event.button) {
-        case SDL_BUTTON_LEFT: index = 0; break;
-        case SDL_BUTTON_RIGHT: index = 1; break;
-        case SDL_BUTTON_MIDDLE: index = 2; break;
-        default: return;
+        case SDL_BUTTON_LEFT:
+            index = 0;
+            break;
+        case SDL_BUTTON_RIGHT:
+            index = 1;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            index = 2;
+            break;
+        default:
+            return;
     }
     std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
     const std::uint32_t mask = SDL_BUTTON(event.button);
     buttons = event.state == SDL_PRESSED ? (buttons | mask) : (buttons & ~mask);
     std::uint32_t message = up[index];
     // Every second click of a series is a double click, as the window system reports it.
-    if (event.state == SDL_PRESSED) message = event.clicks >= 2 && event.clicks % 2 == 0 ? dbl[index] : down[index];
+    if (event.state == SDL_PRESSED)
+        message = event.clicks >= 2 && event.clicks % 2 == 0 ? dbl[index] : down[index];
     Post(window, message, MouseKeyFlags(buttons), MakeLParam(event.x, event.y));
 }
 

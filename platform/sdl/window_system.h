@@ -20,7 +20,8 @@ public:
     /// False when SDL's video part could not start; every window operation then fails.
     bool IsReady() const { return m_Ready; }
 
-    bool SetWindowStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle, bool fullscreen) override;
+    bool SetWindowStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle,
+                        bool fullscreen) override;
     bool SetWindowSize(WindowHandle window, int width, int height) override;
     bool SetWindowTitle(WindowHandle window, const std::wstring& title) override;
     void ShowWindow(WindowHandle window) override;

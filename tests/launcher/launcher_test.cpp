@@ -37,7 +37,8 @@ protected:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("BRIO_LOG_SERVICE_SOCKET=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0) continue;
+            if (entry.rfind("BRIO_LOG_SERVICE_SOCKET=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0)
+                continue;
             env.push_back(entry);
         }
         env.push_back("BRIO_LOG_SERVICE_SOCKET=" + m_Service.GetSocketPath());

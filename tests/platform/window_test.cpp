@@ -126,15 +126,24 @@ TEST_F(SdlWindowTest, VirtualKeys) {
         int vk;
     };
     const Case cases[] = {
-        {SDLK_a, SDL_SCANCODE_A, 'A'},           {SDLK_z, SDL_SCANCODE_Z, 'Z'},
-        {SDLK_0, SDL_SCANCODE_0, '0'},           {SDLK_9, SDL_SCANCODE_9, '9'},
-        {SDLK_F1, SDL_SCANCODE_F1, VK_F1},       {SDLK_F12, SDL_SCANCODE_F12, VK_F12},
-        {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT}, {SDLK_DOWN, SDL_SCANCODE_DOWN, VK_DOWN},
-        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE}, {SDLK_SPACE, SDL_SCANCODE_SPACE, VK_SPACE},
-        {SDLK_INSERT, SDL_SCANCODE_INSERT, VK_INSERT}, {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, VK_NEXT},
-        {SDLK_KP_0, SDL_SCANCODE_KP_0, VK_NUMPAD0}, {SDLK_KP_9, SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9},
-        {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, VK_ADD}, {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
-        {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7}, {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
+        {SDLK_a, SDL_SCANCODE_A, 'A'},
+        {SDLK_z, SDL_SCANCODE_Z, 'Z'},
+        {SDLK_0, SDL_SCANCODE_0, '0'},
+        {SDLK_9, SDL_SCANCODE_9, '9'},
+        {SDLK_F1, SDL_SCANCODE_F1, VK_F1},
+        {SDLK_F12, SDL_SCANCODE_F12, VK_F12},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, VK_DOWN},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, VK_SPACE},
+        {SDLK_INSERT, SDL_SCANCODE_INSERT, VK_INSERT},
+        {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, VK_NEXT},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, VK_NUMPAD0},
+        {SDLK_KP_9, SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9},
+        {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, VK_ADD},
+        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+        {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
         // A key with no ASCII code on its layout falls back to its position.
         {0x00F6, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
     };
@@ -216,9 +225,12 @@ TEST_F(SdlWindowTest, MouseAndWindowEvents) {
         WParam wParam;
     };
     const Case cases[] = {
-        {SDL_WINDOWEVENT_MINIMIZED, WM_SIZE, SIZE_MINIMIZED}, {SDL_WINDOWEVENT_RESTORED, WM_SIZE, SIZE_RESTORED},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, WM_ACTIVATEAPP, 1},    {SDL_WINDOWEVENT_FOCUS_LOST, WM_ACTIVATEAPP, 0},
-        {SDL_WINDOWEVENT_CLOSE, WM_CLOSE, 0},                  {SDL_WINDOWEVENT_MOVED, WM_MOVE, 0},
+        {SDL_WINDOWEVENT_MINIMIZED, WM_SIZE, SIZE_MINIMIZED},
+        {SDL_WINDOWEVENT_RESTORED, WM_SIZE, SIZE_RESTORED},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, WM_ACTIVATEAPP, 1},
+        {SDL_WINDOWEVENT_FOCUS_LOST, WM_ACTIVATEAPP, 0},
+        {SDL_WINDOWEVENT_CLOSE, WM_CLOSE, 0},
+        {SDL_WINDOWEVENT_MOVED, WM_MOVE, 0},
     };
     for (const Case& c : cases) {
         SDL_Event w{};
@@ -245,7 +257,8 @@ TEST_F(SdlWindowTest, StylesSizesClipboardAndModes) {
     EXPECT_EQ(m_System.GetClientRect(m_Window), misc::Rect<int>(0, 0, 320, 200));
     EXPECT_TRUE(m_System.SetWindowSize(m_Window, 400, 300));
     EXPECT_EQ(m_System.GetClientRect(m_Window).width, 400);
-    EXPECT_TRUE(m_System.SetWindowStyle(m_Window, WS_POPUP | WS_VISIBLE | WS_THICKFRAME, WS_EX_TOPMOST, false));
+    EXPECT_TRUE(
+        m_System.SetWindowStyle(m_Window, WS_POPUP | WS_VISIBLE | WS_THICKFRAME, WS_EX_TOPMOST, false));
     EXPECT_TRUE(m_System.SetClipboardText("caf\xC3\xA9"));
     std::string text;
     EXPECT_TRUE(m_System.GetClipboardText(text));

@@ -25,7 +25,8 @@ TEST_F(FrameTest, IdentityAndWindowTitle) {
     };
     const Case cases[] = {
         {R"(<settings company="C" product="P" version="205" />)", L"C", L"P 2.5", 205},
-        {R"(<settings company="C" product="P" version="205" full_version="2.05 beta" />)", L"C", L"P 2.05 beta", 205},
+        {R"(<settings company="C" product="P" version="205" full_version="2.05 beta" />)", L"C",
+         L"P 2.05 beta", 205},
         {R"(<settings product="P" version="103" />)", L"", L"P 1.3", 103},
         {R"(<settings product="P" version="110" window_title="Own Title" />)", L"", L"Own Title", 110},
         {R"(<settings product="P" />)", L"", L"P 0.0", 0},
@@ -250,9 +251,11 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         ASSERT_TRUE(InitAndOpen());
-        for (const std::string xml : {"<Resources><texture id=\"a\"/><group><texture id=\"b\"/></group></Resources>",
-                                      "<Fonts><font id=\"f\"/></Fonts>", "<Resources><texture id=\"c\"/></Resources>"})
-            ASSERT_TRUE(m_App.GetSettings().ParseXml((Declaration + xml).data(), Declaration.size() + xml.size()));
+        for (const std::string xml :
+             {"<Resources><texture id=\"a\"/><group><texture id=\"b\"/></group></Resources>",
+              "<Fonts><font id=\"f\"/></Fonts>", "<Resources><texture id=\"c\"/></Resources>"})
+            ASSERT_TRUE(
+                m_App.GetSettings().ParseXml((Declaration + xml).data(), Declaration.size() + xml.size()));
     }
     void WaitForState(int state) {
         for (int i = 0; i < 400 && m_App.GetState() != state; ++i) std::this_thread::sleep_for(5ms);
@@ -264,7 +267,8 @@ TEST_F(LoadingTest, SynchronousLoadOrder) {
     m_App.Load();
     EXPECT_EQ(m_App.GetState(), StateLoaded);
     // Children before their parent, every "Resources" group before the "Fonts" groups.
-    EXPECT_EQ(m_App.resources->Loaded(), (std::vector<std::wstring>{L"texture", L"texture", L"group", L"texture", L"font"}));
+    EXPECT_EQ(m_App.resources->Loaded(),
+              (std::vector<std::wstring>{L"texture", L"texture", L"group", L"texture", L"font"}));
 }
 
 TEST_F(LoadingTest, FullScreenDeactivationPausesTheLoader) {
@@ -281,7 +285,7 @@ TEST_F(LoadingTest, FullScreenDeactivationPausesTheLoader) {
     gate.Open();
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(m_App.resources->Loaded().size(), 1u);  // waits before the next group
-    m_App.UpdateFrame();  // loading: the step runs even while inactive
+    m_App.UpdateFrame();                              // loading: the step runs even while inactive
     EXPECT_EQ(m_App.updates, 1);
     Send(platform::WM_ACTIVATEAPP, 1);
     EXPECT_EQ(m_App.GetState() == StateLoading || m_App.GetState() == StateLoaded, true);

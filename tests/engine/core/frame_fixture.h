@@ -49,8 +49,12 @@ public:
         return !failBeginScene;
     }
     void EndScene() override { ++endScenes; }
-    void RenderFilledPoly4(const misc::Poly<4>& poly, const graphics::Color&) override { polys.push_back(poly); }
-    void RenderFilledRect(const misc::Rect<float>& rect, const graphics::Color&) override { rects.push_back(rect); }
+    void RenderFilledPoly4(const misc::Poly<4>& poly, const graphics::Color&) override {
+        polys.push_back(poly);
+    }
+    void RenderFilledRect(const misc::Rect<float>& rect, const graphics::Color&) override {
+        rects.push_back(rect);
+    }
     void ReleaseDevice() override { ++releases; }
 
     bool fullscreen = false;
@@ -139,7 +143,8 @@ protected:
     void TearDown() override { std::filesystem::current_path(m_OldCwd); }
 
     void WriteGame(const std::string& xml) {
-        std::ofstream(m_Dir.Path() / "game.xml", std::ios::trunc) << "<?xml version=\"1.0\"?>\n" << xml << "\n";
+        std::ofstream(m_Dir.Path() / "game.xml", std::ios::trunc) << "<?xml version=\"1.0\"?>\n"
+                                                                  << xml << "\n";
     }
     /// A window procedure call as the window system would make it.
     platform::LResult Send(std::uint32_t message, platform::WParam w = 0, platform::LParam l = 0) {

@@ -30,7 +30,9 @@ public:
     bool OnKeyDown(int key, int keys, int, bool broadcast) override {
         return Note("keydown", key, keys, broadcast);
     }
-    bool OnChar(wchar_t ch, int keys, int, bool broadcast) override { return Note("char", ch, keys, broadcast); }
+    bool OnChar(wchar_t ch, int keys, int, bool broadcast) override {
+        return Note("char", ch, keys, broadcast);
+    }
     bool OnMouseMove(const Vector<int>& p, int keys, bool broadcast) override {
         points.push_back(p);
         gui::CCursor::Instance().SetCursor(gui::CCursor::Hand);
@@ -68,7 +70,8 @@ private:
 class GuiRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Fake.RegisterWindowClass(L"c", [](WindowHandle, std::uint32_t, WParam, LParam) -> LResult { return 0; });
+        m_Fake.RegisterWindowClass(L"c",
+                                   [](WindowHandle, std::uint32_t, WParam, LParam) -> LResult { return 0; });
         WindowDesc desc;
         desc.className = L"c";
         desc.x = 100;
@@ -97,7 +100,8 @@ TEST_F(GuiRootTest, LetterboxConversion) {
         int x, y;
         Vector<int> expected;
     };
-    const Case cases[] = {{107, 0, {0, 0}}, {100, 0, {-5, 0}}, {1173, 800, {800, 600}}, {640, 400, {400, 300}}};
+    const Case cases[] = {
+        {107, 0, {0, 0}}, {100, 0, {-5, 0}}, {1173, 800, {800, 600}}, {640, 400, {400, 300}}};
     for (const Case& c : cases) {
         m_Main->points.clear();
         Send(WM_LBUTTONDOWN, 0, MakeLParam(c.x, c.y));
@@ -124,9 +128,9 @@ TEST_F(GuiRootTest, MouseEventsGoTwiceKeysOnce) {
     Send(WM_RBUTTONDBLCLK, 0, 0);  // ignored
     Send(WM_MOUSEWHEEL, MakeWParam(0, -240), MakeLParam(100, 50));
     Send(WM_MOUSEWHEEL, MakeWParam(0, 60), MakeLParam(100, 50));
-    EXPECT_EQ(m_Log, (std::vector<std::string>{"move 0 7", "move 0 7 b", "down 1 6", "down 1 6 b", "keydown 65 1",
-                                               "char 97 1", "wheel -2 0", "wheel -2 0 b", "wheel 0 0",
-                                               "wheel 0 0 b"}));
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"move 0 7", "move 0 7 b", "down 1 6", "down 1 6 b",
+                                               "keydown 65 1", "char 97 1", "wheel -2 0", "wheel -2 0 b",
+                                               "wheel 0 0", "wheel 0 0 b"}));
     // The wheel's screen position is made a client one first.
     EXPECT_EQ(m_Main->points.back(), Vector<int>(0, 0));
     // The widgets asked for the hand during the move; it was applied afterwards.

@@ -116,7 +116,8 @@ TEST_F(LoopTest, ClosingTheWindowEndsTheLoopAndEndSessionShutsDown) {
 
 TEST_F(FrameTest, LauncherFlagsLeaveResizingToTheSystem) {
     ASSERT_TRUE(InitAndOpen());
-    EXPECT_EQ(m_System.WindowProc(m_System.GetWindow(), platform::WM_SIZE, 0, platform::MakeLParam(640, 480)), 0);
+    EXPECT_EQ(m_System.WindowProc(m_System.GetWindow(), platform::WM_SIZE, 0, platform::MakeLParam(640, 480)),
+              0);
     EXPECT_EQ(m_App.renderer->width, 1024u);  // not followed
 }
 

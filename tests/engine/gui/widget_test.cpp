@@ -15,10 +15,13 @@ using misc::Vector;
 
 class Probe : public CWidget {
 public:
-    Probe(const std::wstring& id, unsigned int layer = LayerTop, int mask = 0, std::vector<std::wstring>* log = nullptr)
+    Probe(const std::wstring& id, unsigned int layer = LayerTop, int mask = 0,
+          std::vector<std::wstring>* log = nullptr)
         : CWidget(id, layer, mask), m_Log(log) {}
     bool OnMouseDown(const Vector<int>& p, MouseButtons, int, bool broadcast) override {
-        if (m_Log) m_Log->push_back(GetId() + (broadcast ? L" b " : L" ") + std::to_wstring(p.x) + L"," + std::to_wstring(p.y));
+        if (m_Log)
+            m_Log->push_back(GetId() + (broadcast ? L" b " : L" ") + std::to_wstring(p.x) + L"," +
+                             std::to_wstring(p.y));
         return true;
     }
     void OnHiddenChanged(bool hidden) override { hiddenChanges.push_back(hidden); }
@@ -41,10 +44,10 @@ std::vector<std::wstring> Ids(const CBaseWidget& w) {
 
 TEST(Widget, ChildrenKeepDescendingLayerOrder) {
     CBaseWindow root(L"root");
-    root.AddWidget(new Probe(L"a"));                    // layer 0 -> 1
+    root.AddWidget(new Probe(L"a"));  // layer 0 -> 1
     root.AddWidget(new Probe(L"top", LayerAlwaysOnTop));
     root.AddWidget(new Probe(L"five", 5));
-    root.AddWidget(new Probe(L"b"));                    // takes 5, the first not always-on-top
+    root.AddWidget(new Probe(L"b"));  // takes 5, the first not always-on-top
     root.AddWidget(new Probe(L"three", 3));
     EXPECT_EQ(Ids(root), (std::vector<std::wstring>{L"top", L"b", L"five", L"three", L"a"}));
     boost::intrusive_ptr<CWidget> a = root.GetWidget(L"a", false);
@@ -82,7 +85,7 @@ TEST(Widget, FlagsHooksAndAdaptPos) {
     w.SetOffset(10.9f, 20.0f);
     EXPECT_EQ(w.AdaptPos({15, 25}), Vector<int>(5, 5));
     w.SetRotation(misc::MatrixRotation(static_cast<float>(M_PI / 2)));  // (x, y) -> (-y, x)
-    const Vector<int> local = w.AdaptPos({10, 30});                   // (0, 10) before the rotation
+    const Vector<int> local = w.AdaptPos({10, 30});                     // (0, 10) before the rotation
     EXPECT_EQ(local, Vector<int>(10, 0));
 }
 

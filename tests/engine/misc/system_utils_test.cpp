@@ -31,12 +31,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_Name(name) {
         if (const char* old = getenv(name)) m_Old = old, m_HadOld = true;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (m_HadOld) setenv(m_Name, m_Old.c_str(), 1);
-        else unsetenv(m_Name);
+        if (m_HadOld)
+            setenv(m_Name, m_Old.c_str(), 1);
+        else
+            unsetenv(m_Name);
     }
 
 private:
@@ -73,11 +77,21 @@ TEST(SystemUtils, OSVersionTable) {
         int code, servicePack;
     };
     const Case cases[] = {
-        {2, 5, 1, L"Service Pack 2", 7, 2}, {2, 5, 1, L"", 7, 0},  {2, 5, 0, L"", 6, 0},
-        {2, 5, 2, L"", 8, 0},               {2, 6, 0, L"", 9, 0},  {2, 6, 1, L"", 10, 0},
-        {2, 10, 0, L"", 10, 0},             {2, 4, 0, L"", 5, 0},  {2, 5, 3, L"", 0, 0},
-        {1, 4, 0, L"", 2, 0},               {1, 4, 10, L"", 3, 0}, {1, 4, 90, L"", 4, 0},
-        {1, 4, 20, L"", 0, 0},              {0, 3, 1, L"", 1, 0},  {2, 5, 1, L"Beta", 7, 0},
+        {2, 5, 1, L"Service Pack 2", 7, 2},
+        {2, 5, 1, L"", 7, 0},
+        {2, 5, 0, L"", 6, 0},
+        {2, 5, 2, L"", 8, 0},
+        {2, 6, 0, L"", 9, 0},
+        {2, 6, 1, L"", 10, 0},
+        {2, 10, 0, L"", 10, 0},
+        {2, 4, 0, L"", 5, 0},
+        {2, 5, 3, L"", 0, 0},
+        {1, 4, 0, L"", 2, 0},
+        {1, 4, 10, L"", 3, 0},
+        {1, 4, 90, L"", 4, 0},
+        {1, 4, 20, L"", 0, 0},
+        {0, 3, 1, L"", 1, 0},
+        {2, 5, 1, L"Beta", 7, 0},
     };
     for (const Case& c : cases) {
         const auto v = ClassifyOSVersion(c.platform, c.major, c.minor, c.pack);
@@ -146,8 +160,9 @@ TEST(SystemUtils, WriteFileForms) {
     brio::test::TempDir dir("system_utils");
     const std::wstring unicode = dir.File("new/folders/u.txt");
     ASSERT_TRUE(WriteFile(unicode, L"A\u00e9\U0001F600", false, true));
-    EXPECT_EQ(ReadAll(dir.Path() / "new/folders/u.txt"),
-              std::string("\xFF\xFE" "A\0\xE9\0\x3D\xD8\x00\xDE", 10));
+    EXPECT_EQ(ReadAll(dir.Path() / "new/folders/u.txt"), std::string("\xFF\xFE"
+                                                                     "A\0\xE9\0\x3D\xD8\x00\xDE",
+                                                                     10));
     ASSERT_TRUE(WriteFile(unicode, L"B", true, true));  // appending adds no byte-order mark
     EXPECT_EQ(ReadAll(dir.Path() / "new/folders/u.txt").substr(10), std::string("B\0", 2));
 
