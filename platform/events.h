@@ -9,13 +9,13 @@ namespace brio::platform {
 
 /// Opaque window handle; each backend hands out its own objects behind it.
 struct WindowObject;
-using WindowHandle = WindowObject*;
+using HWindow = WindowObject*;
 using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
 struct Message {
-    WindowHandle window = nullptr;
+    HWindow window = nullptr;
     std::uint32_t message = 0;
     WParam wParam = 0;
     LParam lParam = 0;

@@ -20,14 +20,14 @@ bool CWindowSystem::IsWindowClassRegistered(const std::wstring& className) const
     return m_Classes.count(className) != 0;
 }
 
-WindowHandle CWindowSystem::CreateWindow(const WindowDesc& desc) {
+HWindow CWindowSystem::CreateWindow(const WindowDesc& desc) {
     if (m_Classes.count(desc.className) == 0) return nullptr;
-    WindowHandle window = DoCreateWindow(desc);
+    HWindow window = DoCreateWindow(desc);
     if (window) m_Windows[window] = desc.className;
     return window;
 }
 
-bool CWindowSystem::DestroyWindow(WindowHandle window) {
+bool CWindowSystem::DestroyWindow(HWindow window) {
     if (!IsWindow(window)) return false;
     DoDestroyWindow(window);
     m_Windows.erase(window);
@@ -57,7 +57,7 @@ LResult CWindowSystem::DispatchMessage(const Message& message) {
     return cls->second(message.window, message.message, message.wParam, message.lParam);
 }
 
-LResult CWindowSystem::DefWindowProc(WindowHandle, std::uint32_t, WParam, LParam) {
+LResult CWindowSystem::DefWindowProc(HWindow, std::uint32_t, WParam, LParam) {
     return 0;
 }
 

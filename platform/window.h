@@ -18,7 +18,7 @@
 
 namespace brio::platform {
 
-using WindowProc = LResult (*)(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
+using WindowProc = LResult (*)(HWindow window, std::uint32_t message, WParam wParam, LParam lParam);
 
 // Window styles (bits of our own; the backend maps them onto its window flags).
 constexpr std::uint32_t WS_POPUP = 0x80000000u;
@@ -31,11 +31,11 @@ constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000u;
 constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008u;
 
 /// One display mode: size in pixels and whether it has 32-bit (more than 16-bit) colour.
-struct DisplayMode {
+struct DesktopMode {
     unsigned int width = 0;
     unsigned int height = 0;
     bool colour32 = true;
-    bool operator==(const DisplayMode& o) const {
+    bool operator==(const DesktopMode& o) const {
         return width == o.width && height == o.height && colour32 == o.colour32;
     }
 };
@@ -69,33 +69,33 @@ public:
 
     /// A window of a registered class; null on failure. The title is set, the window shown when the
     /// style has WS_VISIBLE.
-    WindowHandle CreateWindow(const WindowDesc& desc);
+    HWindow CreateWindow(const WindowDesc& desc);
     /// False for an unknown window.
-    bool DestroyWindow(WindowHandle window);
-    bool IsWindow(WindowHandle window) const { return m_Windows.count(window) != 0; }
+    bool DestroyWindow(HWindow window);
+    bool IsWindow(HWindow window) const { return m_Windows.count(window) != 0; }
 
-    virtual bool SetWindowStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle,
+    virtual bool SetWindowStyle(HWindow window, std::uint32_t style, std::uint32_t exStyle,
                                 bool fullscreen) = 0;
     /// New client size; the window keeps its position.
-    virtual bool SetWindowSize(WindowHandle window, int width, int height) = 0;
-    virtual bool SetWindowTitle(WindowHandle window, const std::wstring& title) = 0;
-    virtual void ShowWindow(WindowHandle window) = 0;
+    virtual bool SetWindowSize(HWindow window, int width, int height) = 0;
+    virtual bool SetWindowTitle(HWindow window, const std::wstring& title) = 0;
+    virtual void ShowWindow(HWindow window) = 0;
     /// Client rectangle: origin (0, 0) and the client size; all zero for an unknown window.
-    virtual misc::Rect<int> GetClientRect(WindowHandle window) const = 0;
-    virtual misc::Vector<int> ClientToScreen(WindowHandle window, misc::Vector<int> point) const = 0;
-    virtual misc::Vector<int> ScreenToClient(WindowHandle window, misc::Vector<int> point) const = 0;
+    virtual misc::Rect<int> GetClientRect(HWindow window) const = 0;
+    virtual misc::Vector<int> ClientToScreen(HWindow window, misc::Vector<int> point) const = 0;
+    virtual misc::Vector<int> ScreenToClient(HWindow window, misc::Vector<int> point) const = 0;
     /// Outer size of a window of that style around a client area of the given size.
     virtual misc::Vector<int> AdjustWindowSize(std::uint32_t style, int width, int height) const = 0;
     /// The desktop's area not taken by panels and docks.
     virtual misc::Rect<int> GetWorkArea() const = 0;
-    virtual DisplayMode GetDesktopMode() const = 0;
-    virtual std::vector<DisplayMode> GetDisplayModes() const = 0;
+    virtual DesktopMode GetDesktopMode() const = 0;
+    virtual std::vector<DesktopMode> GetDisplayModes() const = 0;
     /// The backend's own window object (SDL_Window* for SDL) for the renderer; null for a fake.
-    virtual void* GetNativeWindow(WindowHandle window) const = 0;
+    virtual void* GetNativeWindow(HWindow window) const = 0;
 
     /// Keeps the cursor inside a rectangle in screen coordinates; null releases the clip.
     virtual bool ClipCursor(const misc::Rect<int>* screenRect) = 0;
-    virtual void SetCapture(WindowHandle window) = 0;
+    virtual void SetCapture(HWindow window) = 0;
     virtual void ReleaseCapture() = 0;
     virtual void SetSystemCursor(SystemCursor cursor) = 0;
     /// Whether the key (a virtual-key code; VK_SHIFT, VK_CONTROL and VK_MENU for either side) is down.
@@ -114,17 +114,17 @@ public:
     /// Calls the window procedure of the message's window class; 0 for a message without a window.
     LResult DispatchMessage(const Message& message);
     /// Default handling of a message: nothing to do, 0.
-    LResult DefWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
+    LResult DefWindowProc(HWindow window, std::uint32_t message, WParam wParam, LParam lParam);
     std::size_t GetQueueSize() const { return m_Queue.size(); }
 
 protected:
     /// Makes the backend's window; null on failure.
-    virtual WindowHandle DoCreateWindow(const WindowDesc& desc) = 0;
-    virtual void DoDestroyWindow(WindowHandle window) = 0;
+    virtual HWindow DoCreateWindow(const WindowDesc& desc) = 0;
+    virtual void DoDestroyWindow(HWindow window) = 0;
     /// Moves the backend's pending events into the queue (PostMessage).
     virtual void PumpEvents() = 0;
 
-    std::map<WindowHandle, std::wstring> m_Windows;  // window -> class name
+    std::map<HWindow, std::wstring> m_Windows;  // window -> class name
 
 private:
     std::map<std::wstring, WindowProc> m_Classes;

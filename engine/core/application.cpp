@@ -292,12 +292,12 @@ void CApplication::DoShutdown() {
 
 // --- Screen modes and activation ----------------------------------------------------------------
 
-std::vector<platform::DisplayMode> CApplication::GetDisplayModes() const {
+std::vector<platform::DesktopMode> CApplication::GetDisplayModes() const {
     if (m_Renderer) return m_Renderer->GetDisplayModes();
     return platform::GetWindowSystem().GetDisplayModes();
 }
 
-platform::DisplayMode CApplication::GetCurrentMode(bool& fullscreen) const {
+platform::DesktopMode CApplication::GetCurrentMode(bool& fullscreen) const {
     if (m_Renderer) {
         fullscreen = m_Renderer->IsFullscreen();
         return {m_Renderer->GetWidth(), m_Renderer->GetHeight(), m_Renderer->Is32BitColor()};
@@ -308,22 +308,22 @@ platform::DisplayMode CApplication::GetCurrentMode(bool& fullscreen) const {
 
 bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, unsigned int width, unsigned int height) {
     bool wasFullscreen = false;
-    const platform::DisplayMode before = GetCurrentMode(wasFullscreen);
+    const platform::DesktopMode before = GetCurrentMode(wasFullscreen);
 
     if (width == 0 || height == 0) {
-        const platform::DisplayMode desktop = platform::GetWindowSystem().GetDesktopMode();
+        const platform::DesktopMode desktop = platform::GetWindowSystem().GetDesktopMode();
         width = desktop.width;
         height = desktop.height;
         fullscreen = true;
         colour32 = true;
     }
     if (fullscreen) {
-        const std::vector<platform::DisplayMode> modes = GetDisplayModes();
+        const std::vector<platform::DesktopMode> modes = GetDisplayModes();
         if (modes.empty()) {
             GetLog().LogString(Warning, "No display modes to validate the full-screen request against");
         } else {
             bool exact = false, sizeMatch = false;
-            for (const platform::DisplayMode& mode : modes) {
+            for (const platform::DesktopMode& mode : modes) {
                 if (mode.width != width || mode.height != height) continue;
                 if (mode.colour32 == colour32) {
                     exact = true;
@@ -357,7 +357,7 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, unsigned int
         }
         GetLog().LogString(Trace, "Screen mode changed.");
         bool nowFullscreen = false;
-        const platform::DisplayMode now = GetCurrentMode(nowFullscreen);
+        const platform::DesktopMode now = GetCurrentMode(nowFullscreen);
         result = !(now == before) || nowFullscreen != wasFullscreen;
     }
     m_TimeManager.Pause(false);
@@ -434,7 +434,7 @@ void CApplication::ClipCursorToView() {
                                  misc::TruncateToInt(y * scale.y + active.y));
     };
     const misc::Rect<int>& r = m_CursorClipRect;
-    platform::WindowHandle window = m_SystemIntegration ? m_SystemIntegration->GetWindow() : nullptr;
+    platform::HWindow window = m_SystemIntegration ? m_SystemIntegration->GetWindow() : nullptr;
     platform::CWindowSystem& system = platform::GetWindowSystem();
     const misc::Vector<int> a = system.ClientToScreen(window, toClient(r.x, r.y));
     const misc::Vector<int> b = system.ClientToScreen(window, toClient(r.x + r.width, r.y + r.height));
@@ -449,7 +449,7 @@ CApplication::WindowPtr CApplication::GetTopWindow() const {
     return window;
 }
 
-platform::LResult CApplication::OnWindowMessage(platform::WindowHandle window, std::uint32_t message,
+platform::LResult CApplication::OnWindowMessage(platform::HWindow window, std::uint32_t message,
                                                 platform::WParam wParam, platform::LParam lParam) {
     auto defaultProc = [&] {
         return m_SystemIntegration

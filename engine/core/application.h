@@ -90,7 +90,7 @@ public:
     /// Told whenever the running state (active and not minimised) changes.
     virtual void OnActiveChanged(bool running);
     /// The main window's procedure; messages of other windows go straight to the platform layer.
-    virtual platform::LResult OnWindowMessage(platform::WindowHandle window, std::uint32_t message,
+    virtual platform::LResult OnWindowMessage(platform::HWindow window, std::uint32_t message,
                                               platform::WParam wParam, platform::LParam lParam);
 
     /// The window becomes the main window at the next update step.
@@ -141,9 +141,9 @@ private:
     bool LoadResourceGroups(const CSettingsGroup& group);
 
     /// The display modes full-screen requests are validated against.
-    std::vector<platform::DisplayMode> GetDisplayModes() const;
+    std::vector<platform::DesktopMode> GetDisplayModes() const;
     /// The mode now in force: the renderer's, else the window's.
-    platform::DisplayMode GetCurrentMode(bool& fullscreen) const;
+    platform::DesktopMode GetCurrentMode(bool& fullscreen) const;
     /// Waits while the loader is paused; false once the application shuts down.
     bool WaitWhilePaused() const;
     void JoinLoader();
@@ -173,7 +173,7 @@ private:
     std::unique_ptr<CFrameAudioManager> m_AudioManager;
 
     // The window's mode while there is no renderer to keep it.
-    platform::DisplayMode m_WindowMode{0, 0, false};
+    platform::DesktopMode m_WindowMode{0, 0, false};
     bool m_WindowFullscreen = false;
 
     std::thread m_Loader;

@@ -31,7 +31,7 @@ public:
     virtual unsigned int GetWidth() const = 0;
     virtual unsigned int GetHeight() const = 0;
     /// The display modes the device offers, in the order full-screen requests are validated against.
-    virtual const std::vector<platform::DisplayMode>& GetDisplayModes() const = 0;
+    virtual const std::vector<platform::DesktopMode>& GetDisplayModes() const = 0;
     /// Sets the device up for the mode; false on failure.
     virtual bool InitWindow(bool fullscreen, bool colour32, unsigned int width, unsigned int height) = 0;
     /// The virtual (source) resolution everything is drawn in.

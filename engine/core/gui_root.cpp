@@ -71,7 +71,7 @@ misc::Vector<int> CGuiRoot::ClientToVirtual(int x, int y) const {
     return {vx, vy};
 }
 
-void CGuiRoot::CaptureStep(WindowHandle window, int step) {
+void CGuiRoot::CaptureStep(HWindow window, int step) {
     m_CaptureCount += step;
     if (m_CaptureCount == 1) {
         GetWindowSystem().SetCapture(window);
@@ -80,7 +80,7 @@ void CGuiRoot::CaptureStep(WindowHandle window, int step) {
     }
 }
 
-void CGuiRoot::DispatchMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+void CGuiRoot::DispatchMessage(HWindow window, std::uint32_t message, WParam wParam, LParam lParam) {
     // The window may change or go while it handles an event: hold it, and test it before each call.
     const WindowPtr held = m_MainWindow;
     const int data = static_cast<int>(lParam);

@@ -33,7 +33,7 @@ public:
     int GetCaptureCount() const { return m_CaptureCount; }
 
     /// Routes a key or mouse message of the application's window to the main window.
-    void DispatchMessage(platform::WindowHandle window, std::uint32_t message, platform::WParam wParam,
+    void DispatchMessage(platform::HWindow window, std::uint32_t message, platform::WParam wParam,
                          platform::LParam lParam);
     /// Shift 1, Control 2, Alt 4 from the keyboard state.
     int GetKeyModifiers() const;
@@ -43,7 +43,7 @@ public:
 private:
     bool MainWindowTakesInput() const;
     int MouseModifiers(platform::WParam wParam) const;
-    void CaptureStep(platform::WindowHandle window, int step);
+    void CaptureStep(platform::HWindow window, int step);
 
     WindowPtr m_PendingWindow;
     WindowPtr m_MainWindow;

@@ -28,7 +28,7 @@ void CStandaloneApplication::Shutdown() {
     m_Registered = false;
 }
 
-LResult CStandaloneApplication::StaticWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
+LResult CStandaloneApplication::StaticWindowProc(HWindow window, std::uint32_t message, WParam wParam,
                                                  LParam lParam) {
     if (CApplication* app = GetApplication()) return app->OnWindowMessage(window, message, wParam, lParam);
     return GetWindowSystem().DefWindowProc(window, message, wParam, lParam);
@@ -83,7 +83,7 @@ bool CStandaloneApplication::CreateOrResizeWindow(bool fullscreen, bool, unsigne
     desc.y = y;
     desc.width = w;
     desc.height = h;
-    WindowHandle window = system.CreateWindow(desc);
+    HWindow window = system.CreateWindow(desc);
     if (!window) return false;
     if (CApplication* app = GetApplication()) system.SetWindowTitle(window, app->GetWindowTitle());
     system.ShowWindow(window);
@@ -91,7 +91,7 @@ bool CStandaloneApplication::CreateOrResizeWindow(bool fullscreen, bool, unsigne
     return true;
 }
 
-LResult CStandaloneApplication::WindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
+LResult CStandaloneApplication::WindowProc(HWindow window, std::uint32_t message, WParam wParam,
                                            LParam lParam) {
     static bool s_Resizing = false;
     CApplication* app = GetApplication();

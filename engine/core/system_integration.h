@@ -25,7 +25,7 @@ public:
     /// Destroys the window and unregisters the class.
     virtual void Shutdown() = 0;
     /// Null before the window is made and after shutdown.
-    virtual platform::WindowHandle GetWindow() const = 0;
+    virtual platform::HWindow GetWindow() const = 0;
     /// A nested message loop running the same passes as the main one, until ExitLoop.
     virtual void RunModalLoop() = 0;
     /// Ends the innermost running loop.
@@ -33,7 +33,7 @@ public:
     virtual bool CreateOrResizeWindow(bool fullscreen, bool colour32, unsigned int width,
                                       unsigned int height) = 0;
     /// Default handling of a message of the window.
-    virtual platform::LResult WindowProc(platform::WindowHandle window, std::uint32_t message,
+    virtual platform::LResult WindowProc(platform::HWindow window, std::uint32_t message,
                                          platform::WParam wParam, platform::LParam lParam) = 0;
     /// The loop itself: drain the queue, then one update and one render step, until quit or exit.
     virtual void MessageLoop() = 0;
@@ -50,13 +50,13 @@ public:
     void Run() override { MessageLoop(); }
     void RequestQuit() override { m_Quit = true; }
     void Shutdown() override;
-    platform::WindowHandle GetWindow() const override { return m_Window; }
+    platform::HWindow GetWindow() const override { return m_Window; }
     void RunModalLoop() override { MessageLoop(); }
     void ExitLoop() override { m_ExitLoop = true; }
     bool CreateOrResizeWindow(bool fullscreen, bool colour32, unsigned int width,
                               unsigned int height) override;
-    platform::LResult WindowProc(platform::WindowHandle window, std::uint32_t message,
-                                 platform::WParam wParam, platform::LParam lParam) override;
+    platform::LResult WindowProc(platform::HWindow window, std::uint32_t message, platform::WParam wParam,
+                                 platform::LParam lParam) override;
     void MessageLoop() override;
 
     bool IsQuitRequested() const { return m_Quit; }
@@ -64,11 +64,11 @@ public:
     void SetOpenGLWindow(bool opengl) { m_OpenGL = opengl; }
 
     /// The registered window procedure: hands every message to the application frame.
-    static platform::LResult StaticWindowProc(platform::WindowHandle window, std::uint32_t message,
+    static platform::LResult StaticWindowProc(platform::HWindow window, std::uint32_t message,
                                               platform::WParam wParam, platform::LParam lParam);
 
 private:
-    platform::WindowHandle m_Window = nullptr;
+    platform::HWindow m_Window = nullptr;
     bool m_Quit = false;
     bool m_ExitLoop = false;
     bool m_Resizable;

@@ -6,29 +6,29 @@ CFakeWindowSystem::~CFakeWindowSystem() {
     m_Windows.clear();
 }
 
-CFakeWindowSystem::Window* CFakeWindowSystem::GetRecord(WindowHandle window) const {
+CFakeWindowSystem::Window* CFakeWindowSystem::GetRecord(HWindow window) const {
     auto it = m_Records.find(window);
     return it == m_Records.end() ? nullptr : it->second.get();
 }
 
-WindowHandle CFakeWindowSystem::DoCreateWindow(const WindowDesc& desc) {
+HWindow CFakeWindowSystem::DoCreateWindow(const WindowDesc& desc) {
     if (failCreate) return nullptr;
     auto record = std::make_unique<Window>();
     record->desc = desc;
     record->shown = (desc.style & WS_VISIBLE) != 0;
     record->fullscreen = desc.fullscreen;
-    auto handle = reinterpret_cast<WindowHandle>(record.get());
+    auto handle = reinterpret_cast<HWindow>(record.get());
     m_Records[handle] = std::move(record);
     createdClasses.push_back(desc.className);
     return handle;
 }
 
-void CFakeWindowSystem::DoDestroyWindow(WindowHandle window) {
+void CFakeWindowSystem::DoDestroyWindow(HWindow window) {
     if (capture == window) capture = nullptr;
     m_Records.erase(window);
 }
 
-bool CFakeWindowSystem::SetWindowStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle,
+bool CFakeWindowSystem::SetWindowStyle(HWindow window, std::uint32_t style, std::uint32_t exStyle,
                                        bool fullscreen) {
     Window* record = GetRecord(window);
     if (!record || failStyle) return false;
@@ -39,7 +39,7 @@ bool CFakeWindowSystem::SetWindowStyle(WindowHandle window, std::uint32_t style,
     return true;
 }
 
-bool CFakeWindowSystem::SetWindowSize(WindowHandle window, int width, int height) {
+bool CFakeWindowSystem::SetWindowSize(HWindow window, int width, int height) {
     Window* record = GetRecord(window);
     if (!record || failSize) return false;
     record->desc.width = width;
@@ -47,30 +47,30 @@ bool CFakeWindowSystem::SetWindowSize(WindowHandle window, int width, int height
     return true;
 }
 
-bool CFakeWindowSystem::SetWindowTitle(WindowHandle window, const std::wstring& title) {
+bool CFakeWindowSystem::SetWindowTitle(HWindow window, const std::wstring& title) {
     Window* record = GetRecord(window);
     if (!record) return false;
     record->desc.title = title;
     return true;
 }
 
-void CFakeWindowSystem::ShowWindow(WindowHandle window) {
+void CFakeWindowSystem::ShowWindow(HWindow window) {
     if (Window* record = GetRecord(window)) record->shown = true;
 }
 
-misc::Rect<int> CFakeWindowSystem::GetClientRect(WindowHandle window) const {
+misc::Rect<int> CFakeWindowSystem::GetClientRect(HWindow window) const {
     const Window* record = GetRecord(window);
     if (!record) return {};
     return {0, 0, record->desc.width, record->desc.height};
 }
 
-misc::Vector<int> CFakeWindowSystem::ClientToScreen(WindowHandle window, misc::Vector<int> point) const {
+misc::Vector<int> CFakeWindowSystem::ClientToScreen(HWindow window, misc::Vector<int> point) const {
     const Window* record = GetRecord(window);
     if (!record) return point;
     return {point.x + record->desc.x, point.y + record->desc.y};
 }
 
-misc::Vector<int> CFakeWindowSystem::ScreenToClient(WindowHandle window, misc::Vector<int> point) const {
+misc::Vector<int> CFakeWindowSystem::ScreenToClient(HWindow window, misc::Vector<int> point) const {
     const Window* record = GetRecord(window);
     if (!record) return point;
     return {point.x - record->desc.x, point.y - record->desc.y};
@@ -87,7 +87,7 @@ bool CFakeWindowSystem::ClipCursor(const misc::Rect<int>* screenRect) {
     return true;
 }
 
-void CFakeWindowSystem::SetCapture(WindowHandle window) {
+void CFakeWindowSystem::SetCapture(HWindow window) {
     capture = window;
     ++setCaptureCalls;
 }

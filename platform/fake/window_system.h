@@ -25,25 +25,24 @@ public:
     ~CFakeWindowSystem() override;
 
     /// The record behind a handle; null for an unknown one.
-    Window* GetRecord(WindowHandle window) const;
+    Window* GetRecord(HWindow window) const;
 
-    bool SetWindowStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle,
-                        bool fullscreen) override;
-    bool SetWindowSize(WindowHandle window, int width, int height) override;
-    bool SetWindowTitle(WindowHandle window, const std::wstring& title) override;
-    void ShowWindow(WindowHandle window) override;
-    misc::Rect<int> GetClientRect(WindowHandle window) const override;
-    misc::Vector<int> ClientToScreen(WindowHandle window, misc::Vector<int> point) const override;
-    misc::Vector<int> ScreenToClient(WindowHandle window, misc::Vector<int> point) const override;
+    bool SetWindowStyle(HWindow window, std::uint32_t style, std::uint32_t exStyle, bool fullscreen) override;
+    bool SetWindowSize(HWindow window, int width, int height) override;
+    bool SetWindowTitle(HWindow window, const std::wstring& title) override;
+    void ShowWindow(HWindow window) override;
+    misc::Rect<int> GetClientRect(HWindow window) const override;
+    misc::Vector<int> ClientToScreen(HWindow window, misc::Vector<int> point) const override;
+    misc::Vector<int> ScreenToClient(HWindow window, misc::Vector<int> point) const override;
     /// Adds frameWidth on each side and captionHeight on top when the style has a caption.
     misc::Vector<int> AdjustWindowSize(std::uint32_t style, int width, int height) const override;
     misc::Rect<int> GetWorkArea() const override { return workArea; }
-    DisplayMode GetDesktopMode() const override { return desktopMode; }
-    std::vector<DisplayMode> GetDisplayModes() const override { return displayModes; }
-    void* GetNativeWindow(WindowHandle) const override { return nullptr; }
+    DesktopMode GetDesktopMode() const override { return desktopMode; }
+    std::vector<DesktopMode> GetDisplayModes() const override { return displayModes; }
+    void* GetNativeWindow(HWindow) const override { return nullptr; }
 
     bool ClipCursor(const misc::Rect<int>* screenRect) override;
-    void SetCapture(WindowHandle window) override;
+    void SetCapture(HWindow window) override;
     void ReleaseCapture() override;
     void SetSystemCursor(SystemCursor cursor) override { systemCursor = cursor; }
     bool IsKeyDown(int virtualKey) const override;
@@ -54,8 +53,8 @@ public:
 
     // What tests set.
     misc::Rect<int> workArea{0, 0, 1280, 994};
-    DisplayMode desktopMode{1920, 1080, true};
-    std::vector<DisplayMode> displayModes;
+    DesktopMode desktopMode{1920, 1080, true};
+    std::vector<DesktopMode> displayModes;
     std::map<int, bool> keysDown;
     bool failCreate = false;
     bool failStyle = false;
@@ -66,7 +65,7 @@ public:
     // What tests read.
     bool cursorClipped = false;
     misc::Rect<int> cursorClip;
-    WindowHandle capture = nullptr;
+    HWindow capture = nullptr;
     int setCaptureCalls = 0;
     int releaseCaptureCalls = 0;
     SystemCursor systemCursor = SystemCursor::Pointer;
@@ -75,12 +74,12 @@ public:
     std::vector<std::wstring> createdClasses;
 
 protected:
-    WindowHandle DoCreateWindow(const WindowDesc& desc) override;
-    void DoDestroyWindow(WindowHandle window) override;
+    HWindow DoCreateWindow(const WindowDesc& desc) override;
+    void DoDestroyWindow(HWindow window) override;
     void PumpEvents() override {}
 
 private:
-    std::map<WindowHandle, std::unique_ptr<Window>> m_Records;
+    std::map<HWindow, std::unique_ptr<Window>> m_Records;
 };
 
 /// Installs a window system for the lifetime of the guard and puts the previous one back.

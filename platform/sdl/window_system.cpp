@@ -41,7 +41,7 @@ CSdlWindowSystem::~CSdlWindowSystem() {
     if (m_Ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-CSdlWindowSystem::Window* CSdlWindowSystem::Get(WindowHandle window) {
+CSdlWindowSystem::Window* CSdlWindowSystem::Get(HWindow window) {
     return reinterpret_cast<Window*>(window);
 }
 
@@ -54,7 +54,7 @@ std::uint32_t CSdlWindowSystem::WindowFlags(std::uint32_t style, std::uint32_t e
     return flags;
 }
 
-WindowHandle CSdlWindowSystem::DoCreateWindow(const WindowDesc& desc) {
+HWindow CSdlWindowSystem::DoCreateWindow(const WindowDesc& desc) {
     if (!m_Ready) return nullptr;
     std::uint32_t flags = WindowFlags(desc.style, desc.exStyle);
     if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
@@ -66,24 +66,24 @@ WindowHandle CSdlWindowSystem::DoCreateWindow(const WindowDesc& desc) {
     auto* window = new Window;
     window->sdl = sdl;
     window->id = SDL_GetWindowID(sdl);
-    auto handle = reinterpret_cast<WindowHandle>(window);
+    auto handle = reinterpret_cast<HWindow>(window);
     m_ById[window->id] = handle;
     return handle;
 }
 
-void CSdlWindowSystem::DoDestroyWindow(WindowHandle handle) {
+void CSdlWindowSystem::DoDestroyWindow(HWindow handle) {
     Window* window = Get(handle);
     m_ById.erase(window->id);
     SDL_DestroyWindow(window->sdl);
     delete window;
 }
 
-WindowHandle CSdlWindowSystem::FindWindow(std::uint32_t windowId) const {
+HWindow CSdlWindowSystem::FindWindow(std::uint32_t windowId) const {
     auto it = m_ById.find(windowId);
     return it == m_ById.end() ? nullptr : it->second;
 }
 
-bool CSdlWindowSystem::SetWindowStyle(WindowHandle handle, std::uint32_t style, std::uint32_t exStyle,
+bool CSdlWindowSystem::SetWindowStyle(HWindow handle, std::uint32_t style, std::uint32_t exStyle,
                                       bool fullscreen) {
     if (!IsWindow(handle)) return false;
     SDL_Window* sdl = Get(handle)->sdl;
@@ -96,7 +96,7 @@ bool CSdlWindowSystem::SetWindowStyle(WindowHandle handle, std::uint32_t style, 
     return true;
 }
 
-bool CSdlWindowSystem::SetWindowSize(WindowHandle handle, int width, int height) {
+bool CSdlWindowSystem::SetWindowSize(HWindow handle, int width, int height) {
     if (!IsWindow(handle) || width <= 0 || height <= 0) return false;
     SDL_Window* sdl = Get(handle)->sdl;
     if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) {
@@ -111,31 +111,31 @@ bool CSdlWindowSystem::SetWindowSize(WindowHandle handle, int width, int height)
     return true;
 }
 
-bool CSdlWindowSystem::SetWindowTitle(WindowHandle handle, const std::wstring& title) {
+bool CSdlWindowSystem::SetWindowTitle(HWindow handle, const std::wstring& title) {
     if (!IsWindow(handle)) return false;
     SDL_SetWindowTitle(Get(handle)->sdl, misc::WideToUtf8(title).c_str());
     return true;
 }
 
-void CSdlWindowSystem::ShowWindow(WindowHandle handle) {
+void CSdlWindowSystem::ShowWindow(HWindow handle) {
     if (IsWindow(handle)) SDL_ShowWindow(Get(handle)->sdl);
 }
 
-misc::Rect<int> CSdlWindowSystem::GetClientRect(WindowHandle handle) const {
+misc::Rect<int> CSdlWindowSystem::GetClientRect(HWindow handle) const {
     if (!IsWindow(handle)) return {};
     int w = 0, h = 0;
     SDL_GetWindowSize(Get(handle)->sdl, &w, &h);
     return {0, 0, w, h};
 }
 
-misc::Vector<int> CSdlWindowSystem::ClientToScreen(WindowHandle handle, misc::Vector<int> point) const {
+misc::Vector<int> CSdlWindowSystem::ClientToScreen(HWindow handle, misc::Vector<int> point) const {
     if (!IsWindow(handle)) return point;
     int x = 0, y = 0;
     SDL_GetWindowPosition(Get(handle)->sdl, &x, &y);
     return {point.x + x, point.y + y};
 }
 
-misc::Vector<int> CSdlWindowSystem::ScreenToClient(WindowHandle handle, misc::Vector<int> point) const {
+misc::Vector<int> CSdlWindowSystem::ScreenToClient(HWindow handle, misc::Vector<int> point) const {
     if (!IsWindow(handle)) return point;
     int x = 0, y = 0;
     SDL_GetWindowPosition(Get(handle)->sdl, &x, &y);
@@ -149,20 +149,20 @@ misc::Vector<int> CSdlWindowSystem::AdjustWindowSize(std::uint32_t, int width, i
 misc::Rect<int> CSdlWindowSystem::GetWorkArea() const {
     SDL_Rect r{};
     if (!m_Ready || SDL_GetDisplayUsableBounds(0, &r) != 0) {
-        const DisplayMode desktop = GetDesktopMode();
+        const DesktopMode desktop = GetDesktopMode();
         return {0, 0, static_cast<int>(desktop.width), static_cast<int>(desktop.height)};
     }
     return {r.x, r.y, r.w, r.h};
 }
 
-DisplayMode CSdlWindowSystem::GetDesktopMode() const {
+DesktopMode CSdlWindowSystem::GetDesktopMode() const {
     SDL_DisplayMode mode{};
     if (!m_Ready || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
     return {static_cast<unsigned>(mode.w), static_cast<unsigned>(mode.h), SDL_BITSPERPIXEL(mode.format) > 16};
 }
 
-std::vector<DisplayMode> CSdlWindowSystem::GetDisplayModes() const {
-    std::vector<DisplayMode> modes;
+std::vector<DesktopMode> CSdlWindowSystem::GetDisplayModes() const {
+    std::vector<DesktopMode> modes;
     if (!m_Ready) return modes;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
@@ -174,7 +174,7 @@ std::vector<DisplayMode> CSdlWindowSystem::GetDisplayModes() const {
     return modes;
 }
 
-void* CSdlWindowSystem::GetNativeWindow(WindowHandle handle) const {
+void* CSdlWindowSystem::GetNativeWindow(HWindow handle) const {
     return IsWindow(handle) ? Get(handle)->sdl : nullptr;
 }
 
@@ -194,7 +194,7 @@ bool CSdlWindowSystem::ClipCursor(const misc::Rect<int>* screenRect) {
     return ok;
 }
 
-void CSdlWindowSystem::SetCapture(WindowHandle) {
+void CSdlWindowSystem::SetCapture(HWindow) {
     if (m_Ready) SDL_CaptureMouse(SDL_TRUE);
 }
 
@@ -258,7 +258,7 @@ bool CSdlWindowSystem::HasClipboardText() const {
 
 // --- Events -------------------------------------------------------------------------------------
 
-void CSdlWindowSystem::Post(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+void CSdlWindowSystem::Post(HWindow window, std::uint32_t message, WParam wParam, LParam lParam) {
     PostMessage(Message{window, message, wParam, lParam});
 }
 
@@ -276,28 +276,27 @@ void CSdlWindowSystem::TranslateEvent(const SDL_Event& event) {
             for (auto& entry : m_Windows) Post(entry.first, WM_CLOSE, 0, 0);
             break;
         case SDL_WINDOWEVENT:
-            if (WindowHandle window = FindWindow(event.window.windowID))
+            if (HWindow window = FindWindow(event.window.windowID))
                 TranslateWindowEvent(window, event.window);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (WindowHandle window = FindWindow(event.key.windowID)) TranslateKey(window, event.key);
+            if (HWindow window = FindWindow(event.key.windowID)) TranslateKey(window, event.key);
             break;
         case SDL_TEXTINPUT:
-            if (WindowHandle window = FindWindow(event.text.windowID)) TranslateText(window, event.text.text);
+            if (HWindow window = FindWindow(event.text.windowID)) TranslateText(window, event.text.text);
             break;
         case SDL_MOUSEMOTION:
-            if (WindowHandle window = FindWindow(event.motion.windowID))
+            if (HWindow window = FindWindow(event.motion.windowID))
                 Post(window, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state),
                      MakeLParam(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (WindowHandle window = FindWindow(event.button.windowID))
-                TranslateButton(window, event.button);
+            if (HWindow window = FindWindow(event.button.windowID)) TranslateButton(window, event.button);
             break;
         case SDL_MOUSEWHEEL:
-            if (WindowHandle window = FindWindow(event.wheel.windowID)) {
+            if (HWindow window = FindWindow(event.wheel.windowID)) {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
                 const misc::Vector<int> screen = ClientToScreen(window, {x, y});
@@ -313,7 +312,7 @@ void CSdlWindowSystem::TranslateEvent(const SDL_Event& event) {
     }
 }
 
-void CSdlWindowSystem::TranslateWindowEvent(WindowHandle window, const SDL_WindowEvent& event) {
+void CSdlWindowSystem::TranslateWindowEvent(HWindow window, const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_MOVED:
             Post(window, WM_MOVE, 0, MakeLParam(event.data1, event.data2));
@@ -348,7 +347,7 @@ void CSdlWindowSystem::TranslateWindowEvent(WindowHandle window, const SDL_Windo
     }
 }
 
-void CSdlWindowSystem::TranslateKey(WindowHandle window, const SDL_KeyboardEvent& event) {
+void CSdlWindowSystem::TranslateKey(HWindow window, const SDL_KeyboardEvent& event) {
     const int vk = sdl::VirtualKeyFromSdl(event.keysym.sym, event.keysym.scancode);
     if (vk == 0) return;
     const bool down = event.type == SDL_KEYDOWN;
@@ -388,12 +387,12 @@ void CSdlWindowSystem::TranslateKey(WindowHandle window, const SDL_KeyboardEvent
         Post(window, WM_CHAR, static_cast<WParam>(ch), lParam & ~LParam(KeyPreviousBit | KeyTransitionBit));
 }
 
-void CSdlWindowSystem::TranslateText(WindowHandle window, const char* text) {
+void CSdlWindowSystem::TranslateText(HWindow window, const char* text) {
     for (wchar_t ch : misc::Utf8ToWide(text))
         if (ch >= 32) Post(window, WM_CHAR, static_cast<WParam>(ch), 1);
 }
 
-void CSdlWindowSystem::TranslateButton(WindowHandle window, const SDL_MouseButtonEvent& event) {
+void CSdlWindowSystem::TranslateButton(HWindow window, const SDL_MouseButtonEvent& event) {
     static constexpr std::uint32_t down[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static constexpr std::uint32_t up[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
     static constexpr std::uint32_t dbl[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};

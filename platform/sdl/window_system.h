@@ -20,23 +20,22 @@ public:
     /// False when SDL's video part could not start; every window operation then fails.
     bool IsReady() const { return m_Ready; }
 
-    bool SetWindowStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle,
-                        bool fullscreen) override;
-    bool SetWindowSize(WindowHandle window, int width, int height) override;
-    bool SetWindowTitle(WindowHandle window, const std::wstring& title) override;
-    void ShowWindow(WindowHandle window) override;
-    misc::Rect<int> GetClientRect(WindowHandle window) const override;
-    misc::Vector<int> ClientToScreen(WindowHandle window, misc::Vector<int> point) const override;
-    misc::Vector<int> ScreenToClient(WindowHandle window, misc::Vector<int> point) const override;
+    bool SetWindowStyle(HWindow window, std::uint32_t style, std::uint32_t exStyle, bool fullscreen) override;
+    bool SetWindowSize(HWindow window, int width, int height) override;
+    bool SetWindowTitle(HWindow window, const std::wstring& title) override;
+    void ShowWindow(HWindow window) override;
+    misc::Rect<int> GetClientRect(HWindow window) const override;
+    misc::Vector<int> ClientToScreen(HWindow window, misc::Vector<int> point) const override;
+    misc::Vector<int> ScreenToClient(HWindow window, misc::Vector<int> point) const override;
     /// The window manager draws the frame outside the client area: the outer size is the client size.
     misc::Vector<int> AdjustWindowSize(std::uint32_t style, int width, int height) const override;
     misc::Rect<int> GetWorkArea() const override;
-    DisplayMode GetDesktopMode() const override;
-    std::vector<DisplayMode> GetDisplayModes() const override;
-    void* GetNativeWindow(WindowHandle window) const override;
+    DesktopMode GetDesktopMode() const override;
+    std::vector<DesktopMode> GetDisplayModes() const override;
+    void* GetNativeWindow(HWindow window) const override;
 
     bool ClipCursor(const misc::Rect<int>* screenRect) override;
-    void SetCapture(WindowHandle window) override;
+    void SetCapture(HWindow window) override;
     void ReleaseCapture() override;
     void SetSystemCursor(SystemCursor cursor) override;
     bool IsKeyDown(int virtualKey) const override;
@@ -48,27 +47,27 @@ public:
     /// Appends the messages an SDL event stands for to the queue (exposed for tests).
     void TranslateEvent(const SDL_Event& event);
     /// The handle of an SDL window, null when it is not one of ours.
-    WindowHandle FindWindow(std::uint32_t windowId) const;
+    HWindow FindWindow(std::uint32_t windowId) const;
 
 protected:
-    WindowHandle DoCreateWindow(const WindowDesc& desc) override;
-    void DoDestroyWindow(WindowHandle window) override;
+    HWindow DoCreateWindow(const WindowDesc& desc) override;
+    void DoDestroyWindow(HWindow window) override;
     void PumpEvents() override;
 
 private:
     struct Window;
-    static Window* Get(WindowHandle window);
+    static Window* Get(HWindow window);
     static std::uint32_t WindowFlags(std::uint32_t style, std::uint32_t exStyle);
 
-    void TranslateWindowEvent(WindowHandle window, const SDL_WindowEvent& event);
-    void TranslateKey(WindowHandle window, const SDL_KeyboardEvent& event);
-    void TranslateText(WindowHandle window, const char* text);
-    void TranslateButton(WindowHandle window, const SDL_MouseButtonEvent& event);
+    void TranslateWindowEvent(HWindow window, const SDL_WindowEvent& event);
+    void TranslateKey(HWindow window, const SDL_KeyboardEvent& event);
+    void TranslateText(HWindow window, const char* text);
+    void TranslateButton(HWindow window, const SDL_MouseButtonEvent& event);
     std::uint32_t MouseKeyFlags(std::uint32_t buttons) const;
-    void Post(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
+    void Post(HWindow window, std::uint32_t message, WParam wParam, LParam lParam);
 
     bool m_Ready = false;
-    std::map<std::uint32_t, WindowHandle> m_ById;
+    std::map<std::uint32_t, HWindow> m_ById;
     std::array<bool, VirtualKeyCount> m_KeyDown{};
     std::array<SDL_Cursor*, 3> m_Cursors{};
 };

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<Message> g_Seen;
 
-LResult RecordingProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+LResult RecordingProc(HWindow window, std::uint32_t message, WParam wParam, LParam lParam) {
     g_Seen.push_back(Message{window, message, wParam, lParam});
     return 42;
 }
@@ -38,7 +38,7 @@ TEST(WindowSystem, ClassesWindowsAndDispatch) {
     desc.className = L"other";
     EXPECT_EQ(system.CreateWindow(desc), nullptr);  // class not registered
     desc.className = L"cls";
-    WindowHandle window = system.CreateWindow(desc);
+    HWindow window = system.CreateWindow(desc);
     ASSERT_NE(window, nullptr);
 
     g_Seen.clear();
@@ -115,7 +115,7 @@ protected:
     }
 
     CSdlWindowSystem m_System;
-    WindowHandle m_Window = nullptr;
+    HWindow m_Window = nullptr;
     std::uint32_t m_Id = 0;
 };
 

@@ -12,7 +12,7 @@ namespace brio::core::test {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::DisplayMode;
+using platform::DesktopMode;
 
 const std::string Declaration = "<?xml version=\"1.0\"?>";
 
@@ -85,10 +85,10 @@ TEST_F(FrameTest, FullScreenRequestsAreValidated) {
     struct Case {
         bool fullscreen, colour32;
         unsigned w, h;
-        DisplayMode expected;
+        DesktopMode expected;
         bool expectedFullscreen;
     };
-    const std::vector<DisplayMode> modes = {
+    const std::vector<DesktopMode> modes = {
         {640, 480, true}, {800, 600, false}, {1024, 768, true}, {1920, 1080, true}, {1280, 800, true}};
     const Case cases[] = {
         {true, true, 1024, 768, {1024, 768, true}, true},    // exact
@@ -106,7 +106,7 @@ TEST_F(FrameTest, FullScreenRequestsAreValidated) {
         ASSERT_TRUE(app.Init());
         EXPECT_TRUE(app.ChangeScreenMode(c.fullscreen, c.colour32, c.w, c.h));
         const FakeRenderer& r = *app.renderer;
-        EXPECT_EQ(DisplayMode({r.width, r.height, r.colour32}), c.expected) << c.w << "x" << c.h;
+        EXPECT_EQ(DesktopMode({r.width, r.height, r.colour32}), c.expected) << c.w << "x" << c.h;
         EXPECT_EQ(r.fullscreen, c.expectedFullscreen);
         EXPECT_FALSE(app.GetTimeManager().GetRoot()->IsPaused());
         // The same mode again changes nothing.
@@ -155,7 +155,7 @@ TEST_F(FrameTest, MessagesOfOtherWindowsGoStraightOn) {
     ASSERT_TRUE(InitAndOpen());
     platform::WindowDesc desc;
     desc.className = MainWindowClassName;
-    platform::WindowHandle other = m_Fake.CreateWindow(desc);
+    platform::HWindow other = m_Fake.CreateWindow(desc);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(m_App.OnWindowMessage(other, platform::WM_CLOSE, 0, 0), 0);
     EXPECT_EQ(m_App.OnWindowMessage(other, platform::WM_ENDSESSION, 1, 0), 0);

@@ -30,7 +30,7 @@ public:
     bool Is32BitColor() const override { return colour32; }
     unsigned int GetWidth() const override { return width; }
     unsigned int GetHeight() const override { return height; }
-    const std::vector<platform::DisplayMode>& GetDisplayModes() const override { return modes; }
+    const std::vector<platform::DesktopMode>& GetDisplayModes() const override { return modes; }
     bool InitWindow(bool fs, bool c32, unsigned int w, unsigned int h) override {
         ++initWindowCalls;
         if (failInit) return false;
@@ -61,7 +61,7 @@ public:
     bool colour32 = true;
     unsigned int width = 0;
     unsigned int height = 0;
-    std::vector<platform::DisplayMode> modes;
+    std::vector<platform::DesktopMode> modes;
     misc::Vector<int> source{800, 600};
     misc::Rect<float> active{0, 0, 800, 600};
     misc::Vector<float> scale{1, 1};
@@ -121,7 +121,7 @@ public:
     void OnActiveChanged(bool running) override { activeChanges.push_back(running); }
 
     bool withRenderer = true;
-    std::vector<platform::DisplayMode> modes;
+    std::vector<platform::DesktopMode> modes;
     FakeRenderer* renderer = nullptr;
     FakeResources* resources = nullptr;
     int updates = 0;

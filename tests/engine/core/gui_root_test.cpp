@@ -70,8 +70,7 @@ private:
 class GuiRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Fake.RegisterWindowClass(L"c",
-                                   [](WindowHandle, std::uint32_t, WParam, LParam) -> LResult { return 0; });
+        m_Fake.RegisterWindowClass(L"c", [](HWindow, std::uint32_t, WParam, LParam) -> LResult { return 0; });
         WindowDesc desc;
         desc.className = L"c";
         desc.x = 100;
@@ -88,7 +87,7 @@ protected:
 
     CFakeWindowSystem m_Fake;
     ScopedWindowSystem m_Scope{m_Fake};
-    WindowHandle m_Window = nullptr;
+    HWindow m_Window = nullptr;
     std::vector<std::string> m_Log;
     CGuiRoot m_Root;
     boost::intrusive_ptr<RecordingWindow> m_Main;

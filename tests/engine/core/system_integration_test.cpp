@@ -18,7 +18,7 @@ protected:
     }
     void Post(std::uint32_t message) { m_Fake.PostMessage({m_Window, message, 0, 0}); }
 
-    platform::WindowHandle m_Window = nullptr;
+    platform::HWindow m_Window = nullptr;
 };
 
 TEST_F(LoopTest, NeverBlocksAndRunsOneUpdateAndRenderPerPass) {
