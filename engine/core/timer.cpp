@@ -55,12 +55,12 @@ CTimer* CTimer::Clone(CTimer* parent) {
 
 void CTimer::AddChild(CTimer* child) {
     m_Children.insert(child);
-    if (!child->m_Id.empty()) m_NamedChildren[child->m_Id] = child;
+    if (!child->GetId().empty()) m_NamedChildren[child->GetId()] = child;
 }
 
 void CTimer::RemoveChild(CTimer* child) {
     m_Children.erase(child);
-    if (!child->m_Id.empty()) m_NamedChildren.erase(child->m_Id);
+    if (!child->GetId().empty()) m_NamedChildren.erase(child->GetId());
 }
 
 void CTimer::Update(float delta) {
@@ -122,7 +122,7 @@ void CTimeManager::RemoveTimer(const CTimer* constTimer) {
     auto found = m_Timers.find(const_cast<CTimer*>(constTimer));
     if (found == m_Timers.end()) return;
     CTimer* timer = *found;
-    if (!timer->m_Id.empty()) m_Registry.erase(timer->m_Id);
+    if (!timer->GetId().empty()) m_Registry.erase(timer->GetId());
     if (timer->m_Parent && m_Timers.count(timer->m_Parent) != 0) timer->m_Parent->RemoveChild(timer);
     while (!timer->m_Children.empty()) RemoveTimer(*timer->m_Children.begin());
     m_Timers.erase(timer);
