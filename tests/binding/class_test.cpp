@@ -149,6 +149,23 @@ TEST_F(ClassTest, AdoptPolicyOnAFactoryGivesTheResultToLua) {
     EXPECT_EQ(g_TrackedCounts.destroyed, 1);
 }
 
+TEST_F(ClassTest, AnEmptyPolicyMeansNoneAndStaysTheCallers) {
+    {
+        impl::GenericMethodPolicy none;  // registration code passes empty policies from its stack
+        auto* cls = new impl::CustomClass<Vec>("PolicyVec");
+        cls->DeclareConstructor<double>(&none).DeclareMethod("Length", &Length, &none);
+        m_Host->Insert(corvid::Namespace("p")
+                           ->AddClass(cls)
+                           ->AddFunction(corvid::Function("Raw", &MakeTracked, &none)));
+    }
+    EXPECT_EQ(Eval("p.PolicyVec(2).Length()"), "2");
+    ASSERT_EQ(Run("r = p.Raw(5)"), "");
+    EXPECT_EQ(Eval("__get_typeex(r)"), "test.Tracked");  // no policy: Lua does not own it
+    lua_getglobal(m_L, "r");
+    std::unique_ptr<Tracked> owned(static_cast<Tracked*>(impl::ToRecord(m_L, -1)->object));
+    lua_pop(m_L, 1);
+}
+
 TEST_F(ClassTest, ScriptOwnedCountedObjectsAreReleasedThroughTheirCount) {
     // A counted pointer taken by native code keeps the object after the script lets it go.
     ASSERT_EQ(Run("w = test.Widget(); test.Keep(w)"), "");
