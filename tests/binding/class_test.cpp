@@ -203,6 +203,28 @@ TEST_F(ClassTest, ACountedPointerTakesOverAScriptOwnedObject) {
     EXPECT_EQ(Eval("w.Count()"), "1");
 }
 
+TEST_F(ClassTest, ACountedPointerIsFollowedToWhatItPointsToNow) {
+    WidgetPtr ptr(new Widget);
+    impl::CreateCustomLuaVariable<impl::ByPtr, WidgetPtr>(m_L, m_Host, &ptr);
+    lua_setglobal(m_L, "p");
+    ASSERT_EQ(Run("count = p.Count"), "");
+    EXPECT_EQ(Eval("count()"), "1");
+    ptr.p = new Widget;  // the first widget is gone
+    EXPECT_EQ(g_WidgetCounts.destroyed, 1);
+    Widget* second = ptr.p.get();
+    EXPECT_EQ(Eval("count()"), "1");
+    EXPECT_EQ(Eval("p.Count()"), "1");
+    EXPECT_EQ(second->GetRefCount(), 1);
+    // An empty pointer offers nothing of its target, and a kept closure reports it.
+    ptr.p.reset();
+    EXPECT_EQ(Run("count()"),
+              "GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod Count!\n");
+    WidgetPtr empty(nullptr);
+    impl::CreateCustomLuaVariable<impl::ByPtr, WidgetPtr>(m_L, m_Host, &empty);
+    lua_setglobal(m_L, "e");
+    EXPECT_EQ(Run("local n = e.Count()"), "MetaOperatorIndex: error - unknown symbol Count.\n");
+}
+
 TEST_F(ClassTest, MethodClosuresKeepTheirObjectAlive) {
     ASSERT_EQ(Run("local c = test.shapes.Circle(); kind = c.Kind; base = c.Base; c = nil"), "");
     Collect();
