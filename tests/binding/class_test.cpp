@@ -154,9 +154,8 @@ TEST_F(ClassTest, AnEmptyPolicyMeansNoneAndStaysTheCallers) {
         impl::GenericMethodPolicy none;  // registration code passes empty policies from its stack
         auto* cls = new impl::CustomClass<Vec>("PolicyVec");
         cls->DeclareConstructor<double>(&none).DeclareMethod("Length", &Length, &none);
-        m_Host->Insert(corvid::Namespace("p")
-                           ->AddClass(cls)
-                           ->AddFunction(corvid::Function("Raw", &MakeTracked, &none)));
+        m_Host->Insert(
+            corvid::Namespace("p")->AddClass(cls)->AddFunction(corvid::Function("Raw", &MakeTracked, &none)));
     }
     EXPECT_EQ(Eval("p.PolicyVec(2).Length()"), "2");
     ASSERT_EQ(Run("r = p.Raw(5)"), "");
