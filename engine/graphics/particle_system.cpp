@@ -70,7 +70,9 @@ float Random() {
     return static_cast<float>((g_RandomState >> 16) & 0x7FFF) * RandomScale;
 }
 
-int Trunc(float v) { return misc::TruncateToInt(v); }
+int Trunc(float v) {
+    return misc::TruncateToInt(v);
+}
 
 /// Reads a number that must be the whole text (an empty or absent value reads as 0). False, with a
 /// log line, for anything else.
@@ -83,7 +85,8 @@ bool ParseFloat(const core::CSettingsGroup& group, const std::wstring& key, floa
     wchar_t* end = nullptr;
     errno = 0;
     const float value = std::wcstof(text.c_str(), &end);
-    if (std::iswspace(text[0]) || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
+    if (std::iswspace(text[0]) || end != text.c_str() + text.size() || errno == ERANGE ||
+        !std::isfinite(value)) {
         GetLog().LogFormat(core::Error, L"Bad number in particle description id=%ls: %ls=\"%ls\"",
                            group.GetValue(L"id").c_str(), key.c_str(), text.c_str());
         return false;
@@ -146,7 +149,9 @@ void HalfLifeRates(float firstChange, float secondChange, float half, float& fir
 
 }  // namespace
 
-void SetParticleTextureLookup(ParticleTextureLookup lookup) { g_TextureLookup = std::move(lookup); }
+void SetParticleTextureLookup(ParticleTextureLookup lookup) {
+    g_TextureLookup = std::move(lookup);
+}
 
 // ---- timer ownership ----
 
@@ -183,7 +188,9 @@ CParticleSystem::ValueSet CParticleSystem::GetColorSet(int channel) const {
     return set;
 }
 
-float CParticleSystem::GetTime() const { return m_Timer.Get() ? m_Timer.Get()->GetTime() : 0.0f; }
+float CParticleSystem::GetTime() const {
+    return m_Timer.Get() ? m_Timer.Get()->GetTime() : 0.0f;
+}
 
 void CParticleSystem::ResizePool(std::int32_t capacity) {
     m_Particles.resize(static_cast<std::size_t>(std::max(capacity, 0)));
@@ -246,7 +253,8 @@ bool CParticleSystem::Load(const core::CSettingsGroup& d) {
     }
 
     const std::wstring& texId = d.GetValue(L"tex_id");
-    if (!SetTexture(texId)) GetLog().LogFormat(core::Error, L"Error setting texture tex_id=%ls", texId.c_str());
+    if (!SetTexture(texId))
+        GetLog().LogFormat(core::Error, L"Error setting texture tex_id=%ls", texId.c_str());
 
     long long number = 0;
     if (!ParseInteger(d, L"flags", std::numeric_limits<std::int32_t>::min(),
@@ -261,7 +269,8 @@ bool CParticleSystem::Load(const core::CSettingsGroup& d) {
 
     float factor = 1.0f;
     if (!(m_Flags & ParticleFlagBurst)) {
-        const float t = (m_Flags & ParticleFlagEndless) ? m_LifeTimeMax : std::min(m_SystemLifeTime, m_LifeTimeMax);
+        const float t =
+            (m_Flags & ParticleFlagEndless) ? m_LifeTimeMax : std::min(m_SystemLifeTime, m_LifeTimeMax);
         factor = 1.5f * t / 1000.0f;
     }
     const int n = Trunc(m_Emission * factor);
@@ -272,7 +281,8 @@ bool CParticleSystem::Load(const core::CSettingsGroup& d) {
     }
     if (capacity > MaxParticleCapacity) {
         GetLog().LogFormat(core::Warning, L"Particle description id=%ls asks for %d particles; using %d",
-                           m_Id.Get().c_str(), static_cast<int>(capacity), static_cast<int>(MaxParticleCapacity));
+                           m_Id.Get().c_str(), static_cast<int>(capacity),
+                           static_cast<int>(MaxParticleCapacity));
         capacity = MaxParticleCapacity;
     }
     m_CapacityFactor = factor;
@@ -312,9 +322,13 @@ void CParticleSystem::SetSize(float start, float mid, float end, float var, floa
                          baseVar};
 }
 
-void CParticleSystem::SetEmitterSize(float width, float height) { m_EmitterSize = Vector<float>(width, height); }
+void CParticleSystem::SetEmitterSize(float width, float height) {
+    m_EmitterSize = Vector<float>(width, height);
+}
 
-void CParticleSystem::SetParticleScale(float x, float y) { m_ParticleScale = Vector<float>(x, y); }
+void CParticleSystem::SetParticleScale(float x, float y) {
+    m_ParticleScale = Vector<float>(x, y);
+}
 
 void CParticleSystem::UpdateEmitterRotation() {
     const float b = m_EmitterAngle - m_MovementAngle - m_AngleShift;
@@ -327,7 +341,9 @@ void CParticleSystem::SetDirection(float angle) {
     UpdateEmitterRotation();
 }
 
-void CParticleSystem::SetPos(const Vector<float>& pos) { SetPos(pos.x, pos.y); }
+void CParticleSystem::SetPos(const Vector<float>& pos) {
+    SetPos(pos.x, pos.y);
+}
 
 void CParticleSystem::SetPos(float x, float y) {
     const float dx = x - m_Pos.x;
@@ -336,10 +352,12 @@ void CParticleSystem::SetPos(float x, float y) {
         m_Particles[i].origin.x += dx;
         m_Particles[i].origin.y += dy;
     }
-    if ((m_Flags & ParticleFlagFollowMovement) && (std::fabs(dx) > PositionTolerance || std::fabs(dy) > PositionTolerance)) {
+    if ((m_Flags & ParticleFlagFollowMovement) &&
+        (std::fabs(dx) > PositionTolerance || std::fabs(dy) > PositionTolerance)) {
         Vector<float> n(dx, dy);
         misc::FastNormalize(n);
-        const float c = misc::Clamp(misc::GetAngleCos(Vector<float>(n.x, -n.y), Vector<float>(0.0f, -1.0f)), -1.0f, 1.0f);
+        const float c =
+            misc::Clamp(misc::GetAngleCos(Vector<float>(n.x, -n.y), Vector<float>(0.0f, -1.0f)), -1.0f, 1.0f);
         m_MovementAngle = std::acos(c);
         if (n.x > 0.0f) m_MovementAngle = -m_MovementAngle;
     } else {
@@ -362,11 +380,13 @@ void CParticleSystem::Restart() {
     m_Count = 0;
 }
 
-void CParticleSystem::SetTimer(core::CTimer* timer) { m_Timer.Reset(timer); }
+void CParticleSystem::SetTimer(core::CTimer* timer) {
+    m_Timer.Reset(timer);
+}
 
 bool CParticleSystem::IsFinished() const {
-    const bool done = (m_Flags & ParticleFlagBurst) ||
-                      (!(m_Flags & ParticleFlagEndless) && m_SystemLifeTime < m_Elapsed);
+    const bool done =
+        (m_Flags & ParticleFlagBurst) || (!(m_Flags & ParticleFlagEndless) && m_SystemLifeTime < m_Elapsed);
     return done && m_Count == 0;
 }
 
@@ -481,7 +501,8 @@ void CParticleSystem::EmitParticles(float delta) {
             if (delta >= 0.0f) break;  // ages only grow with k
             continue;
         }
-        if (m_Count >= static_cast<std::uint32_t>(std::max(m_Capacity, 0)) || m_Count >= m_Particles.size()) break;
+        if (m_Count >= static_cast<std::uint32_t>(std::max(m_Capacity, 0)) || m_Count >= m_Particles.size())
+            break;
         EmitParticle(f, age, phase0, totalTime);
     }
 }
@@ -520,7 +541,8 @@ void CParticleSystem::EmitParticle(float f, float age, float phase0, float total
     for (int c : {ChannelAlpha, ChannelRed, ChannelGreen, ChannelBlue})
         offsets[c] = static_cast<float>(Trunc(Random() * m_ColorBaseVar[c]));
     for (int c : {ChannelAlpha, ChannelRed, ChannelBlue, ChannelGreen}) {
-        p.color[c] = m_ColorStart[c] + (m_ColorMid[c] - m_ColorStart[c]) * m_ColorVar[c] * Random() + offsets[c];
+        p.color[c] =
+            m_ColorStart[c] + (m_ColorMid[c] - m_ColorStart[c]) * m_ColorVar[c] * Random() + offsets[c];
         HalfLifeRates(m_ColorMid[c] + offsets[c] - p.color[c], m_ColorEnd[c] - m_ColorMid[c], half,
                       p.colorRate[0][c], p.colorRate[1][c]);
     }
@@ -539,8 +561,8 @@ void CParticleSystem::EmitParticle(float f, float age, float phase0, float total
     const float turn = m_MovementAngle + m_AngleShift;
     const float a0 = m_SpinSet.start + turn;
     p.rotation = a0 + (m_SpinSet.mid - m_SpinSet.start) * m_SpinSet.var * Random() + spinOffset;
-    HalfLifeRates(sign * (m_SpinSet.mid + turn + spinOffset - p.rotation), sign * (m_SpinSet.end - m_SpinSet.mid),
-                  half, p.spinRate[0], p.spinRate[1]);
+    HalfLifeRates(sign * (m_SpinSet.mid + turn + spinOffset - p.rotation),
+                  sign * (m_SpinSet.end - m_SpinSet.mid), half, p.spinRate[0], p.spinRate[1]);
 
     p.matrix = misc::MatrixRotation(p.rotation);
     p.matrixAngle = p.rotation;
@@ -551,7 +573,8 @@ void CParticleSystem::Draw(CRenderer& renderer) {
     const float now = GetTime();
     renderer.PushState();
     CRendererStateGuard guard(&renderer);
-    renderer.SetBlendMode((m_Flags & ParticleFlagAdditive) ? CRenderer::BlendAdditive : CRenderer::BlendNormal);
+    renderer.SetBlendMode((m_Flags & ParticleFlagAdditive) ? CRenderer::BlendAdditive
+                                                           : CRenderer::BlendNormal);
 
     if (m_Texture.getFrame) {
         for (std::uint32_t i = m_Count; i-- > 0;) {
@@ -588,26 +611,42 @@ void CParticleSystem::Draw(CRenderer& renderer) {
 
 // ---- shared state ----
 
-void SetParticleEmissionFactor(float k) { g_EmissionFactor = std::isnan(k) ? 0.0f : misc::Clamp(k, 0.0f, 1.0f); }
+void SetParticleEmissionFactor(float k) {
+    g_EmissionFactor = std::isnan(k) ? 0.0f : misc::Clamp(k, 0.0f, 1.0f);
+}
 
-float GetParticleEmissionFactor() { return g_EmissionFactor; }
+float GetParticleEmissionFactor() {
+    return g_EmissionFactor;
+}
 
 bool LoadParticles(core::CSettings& settings, bool flag) {
     return settings.LoadXmlFiles(settings, L"properties\\particle.xml", L"properties\\particles\\*.xml",
                                  L"Particles", L"Particles", flag);
 }
 
-std::uint32_t GetParticleRandomState() { return g_RandomState; }
+std::uint32_t GetParticleRandomState() {
+    return g_RandomState;
+}
 
-void SetParticleRandomState(std::uint32_t state) { g_RandomState = state; }
+void SetParticleRandomState(std::uint32_t state) {
+    g_RandomState = state;
+}
 
-float GetEmittedParticles() { return g_EmittedParticles; }
+float GetEmittedParticles() {
+    return g_EmittedParticles;
+}
 
-float GetLiveParticles() { return g_LiveParticles; }
+float GetLiveParticles() {
+    return g_LiveParticles;
+}
 
-float GetMaxEmittedParticles() { return g_MaxEmittedParticles; }
+float GetMaxEmittedParticles() {
+    return g_MaxEmittedParticles;
+}
 
-float GetMaxLiveParticles() { return g_MaxLiveParticles; }
+float GetMaxLiveParticles() {
+    return g_MaxLiveParticles;
+}
 
 void UpdateParticleStatistics() {
     g_MaxEmittedParticles = std::max(g_MaxEmittedParticles, g_EmittedParticles);
