@@ -1,7 +1,7 @@
 #include "engine/graphics/particle_system.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
+#include "platform/gl/gl_window.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/fake_device.h"
@@ -851,6 +852,104 @@ TEST_F(ParticleDrawTest, ShowEmitterOutlinesTheArea) {
     EXPECT_NEAR(x1, 119.5f, 1.0f);
     EXPECT_NEAR(y0, 89.5f, 1.0f);
     EXPECT_NEAR(y1, 109.5f, 1.0f);
+}
+
+// ---- pixels on the OpenGL device (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen) ----
+
+struct GlHost : IRendererHost {
+    platform::WindowHandle* GetWindowHandle() override { return platform::gl::ToWindowHandle(window); }
+    bool IsShutDown() const override { return false; }
+    SDL_Window* window = nullptr;
+};
+
+class ParticlePixelTest : public ParticleSystemTest {
+protected:
+    void SetUp() override {
+        // Video and the GL library stay up for the rest of the process: shutting them down would leave
+        // the driver's own leftovers, which the leak checker cannot tell apart from ours.
+        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        ASSERT_TRUE(video) << SDL_GetError();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        platform::gl::SetWindowGlAttributes();
+        m_Host.window =
+            SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
+        ASSERT_NE(m_Host.window, nullptr) << SDL_GetError();
+        m_Renderer = std::make_unique<CRenderer>(&m_Host);
+        ASSERT_TRUE(m_Renderer->InitWindow(false, true, 64, 64));
+        m_Surface = std::make_unique<CSurface>(8, 4, CSurface::PF_A8R8G8B8, 0);
+        ASSERT_TRUE(m_Renderer->CreateSurface(*m_Surface, false));
+        m_Surface->CreateBuffer();
+        for (int i = 0; i < 8 * 4; ++i) m_Surface->GetPixels()[i] = 0xFFFFFFFFu;
+        m_Surface->CommitBits();
+        m_Frame = std::make_unique<CTexture>(m_Surface.get());
+        AddTexture(L"white", m_Frame.get());
+    }
+    void TearDown() override {
+        m_Frame.reset();
+        m_Surface.reset();
+        m_Renderer.reset();
+        if (m_Host.window) SDL_DestroyWindow(m_Host.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::uint32_t At(int x, int y) const {
+        return m_Pixels[static_cast<std::size_t>(y) * m_Width + x] & 0xFFFFFF;
+    }
+    void Grab() {
+        std::uint32_t height = 0;
+        ASSERT_TRUE(m_Renderer->GrabBackBuffer(m_Pixels, m_Width, height, misc::Rect<int>()));
+    }
+    /// One still particle at (32, 32), 16 x 8 before its turn.
+    Attributes Particle(const wchar_t* color, const wchar_t* spin, std::uint32_t flags = 0) {
+        Attributes a = Endless(L"50");
+        a[3].second = Text(ParticleFlagEndless | flags);
+        for (const wchar_t* key : {L"start_color", L"mid_color", L"end_color"}) a.push_back({key, color});
+        a.push_back({L"pos", L"32 32"});
+        a.push_back({L"size", L"2 2 2 0 0"});
+        a.push_back({L"spin", spin});
+        a.push_back({L"tex_id", L"white"});
+        return a;
+    }
+
+    GlHost m_Host;
+    std::unique_ptr<CRenderer> m_Renderer;
+    std::unique_ptr<CSurface> m_Surface;
+    std::unique_ptr<CTexture> m_Frame;
+    std::unique_ptr<std::uint32_t[]> m_Pixels;
+    std::uint32_t m_Width = 0;
+};
+
+TEST_F(ParticlePixelTest, TurnedTintedQuad) {
+    CParticleSystem e = Make(Particle(L"#255 255 0 0", L"1.5707963 1.5707963 1.5707963 0 0"));
+    Run(e, 1, 20);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    e.Draw(*m_Renderer);
+    Grab();
+    // Turned by a quarter: 8 wide (x 28 .. 35) and 16 high (y 24 .. 39).
+    for (const auto& [x, y] : {std::pair{28, 24}, {35, 39}, {32, 25}, {29, 32}, {34, 38}})
+        EXPECT_EQ(At(x, y), 0xFF0000u) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{26, 32}, {37, 32}, {32, 22}, {32, 41}, {20, 32}})
+        EXPECT_EQ(At(x, y), 0u) << x << "," << y;
+    m_Renderer->EndScene();
+}
+
+TEST_F(ParticlePixelTest, AdditiveParticlesAddUp) {
+    const struct {
+        std::uint32_t flags;
+        std::uint32_t red;
+    } cases[] = {{0, 0x640000u}, {ParticleFlagAdditive, 0xC80000u}};
+    for (const auto& c : cases) {
+        CParticleSystem first = Make(Particle(L"#255 100 0 0", L"0 0 0 0 0", c.flags));
+        CParticleSystem second = Make(Particle(L"#255 100 0 0", L"0 0 0 0 0", c.flags));
+        Run(first, 1, 20);
+        second.Update();
+        ASSERT_EQ(second.GetParticleCount(), 1u);
+        ASSERT_TRUE(m_Renderer->BeginScene());
+        first.Draw(*m_Renderer);
+        second.Draw(*m_Renderer);
+        Grab();
+        EXPECT_EQ(At(32, 32), c.red) << c.flags;
+        m_Renderer->EndScene();
+    }
 }
 
 }  // namespace
