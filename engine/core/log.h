@@ -16,7 +16,10 @@ class CSubSystemLogClient {
 public:
     CSubSystemLogClient(CLogClient* client, const std::wstring& name);
 
-    /// Each returns false when there is no client, it is not connected, or the hand-over timed out.
+    /// Each returns false when there is no client, it is not connected, or the hand-over timed out
+    /// (and for a null text or format). A text too long for one record is shortened. Any thread.
+    /// Pass outside text as an argument ("%s"), never as the format. Wide formats follow the C
+    /// library: %ls for wide strings, %s for 8-bit ones.
     bool LogString(int level, const wchar_t* text);
     bool LogString(int level, const char* text);  // ANSI code page
     bool LogString(int level, const std::wstring& text);
