@@ -41,7 +41,9 @@ constexpr Result InvalidVertexFormat = static_cast<Result>(0x8B0D0000u | 17u);
 constexpr Result TextureBadSize = static_cast<Result>(0x8B0D0000u | 18u);
 }  // namespace result
 
-inline bool Failed(Result r) { return r < 0; }
+inline bool Failed(Result r) {
+    return r < 0;
+}
 
 /// Opaque window of the platform layer (an SDL window for platform/gl).
 struct WindowHandle;
@@ -260,7 +262,8 @@ public:
     /// Fills the render target with colour 0xAARRGGBB.
     virtual Result Clear(std::uint32_t flags, std::uint32_t color) = 0;
     virtual Result SetRenderState(RenderState state, std::uint32_t value) = 0;
-    virtual Result SetTextureStageState(std::uint32_t stage, TextureStageState state, std::uint32_t value) = 0;
+    virtual Result SetTextureStageState(std::uint32_t stage, TextureStageState state,
+                                        std::uint32_t value) = 0;
     /// texture is a surface made with CapsTexture, or null; the device does not own it.
     virtual Result SetTexture(std::uint32_t stage, ISurface* texture) = 0;
     /// Draws count vertices of the given format from memory.

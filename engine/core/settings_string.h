@@ -25,9 +25,6 @@ public:
 
     const std::wstring& Get() const { return *m_String; }
     operator const std::wstring&() const { return *m_String; }
-    /// Identity of the pooled string: equal texts compare equal.
-    bool operator==(const CSettingsConstString& other) const { return m_String == other.m_String; }
-    bool operator!=(const CSettingsConstString& other) const { return m_String != other.m_String; }
 
 private:
     const std::wstring* m_String;

@@ -6,10 +6,13 @@
 
 #include "engine/core/log.h"
 #include "engine/graphics/image_codec_internal.h"
+#include "engine/graphics/surface.h"
 #include "engine/misc/text_conversion.h"
 #include "platform/path.h"
 
 namespace brio::graphics {
+
+static_assert(kImageBufferFormat == CSurface::PF_A8R8G8B8, "decoded buffers are A8R8G8B8 surfaces");
 
 namespace {
 

@@ -73,10 +73,14 @@ bool LookUpPalette(png_structp png, png_infop info, const char* name, uint32_t* 
     return true;
 }
 
-png_structp CreateReader(std::FILE* file, const char* name) {
+// The libpng reader and its info record on the file; null (logged) when either cannot be made.
+png_structp CreateReader(std::FILE* file, const char* name, png_infop& info) {
+    info = nullptr;
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(name), OnPngError, OnPngWarning);
-    if (!png) {
+    if (png) info = png_create_info_struct(png);
+    if (!png || !info) {
+        if (png) png_destroy_read_struct(&png, nullptr, nullptr);
         GetLog().LogFormat(core::Error, "PNG file \"%s\": cannot create the libpng reader", name);
         return nullptr;
     }
@@ -87,14 +91,9 @@ png_structp CreateReader(std::FILE* file, const char* name) {
 }  // namespace
 
 bool DecodePng(std::FILE* file, const char* name, ImageBuffer& image) {
-    png_structp png = CreateReader(file, name);
+    png_infop info = nullptr;
+    png_structp png = CreateReader(file, name, info);
     if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        GetLog().LogFormat(core::Error, "PNG file \"%s\": cannot create the libpng reader", name);
-        return false;
-    }
     uint32_t* volatile pixels = nullptr;
     png_bytep* volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
@@ -155,14 +154,9 @@ bool DecodePng(std::FILE* file, const char* name, ImageBuffer& image) {
 }
 
 bool ProbePng(std::FILE* file, const char* name, int32_t& width, int32_t& height) {
-    png_structp png = CreateReader(file, name);
+    png_infop info = nullptr;
+    png_structp png = CreateReader(file, name, info);
     if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        GetLog().LogFormat(core::Error, "PNG file \"%s\": cannot create the libpng reader", name);
-        return false;
-    }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;

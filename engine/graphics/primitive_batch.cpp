@@ -15,15 +15,18 @@ using namespace platform;
 std::uint32_t g_FrameTriangles = 0;
 std::uint32_t g_FrameDrawCalls = 0;
 
-constexpr TextureStageState ManagedStates[] = {StageColorOp,  StageColorArg1,     StageColorArg2, StageAlphaOp,
-                                               StageAlphaArg1, StageAlphaArg2,    StageTexCoordIndex,
-                                               StageAddressU, StageAddressV,      StageMagFilter, StageMinFilter,
-                                               StageMipFilter};
+constexpr TextureStageState ManagedStates[] = {
+    StageColorOp,       StageColorArg1, StageColorArg2, StageAlphaOp,   StageAlphaArg1, StageAlphaArg2,
+    StageTexCoordIndex, StageAddressU,  StageAddressV,  StageMagFilter, StageMinFilter, StageMipFilter};
 
 }  // namespace
 
-std::uint32_t GetFrameTriangleCount() { return g_FrameTriangles; }
-std::uint32_t GetFrameDrawCallCount() { return g_FrameDrawCalls; }
+std::uint32_t GetFrameTriangleCount() {
+    return g_FrameTriangles;
+}
+std::uint32_t GetFrameDrawCallCount() {
+    return g_FrameDrawCalls;
+}
 
 CPrimitiveBatch::CPrimitiveBatch() : m_Buffer(new std::uint8_t[BufferSize]) {
     const auto set = [this](PrimitiveType t, std::uint32_t per, std::uint32_t minimum) {
@@ -162,7 +165,8 @@ void CPrimitiveBatch::Add(PrimitiveType type, const void* data, std::uint32_t co
                           std::uint32_t size) {
     const auto t = static_cast<std::uint32_t>(type);
     if (t == 0 || t >= PrimitiveTypeCount || size == 0 || size > BufferSize || count == 0 || !data) return;
-    if ((m_Dirty && StatesDiffer()) || t != m_PrimitiveType || format != m_VertexFormat || size != m_VertexSize) {
+    if ((m_Dirty && StatesDiffer()) || t != m_PrimitiveType || format != m_VertexFormat ||
+        size != m_VertexSize) {
         Flush();
         ApplyStates(false);
         m_PrimitiveType = t;
@@ -179,7 +183,8 @@ void CPrimitiveBatch::Add(PrimitiveType type, const void* data, std::uint32_t co
     while (remaining > free) {
         std::uint32_t n = free / per * per;
         if (n < minimum) n = 0;
-        std::memcpy(m_Buffer.get() + static_cast<std::size_t>(m_Count) * size, source, static_cast<std::size_t>(n) * size);
+        std::memcpy(m_Buffer.get() + static_cast<std::size_t>(m_Count) * size, source,
+                    static_cast<std::size_t>(n) * size);
         m_Count += n;
         source += static_cast<std::size_t>(n) * size;
         remaining -= n;

@@ -26,8 +26,8 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 32, "the device reads 32-byte vertices");
 
 /// Vertex format of Vertex (position with reciprocal w, diffuse, specular, one texture set): 452.
-constexpr std::uint32_t VertexFormat = platform::VertexXyzRhw | platform::VertexDiffuse |
-                                       platform::VertexSpecular | platform::VertexTex1;
+constexpr std::uint32_t VertexFormat =
+    platform::VertexXyzRhw | platform::VertexDiffuse | platform::VertexSpecular | platform::VertexTex1;
 
 class CPrimitiveBatch {
 public:

@@ -23,7 +23,8 @@ CRenderer::CRenderer(IRendererHost* application, DirectDrawFactory factory)
       m_Batch(std::make_unique<CPrimitiveBatch>()) {
     // The display objects exist from the start so that the options screen can list the modes.
     if (!m_Factory || CheckResult(m_Factory(m_DirectDraw), L"DirectDrawCreateEx", core::Critical)) return;
-    if (!m_DirectDraw || CheckResult(m_DirectDraw->QueryDirect3D(m_Direct3D), L"Query D3D7 interface", core::Critical))
+    if (!m_DirectDraw ||
+        CheckResult(m_DirectDraw->QueryDirect3D(m_Direct3D), L"Query D3D7 interface", core::Critical))
         return;
     std::vector<DisplayMode> modes;
     if (!Failed(m_DirectDraw->EnumDisplayModes(modes))) m_Resolutions = SelectResolutions(modes);
@@ -51,7 +52,9 @@ std::vector<CRenderer::Resolution> CRenderer::SelectResolutions(const std::vecto
     return result;
 }
 
-WindowHandle* CRenderer::GetWindow() const { return m_Application ? m_Application->GetWindowHandle() : nullptr; }
+WindowHandle* CRenderer::GetWindow() const {
+    return m_Application ? m_Application->GetWindowHandle() : nullptr;
+}
 
 bool CRenderer::InitWindow(bool fullscreen, bool bpp32, std::uint32_t width, std::uint32_t height) {
     if (fullscreen == m_Fullscreen && bpp32 == m_Bpp32 && width == m_Width && height == m_Height) return true;
@@ -82,16 +85,16 @@ bool CRenderer::InitDDraw(bool keep) {
     m_DeviceInvalid = true;
     WindowHandle* window = GetWindow();
 
-    if (!keep && CheckResult(m_Factory ? m_Factory(m_DirectDraw) : result::NotInitialized, L"DirectDrawCreateEx",
-                             core::Critical))
+    if (!keep && CheckResult(m_Factory ? m_Factory(m_DirectDraw) : result::NotInitialized,
+                             L"DirectDrawCreateEx", core::Critical))
         return false;
     if (!m_DirectDraw) return false;
-    if (CheckResult(m_DirectDraw->SetCooperativeLevel(window, m_Fullscreen ? CoopExclusive | CoopFullscreen : CoopNormal),
+    if (CheckResult(m_DirectDraw->SetCooperativeLevel(
+                        window, m_Fullscreen ? CoopExclusive | CoopFullscreen : CoopNormal),
                     L"SetCooperativeLevel", core::Critical))
         return false;
-    if (m_Fullscreen &&
-        CheckResult(m_DirectDraw->SetDisplayMode(m_Width, m_Height, m_Bpp32 ? 32 : 16, 0, 0), L"SetDisplayMode",
-                    core::Critical))
+    if (m_Fullscreen && CheckResult(m_DirectDraw->SetDisplayMode(m_Width, m_Height, m_Bpp32 ? 32 : 16, 0, 0),
+                                    L"SetDisplayMode", core::Critical))
         return false;
 
     SurfaceDesc primary;
@@ -100,7 +103,8 @@ bool CRenderer::InitDDraw(bool keep) {
         primary.caps |= CapsFlip | CapsComplex | Caps3DDevice;
         primary.backBufferCount = 1;
     }
-    if (CheckResult(m_DirectDraw->CreateSurface(primary, m_Primary), L"Create primary surface", core::Critical))
+    if (CheckResult(m_DirectDraw->CreateSurface(primary, m_Primary), L"Create primary surface",
+                    core::Critical))
         return false;
 
     if (!m_Fullscreen) {
@@ -113,20 +117,23 @@ bool CRenderer::InitDDraw(bool keep) {
             return false;
         m_BackBuffer = m_OwnedBackBuffer.get();
         // Without a clipper the window still works; the failure is only logged.
-        if (!CheckResult(m_DirectDraw->CreateClipper(m_Clipper), L"CreateClipper", core::Error) && m_Clipper &&
-            !CheckResult(m_Clipper->SetWindow(window), L"Set clipper HWND", core::Error))
+        if (!CheckResult(m_DirectDraw->CreateClipper(m_Clipper), L"CreateClipper", core::Error) &&
+            m_Clipper && !CheckResult(m_Clipper->SetWindow(window), L"Set clipper HWND", core::Error))
             m_DirectDraw->SetClipper(m_Primary.get(), m_Clipper.get());
     } else {
         ISurface* back = nullptr;
-        if (CheckResult(m_Primary->GetAttachedSurface(CapsBackBuffer, back), L"Get Backbuffer", core::Critical))
+        if (CheckResult(m_Primary->GetAttachedSurface(CapsBackBuffer, back), L"Get Backbuffer",
+                        core::Critical))
             return false;
         m_BackBuffer = back;
     }
     if (!m_BackBuffer) return false;
 
-    if (!keep && CheckResult(m_DirectDraw->QueryDirect3D(m_Direct3D), L"Query D3D7 interface", core::Critical))
+    if (!keep &&
+        CheckResult(m_DirectDraw->QueryDirect3D(m_Direct3D), L"Query D3D7 interface", core::Critical))
         return false;
-    if (!m_Direct3D || CheckResult(m_Direct3D->CreateDevice(m_BackBuffer, m_Device), L"CreateDevice", core::Critical))
+    if (!m_Direct3D ||
+        CheckResult(m_Direct3D->CreateDevice(m_BackBuffer, m_Device), L"CreateDevice", core::Critical))
         return false;
     m_Device->SetRenderTarget(m_BackBuffer);
 
@@ -198,8 +205,10 @@ bool CRenderer::EndScene() {
     } else {
         std::int32_t x = 0, y = 0;
         GetWindowClientOrigin(GetWindow(), x, y);
-        const DeviceRect dest{x, y, x + static_cast<std::int32_t>(m_Width), y + static_cast<std::int32_t>(m_Height)};
-        const DeviceRect source{0, 0, static_cast<std::int32_t>(m_Width), static_cast<std::int32_t>(m_Height)};
+        const DeviceRect dest{x, y, x + static_cast<std::int32_t>(m_Width),
+                              y + static_cast<std::int32_t>(m_Height)};
+        const DeviceRect source{0, 0, static_cast<std::int32_t>(m_Width),
+                                static_cast<std::int32_t>(m_Height)};
         ok = !Failed(m_Primary->Blt(&dest, m_BackBuffer, &source, BltWait));
     }
     m_InScene = false;
@@ -210,8 +219,8 @@ bool CRenderer::EndScene() {
 bool CRenderer::CreateSurface(CSurface& surface, bool wait) {
     std::unique_lock<std::recursive_mutex> lock(m_DeviceLock);
     const int w = surface.GetWidth(), h = surface.GetHeight();
-    const bool mips = (surface.GetFlags() & CSurface::FlagMipMaps) && w == h && w >= 32 && (w & (w - 1)) == 0 &&
-                      !IsMipMapsDisabled();
+    const bool mips = (surface.GetFlags() & CSurface::FlagMipMaps) && w == h && w >= 32 &&
+                      (w & (w - 1)) == 0 && !IsMipMapsDisabled();
     const int mipCount = mips ? 4 : 0;
     surface.ReleaseDeviceSurface();
     surface.SetMipCount(mipCount);
@@ -280,9 +289,11 @@ bool CRenderer::GrabBackBuffer(std::unique_ptr<std::uint32_t[]>& pixels, std::ui
     misc::Rect<int> r(0, 0, bufferW, bufferH);
     if (area.width != 0 && area.height != 0) {
         const bool hasSource = m_SourceWidth != 0 || m_SourceHeight != 0;
-        const misc::Rect<int> bounds(0, 0, hasSource ? m_SourceWidth : bufferW, hasSource ? m_SourceHeight : bufferH);
+        const misc::Rect<int> bounds(0, 0, hasSource ? m_SourceWidth : bufferW,
+                                     hasSource ? m_SourceHeight : bufferH);
         const misc::Rect<int> a = area.GetIntersection(bounds);
-        const misc::Vector<int> p0(misc::Vector<float>(a.x * m_Scale.x + m_Offset.x, a.y * m_Scale.y + m_Offset.y));
+        const misc::Vector<int> p0(
+            misc::Vector<float>(a.x * m_Scale.x + m_Offset.x, a.y * m_Scale.y + m_Offset.y));
         const misc::Vector<int> p1(misc::Vector<float>((a.x + a.width) * m_Scale.x + m_Offset.x,
                                                        (a.y + a.height) * m_Scale.y + m_Offset.y));
         r = misc::Rect<int>(p0, p1).GetIntersection(misc::Rect<int>(0, 0, bufferW, bufferH));
@@ -291,15 +302,16 @@ bool CRenderer::GrabBackBuffer(std::unique_ptr<std::uint32_t[]>& pixels, std::ui
     if (m_InScene) m_Batch->Flush();  // what was drawn so far is part of the picture
     const DeviceRect lockArea{r.x, r.y, r.x + r.width, r.y + r.height};
     LockedRect locked;
-    if (CheckResult(m_BackBuffer->Lock(&lockArea, locked, LockWait | LockReadOnly), L"Surface lock ", core::Warning))
+    if (CheckResult(m_BackBuffer->Lock(&lockArea, locked, LockWait | LockReadOnly), L"Surface lock ",
+                    core::Warning))
         return false;
     width = static_cast<std::uint32_t>(r.width);
     height = static_cast<std::uint32_t>(r.height);
     pixels.reset(new std::uint32_t[static_cast<std::size_t>(width) * height]);
     const auto* src = static_cast<const std::uint8_t*>(locked.bits);
     for (std::uint32_t y = 0; y < height; ++y)
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * width], src + static_cast<std::size_t>(y) * locked.pitch,
-                    static_cast<std::size_t>(width) * 4);
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
+                    src + static_cast<std::size_t>(y) * locked.pitch, static_cast<std::size_t>(width) * 4);
     m_BackBuffer->Unlock();
     return true;
 }

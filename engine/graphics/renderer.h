@@ -97,7 +97,8 @@ public:
     };
 
     /// factory makes the display object (the OpenGL layer unless a test passes its own).
-    explicit CRenderer(IRendererHost* application, platform::DirectDrawFactory factory = &platform::CreateDirectDraw);
+    explicit CRenderer(IRendererHost* application,
+                       platform::DirectDrawFactory factory = &platform::CreateDirectDraw);
     ~CRenderer();
     CRenderer(const CRenderer&) = delete;
     CRenderer& operator=(const CRenderer&) = delete;
@@ -168,8 +169,8 @@ public:
     void RenderTexture(const CTexture* texture, const misc::Rect<float>& dest, const misc::Rect<int>& source,
                        const Color& color);
     /// Nine-part box: corners once, edges and centre repeated (never stretched).
-    void RenderTextureBox(const CTexture* texture, const misc::Rect<float>& dest, const misc::Rect<int>& source,
-                          const Color& color);
+    void RenderTextureBox(const CTexture* texture, const misc::Rect<float>& dest,
+                          const misc::Rect<int>& source, const Color& color);
     /// A one-part texture mapped onto the quadrilateral as four triangles around its centre.
     void RenderTexture(const CTexture* texture, const misc::Poly<4>& poly, const Color& color);
 
@@ -189,8 +190,8 @@ private:
     /// The common path: colour, window mapping, clipping, then the batch.
     void TransformAndClip(platform::PrimitiveType type, Vertex* vertices, int count, const Color& color,
                           platform::ISurface* texture);
-    void DrawQuad(platform::ISurface* texture, float x, float y, float w, float h, float u0, float v0, float u1,
-                  float v1, const Color& color);
+    void DrawQuad(platform::ISurface* texture, float x, float y, float w, float h, float u0, float v0,
+                  float u1, float v1, const Color& color);
 
     IRendererHost* m_Application;
     platform::DirectDrawFactory m_Factory;

@@ -93,7 +93,11 @@ std::vector<Vector<float>> ClipPolygonByPolygon(const std::vector<Vector<float>>
 // ---- state block ----
 
 CRenderer::StateBlock::StateBlock(CRenderer* renderer)
-    : m_Renderer(renderer), m_Matrices(StackSize), m_Colors(StackSize), m_Clips(StackSize), m_Blends(StackSize) {
+    : m_Renderer(renderer),
+      m_Matrices(StackSize),
+      m_Colors(StackSize),
+      m_Clips(StackSize),
+      m_Blends(StackSize) {
     Reset();
 }
 
@@ -162,10 +166,16 @@ Rect<float> CRenderer::GetActiveRect() const {
                        static_cast<float>(m_Height) - 2 * m_Offset.y);
 }
 
-void CRenderer::PushState() { m_State->Push(); }
-void CRenderer::PopState() { m_State->Pop(); }
+void CRenderer::PushState() {
+    m_State->Push();
+}
+void CRenderer::PopState() {
+    m_State->Pop();
+}
 
-void CRenderer::ApplyMatrix(const Matrix<float>& m) { m_State->GetMatrix() = m * m_State->GetMatrix(); }
+void CRenderer::ApplyMatrix(const Matrix<float>& m) {
+    m_State->GetMatrix() = m * m_State->GetMatrix();
+}
 
 void CRenderer::SetClipPoly(const Poly<4>& poly) {
     const Matrix<float> window = m_State->GetMatrix() * misc::MatrixScale(m_Scale.x, m_Scale.y) *
@@ -227,7 +237,8 @@ void CRenderer::TransformAndClip(PrimitiveType type, Vertex* vertices, int count
                 };
                 for (std::size_t k = 1; k + 1 < piece.size(); ++k) {
                     if (outCount + 3 > StagingSize) {
-                        GetLog().LogString(core::Error, L"Clipped draw exceeds the vertex staging, rest dropped");
+                        GetLog().LogString(core::Error,
+                                           L"Clipped draw exceeds the vertex staging, rest dropped");
                         overflow = true;
                         break;
                     }
@@ -322,8 +333,9 @@ void CRenderer::RenderTexture(const CTexture* texture, const Rect<float>& dest, 
         const float sw = static_cast<float>(part.surface->GetWidth());
         const float sh = static_cast<float>(part.surface->GetHeight());
         if (sw <= 0 || sh <= 0) continue;
-        DrawQuad(device, dest.x + posX * sx, dest.y + posY * sy, placed.width * sx, placed.height * sy, surfaceX / sw,
-                 surfaceY / sh, (surfaceX + placed.width) / sw, (surfaceY + placed.height) / sh, color);
+        DrawQuad(device, dest.x + posX * sx, dest.y + posY * sy, placed.width * sx, placed.height * sy,
+                 surfaceX / sw, surfaceY / sh, (surfaceX + placed.width) / sw,
+                 (surfaceY + placed.height) / sh, color);
     }
 }
 
@@ -407,8 +419,10 @@ void RenderRect(CRenderer* renderer, const Rect<float>& r, const Color& color) {
     if (!renderer) return;
     renderer->RenderLine(Vector<float>(r.x, r.y), Vector<float>(r.x, r.y + r.height), color);
     renderer->RenderLine(Vector<float>(r.x + r.width, r.y), Vector<float>(r.x, r.y), color);
-    renderer->RenderLine(Vector<float>(r.x + r.width, r.y + r.height), Vector<float>(r.x + r.width, r.y), color);
-    renderer->RenderLine(Vector<float>(r.x, r.y + r.height), Vector<float>(r.x + r.width, r.y + r.height), color);
+    renderer->RenderLine(Vector<float>(r.x + r.width, r.y + r.height), Vector<float>(r.x + r.width, r.y),
+                         color);
+    renderer->RenderLine(Vector<float>(r.x, r.y + r.height), Vector<float>(r.x + r.width, r.y + r.height),
+                         color);
 }
 
 }  // namespace brio::graphics

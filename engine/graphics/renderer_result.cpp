@@ -46,7 +46,9 @@ const char* FindName(platform::Result result) {
     return nullptr;
 }
 
-std::wstring Widen(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
+std::wstring Widen(const char* text) {
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
 
 }  // namespace
 

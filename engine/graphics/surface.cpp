@@ -16,10 +16,18 @@ std::atomic<bool> g_MipMapsDisabled{false};
 
 }  // namespace
 
-void SetSurfaceOwner(ISurfaceOwner* owner) { g_SurfaceOwner.store(owner); }
-ISurfaceOwner* GetSurfaceOwner() { return g_SurfaceOwner.load(); }
-void SetSurfacesDetached(bool detached) { g_SurfacesDetached.store(detached); }
-bool IsSurfacesDetached() { return g_SurfacesDetached.load(); }
+void SetSurfaceOwner(ISurfaceOwner* owner) {
+    g_SurfaceOwner.store(owner);
+}
+ISurfaceOwner* GetSurfaceOwner() {
+    return g_SurfaceOwner.load();
+}
+void SetSurfacesDetached(bool detached) {
+    g_SurfacesDetached.store(detached);
+}
+bool IsSurfacesDetached() {
+    return g_SurfacesDetached.load();
+}
 
 void SetMipMapsDisabled(bool disabled) {
     if (g_MipMapsDisabled.exchange(disabled) == disabled) return;
@@ -29,7 +37,9 @@ void SetMipMapsDisabled(bool disabled) {
     }
 }
 
-bool IsMipMapsDisabled() { return g_MipMapsDisabled.load(); }
+bool IsMipMapsDisabled() {
+    return g_MipMapsDisabled.load();
+}
 
 CSurface::CSurface(int width, int height, int format, int flags)
     : m_Format(format), m_Width(width), m_Height(height), m_Flags(flags) {}
@@ -82,7 +92,8 @@ void CSurface::CommitBits() {
     platform::ISurface* level = device;
     for (int k = 1; k <= m_MipCount; ++k) {
         platform::ISurface* next = nullptr;
-        const platform::Result r = level->GetAttachedSurface(platform::CapsTexture | platform::CapsMipMap, next);
+        const platform::Result r =
+            level->GetAttachedSurface(platform::CapsTexture | platform::CapsMipMap, next);
         if (platform::Failed(r) || !next) {
             if (r != platform::result::NotFound && platform::Failed(r))
                 GetLog().LogString(core::Warning, GetDirectDrawErrorName(r));

@@ -53,7 +53,9 @@ public:
     platform::ISurface* GetDeviceSurface();
     /// The device surface as it is, without loading.
     platform::ISurface* PeekDeviceSurface() const { return m_DeviceSurface.get(); }
-    void SetDeviceSurface(std::unique_ptr<platform::ISurface> surface) { m_DeviceSurface = std::move(surface); }
+    void SetDeviceSurface(std::unique_ptr<platform::ISurface> surface) {
+        m_DeviceSurface = std::move(surface);
+    }
     void ReleaseDeviceSurface() { m_DeviceSurface.reset(); }
     /// Releases the device surface and marks the surface for loading on demand.
     void Invalidate();

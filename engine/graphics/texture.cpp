@@ -64,7 +64,9 @@ CTexture::Part& CTexture::Part::operator=(const Part& o) {
     return *this;
 }
 
-CTexture::Part::~Part() { Release(surface); }
+CTexture::Part::~Part() {
+    Release(surface);
+}
 
 void CTexture::Part::SetSurface(CSurface* s) {
     if (s == surface) return;
@@ -118,7 +120,8 @@ void CTexture::CommitBits() {
 
 std::uint32_t CTexture::Pixel(int px, int py) const {
     for (const auto& p : m_Parts) {
-        if (px < p.placementX || px >= p.placementX + p.w || py < p.placementY || py >= p.placementY + p.h) continue;
+        if (px < p.placementX || px >= p.placementX + p.w || py < p.placementY || py >= p.placementY + p.h)
+            continue;
         if (!p.surface || !p.surface->GetPixels()) return 0;
         const int sx = px - p.placementX + p.x, sy = py - p.placementY + p.y;
         if (sx < 0 || sy < 0 || sx >= p.surface->GetWidth() || sy >= p.surface->GetHeight()) return 0;

@@ -41,14 +41,18 @@ const ConversionTables& Tables() {
 std::uint16_t To16(const ConversionTables& t, int format, std::uint32_t p) {
     const unsigned a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     switch (format) {
-        case CSurface::PF_R5G6B5: return static_cast<std::uint16_t>(t.r565[r] | t.g565[g] | t.b565[b]);
+        case CSurface::PF_R5G6B5:
+            return static_cast<std::uint16_t>(t.r565[r] | t.g565[g] | t.b565[b]);
         case CSurface::PF_A1R5G5B5:
             return static_cast<std::uint16_t>(t.a1555[a] | t.r1555[r] | t.g1555[g] | t.b1555[b]);
-        default: return static_cast<std::uint16_t>(t.a4444[a] | t.r4444[r] | t.g4444[g] | t.b4444[b]);
+        default:
+            return static_cast<std::uint16_t>(t.a4444[a] | t.r4444[r] | t.g4444[g] | t.b4444[b]);
     }
 }
 
-bool Is32Bit(int format) { return format == CSurface::PF_A8R8G8B8 || format == CSurface::PF_X8R8G8B8; }
+bool Is32Bit(int format) {
+    return format == CSurface::PF_A8R8G8B8 || format == CSurface::PF_X8R8G8B8;
+}
 
 }  // namespace
 
@@ -102,11 +106,12 @@ std::uint32_t ConvertFromFormat(int format, std::uint32_t d) {
         case CSurface::PF_R5G6B5:
             return 0xFF000000u | ((d >> 11) << 19) | (((d >> 5) & 0x3F) << 10) | ((d & 0x1F) << 3);
         case CSurface::PF_A1R5G5B5:
-            return ((d & 0x8000) ? 0xFF000000u : 0u) | (((d >> 10) & 0x1F) << 19) | (((d >> 5) & 0x1F) << 11) |
-                   ((d & 0x1F) << 3);
+            return ((d & 0x8000) ? 0xFF000000u : 0u) | (((d >> 10) & 0x1F) << 19) |
+                   (((d >> 5) & 0x1F) << 11) | ((d & 0x1F) << 3);
         case CSurface::PF_A4R4G4B4:
             return ((d >> 12) << 28) | (((d >> 8) & 0xF) << 20) | (((d >> 4) & 0xF) << 12) | ((d & 0xF) << 4);
-        default: return d;
+        default:
+            return d;
     }
 }
 
@@ -130,7 +135,8 @@ bool WritePixels(ISurface* surface, int format, const std::uint32_t* source, int
         const ConversionTables& t = Tables();
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<std::uint16_t*>(dest + static_cast<std::size_t>(y) * locked.pitch);
-            const auto* in = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::size_t>(y) * sourcePitch);
+            const auto* in =
+                reinterpret_cast<const std::uint32_t*>(src + static_cast<std::size_t>(y) * sourcePitch);
             for (int x = 0; x < width; ++x) row[x] = To16(t, format, in[x]);
         }
     }
@@ -202,7 +208,11 @@ const std::uint32_t* CMipLevels::GetLevel(int level) const {
     return m_Scratch.data() + static_cast<std::size_t>(m_FirstRow[level]) * m_PitchPixels;
 }
 
-int CMipLevels::GetLevelWidth(int level) const { return std::max(1, m_Width >> level); }
-int CMipLevels::GetLevelHeight(int level) const { return std::max(1, m_Height >> level); }
+int CMipLevels::GetLevelWidth(int level) const {
+    return std::max(1, m_Width >> level);
+}
+int CMipLevels::GetLevelHeight(int level) const {
+    return std::max(1, m_Height >> level);
+}
 
 }  // namespace brio::graphics

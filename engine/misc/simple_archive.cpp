@@ -1,12 +1,7 @@
 #include "engine/misc/simple_archive.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/misc/text_conversion.h"
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 
 namespace brio::misc {
@@ -42,38 +38,6 @@ void AppendU16(std::vector<unsigned char>& out, char16_t value) {
     out.push_back(static_cast<unsigned char>(value >> 8));
 }
 
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Maps a whole file read-only; the descriptor is closed once the view exists.
-const unsigned char* MapFile(const std::string& nativePath, std::size_t& size) {
-    size = 0;
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    const unsigned char* view = nullptr;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        void* address =
-            ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (address != MAP_FAILED) {
-            view = static_cast<const unsigned char*>(address);
-            size = static_cast<std::size_t>(info.st_size);
-        }
-    }
-    ::close(fd);
-    return view;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -84,7 +48,7 @@ CSimpleArchiveFSReader::~CSimpleArchiveFSReader() {
 }
 
 bool CSimpleArchiveFSReader::Close() {
-    if (m_View) ::munmap(const_cast<unsigned char*>(m_View), m_FileSize);
+    m_Map.Close();
     m_View = nullptr;
     m_FileSize = 0;
     m_DataStart = 0;
@@ -101,7 +65,10 @@ bool CSimpleArchiveFSReader::Open(const std::wstring& path) {
         return false;
     };
 
-    m_View = MapFile(platform::NativePath(path), m_FileSize);
+    if (m_Map.Open(path)) {
+        m_View = reinterpret_cast<const unsigned char*>(m_Map.GetData());
+        m_FileSize = m_Map.GetSize();
+    }
     if (!m_View) {
         GetLog().LogFormat(core::Error, L"Simple archive \"%ls\" can't be opened", path.c_str());
         return false;
@@ -251,21 +218,12 @@ bool CSimpleArchiveWriter::Save(const std::wstring& path) {
     AppendU32(header, static_cast<std::uint32_t>(index.size()));
     AppendU32(header, static_cast<std::uint32_t>(m_Entries.size()));
 
-    // A unique name beside the target, so the rename stays on one file system.
-    static std::atomic<unsigned> counter{0};
-    const std::string target = platform::NativePath(path);
-    const std::string temp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(L"can't create the file");
-
-    bool written = WriteAll(fd, header.data(), header.size()) && WriteAll(fd, index.data(), index.size());
-    for (const auto& buffer : packed) written = written && WriteAll(fd, buffer.data(), buffer.size());
-    written = written && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return fail(written ? L"can't replace the file" : L"write failed");
-    }
+    platform::CAtomicFile file;
+    if (!file.Open(path)) return fail(L"can't create the file");
+    file.Write(header.data(), header.size());
+    file.Write(index.data(), index.size());
+    for (const auto& buffer : packed) file.Write(buffer.data(), buffer.size());
+    if (!file.Commit()) return fail(file.IsRenameFailed() ? L"can't replace the file" : L"write failed");
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_map.h"
+
 namespace brio::misc {
 
 constexpr std::uint32_t SimpleArchiveMagic = 0x0789940D;
@@ -48,7 +50,8 @@ private:
     std::vector<Record> m_Records;
     std::size_t m_DataStart = 0;
     std::size_t m_FileSize = 0;
-    const unsigned char* m_View = nullptr;
+    platform::CFileMap m_Map;
+    const unsigned char* m_View = nullptr;  // m_Map's bytes
     std::wstring m_Path;
 };
 

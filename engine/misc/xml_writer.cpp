@@ -1,8 +1,5 @@
 #include "engine/misc/xml_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_value.h"
 #include "engine/misc/text_conversion.h"
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 
 namespace brio::misc {
@@ -20,28 +18,14 @@ namespace {
 constexpr const char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr std::size_t ReservedBlocks = 16;
 
-// Writes all of the bytes, retrying short writes.
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Text mode: every line feed goes out as CR LF.
-bool WriteText(int fd, const char* data, std::size_t size, std::string& scratch) {
+bool WriteText(platform::CAtomicFile& file, const char* data, std::size_t size, std::string& scratch) {
     scratch.clear();
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == '\n') scratch.push_back('\r');
         scratch.push_back(data[i]);
     }
-    return WriteAll(fd, scratch.data(), scratch.size());
+    return file.Write(scratch.data(), scratch.size());
 }
 
 }  // namespace
@@ -144,10 +128,8 @@ bool CXmlWriter::GetBuffer(char*& buffer, std::size_t& size) const {
 
 bool CXmlWriter::SaveToFile(const std::wstring& path) const {
     if (m_Blocks.empty()) return false;
-    const std::string target = platform::NativePath(path);
-    const std::string temporary = target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
+    platform::CAtomicFile file;
+    if (!file.Open(path)) {
         GetLog().LogFormat(core::Warning, "Cannot open file to save (\"%s\")", ToNarrowString(path).c_str());
         return false;
     }
@@ -155,12 +137,9 @@ bool CXmlWriter::SaveToFile(const std::wstring& path) const {
     bool written = true;
     for (std::size_t i = 0; i < m_Blocks.size() && written; ++i) {
         const std::size_t used = i + 1 < m_Blocks.size() ? BlockSize : m_Fill;
-        written = WriteText(fd, m_Blocks[i], used, scratch);
+        written = WriteText(file, m_Blocks[i], used, scratch);
     }
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!file.Commit()) {
         GetLog().LogFormat(core::Warning, "Cannot save file (\"%s\")", ToNarrowString(path).c_str());
         return false;
     }

@@ -12,27 +12,43 @@ constexpr std::uint32_t StageCount = 2;
 
 GLenum BlendFactor(std::uint32_t v) {
     switch (v) {
-        case blend::Zero: return GL_ZERO;
-        case blend::One: return GL_ONE;
-        case blend::SrcColor: return GL_SRC_COLOR;
-        case blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-        case blend::SrcAlpha: return GL_SRC_ALPHA;
-        case blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-        case blend::DestAlpha: return GL_DST_ALPHA;
-        case blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-        case blend::DestColor: return GL_DST_COLOR;
-        case blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-        default: return GL_ONE;
+        case blend::Zero:
+            return GL_ZERO;
+        case blend::One:
+            return GL_ONE;
+        case blend::SrcColor:
+            return GL_SRC_COLOR;
+        case blend::InvSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case blend::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case blend::InvSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case blend::DestAlpha:
+            return GL_DST_ALPHA;
+        case blend::InvDestAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case blend::DestColor:
+            return GL_DST_COLOR;
+        case blend::InvDestColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        default:
+            return GL_ONE;
     }
 }
 
 GLenum ArgSource(std::uint32_t a) {
     switch (a & arg::SelectMask) {
-        case arg::Diffuse: return GL_PRIMARY_COLOR;
-        case arg::Texture: return GL_TEXTURE;
-        case arg::TFactor: return GL_CONSTANT;
-        case arg::Specular: return GL_PRIMARY_COLOR;
-        default: return GL_PREVIOUS;
+        case arg::Diffuse:
+            return GL_PRIMARY_COLOR;
+        case arg::Texture:
+            return GL_TEXTURE;
+        case arg::TFactor:
+            return GL_CONSTANT;
+        case arg::Specular:
+            return GL_PRIMARY_COLOR;
+        default:
+            return GL_PREVIOUS;
     }
 }
 
@@ -42,7 +58,9 @@ GLenum ColorOperand(std::uint32_t a) {
     return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
 }
 
-GLenum AlphaOperand(std::uint32_t a) { return (a & arg::Complement) ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA; }
+GLenum AlphaOperand(std::uint32_t a) {
+    return (a & arg::Complement) ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+}
 
 struct Combine {
     GLenum mode = GL_REPLACE;
@@ -55,14 +73,38 @@ struct Combine {
 Combine ToCombine(std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2, bool alpha) {
     Combine c;
     switch (op) {
-        case top::SelectArg1: c.args[0] = arg1; break;
-        case top::SelectArg2: c.args[0] = arg2; break;
-        case top::Modulate4x: c.scale = 4; [[fallthrough]];
-        case top::Modulate2x: c.scale = c.scale == 1 ? 2 : c.scale; [[fallthrough]];
-        case top::Modulate: c.mode = GL_MODULATE; c.args[0] = arg1; c.args[1] = arg2; break;
-        case top::Add: c.mode = GL_ADD; c.args[0] = arg1; c.args[1] = arg2; break;
-        case top::AddSigned: c.mode = GL_ADD_SIGNED; c.args[0] = arg1; c.args[1] = arg2; break;
-        case top::Subtract: c.mode = GL_SUBTRACT; c.args[0] = arg1; c.args[1] = arg2; break;
+        case top::SelectArg1:
+            c.args[0] = arg1;
+            break;
+        case top::SelectArg2:
+            c.args[0] = arg2;
+            break;
+        case top::Modulate4x:
+            c.scale = 4;
+            [[fallthrough]];
+        case top::Modulate2x:
+            c.scale = c.scale == 1 ? 2 : c.scale;
+            [[fallthrough]];
+        case top::Modulate:
+            c.mode = GL_MODULATE;
+            c.args[0] = arg1;
+            c.args[1] = arg2;
+            break;
+        case top::Add:
+            c.mode = GL_ADD;
+            c.args[0] = arg1;
+            c.args[1] = arg2;
+            break;
+        case top::AddSigned:
+            c.mode = GL_ADD_SIGNED;
+            c.args[0] = arg1;
+            c.args[1] = arg2;
+            break;
+        case top::Subtract:
+            c.mode = GL_SUBTRACT;
+            c.args[0] = arg1;
+            c.args[1] = arg2;
+            break;
         case top::BlendDiffuseAlpha:
             c.mode = GL_INTERPOLATE;
             c.args[0] = arg1;
@@ -84,12 +126,15 @@ Combine ToCombine(std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2, bool
                 c.args[1] = arg2;
             }
             break;
-        default: break;  // disabled alpha with an enabled colour: keep the current alpha
+        default:
+            break;  // disabled alpha with an enabled colour: keep the current alpha
     }
     return c;
 }
 
-int TexCoordCount(std::uint32_t format) { return static_cast<int>((format & VertexTexCountMask) >> 8); }
+int TexCoordCount(std::uint32_t format) {
+    return static_cast<int>((format & VertexTexCountMask) >> 8);
+}
 
 class GlDevice : public IDevice {
 public:
@@ -119,7 +164,8 @@ public:
 
     Result GetCaps(DeviceCaps& out) override {
         out.triangleTextureFilterCaps = FilterCapsLinear | FilterCapsMipLinear | FilterCapsLinearMipLinear;
-        out.maxTextureWidth = out.maxTextureHeight = static_cast<std::uint32_t>(m_Context->GetMaxTextureSize());
+        out.maxTextureWidth = out.maxTextureHeight =
+            static_cast<std::uint32_t>(m_Context->GetMaxTextureSize());
         out.maxTextureBlendStages = StageCount;
         out.maxSimultaneousTextures = StageCount;
         return result::Ok;
@@ -163,26 +209,39 @@ public:
 
     Result SetRenderState(RenderState state, std::uint32_t value) override {
         switch (state) {
-            case RenderState::AlphaBlendEnable: m_AlphaBlend = value != 0; break;
-            case RenderState::SrcBlend: m_SrcBlend = value; break;
-            case RenderState::DestBlend: m_DestBlend = value; break;
-            case RenderState::SpecularEnable: m_Specular = value != 0; break;
-            case RenderState::TextureFactor: m_TextureFactor = value; break;
+            case RenderState::AlphaBlendEnable:
+                m_AlphaBlend = value != 0;
+                break;
+            case RenderState::SrcBlend:
+                m_SrcBlend = value;
+                break;
+            case RenderState::DestBlend:
+                m_DestBlend = value;
+                break;
+            case RenderState::SpecularEnable:
+                m_Specular = value != 0;
+                break;
+            case RenderState::TextureFactor:
+                m_TextureFactor = value;
+                break;
             case RenderState::DitherEnable:
             case RenderState::ZEnable:
             case RenderState::ZWriteEnable:
             case RenderState::CullMode:
             case RenderState::Lighting:
             case RenderState::Clipping:
-            case RenderState::TexturePerspective: break;  // fixed off for pre-transformed 2D drawing
-            default: return result::InvalidParams;
+            case RenderState::TexturePerspective:
+                break;  // fixed off for pre-transformed 2D drawing
+            default:
+                return result::InvalidParams;
         }
         m_BlendDirty = true;
         return result::Ok;
     }
 
     Result SetTextureStageState(std::uint32_t stage, TextureStageState state, std::uint32_t value) override {
-        if (stage >= StageCount || state == 0 || state >= TextureStageStateCount) return result::InvalidParams;
+        if (stage >= StageCount || state == 0 || state >= TextureStageStateCount)
+            return result::InvalidParams;
         m_Stages[stage][state] = value;
         m_StagesDirty = true;
         return result::Ok;
@@ -205,13 +264,26 @@ public:
         if (!m_InScene) return result::SceneNotInScene;
         GLenum mode = 0;
         switch (type) {
-            case PrimitiveType::PointList: mode = GL_POINTS; break;
-            case PrimitiveType::LineList: mode = GL_LINES; break;
-            case PrimitiveType::LineStrip: mode = GL_LINE_STRIP; break;
-            case PrimitiveType::TriangleList: mode = GL_TRIANGLES; break;
-            case PrimitiveType::TriangleStrip: mode = GL_TRIANGLE_STRIP; break;
-            case PrimitiveType::TriangleFan: mode = GL_TRIANGLE_FAN; break;
-            default: return result::InvalidPrimitiveType;
+            case PrimitiveType::PointList:
+                mode = GL_POINTS;
+                break;
+            case PrimitiveType::LineList:
+                mode = GL_LINES;
+                break;
+            case PrimitiveType::LineStrip:
+                mode = GL_LINE_STRIP;
+                break;
+            case PrimitiveType::TriangleList:
+                mode = GL_TRIANGLES;
+                break;
+            case PrimitiveType::TriangleStrip:
+                mode = GL_TRIANGLE_STRIP;
+                break;
+            case PrimitiveType::TriangleFan:
+                mode = GL_TRIANGLE_FAN;
+                break;
+            default:
+                return result::InvalidPrimitiveType;
         }
         if (!(format & VertexXyzRhw) || TexCoordCount(format) > 2) return result::InvalidVertexFormat;
         if (!vertices) return result::InvalidParams;
@@ -254,12 +326,13 @@ public:
             glDisableClientState(GL_COLOR_ARRAY);
             glColor4ub(255, 255, 255, 255);
         }
-        const bool specular = m_Specular && specularOffset >= 0 && m_Context->Functions().SecondaryColorPointer &&
-                              m_Context->HasBgraColors();
+        const bool specular = m_Specular && specularOffset >= 0 &&
+                              m_Context->Functions().SecondaryColorPointer && m_Context->HasBgraColors();
         if (specular) {
             glEnable(GL_COLOR_SUM);
             glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-            m_Context->Functions().SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + specularOffset);
+            m_Context->Functions().SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride,
+                                                         base + specularOffset);
         } else {
             glDisable(GL_COLOR_SUM);
             glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
@@ -307,8 +380,9 @@ private:
         } else {
             glDisable(GL_BLEND);
         }
-        const GLfloat factor[4] = {((m_TextureFactor >> 16) & 0xFF) / 255.0f, ((m_TextureFactor >> 8) & 0xFF) / 255.0f,
-                                   (m_TextureFactor & 0xFF) / 255.0f, ((m_TextureFactor >> 24) & 0xFF) / 255.0f};
+        const GLfloat factor[4] = {
+            ((m_TextureFactor >> 16) & 0xFF) / 255.0f, ((m_TextureFactor >> 8) & 0xFF) / 255.0f,
+            (m_TextureFactor & 0xFF) / 255.0f, ((m_TextureFactor >> 24) & 0xFF) / 255.0f};
         const auto& f = m_Context->Functions();
         for (std::uint32_t s = 0; s < StageCount; ++s) {
             f.ActiveTexture(GL_TEXTURE0 + s);
@@ -343,7 +417,9 @@ private:
             else if (mips && st[StageMipFilter] == FilterMipPoint)
                 minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
             auto wrap = [](std::uint32_t a) -> GLint {
-                return a == AddressClamp ? GL_CLAMP_TO_EDGE : a == AddressMirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+                return a == AddressClamp    ? GL_CLAMP_TO_EDGE
+                       : a == AddressMirror ? GL_MIRRORED_REPEAT
+                                            : GL_REPEAT;
             };
             texture->ApplyParameters(minFilter, st[StageMagFilter] == FilterMagPoint ? GL_NEAREST : GL_LINEAR,
                                      wrap(st[StageAddressU]), wrap(st[StageAddressV]));
@@ -361,9 +437,10 @@ private:
             const GLenum opAlpha[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA};
             for (int i = 0; i < 3; ++i) {
                 glTexEnvi(GL_TEXTURE_ENV, srcRgb[i], static_cast<GLint>(ArgSource(color.args[i])));
-                glTexEnvi(GL_TEXTURE_ENV, opRgb[i],
-                          static_cast<GLint>(i == 2 && color.interpolateByAlpha ? GL_SRC_ALPHA
-                                                                                 : ColorOperand(color.args[i])));
+                glTexEnvi(
+                    GL_TEXTURE_ENV, opRgb[i],
+                    static_cast<GLint>(i == 2 && color.interpolateByAlpha ? GL_SRC_ALPHA
+                                                                          : ColorOperand(color.args[i])));
                 glTexEnvi(GL_TEXTURE_ENV, srcAlpha[i], static_cast<GLint>(ArgSource(alpha.args[i])));
                 glTexEnvi(GL_TEXTURE_ENV, opAlpha[i], static_cast<GLint>(AlphaOperand(alpha.args[i])));
             }

@@ -69,7 +69,8 @@ public:
         }
         // Ascending by size then depth, one entry per mode (SDL lists every refresh rate, largest first).
         auto key = [](const DisplayMode& m) { return std::make_tuple(m.width, m.height, m.bitCount); };
-        std::sort(out.begin(), out.end(), [&](const DisplayMode& a, const DisplayMode& b) { return key(a) < key(b); });
+        std::sort(out.begin(), out.end(),
+                  [&](const DisplayMode& a, const DisplayMode& b) { return key(a) < key(b); });
         out.erase(std::unique(out.begin(), out.end(),
                               [&](const DisplayMode& a, const DisplayMode& b) { return key(a) == key(b); }),
                   out.end());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gl/gl_context.h"
+#include "platform/gl/gl_window.h"
 
 namespace brio::platform::gl {
 
@@ -10,10 +11,7 @@ namespace brio::platform::gl {
 
 std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     if (!window) return nullptr;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SetWindowGlAttributes();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) return nullptr;
     std::shared_ptr<GlContext> result(new GlContext());
@@ -136,7 +134,8 @@ Result GlTexture::LockLevel(std::size_t level, const DeviceRect* area, LockedRec
             m_Mutex.unlock();
             return result::InvalidParams;
         }
-        offset = static_cast<std::size_t>(area->top) * l.width * bpp + static_cast<std::size_t>(area->left) * bpp;
+        offset =
+            static_cast<std::size_t>(area->top) * l.width * bpp + static_cast<std::size_t>(area->left) * bpp;
     }
     m_LockOwner.store(std::this_thread::get_id());
     m_LockedLevel = level;
@@ -155,6 +154,10 @@ Result GlTexture::UnlockLevel(std::size_t level) {
 }
 
 void GlTexture::Bind(const std::shared_ptr<GlContext>& context) {
+    if (m_LockOwner.load() == std::this_thread::get_id()) {  // drawn while this thread has it locked
+        glBindTexture(GL_TEXTURE_2D, m_Context.lock() == context ? m_Name : 0);
+        return;
+    }
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_Context.lock() != context) {
         m_Name = 0;  // never uploaded here, or made in a context that is gone
@@ -204,7 +207,8 @@ void GlTexture::Bind(const std::shared_ptr<GlContext>& context) {
 
 void GlTexture::ApplyParameters(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT) {
     const GLint wanted[4] = {minFilter, magFilter, wrapS, wrapT};
-    const GLenum names[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T};
+    const GLenum names[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
+                             GL_TEXTURE_WRAP_T};
     for (int i = 0; i < 4; ++i) {
         if (m_Params[i] == wanted[i]) continue;
         glTexParameteri(GL_TEXTURE_2D, names[i], wanted[i]);
@@ -222,13 +226,17 @@ Result GlTextureSurface::Lock(const DeviceRect* area, LockedRect& out, std::uint
     return m_Texture->LockLevel(m_Level, area, out, flags);
 }
 
-Result GlTextureSurface::Unlock() { return m_Texture->UnlockLevel(m_Level); }
+Result GlTextureSurface::Unlock() {
+    return m_Texture->UnlockLevel(m_Level);
+}
 
 Result GlTextureSurface::Blt(const DeviceRect*, ISurface*, const DeviceRect*, std::uint32_t) {
     return result::Unsupported;
 }
 
-Result GlTextureSurface::Flip(std::uint32_t) { return result::Unsupported; }
+Result GlTextureSurface::Flip(std::uint32_t) {
+    return result::Unsupported;
+}
 
 Result GlTextureSurface::GetAttachedSurface(std::uint32_t caps, ISurface*& out) {
     out = nullptr;
@@ -250,7 +258,8 @@ Result GlTextureSurface::GetSurfaceDesc(SurfaceDesc& out) const {
 GlFrameSurface::GlFrameSurface(std::shared_ptr<GlContext> context, Kind kind, std::uint32_t width,
                                std::uint32_t height, bool flipping)
     : m_Context(std::move(context)), m_Kind(kind), m_Width(width), m_Height(height) {
-    if (flipping) m_BackBuffer = std::make_unique<GlFrameSurface>(m_Context, Kind::BackBuffer, width, height, false);
+    if (flipping)
+        m_BackBuffer = std::make_unique<GlFrameSurface>(m_Context, Kind::BackBuffer, width, height, false);
 }
 
 Result GlFrameSurface::Lock(const DeviceRect* area, LockedRect& out, std::uint32_t flags) {
@@ -275,10 +284,11 @@ Result GlFrameSurface::Lock(const DeviceRect* area, LockedRect& out, std::uint32
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         std::vector<std::uint32_t> rows(static_cast<std::size_t>(w) * h);
         const int drawableHeight = m_Context->GetDrawableHeight();
-        glReadPixels(r.left, drawableHeight - r.bottom, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        glReadPixels(r.left, drawableHeight - r.bottom, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     rows.data());
         for (int y = 0; y < h; ++y)  // GL rows run bottom-up
-            std::memcpy(&m_ReadBack[static_cast<std::size_t>(y) * w], &rows[static_cast<std::size_t>(h - 1 - y) * w],
-                        static_cast<std::size_t>(w) * 4);
+            std::memcpy(&m_ReadBack[static_cast<std::size_t>(y) * w],
+                        &rows[static_cast<std::size_t>(h - 1 - y) * w], static_cast<std::size_t>(w) * 4);
     }
     m_Locked = true;
     out.bits = m_ReadBack.data();

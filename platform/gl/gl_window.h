@@ -8,10 +8,26 @@
 
 namespace brio::platform::gl {
 
-inline WindowHandle* ToWindowHandle(SDL_Window* window) { return reinterpret_cast<WindowHandle*>(window); }
-inline SDL_Window* FromWindowHandle(WindowHandle* window) { return reinterpret_cast<SDL_Window*>(window); }
+inline WindowHandle* ToWindowHandle(SDL_Window* window) {
+    return reinterpret_cast<WindowHandle*>(window);
+}
+inline SDL_Window* FromWindowHandle(WindowHandle* window) {
+    return reinterpret_cast<SDL_Window*>(window);
+}
 
 /// Window flags the device layer needs on every window it draws into.
 constexpr Uint32 RequiredWindowFlags = SDL_WINDOW_OPENGL;
+
+/// The OpenGL attributes of the device layer; call before SDL_CreateWindow (some video drivers choose
+/// the window's pixel format when it is created).
+inline void SetWindowGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
 
 }  // namespace brio::platform::gl

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "support/log_service.h"
+
 namespace brio::core {
 namespace {
 
@@ -149,6 +152,7 @@ TEST(SettingsGroup, CopyIntoOwnDescendantTerminates) {
 }
 
 TEST(SettingsGroup, ValueReaders) {
+    test::LogService& log = test::LogService::Instance();
     CSettingsGroup g(L"g");
     g.AddAttribute(L"f", L"1.5");
     g.AddAttribute(L"i", L"-42");
@@ -215,6 +219,8 @@ TEST(SettingsGroup, ValueReaders) {
     EXPECT_EQ(narrow, "default");
     g.ReadNarrowValue(L"e", narrow);
     EXPECT_EQ(narrow, "");
+    EXPECT_TRUE(
+        log.HasRecord(L"core", Warning, L"value \"abc\" of attribute word in group g is not a number"));
 }
 
 }  // namespace

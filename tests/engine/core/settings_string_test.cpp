@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "support/log_service.h"
+
 namespace brio::core {
 namespace {
 
@@ -71,6 +74,7 @@ TEST(SettingsRefCountedConstString, ReleasedEntryIsReusedUntilCollected) {
 }
 
 TEST(SettingsRefCountedConstString, CollectsOnlyAboveThresholdAndTenPercent) {
+    test::LogService& log = test::LogService::Instance();
     const std::uint32_t total0 = Counted::GetTotalCharacters();
     ASSERT_EQ(total0, Counted::GetLiveCharacters());
     ASSERT_LT(total0, 900u);
@@ -96,10 +100,14 @@ TEST(SettingsRefCountedConstString, CollectsOnlyAboveThresholdAndTenPercent) {
     // 500 of 5000 unreferenced is exactly 10 percent: no collection.
     for (int i = 0; i < 5; ++i) held[i].reset();
     EXPECT_EQ(Counted::GetTotalCharacters(), 5000u);
+    EXPECT_FALSE(log.HasRecord(L"core", L"strings gc"));
     // One more goes above: the release collects all six.
     held[5].reset();
     EXPECT_EQ(Counted::GetTotalCharacters(), 4400u);
     EXPECT_EQ(Counted::GetLiveCharacters(), 4400u);
+    EXPECT_TRUE(
+        log.HasRecord(L"core", Trace, L"CSettingsRefCountedConstString strings gc start. bytes: 5000"));
+    EXPECT_TRUE(log.HasRecord(L"core", Trace, L"CSettingsRefCountedConstString strings gc end. bytes: 4400"));
 }
 
 TEST(SettingsRefCountedConstString, AssigningTheHeldTextKeepsItValid) {

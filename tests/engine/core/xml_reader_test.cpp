@@ -1,17 +1,20 @@
 #include "engine/core/xml_reader.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/misc/text_conversion.h"
+#include "support/log_service.h"
+#include "support/temp_dir.h"
 
 namespace brio::core {
 namespace {
@@ -136,6 +139,17 @@ TEST(XmlReader, NamedObjectRegistersItsChildren) {
     EXPECT_EQ(&settings.GetNamedChild(L"big", true), &CSettingsGroup::GetEmptyGroup());
 }
 
+TEST(XmlReader, MalformedTextIsLogged) {
+    test::LogService& log = test::LogService::Instance();
+    CSettings settings;
+    EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a v=\"1\"><b w=\"2"));
+    EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a/></a></a>"));
+    EXPECT_TRUE(Parse(settings, Nested(65)));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"ends inside a tag"));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"more end tags than start tags"));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"deeper than 64"));
+}
+
 TEST(XmlReader, ParseAppendsToEarlierDocuments) {
     CSettings settings;
     ASSERT_TRUE(Parse(settings, std::string(Decl) + "<a/>"));
@@ -192,12 +206,7 @@ TEST(XmlReader, SurvivesTruncatedAndMutatedDocuments) {
 
 class XmlFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tarn_xml_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_Dir + "'").c_str()); }
+    XmlFiles() : m_Temp("xml_reader"), m_Dir(m_Temp.Path().string()) {}
 
     void Write(const std::string& name, const std::string& content) {
         std::ofstream(m_Dir + "/" + name, std::ios::binary) << content;
@@ -210,10 +219,12 @@ protected:
         return path;
     }
 
+    test::TempDir m_Temp;
     std::string m_Dir;
 };
 
 TEST_F(XmlFiles, LoadXmlMapsTheFile) {
+    test::LogService& log = test::LogService::Instance();
     Write("game.xml", std::string(Decl) + "<settings log=\"true\"/>");
     Write("empty.xml", "");
     Write("bad.xml", "no declaration <a/>");
@@ -225,6 +236,12 @@ TEST_F(XmlFiles, LoadXmlMapsTheFile) {
     EXPECT_FALSE(settings.LoadXml(Wide("bad.xml")));
     EXPECT_FALSE(settings.LoadXml(Wide("")));  // a directory
     EXPECT_EQ(settings.EnumChildren(), 1u);
+    EXPECT_TRUE(log.HasRecord(L"core", core::Trace, L"CSettings::LoadXml loading " + Wide("game.xml")));
+    EXPECT_TRUE(
+        log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("missing.xml")));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("bad.xml")));
+    EXPECT_FALSE(
+        log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("game.xml")));
 
     // A relative name is taken from the current directory.
     char cwd[4096];
@@ -241,7 +258,7 @@ TEST_F(XmlFiles, MasksMatchWithoutCaseInNameOrder) {
     Write("b.xml", std::string(Decl) + "<b/>");
     Write("A.XML", std::string(Decl) + "<a/>");
     Write("c.txt", std::string(Decl) + "<c/>");
-    ASSERT_EQ(system(("mkdir '" + m_Dir + "/d.xml'").c_str()), 0);
+    std::filesystem::create_directory(m_Temp.Path() / "d.xml");
     std::vector<std::wstring> files;
     FindFiles(files, Wide("*.xml"));
     ASSERT_EQ(files.size(), 2u);

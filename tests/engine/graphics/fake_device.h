@@ -66,9 +66,12 @@ public:
         if (Result r = TheFakeWorld()->Fail("Lock " + m_Name)) return r;
         const std::uint32_t bytes = m_Desc.format.bitCount ? m_Desc.format.bitCount / 8 : 4;
         std::size_t offset = 0;
-        if (area) offset = static_cast<std::size_t>(area->top) * pitch + static_cast<std::size_t>(area->left) * bytes;
-        lastLock = area ? *area : DeviceRect{0, 0, static_cast<std::int32_t>(m_Desc.width),
-                                             static_cast<std::int32_t>(m_Desc.height)};
+        if (area)
+            offset =
+                static_cast<std::size_t>(area->top) * pitch + static_cast<std::size_t>(area->left) * bytes;
+        lastLock = area ? *area
+                        : DeviceRect{0, 0, static_cast<std::int32_t>(m_Desc.width),
+                                     static_cast<std::int32_t>(m_Desc.height)};
         out.bits = bits.data() + offset;
         out.pitch = pitch;
         return result::Ok;
@@ -133,7 +136,8 @@ public:
     }
     Result SetRenderState(RenderState state, std::uint32_t value) override {
         if (state == RenderState::DestBlend) m_DestBlend = value;
-        Log("SetRenderState " + std::to_string(static_cast<std::uint32_t>(state)) + " " + std::to_string(value));
+        Log("SetRenderState " + std::to_string(static_cast<std::uint32_t>(state)) + " " +
+            std::to_string(value));
         return result::Ok;
     }
     Result SetTextureStageState(std::uint32_t stage, TextureStageState state, std::uint32_t value) override {
@@ -149,7 +153,8 @@ public:
     }
     Result DrawPrimitive(PrimitiveType type, std::uint32_t format, const void* vertices, std::uint32_t count,
                          std::uint32_t) override {
-        Log("DrawPrimitive " + std::to_string(static_cast<std::uint32_t>(type)) + " " + std::to_string(count));
+        Log("DrawPrimitive " + std::to_string(static_cast<std::uint32_t>(type)) + " " +
+            std::to_string(count));
         const std::uint32_t size = format == 452 ? 32 : 40;
         FakeDraw d{type, format, count, {}, m_Texture0, m_DestBlend};
         d.data.assign(static_cast<const std::uint8_t*>(vertices),
@@ -192,7 +197,8 @@ public:
         TheFakeWorld()->log.push_back("SetCooperativeLevel " + std::to_string(flags));
         return TheFakeWorld()->Fail("SetCooperativeLevel");
     }
-    Result SetDisplayMode(std::uint32_t w, std::uint32_t h, std::uint32_t bits, std::uint32_t, std::uint32_t) override {
+    Result SetDisplayMode(std::uint32_t w, std::uint32_t h, std::uint32_t bits, std::uint32_t,
+                          std::uint32_t) override {
         m_ModeWidth = w;
         m_ModeHeight = h;
         TheFakeWorld()->log.push_back("SetDisplayMode " + std::to_string(w) + "x" + std::to_string(h) + "x" +

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/core/log.h"
 #include "engine/graphics/renderer_result.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
+#include "support/log_service.h"
 #include "tests/engine/graphics/fake_device.h"
 
 namespace brio::graphics {
@@ -74,14 +76,16 @@ TEST(RendererModes, OfferedDisplayModes) {
         std::uint32_t w, h, bits;
         bool offered;
     } cases[] = {
-        {640, 480, 32, true},    {800, 600, 16, true},   {1024, 768, 32, true},  {1280, 720, 32, true},
-        {720, 480, 32, false},   {768, 1024, 32, false}, {1024, 600, 32, false}, {1280, 720, 24, false},
-        {640, 480, 8, false},    {1152, 864, 32, true},
+        {640, 480, 32, true},  {800, 600, 16, true},   {1024, 768, 32, true},  {1280, 720, 32, true},
+        {720, 480, 32, false}, {768, 1024, 32, false}, {1024, 600, 32, false}, {1280, 720, 24, false},
+        {640, 480, 8, false},  {1152, 864, 32, true},
     };
     for (const auto& c : cases) {
         auto r = CRenderer::SelectResolutions({{c.w, c.h, c.bits}});
         EXPECT_EQ(r.size(), c.offered ? 1u : 0u) << c.w << "x" << c.h << "x" << c.bits;
-        if (c.offered) EXPECT_EQ(r[0].Bpp32, c.bits == 32);
+        if (c.offered) {
+            EXPECT_EQ(r[0].Bpp32, c.bits == 32);
+        }
     }
 }
 
@@ -90,7 +94,8 @@ TEST_F(RendererTest, ConstructorListsTheModesInOrder) {
     CRenderer other(&host, &CreateFakeDirectDraw);
     std::vector<CRenderer::Resolution> list;
     other.GetAvailableResolutions(list);
-    const std::vector<CRenderer::Resolution> expected = {{640, 480, false}, {640, 480, true}, {1280, 720, true}};
+    const std::vector<CRenderer::Resolution> expected = {
+        {640, 480, false}, {640, 480, true}, {1280, 720, true}};
     EXPECT_EQ(list, expected);
 }
 
@@ -283,10 +288,36 @@ TEST_F(RendererTest, MatrixStackComposesInLocalSpace) {
     renderer.EndScene();
 }
 
+TEST_F(RendererTest, FailedStepsAreLoggedWithTheirNames) {
+    test::LogService& log = test::LogService::Instance();
+    log.Clear();
+    fake.world.failures["CreateSurface back"] = platform::result::OutOfMemory;
+    EXPECT_FALSE(renderer.InitWindow(false, true, 800, 600));
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Critical,
+                              L"Create secondary surface failed, result: E_OUTOFMEMORY"));
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Trace, L"Initing DDraw..."));
+    EXPECT_FALSE(log.HasRecord(L"graphics", L"Finished initing DDraw."));
+    fake.world.failures.clear();
+    fake.world.failures["CreateClipper"] = platform::result::Unsupported;  // logged, not fatal
+    EXPECT_TRUE(renderer.InitDDraw(false));
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"CreateClipper failed, result: DDERR_UNSUPPORTED"));
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Trace, L"Finished initing DDraw."));
+
+    fake.world.failures["DrawPrimitive"] = static_cast<platform::Result>(0x80001234u);
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.RenderLine(Vector<float>(0, 0), Vector<float>(1, 0), Color());
+    renderer.EndScene();
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Error,
+                              L"DrawPrimitiveUP failed, result: Unrecognized error: 0x80001234"));
+}
+
 TEST_F(RendererTest, StacksRefusePushesPastTheEndAndPopsOfTheBase) {
+    test::LogService& log = test::LogService::Instance();
+    log.Clear();
     StartFrame();
     for (int i = 0; i < 1100; ++i) renderer.PushState();
     EXPECT_EQ(renderer.GetStateBlock().GetDepth(), CRenderer::StateBlock::StackSize - 1);
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"state stack full"));
     for (int i = 0; i < 1100; ++i) renderer.PopState();
     EXPECT_EQ(renderer.GetStateBlock().GetDepth(), 0);
     renderer.RenderLine(Vector<float>(0, 0), Vector<float>(1, 0), Color());  // base state still usable
@@ -348,6 +379,26 @@ TEST_F(RendererTest, ClippedFillStaysInsideAndLinesAreNotClipped) {
     renderer.EndScene();
 }
 
+TEST_F(RendererTest, ClippedOutputBeyondTheStagingIsCutNotOverrun) {
+    StartFrame();
+    // Eight squares turned about one centre intersect in a 32-sided polygon; a fill over it clips into
+    // more triangles than one draw holds.
+    for (int i = 0; i < 8; ++i) {
+        renderer.PushState();
+        renderer.ApplyMatrix(misc::MatrixRotation(i * 3.14159265f / 16, 300, 300));
+        renderer.SetClipPoly(Square(200, 200, 200));
+        renderer.ApplyMatrix(misc::MatrixInvert(misc::MatrixRotation(i * 3.14159265f / 16, 300, 300)));
+    }
+    EXPECT_GE(renderer.GetStateBlock().GetClip()->size(), 30u);
+    renderer.RenderFilledPoly4(Square(0, 0, 600), Color());
+    const auto v = Drawn();
+    EXPECT_GT(v.size(), 0u);
+    EXPECT_LE(v.size(), static_cast<std::size_t>(CRenderer::StagingSize));
+    EXPECT_EQ(v.size() % 3, 0u);
+    for (int i = 0; i < 8; ++i) renderer.PopState();
+    renderer.EndScene();
+}
+
 TEST_F(RendererTest, ClippedTextureCoordinatesFollowTheTriangle) {
     StartFrame();
     CSurface surface(64, 64, CSurface::PF_A8R8G8B8, 0);
@@ -399,7 +450,8 @@ TEST_F(RendererTest, TextureIntoRectangleCutsPartsBySource) {
     CSurface left(32, 32, CSurface::PF_A8R8G8B8, 0), right(32, 32, CSurface::PF_A8R8G8B8, 0);
     ASSERT_TRUE(renderer.CreateSurface(left, false));
     ASSERT_TRUE(renderer.CreateSurface(right, false));
-    CTexture texture({CTexture::Part(&left, 0, 0, 32, 32, 0, 0), CTexture::Part(&right, 0, 0, 32, 32, 32, 0)});
+    CTexture texture(
+        {CTexture::Part(&left, 0, 0, 32, 32, 0, 0), CTexture::Part(&right, 0, 0, 32, 32, 32, 0)});
     EXPECT_EQ(texture.GetRect(), Rect<int>(0, 0, 64, 32));
     // Source (48, 0, 16, 32) lies in the right part only: its surface columns 16..32.
     renderer.RenderTexture(&texture, Rect<float>(0, 0, 32, 64), Rect<int>(48, 0, 16, 32), Color());
@@ -411,7 +463,7 @@ TEST_F(RendererTest, TextureIntoRectangleCutsPartsBySource) {
     EXPECT_FLOAT_EQ(v[1].x, 31.5f);
     EXPECT_FLOAT_EQ(v[2].y, 63.5f);
 
-    renderer.RenderTexture(nullptr, 0, 0, Color());  // nothing
+    renderer.RenderTexture(nullptr, 0, 0, Color());              // nothing
     renderer.RenderTexture(&texture, misc::Poly<4>(), Color());  // two parts: nothing
     EXPECT_EQ(Drawn().size(), 6u);
     renderer.EndScene();
@@ -448,8 +500,10 @@ TEST_F(RendererTest, CreateSurfaceDescribesFormatAndMipmaps) {
     ASSERT_TRUE(renderer.InitWindow(false, true, 800, 600));
     struct Case {
         int w, h, flags, mips;
-    } cases[] = {{64, 64, CSurface::FlagMipMaps, 4}, {64, 32, CSurface::FlagMipMaps, 0},
-                 {16, 16, CSurface::FlagMipMaps, 0}, {48, 48, CSurface::FlagMipMaps, 0},
+    } cases[] = {{64, 64, CSurface::FlagMipMaps, 4},
+                 {64, 32, CSurface::FlagMipMaps, 0},
+                 {16, 16, CSurface::FlagMipMaps, 0},
+                 {48, 48, CSurface::FlagMipMaps, 0},
                  {64, 64, 0, 0}};
     for (const auto& c : cases) {
         CSurface s(c.w, c.h, CSurface::PF_A4R4G4B4, c.flags);

@@ -13,7 +13,8 @@ namespace {
 
 using namespace brio::test;
 
-std::unique_ptr<FakeSurface> MakeSurface(int format, std::uint32_t w, std::uint32_t h, std::uint32_t mips = 0) {
+std::unique_ptr<FakeSurface> MakeSurface(int format, std::uint32_t w, std::uint32_t h,
+                                         std::uint32_t mips = 0) {
     platform::SurfaceDesc d;
     d.caps = platform::CapsTexture | (mips ? platform::CapsMipMap : 0);
     d.width = w;
@@ -81,11 +82,13 @@ TEST(TextureBuffer, WriteAndReadHonourThePitch) {
     FakeWorldScope fake;
     for (int format : {CSurface::PF_R5G6B5, CSurface::PF_A8R8G8B8}) {
         auto s = MakeSurface(format, 3, 2);
-        const std::uint32_t pixels[6] = {0xFFFFFFFFu, 0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF808080u};
+        const std::uint32_t pixels[6] = {0xFFFFFFFFu, 0xFF000000u, 0xFFFF0000u,
+                                         0xFF00FF00u, 0xFF0000FFu, 0xFF808080u};
         ASSERT_TRUE(WritePixels(s.get(), format, pixels, 3, 2, 12));
         std::uint32_t back[6] = {};
         ASSERT_TRUE(ReadPixels(s.get(), format, back, 3, 2));
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(back[i], ConvertFromFormat(format, ConvertToFormat(format, pixels[i])));
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(back[i], ConvertFromFormat(format, ConvertToFormat(format, pixels[i])));
         if (format == CSurface::PF_R5G6B5) {
             EXPECT_EQ(Read16(*s, 0, 0), 0xFFFF);
             EXPECT_EQ(Read16(*s, 0, 1), 0x07E0);

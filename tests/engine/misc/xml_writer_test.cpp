@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "support/log_service.h"
 #include "support/temp_dir.h"
 
 namespace brio::misc {
@@ -117,15 +119,19 @@ TEST(XmlWriter, SavesWithCrLfAndReadsBack) {
 }
 
 TEST(XmlWriter, FailedSaveKeepsTheOldFile) {
+    test::LogService& log = test::LogService::Instance();
     test::TempDir dir("xml_writer");
+    // The target is a folder that holds data: the final rename fails and must destroy nothing.
     const std::filesystem::path file = dir.Path() / "save.xml";
-    std::ofstream(file, std::ios::binary) << "old";
+    std::filesystem::create_directory(file);
+    std::ofstream(file / "inside", std::ios::binary) << "old";
     CXmlWriter writer(true);
-    // The temporary name is taken by a directory: nothing can be written.
-    std::filesystem::create_directory(dir.Path() / "save.xml.tmp");
     EXPECT_FALSE(writer.SaveToFile(file.wstring()));
-    EXPECT_EQ(ReadFile(file), "old");
-    EXPECT_FALSE(writer.SaveToFile((dir.Path() / "missing" / "x.xml").wstring()));
+    EXPECT_EQ(ReadFile(file / "inside"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "temporary file left";
+    const std::wstring missing = (dir.Path() / "missing" / "x.xml").wstring();
+    EXPECT_FALSE(writer.SaveToFile(missing));
+    EXPECT_TRUE(log.HasRecord(L"misc", core::Warning, L"Cannot open file to save (\"" + missing + L"\")"));
     // Backslashes in the name are folder separators.
     std::wstring backslashed = (dir.Path() / "b.xml").wstring();
     for (wchar_t& c : backslashed)

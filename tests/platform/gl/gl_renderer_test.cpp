@@ -20,13 +20,26 @@ using misc::Poly;
 using misc::Rect;
 using misc::Vector;
 
+// The video subsystem and the GL library stay up for the whole run: unloading the GL driver would leave
+// its own leftovers in unknown modules, which the leak checker could not tell apart from ours.
+class VideoEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_LoadLibrary(nullptr);  // held too: destroying the last GL window would unload it
+    }
+};
+const auto* const g_Video = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
+
 struct WindowHost : IRendererHost {
     platform::WindowHandle* GetWindowHandle() override { return platform::gl::ToWindowHandle(window); }
     bool IsShutDown() const override { return false; }
     SDL_Window* window = nullptr;
 };
 
-std::uint32_t Widen(std::uint32_t v, int bits) { return (v << (8 - bits)) | (v >> (2 * bits - 8)); }
+std::uint32_t Widen(std::uint32_t v, int bits) {
+    return (v << (8 - bits)) | (v >> (2 * bits - 8));
+}
 
 Poly<4> Square(float x, float y, float w, float h) {
     Poly<4> p;
@@ -49,16 +62,18 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void Open(int w, int h) {
-        host.window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
+        platform::gl::SetWindowGlAttributes();
+        host.window =
+            SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
         ASSERT_NE(host.window, nullptr) << SDL_GetError();
         renderer = std::make_unique<CRenderer>(&host);
         ASSERT_TRUE(renderer->InitWindow(false, true, w, h));
     }
     /// The whole back buffer of the frame in progress.
-    void Grab() {
-        ASSERT_TRUE(renderer->GrabBackBuffer(pixels, width, height, Rect<int>()));
+    void Grab() { ASSERT_TRUE(renderer->GrabBackBuffer(pixels, width, height, Rect<int>())); }
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
     }
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
     static void ExpectNear(std::uint32_t got, std::uint32_t want, int tolerance, const std::string& where) {
         for (int shift = 0; shift < 24; shift += 8) {
             const int g = (got >> shift) & 0xFF, w = (want >> shift) & 0xFF;
@@ -66,8 +81,7 @@ protected:
         }
     }
     /// A w x h surface of the format filled by f(x, y), committed.
-    std::unique_ptr<CSurface> MakeSurface(int w, int h, int format, int flags,
-                                          std::uint32_t (*f)(int, int)) {
+    std::unique_ptr<CSurface> MakeSurface(int w, int h, int format, int flags, std::uint32_t (*f)(int, int)) {
         auto s = std::make_unique<CSurface>(w, h, format, flags);
         EXPECT_TRUE(renderer->CreateSurface(*s, false));
         s->CreateBuffer();
@@ -109,8 +123,9 @@ TEST_F(GlRendererTest, FilledPolygonAndLine) {
 }
 
 TEST_F(GlRendererTest, TexturedQuadIsModulatedByTheColour) {
-    auto surface = MakeSurface(4, 4, CSurface::PF_A8R8G8B8, 0,
-                               [](int x, int y) { return 0xFF000000u | (x * 60u << 16) | (y * 60u << 8) | 200u; });
+    auto surface = MakeSurface(4, 4, CSurface::PF_A8R8G8B8, 0, [](int x, int y) {
+        return 0xFF000000u | (x * 60u << 16) | (y * 60u << 8) | 200u;
+    });
     CTexture texture(surface.get());
     ASSERT_TRUE(renderer->BeginScene());
     renderer->RenderTexture(&texture, 8, 8, Color(255, 128, 255, 255));
@@ -208,12 +223,14 @@ TEST_F(GlRendererTest, SurfaceFormatsUploadAndMipmapsDraw) {
         const std::uint32_t stored = ConvertToFormat(c.format, c.pixel);
         std::uint32_t want = c.pixel & 0xFFFFFF;
         if (c.format == CSurface::PF_R5G6B5)
-            want = Widen(stored >> 11, 5) << 16 | Widen((stored >> 5) & 0x3F, 6) << 8 | Widen(stored & 0x1F, 5);
+            want =
+                Widen(stored >> 11, 5) << 16 | Widen((stored >> 5) & 0x3F, 6) << 8 | Widen(stored & 0x1F, 5);
         else if (c.format == CSurface::PF_A1R5G5B5)
             want = Widen((stored >> 10) & 0x1F, 5) << 16 | Widen((stored >> 5) & 0x1F, 5) << 8 |
                    Widen(stored & 0x1F, 5);
         else if (c.format == CSurface::PF_A4R4G4B4)
-            want = Widen((stored >> 8) & 0xF, 4) << 16 | Widen((stored >> 4) & 0xF, 4) << 8 | Widen(stored & 0xF, 4);
+            want = Widen((stored >> 8) & 0xF, 4) << 16 | Widen((stored >> 4) & 0xF, 4) << 8 |
+                   Widen(stored & 0xF, 4);
         Grab();
         ExpectNear(At(column * 8 + 1, 1), want, 1, "format " + std::to_string(c.format));
         ++column;
@@ -308,6 +325,26 @@ TEST_F(GlLetterboxTest, SourceResolutionIsScaledBetweenBlackBars) {
     EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(pixels[static_cast<std::size_t>(height - 1) * width + width - 1] & 0xFFFFFF, 0xFF0000u);
     renderer->EndScene();
+}
+
+}  // namespace
+}  // namespace brio::graphics
+
+namespace brio::graphics {
+namespace {
+
+TEST_F(GlRendererTest, FullscreenSwitchRebuildsAndDraws) {
+    auto surface = MakeSurface(4, 4, CSurface::PF_A8R8G8B8, 0, [](int, int) { return 0xFFFF00FFu; });
+    CTexture texture(surface.get());
+    if (!renderer->InitWindow(true, true, 64, 64)) GTEST_SKIP() << "no full-screen mode on this video driver";
+    EXPECT_TRUE(renderer->IsFullscreen());
+    ASSERT_TRUE(renderer->BeginScene());
+    renderer->RenderTexture(&texture, 2, 2, Color(255, 255, 255, 255));
+    Grab();
+    EXPECT_EQ(At(3, 3), 0xFF00FFu);
+    EXPECT_TRUE(renderer->EndScene());
+    ASSERT_TRUE(renderer->InitWindow(false, true, 64, 64));
+    EXPECT_FALSE(renderer->IsFullscreen());
 }
 
 }  // namespace

@@ -1,0 +1,443 @@
+// Declaring native classes to scripts. CustomClass<T> is the GenericClass of T; registration code
+// builds it by chaining and adds it to a namespace declaration:
+//   auto* cls = new corvid::impl::CustomClass<CCounter>("CCounter");
+//   cls->DeclareConstructor<int>()                    // CCounter(int), script-owned objects
+//       .DeclareMethod("Add", &CCounter::Add)          // overloads: declare the name again
+//       .DeclareMethod("Twice", &Twice)                // free function taking CCounter& first
+//       .DeclareMember("value", &CCounter::m_Value)    // property
+//       .DeclareBase<CBase>()                          // inheritance (bind CBase first)
+//       .AddEnumConstant("Max", 10);
+//   host.Insert(corvid::Namespace("game")->AddClass(cls));
+//   host.Insert(corvid::Namespace("game")->AddFunction(corvid::Function("Sum", &Sum)));
+// Policies are passed as heap objects that the callable takes over, e.g. corvid::impl::NewAdoptPolicy(-1).
+#pragma once
+
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "binding/corvid/generic_class.h"
+#include "binding/corvid/generic_items.h"
+#include "binding/corvid/host.h"
+#include "binding/corvid/parameter_matcher.h"
+#include "binding/corvid/push.h"
+#include "binding/corvid/record.h"
+
+namespace corvid::impl {
+
+// Per-signature matcher, signature text and call.
+
+/// Cost of the argument list A... (see ArgumentMatcher).
+template <class... A>
+int MatchArguments(lua_State* L, int first, int offered, bool allowImplicit) {
+    constexpr int count = static_cast<int>(sizeof...(A));
+    const int available = lua_gettop(L) - first + 1;
+    if constexpr (count == 0) {
+        (void)offered;
+        (void)allowImplicit;
+        return available <= 0 ? CostExact : CostNoMatch;
+    } else {
+        if (offered == 0 ? available != count : (offered < count || available < offered)) return CostNoMatch;
+        int cost = CostExact;
+        int idx = first;
+        const bool matched =
+            ((cost = MultiplyCost(cost, ParameterMatcher<A>::MatchParam(L, idx++, allowImplicit)),
+              cost < CostNoMatch) &&
+             ...);
+        return matched ? cost : CostNoMatch;
+    }
+}
+
+/// The parameter types of A... joined by ", ".
+template <class... A>
+ShortString SignatureText(CHost* host) {
+    ShortString text;
+    bool first = true;
+    ((text = first ? TypeName<A>::Get(host) : text + ", " + TypeName<A>::Get(host), first = false), ...);
+    (void)host;
+    (void)first;
+    return text;
+}
+
+template <class... A>
+using ArgumentStorage = std::tuple<typename ParameterMatcher<A>::Storage...>;
+
+template <class... A, std::size_t... I>
+bool ExtractArguments(CHost* host, lua_State* L, int first, ArgumentStorage<A...>& storage,
+                      std::index_sequence<I...>) {
+    (void)host;
+    (void)L;
+    (void)first;
+    (void)storage;
+    return (ParameterMatcher<A>::ExtractParam(host, L, first + static_cast<int>(I), std::get<I>(storage)) &&
+            ...);
+}
+
+/// Extracts A... from index first, calls f with them and pushes its result.
+template <class R, class... A, class F>
+int InvokeNative(CHost* host, lua_State* L, int first, F&& f) {
+    ArgumentStorage<A...> storage;
+    if (!ExtractArguments<A...>(host, L, first, storage, std::index_sequence_for<A...>{})) return 0;
+    return std::apply(
+        [&](auto&... stored) -> int {
+            if constexpr (std::is_void_v<R>) {
+                f(ParameterMatcher<A>::Get(stored)...);
+                return 0;
+            } else {
+                return ResultPusher<R>::Push(L, host, f(ParameterMatcher<A>::Get(stored)...));
+            }
+        },
+        storage);
+}
+
+// Families.
+
+/// A member function of T bound as a method (or, with selfOnStack, as an operator handler).
+template <class T, bool ConstMethod, class R, class... A>
+class MethodClass : public GenericMethod {
+public:
+    using Function = std::conditional_t<ConstMethod, R (T::*)(A...) const, R (T::*)(A...)>;
+
+    MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy,
+                bool selfOnStack = false)
+        : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy),
+          m_Function(function) {}
+
+    int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
+        T* object = static_cast<T*>(record->object);
+        return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
+            return (object->*m_Function)(std::forward<decltype(args)>(args)...);
+        });
+    }
+
+private:
+    Function m_Function;
+};
+
+/// A free function whose first parameter is T& (or const T&) bound as a method of T.
+template <class T, bool ConstMethod, class R, class... A>
+class GlobalMethodClass : public GenericMethod {
+public:
+    using Object = std::conditional_t<ConstMethod, const T&, T&>;
+    using Function = R (*)(Object, A...);
+
+    GlobalMethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy)
+        : GenericMethod(name, ConstMethod, false, &MatchArguments<A...>, &SignatureText<A...>, policy),
+          m_Function(function) {}
+
+    int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
+        T* object = static_cast<T*>(record->object);
+        return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
+            return m_Function(*object, std::forward<decltype(args)>(args)...);
+        });
+    }
+
+private:
+    Function m_Function;
+};
+
+/// A global function.
+template <class R, class... A>
+class FunctionClass : public GenericFunction {
+public:
+    using Function = R (*)(A...);
+
+    FunctionClass(const ShortString& name, Function function, GenericMethodPolicy* policy)
+        : GenericFunction(name, &MatchArguments<A...>, &SignatureText<A...>, policy), m_Function(function) {}
+
+    int Call(CHost* host, lua_State* L) override {
+        return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
+            return m_Function(std::forward<decltype(args)>(args)...);
+        });
+    }
+
+private:
+    Function m_Function;
+};
+
+/// A data member of T bound as a property.
+template <class T, class M>
+class MemberClass : public GenericMember {
+public:
+    explicit MemberClass(M T::*member) : m_Member(member) {}
+
+    int Get(lua_State* L, UserdataRecord* record) override {
+        M& value = static_cast<T*>(record->object)->*m_Member;
+        if constexpr (std::is_same_v<M, bool>) {
+            lua_pushboolean(L, value ? 1 : 0);
+            return 1;
+        } else if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M>) {
+            lua_pushnumber(L, static_cast<lua_Number>(value));
+            return 1;
+        } else if constexpr (std::is_pointer_v<M>) {
+            using U = std::remove_pointer_t<M>;
+            static_assert(std::is_class_v<U> && std::is_const_v<U>,
+                          "corvid: pointer properties point to const");
+            return detail::PushPointer<std::remove_cv_t<U>>(L, nullptr,
+                                                            const_cast<std::remove_cv_t<U>*>(value), true);
+        } else {
+            const int pushed = detail::PushPointer<M>(L, nullptr, &value, false);
+            if (pushed == 1 && record->isConst) {
+                if (UserdataRecord* pushedRecord = ToRecord(L, -1)) pushedRecord->isConst = 1;
+            }
+            return pushed;
+        }
+    }
+
+    int PerformNewIndexOperator(lua_State* L, UserdataRecord* record, int valueIndex) override {
+        CHost* host = GetHost(L);
+        if (!host) return 0;
+        M& value = static_cast<T*>(record->object)->*m_Member;
+        if constexpr (std::is_enum_v<M>) {
+            host->ReportError("MemberClass::PerformNewIndexOperator: left value has no assign operator.\n");
+        } else if constexpr (std::is_pointer_v<M>) {
+            host->ReportError("MemberClass::PerformNewIndexOperator: can't assign to a const variable.\n");
+        } else if constexpr (std::is_arithmetic_v<M>) {
+            const int type = lua_type(L, valueIndex);
+            if (type != LUA_TNUMBER && type != LUA_TBOOLEAN) {
+                host->ReportError(
+                    "MemberClass::PerformNewIndexOperator: can't convert a variable to assign.\n");
+                return 0;
+            }
+            ImplicitCreatedHolderScope scope(host);
+            typename ParameterMatcher<M>::Storage stored{};
+            if (ParameterMatcher<M>::ExtractParam(host, L, valueIndex, stored))
+                value = ParameterMatcher<M>::Get(stored);
+        } else {
+            if (ParameterMatcher<const M&>::MatchParam(L, valueIndex, true) > CostNoMatch - 1) {
+                host->ReportError(
+                    "MemberClass::PerformNewIndexOperator: can't convert a variable to assign.\n");
+                return 0;
+            }
+            ImplicitCreatedHolderScope scope(host);
+            typename ParameterMatcher<const M&>::Storage stored{};
+            if (ParameterMatcher<const M&>::ExtractParam(host, L, valueIndex, stored) && stored != &value)
+                value = *stored;
+        }
+        return 0;
+    }
+
+private:
+    M T::*m_Member;
+};
+
+/// A constant: a number, or an object pointer that scripts see as a live, not owned object.
+template <class V>
+class CustomConstant : public GenericConstant {
+public:
+    CustomConstant(const ShortString& name, V value) : GenericConstant(name), m_Value(value) {}
+
+    int Push(lua_State* L) override {
+        if constexpr (std::is_pointer_v<V>) {
+            using U = std::remove_pointer_t<V>;
+            return detail::PushPointer<std::remove_cv_t<U>>(
+                L, nullptr, const_cast<std::remove_cv_t<U>*>(m_Value), std::is_const_v<U>);
+        } else {
+            static_assert(std::is_arithmetic_v<V>, "corvid: constants are numbers or object pointers");
+            lua_pushnumber(L, static_cast<lua_Number>(m_Value));
+            return 1;
+        }
+    }
+
+private:
+    V m_Value;
+};
+
+/// Conversion to a class B through a function (a counted pointer to the object it points to).
+template <class T, class B>
+class TypedUpCastAdapter : public ClassUpCastConvertAdapter {
+public:
+    using Cast = B* (*)(T&);
+    explicit TypedUpCastAdapter(Cast cast)
+        : ClassUpCastConvertAdapter(ClassTypeOf<B>(), nullptr), m_Cast(cast) {}
+    void* UpCast(void* object) const override {
+        return object && m_Cast ? static_cast<void*>(m_Cast(*static_cast<T*>(object))) : nullptr;
+    }
+
+private:
+    Cast m_Cast;
+};
+
+template <class T>
+class CustomClass : public GenericClass {
+public:
+    using Constructor = ClassConstructor;
+
+    /// An empty name takes the demangled run-time name of CustomClass<T>.
+    explicit CustomClass(const char* name = "")
+        : GenericClass(name, &CustomClass::GcFunction, ClassTypeOf<T>()) {
+        if constexpr (IsCountedObject<T>)
+            SetCounting([](void* p) { intrusive_ptr_add_ref(static_cast<T*>(p)); },
+                        [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); });
+    }
+
+    /// Releases an object Lua owns: deleted, or for a counted object its script reference released.
+    static int GcFunction(lua_State* L) {
+        UserdataRecord* record = ToRecord(L, 1);
+        if (!record || !record->owned || !record->object) return 0;
+        T* object = static_cast<T*>(record->object);
+        record->object = nullptr;
+        record->owned = 0;
+        if constexpr (IsCountedObject<T>)
+            intrusive_ptr_release(object);
+        else
+            delete object;
+        return 0;
+    }
+
+    /// T(A...); objects made by scripts are owned by Lua. A one-argument constructor also serves
+    /// implicit construction of parameters.
+    template <class... A>
+    CustomClass& DeclareConstructor(GenericMethodPolicy* policy = nullptr) {
+        AddConstructor(MakeConstructor<A...>(policy, false));
+        return *this;
+    }
+    /// As DeclareConstructor, never used for implicit construction.
+    template <class... A>
+    CustomClass& DeclareExplicitConstructor(GenericMethodPolicy* policy = nullptr) {
+        AddConstructor(MakeConstructor<A...>(policy, true));
+        return *this;
+    }
+
+    /// A member function of T (or of a base of T), or a free function taking T& / const T& first.
+    template <class R, class C, class... A>
+    CustomClass& DeclareMethod(const char* name, R (C::*function)(A...),
+                               GenericMethodPolicy* policy = nullptr) {
+        static_assert(std::is_base_of_v<C, T>, "corvid: member of an unrelated class");
+        AddMethod(name,
+                  new MethodClass<T, false, R, A...>(name, static_cast<R (T::*)(A...)>(function), policy));
+        return *this;
+    }
+    template <class R, class C, class... A>
+    CustomClass& DeclareMethod(const char* name, R (C::*function)(A...) const,
+                               GenericMethodPolicy* policy = nullptr) {
+        static_assert(std::is_base_of_v<C, T>, "corvid: member of an unrelated class");
+        AddMethod(name, new MethodClass<T, true, R, A...>(name, static_cast<R (T::*)(A...) const>(function),
+                                                          policy));
+        return *this;
+    }
+    template <class R, class C, class... A>
+    CustomClass& DeclareMethod(const char* name, R (C::*function)(A...) noexcept,
+                               GenericMethodPolicy* policy = nullptr) {
+        return DeclareMethod(name, static_cast<R (C::*)(A...)>(function), policy);
+    }
+    template <class R, class C, class... A>
+    CustomClass& DeclareMethod(const char* name, R (C::*function)(A...) const noexcept,
+                               GenericMethodPolicy* policy = nullptr) {
+        return DeclareMethod(name, static_cast<R (C::*)(A...) const>(function), policy);
+    }
+    template <class R, class... A>
+    CustomClass& DeclareMethod(const char* name, R (*function)(T&, A...),
+                               GenericMethodPolicy* policy = nullptr) {
+        AddMethod(name, new GlobalMethodClass<T, false, R, A...>(name, function, policy));
+        return *this;
+    }
+    template <class R, class... A>
+    CustomClass& DeclareMethod(const char* name, R (*function)(const T&, A...),
+                               GenericMethodPolicy* policy = nullptr) {
+        AddMethod(name, new GlobalMethodClass<T, true, R, A...>(name, function, policy));
+        return *this;
+    }
+
+    /// A member function as the handler of an operator (OpUnm, OpToString: no parameters; others: the
+    /// right operand); the object must be the left operand.
+    template <class R, class... A>
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...),
+                                       GenericMethodPolicy* policy = nullptr) {
+        static_assert(sizeof...(A) <= 1, "corvid: operators take at most one operand besides the object");
+        AddOperator(op, new MethodClass<T, false, R, A...>(OperatorKey(op), function, policy, true));
+        return *this;
+    }
+    template <class R, class... A>
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) const,
+                                       GenericMethodPolicy* policy = nullptr) {
+        static_assert(sizeof...(A) <= 1, "corvid: operators take at most one operand besides the object");
+        AddOperator(op, new MethodClass<T, true, R, A...>(OperatorKey(op), function, policy, true));
+        return *this;
+    }
+
+    template <class R, class... A>
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) noexcept,
+                                       GenericMethodPolicy* policy = nullptr) {
+        return DeclareOperatorMethod(op, static_cast<R (T::*)(A...)>(function), policy);
+    }
+    template <class R, class... A>
+    CustomClass& DeclareOperatorMethod(int op, R (T::*function)(A...) const noexcept,
+                                       GenericMethodPolicy* policy = nullptr) {
+        return DeclareOperatorMethod(op, static_cast<R (T::*)(A...) const>(function), policy);
+    }
+
+    /// A data member of T (or of a base of T) as a property.
+    template <class M, class C>
+    CustomClass& DeclareMember(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "corvid: member of an unrelated class");
+        AddMember(name, new MemberClass<T, M>(static_cast<M T::*>(member)));
+        return *this;
+    }
+
+    /// A base class B (bound and inserted before T). Objects convert up to B; down-casts from B are
+    /// checked with dynamic_cast when B is polymorphic and refused otherwise.
+    template <class B>
+    CustomClass& DeclareBase() {
+        static_assert(std::is_base_of_v<B, T>, "corvid: not a base class");
+        ClassUpCastConvertAdapter::CastFn down = nullptr;
+        if constexpr (std::is_polymorphic_v<B>)
+            down = [](void* p) -> void* { return dynamic_cast<T*>(static_cast<B*>(p)); };
+        AddAdapter(new ClassInheritanceConvertAdapter(
+            ClassTypeOf<B>(), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }, down));
+        return *this;
+    }
+
+    /// A conversion to B that is not inheritance (for example a counted pointer to its object).
+    template <class B>
+    CustomClass& DeclareUpCast(B* (*cast)(T&)) {
+        AddAdapter(new TypedUpCastAdapter<T, B>(cast));
+        return *this;
+    }
+
+    CustomClass& AddEnumConstant(const char* name, double value) {
+        AddClassConstant(name, new CustomConstant<double>(name, value));
+        return *this;
+    }
+    CustomClass& AddIntConstant(const char* name, int value) {
+        AddClassConstant(name, new CustomConstant<int>(name, value));
+        return *this;
+    }
+
+private:
+    static const char* OperatorKey(int op) { return op >= 0 && op < OperatorCount ? OperatorNames[op] : ""; }
+
+    template <class... A>
+    static void* Construct(CHost* host, lua_State* L, int first) {
+        ArgumentStorage<A...> storage;
+        if (!ExtractArguments<A...>(host, L, first, storage, std::index_sequence_for<A...>{})) return nullptr;
+        return std::apply([](auto&... stored) -> void* { return new T(ParameterMatcher<A>::Get(stored)...); },
+                          storage);
+    }
+
+    template <class... A>
+    static ClassConstructor* MakeConstructor(GenericMethodPolicy* policy, bool isExplicit) {
+        return new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>,
+                                    &Construct<A...>, policy, isExplicit, static_cast<int>(sizeof...(A)));
+    }
+};
+
+}  // namespace corvid::impl
+
+namespace corvid {
+
+/// A global function overload, to be added to a namespace declaration with AddFunction.
+template <class R, class... A>
+impl::GenericFunction* Function(const char* name, R (*function)(A...),
+                                impl::GenericMethodPolicy* policy = nullptr) {
+    return new impl::FunctionClass<R, A...>(name, function, policy);
+}
+
+/// A namespace constant: a number or a live object pointer (not owned by scripts).
+template <class V>
+impl::GenericConstant* Constant(const char* name, V value) {
+    return new impl::CustomConstant<V>(name, value);
+}
+
+}  // namespace corvid

@@ -1,0 +1,520 @@
+#include "binding/corvid/generic_class.h"
+
+#include <string>
+
+#include "binding/corvid/dispatch.h"
+#include "binding/corvid/host.h"
+#include "binding/corvid/type_names.h"
+
+namespace corvid::impl {
+
+const char* const OperatorNames[OperatorCount + 1] = {"__add",
+                                                      "__sub",
+                                                      "__mul",
+                                                      "__div",
+                                                      "__mod",
+                                                      "__unm",
+                                                      "__eq",
+                                                      "__lt",
+                                                      "__le",
+                                                      "__tostring",
+                                                      "__concat",
+                                                      "__call",
+                                                      MetatableStorageKey};
+
+namespace {
+
+constexpr std::size_t NoPath = 10000;
+constexpr int MaxCastDepth = 32;
+
+void* CastToDepth(GenericClass* cls, CHost* host, const std::type_index& target, void* object, int depth);
+
+}  // namespace
+
+// Adapters
+
+GenericClass* ClassUpCastConvertAdapter::GetTargetGenericClass(CHost* host) {
+    if (!m_Asked) {
+        m_Asked = true;
+        m_TargetClass = host->FindClass(m_Target);
+        if (!m_TargetClass)
+            host->ReportError(
+                "ClassUpCastConvertAdapter::GetTargetGenericClass: panic - can't find generic class "
+                "for %s!\n",
+                Demangle(m_Target.name()).c_str());
+    }
+    return m_TargetClass;
+}
+
+// Registration
+
+GenericClass::GenericClass(const char* name, lua_CFunction gc, std::type_index type)
+    : DeclaratedClass(name && *name ? ShortString(name) : Demangle(type.name())), m_Type(type), m_Gc(gc) {}
+
+GenericClass::~GenericClass() {
+    for (auto& [type, adapter] : m_Adapters) delete adapter;
+    for (auto& [name, list] : m_Methods)
+        for (GenericMethod* m : list) delete m;
+    for (ClassConstructor* c : m_Constructors) delete c;
+    for (auto& [name, member] : m_Members) delete member;
+    for (auto& [name, constant] : m_Constants) delete constant;
+    for (auto& [op, list] : m_Operators)
+        for (GenericMethod* m : list) delete m;
+}
+
+void GenericClass::AddConstructor(ClassConstructor* constructor) {
+    if (constructor) m_Constructors.push_back(constructor);
+}
+
+void GenericClass::AddMethod(const ShortString& name, GenericMethod* method) {
+    if (method) m_Methods[name].push_back(method);
+}
+
+void GenericClass::AddOperator(int op, GenericMethod* method) {
+    if (!method) return;
+    if (op < 0 || op >= OperatorCount) {
+        delete method;
+        return;
+    }
+    m_Operators[op].push_back(method);
+}
+
+void GenericClass::AddMember(const ShortString& name, GenericMember* member) {
+    if (!member) return;
+    GenericMember*& slot = m_Members[name];
+    delete slot;
+    slot = member;
+}
+
+void GenericClass::AddClassConstant(const ShortString& name, GenericConstant* constant) {
+    if (!constant) return;
+    GenericConstant*& slot = m_Constants[name];
+    delete slot;
+    slot = constant;
+}
+
+void GenericClass::AddAdapter(ClassConvertAdapter* adapter) {
+    if (!adapter) return;
+    if (!m_Adapters.emplace(adapter->GetTargetType(), adapter).second) delete adapter;
+}
+
+const std::vector<GenericMethod*>* GenericClass::FindMethods(const ShortString& name) const {
+    auto it = m_Methods.find(name);
+    return it == m_Methods.end() ? nullptr : &it->second;
+}
+
+const std::vector<GenericMethod*>* GenericClass::FindOperators(int op) const {
+    auto it = m_Operators.find(op);
+    return it == m_Operators.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+// Conversions
+
+void GenericClass::BuildConversionPaths(CHost* host) {
+    m_Host = host;
+    for (auto& [type, adapter] : m_Adapters) {
+        if (!adapter->GetTargetGenericClass(host)) continue;
+        m_Paths.emplace(type, std::vector<GenericClass*>{this});
+    }
+    for (auto& [type, adapter] : m_Adapters) {
+        GenericClass* base = adapter->GetTargetGenericClass(host);
+        if (!base || base == this) continue;
+        for (const auto& [target, path] : base->m_Paths) {
+            if (target == m_Type) continue;
+            auto it = m_Paths.find(target);
+            const std::size_t current = it == m_Paths.end() ? NoPath : it->second.size();
+            if (path.size() + 1 < current) {
+                std::vector<GenericClass*> longer = path;
+                longer.push_back(this);
+                m_Paths[target] = std::move(longer);
+            }
+        }
+    }
+}
+
+bool GenericClass::CanConvert(const std::type_index& target) const {
+    return target == m_Type || m_Paths.count(target) != 0;
+}
+
+void* GenericClass::Convert(const std::type_index& target, void* object) const {
+    const GenericClass* current = this;
+    while (current->m_Type != target) {
+        auto path = current->m_Paths.find(target);
+        if (path == current->m_Paths.end() || path->second.empty()) return nullptr;
+        const std::type_index next =
+            path->second.size() == 1 ? target : path->second[path->second.size() - 2]->m_Type;
+        auto adapter = current->m_Adapters.find(next);
+        if (adapter == current->m_Adapters.end()) return nullptr;
+        object = adapter->second->UpCast(object);
+        if (path->second.size() == 1) return object;
+        current = path->second[path->second.size() - 2];
+    }
+    return object;
+}
+
+namespace {
+
+void* CastToDepth(GenericClass* cls, CHost* host, const std::type_index& target, void* object, int depth) {
+    if (!object || depth > MaxCastDepth) return nullptr;
+    if (cls->CanConvert(target)) return cls->Convert(target, object);
+    return cls->CastTo(host, target, object);
+}
+
+}  // namespace
+
+void* GenericClass::CastTo(CHost* host, const std::type_index& target, void* object) {
+    static thread_local int depth = 0;
+    if (!object) return nullptr;
+    if (CanConvert(target)) return Convert(target, object);
+    // Down the target's own path to this class, each step checked by its down-cast.
+    if (GenericClass* targetClass = host->FindClass(target)) {
+        if (void* pointer = DownCastTo(targetClass, object)) return pointer;
+    }
+    // Across to a sibling base: down to a common derived class, then up to the target.
+    for (const auto& [type, derived] : host->GetClasses()) {
+        if (derived == this || !derived->CanConvert(target) || !derived->m_Paths.count(m_Type)) continue;
+        if (void* pointer = DownCastTo(derived, object)) return derived->Convert(target, pointer);
+    }
+    // Through the bases: a sibling base is reached through a common derived class.
+    if (depth >= MaxCastDepth) return nullptr;
+    ++depth;
+    void* result = nullptr;
+    for (auto& [type, adapter] : m_Adapters) {
+        GenericClass* base = adapter->GetTargetGenericClass(host);
+        if (!base) continue;
+        result = CastToDepth(base, host, target, adapter->UpCast(object), depth);
+        if (result) break;
+    }
+    --depth;
+    return result;
+}
+
+void* GenericClass::DownCastTo(GenericClass* derived, void* object) const {
+    auto path = derived->m_Paths.find(m_Type);
+    if (path == derived->m_Paths.end()) return nullptr;
+    const GenericClass* reached = this;
+    void* pointer = object;
+    for (GenericClass* step : path->second) {
+        auto adapter = step->m_Adapters.find(reached->m_Type);
+        if (adapter == step->m_Adapters.end() || !adapter->second->CanDownCast()) return nullptr;
+        pointer = adapter->second->DownCast(pointer);
+        if (!pointer) return nullptr;
+        reached = step;
+    }
+    return reached == derived ? pointer : nullptr;
+}
+
+bool GenericClass::CanConstructObjectFrom(CHost* host, lua_State* L, int idx) const {
+    for (ClassConstructor* c : m_Constructors)
+        if (c->CanConstructFrom(host, L, idx)) return true;
+    return false;
+}
+
+void* GenericClass::ConstructObjectFrom(CHost* host, lua_State* L, int idx) {
+    for (ClassConstructor* c : m_Constructors)
+        if (c->CanConstructFrom(host, L, idx)) return c->CreateTemporary(host, L, idx);
+    host->ReportError(
+        "GenericClass::ConstructObjectFrom: panic - can't find constructor to impicity create object '%s'",
+        m_QualifiedName.c_str());
+    return nullptr;
+}
+
+// Userdata
+
+void GenericClass::SetMetatable(lua_State* L) {
+    lua_getfield(L, LUA_GLOBALSINDEX, MetatableStorageKey);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_GLOBALSINDEX, MetatableStorageKey);
+    }
+    lua_getfield(L, -1, m_QualifiedName.c_str());
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        CHost* host = GetHost(L);
+        lua_createtable(L, 0, 3 + static_cast<int>(m_Operators.size()));
+        lua_pushcfunction(L, m_Gc);
+        lua_setfield(L, -2, "__gc");
+        lua_pushlightuserdata(L, host);
+        lua_pushcclosure(L, &GenericClass::MetaOperatorIndex, 1);
+        lua_setfield(L, -2, "__index");
+        lua_pushlightuserdata(L, host);
+        lua_pushcclosure(L, &GenericClass::MetaOperatorNewIndex, 1);
+        lua_setfield(L, -2, "__newindex");
+        for (const auto& [op, list] : m_Operators) {
+            if (list.empty()) continue;
+            lua_pushnumber(L, op);
+            lua_pushlightuserdata(L, host);
+            lua_pushcclosure(L, &GenericClass::LuaOperatorCallProxieFunction, 2);
+            lua_setfield(L, -2, OperatorNames[op]);
+        }
+        lua_pushvalue(L, -1);
+        lua_setfield(L, -3, m_QualifiedName.c_str());
+    }
+    lua_setmetatable(L, -3);
+    lua_pop(L, 1);
+}
+
+UserdataRecord* GenericClass::CreateOwnedUserdata(lua_State* L) {
+    auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
+    *record = UserdataRecord{nullptr, this, 1, 0, 0, RecordMagic};
+    SetMetatable(L);
+    return record;
+}
+
+UserdataRecord* GenericClass::CreateReferenceUserdata(lua_State* L, void* object, bool isConst) {
+    auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
+    *record = UserdataRecord{object, this, 0, static_cast<std::uint8_t>(isConst ? 1 : 0), 0, RecordMagic};
+    SetMetatable(L);
+    return record;
+}
+
+void GenericClass::AttachOwnedObject(UserdataRecord* record, void* object) const {
+    record->object = object;
+    if (m_AddRef && object && record->owned) m_AddRef(object);
+}
+
+void GenericClass::SetOwned(CHost* host, UserdataRecord* record, bool owned) const {
+    if (static_cast<bool>(record->owned) == owned) return;
+    record->owned = owned ? 1 : 0;
+    if (!m_AddRef || !record->object) return;
+    if (owned)
+        m_AddRef(record->object);
+    else  // the new owner takes its reference during this call; release Lua's afterwards
+        host->PushHolder(new DeferredReleaseHolder(m_Release, record->object));
+}
+
+void GenericClass::PushConstantsInto(CHost* host, lua_State* L) {
+    for (auto& [name, constant] : m_Constants) {
+        const int top = lua_gettop(L);
+        lua_pushlstring(L, name.c_str(), name.size());
+        if (constant->Push(L) == 1)
+            lua_rawset(L, -3);
+        else
+            lua_settop(L, top);
+    }
+    for (auto& [type, adapter] : m_Adapters) {
+        if (!adapter->IsInheritance()) continue;
+        if (GenericClass* base = adapter->GetTargetGenericClass(host)) base->PushConstantsInto(host, L);
+    }
+}
+
+// Lookups
+
+bool GenericClass::SearchMethod(CHost* host, void* object, const ShortString& name, Found& found,
+                                const std::vector<GenericMethod*>*& methods) {
+    auto it = m_Methods.find(name);
+    if (it != m_Methods.end() && !it->second.empty()) {
+        found.cls = this;
+        found.object = object;
+        methods = &it->second;
+        return true;
+    }
+    for (auto& [type, adapter] : m_Adapters) {
+        GenericClass* base = adapter->GetTargetGenericClass(host);
+        if (base && base->SearchMethod(host, adapter->UpCast(object), name, found, methods)) return true;
+    }
+    return false;
+}
+
+int GenericClass::SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record,
+                                 const ShortString& name) {
+    auto member = m_Members.find(name);
+    if (member != m_Members.end()) {
+        UserdataRecord view = record;
+        return member->second->Get(L, &view);
+    }
+    auto constant = m_Constants.find(name);
+    if (constant != m_Constants.end()) return constant->second->Push(L);
+    for (auto& [type, adapter] : m_Adapters) {
+        GenericClass* base = adapter->GetTargetGenericClass(host);
+        if (!base) continue;
+        UserdataRecord view{adapter->UpCast(record.object), base, 0, record.isConst, 0, RecordMagic};
+        const int n = base->SearchProperty(host, L, view, name);
+        if (n >= 0) return n;
+    }
+    return -1;
+}
+
+int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataRecord& record,
+                                   const ShortString& name, bool& found) {
+    auto member = m_Members.find(name);
+    if (member != m_Members.end()) {
+        found = true;
+        UserdataRecord view = record;
+        return member->second->PerformNewIndexOperator(L, &view, lua_gettop(L));
+    }
+    for (auto& [type, adapter] : m_Adapters) {
+        GenericClass* base = adapter->GetTargetGenericClass(host);
+        if (!base) continue;
+        UserdataRecord view{adapter->UpCast(record.object), base, 0, record.isConst, 0, RecordMagic};
+        const int n = base->SearchAssignable(host, L, view, name, found);
+        if (found) return n;
+    }
+    return 0;
+}
+
+// Metamethods
+
+int GenericClass::MetaOperatorIndex(lua_State* L) {
+    auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* record = ToRecord(L, 1);
+    if (!record) return 0;
+    if (lua_type(L, 2) != LUA_TSTRING) {
+        host->ReportError("MetaOperatorIndex: panic - currently supports only string indexes.\n");
+        return 0;
+    }
+    if (record->cached) {
+        lua_getfenv(L, 1);
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_isfunction(L, -1)) return 1;
+        lua_pop(L, 2);
+    }
+    std::size_t length = 0;
+    const char* key = lua_tolstring(L, 2, &length);
+    const ShortString name(key, length);
+    Found found;
+    const std::vector<GenericMethod*>* methods = nullptr;
+    if (record->cls->SearchMethod(host, record->object, name, found, methods)) {
+        // The closure holds the object's userdata itself, so the object outlives every closure.
+        lua_pushvalue(L, 1);
+        lua_pushlightuserdata(L, found.cls);
+        lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
+        if (found.cls != record->cls) {
+            lua_pushlightuserdata(L, found.object);
+            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 4);
+        } else {
+            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 3);
+        }
+        // Later lookups of the name on this object reuse the closure.
+        if (!record->cached) {
+            lua_createtable(L, 0, 2);
+            lua_setfenv(L, 1);
+            record->cached = 1;
+        }
+        lua_getfenv(L, 1);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, -3);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+        return 1;
+    }
+    const int n = record->cls->SearchProperty(host, L, *record, name);
+    if (n >= 0) return n;
+    host->ReportError("MetaOperatorIndex: error - unknown symbol %s.\n", name.c_str());
+    return 0;
+}
+
+int GenericClass::MetaOperatorNewIndex(lua_State* L) {
+    auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* record = ToRecord(L, 1);
+    if (!record) return 0;
+    if (lua_type(L, 2) != LUA_TSTRING) {
+        host->ReportError("MetaOperatorNewIndex: panic - currently supports only string indexes.\n");
+        return 0;
+    }
+    std::size_t length = 0;
+    const char* key = lua_tolstring(L, 2, &length);
+    const ShortString name(key, length);
+    if (record->isConst) {
+        host->ReportError("MetaOperatorNewIndex: can't assign a value to a member '%s' of a const object.\n",
+                          name.c_str());
+        return 0;
+    }
+    bool found = false;
+    const int n = record->cls->SearchAssignable(host, L, *record, name, found);
+    if (found) return n;
+    host->ReportError("MetaOperatorIndex: error - unknown symbol %s.\n", name.c_str());
+    return 0;
+}
+
+int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
+    // Upvalues: the object's userdata (kept alive by the closure), the class in which the overloads
+    // were found, the overloads, and the object as seen by that class when it was found through an adapter.
+    auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto* found = static_cast<GenericClass*>(lua_touserdata(L, lua_upvalueindex(2)));
+    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(3)));
+    CHost* host = found->m_Host;
+    if (!own->object) {
+        host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
+                          methods->front()->GetName().c_str());
+        return 0;
+    }
+    if (lua_type(L, lua_upvalueindex(4)) == LUA_TNONE)
+        return found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods);
+    // Found through an adapter: the object as seen by that base, with the object's current const flag.
+    UserdataRecord view{lua_touserdata(L, lua_upvalueindex(4)), found, 0, own->isConst, 0, RecordMagic};
+    return found->MethodCallDispatcher(host, L, &view, methods->front()->GetName().c_str(), *methods);
+}
+
+int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {
+    const int op = static_cast<int>(lua_tonumber(L, lua_upvalueindex(1)));
+    auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(2)));
+    if (op < 0 || op >= OperatorCount) return 0;
+    UserdataRecord* record = ToRecord(L, 1);
+    const std::vector<GenericMethod*>* overloads = record ? record->cls->FindOperators(op) : nullptr;
+    if (!overloads) {
+        record = ToRecord(L, 2);
+        overloads = record ? record->cls->FindOperators(op) : nullptr;
+    }
+    if (!overloads) {
+        host->ReportError(
+            "GenericClass::LuaOperatorCallProxieFunction: panic - can't find a variable to call "
+            "operator handler for '%s'",
+            OperatorNames[op]);
+        return 0;
+    }
+    if (op == OpUnm) lua_pop(L, 1);
+    return record->cls->MethodCallDispatcher(host, L, record, OperatorNames[op], *overloads);
+}
+
+int GenericClass::LuaConstructorCallProxieFunction(lua_State* L) {
+    auto* cls = static_cast<GenericClass*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(2)));
+    return cls->ConstructorCallDispatcher(host, L);
+}
+
+// Dispatchers
+
+int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
+    if (lua_gettop(L) >= 1) lua_remove(L, 1);  // the class table Lua passes to __call
+    OverloadChoice<ClassConstructor> choice;
+    choice.Run(m_Constructors, MethodTieLimit, [L](ClassConstructor* c) { return c->Match(L); });
+    if (choice.IsChosen()) {
+        ClassConstructor* chosen = choice.ties[0];
+        return GuardedCall(
+            host, [&] { return chosen->Call(host, L); },
+            [&] { return std::string(chosen->GetSignature(host).c_str()); });
+    }
+    const std::string candidates = choice.Candidates(
+        MethodCandidateTextLimit, [host](ClassConstructor* c) { return c->GetSignature(host); });
+    const ShortString params = DescribeLuaParams(L, 1);
+    host->ReportError(
+        "Can't match constructor to create %s, candidates are:\n%sParameters are:\n%sCaused by: %s.",
+        m_QualifiedName.c_str(), candidates.c_str(), params.c_str(), choice.Cause());
+    return 0;
+}
+
+int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
+                                       const std::vector<GenericMethod*>& overloads) {
+    OverloadChoice<GenericMethod> choice;
+    choice.Run(overloads, MethodTieLimit, [L, record](GenericMethod* m) { return m->Match(L, record); });
+    if (choice.IsChosen()) {
+        GenericMethod* chosen = choice.ties[0];
+        return GuardedCall(
+            host, [&] { return chosen->Invoke(host, L, record); },
+            [&] { return std::string(m_QualifiedName.c_str()) + "." + chosen->GetSignature(host).c_str(); });
+    }
+    const std::string candidates = choice.Candidates(
+        MethodCandidateTextLimit, [host](GenericMethod* m) { return m->GetSignature(host); });
+    const ShortString params = DescribeLuaParams(L, 1);
+    host->ReportError(
+        "Can't match method to call '%s.%s%s', candidates are:\n%sParameters are:\n%sCaused by: %s.\n",
+        m_QualifiedName.c_str(), name, record->isConst ? " const" : "", candidates.c_str(), params.c_str(),
+        choice.Cause());
+    return 0;
+}
+
+}  // namespace corvid::impl

@@ -1,0 +1,175 @@
+// One native class as scripts see it: constructors, method and operator overloads, properties,
+// constants and conversions to other bound classes. Every object of the class shares one metatable
+// per Lua state whose __index/__newindex search the class and its bases and whose __gc releases
+// objects Lua owns. CustomClass<T> (custom_class.h) makes the GenericClass of a native type T.
+#pragma once
+
+#include <map>
+#include <typeindex>
+#include <vector>
+
+#include "binding/corvid/declarations.h"
+#include "binding/corvid/generic_items.h"
+#include "binding/corvid/record.h"
+
+namespace corvid {
+class CHost;
+}
+
+namespace corvid::impl {
+
+/// Conversion of objects of the owning class to objects of a target class.
+class ClassConvertAdapter {
+public:
+    virtual ~ClassConvertAdapter() = default;
+    virtual std::type_index GetTargetType() const = 0;
+    /// The target class, asked of the host once; null (reported once) when it is not bound.
+    virtual GenericClass* GetTargetGenericClass(CHost* host) = 0;
+    virtual void* UpCast(void* object) const = 0;
+    virtual bool CanDownCast() const = 0;
+    virtual void* DownCast(void* object) const = 0;
+    virtual bool IsInheritance() const = 0;
+};
+
+/// Conversion without inheritance (a counted pointer to the class it points to).
+class ClassUpCastConvertAdapter : public ClassConvertAdapter {
+public:
+    using CastFn = void* (*)(void*);
+    ClassUpCastConvertAdapter(std::type_index target, CastFn upCast) : m_Target(target), m_UpCast(upCast) {}
+
+    std::type_index GetTargetType() const override { return m_Target; }
+    GenericClass* GetTargetGenericClass(CHost* host) override;
+    void* UpCast(void* object) const override { return m_UpCast && object ? m_UpCast(object) : nullptr; }
+    bool CanDownCast() const override { return false; }
+    void* DownCast(void*) const override { return nullptr; }
+    bool IsInheritance() const override { return false; }
+
+    /// The cached answer, without asking the host.
+    GenericClass* GetCachedTargetClass() const { return m_TargetClass; }
+
+private:
+    std::type_index m_Target;
+    GenericClass* m_TargetClass = nullptr;
+    bool m_Asked = false;
+    CastFn m_UpCast;
+};
+
+/// Conversion to a base class; the down-cast is checked at run time (null when it fails).
+class ClassInheritanceConvertAdapter : public ClassUpCastConvertAdapter {
+public:
+    ClassInheritanceConvertAdapter(std::type_index target, CastFn upCast, CastFn downCast)
+        : ClassUpCastConvertAdapter(target, upCast), m_DownCast(downCast) {}
+
+    bool CanDownCast() const override { return true; }
+    void* DownCast(void* object) const override {
+        return m_DownCast && object ? m_DownCast(object) : nullptr;
+    }
+    bool IsInheritance() const override { return true; }
+
+private:
+    CastFn m_DownCast;
+};
+
+/// Orders type identities as the platform does (type_info::before).
+struct TypeOrder {
+    bool operator()(const std::type_index& a, const std::type_index& b) const { return a < b; }
+};
+
+class GenericClass : public DeclaratedClass {
+public:
+    using ObjectFn = void (*)(void* object);
+
+    /// An empty name is replaced by the demangled run-time name of the type.
+    GenericClass(const char* name, lua_CFunction gc, std::type_index type);
+    ~GenericClass() override;
+    GenericClass(const GenericClass&) = delete;
+    GenericClass& operator=(const GenericClass&) = delete;
+
+    // Registration; each takes ownership.
+    void AddConstructor(ClassConstructor* constructor);
+    void AddMethod(const ShortString& name, GenericMethod* method);
+    void AddOperator(int op, GenericMethod* method);
+    /// A second member or constant of one name replaces (deletes) the first.
+    void AddMember(const ShortString& name, GenericMember* member);
+    void AddClassConstant(const ShortString& name, GenericConstant* constant);
+    /// A second adapter to the same target is deleted and not entered.
+    void AddAdapter(ClassConvertAdapter* adapter);
+
+    std::type_index GetTypeInfo() const { return m_Type; }
+
+    /// Called by the host at insertion; the adapters' target classes must be inserted already.
+    void BuildConversionPaths(CHost* host);
+    bool CanConvert(const std::type_index& target) const;
+    void* Convert(const std::type_index& target, void* object) const;
+    /// Up-casts, checked down-casts and casts through common derived classes; null when impossible.
+    void* CastTo(CHost* host, const std::type_index& target, void* object);
+
+    bool CanConstructObjectFrom(CHost* host, lua_State* L, int idx) const;
+    void* ConstructObjectFrom(CHost* host, lua_State* L, int idx);
+
+    /// Gives the userdata at the top of the stack this class's metatable (built on first use).
+    void SetMetatable(lua_State* L);
+    /// Pushes a userdata {null, this, owned 1, const 0} with the metatable; the caller stores the
+    /// object with AttachOwnedObject.
+    UserdataRecord* CreateOwnedUserdata(lua_State* L);
+    /// Pushes a userdata that refers to object without owning it.
+    UserdataRecord* CreateReferenceUserdata(lua_State* L, void* object, bool isConst);
+    /// Stores a new object into an owned record; a counted object gains the script's reference.
+    void AttachOwnedObject(UserdataRecord* record, void* object) const;
+    /// Changes the owned flag. A counted object keeps a reference while Lua owns it; giving it up
+    /// releases that reference when the current call's temporaries scope closes.
+    void SetOwned(CHost* host, UserdataRecord* record, bool owned) const;
+    void PushConstantsInto(CHost* host, lua_State* L);
+
+    bool HasConstructors() const { return !m_Constructors.empty(); }
+    const std::vector<GenericMethod*>* FindMethods(const ShortString& name) const;
+    const std::vector<GenericMethod*>* FindOperators(int op) const;
+    bool IsCounted() const { return m_AddRef != nullptr; }
+
+    // Called by Lua.
+    static int MetaOperatorIndex(lua_State* L);
+    static int MetaOperatorNewIndex(lua_State* L);
+    static int LuaMethodCallProxieFunction(lua_State* L);
+    static int LuaOperatorCallProxieFunction(lua_State* L);
+    static int LuaConstructorCallProxieFunction(lua_State* L);
+
+    int ConstructorCallDispatcher(CHost* host, lua_State* L);
+    /// found is the class in which the overloads were found (named in the failure report).
+    int MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
+                             const std::vector<GenericMethod*>& overloads);
+
+protected:
+    /// Counted classes give Lua's ownership its own reference.
+    void SetCounting(ObjectFn addRef, ObjectFn release) {
+        m_AddRef = addRef;
+        m_Release = release;
+    }
+
+private:
+    struct Found {
+        GenericClass* cls = nullptr;
+        void* object = nullptr;
+    };
+    /// The object as the derived class, walking derived's path to this class with checked down-casts.
+    void* DownCastTo(GenericClass* derived, void* object) const;
+    bool SearchMethod(CHost* host, void* object, const ShortString& name, Found& found,
+                      const std::vector<GenericMethod*>*& methods);
+    int SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name);
+    int SearchAssignable(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name,
+                         bool& found);
+
+    std::map<std::type_index, ClassConvertAdapter*, TypeOrder> m_Adapters;
+    std::type_index m_Type;
+    lua_CFunction m_Gc;
+    std::map<ShortString, std::vector<GenericMethod*>> m_Methods;
+    std::vector<ClassConstructor*> m_Constructors;
+    std::map<ShortString, GenericMember*> m_Members;
+    std::map<ShortString, GenericConstant*> m_Constants;
+    std::map<int, std::vector<GenericMethod*>> m_Operators;
+    std::map<std::type_index, std::vector<GenericClass*>, TypeOrder> m_Paths;
+    CHost* m_Host = nullptr;  ///< the host the class was inserted into
+    ObjectFn m_AddRef = nullptr;
+    ObjectFn m_Release = nullptr;
+};
+
+}  // namespace corvid::impl

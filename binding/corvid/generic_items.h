@@ -1,0 +1,175 @@
+// Polymorphic bases of everything a binding declares: call policies, one method or operator overload,
+// one global function overload, one constructor, one property and one constant. The concrete template
+// families (custom_class.h) fill in the per-signature matcher, signature text and Call.
+#pragma once
+
+#include <typeindex>
+#include <vector>
+
+#include "binding/corvid/declarations.h"
+#include "binding/corvid/record.h"
+#include "binding/corvid/short_string.h"
+
+namespace corvid {
+class CHost;
+}
+
+namespace corvid::impl {
+
+/// Argument-list matcher of one native signature: the values from `first` are the arguments. With
+/// offered 0 the stack must hold exactly the parameter count; with offered n > 0 at least n values must
+/// be there and only the first parameter-count values are scored (the implicit-construction test).
+using ArgumentMatcher = int (*)(lua_State* L, int first, int offered, bool allowImplicit);
+/// Parameter types joined by ", ".
+using SignatureTextFn = ShortString (*)(CHost* host);
+
+/// A call policy and a policy list at once. A default-constructed policy has an empty list and stands
+/// for "no policy"; a concrete policy puts itself into its own list when constructed.
+class GenericMethodPolicy {
+public:
+    GenericMethodPolicy() = default;
+    /// Deletes the policies appended with Add (never itself).
+    virtual ~GenericMethodPolicy();
+    GenericMethodPolicy(const GenericMethodPolicy&) = delete;
+    GenericMethodPolicy& operator=(const GenericMethodPolicy&) = delete;
+
+    virtual void Before(CHost* host, lua_State* L, UserdataRecord* record, bool isConst);
+    virtual int After(CHost* host, lua_State* L, UserdataRecord* record, bool isConst, int results);
+
+    /// Appends a further policy, owned by this list.
+    GenericMethodPolicy* Add(GenericMethodPolicy* policy);
+    bool IsEmpty() const { return m_Policies.empty(); }
+
+    void RunBefore(CHost* host, lua_State* L, UserdataRecord* record, bool isConst);
+    int RunAfter(CHost* host, lua_State* L, UserdataRecord* record, bool isConst, int results);
+
+protected:
+    struct ConcreteTag {};
+    explicit GenericMethodPolicy(ConcreteTag) { m_Policies.push_back(this); }
+
+private:
+    std::vector<GenericMethodPolicy*> m_Policies;
+};
+
+/// Moves ownership across the call: index -1 the result becomes owned by Lua; 0 the object the method
+/// is called on gives it up; k > 0 Lua argument k gives it up.
+class AdoptPolicy : public GenericMethodPolicy {
+public:
+    explicit AdoptPolicy(int index) : GenericMethodPolicy(ConcreteTag{}), m_Index(index) {}
+
+    void Before(CHost* host, lua_State* L, UserdataRecord* record, bool isConst) override;
+    int After(CHost* host, lua_State* L, UserdataRecord* record, bool isConst, int results) override;
+
+    int GetIndex() const { return m_Index; }
+
+private:
+    int m_Index;
+};
+
+AdoptPolicy* NewAdoptPolicy(int index);
+
+/// One method or operator overload.
+class GenericMethod {
+public:
+    /// Takes ownership of policy (deleted at once when it is empty).
+    GenericMethod(const ShortString& name, bool isConst, bool selfOnStack, ArgumentMatcher matcher,
+                  SignatureTextFn signature, GenericMethodPolicy* policy);
+    virtual ~GenericMethod();
+    GenericMethod(const GenericMethod&) = delete;
+    GenericMethod& operator=(const GenericMethod&) = delete;
+
+    /// Extracts the arguments from index 1, calls the native code on the record's object and pushes
+    /// the results; returns their number.
+    virtual int Call(CHost* host, lua_State* L, UserdataRecord* record);
+
+    int Match(lua_State* L, UserdataRecord* record) const;
+    ShortString GetSignature(CHost* host) const;
+    int Invoke(CHost* host, lua_State* L, UserdataRecord* record);
+
+    const ShortString& GetName() const { return m_Name; }
+    bool IsConst() const { return m_IsConst; }
+    bool IsSelfOnStack() const { return m_SelfOnStack; }
+
+protected:
+    bool m_IsConst;
+    bool m_SelfOnStack;
+    ShortString m_Name;
+    ArgumentMatcher m_Matcher;
+    SignatureTextFn m_Signature;
+    GenericMethodPolicy* m_Policy;
+};
+
+/// One global function overload.
+class GenericFunction : public DeclaratedClass {
+public:
+    GenericFunction(const ShortString& name, ArgumentMatcher matcher, SignatureTextFn signature,
+                    GenericMethodPolicy* policy);
+    ~GenericFunction() override;
+
+    virtual int Call(CHost* host, lua_State* L) = 0;
+
+    int Match(lua_State* L) const;
+    ShortString GetSignature(CHost* host) const;
+    int Invoke(CHost* host, lua_State* L);
+
+protected:
+    ArgumentMatcher m_Matcher;
+    SignatureTextFn m_Signature;
+    GenericMethodPolicy* m_Policy;
+};
+
+/// One constant: a class constant (read through objects and copied into the class table) or a
+/// namespace constant (pushed once into its table at insertion).
+class GenericConstant : public DeclaratedClass {
+public:
+    explicit GenericConstant(const ShortString& name) : DeclaratedClass(name) {}
+    /// Pushes the value; returns the number of values pushed.
+    virtual int Push(lua_State* L) = 0;
+};
+
+/// One property.
+class GenericMember {
+public:
+    virtual ~GenericMember() = default;
+    /// Pushes the value of the property of the record's object; returns the number pushed.
+    virtual int Get(lua_State* L, UserdataRecord* record);
+    /// Assigns the value at valueIndex; returns 0.
+    virtual int PerformNewIndexOperator(lua_State* L, UserdataRecord* record, int valueIndex);
+};
+
+/// One constructor of a class (the family member of CustomClass<T>).
+class ClassConstructor {
+public:
+    using Factory = void* (*)(CHost* host, lua_State* L, int first);
+
+    /// Takes ownership of policy (deleted at once when it is empty).
+    ClassConstructor(std::type_index type, ArgumentMatcher matcher, SignatureTextFn signature,
+                     Factory factory, GenericMethodPolicy* policy, bool isExplicit, int argumentCount);
+    ~ClassConstructor();
+    ClassConstructor(const ClassConstructor&) = delete;
+    ClassConstructor& operator=(const ClassConstructor&) = delete;
+
+    int Match(lua_State* L) const { return m_Matcher(L, 1, 0, true); }
+    /// True for a non-explicit one-argument constructor that accepts the value at idx without
+    /// a further implicit construction.
+    bool CanConstructFrom(CHost* host, lua_State* L, int idx) const;
+    ShortString GetSignature(CHost* host) const;
+    /// A new object from the arguments at first and above; null when an argument could not be extracted.
+    void* Create(CHost* host, lua_State* L, int first);
+    /// A temporary for implicit construction from the value at idx. Runs no policy: ownership of the
+    /// call's arguments must not move to an object that dies with the call.
+    void* CreateTemporary(CHost* host, lua_State* L, int idx) { return m_Factory(host, L, idx); }
+    /// Creates the object from index 1 and pushes it as a userdata that Lua owns.
+    int Call(CHost* host, lua_State* L);
+
+private:
+    std::type_index m_Type;
+    ArgumentMatcher m_Matcher;
+    SignatureTextFn m_Signature;
+    Factory m_Factory;
+    GenericMethodPolicy* m_Policy;
+    bool m_Explicit;
+    int m_ArgumentCount;
+};
+
+}  // namespace corvid::impl

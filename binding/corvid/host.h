@@ -1,0 +1,142 @@
+// corvid::CHost: one per Lua state. Owns every class and global function bound into the state, finds
+// classes by native type or script name, owns the temporaries made while converting arguments, and
+// defines the error report every binding failure goes through (the base raises a Lua error).
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "binding/corvid/declarations.h"
+#include "binding/corvid/generic_class.h"
+#include "binding/corvid/record.h"
+#include "binding/corvid/short_string.h"
+
+namespace corvid::impl {
+
+/// Owner of one temporary (or of one deferred release) on the host's holder stack.
+class ImplicitCreatedHolder {
+public:
+    virtual ~ImplicitCreatedHolder() = default;
+};
+
+/// Deletes the temporary; a counted temporary is held by one reference and released instead, so that
+/// a counted pointer the callee kept keeps it alive.
+template <class T>
+class ConcreteImplicitCreatedHolder : public ImplicitCreatedHolder {
+public:
+    explicit ConcreteImplicitCreatedHolder(T* object) : m_Object(object) {
+        if constexpr (IsCountedObject<T>) {
+            if (m_Object) intrusive_ptr_add_ref(m_Object);
+        }
+    }
+    ~ConcreteImplicitCreatedHolder() override {
+        if constexpr (IsCountedObject<T>) {
+            if (m_Object) intrusive_ptr_release(m_Object);
+        } else {
+            delete m_Object;
+        }
+    }
+
+private:
+    T* m_Object;
+};
+
+/// Calls a release function on an object when the enclosing scope closes.
+class DeferredReleaseHolder : public ImplicitCreatedHolder {
+public:
+    DeferredReleaseHolder(void (*release)(void*), void* object) : m_Release(release), m_Object(object) {}
+    ~DeferredReleaseHolder() override { m_Release(m_Object); }
+
+private:
+    void (*m_Release)(void*);
+    void* m_Object;
+};
+
+}  // namespace corvid::impl
+
+namespace corvid {
+
+class CHost {
+public:
+    /// Registers the script built-ins and stores the host pointer in the state. Does not own L.
+    explicit CHost(lua_State* L);
+    /// Deletes the bound classes and functions; does not close the state.
+    virtual ~CHost();
+    CHost(const CHost&) = delete;
+    CHost& operator=(const CHost&) = delete;
+
+    /// Formats printf-style and raises the text as a Lua error (does not return). Overridden by hosts
+    /// that report elsewhere and let the failing call return no values.
+    virtual void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    lua_State* GetLuaState() const { return m_L; }
+
+    /// Binds everything declared in ns into the state; takes ownership of ns.
+    void Insert(impl::DeclaratedNamespace* ns);
+
+    /// Type identity of CustomClass<T>.
+    impl::GenericClass* FindClass(const std::type_index& type) const;
+    impl::GenericClass* FindClassByName(const char* qualifiedName) const;
+    const std::map<std::type_index, impl::GenericClass*, impl::TypeOrder>& GetClasses() const {
+        return m_ClassesByType;
+    }
+    /// The overloads of a global function, or null.
+    const std::vector<impl::GenericFunction*>* FindFunctions(const impl::ShortString& qualifiedName) const;
+
+    std::size_t GetHolderStackDepth() const { return m_Holders.size(); }
+    /// Destroys the topmost holders (newest first) until depth remain.
+    void PopHoldersTo(std::size_t depth);
+    template <class T>
+    void PushImplicitCreated(T* object) {
+        PushHolder(new impl::ConcreteImplicitCreatedHolder<T>(object));
+    }
+    /// Takes ownership of the holder.
+    void PushHolder(impl::ImplicitCreatedHolder* holder) { m_Holders.push_back(holder); }
+
+private:
+    static int InsertProtected(lua_State* L);
+    void InsertClass(impl::GenericClass* cls);
+    void InsertFunction(impl::GenericFunction* function);
+    void InsertConstant(impl::GenericConstant* constant);
+
+    std::map<std::type_index, impl::GenericClass*, impl::TypeOrder> m_ClassesByType;
+    std::map<impl::ShortString, impl::GenericClass*> m_ClassesByName;
+    std::map<impl::ShortString, std::vector<impl::GenericFunction*>> m_Functions;
+    std::deque<impl::ImplicitCreatedHolder*> m_Holders;
+    /// Classes displaced by a later class of the same type; kept for the objects that refer to them.
+    std::vector<std::unique_ptr<impl::GenericClass>> m_Replaced;
+    lua_State* m_L;
+};
+
+/// The host stored in the state, or null.
+CHost* GetHost(lua_State* L);
+
+/// Pushes the value under a dotted name ("game.update") and returns true; false leaves the stack as it was.
+bool FindLuaObject(lua_State* L, const char* name);
+
+namespace impl {
+
+/// Destroys the temporaries made inside it when it closes (also on unwinding).
+class ImplicitCreatedHolderScope {
+public:
+    explicit ImplicitCreatedHolderScope(CHost* host) : m_Host(host), m_Depth(host->GetHolderStackDepth()) {}
+    ~ImplicitCreatedHolderScope() {
+        if (m_Host->GetHolderStackDepth() > m_Depth) m_Host->PopHoldersTo(m_Depth);
+    }
+    ImplicitCreatedHolderScope(const ImplicitCreatedHolderScope&) = delete;
+    ImplicitCreatedHolderScope& operator=(const ImplicitCreatedHolderScope&) = delete;
+
+private:
+    CHost* m_Host;
+    std::size_t m_Depth;
+};
+
+/// The closure of every global function; upvalue 1 is the qualified name.
+int LuaGlobalFunctionDispatcher(lua_State* L);
+
+}  // namespace impl
+}  // namespace corvid

@@ -1,0 +1,127 @@
+// Native values into Lua. By pointer: a userdata that refers to an object owned elsewhere (nil for a
+// null pointer). By value: a userdata owning a heap copy that the class's gc handler releases.
+//   corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr, CWindow>(L, host, window);
+//   corvid::impl::CreateCustomLuaVariable<corvid::impl::ByVal, Vector>(L, host, v, false);
+// ResultPusher<R> pushes a bound call's result by the kind of R.
+#pragma once
+
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "binding/corvid/generic_class.h"
+#include "binding/corvid/host.h"
+#include "binding/corvid/parameter_matcher.h"
+#include "binding/corvid/type_names.h"
+#include "engine/misc/text_conversion.h"
+
+namespace corvid::impl {
+
+struct ByPtr {};
+struct ByVal {};
+
+namespace detail {
+
+template <class T>
+int PushPointer(lua_State* L, CHost* host, T* object, bool isConst) {
+    if (!object) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (!host) host = GetHost(L);
+    GenericClass* cls = host ? host->FindClass(ClassTypeOf<T>()) : nullptr;
+    if (!cls) {
+        if (host)
+            host->ReportError("CreateCustomLuaVariable<ByPtr> can't find GenericClass for %s!\n",
+                              Demangle(ClassTypeOf<T>().name()).c_str());
+        return 0;
+    }
+    cls->CreateReferenceUserdata(L, static_cast<void*>(object), isConst);
+    return 1;
+}
+
+template <class T, class V>
+int PushValue(lua_State* L, CHost* host, V&& value, bool isConst) {
+    if (!host) host = GetHost(L);
+    GenericClass* cls = host ? host->FindClass(ClassTypeOf<T>()) : nullptr;
+    if (!cls) {
+        if (host)
+            host->ReportError("CreateCustomLuaVariable<ByVal> can't find GenericClass for %s!\n",
+                              Demangle(ClassTypeOf<T>().name()).c_str());
+        return 0;
+    }
+    UserdataRecord* record = cls->CreateOwnedUserdata(L);
+    cls->AttachOwnedObject(record, new (std::nothrow) T(std::forward<V>(value)));
+    record->isConst = isConst ? 1 : 0;
+    return 1;
+}
+
+}  // namespace detail
+
+/// By pointer: not owned by Lua. Returns the number of values pushed (1, or 0 after a report).
+template <class Tag, class T>
+int CreateCustomLuaVariable(lua_State* L, CHost* host, T* object) {
+    static_assert(std::is_same_v<Tag, ByPtr>, "pointers are pushed ByPtr");
+    return detail::PushPointer<std::remove_cv_t<T>>(L, host, const_cast<std::remove_cv_t<T>*>(object),
+                                                    std::is_const_v<T>);
+}
+
+/// By value: a heap copy owned by Lua, with the given const flag.
+template <class Tag, class T>
+int CreateCustomLuaVariable(lua_State* L, CHost* host, const T& value, bool isConst) {
+    static_assert(std::is_same_v<Tag, ByVal>, "values are pushed ByVal");
+    return detail::PushValue<T>(L, host, value, isConst);
+}
+
+/// Pushes a result of type R; returns the number of values pushed.
+template <class R>
+struct ResultPusher {
+    using Bare = std::remove_cv_t<std::remove_reference_t<R>>;
+
+    static int Push(lua_State* L, CHost* host, R&& value) {
+        if constexpr (std::is_same_v<Bare, bool>) {
+            lua_pushboolean(L, value ? 1 : 0);
+            return 1;
+        } else if constexpr (std::is_same_v<Bare, char>) {
+            const char c = value;
+            lua_pushlstring(L, &c, c ? 1 : 0);
+            return 1;
+        } else if constexpr (std::is_same_v<Bare, wchar_t>) {
+            const std::string text = brio::misc::ToNarrowString(std::wstring(1, value));
+            lua_pushlstring(L, text.data(), value ? text.size() : 0);
+            return 1;
+        } else if constexpr (std::is_arithmetic_v<Bare> || std::is_enum_v<Bare>) {
+            lua_pushnumber(L, static_cast<lua_Number>(value));
+            return 1;
+        } else if constexpr (std::is_same_v<Bare, const char*> || std::is_same_v<Bare, char*>) {
+            if (value)
+                lua_pushstring(L, value);
+            else
+                lua_pushnil(L);
+            return 1;
+        } else if constexpr (std::is_same_v<Bare, const wchar_t*> || std::is_same_v<Bare, wchar_t*>) {
+            if (value) {
+                const std::string text = brio::misc::ToNarrowString(value);
+                lua_pushlstring(L, text.data(), text.size());
+            } else {
+                lua_pushnil(L);
+            }
+            return 1;
+        } else if constexpr (std::is_pointer_v<Bare>) {
+            using U = std::remove_pointer_t<Bare>;
+            static_assert(std::is_class_v<U>, "corvid: this result type cannot be pushed");
+            return detail::PushPointer<std::remove_cv_t<U>>(L, host, const_cast<std::remove_cv_t<U>*>(value),
+                                                            std::is_const_v<U>);
+        } else if constexpr (std::is_lvalue_reference_v<R>) {
+            using U = std::remove_reference_t<R>;
+            return detail::PushPointer<std::remove_cv_t<U>>(
+                L, host, const_cast<std::remove_cv_t<U>*>(std::addressof(value)), std::is_const_v<U>);
+        } else {
+            static_assert(std::is_class_v<Bare>, "corvid: this result type cannot be pushed");
+            return detail::PushValue<Bare>(L, host, std::move(value), false);
+        }
+    }
+};
+
+}  // namespace corvid::impl

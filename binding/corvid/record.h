@@ -1,0 +1,75 @@
+// What every bound object is in Lua: a full userdata holding one record {object, class, owned, const},
+// plus the cost scale of overload matching and the operator codes the class metatables use.
+#pragma once
+
+#include <cstdint>
+#include <lua.hpp>
+#include <type_traits>
+
+#include "engine/misc/ref_counted_obj.h"
+
+namespace corvid::impl {
+
+class GenericClass;
+
+/// Objects whose lifetime follows an intrusive count: Lua's ownership of them is one reference.
+template <class T>
+constexpr bool IsCountedObject = std::is_base_of_v<brio::misc::CRefCountedObj, T>;
+
+/// Costs of matching one Lua value (or an argument list) against a native parameter.
+constexpr int CostExact = 1;
+constexpr int CostConversion = 2;
+constexpr int CostImplicitConstruction = 3;
+constexpr int CostNoMatch = 1000000;
+
+/// Product of two costs, saturating at CostNoMatch.
+inline int MultiplyCost(int a, int b) {
+    if (a >= CostNoMatch || b >= CostNoMatch) return CostNoMatch;
+    long long p = static_cast<long long>(a) * b;
+    return p >= CostNoMatch ? CostNoMatch : static_cast<int>(p);
+}
+
+struct UserdataRecord {
+    void* object;          ///< the native object; null only while a constructor runs
+    GenericClass* cls;     ///< decides the metatable and every lookup
+    std::uint8_t owned;    ///< 1: Lua owns the object and the gc handler releases it
+    std::uint8_t isConst;  ///< 1: only const methods, no assignments
+    std::uint8_t cached;   ///< 1: the userdata's environment table caches its method closures
+    std::uint32_t magic;   ///< RecordMagic; tells our userdata from other libraries' userdata
+};
+
+constexpr std::uint32_t RecordMagic = 0xC0F1D5A7u;
+
+/// The record of the full userdata at idx, or null when the value is not one of ours.
+inline UserdataRecord* ToRecord(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(UserdataRecord)) return nullptr;
+    auto* record = static_cast<UserdataRecord*>(lua_touserdata(L, idx));
+    return record->magic == RecordMagic ? record : nullptr;
+}
+
+/// Operator codes; OperatorNames[code] is the metamethod key.
+enum OperatorCode : int {
+    OpAdd = 0,
+    OpSub = 1,
+    OpMul = 2,
+    OpDiv = 3,
+    OpMod = 4,
+    OpUnm = 5,
+    OpEq = 6,
+    OpLt = 7,
+    OpLe = 8,
+    OpToString = 9,
+    OpConcat = 10,
+    OpCall = 11,
+    OperatorCount = 12
+};
+
+/// The operator keys followed by the key of the metatable storage (entry OperatorCount).
+extern const char* const OperatorNames[OperatorCount + 1];
+
+/// Keys the library keeps in every Lua state.
+constexpr const char* HostPointerKey = "___CORVID_HOST_PTR";
+constexpr const char* NamespaceTagKey = "__CORVID_LUANAMESPACEDESCRIPTIONTAG";
+constexpr const char* MetatableStorageKey = "__CORVID_LUAOPERATORCLOSURESSTORAGE";
+
+}  // namespace corvid::impl

@@ -1,0 +1,22 @@
+// Registrations whose areas have no script interface yet. Each definition moves to its area's
+// binding files when that interface is written.
+#include "engine/lua/engine_bindings.h"
+
+namespace brio::core {
+void RegisterBindings(lua::CLua&) {}
+}  // namespace brio::core
+namespace brio::graphics {
+void RegisterBindings(lua::CLua&) {}
+}  // namespace brio::graphics
+namespace brio::misc {
+void RegisterBindings(lua::CLua&) {}
+}  // namespace brio::misc
+namespace brio::lua {
+void RegisterBindings(CLua&) {}
+}  // namespace brio::lua
+namespace brio::gui {
+void RegisterBindings(lua::CLua&) {}
+}  // namespace brio::gui
+namespace brio::sound {
+void RegisterBindings(lua::CLua&) {}
+}  // namespace brio::sound

@@ -1,0 +1,150 @@
+#include "engine/lua/lua.h"
+
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/misc/file_watcher.h"
+#include "engine/misc/text_conversion.h"
+#include "platform/path.h"
+
+namespace brio::lua {
+
+namespace {
+
+/// Where LuaFileSystem lies; the module takes the Lua symbols from the process.
+constexpr const char* FileSystemLibraries[] = {"liblua5.1-filesystem.so.0", "lua/5.1/lfs.so"};
+constexpr std::uint32_t WatchInterval = 1000;
+
+char g_ReportBuffer[ReportBufferSize];
+
+std::unordered_map<std::wstring, CLua*>& Registry() {
+    static std::unordered_map<std::wstring, CLua*> registry;
+    return registry;
+}
+
+CLua::ReportSink& Sink() {
+    static CLua::ReportSink sink;
+    return sink;
+}
+
+CLua::MessageBoxFunction g_MessageBox = nullptr;
+
+lua_CFunction FindOpenFileSystem() {
+    static const lua_CFunction open = []() -> lua_CFunction {
+        for (const char* name : FileSystemLibraries) {
+            if (void* handle = dlopen(name, RTLD_NOW | RTLD_GLOBAL))
+                return reinterpret_cast<lua_CFunction>(dlsym(handle, "luaopen_lfs"));
+        }
+        GetLog().LogFormat(core::Warning, "LuaFileSystem not found: %s", dlerror());
+        return nullptr;
+    }();
+    return open;
+}
+
+}  // namespace
+
+CLua::CLua(const std::wstring& id, bool watchFiles)
+    : corvid::CHost(luaL_newstate()), m_L(GetLuaState()), m_Id(id), m_WatchFiles(watchFiles) {
+    if (m_WatchFiles) m_FileWatcher = std::make_shared<misc::CFileWatcher>(true, WatchInterval);
+    luaL_openlibs(m_L);
+    OpenFileSystemLibrary();
+    if (!m_Id.empty()) Registry().emplace(m_Id, this);  // an id already registered keeps its entry
+}
+
+CLua::~CLua() {
+    if (!m_Id.empty()) {
+        // Only this state's own entry: a second state of the same id never removes the first one's.
+        auto it = Registry().find(m_Id);
+        if (it != Registry().end() && it->second == this) Registry().erase(it);
+    }
+    lua_close(m_L);
+    m_L = nullptr;
+    m_FileWatcher.reset();
+}
+
+void CLua::OpenFileSystemLibrary() {
+    lua_CFunction open = FindOpenFileSystem();
+    if (!open) return;
+    lua_pushcfunction(m_L, open);
+    if (lua_pcall(m_L, 0, 0, 0) != 0) ReportLuaError();
+}
+
+void CLua::LoadScript(const std::wstring& path) {
+    const std::string native = platform::NativePath(path);
+    if (luaL_loadfile(m_L, native.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) ReportLuaError();
+    // Results stay on the stack; keep room for the pushes that follow.
+    lua_checkstack(m_L, LUA_MINSTACK);
+    // Watched also after a failure, so that saving the corrected file reloads it.
+    if (m_FileWatcher) m_FileWatcher->WatchFile(path, false);
+}
+
+void CLua::LoadScript(const char* path) {
+    LoadScript(misc::ToWideString(path ? path : ""));
+}
+
+bool CLua::Run(const std::string& source) {
+    if (luaL_loadstring(m_L, source.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) {
+        ReportLuaError();
+        return false;
+    }
+    lua_checkstack(m_L, LUA_MINSTACK);
+    return true;
+}
+
+bool CLua::Run(const std::wstring& source) {
+    return Run(misc::ToNarrowString(source));
+}
+
+void CLua::CheckFileChanges() {
+    if (!m_FileWatcher || !m_FileWatcher->IsFilesChanged()) return;
+    const std::vector<std::wstring> changed = m_FileWatcher->GetChangedFiles();
+    for (const std::wstring& path : changed) LoadScript(path);
+    m_FileWatcher->ResetChanges();
+}
+
+CLua* CLua::GetLua(const std::wstring& id) {
+    auto it = Registry().find(id);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+void CLua::ReportError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(g_ReportBuffer, sizeof(g_ReportBuffer), format, args);
+    va_end(args);
+    const std::string text(g_ReportBuffer);
+    if (Sink())
+        Sink()(text);
+    else
+        DefaultReport(text);
+}
+
+void CLua::ReportLuaError() {
+    if (lua_gettop(m_L) == 0) return;
+    const char* text = lua_tostring(m_L, -1);
+    if (!text) return;
+    const std::string message(text);
+    lua_pop(m_L, 1);
+    ReportError("%s", message.c_str());
+}
+
+void CLua::SetReportSink(ReportSink sink) {
+    Sink() = std::move(sink);
+}
+
+void CLua::SetMessageBoxFunction(MessageBoxFunction function) {
+    g_MessageBox = function;
+}
+
+void CLua::DefaultReport(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    GetLog().LogString(core::Error, text);
+    if (g_MessageBox) g_MessageBox(ErrorBoxTitle, text.c_str());
+}
+
+}  // namespace brio::lua

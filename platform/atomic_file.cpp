@@ -1,0 +1,68 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/path.h"
+
+namespace brio::platform {
+
+CAtomicFile::~CAtomicFile() {
+    Abandon();
+}
+
+bool CAtomicFile::Open(const std::wstring& target) {
+    Abandon();
+    m_Failed = false;
+    m_RenameFailed = false;
+    // A unique name beside the target, so the rename stays on one file system.
+    static std::atomic<unsigned> counter{0};
+    m_Target = NativePath(target);
+    m_Temporary = m_Target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    m_Fd = ::open(m_Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    return m_Fd >= 0;
+}
+
+bool CAtomicFile::Write(const void* data, std::size_t size) {
+    if (m_Fd < 0 || m_Failed) return false;
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(m_Fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            m_Failed = true;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool CAtomicFile::Commit() {
+    if (m_Fd < 0) return false;
+    bool ok = !m_Failed && ::fsync(m_Fd) == 0;
+    ok = ::close(m_Fd) == 0 && ok;
+    m_Fd = -1;
+    if (ok && std::rename(m_Temporary.c_str(), m_Target.c_str()) != 0) {
+        ok = false;
+        m_RenameFailed = true;
+    }
+    if (!ok) ::unlink(m_Temporary.c_str());
+    m_Temporary.clear();
+    return ok;
+}
+
+void CAtomicFile::Abandon() {
+    if (m_Fd < 0) return;
+    ::close(m_Fd);
+    m_Fd = -1;
+    ::unlink(m_Temporary.c_str());
+    m_Temporary.clear();
+}
+
+}  // namespace brio::platform

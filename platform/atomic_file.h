@@ -1,0 +1,37 @@
+// Whole-file replacement that never leaves a half-written file: bytes go to a temporary file beside
+// the target, which is synced and renamed over it on Commit. Without a successful Commit (a failed
+// write, or destruction first) the temporary file is removed and the old target stays as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace brio::platform {
+
+class CAtomicFile {
+public:
+    CAtomicFile() = default;
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+    ~CAtomicFile();
+
+    /// Creates the temporary file for the target (a system file name); false when it cannot.
+    bool Open(const std::wstring& target);
+    /// Writes all bytes; a failure is remembered and makes Commit fail.
+    bool Write(const void* data, std::size_t size);
+    /// Syncs, closes and renames over the target; false (temporary removed) when anything failed.
+    bool Commit();
+    /// True when the last failure was in Commit's rename rather than in a write.
+    bool IsRenameFailed() const { return m_RenameFailed; }
+
+private:
+    void Abandon();
+
+    int m_Fd = -1;
+    bool m_Failed = false;
+    bool m_RenameFailed = false;
+    std::string m_Target;
+    std::string m_Temporary;
+};
+
+}  // namespace brio::platform
