@@ -30,7 +30,8 @@ constexpr unsigned int kMaxCells = 65536;
 
 std::uint32_t SteadyMilliseconds() {
     using namespace std::chrono;
-    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 /// Pieces between the commas; an empty text gives none.
@@ -109,9 +110,13 @@ CResourceManager::~CResourceManager() {
     m_Store.clear();
 }
 
-CResourceManager* CResourceManager::GetCurrent() { return g_Current.load(); }
+CResourceManager* CResourceManager::GetCurrent() {
+    return g_Current.load();
+}
 
-void CResourceManager::SetRenderer(graphics::CRenderer* renderer) { m_Renderer.store(renderer); }
+void CResourceManager::SetRenderer(graphics::CRenderer* renderer) {
+    m_Renderer.store(renderer);
+}
 
 void CResourceManager::SetClock(Clock clock) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
@@ -126,7 +131,8 @@ CSurface* CResourceManager::AddToStore(std::unique_ptr<CSurface> surface) {
     return m_Store.back().get();
 }
 
-CSurface* CResourceManager::Register(const CSettingsConstString& key, std::unique_ptr<CSurface> surface, bool pin) {
+CSurface* CResourceManager::Register(const CSettingsConstString& key, std::unique_ptr<CSurface> surface,
+                                     bool pin) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     CSurface* result;
     auto it = m_Surfaces.find(key);
@@ -154,12 +160,14 @@ CSurface* CResourceManager::LoadSurface(const std::wstring& path, bool mipmaps, 
         if (it != m_Surfaces.end()) {
             CSurface* existing = it->second;
             if (mipmaps && existing->GetMipCount() == 0)
-                GetLog().LogFormat(Warning, L"Surface '%ls' was load without mipmaps first, asked to load with them next",
-                                   path.c_str());
+                GetLog().LogFormat(
+                    Warning, L"Surface '%ls' was load without mipmaps first, asked to load with them next",
+                    path.c_str());
             else if (loadOnDemand && !(existing->GetFlags() & CSurface::FlagLoadOnDemand))
-                GetLog().LogFormat(Warning,
-                                   L"Surface '%ls' was load without 'load_on_demand' first, asked to load with it next",
-                                   path.c_str());
+                GetLog().LogFormat(
+                    Warning,
+                    L"Surface '%ls' was load without 'load_on_demand' first, asked to load with it next",
+                    path.c_str());
             if (pin) existing->AddUse();
             return existing;
         }
@@ -236,8 +244,8 @@ CSurface* CResourceManager::CreateSurface(int width, int height, int format, boo
 }
 
 CSurface* CResourceManager::CreateSurfaceCopy(const CSurface& source) {
-    auto surface =
-        std::make_unique<CSurface>(source.GetWidth(), source.GetHeight(), source.GetFormat(), source.GetFlags());
+    auto surface = std::make_unique<CSurface>(source.GetWidth(), source.GetHeight(), source.GetFormat(),
+                                              source.GetFlags());
     graphics::CRenderer* renderer = GetRenderer();
     const bool made = renderer && renderer->CreateSurfaceCopy(source, *surface);
     CSurface* stored = AddToStore(std::move(surface));
@@ -299,7 +307,8 @@ void CResourceManager::RestoreLostSurfaces() {
     graphics::CRenderer* renderer = GetRenderer();
     for (CSurface* surface : store) {
         if (surface->GetFlags() & CSurface::FlagNotLoaded) continue;
-        if (!surface->PeekDeviceSurface() && !(renderer && renderer->CreateSurface(*surface, false))) continue;
+        if (!surface->PeekDeviceSurface() && !(renderer && renderer->CreateSurface(*surface, false)))
+            continue;
         if (surface->GetPixels()) surface->CommitBits();
     }
     for (const auto& [path, surface] : named) {
@@ -401,7 +410,8 @@ bool CResourceManager::LoadImageDescription(const CSettingsGroup& element, CAnim
         parts.reserve(element.EnumChildren(L"file"));
         for (const auto& child : element.GetChildren()) {
             if (child->GetId() != L"file") continue;
-            CSurface* surface = LoadSurface(directory + child->GetValue(L"path"), mipmaps, loadOnDemand, true);
+            CSurface* surface =
+                LoadSurface(directory + child->GetValue(L"path"), mipmaps, loadOnDemand, true);
             if (!surface) continue;
             pinned.push_back(surface);
             CTexture::Part part(surface, 0, 0, surface->GetWidth(), surface->GetHeight());
@@ -464,8 +474,9 @@ void CResourceManager::LoadAnimationDescription(const CSettingsGroup& element, c
         for (const auto& entry : SplitCommas(mapText)) {
             const std::int32_t index = LenientInt(entry);
             if (index < 0 || static_cast<unsigned int>(index) >= n) {
-                GetLog().LogFormat(Warning, L"Texture \"%ls\": frame map entry %i is not one of its %u frames, dropped",
-                                   id.c_str(), index, n);
+                GetLog().LogFormat(
+                    Warning, L"Texture \"%ls\": frame map entry %i is not one of its %u frames, dropped",
+                    id.c_str(), index, n);
                 continue;
             }
             frameMap.push_back(index);
@@ -488,7 +499,8 @@ void CResourceManager::LoadAnimationDescription(const CSettingsGroup& element, c
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned int c = 0; c < cols; ++c) {
             const unsigned int k = r * cols + c;
-            const misc::Rect<int> cell(static_cast<int>(c) * width, static_cast<int>(r) * height, width, height);
+            const misc::Rect<int> cell(static_cast<int>(c) * width, static_cast<int>(r) * height, width,
+                                       height);
             std::vector<CTexture::Part> parts;
             for (const auto& part : working.GetParts()) {
                 const misc::Rect<int> placed(part.placementX, part.placementY, part.w, part.h);
@@ -572,7 +584,8 @@ bool CResourceManager::CreateTextureCopy(const CAnimatedTexture& source, CAnimat
             if (it == copies.end()) {
                 auto copy = std::make_unique<CSurface>(part.surface->GetWidth(), part.surface->GetHeight(),
                                                        part.surface->GetFormat(), part.surface->GetFlags());
-                if (graphics::CRenderer* renderer = GetRenderer()) renderer->CreateSurfaceCopy(*part.surface, *copy);
+                if (graphics::CRenderer* renderer = GetRenderer())
+                    renderer->CreateSurfaceCopy(*part.surface, *copy);
                 it = copies.emplace(part.surface, AddToStore(std::move(copy))).first;
             }
             part.SetSurface(it->second);
@@ -611,13 +624,15 @@ namespace {
 /// Waits while paused; false once the state says shutting down.
 bool WaitWhilePaused(const LoaderStateReader& state) {
     int s;
-    while ((s = state()) == LoaderStatePaused) std::this_thread::sleep_for(std::chrono::milliseconds(kLoaderPauseSleepMs));
+    while ((s = state()) == LoaderStatePaused)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLoaderPauseSleepMs));
     return s != LoaderStateShuttingDown;
 }
 
 }  // namespace
 
-bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group, const LoaderStateReader& state) {
+bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group,
+                        const LoaderStateReader& state) {
     for (const auto& child : group.GetChildren()) {
         if (!WaitWhilePaused(state)) return false;
         if (!child->GetChildren().empty() && !LoadResourceGroups(manager, *child, state)) return false;
@@ -627,7 +642,8 @@ bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group, 
     return true;
 }
 
-bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group, const std::atomic<int>& state) {
+bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group,
+                        const std::atomic<int>& state) {
     return LoadResourceGroups(manager, group, LoaderStateReader([&state] { return state.load(); }));
 }
 

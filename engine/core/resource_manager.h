@@ -176,7 +176,9 @@ using LoaderStateReader = std::function<int()>;
 /// (sleeping kLoaderPauseSleepMs), stops at LoaderStateShuttingDown, recurses into a child that has
 /// children, waits and tests again, then hands the child to LoadResource. False when it stopped for a
 /// shutdown.
-bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group, const LoaderStateReader& state);
-bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group, const std::atomic<int>& state);
+bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group,
+                        const LoaderStateReader& state);
+bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group,
+                        const std::atomic<int>& state);
 
 }  // namespace brio::core

@@ -52,7 +52,8 @@ void CAnimatedTexture::UpdateTotalTime() {
     if (m_Frames.empty()) return;
     m_TotalTime = 0.0f;
     for (const std::int32_t index : m_FrameMap)
-        if (index >= 0 && static_cast<std::size_t>(index) < m_Frames.size()) m_TotalTime += m_Frames[index].GetTime();
+        if (index >= 0 && static_cast<std::size_t>(index) < m_Frames.size())
+            m_TotalTime += m_Frames[index].GetTime();
 }
 
 }  // namespace brio::graphics

@@ -25,14 +25,22 @@ const CAnimatedTexture* FindTexture(const std::wstring& id) {
 
 }  // namespace
 
-void CImage::SetTimeManager(core::CTimeManager* manager) { g_TimeManager = manager; }
-core::CTimeManager* CImage::GetTimeManager() { return g_TimeManager; }
+void CImage::SetTimeManager(core::CTimeManager* manager) {
+    g_TimeManager = manager;
+}
+core::CTimeManager* CImage::GetTimeManager() {
+    return g_TimeManager;
+}
 
 CImage::CImage() = default;
 
-CImage::CImage(const std::wstring& textureId) : m_Texture(FindTexture(textureId)) { Init(); }
+CImage::CImage(const std::wstring& textureId) : m_Texture(FindTexture(textureId)) {
+    Init();
+}
 
-CImage::CImage(const CAnimatedTexture* texture) : m_Texture(texture) { Init(); }
+CImage::CImage(const CAnimatedTexture* texture) : m_Texture(texture) {
+    Init();
+}
 
 CImage::CImage(const CImage& o)
     : m_Timer(o.m_Timer ? o.m_Timer->Clone() : nullptr),
@@ -58,7 +66,9 @@ CImage& CImage::operator=(const CImage& o) {
     return *this;
 }
 
-CImage::~CImage() { DestroyTimer(); }
+CImage::~CImage() {
+    DestroyTimer();
+}
 
 void CImage::TakeTimer() {
     if (!m_Timer && g_TimeManager) m_Timer = g_TimeManager->AttachTimer(std::wstring());
@@ -104,7 +114,9 @@ void CImage::SetTexture(const CAnimatedTexture* texture, bool reset) {
         TakeTimer();
 }
 
-void CImage::SetTexture(const std::wstring& textureId, bool reset) { SetTexture(FindTexture(textureId), reset); }
+void CImage::SetTexture(const std::wstring& textureId, bool reset) {
+    SetTexture(FindTexture(textureId), reset);
+}
 
 misc::Vector<int> CImage::GetTextureSize() const {
     if (!m_Texture) return misc::Vector<int>(0, 0);
@@ -116,8 +128,8 @@ bool CImage::Load(const core::CSettingsGroup& group) {
     Init();
     if (!m_Texture) return false;
 
-    SetRect(misc::Rect<float>(group.GetFloatValue(L"x"), group.GetFloatValue(L"y"), group.GetFloatValue(L"width"),
-                              group.GetFloatValue(L"height")));
+    SetRect(misc::Rect<float>(group.GetFloatValue(L"x"), group.GetFloatValue(L"y"),
+                              group.GetFloatValue(L"width"), group.GetFloatValue(L"height")));
     if (group.IsValue(L"src_rect")) {
         misc::Rect<int> source;
         group.ReadValue(L"src_rect", source);
@@ -153,11 +165,14 @@ void CImage::SetSourceRect(const misc::Rect<int>& rect) {
     if ((rect.width == -1 || rect.height == -1) && m_Texture) {
         m_SourceRect.width = m_Texture->GetWidth();
         m_SourceRect.height = m_Texture->GetHeight();
-        if (const CTexture* frame = GetCurrentFrame()) m_SourceRect = m_SourceRect.GetIntersection(frame->GetRect());
+        if (const CTexture* frame = GetCurrentFrame())
+            m_SourceRect = m_SourceRect.GetIntersection(frame->GetRect());
     }
 }
 
-bool CImage::IsAnimated() const { return m_Texture && m_Texture->IsAnimated(); }
+bool CImage::IsAnimated() const {
+    return m_Texture && m_Texture->IsAnimated();
+}
 
 unsigned int CImage::GetFrameCount() const {
     return m_Texture ? static_cast<unsigned int>(m_Texture->GetFrameMap().size()) : 0;
@@ -171,13 +186,17 @@ void CImage::SetAnimationK(float k) {
     if (m_Timer) m_Timer->SetK(k);
 }
 
-float CImage::GetAnimationK() const { return m_Timer ? m_Timer->GetK() : 1.0f; }
+float CImage::GetAnimationK() const {
+    return m_Timer ? m_Timer->GetK() : 1.0f;
+}
 
 void CImage::SetTime(float time) {
     if (m_Timer) m_Timer->SetTime(time);
 }
 
-float CImage::GetTime() const { return m_Timer ? m_Timer->GetTime() : 0.0f; }
+float CImage::GetTime() const {
+    return m_Timer ? m_Timer->GetTime() : 0.0f;
+}
 
 void CImage::SetFrame(unsigned int n) {
     if (m_Timer && m_Texture) m_Timer->SetTime(m_Texture->GetFrameTime(n));
@@ -188,20 +207,26 @@ const CTexture* CImage::GetCurrentFrame() const {
     return m_Texture->GetTexture(GetTime());
 }
 
-void CImage::Draw(CRenderer* renderer) const { DrawTransformed(renderer, m_Rect, m_Matrix); }
+void CImage::Draw(CRenderer* renderer) const {
+    DrawTransformed(renderer, m_Rect, m_Matrix);
+}
 
-void CImage::Draw(CRenderer* renderer, const misc::Rect<float>& rect) const { DrawTransformed(renderer, rect, m_Matrix); }
+void CImage::Draw(CRenderer* renderer, const misc::Rect<float>& rect) const {
+    DrawTransformed(renderer, rect, m_Matrix);
+}
 
 void CImage::DrawTransformed(CRenderer* renderer, const misc::Matrix<float>& matrix) const {
     DrawTransformed(renderer, m_Rect, matrix);
 }
 
-void CImage::DrawTransformed(CRenderer* renderer, const misc::Rect<float>& rect, const misc::Matrix<float>& matrix) const {
+void CImage::DrawTransformed(CRenderer* renderer, const misc::Rect<float>& rect,
+                             const misc::Matrix<float>& matrix) const {
     const CTexture* frame = GetCurrentFrame();
     if (!renderer || !frame) return;
     const misc::Rect<int>& f = frame->GetRect();
-    const bool naturalSize = (rect.width == 0.0f && rect.height == 0.0f) ||
-                             (rect.width == static_cast<float>(f.width) && rect.height == static_cast<float>(f.height));
+    const bool naturalSize =
+        (rect.width == 0.0f && rect.height == 0.0f) ||
+        (rect.width == static_cast<float>(f.width) && rect.height == static_cast<float>(f.height));
     const bool wholeFrame = m_SourceRect == misc::Rect<int>(0, 0, 0, 0) || m_SourceRect == f;
     const bool simple = m_Scale == 1.0f && naturalSize && wholeFrame;
 
@@ -210,7 +235,8 @@ void CImage::DrawTransformed(CRenderer* renderer, const misc::Rect<float>& rect,
     CRendererStateGuard guard(renderer);
     renderer->ApplyMatrix(matrix);
     if (m_Flags & FlagIntDest)
-        dest = misc::Rect<float>(std::trunc(dest.x), std::trunc(dest.y), std::trunc(dest.width), std::trunc(dest.height));
+        dest = misc::Rect<float>(std::trunc(dest.x), std::trunc(dest.y), std::trunc(dest.width),
+                                 std::trunc(dest.height));
     if (m_Flags & FlagBoxImage)
         renderer->RenderTextureBox(frame, dest, m_SourceRect, m_Color);
     else if (simple)

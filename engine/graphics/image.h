@@ -91,7 +91,8 @@ public:
     void Draw(CRenderer* renderer) const;
     void Draw(CRenderer* renderer, const misc::Rect<float>& rect) const;
     void DrawTransformed(CRenderer* renderer, const misc::Matrix<float>& matrix) const;
-    void DrawTransformed(CRenderer* renderer, const misc::Rect<float>& rect, const misc::Matrix<float>& matrix) const;
+    void DrawTransformed(CRenderer* renderer, const misc::Rect<float>& rect,
+                         const misc::Matrix<float>& matrix) const;
 
 private:
     void TakeTimer();

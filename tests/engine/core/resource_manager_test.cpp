@@ -32,7 +32,9 @@ struct FakeHost : graphics::IRendererHost {
 };
 
 /// Pixel of a test sheet: its position, opaque.
-std::uint32_t SheetPixel(int x, int y) { return 0xFF000000u | (static_cast<std::uint32_t>(x) << 8) | y; }
+std::uint32_t SheetPixel(int x, int y) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(x) << 8) | y;
+}
 
 /// A settings tree of an XML text (the reader wants the declaration).
 std::unique_ptr<CSettings> ParseTree(const std::string& xml) {
@@ -69,11 +71,14 @@ protected:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t p = SheetPixel(x, y);
-                png.rows.insert(png.rows.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 0xFF});
+                png.rows.insert(png.rows.end(),
+                                {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 0xFF});
             }
         ASSERT_TRUE(codec_test::WritePng((dir.Path() / name).string(), png));
     }
-    std::wstring Path(const std::string& name) const { return dir.Path().wstring() + L"\\" + std::wstring(name.begin(), name.end()); }
+    std::wstring Path(const std::string& name) const {
+        return dir.Path().wstring() + L"\\" + std::wstring(name.begin(), name.end());
+    }
     /// Parses the XML into the test's tree and hands its top element to LoadResources.
     void Load(const std::string& xml) {
         settings = ParseTree(xml);
@@ -156,7 +161,8 @@ TEST_F(ResourceManagerTest, LoadOnDemandReadsTheSizeAndLoadsOnFirstUse) {
 
 TEST_F(ResourceManagerTest, SurfacesThatCannotBeMadeGiveNull) {
     WriteTga("a.tga", 2, 2);
-    codec_test::WriteFile((dir.Path() / "a.gif").string(), codec_test::ReadFile((dir.Path() / "a.tga").string()));
+    codec_test::WriteFile((dir.Path() / "a.gif").string(),
+                          codec_test::ReadFile((dir.Path() / "a.tga").string()));
     log->Clear();
     // The size probe reads PNG and JPEG only; a missing file decodes to nothing.
     EXPECT_EQ(manager.LoadSurface(Path("a.gif"), false, true), nullptr);
@@ -196,7 +202,8 @@ TEST_F(ResourceManagerTest, CollectionFreesOnlyUnusedSurfaces) {
         manager.CollectUnusedResources();
         EXPECT_EQ(manager.GetSurfaceCount(), 1u);
         EXPECT_EQ(manager.GetSurface(Path("unused.tga")), nullptr);
-        EXPECT_TRUE(log->HasRecord(L"core", Trace, L"Collecting unused surface \"" + Path("unused.tga") + L"\""));
+        EXPECT_TRUE(
+            log->HasRecord(L"core", Trace, L"Collecting unused surface \"" + Path("unused.tga") + L"\""));
         EXPECT_EQ(used->GetUseCount(), 1);
         EXPECT_EQ(DevicePixels(*used), SheetPixels(2, 2));
     }
@@ -283,11 +290,18 @@ TEST_F(ResourceManagerTest, AnimationAttributes) {
         bool once;
         std::size_t frames;
     } cases[] = {
-        {R"(cols="4" rows="2" frame_delay="0.1,0.2")", {0, 1, 2, 3, 4, 5, 6, 7},
-         {0.1f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f}, false, 8},
+        {R"(cols="4" rows="2" frame_delay="0.1,0.2")",
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         {0.1f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f},
+         false,
+         8},
         {R"(cols="4" frame_map="0,1,,2")", {0, 1, 0, 2}, {0, 0, 0, 0}, false, 4},
         {R"(cols="4" anim_type="backward_pingpong")", {3, 2, 1, 0, 1, 2}, {0, 0, 0, 0}, false, 4},
-        {R"(cols="4" anim_type="pingpong" frame_delay=" 5,x,7.5ms")", {0, 1, 2, 3, 2, 1}, {5, 0, 7.5f, 7.5f}, false, 4},
+        {R"(cols="4" anim_type="pingpong" frame_delay=" 5,x,7.5ms")",
+         {0, 1, 2, 3, 2, 1},
+         {5, 0, 7.5f, 7.5f},
+         false,
+         4},
         {R"(cols="2" anim_type="pingpong")", {0, 1}, {0, 0}, false, 2},
         {R"(cols="4" anim_type="once" frame_map="3,2")", {3, 2}, {0, 0, 0, 0}, true, 4},
         {R"(cols="4" rows="2" anim_type="none")", {}, {0}, false, 1},
@@ -305,7 +319,8 @@ TEST_F(ResourceManagerTest, AnimationAttributes) {
         EXPECT_EQ(t->IsOnce(), c.once);
         ASSERT_EQ(t->GetFrames().size(), c.frames);
         float total = 0;
-        for (std::size_t k = 0; k < c.frames; ++k) EXPECT_FLOAT_EQ(t->GetFrames()[k].GetTime(), c.times[k]) << k;
+        for (std::size_t k = 0; k < c.frames; ++k)
+            EXPECT_FLOAT_EQ(t->GetFrames()[k].GetTime(), c.times[k]) << k;
         for (auto k : c.map) total += c.times[k];
         EXPECT_FLOAT_EQ(t->GetTotalTime(), total);
     }
@@ -461,7 +476,8 @@ TEST_F(ResourceManagerTest, WalkOffersEveryElementDeepestFirst) {
         seen.push_back(e.GetValue(L"id"));
         return true;
     });
-    const std::string xml = R"(<R><font id="1"><font id="2"><font id="3"/></font><font id="4"/></font><font id="5"/></R>)";
+    const std::string xml =
+        R"(<R><font id="1"><font id="2"><font id="3"/></font><font id="4"/></font><font id="5"/></R>)";
     settings = ParseTree(xml);
     manager.LoadResources(*settings);
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"3", L"2", L"4", L"1", L"5"}));
