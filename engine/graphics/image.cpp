@@ -75,7 +75,8 @@ void CImage::TakeTimer() {
 }
 
 void CImage::DestroyTimer() {
-    if (m_Timer) m_Timer->Destroy();
+    // Once the time manager is gone (cleared before it is destroyed) it has freed every timer itself.
+    if (m_Timer && g_TimeManager) m_Timer->Destroy();
     m_Timer = nullptr;
 }
 

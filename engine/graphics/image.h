@@ -27,7 +27,8 @@ public:
     enum Flags : int { FlagBoxImage = 1, FlagIntDest = 2 };
 
     /// The time manager that gives images their animation timers (the application's); without one
-    /// images do not animate. Main thread.
+    /// images do not animate. Clear it before that manager is destroyed: images that outlive it then
+    /// leave their (already freed) timers alone. Main thread.
     static void SetTimeManager(core::CTimeManager* manager);
     static core::CTimeManager* GetTimeManager();
 

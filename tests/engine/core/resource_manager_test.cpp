@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -517,14 +518,27 @@ protected:
         // device call, the first-use loads included, happens on the drawing thread.
         WritePng("sheet.png", 8, 4);
         WritePng("late.png", 4, 4);
-        const std::string xml = R"(<root>
-            <Fonts><font id="last"/></Fonts>
-            <Resources><group flags="load_on_demand"><image id="first" file="sheet.png" cols="2"/><font id="gate"/></group></Resources>
-            <Other><image id="never" file="sheet.png"/></Other>
-            <Resources><group flags="load_on_demand"><image id="second" file="late.png"/></group><sound id="click" file="click.wav"/></Resources>
-        </root>)";
-        content = ParseTree(xml);
-        root = content->GetFirstChildRef();
+        // A content folder: property files whose top elements land side by side in one tree.
+        std::filesystem::create_directories(dir.Path() / "properties");
+        const std::pair<const char*, const char*> files[] = {
+            {"fonts.xml", R"(<Fonts><font id="last"/></Fonts>)"},
+            {"resources.xml",
+             R"(<Resources><group flags="load_on_demand"><image id="first" file="sheet.png" cols="2"/>
+                                 <font id="gate"/></group></Resources>)"},
+            {"other.xml", R"(<Other><image id="never" file="sheet.png"/></Other>)"},
+            {"sounds.xml",
+             R"(<Resources><group flags="load_on_demand"><image id="second" file="late.png"/></group>
+                              <sound id="click" file="click.wav"/></Resources>)"},
+        };
+        content = std::make_unique<CSettings>();
+        for (const auto& [name, xml] : files) {
+            const std::string text = std::string("<?xml version=\"1.0\"?>") + xml;
+            codec_test::WriteFile((dir.Path() / "properties" / name).string(),
+                                  codec_test::Bytes(text.begin(), text.end()));
+            ASSERT_TRUE(content->LoadXml(L"properties\\" + std::wstring(name, name + std::strlen(name))));
+        }
+        root = content.get();
+        ASSERT_EQ(root->EnumChildren(), 4u);
         ASSERT_NE(root, nullptr);
         manager.SetFontLoader([this](const CSettingsGroup& e) {
             fonts.push_back(e.GetValue(L"id"));

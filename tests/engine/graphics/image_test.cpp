@@ -234,6 +234,18 @@ TEST_F(ImageTest, LoadsFromASettingsGroup) {
     std::filesystem::current_path(previous);
 }
 
+TEST(ImageLifetime, ImagesMayOutliveTheTimeManager) {
+    CSurface surface(32, 16, CSurface::PF_A8R8G8B8, 0);
+    const CAnimatedTexture walk = Sheet(&surface, 2, 16, 16, 10.0f);
+    auto time = std::make_unique<core::CTimeManager>([] { return 0.0; });
+    CImage::SetTimeManager(time.get());
+    auto image = std::make_unique<CImage>(&walk);
+    ASSERT_NE(image->GetTimer(), nullptr);
+    CImage::SetTimeManager(nullptr);
+    time.reset();  // frees the image's timer with the rest of the tree
+    image.reset();
+}
+
 // ---- drawing on the recording fake ----
 
 struct FakeHost : IRendererHost {
