@@ -246,6 +246,25 @@ TEST_F(ResourceManagerTest, SurfacesComeBackAfterDeviceLoss) {
     EXPECT_EQ(std::vector<std::uint32_t>(kept->GetPixels(), kept->GetPixels() + 2), keptPixels);
 }
 
+TEST_F(ResourceManagerTest, TheRendererRebuildAndTheMipmapSwitchRestoreSurfaces) {
+    WritePng("mip.png", 32, 32);
+    CSurface* s = manager.LoadSurface(Path("mip.png"), true, false);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetMipCount(), 4);
+    const int made = fake.world.textureSurfacesCreated;
+    renderer.ReleaseDDraw(false);
+    EXPECT_EQ(s->PeekDeviceSurface(), nullptr);
+    ASSERT_TRUE(renderer.InitDDraw(false));
+    EXPECT_EQ(fake.world.textureSurfacesCreated, made + 1);
+    EXPECT_EQ(DevicePixels(*s), SheetPixels(32, 32));
+
+    graphics::SetMipMapsDisabled(true);  // made again without a mipmap chain
+    EXPECT_EQ(s->GetMipCount(), 0);
+    EXPECT_EQ(DevicePixels(*s), SheetPixels(32, 32));
+    graphics::SetMipMapsDisabled(false);
+    EXPECT_EQ(s->GetMipCount(), 4);
+}
+
 TEST_F(ResourceManagerTest, SurfaceCopyIsAnonymous) {
     WriteTga("a.tga", 2, 2);
     CSurface* a = manager.LoadSurface(Path("a.tga"), false, false);
@@ -580,6 +599,29 @@ TEST_F(LoaderTest, LoadsOnItsThreadWhileTheMainThreadDraws) {
     // Drawing loaded the first texture's surface on this thread.
     EXPECT_NE(manager.GetSurface(Path("sheet.png"))->PeekDeviceSurface(), nullptr);
     EXPECT_EQ(manager.GetSurface(Path("late.png"))->PeekDeviceSurface(), nullptr);
+}
+
+TEST_F(ResourceManagerTest, CollectionWhileLoadingKeepsWhatTexturesUse) {
+    std::string xml = "<Resources><group flags=\"load_on_demand\">";
+    for (int k = 0; k < 40; ++k) {
+        WritePng("f" + std::to_string(k) + ".png", 4, 4);
+        xml += "<image id=\"i" + std::to_string(k) + "\" file=\"f" + std::to_string(k) + ".png\"/>";
+    }
+    settings = ParseTree(xml + "</group></Resources>");
+    std::atomic<int> state{LoaderStateLoading};
+    std::thread loader([&] {
+        LoadResourceGroups(manager, *settings, state);
+        state = LoaderStateLoaded;
+    });
+    while (state != LoaderStateLoaded) manager.CollectUnusedResources();  // the main thread's per-frame work
+    loader.join();
+    manager.CollectUnusedResources();
+    EXPECT_EQ(manager.GetSurfaceCount(), 40u);
+    for (int k = 0; k < 40; ++k) {
+        const CAnimatedTexture* t = manager.GetTexture(L"i" + std::to_wstring(k));
+        ASSERT_NE(t, nullptr) << k;
+        EXPECT_EQ(t->GetFrames()[0].GetParts()[0].surface->GetUseCount(), 1) << k;
+    }
 }
 
 TEST_F(LoaderTest, PauseHoldsTheWalkAtTheNextGroup) {
