@@ -566,7 +566,7 @@ protected:
         });
     }
     /// Draws frames on this thread until the loader has stopped.
-    void DrawWhileLoading(std::thread& loader) {
+    void DrawWhileLoading() {
         int frames = 0;
         while (state == LoaderStateLoading || state == LoaderStateIdle || frames < 3) {
             ASSERT_TRUE(renderer.BeginScene());
@@ -576,7 +576,6 @@ protected:
             ++frames;
             if (state == LoaderStatePaused) break;
         }
-        (void)loader;
     }
 
     std::unique_ptr<CSettings> content;
@@ -588,7 +587,7 @@ protected:
 
 TEST_F(LoaderTest, LoadsOnItsThreadWhileTheMainThreadDraws) {
     std::thread loader([this] { RunLoader(manager, *root, state); });
-    DrawWhileLoading(loader);
+    DrawWhileLoading();
     loader.join();
     EXPECT_EQ(state, LoaderStateLoaded);
     EXPECT_NE(manager.GetTexture(L"first"), nullptr);
