@@ -13,7 +13,9 @@ namespace brio::core {
 CTimer::CTimer(CTimeManager* manager, const std::wstring& id, CTimer* parent)
     : m_Id(id), m_Parent(parent), m_Manager(manager) {}
 
-CTimer* CTimer::AttachTimer(const std::wstring& id) { return m_Manager->AttachTimer(id, this); }
+CTimer* CTimer::AttachTimer(const std::wstring& id) {
+    return m_Manager->AttachTimer(id, this);
+}
 
 CTimer* CTimer::GetChildTimer(const std::wstring& id) const {
     if (id.empty()) return nullptr;
@@ -28,7 +30,9 @@ void CTimer::Pause(bool pause) {
         --m_PauseCount;
 }
 
-void CTimer::Destroy() { m_Manager->RemoveTimer(this); }
+void CTimer::Destroy() {
+    m_Manager->RemoveTimer(this);
+}
 
 void CTimer::SetParent(CTimer* parent) {
     if (m_Parent) m_Parent->RemoveChild(this);
@@ -51,12 +55,12 @@ CTimer* CTimer::Clone(CTimer* parent) {
 
 void CTimer::AddChild(CTimer* child) {
     m_Children.insert(child);
-    if (!child->m_Id.empty()) m_NamedChildren[child->m_Id] = child;
+    if (!child->GetId().empty()) m_NamedChildren[child->GetId()] = child;
 }
 
 void CTimer::RemoveChild(CTimer* child) {
     m_Children.erase(child);
-    if (!child->m_Id.empty()) m_NamedChildren.erase(child->m_Id);
+    if (!child->GetId().empty()) m_NamedChildren.erase(child->GetId());
 }
 
 void CTimer::Update(float delta) {
@@ -118,7 +122,7 @@ void CTimeManager::RemoveTimer(const CTimer* constTimer) {
     auto found = m_Timers.find(const_cast<CTimer*>(constTimer));
     if (found == m_Timers.end()) return;
     CTimer* timer = *found;
-    if (!timer->m_Id.empty()) m_Registry.erase(timer->m_Id);
+    if (!timer->GetId().empty()) m_Registry.erase(timer->GetId());
     if (timer->m_Parent && m_Timers.count(timer->m_Parent) != 0) timer->m_Parent->RemoveChild(timer);
     while (!timer->m_Children.empty()) RemoveTimer(*timer->m_Children.begin());
     m_Timers.erase(timer);
@@ -126,7 +130,9 @@ void CTimeManager::RemoveTimer(const CTimer* constTimer) {
     delete timer;
 }
 
-float CTimeManager::GetTime() const { return static_cast<float>(m_Clock() - m_Start); }
+float CTimeManager::GetTime() const {
+    return static_cast<float>(m_Clock() - m_Start);
+}
 
 void CTimeManager::Pause(bool pause) {
     if (!m_Root) return;

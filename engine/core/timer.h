@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "engine/core/settings_string.h"
+
 namespace brio::core {
 
 class CTimeManager;
@@ -19,7 +21,7 @@ public:
     CTimer& operator=(const CTimer&) = delete;
 
     /// Empty for anonymous timers and for the root.
-    const std::wstring& GetId() const { return m_Id; }
+    const std::wstring& GetId() const { return m_Id.Get(); }
     /// A new child of this timer (the manager's AttachTimer); null when the id is already taken.
     CTimer* AttachTimer(const std::wstring& id);
     /// The direct child with that id; null for an empty id or no such child.
@@ -57,7 +59,7 @@ private:
     void RemoveChild(CTimer* child);
     void Update(float delta);
 
-    std::wstring m_Id;
+    CSettingsConstString m_Id;  // interned for the whole run
     std::map<std::wstring, CTimer*> m_NamedChildren;
     std::set<CTimer*> m_Children;
     int m_PauseCount = 0;

@@ -1,0 +1,66 @@
+// What the application frame asks of the renderer, the resource manager and the audio manager. The
+// frame owns one of each, made by its factory hooks (CApplication::CreateRenderer and the others);
+// each area's manager is handed to the frame through these interfaces.
+#pragma once
+
+#include <vector>
+
+#include "engine/graphics/color.h"
+#include "engine/misc/poly.h"
+#include "engine/misc/rect.h"
+#include "engine/misc/vector.h"
+#include "platform/window.h"
+
+namespace brio::graphics {
+class CRenderer;
+}
+
+namespace brio::core {
+
+class CSettingsGroup;
+
+class CFrameRenderer {
+public:
+    virtual ~CFrameRenderer() = default;
+
+    /// The renderer that widgets draw with.
+    virtual graphics::CRenderer* GetRenderer() = 0;
+    virtual bool IsFullscreen() const = 0;
+    virtual bool Is32BitColor() const = 0;
+    /// The window's resolution in pixels.
+    virtual unsigned int GetWidth() const = 0;
+    virtual unsigned int GetHeight() const = 0;
+    /// The display modes the device offers, in the order full-screen requests are validated against.
+    virtual const std::vector<platform::DesktopMode>& GetDisplayModes() const = 0;
+    /// Sets the device up for the mode; false on failure.
+    virtual bool InitWindow(bool fullscreen, bool colour32, unsigned int width, unsigned int height) = 0;
+    /// The virtual (source) resolution everything is drawn in.
+    virtual void SetSourceResolution(unsigned int width, unsigned int height) = 0;
+    virtual misc::Vector<int> GetSourceResolution() const = 0;
+    /// Where the virtual screen lies in the window (letterbox offset and size) and its scale.
+    virtual misc::Rect<float> GetActiveRect() const = 0;
+    virtual misc::Vector<float> GetScale() const = 0;
+    virtual bool BeginScene() = 0;
+    /// Flushes, ends the scene and shows the frame.
+    virtual void EndScene() = 0;
+    virtual void RenderFilledPoly4(const misc::Poly<4>& poly, const graphics::Color& color) = 0;
+    virtual void RenderFilledRect(const misc::Rect<float>& rect, const graphics::Color& color) = 0;
+    /// Releases the device objects (shutdown).
+    virtual void ReleaseDevice() = 0;
+};
+
+class CFrameResourceManager {
+public:
+    virtual ~CFrameResourceManager() = default;
+    /// Loads one resource description; called from the loader thread as well.
+    virtual void LoadResource(const CSettingsGroup& description) = 0;
+};
+
+class CFrameAudioManager {
+public:
+    virtual ~CFrameAudioManager() = default;
+    virtual void Update() = 0;
+    virtual void PauseAll(bool pause) = 0;
+};
+
+}  // namespace brio::core

@@ -1,0 +1,142 @@
+#include "engine/gui/base_window.h"
+
+#include "engine/core/application.h"
+#include "engine/core/system_integration.h"
+
+namespace brio::gui {
+
+CBaseWindow::CBaseWindow(const std::wstring& id) : CBaseWidget(id) {}
+
+CBaseWindow::~CBaseWindow() {
+    if (m_ChildWindow) m_ChildWindow->m_ParentWindow = nullptr;
+}
+
+void CBaseWindow::AddChildWindow(const WindowPtr& window) {
+    if (!window) return;
+    WindowPtr held = window;
+    if (m_ChildWindow) m_ChildWindow->m_ParentWindow = nullptr;
+    m_ChildWindow = held;
+    held->m_ParentWindow = this;
+    held->OnOpen();
+}
+
+void CBaseWindow::RemoveChildWindow() {
+    if (!m_ChildWindow || !m_ChildWindow->OnClose()) return;
+    m_ChildWindow->m_ParentWindow = nullptr;
+    m_ChildWindow.reset();
+}
+
+int CBaseWindow::DoModal(const WindowPtr& window) {
+    WindowPtr held = window;
+    AddChildWindow(held);
+    if (core::CApplication* app = core::GetApplication())
+        if (core::CSystemIntegration* system = app->GetSystemIntegration()) system->RunModalLoop();
+    RemoveChildWindow();
+    return held ? held->GetModalResult() : 0;
+}
+
+void CBaseWindow::EndModal(int result) {
+    m_ModalResult = result;
+    if (core::CApplication* app = core::GetApplication())
+        if (core::CSystemIntegration* system = app->GetSystemIntegration()) system->ExitLoop();
+}
+
+misc::Vector<float> CBaseWindow::GetAbsPos(bool withParents) const {
+    if (!withParents) return {0.0f, 0.0f};
+    if (!m_ParentWindow) return m_Offset;
+    return m_Offset + m_ParentWindow->GetAbsPos(true);
+}
+
+bool CBaseWindow::CanFocus(const CWidget* widget) {
+    return widget && (widget->GetFlags() & (FlagDisabled | FlagDead | FlagHidden)) == 0;
+}
+
+void CBaseWindow::SetChildFocused(CWidget* widget) {
+    if (widget == m_Focused.get()) return;
+    boost::intrusive_ptr<CWidget> old = m_Focused;
+    if (CanFocus(old.get())) old->SetFocused(false);
+    if (CanFocus(widget)) widget->SetFocused(true);
+    m_Focused = widget;
+}
+
+CBaseWindow* CBaseWindow::InputChild() const {
+    return m_ChildWindow.get();
+}
+
+namespace {
+bool TakesInput(const CBaseWindow& window) {
+    return (window.GetFlags() & (FlagDisabled | FlagDead)) == 0;
+}
+}  // namespace
+
+bool CBaseWindow::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
+    if (CBaseWindow* child = InputChild()) {
+        if (TakesInput(*child)) child->OnChar(ch, keys, data, broadcast);
+        return true;
+    }
+    bool handled = false;
+    if (!broadcast && CanFocus(m_Focused.get())) handled = m_Focused->OnChar(ch, keys, data, false);
+    return CBaseWidget::OnChar(ch, keys, data, broadcast) || handled;
+}
+
+bool CBaseWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (CBaseWindow* child = InputChild()) {
+        if (TakesInput(*child)) child->OnKeyDown(key, keys, data, broadcast);
+        return true;
+    }
+    bool handled = false;
+    if (!broadcast && CanFocus(m_Focused.get())) handled = m_Focused->OnKeyDown(key, keys, data, false);
+    return CBaseWidget::OnKeyDown(key, keys, data, broadcast) || handled;
+}
+
+bool CBaseWindow::OnKeyUp(int key, int keys, int data, bool broadcast) {
+    if (CBaseWindow* child = InputChild()) {
+        if (TakesInput(*child)) child->OnKeyUp(key, keys, data, broadcast);
+        return true;
+    }
+    bool handled = false;
+    if (!broadcast && CanFocus(m_Focused.get())) handled = m_Focused->OnKeyUp(key, keys, data, false);
+    return CBaseWidget::OnKeyUp(key, keys, data, broadcast) || handled;
+}
+
+bool CBaseWindow::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
+    if (CBaseWindow* child = InputChild()) {
+        if (TakesInput(*child)) child->OnMouseMove(child->AdaptPos(point), keys, broadcast);
+        return true;
+    }
+    return CBaseWidget::OnMouseMove(point, keys, broadcast);
+}
+
+bool CBaseWindow::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (CBaseWindow* child = InputChild()) {
+        if (TakesInput(*child)) child->OnMouseDown(child->AdaptPos(point), button, keys, broadcast);
+        return true;
+    }
+    return CBaseWidget::OnMouseDown(point, button, keys, broadcast);
+}
+
+bool CBaseWindow::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (CBaseWindow* child = InputChild()) {
+        if (TakesInput(*child)) child->OnMouseUp(child->AdaptPos(point), button, keys, broadcast);
+        return true;
+    }
+    return CBaseWidget::OnMouseUp(point, button, keys, broadcast);
+}
+
+bool CBaseWindow::OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) {
+    if (CBaseWindow* child = InputChild()) {
+        if (TakesInput(*child)) child->OnDoubleClick(child->AdaptPos(point), keys, broadcast);
+        return true;
+    }
+    return CBaseWidget::OnDoubleClick(point, keys, broadcast);
+}
+
+bool CBaseWindow::OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) {
+    if (CBaseWindow* child = InputChild()) {
+        if (TakesInput(*child)) child->OnMouseWheel(child->AdaptPos(point), delta, keys, broadcast);
+        return true;
+    }
+    return CBaseWidget::OnMouseWheel(point, delta, keys, broadcast);
+}
+
+}  // namespace brio::gui

@@ -1,0 +1,60 @@
+// Window base: a widget tree with at most one child window (menu, dialog, hint) that takes all input
+// while it is open, a focused widget, and modal runs in a nested message loop.
+#pragma once
+
+#include "engine/gui/widget.h"
+
+namespace brio::gui {
+
+class CBaseWindow : public CBaseWidget {
+public:
+    using WindowPtr = boost::intrusive_ptr<CBaseWindow>;
+
+    explicit CBaseWindow(const std::wstring& id = std::wstring());
+    ~CBaseWindow() override;
+
+    /// Replaces the child window (the old one is released without being asked) and opens the new one.
+    virtual void AddChildWindow(const WindowPtr& window);
+    /// Closes the child window when its OnClose agrees.
+    virtual void RemoveChildWindow();
+    virtual void OnOpen() {}
+    /// True when the window may close.
+    virtual bool OnClose() { return true; }
+
+    WindowPtr GetChildWindow() const { return m_ChildWindow; }
+    CBaseWindow* GetParentWindow() const { return m_ParentWindow; }
+    /// Shows the window as this window's child in a nested message loop; its modal result.
+    int DoModal(const WindowPtr& window);
+    /// Stores the result and ends the nested loop once the current event has been handled.
+    void EndModal(int result);
+    int GetModalResult() const { return m_ModalResult; }
+    /// The window's offset plus its parent windows' with withParents; (0, 0) otherwise.
+    misc::Vector<float> GetAbsPos(bool withParents) const;
+
+    /// Moves the keyboard focus.
+    void SetChildFocused(CWidget* widget) override;
+    CWidget* GetFocusedWidget() const { return m_Focused.get(); }
+    void OnChildAction(const std::wstring&, CWidget*) override {}
+
+    // While a child window is open every event goes to it alone; keys go first to the focused widget.
+    bool OnChar(wchar_t ch, int keys, int data, bool broadcast) override;
+    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
+    bool OnKeyUp(int key, int keys, int data, bool broadcast) override;
+    bool OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) override;
+    bool OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) override;
+    bool OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) override;
+
+private:
+    /// The open child window that may take input, or null.
+    CBaseWindow* InputChild() const;
+    static bool CanFocus(const CWidget* widget);
+
+    int m_ModalResult = 0;
+    CBaseWindow* m_ParentWindow = nullptr;
+    WindowPtr m_ChildWindow;
+    boost::intrusive_ptr<CWidget> m_Focused;
+};
+
+}  // namespace brio::gui

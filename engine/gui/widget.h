@@ -1,0 +1,54 @@
+// The base of every concrete widget: a parent that receives its events, a layer, a broadcast mask,
+// anchors and the keyboard focus.
+#pragma once
+
+#include "engine/gui/base_widget.h"
+
+namespace brio::gui {
+
+constexpr int AnchorLeft = 1;
+constexpr int AnchorRight = 2;
+constexpr int AnchorTop = 4;
+constexpr int AnchorBottom = 8;
+
+class CWidget : public CBaseWidget {
+public:
+    /// Layer 0 takes the next free layer when the widget is added to a parent.
+    explicit CWidget(const std::wstring& id = std::wstring(), unsigned int layer = LayerTop,
+                     int broadcastMask = 0);
+
+    /// The parent that receives the widget's events (not counted); AddWidget sets it.
+    void SetParent(CBaseWidget* parent) { m_Parent = parent; }
+    void ResetParent() { m_Parent = nullptr; }
+    CBaseWidget* GetParent() const { return m_Parent; }
+
+    /// Stores the layer; the parent sorts its children again.
+    void SetLayer(unsigned int layer);
+    unsigned int GetLayer() const { return m_Layer; }
+    void SetAnchors(int anchors) { m_Anchors = anchors; }
+    int GetAnchors() const { return m_Anchors; }
+    int GetBroadcastMask() const { return m_BroadcastMask; }
+    /// The own mask joined with every descendant's.
+    int GetChildrenBroadcastMask() const;
+
+    bool IsFocused() const { return m_Focused; }
+    virtual void SetFocused(bool focused) { m_Focused = focused; }
+
+    /// Passes the event on to the parent.
+    void OnChildAction(const std::wstring& event, CWidget* sender) override;
+    /// Passes the call on to the parent, so that it reaches the window.
+    void SetChildFocused(CWidget* widget) override;
+    /// Called by the parent's SetSize with its old size.
+    virtual void OnParentResized(const misc::Vector<float>& /*oldSize*/) {}
+
+private:
+    friend class CBaseWidget;
+
+    CBaseWidget* m_Parent = nullptr;
+    unsigned int m_Layer;
+    int m_BroadcastMask;
+    int m_Anchors = AnchorLeft | AnchorTop;
+    bool m_Focused = false;
+};
+
+}  // namespace brio::gui

@@ -1,0 +1,327 @@
+#include "engine/misc/system_utils.h"
+
+#include <pwd.h>
+#include <time.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "engine/misc/text_conversion.h"
+#include "platform/path.h"
+#include "platform/window.h"
+
+namespace brio::misc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t CopyBlockSize = 32768;
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+fs::path ToFsPath(const std::wstring& path) {
+    return fs::path(platform::NativePath(path));
+}
+
+/// A relative path joined to the current folder.
+std::wstring MakeAbsolute(const std::wstring& path) {
+    if (!path.empty() && IsSeparator(path[0])) return path;
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    if (ec) return path;
+    return AppendPath(Utf8ToWide(cwd.string()), path);
+}
+
+}  // namespace
+
+std::pair<int, int> ClassifyOSVersion(unsigned int platform, unsigned int major, unsigned int minor,
+                                      const std::wstring& servicePack) {
+    int code = OSVersionOther;
+    if (platform == 0) {
+        code = 1;
+    } else if (platform == 1) {
+        if (major == 4 && minor == 0)
+            code = 2;
+        else if (major == 4 && minor == 10)
+            code = 3;
+        else if (major == 4 && minor == 90)
+            code = 4;
+    } else if (platform == 2) {
+        if (major <= 4)
+            code = 5;
+        else if (major == 5 && minor == 0)
+            code = 6;
+        else if (major == 5 && minor == 1)
+            code = 7;
+        else if (major == 5 && minor == 2)
+            code = 8;
+        else if (major == 6 && minor == 0)
+            code = 9;
+        else if (major > 6 || (major == 6 && minor >= 1))
+            code = 10;
+    }
+    long pack = 0;
+    if (!servicePack.empty() && std::swscanf(servicePack.c_str(), L"Service Pack %ld", &pack) != 1) pack = 0;
+    return {code, static_cast<int>(pack)};
+}
+
+std::pair<int, int> GetOSVersion() {
+    return {OSVersionNewest, 0};
+}
+
+graphics::Color ShowColorDialog(const graphics::Color& color) {
+    return color;
+}
+
+void SetNamedFullAccess(const std::wstring&, bool) {}
+
+bool CheckExistPath(const std::wstring& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return fs::exists(ToFsPath(path), ec);
+}
+
+long CalcFileCRC(const std::wstring& path) {
+    std::FILE* file = platform::OpenFile(path, "rb");
+    if (!file) return -1;
+    std::vector<unsigned char> bytes;
+    unsigned char block[CopyBlockSize];
+    bool failed = false;
+    for (;;) {
+        const std::size_t n = std::fread(block, 1, sizeof(block), file);
+        bytes.insert(bytes.end(), block, block + n);
+        if (n < sizeof(block)) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    if (failed) {
+        std::printf("crc: file \"%s\" was not read properly\n", WideToUtf8(path).c_str());
+        return -1;
+    }
+    const z_crc_t* table = get_crc_table();
+    std::uint32_t c = 0;
+    for (unsigned char b : bytes) c = (c >> 8) ^ static_cast<std::uint32_t>(table[(c ^ b) & 0xFF]);
+    return static_cast<long>(static_cast<std::int32_t>(c));
+}
+
+bool SetClipboardText(const std::wstring& text) {
+    return platform::GetWindowSystem().SetClipboardText(WideToUtf8(text));
+}
+
+bool GetClipboardText(std::wstring& out) {
+    out.clear();
+    std::string text;
+    if (!platform::GetWindowSystem().GetClipboardText(text)) return false;
+    out = Utf8ToWide(text);
+    return true;
+}
+
+std::wstring AppendPath(const std::wstring& path, const std::wstring& more) {
+    std::wstring out = path;
+    std::size_t i = 0;
+    while (i < more.size() && IsSeparator(more[i])) ++i;
+    // The part of out that ".." may not climb above: a leading separator (the root).
+    const std::size_t floor = !out.empty() && IsSeparator(out[0]) ? 1 : 0;
+    while (i < more.size()) {
+        std::size_t end = i;
+        while (end < more.size() && !IsSeparator(more[end])) ++end;
+        const std::wstring segment = more.substr(i, end - i);
+        i = end < more.size() ? end + 1 : end;
+        if (segment.empty() || segment == L".") continue;
+        if (segment == L"..") {
+            while (out.size() > floor && IsSeparator(out.back())) out.pop_back();
+            while (out.size() > floor && !IsSeparator(out.back())) out.pop_back();
+            continue;
+        }
+        if (!out.empty() && !IsSeparator(out.back())) out += L'/';
+        out += segment;
+    }
+    return out;
+}
+
+bool Compress(const std::wstring& source, const std::wstring& target) {
+    std::FILE* in = platform::OpenFile(source, "rb");
+    if (!in) return false;
+    bool result = false;
+    gzFile out = gzopen(platform::NativePath(target).c_str(), "wb6 ");
+    if (out) {
+        std::vector<char> block(CopyBlockSize);
+        for (;;) {
+            const std::size_t n = std::fread(block.data(), 1, block.size(), in);
+            if (n > 0) gzwrite(out, block.data(), static_cast<unsigned>(n));
+            if (n < block.size()) {
+                result = std::ferror(in) == 0;
+                break;
+            }
+        }
+        gzclose(out);
+    }
+    std::fclose(in);
+    return result;
+}
+
+bool Uncompress(const std::wstring& source, const std::wstring& target) {
+    gzFile in = gzopen(platform::NativePath(source).c_str(), "rb");
+    if (!in) return false;
+    bool result = false;
+    if (std::FILE* out = platform::OpenFile(target, "wb")) {
+        std::vector<char> block(CopyBlockSize);
+        for (;;) {
+            const int n = gzread(in, block.data(), static_cast<unsigned>(block.size()));
+            if (n < 0) break;
+            if (n == 0) {
+                result = true;
+                break;
+            }
+            std::fwrite(block.data(), 1, static_cast<std::size_t>(n), out);
+        }
+        std::fclose(out);
+    }
+    gzclose(in);
+    return result;
+}
+
+void CreateFolderForFile(const std::wstring& path) {
+    const std::size_t last = path.find_last_of(L"\\/");
+    if (last == std::wstring::npos) return;
+    const std::wstring absolute = MakeAbsolute(path);
+    const std::size_t cut = absolute.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut == 0) return;
+    std::error_code ec;
+    fs::create_directories(ToFsPath(absolute.substr(0, cut)), ec);
+}
+
+bool WriteFile(const std::wstring& path, const std::wstring& text, bool append, bool unicode) {
+    CreateFolderForFile(path);
+    std::FILE* file = platform::OpenFile(path, append ? "ab" : "wb");
+    if (!file) return false;
+    if (unicode) {
+        if (!append) std::fwrite("\xFF\xFE", 1, 2, file);
+        for (char16_t unit : ToUtf16(text)) {
+            const unsigned char le[2] = {static_cast<unsigned char>(unit & 0xFF),
+                                         static_cast<unsigned char>(unit >> 8)};
+            std::fwrite(le, 1, 2, file);
+        }
+    } else {
+        const std::string narrow = WideToMultiByte(text, CodePageAnsi);
+        std::fwrite(narrow.data(), 1, narrow.size(), file);
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool WriteFile(const std::wstring& path, const char* bytes, unsigned int size, bool append) {
+    CreateFolderForFile(path);
+    std::FILE* file = platform::OpenFile(path, append ? "ab" : "wb");
+    if (!file) return false;
+    if (size > 0) std::fwrite(bytes, 1, size, file);
+    std::fclose(file);
+    return true;
+}
+
+bool ShDeleteFile(const std::wstring& path) {
+    if (path.empty()) return false;
+    const fs::path target = ToFsPath(MakeAbsolute(path)).lexically_normal();
+    if (target == target.root_path() || !target.has_relative_path()) return false;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(target, ec))) return false;
+    fs::remove_all(target, ec);
+    return !ec;
+}
+
+bool ParseProxyEntry(const std::wstring& entry, std::wstring& protocol, std::wstring& host, int& port) {
+    std::size_t hostStart = 0;
+    protocol.clear();
+    const std::size_t equals = entry.find(L'=');
+    if (equals != std::wstring::npos) {
+        protocol = entry.substr(0, equals);
+        hostStart = equals + 1;
+    }
+    std::size_t hostEnd = entry.size();
+    const std::size_t colon = entry.find(L':');
+    if (colon != std::wstring::npos) {
+        hostEnd = colon;
+        if (colon + 1 < entry.size()) {
+            int value = 0;
+            std::size_t i = colon + 1;
+            while (i < entry.size() && entry[i] >= L'0' && entry[i] <= L'9')
+                value = value * 10 + (entry[i++] - L'0');
+            port = value;
+        }
+    }
+    if (hostEnd <= hostStart) return false;
+    host = entry.substr(hostStart, hostEnd - hostStart);
+    return true;
+}
+
+bool GetProxySettings(ProxySettings& out) {
+    const char* variable = std::getenv("http_proxy");
+    if (!variable || !*variable) variable = std::getenv("HTTP_PROXY");
+    if (!variable || !*variable) return false;
+    out.Enable = true;
+    std::wstring text = Utf8ToWide(variable);
+    const std::size_t scheme = text.find(L"://");
+    if (scheme != std::wstring::npos) text = text.substr(scheme + 3);
+    const std::size_t slash = text.find(L'/');
+    if (slash != std::wstring::npos) text = text.substr(0, slash);
+    const std::size_t at = text.rfind(L'@');  // credentials stay out of the host
+    if (at != std::wstring::npos) text = text.substr(at + 1);
+    std::wstring protocol, host;
+    int port = out.Port;
+    if (!ParseProxyEntry(text, protocol, host, port)) return false;
+    out.Host = host;
+    out.Port = port;
+    return true;
+}
+
+std::wstring GetCommonAppDataFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return Utf8ToWide(data);
+    const char* home = std::getenv("HOME");
+    std::string base = home && *home ? home : "";
+    if (base.empty()) {
+        if (const passwd* pw = getpwuid(getuid())) base = pw->pw_dir ? pw->pw_dir : "";
+    }
+    if (base.empty()) return std::wstring();
+    return Utf8ToWide(base + "/.local/share");
+}
+
+std::uint32_t GetTickCount() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+namespace {
+std::atomic<std::uint32_t> g_RandState{1};
+}  // namespace
+
+int Rand() {
+    // The classic linear congruential generator whose upper bits give 15-bit values.
+    std::uint32_t state = g_RandState.load(std::memory_order_relaxed);
+    std::uint32_t next;
+    do {
+        next = state * 214013u + 2531011u;
+    } while (!g_RandState.compare_exchange_weak(state, next, std::memory_order_relaxed));
+    return static_cast<int>((next >> 16) & 0x7FFF);
+}
+
+void SRand(unsigned int seed) {
+    g_RandState.store(seed, std::memory_order_relaxed);
+}
+
+}  // namespace brio::misc

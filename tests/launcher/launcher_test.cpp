@@ -1,0 +1,106 @@
+// The launcher as a person starts it: a real window under the offscreen video driver, the loop
+// running, and a clean exit on SIGTERM, seen through a test logging service.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "support/log_service.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(m_Dir.Path() / "content");
+        std::ofstream(m_Dir.Path() / "content" / "game.xml")
+            << "<?xml version=\"1.0\"?>\n<settings company=\"Test Co\" product=\"Tarn\" version=\"100\" />\n";
+    }
+
+    pid_t Start() {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("BRIO_LOG_SERVICE_SOCKET=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0)
+                continue;
+            env.push_back(entry);
+        }
+        env.push_back("BRIO_LOG_SERVICE_SOCKET=" + m_Service.GetSocketPath());
+        env.push_back("XDG_DATA_HOME=" + (m_Dir.Path() / "data").string());
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = std::string(TARN_BINARY_DIR) + "/tarn";
+        std::string content = (m_Dir.Path() / "content").string();
+        char* argv[] = {program.data(), content.data(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+        return pid;
+    }
+
+    bool WaitForRecord(const std::wstring& text, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (m_Service.HasRecord(L"core", text)) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    brio::test::TempDir m_Dir{"launcher"};
+    brio::test::LogService m_Service;
+};
+
+TEST_F(LauncherTest, OpensItsWindowRunsAndEndsOnSigterm) {
+    ASSERT_TRUE(m_Service.IsListening());
+    const pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    const bool opened = WaitForRecord(L"Screen mode changed.", 20s);
+    if (opened) std::this_thread::sleep_for(500ms);  // some passes
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const auto signalled = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - signalled < 10s)
+        std::this_thread::sleep_for(5ms);
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the launcher did not end after SIGTERM";
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LT(took, 1s);
+
+    EXPECT_TRUE(m_Service.HasRecord(L"core", brio::core::Info, L"Init finished..."));
+    EXPECT_TRUE(m_Service.HasRecord(L"core", brio::core::Info, L"Shutting down..."));
+    EXPECT_TRUE(m_Service.HasRecord(L"core", brio::core::Info, L"Shutdown complete"));
+    const auto passes = m_Service.FindRecords(L"core", L"Frame passes: ");
+    ASSERT_EQ(passes.size(), 1u);
+    int updates = 0, renders = 0;
+    std::swscanf(passes[0].text.c_str(), L"Frame passes: %d updates, %d renders", &updates, &renders);
+    EXPECT_GE(updates, 5);  // paced at 20 ms for half a second
+    EXPECT_GE(renders, updates);
+    EXPECT_TRUE(fs::is_directory(m_Dir.Path() / "data" / "Test Co" / "Tarn"));
+}
+
+}  // namespace
