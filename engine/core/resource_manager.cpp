@@ -10,6 +10,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/image_codec.h"
@@ -618,6 +619,10 @@ std::vector<CResourceManager::SoundDescription> CResourceManager::GetSoundDescri
 }
 
 // ---- loader walk ----
+
+static_assert(LoaderStatePaused == StateLoadingPaused && LoaderStateShuttingDown == StateShuttingDown &&
+                  LoaderStateLoading == StateLoading && LoaderStateLoaded == StateLoaded,
+              "the loader walk reads the application's state word");
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application_services.h"
 #include "engine/core/settings_string.h"
 #include "engine/graphics/animated_texture.h"
 #include "engine/graphics/surface.h"
@@ -31,7 +32,8 @@ namespace brio::core {
 
 class CSettingsGroup;
 
-/// Values of the application state word that the resource loader walk reads.
+/// Values of the application state word that the resource loader walk reads (the same values as the
+/// application frame's ApplicationState).
 enum ResourceLoaderState : int {
     LoaderStateIdle = 0,
     LoaderStateLoading = 1,
@@ -43,7 +45,9 @@ enum ResourceLoaderState : int {
 /// Milliseconds the loader walk sleeps between two looks at a paused state word.
 constexpr int kLoaderPauseSleepMs = 50;
 
-class CResourceManager : public graphics::ISurfaceOwner, private boost::noncopyable {
+class CResourceManager : public CFrameResourceManager,
+                         public graphics::ISurfaceOwner,
+                         private boost::noncopyable {
 public:
     /// A sound element as read, for the audio manager to create the sound type from.
     struct SoundDescription {
@@ -112,7 +116,7 @@ public:
     /// Offers every element below the group to LoadResource once, deepest first.
     void LoadResources(const CSettingsGroup& group);
     /// One "image", "font" or "sound" element; other elements and elements without id do nothing.
-    void LoadResource(const CSettingsGroup& element);
+    void LoadResource(const CSettingsGroup& element) override;
     /// Null when no texture has that id. The pointer stays valid until the texture is removed.
     const graphics::CAnimatedTexture* GetTexture(const std::wstring& id) const;
     /// The id of a registered texture; empty when it is none of them.
