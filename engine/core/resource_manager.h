@@ -34,13 +34,11 @@ class CSettingsGroup;
 
 /// Values of the application state word that the resource loader walk reads (the same values as the
 /// application frame's ApplicationState).
-enum ResourceLoaderState : int {
-    LoaderStateIdle = 0,
-    LoaderStateLoading = 1,
-    LoaderStatePaused = 2,
-    LoaderStateLoaded = 3,
-    LoaderStateShuttingDown = 4,
-};
+constexpr int LoaderStateIdle = 0;
+constexpr int LoaderStateLoading = 1;
+constexpr int LoaderStatePaused = 2;
+constexpr int LoaderStateLoaded = 3;
+constexpr int LoaderStateShuttingDown = 4;
 
 /// Milliseconds the loader walk sleeps between two looks at a paused state word.
 constexpr int kLoaderPauseSleepMs = 50;
