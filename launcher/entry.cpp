@@ -3,10 +3,12 @@
 // until the window is closed or the session ends.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/system_integration.h"
+#include "engine/graphics/application_renderer.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ public:
         ++m_Draws;
         CApplication::Draw(renderer);
     }
+    std::unique_ptr<brio::core::CFrameRenderer> CreateRenderer() override {
+        return std::make_unique<brio::graphics::CApplicationRenderer>(*this);
+    }
     void DoShutdown() override {
         if (!IsShutDown())
             GetLog().LogFormat(brio::core::Trace, "Frame passes: %d updates, %d renders", m_Updates, m_Draws);
@@ -43,6 +48,7 @@ private:
 int RunFrame() {
     CLauncherFrame application;
     brio::core::CStandaloneApplication window(false, true);
+    window.SetOpenGLWindow(true);
     application.SetSystemIntegration(&window);
     if (!application.Init()) return 1;
     application.ChangeScreenMode(false, true, WindowWidth, WindowHeight);

@@ -65,11 +65,13 @@ bool Match(const wchar_t* name, const wchar_t* mask) {
     return *mask == 0;
 }
 
+// The order of the Windows file system: names compared by their upper-case forms, so "_" and the
+// other characters between "Z" and "a" sort after the letters.
 bool LessIgnoringCase(const std::wstring& a, const std::wstring& b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const wchar_t x = Fold(a[i]);
-        const wchar_t y = Fold(b[i]);
+        const wchar_t x = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(a[i])));
+        const wchar_t y = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(b[i])));
         if (x != y) return x < y;
     }
     if (a.size() != b.size()) return a.size() < b.size();

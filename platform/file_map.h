@@ -33,7 +33,7 @@ private:
 bool MatchFileMask(const std::wstring& name, const std::wstring& mask);
 
 /// Names of the regular files in the directory (empty: the current one) that match the mask, sorted
-/// without regard to case (the directory itself is taken as written).
+/// by their upper-case forms as Windows lists them (the directory itself is taken as written).
 std::vector<std::wstring> ListFiles(const std::wstring& directory, const std::wstring& mask);
 
 }  // namespace brio::platform

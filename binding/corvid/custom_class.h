@@ -9,7 +9,8 @@
 //       .AddEnumConstant("Max", 10);
 //   host.Insert(corvid::Namespace("game")->AddClass(cls));
 //   host.Insert(corvid::Namespace("game")->AddFunction(corvid::Function("Sum", &Sum)));
-// Policies are passed as heap objects that the callable takes over, e.g. corvid::impl::NewAdoptPolicy(-1).
+// Policies are passed as heap objects that the callable takes over, e.g. corvid::impl::NewAdoptPolicy(-1);
+// an empty policy (a default-constructed stack object) means none and stays the caller's.
 #pragma once
 
 #include <cstddef>

@@ -313,7 +313,9 @@ bool GenericClass::SearchMethod(CHost* host, void* object, const ShortString& na
     }
     for (auto& [type, adapter] : m_Adapters) {
         GenericClass* base = adapter->GetTargetGenericClass(host);
-        if (base && base->SearchMethod(host, adapter->UpCast(object), name, found, methods)) return true;
+        void* converted = base ? adapter->UpCast(object) : nullptr;
+        // A conversion that yields nothing (an empty counted pointer) offers nothing of its target.
+        if (converted && base->SearchMethod(host, converted, name, found, methods)) return true;
     }
     return false;
 }
@@ -329,8 +331,9 @@ int GenericClass::SearchProperty(CHost* host, lua_State* L, const UserdataRecord
     if (constant != m_Constants.end()) return constant->second->Push(L);
     for (auto& [type, adapter] : m_Adapters) {
         GenericClass* base = adapter->GetTargetGenericClass(host);
-        if (!base) continue;
-        UserdataRecord view{adapter->UpCast(record.object), base, 0, record.isConst, 0, RecordMagic};
+        void* converted = base ? adapter->UpCast(record.object) : nullptr;
+        if (!converted) continue;
+        UserdataRecord view{converted, base, 0, record.isConst, 0, RecordMagic};
         const int n = base->SearchProperty(host, L, view, name);
         if (n >= 0) return n;
     }
@@ -347,8 +350,9 @@ int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataReco
     }
     for (auto& [type, adapter] : m_Adapters) {
         GenericClass* base = adapter->GetTargetGenericClass(host);
-        if (!base) continue;
-        UserdataRecord view{adapter->UpCast(record.object), base, 0, record.isConst, 0, RecordMagic};
+        void* converted = base ? adapter->UpCast(record.object) : nullptr;
+        if (!converted) continue;
+        UserdataRecord view{converted, base, 0, record.isConst, 0, RecordMagic};
         const int n = base->SearchAssignable(host, L, view, name, found);
         if (found) return n;
     }
@@ -383,7 +387,9 @@ int GenericClass::MetaOperatorIndex(lua_State* L) {
         lua_pushlightuserdata(L, found.cls);
         lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
         if (found.cls != record->cls) {
-            lua_pushlightuserdata(L, found.object);
+            // Found through an adapter: the object as that class sees it is found again at each call,
+            // as a conversion that is not inheritance (a counted pointer) may point elsewhere by then.
+            lua_pushboolean(L, 1);
             lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 4);
         } else {
             lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 3);
@@ -432,21 +438,30 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
 
 int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
     // Upvalues: the object's userdata (kept alive by the closure), the class in which the overloads
-    // were found, the overloads, and the object as seen by that class when it was found through an adapter.
+    // were found, the overloads, and a fourth one when they were found through an adapter.
     auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
     auto* found = static_cast<GenericClass*>(lua_touserdata(L, lua_upvalueindex(2)));
     auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(3)));
     CHost* host = found->m_Host;
+    const ShortString& name = methods->front()->GetName();
     if (!own->object) {
         host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
-                          methods->front()->GetName().c_str());
+                          name.c_str());
         return 0;
     }
     if (lua_type(L, lua_upvalueindex(4)) == LUA_TNONE)
-        return found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods);
-    // Found through an adapter: the object as seen by that base, with the object's current const flag.
-    UserdataRecord view{lua_touserdata(L, lua_upvalueindex(4)), found, 0, own->isConst, 0, RecordMagic};
-    return found->MethodCallDispatcher(host, L, &view, methods->front()->GetName().c_str(), *methods);
+        return found->MethodCallDispatcher(host, L, own, name.c_str(), *methods);
+    // The object as seen by that base now, with the object's current const flag.
+    Found current;
+    const std::vector<GenericMethod*>* currentMethods = nullptr;
+    if (!own->cls->SearchMethod(host, own->object, name, current, currentMethods) || current.cls != found ||
+        currentMethods != methods) {
+        host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
+                          name.c_str());
+        return 0;
+    }
+    UserdataRecord view{current.object, found, 0, own->isConst, 0, RecordMagic};
+    return found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods);
 }
 
 int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {

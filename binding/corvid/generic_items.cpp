@@ -7,12 +7,9 @@ namespace corvid::impl {
 
 namespace {
 
+/// An empty policy stands for "no policy" and stays its caller's (often a stack object).
 GenericMethodPolicy* KeepNonEmpty(GenericMethodPolicy* policy) {
-    if (policy && policy->IsEmpty()) {
-        delete policy;
-        return nullptr;
-    }
-    return policy;
+    return policy && policy->IsEmpty() ? nullptr : policy;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ AdoptPolicy* NewAdoptPolicy(int index);
 /// One method or operator overload.
 class GenericMethod {
 public:
-    /// Takes ownership of policy (deleted at once when it is empty).
+    /// Takes ownership of a non-empty policy; an empty one is not kept and stays the caller's.
     GenericMethod(const ShortString& name, bool isConst, bool selfOnStack, ArgumentMatcher matcher,
                   SignatureTextFn signature, GenericMethodPolicy* policy);
     virtual ~GenericMethod();
@@ -142,7 +142,7 @@ class ClassConstructor {
 public:
     using Factory = void* (*)(CHost* host, lua_State* L, int first);
 
-    /// Takes ownership of policy (deleted at once when it is empty).
+    /// Takes ownership of a non-empty policy; an empty one is not kept and stays the caller's.
     ClassConstructor(std::type_index type, ArgumentMatcher matcher, SignatureTextFn signature,
                      Factory factory, GenericMethodPolicy* policy, bool isExplicit, int argumentCount);
     ~ClassConstructor();

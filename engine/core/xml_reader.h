@@ -35,7 +35,8 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
                  XmlAttributeCallback onAttribute);
 
 /// Appends the full path (with '\' separators) of every file that matches the mask, a path whose last
-/// element may hold the wildcards * and ?, matched without regard to case, in name order.
+/// element may hold the wildcards * and ?, matched without regard to case, in the Windows
+/// name order (upper-case forms compared). Only regular files are listed.
 void FindFiles(std::vector<std::wstring>& list, const std::wstring& mask);
 
 /// A relative path appended to the current directory; an absolute one unchanged.

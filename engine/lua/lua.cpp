@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/misc/file_watcher.h"
 #include "engine/misc/text_conversion.h"
+#include "platform/message_box.h"
 #include "platform/path.h"
 
 namespace brio::lua {
@@ -31,7 +32,12 @@ CLua::ReportSink& Sink() {
     return sink;
 }
 
-CLua::MessageBoxFunction g_MessageBox = nullptr;
+// The platform's message box; it shows nothing where boxes are switched off (tests, headless runs).
+void ShowPlatformBox(const char* title, const char* text) {
+    platform::ShowMessageBox(misc::ToWideString(title), misc::ToWideString(text));
+}
+
+CLua::MessageBoxFunction g_MessageBox = &ShowPlatformBox;
 
 lua_CFunction FindOpenFileSystem() {
     static const lua_CFunction open = []() -> lua_CFunction {

@@ -56,7 +56,7 @@ public:
 
     /// Replaces the process-wide report sink; an empty function restores DefaultReport.
     static void SetReportSink(ReportSink sink);
-    /// The platform's message box, used by DefaultReport; null (the start) shows no box.
+    /// The message box DefaultReport shows; the platform's box by default, null for none.
     static void SetMessageBoxFunction(MessageBoxFunction function);
     /// Standard error (text and "\n"), the "lua" channel at level Error, then the message box.
     static void DefaultReport(const std::string& text);

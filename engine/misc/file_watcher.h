@@ -27,7 +27,8 @@ public:
 
     /// False while watching is disabled, and in polling mode when the file cannot be read (the entry
     /// stays and is never read). True when the path (exact comparison) is already watched. In threaded
-    /// mode a file that cannot be read is accepted but never reported.
+    /// mode a file that cannot be read is accepted but never reported. A new entry starts with its
+    /// changed flag set to `changed`.
     bool WatchFile(const std::wstring& path, bool changed);
     /// Polling mode reads the files' times here; true when any entry is marked changed.
     bool IsFilesChanged();

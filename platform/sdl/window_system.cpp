@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/misc/text_conversion.h"
+#include "platform/gl/gl_window.h"
 #include "platform/sdl/virtual_keys.h"
 
 namespace brio::platform {
@@ -60,7 +61,16 @@ HWindow CSdlWindowSystem::DoCreateWindow(const WindowDesc& desc) {
     if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     const std::string title = misc::WideToUtf8(desc.title);
     // The renderer draws with OpenGL; a driver without it still gets a window.
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height, flags | 0);
+    SDL_Window* sdl = nullptr;
+    if (desc.opengl) {
+        // The GL library stays loaded for the rest of the process: drivers keep state in it that
+        // would otherwise be torn down (and reported as leaks of unloaded modules) at window close.
+        static const bool s_GlHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)s_GlHeld;
+        gl::SetWindowGlAttributes();
+        sdl = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height,
+                               flags | gl::RequiredWindowFlags);
+    }
     if (!sdl) sdl = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
     if (!sdl) return nullptr;
     auto* window = new Window;

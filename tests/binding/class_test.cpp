@@ -149,6 +149,22 @@ TEST_F(ClassTest, AdoptPolicyOnAFactoryGivesTheResultToLua) {
     EXPECT_EQ(g_TrackedCounts.destroyed, 1);
 }
 
+TEST_F(ClassTest, AnEmptyPolicyMeansNoneAndStaysTheCallers) {
+    {
+        impl::GenericMethodPolicy none;  // registration code passes empty policies from its stack
+        auto* cls = new impl::CustomClass<Vec>("PolicyVec");
+        cls->DeclareConstructor<double>(&none).DeclareMethod("Length", &Length, &none);
+        m_Host->Insert(
+            corvid::Namespace("p")->AddClass(cls)->AddFunction(corvid::Function("Raw", &MakeTracked, &none)));
+    }
+    EXPECT_EQ(Eval("p.PolicyVec(2).Length()"), "2");
+    ASSERT_EQ(Run("r = p.Raw(5)"), "");
+    EXPECT_EQ(Eval("__get_typeex(r)"), "test.Tracked");  // no policy: Lua does not own it
+    lua_getglobal(m_L, "r");
+    std::unique_ptr<Tracked> owned(static_cast<Tracked*>(impl::ToRecord(m_L, -1)->object));
+    lua_pop(m_L, 1);
+}
+
 TEST_F(ClassTest, ScriptOwnedCountedObjectsAreReleasedThroughTheirCount) {
     // A counted pointer taken by native code keeps the object after the script lets it go.
     ASSERT_EQ(Run("w = test.Widget(); test.Keep(w)"), "");
@@ -184,6 +200,28 @@ TEST_F(ClassTest, ACountedPointerTakesOverAScriptOwnedObject) {
     EXPECT_EQ(Eval("__get_typeex(t)"), "test.Tracked owned");
     EXPECT_EQ(Eval("__get_typeex(w)"), "test.Widget owned");
     EXPECT_EQ(Eval("w.Count()"), "1");
+}
+
+TEST_F(ClassTest, ACountedPointerIsFollowedToWhatItPointsToNow) {
+    WidgetPtr ptr(new Widget);
+    impl::CreateCustomLuaVariable<impl::ByPtr, WidgetPtr>(m_L, m_Host, &ptr);
+    lua_setglobal(m_L, "p");
+    ASSERT_EQ(Run("count = p.Count"), "");
+    EXPECT_EQ(Eval("count()"), "1");
+    ptr.p = new Widget;  // the first widget is gone
+    EXPECT_EQ(g_WidgetCounts.destroyed, 1);
+    Widget* second = ptr.p.get();
+    EXPECT_EQ(Eval("count()"), "1");
+    EXPECT_EQ(Eval("p.Count()"), "1");
+    EXPECT_EQ(second->GetRefCount(), 1);
+    // An empty pointer offers nothing of its target, and a kept closure reports it.
+    ptr.p.reset();
+    EXPECT_EQ(Run("count()"),
+              "GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod Count!\n");
+    WidgetPtr empty(nullptr);
+    impl::CreateCustomLuaVariable<impl::ByPtr, WidgetPtr>(m_L, m_Host, &empty);
+    lua_setglobal(m_L, "e");
+    EXPECT_EQ(Run("local n = e.Count()"), "MetaOperatorIndex: error - unknown symbol Count.\n");
 }
 
 TEST_F(ClassTest, MethodClosuresKeepTheirObjectAlive) {

@@ -47,6 +47,13 @@ TEST(FileMap, MapsRegularNonEmptyFiles) {
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], L"a.bin");
     EXPECT_TRUE(ListFiles(dir.File("missing"), L"*").empty());
+
+    // Names sort by their upper-case forms, as the Windows file system lists them.
+    for (const char* name : {"b_1.x", "B2.x", "ba.x", "b.x", "A.x", "b[.x"})
+        std::ofstream(dir.Path() / name, std::ios::binary) << "1";
+    const std::vector<std::wstring> sorted = ListFiles(dir.Path().wstring(), L"*.x");
+    const std::vector<std::wstring> expected = {L"A.x", L"b.x", L"B2.x", L"ba.x", L"b[.x", L"b_1.x"};
+    EXPECT_EQ(sorted, expected);
 }
 
 }  // namespace
