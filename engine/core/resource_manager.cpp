@@ -119,6 +119,14 @@ void CResourceManager::SetRenderer(graphics::CRenderer* renderer) {
     m_Renderer.store(renderer);
 }
 
+graphics::CRenderer* CResourceManager::GetRenderer() const {
+    if (graphics::CRenderer* renderer = m_Renderer.load()) return renderer;
+    // The frame makes its renderer after the resource manager, so it is looked up when needed.
+    CApplication* application = GetApplication();
+    CFrameRenderer* frame = application ? application->GetRenderer() : nullptr;
+    return frame ? frame->GetRenderer() : nullptr;
+}
+
 void CResourceManager::SetClock(Clock clock) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_Clock = clock ? std::move(clock) : Clock(&SteadyMilliseconds);

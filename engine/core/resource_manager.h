@@ -73,9 +73,10 @@ public:
     /// The most recently made manager still alive; null when there is none.
     static CResourceManager* GetCurrent();
 
-    /// The renderer that makes device surfaces; null (the default) makes every device step fail.
+    /// The renderer that makes device surfaces. Without one set, the application's renderer; without
+    /// either every device step fails.
     void SetRenderer(graphics::CRenderer* renderer);
-    graphics::CRenderer* GetRenderer() const { return m_Renderer.load(); }
+    graphics::CRenderer* GetRenderer() const;
     void SetClock(Clock clock);
 
     // ---- surfaces ----

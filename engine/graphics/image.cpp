@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/core/application.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
@@ -71,12 +72,14 @@ CImage::~CImage() {
 }
 
 void CImage::TakeTimer() {
-    if (!m_Timer && g_TimeManager) m_Timer = g_TimeManager->AttachTimer(std::wstring());
+    if (m_Timer) return;
+    if (core::CTimeManager* manager = GetTimeManager()) m_Timer = manager->AttachTimer(std::wstring());
 }
 
 void CImage::DestroyTimer() {
-    // Once the time manager is gone (cleared before it is destroyed) it has freed every timer itself.
-    if (m_Timer && g_TimeManager) m_Timer->Destroy();
+    // Once the time manager is gone (its application destroyed, or cleared before it is destroyed) it
+    // has freed every timer itself.
+    if (m_Timer && GetTimeManager()) m_Timer->Destroy();
     m_Timer = nullptr;
 }
 

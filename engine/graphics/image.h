@@ -26,9 +26,10 @@ class CImage {
 public:
     enum Flags : int { FlagBoxImage = 1, FlagIntDest = 2 };
 
-    /// The time manager that gives images their animation timers (the application's); without one
-    /// images do not animate. Clear it before that manager is destroyed: images that outlive it then
-    /// leave their (already freed) timers alone. Main thread.
+    /// The time manager that gives images their animation timers; without one set, the application's
+    /// (while there is an application); without either images do not animate. Clear a manager set
+    /// here before destroying it: images that outlive it then leave their (already freed) timers
+    /// alone. Main thread.
     static void SetTimeManager(core::CTimeManager* manager);
     static core::CTimeManager* GetTimeManager();
 
