@@ -29,8 +29,11 @@ const CAnimatedTexture* FindTexture(const std::wstring& id) {
 void CImage::SetTimeManager(core::CTimeManager* manager) {
     g_TimeManager = manager;
 }
+
 core::CTimeManager* CImage::GetTimeManager() {
-    return g_TimeManager;
+    if (g_TimeManager) return g_TimeManager;
+    core::CApplication* application = core::GetApplication();
+    return application ? &application->GetTimeManager() : nullptr;
 }
 
 CImage::CImage() = default;

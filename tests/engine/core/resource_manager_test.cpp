@@ -8,12 +8,17 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <thread>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
+#include "frame_fixture.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/fake_device.h"
@@ -48,7 +53,7 @@ std::unique_ptr<CSettings> ParseTree(const std::string& xml) {
 class ResourceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log = &test::LogService::Instance();
+        log = &brio::test::LogService::Instance();
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir.Path());
         ASSERT_TRUE(renderer.InitWindow(false, true, 800, 600));
@@ -100,12 +105,12 @@ protected:
         return out;
     }
 
-    test::LogService* log = nullptr;
-    test::TempDir dir{"resources"};
+    brio::test::LogService* log = nullptr;
+    brio::test::TempDir dir{"resources"};
     std::filesystem::path previous;
-    test::FakeWorldScope fake;
+    brio::test::FakeWorldScope fake;
     FakeHost host;
-    graphics::CRenderer renderer{&host, &test::CreateFakeDirectDraw};
+    graphics::CRenderer renderer{&host, &brio::test::CreateFakeDirectDraw};
     CResourceManager manager;
     std::unique_ptr<CSettings> settings;
 };
@@ -646,6 +651,161 @@ TEST_F(LoaderTest, ShutdownStopsTheWalkAtTheNextGroup) {
     EXPECT_NE(manager.GetTexture(L"first"), nullptr);
     EXPECT_EQ(manager.GetTexture(L"second"), nullptr);
     EXPECT_EQ(fonts, (std::vector<std::wstring>{L"gate"}));
+}
+
+// ---- with the application frame ----
+
+/// The frame's recording renderer, drawing through a CRenderer on the fake device.
+class DrawingRenderer : public test::FakeRenderer {
+public:
+    graphics::CRenderer* GetRenderer() override { return &renderer; }
+    bool InitWindow(bool fullscreen, bool colour32, unsigned int w, unsigned int h) override {
+        return FakeRenderer::InitWindow(fullscreen, colour32, w, h) &&
+               renderer.InitWindow(fullscreen, colour32, w, h);
+    }
+    bool BeginScene() override { return FakeRenderer::BeginScene() && renderer.BeginScene(); }
+    void EndScene() override {
+        FakeRenderer::EndScene();
+        renderer.EndScene();
+    }
+
+    FakeHost host;
+    graphics::CRenderer renderer{&host, &brio::test::CreateFakeDirectDraw};
+};
+
+/// The frame with this resource manager; every frame it draws an image of the texture "first" once
+/// that has loaded.
+class LoadingApplication : public CApplication {
+public:
+    std::unique_ptr<CFrameResourceManager> CreateResourceManager() override {
+        auto r = std::make_unique<CResourceManager>();
+        resources = r.get();
+        return r;
+    }
+    std::unique_ptr<CFrameRenderer> CreateRenderer() override {
+        auto r = std::make_unique<DrawingRenderer>();
+        frame = r.get();
+        return r;
+    }
+    void Draw(graphics::CRenderer* renderer) override {
+        CApplication::Draw(renderer);
+        if (!image.GetTexture()) image.SetTexture(resources->GetTexture(L"first"), true);
+        if (!image.GetTexture()) return;
+        image.Draw(renderer);
+        ++imageDraws;
+    }
+
+    CResourceManager* resources = nullptr;
+    DrawingRenderer* frame = nullptr;
+    graphics::CImage image;
+    int imageDraws = 0;
+};
+
+class FrameLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir.Path());
+        setenv("XDG_DATA_HOME", (dir.Path() / "data").c_str(), 1);
+        Write("game.xml", R"(<settings company="Co" product="Prod" version="1" />)");
+        std::filesystem::create_directories(dir.Path() / "properties");
+        Write("properties/resources.xml", R"(<Resources><group flags="load_on_demand">
+            <image id="first" file="sheet.png" cols="2" frame_delay="50"/><font id="gate"/></group></Resources>)");
+        Write("properties/more.xml",
+              R"(<Resources><group flags="load_on_demand"><image id="second" file="late.png"/>
+            </group><sound id="click" file="click.wav"/></Resources>)");
+        Write("properties/fonts.xml", R"(<Fonts><font id="last"/></Fonts>)");
+        for (const char* name : {"sheet.png", "late.png"}) {
+            codec_test::PngImage png;
+            png.width = 8;
+            png.height = 4;
+            png.rows.assign(8 * 4 * 3, 0x40);
+            ASSERT_TRUE(codec_test::WritePng((dir.Path() / name).string(), png));
+        }
+        app.SetSystemIntegration(&system);
+        ASSERT_TRUE(app.Init());
+        app.ChangeScreenMode(false, true, 800, 600);
+        ASSERT_NE(app.resources, nullptr);
+        ASSERT_NE(app.frame, nullptr);
+        for (const wchar_t* file :
+             {L"properties\\fonts.xml", L"properties\\resources.xml", L"properties\\more.xml"})
+            ASSERT_TRUE(app.GetSettings().LoadXml(file));
+        app.resources->SetFontLoader([this](const CSettingsGroup& e) {
+            if (e.GetValue(L"id") == L"gate" && holdAtGate) gate.Wait();
+            std::lock_guard<std::mutex> lock(mutex);
+            fonts.push_back(e.GetValue(L"id"));
+            return true;
+        });
+    }
+    void TearDown() override { std::filesystem::current_path(previous); }
+
+    void Write(const std::string& name, const std::string& xml) {
+        std::ofstream(dir.Path() / name, std::ios::trunc) << "<?xml version=\"1.0\"?>\n" << xml << "\n";
+    }
+    std::vector<std::wstring> Fonts() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return fonts;
+    }
+    /// Main loop passes until the state is reached (or a few seconds have gone).
+    void RunUntil(int state) {
+        for (int i = 0; i < 4000 && app.GetState() != state; ++i) {
+            app.UpdateFrame();
+            app.RenderFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(app.GetState(), state);
+    }
+
+    brio::test::LogService& log = brio::test::LogService::Instance();
+    brio::test::TempDir dir{"resources"};
+    std::filesystem::path previous;
+    platform::CFakeWindowSystem fake;
+    platform::ScopedWindowSystem scope{fake};
+    CStandaloneApplication system{false, true};
+    brio::test::FakeWorldScope world;  // outlives the application's renderer
+    // What the loader thread's font hook uses lives longer than the application that runs the thread.
+    test::Gate gate;
+    bool holdAtGate = false;
+    std::mutex mutex;
+    std::vector<std::wstring> fonts;
+    LoadingApplication app;
+};
+
+TEST_F(FrameLoadingTest, LoadsOnTheLoaderThreadWhileTheMainLoopDraws) {
+    app.StartLoading();
+    RunUntil(StateLoaded);
+    for (int i = 0; i < 3; ++i) {
+        app.UpdateFrame();  // the first of them ends the finished loader thread
+        app.RenderFrame();
+    }
+    EXPECT_NE(app.resources->GetTexture(L"second"), nullptr);
+    EXPECT_EQ(Fonts(), (std::vector<std::wstring>{L"gate", L"last"}));  // every "Resources" before "Fonts"
+    EXPECT_EQ(app.resources->GetSoundDescriptions().size(), 1u);
+    EXPECT_GT(app.imageDraws, 0);
+    EXPECT_TRUE(app.image.IsAnimated());
+    EXPECT_NE(app.image.GetTimer(), nullptr);  // an animation timer of the application's timer tree
+    // The image's surface was loaded on first use by the drawing thread; the other one never drawn.
+    EXPECT_NE(app.resources->GetSurface(dir.Path().wstring() + L"\\sheet.png")->PeekDeviceSurface(), nullptr);
+    EXPECT_EQ(app.resources->GetSurface(dir.Path().wstring() + L"\\late.png")->PeekDeviceSurface(), nullptr);
+}
+
+TEST_F(FrameLoadingTest, ShutdownStopsLoadingAtTheNextGroup) {
+    holdAtGate = true;
+    app.StartLoading();
+    gate.WaitUntilReached();
+    app.RenderFrame();
+    app.Shutdown();
+    app.UpdateFrame();  // runs the shutdown
+    ASSERT_EQ(app.GetState(), StateShuttingDown);
+    gate.Open();
+    for (int i = 0; i < 400 && Fonts().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(app.GetState(), StateShuttingDown);
+    EXPECT_NE(app.resources->GetTexture(L"first"), nullptr);
+    EXPECT_EQ(app.resources->GetTexture(L"second"), nullptr);
+    EXPECT_EQ(Fonts(), (std::vector<std::wstring>{L"gate"}));
+    app.UpdateFrame();  // closes the finished loader
 }
 
 }  // namespace
