@@ -252,4 +252,12 @@ void CImage::DrawTransformed(CRenderer* renderer, const misc::Rect<float>& rect,
         renderer->RenderTexture(frame, dest, m_SourceRect, m_Color);
 }
 
+bool CImage::BuildVertices(CRenderer* renderer, std::vector<std::vector<Vertex>>& lists) const {
+    if (!renderer || !GetCurrentFrame() || (m_Flags & FlagBoxImage)) return false;
+    renderer->SetVertexCapture(&lists);
+    DrawTransformed(renderer, m_Rect, m_Matrix);
+    renderer->SetVertexCapture(nullptr);
+    return true;
+}
+
 }  // namespace brio::graphics

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/graphics/color.h"
+#include "engine/graphics/primitive_batch.h"
 #include "engine/misc/matrix.h"
 #include "engine/misc/rect.h"
 #include "engine/misc/vector.h"
@@ -92,6 +94,10 @@ public:
 
     void Draw(CRenderer* renderer) const;
     void Draw(CRenderer* renderer, const misc::Rect<float>& rect) const;
+    /// The vertex lists Draw would hand to the renderer (window pixels, one list per texture part,
+    /// each at most the renderer's staging size), appended to `lists` instead of drawn; false without
+    /// a current frame or for box images.
+    bool BuildVertices(CRenderer* renderer, std::vector<std::vector<Vertex>>& lists) const;
     void DrawTransformed(CRenderer* renderer, const misc::Matrix<float>& matrix) const;
     void DrawTransformed(CRenderer* renderer, const misc::Rect<float>& rect,
                          const misc::Matrix<float>& matrix) const;

@@ -339,6 +339,33 @@ TEST_F(ImageDrawTest, DrawsTheFrameOfItsTime) {
     EXPECT_FLOAT_EQ(d.x1, 15.5f);
 }
 
+TEST_F(ImageDrawTest, BuildVerticesGivesWhatDrawWouldDrawAndDrawsNothing) {
+    CImage image(&still);
+    image.SetRect(Rect<float>(10, 20, 0, 0));
+    std::vector<std::vector<Vertex>> lists;
+    ASSERT_TRUE(image.BuildVertices(&renderer, lists));
+    EXPECT_EQ(Take().count, 0u);  // nothing reached the device
+    ASSERT_FALSE(lists.empty());
+    std::size_t built = 0;
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const auto& list : lists) {
+        built += list.size();
+        for (const Vertex& v : list) {
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+        }
+    }
+    image.Draw(&renderer);
+    const Drawn drawn = Take();
+    EXPECT_EQ(built, drawn.count);
+    EXPECT_FLOAT_EQ(x0, drawn.x0);
+    EXPECT_FLOAT_EQ(x1, drawn.x1);
+
+    image.SetFlags(CImage::FlagBoxImage);
+    EXPECT_FALSE(image.BuildVertices(&renderer, lists));
+    EXPECT_FALSE(CImage().BuildVertices(&renderer, lists));
+}
+
 // ---- pixels on the OpenGL device ----
 
 struct WindowHost : IRendererHost {
