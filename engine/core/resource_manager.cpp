@@ -77,16 +77,11 @@ const std::wstring& EmptyString() {
     return empty;
 }
 
-/// A frame of the parts; an empty part at (width, height) makes its rectangle the whole cell when the
-/// parts do not reach its far edges.
+/// A frame of the parts whose rectangle is the whole cell, even where the parts do not reach its edges.
 CTexture MakeFrame(std::vector<CTexture::Part> parts, int width, int height, float time) {
-    int right = 0, bottom = 0;
-    for (const auto& p : parts) {
-        right = std::max(right, p.placementX + p.w);
-        bottom = std::max(bottom, p.placementY + p.h);
-    }
-    if (right < width || bottom < height) parts.emplace_back(nullptr, 0, 0, 0, 0, width, height);
     CTexture frame(parts);
+    const misc::Rect<int> reached = frame.GetRect();
+    frame.SetRect(misc::Rect<int>(0, 0, std::max(width, reached.width), std::max(height, reached.height)));
     frame.SetTime(time);
     return frame;
 }
