@@ -5,6 +5,9 @@
 //       .DeclareMethod("Add", &CCounter::Add)          // overloads: declare the name again
 //       .DeclareMethod("Twice", &Twice)                // free function taking CCounter& first
 //       .DeclareMember("value", &CCounter::m_Value)    // property
+//       .DeclareFreeProperty("total", &GetTotal, &SetTotal)  // property through free functions
+//       .DeclareOperator<OpAdd, 1, 1, int>()           // operator+(const CCounter&, int)
+//       .DeclareOperatorMethod(OpToString, &CCounter::Text)
 //       .DeclareBase<CBase>()                          // inheritance (bind CBase first)
 //       .AddEnumConstant("Max", 10);
 //   host.Insert(corvid::Namespace("game")->AddClass(cls));
@@ -288,13 +291,13 @@ public:
         if (!ParameterMatcher<Left>::ExtractParam(host, L, 1, left) ||
             !ParameterMatcher<Right>::ExtractParam(host, L, 2, right))
             return 0;
-        using Result = decltype(detail::ApplyOperator<Op>(
-            detail::OperandValue(ParameterMatcher<Left>::Get(left)),
-            detail::OperandValue(ParameterMatcher<Right>::Get(right))));
-        return ResultPusher<Result>::Push(L, host,
-                                          detail::ApplyOperator<Op>(
-                                              detail::OperandValue(ParameterMatcher<Left>::Get(left)),
-                                              detail::OperandValue(ParameterMatcher<Right>::Get(right))));
+        using Result =
+            decltype(detail::ApplyOperator<Op>(detail::OperandValue(ParameterMatcher<Left>::Get(left)),
+                                               detail::OperandValue(ParameterMatcher<Right>::Get(right))));
+        return ResultPusher<Result>::Push(
+            L, host,
+            detail::ApplyOperator<Op>(detail::OperandValue(ParameterMatcher<Left>::Get(left)),
+                                      detail::OperandValue(ParameterMatcher<Right>::Get(right))));
     }
 };
 
@@ -316,7 +319,8 @@ public:
         CHost* host = GetHost(L);
         if (!host) return 0;
         if (!m_Setter) {
-            host->ReportError("FreePropertyClass::PerformNewIndexOperator: can't assign - no setter available.\n");
+            host->ReportError(
+                "FreePropertyClass::PerformNewIndexOperator: can't assign - no setter available.\n");
             return 0;
         }
         if (record->isConst) {
@@ -327,8 +331,8 @@ public:
         if (ParameterMatcher<S>::MatchParam(L, valueIndex, true) >= CostNoMatch) {
             const ShortString params = DescribeLuaParams(L, valueIndex);
             host->ReportError(
-                "FreePropertyClass::PerformNewIndexOperator: can't convert params to call setter.\nParameters "
-                "are:\n%s",
+                "FreePropertyClass::PerformNewIndexOperator: can't convert params to call setter.\n"
+                "Parameters are:\n%s",
                 params.c_str());
             return 0;
         }
@@ -636,8 +640,9 @@ private:
             ArgumentStorage<A...> storage;
             if (!ExtractArguments<A...>(host, L, first, storage, std::index_sequence_for<A...>{}))
                 return nullptr;
-            return std::apply([](auto&... stored) -> void* { return Factory(ParameterMatcher<A>::Get(stored)...); },
-                              storage);
+            return std::apply(
+                [](auto&... stored) -> void* { return Factory(ParameterMatcher<A>::Get(stored)...); },
+                storage);
         }
         static ClassConstructor* Make(GenericMethodPolicy* policy, bool isExplicit) {
             return new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>,

@@ -32,8 +32,12 @@ struct STLIteratorHolder {
     friend bool operator==(const STLIteratorHolder& a, const STLIteratorHolder& b) { return a.it == b.it; }
     friend bool operator<(const STLIteratorHolder& a, const STLIteratorHolder& b) { return a.it < b.it; }
     friend bool operator<=(const STLIteratorHolder& a, const STLIteratorHolder& b) { return a.it <= b.it; }
-    friend STLIteratorHolder operator+(const STLIteratorHolder& a, int n) { return STLIteratorHolder{a.it + n}; }
-    friend STLIteratorHolder operator-(const STLIteratorHolder& a, int n) { return STLIteratorHolder{a.it - n}; }
+    friend STLIteratorHolder operator+(const STLIteratorHolder& a, int n) {
+        return STLIteratorHolder{a.it + n};
+    }
+    friend STLIteratorHolder operator-(const STLIteratorHolder& a, int n) {
+        return STLIteratorHolder{a.it - n};
+    }
 };
 
 /// Positions of a container as the script classes hold them, and the edits made through them.

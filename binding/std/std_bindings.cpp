@@ -10,8 +10,8 @@ namespace corvid {
 bool RegisterStdBindings(CHost& host) {
     impl::DeclaratedNamespace* wide = impl::DeclareStringClass<std::wstring>("wstring");
     impl::DeclaratedNamespace* narrow = impl::DeclareStringClass<std::string>("string");
-    impl::DeclaratedNamespace* ns =
-        Namespace("std")->AddNamespace(narrow)->AddNamespace(wide)->AddNamespace(impl::DeclareMathFunctions());
+    impl::DeclaratedNamespace* ns = Namespace("std")->AddNamespace(narrow)->AddNamespace(wide)->AddNamespace(
+        impl::DeclareMathFunctions());
     host.Insert(ns);
     return true;
 }

@@ -35,9 +35,13 @@ struct StringMembers {
         return text ? text : empty;
     }
     static Size Pos(unsigned position) { return position == ScriptNpos ? S::npos : position; }
-    static unsigned Out(Size result) { return result == S::npos ? ScriptNpos : static_cast<unsigned>(result); }
+    static unsigned Out(Size result) {
+        return result == S::npos ? ScriptNpos : static_cast<unsigned>(result);
+    }
     /// count characters of text, at most all of it.
-    static Size Prefix(Text text, unsigned count) { return std::min(Traits::length(NonNull(text)), Pos(count)); }
+    static Size Prefix(Text text, unsigned count) {
+        return std::min(Traits::length(NonNull(text)), Pos(count));
+    }
     static Size Index(const S& s, const Ch* p) { return P::Index(s, p); }
 
     // Constructors
@@ -89,7 +93,9 @@ struct StringMembers {
     static Text CStr(const S& s) { return s.c_str(); }
     static unsigned Capacity(const S& s) { return Out(s.capacity()); }
     static unsigned Length(const S& s) { return Out(s.length()); }
-    static unsigned MaxSize(const S& s) { return static_cast<unsigned>(std::min(s.max_size(), ScriptMaxSize)); }
+    static unsigned MaxSize(const S& s) {
+        return static_cast<unsigned>(std::min(s.max_size(), ScriptMaxSize));
+    }
 
     // compare
     static int Compare(const S& s, const S& other) { return s.compare(other); }
@@ -101,7 +107,9 @@ struct StringMembers {
         return s.compare(Pos(position), Pos(count), NonNull(text));
     }
 
-    static S& ErasePart(S& s, unsigned position, unsigned count) { return s.erase(Pos(position), Pos(count)); }
+    static S& ErasePart(S& s, unsigned position, unsigned count) {
+        return s.erase(Pos(position), Pos(count));
+    }
 
     // The find family
     template <int K>
@@ -135,7 +143,9 @@ struct StringMembers {
     static unsigned RFindChar(const S& s, Ch c, unsigned position) { return Out(s.rfind(c, Pos(position))); }
 
     // insert
-    static S& InsertText(S& s, unsigned position, Text text) { return s.insert(Pos(position), NonNull(text)); }
+    static S& InsertText(S& s, unsigned position, Text text) {
+        return s.insert(Pos(position), NonNull(text));
+    }
     static S& InsertTextCount(S& s, unsigned position, Text text, unsigned count) {
         return s.insert(Pos(position), NonNull(text), Prefix(text, count));
     }
@@ -264,12 +274,12 @@ DeclaratedNamespace* DeclareStringClass(const char* name) {
         .template DeclareOperator<OpConcat, 1, 0, const Ch*>();
     cls->AddEnumConstant("npos", static_cast<double>(ScriptNpos));
 
-    DeclaratedNamespace* iterators = corvid::Namespace(name)
-                                         ->AddClass(DeclareStringIteratorClass<It, true>("iterator"))
-                                         ->AddClass(DeclareStringIteratorClass<ConstIt, false>("const_iterator"))
-                                         ->AddClass(DeclareStringIteratorClass<RevIt, true>("reverse_iterator"))
-                                         ->AddClass(DeclareStringIteratorClass<ConstRevIt, false>(
-                                             "const_reverse_iterator"));
+    DeclaratedNamespace* iterators =
+        corvid::Namespace(name)
+            ->AddClass(DeclareStringIteratorClass<It, true>("iterator"))
+            ->AddClass(DeclareStringIteratorClass<ConstIt, false>("const_iterator"))
+            ->AddClass(DeclareStringIteratorClass<RevIt, true>("reverse_iterator"))
+            ->AddClass(DeclareStringIteratorClass<ConstRevIt, false>("const_reverse_iterator"));
     return corvid::Namespace("")->AddClass(cls)->AddNamespace(iterators);
 }
 

@@ -50,9 +50,9 @@ TEST_F(OperatorTest, OperandsAreMatchedByPosition) {
         const char* result;
     };
     const Case cases[] = {
-        {"(a + 3).v", "5"},        {"(a + true).v", "3"},   {"(10 - a).v", "8"},
-        {"a == b", "true"},        {"a == c", "false"},     {"a < c", "true"},
-        {"c < a", "false"},        {"(a * 1.5).v", "3"},    {"__get_typeex(a + 1)", "ops.Num owned"},
+        {"(a + 3).v", "5"}, {"(a + true).v", "3"}, {"(10 - a).v", "8"},
+        {"a == b", "true"}, {"a == c", "false"},   {"a < c", "true"},
+        {"c < a", "false"}, {"(a * 1.5).v", "3"},  {"__get_typeex(a + 1)", "ops.Num owned"},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
 }

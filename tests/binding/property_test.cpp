@@ -54,9 +54,9 @@ TEST_F(PropertyTest, ArithmeticAndBoolMembersConvertTheirValue) {
         const char* expected;
     };
     const Case cases[] = {
-        {"p.count = true", "p.count", "1"},      {"p.count = 2.9", "p.count", "2"},
-        {"p.count = -2.9", "p.count", "-2"},     {"p.on = 0.5", "p.on", "false"},
-        {"p.on = 1", "p.on", "true"},            {"p.on = false", "p.on", "false"},
+        {"p.count = true", "p.count", "1"},    {"p.count = 2.9", "p.count", "2"},
+        {"p.count = -2.9", "p.count", "-2"},   {"p.on = 0.5", "p.on", "false"},
+        {"p.on = 1", "p.on", "true"},          {"p.on = false", "p.on", "false"},
         {"p.hidden = 7.5", "p.readonly", "7"},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,8 @@ TEST_F(PropertyTest, RefusedAssignmentsReportAndLeaveTheValue) {
         {"p.pos = 'x'", "MemberClass::PerformNewIndexOperator: can't convert a variable to assign.\n"},
         {"p.mode = 0", "MemberClass::PerformNewIndexOperator: left value has no assign operator.\n"},
         {"p.ref = test.Vec(1)", "MemberClass::PerformNewIndexOperator: can't assign to a const variable.\n"},
-        {"p.readonly = 1", "FreePropertyClass::PerformNewIndexOperator: can't assign - no setter available.\n"},
+        {"p.readonly = 1",
+         "FreePropertyClass::PerformNewIndexOperator: can't assign - no setter available.\n"},
         {"p.hidden = 'x'",
          "FreePropertyClass::PerformNewIndexOperator: can't convert params to call setter.\nParameters "
          "are:\n* string\n"},

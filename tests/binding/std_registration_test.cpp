@@ -11,7 +11,8 @@ namespace {
 TEST(StdRegistrationTest, TheEngineRegistrationDeclaresStd) {
     brio::lua::CLua lua(L"", false);
     brio::lua::RegisterEngineBindings(lua);
-    ASSERT_TRUE(lua.Run(std::string("x = tostring(std.string('ab') .. std.wstring('c').c_str() .. std.floor(2.5))")));
+    ASSERT_TRUE(
+        lua.Run(std::string("x = tostring(std.string('ab') .. std.wstring('c').c_str() .. std.floor(2.5))")));
     lua_State* L = lua.GetLuaState();
     lua_getglobal(L, "x");
     ASSERT_NE(lua_tostring(L, -1), nullptr);
