@@ -5,7 +5,8 @@
 //   auto* iterators = corvid::Namespace("SafeBrickVectorT")
 //       ->AddClass(DeclareIteratorClass<ContainerIterators<C>::Iterator>("iterator")) ...;
 //   auto* cls = DeclareContainerClass<C>("SafeBrickVectorT");
-// Iterator objects hold a plain position and do not track their container.
+// DeclareValueProperty adds the element property "value" to an iterator class. Iterator objects hold
+// a plain position and do not track their container.
 #pragma once
 
 #include <functional>
@@ -163,6 +164,17 @@ CustomClass<H>* DeclareIteratorClass(const char* name) {
     return cls;
 }
 
+/// The property "value" of an iterator class: the designated element (a reference into the container
+/// for class elements, const for the constant kinds); writable only when Writable.
+template <class H, bool Writable>
+CustomClass<H>& DeclareValueProperty(CustomClass<H>& cls) {
+    if constexpr (Writable)
+        return cls.DeclareFreeProperty("value", &container_detail::GetValue<H>,
+                                       &container_detail::SetValue<H>);
+    else
+        return cls.DeclareFreeProperty("value", &container_detail::GetValue<H>);
+}
+
 /// A random-access character iterator class: ordering, offsets and the property "value" (writable
 /// only through the non-constant kinds).
 template <class H, bool Writable>
@@ -172,10 +184,7 @@ CustomClass<H>* DeclareStringIteratorClass(const char* name) {
         .template DeclareOperator<OpLe, 1, 1, ConstSelfTypeTag>()
         .template DeclareOperator<OpAdd, 1, 1, int>()
         .template DeclareOperator<OpSub, 1, 1, int>();
-    if constexpr (Writable)
-        cls->DeclareFreeProperty("value", &container_detail::GetValue<H>, &container_detail::SetValue<H>);
-    else
-        cls->DeclareFreeProperty("value", &container_detail::GetValue<H>);
+    DeclareValueProperty<H, Writable>(*cls);
     return cls;
 }
 
