@@ -175,6 +175,9 @@ public:
     void RenderTexture(const CTexture* texture, const misc::Poly<4>& poly, const Color& color);
 
     CPrimitiveBatch& GetBatch() { return *m_Batch; }
+    /// While set, drawing operations append their transformed and clipped vertex lists (window
+    /// pixels, one list per draw) here instead of drawing them; null draws again.
+    void SetVertexCapture(std::vector<std::vector<Vertex>>* capture) { m_Capture = capture; }
     StateBlock& GetStateBlock() { return *m_State; }
     bool IsDeviceInvalid() const { return m_DeviceInvalid; }
     platform::IDirectDraw* GetDirectDraw() const { return m_DirectDraw.get(); }
@@ -202,6 +205,7 @@ private:
     std::vector<Resolution> m_Resolutions;
     std::unique_ptr<StateBlock> m_State;
     std::unique_ptr<CPrimitiveBatch> m_Batch;
+    std::vector<std::vector<Vertex>>* m_Capture = nullptr;
     bool m_DeviceInvalid = false;
     int m_SourceWidth = 0;
     int m_SourceHeight = 0;
