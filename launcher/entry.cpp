@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/application.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/system_integration.h"
 #include "engine/graphics/application_renderer.h"
 
@@ -29,6 +30,9 @@ public:
     void Draw(brio::graphics::CRenderer* renderer) override {
         ++m_Draws;
         CApplication::Draw(renderer);
+    }
+    std::unique_ptr<brio::core::CFrameResourceManager> CreateResourceManager() override {
+        return std::make_unique<brio::core::CResourceManager>();
     }
     std::unique_ptr<brio::core::CFrameRenderer> CreateRenderer() override {
         return std::make_unique<brio::graphics::CApplicationRenderer>(*this);

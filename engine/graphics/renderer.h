@@ -196,6 +196,9 @@ public:
     void RenderPreparedTriangles(Vertex* vertices, int count, platform::ISurface* texture);
 
     CPrimitiveBatch& GetBatch() { return *m_Batch; }
+    /// While set, drawing operations append their transformed and clipped vertex lists (window
+    /// pixels, one list per draw) here instead of drawing them; null draws again.
+    void SetVertexCapture(std::vector<std::vector<Vertex>>* capture) { m_Capture = capture; }
     StateBlock& GetStateBlock() { return *m_State; }
     bool IsDeviceInvalid() const { return m_DeviceInvalid; }
     platform::IDirectDraw* GetDirectDraw() const { return m_DirectDraw.get(); }
@@ -226,6 +229,7 @@ private:
     std::unique_ptr<StateBlock> m_State;
     std::unique_ptr<CPrimitiveBatch> m_Batch;
     std::unique_ptr<CTextRender> m_TextRender;
+    std::vector<std::vector<Vertex>>* m_Capture = nullptr;
     bool m_DeviceInvalid = false;
     int m_SourceWidth = 0;
     int m_SourceHeight = 0;

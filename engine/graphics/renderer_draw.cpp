@@ -257,6 +257,10 @@ void CRenderer::MapAndClip(PrimitiveType type, Vertex* vertices, int count, plat
         }
     }
     if (outCount == 0) return;
+    if (m_Capture) {
+        m_Capture->emplace_back(out, out + outCount);
+        return;
+    }
     m_Batch->SetAdditive(m_State->GetBlendMode() == BlendAdditive);
     m_Batch->SetTexture(0, texture);
     m_Batch->Add(type, out, static_cast<std::uint32_t>(outCount));

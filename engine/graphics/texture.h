@@ -46,6 +46,8 @@ public:
     virtual ~CTexture() = default;
 
     const misc::Rect<int>& GetRect() const { return m_Rect; }
+    /// A frame cell may be larger than its parts reach (transparent borders of a sheet).
+    void SetRect(const misc::Rect<int>& rect) { m_Rect = rect; }
     const std::vector<Part>& GetParts() const { return m_Parts; }
     float GetTime() const { return m_Time; }
     void SetTime(float time) { m_Time = time; }

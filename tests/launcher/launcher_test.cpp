@@ -1,6 +1,8 @@
 // The launcher as a person starts it: a real window under the offscreen video driver, the loop
 // running, and a clean exit on SIGTERM, seen through a test logging service.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,6 +46,7 @@ protected:
         env.push_back("BRIO_LOG_SERVICE_SOCKET=" + m_Service.GetSocketPath());
         env.push_back("XDG_DATA_HOME=" + (m_Dir.Path() / "data").string());
         env.push_back("SDL_VIDEODRIVER=offscreen");
+        if (!std::getenv("LSAN_OPTIONS")) env.push_back("LSAN_OPTIONS=suppressions=" TARN_LSAN_SUPPRESSIONS);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

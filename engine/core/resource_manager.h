@@ -1,0 +1,187 @@
+// The owner of every surface and texture resource: surfaces by path (decoded at once or on first use,
+// kept alive across device loss, collected when no texture part uses them), anonymous surfaces,
+// animated textures by id built from the resource descriptions of the settings tree, and the sound
+// descriptions kept for the audio manager. One per application. The loader thread and the main thread
+// may call it at once: its maps and store are guarded by one mutex, which is never held while the
+// renderer is called.
+#pragma once
+
+#include <atomic>
+#include <boost/noncopyable.hpp>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/application_services.h"
+#include "engine/core/settings_string.h"
+#include "engine/graphics/animated_texture.h"
+#include "engine/graphics/surface.h"
+
+namespace brio::graphics {
+class CRenderer;
+struct ImageBuffer;
+}  // namespace brio::graphics
+
+namespace brio::core {
+
+class CSettingsGroup;
+
+/// Values of the application state word that the resource loader walk reads (the same values as the
+/// application frame's ApplicationState).
+constexpr int LoaderStateIdle = 0;
+constexpr int LoaderStateLoading = 1;
+constexpr int LoaderStatePaused = 2;
+constexpr int LoaderStateLoaded = 3;
+constexpr int LoaderStateShuttingDown = 4;
+
+/// Milliseconds the loader walk sleeps between two looks at a paused state word.
+constexpr int kLoaderPauseSleepMs = 50;
+
+class CResourceManager : public CFrameResourceManager,
+                         public graphics::ISurfaceOwner,
+                         private boost::noncopyable {
+public:
+    /// A sound element as read, for the audio manager to create the sound type from.
+    struct SoundDescription {
+        std::wstring id;
+        std::wstring file;
+        std::wstring groupTemplate;
+        int maxConcurrentSoundPlay = 0;
+        float balance = 0.0f;
+        float volume = 0.0f;
+        int priority = 0;
+        int repeat = 0;
+        float concurrentSoundPlayDelay = 0.0f;
+        float speed = 0.0f;
+    };
+    /// Builds a font from a "font" element; true when the font was loaded and registered.
+    using FontLoader = std::function<bool(const CSettingsGroup& element)>;
+    /// A millisecond clock (the restore time is measured with it).
+    using Clock = std::function<std::uint32_t()>;
+
+    /// Becomes the surfaces' owner and the current manager.
+    CResourceManager();
+    /// Textures first (their parts give their surface uses back), then the names, then the surfaces.
+    ~CResourceManager() override;
+
+    /// The most recently made manager still alive; null when there is none.
+    static CResourceManager* GetCurrent();
+
+    /// The renderer that makes device surfaces. Without one set, the application's renderer; without
+    /// either every device step fails.
+    void SetRenderer(graphics::CRenderer* renderer);
+    graphics::CRenderer* GetRenderer() const;
+    void SetClock(Clock clock);
+
+    // ---- surfaces ----
+
+    /// The surface registered under the path, or a new one decoded from the file (on first use with
+    /// loadOnDemand); null when the file cannot be read. Any thread.
+    graphics::CSurface* LoadSurface(const std::wstring& path, bool mipmaps, bool loadOnDemand);
+    /// Null when no surface is registered under the path.
+    graphics::CSurface* GetSurface(const std::wstring& path) const;
+    /// The path of a registered surface; empty for an anonymous one.
+    const std::wstring& GetSurfacePath(const graphics::CSurface& surface) const;
+    /// Forgets the name only; the surface stays for the textures that draw from it.
+    void RemoveSurface(const std::wstring& path);
+    void RemoveSurface(const graphics::CSurface* surface);
+    /// A new anonymous surface with a device surface; null (the surface stays, unused) when the
+    /// renderer failed.
+    graphics::CSurface* CreateSurface(int width, int height, int format, bool mipmaps);
+    /// A new anonymous surface holding a copy of the source's pixels; null when the renderer failed.
+    graphics::CSurface* CreateSurfaceCopy(const graphics::CSurface& source);
+    /// Releases every device surface; names, flags and pixel buffers stay.
+    void InvalidateSurfaces() override;
+    /// Re-creates the device surfaces and refills them from their pixel buffers or files.
+    void RestoreLostSurfaces() override;
+    /// Destroys every surface that no texture part uses, and forgets its name.
+    void CollectUnusedResources();
+    /// Gives the surface a device surface and fills it; false when no pixels could be put in it.
+    bool RestoreSurface(graphics::CSurface& surface) override;
+    bool RestoreSurface(graphics::CSurface* surface) { return surface && RestoreSurface(*surface); }
+    /// Puts every load-on-demand surface back into its never-loaded state.
+    void UnloadOnDemandSurfaces();
+    /// Number of surfaces in the store, named or not.
+    std::size_t GetSurfaceCount() const;
+
+    // ---- resource descriptions ----
+
+    /// Offers every element below the group to LoadResource once, deepest first.
+    void LoadResources(const CSettingsGroup& group);
+    /// One "image", "font" or "sound" element; other elements and elements without id do nothing.
+    void LoadResource(const CSettingsGroup& element) override;
+    /// Null when no texture has that id. The pointer stays valid until the texture is removed.
+    const graphics::CAnimatedTexture* GetTexture(const std::wstring& id) const;
+    /// The id of a registered texture; empty when it is none of them.
+    const std::wstring& GetTextureId(const graphics::CAnimatedTexture* texture) const;
+    void RemoveTexture(const std::wstring& id);
+    void RemoveTexture(const graphics::CAnimatedTexture* texture);
+    /// target := source drawing from copies of the source's surfaces (one copy per surface). True.
+    bool CreateTextureCopy(const graphics::CAnimatedTexture& source, graphics::CAnimatedTexture& target);
+
+    /// Fills texture from an image element; false when its single file cannot be loaded.
+    bool LoadImageDescription(const CSettingsGroup& element, graphics::CAnimatedTexture& texture);
+    /// Cuts the working texture (every loaded part) into the frames the element describes.
+    void LoadAnimationDescription(const CSettingsGroup& element, const graphics::CTexture& working,
+                                  graphics::CAnimatedTexture& texture) const;
+    /// Records a sound element for the audio manager; false for a sound without id.
+    bool LoadSoundDescription(const CSettingsGroup& element);
+
+    /// The font element reader (the bitmap fonts); without one "font" elements load nothing.
+    void SetFontLoader(FontLoader loader);
+    bool IsFontLoaded(const std::wstring& id) const;
+    /// Every sound element read so far, in document order (duplicates included: the audio manager
+    /// refuses an id it already has).
+    std::vector<SoundDescription> GetSoundDescriptions() const;
+
+private:
+    struct NameLess {
+        bool operator()(const CSettingsConstString& a, const CSettingsConstString& b) const {
+            return a.Get() < b.Get();
+        }
+    };
+    using SurfaceMap = std::map<CSettingsConstString, graphics::CSurface*, NameLess>;
+    using TextureMap = std::map<CSettingsConstString, graphics::CAnimatedTexture, NameLess>;
+
+    /// LoadSurface; with pin the surface is returned with one extra use that the caller gives back,
+    /// so a collection on another thread cannot take it before the caller's parts hold it.
+    graphics::CSurface* LoadSurface(const std::wstring& path, bool mipmaps, bool loadOnDemand, bool pin);
+    /// Registers a surface made on this thread, unless another thread registered the path first: then
+    /// the existing surface is returned and the new one left unused in the store.
+    graphics::CSurface* Register(const CSettingsConstString& key, std::unique_ptr<graphics::CSurface> surface,
+                                 bool pin);
+    graphics::CSurface* AddToStore(std::unique_ptr<graphics::CSurface> surface);
+    /// Copies the decoded pixels into the surface's device surface; false without one.
+    static bool CopyImageToSurface(const graphics::ImageBuffer& image, graphics::CSurface& surface);
+    const std::wstring* FindPath(const graphics::CSurface* surface) const;
+
+    mutable std::recursive_mutex m_Mutex;
+    SurfaceMap m_Surfaces;
+    TextureMap m_Textures;
+    std::set<std::wstring> m_Fonts;
+    std::list<std::unique_ptr<graphics::CSurface>> m_Store;
+    std::vector<SoundDescription> m_Sounds;
+    FontLoader m_FontLoader;
+    Clock m_Clock;
+    std::atomic<graphics::CRenderer*> m_Renderer{nullptr};
+};
+
+/// Reads the live application state word.
+using LoaderStateReader = std::function<int()>;
+
+/// The loader walk over one group: for each child, waits while the state is LoaderStatePaused
+/// (sleeping kLoaderPauseSleepMs), stops at LoaderStateShuttingDown, recurses into a child that has
+/// children, waits and tests again, then hands the child to LoadResource. False when it stopped for a
+/// shutdown.
+bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group,
+                        const LoaderStateReader& state);
+bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group,
+                        const std::atomic<int>& state);
+
+}  // namespace brio::core

@@ -1,0 +1,18 @@
+// Every test program runs headless and with the project's leak suppressions, however it is started
+// (CTest, the test script, or by hand).
+#include <cstdlib>
+
+extern "C" const char* __lsan_default_options() {
+    return "suppressions=" TARN_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+namespace {
+
+// Runs before main: SDL reads these when a test first opens video or audio.
+const bool g_Headless = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+}  // namespace
