@@ -1,6 +1,7 @@
 #include "engine/graphics/font.h"
 
 #include "engine/core/log.h"
+#include "engine/graphics/animated_texture.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
 
@@ -21,6 +22,10 @@ void CFont::SetPadding(std::int32_t left, std::int32_t right, std::int32_t top, 
     m_PaddingRight = right;
     m_PaddingTop = top;
     m_PaddingBottom = bottom;
+}
+
+bool CFont::BindGlyphs() {
+    return BindGlyphs(m_Texture ? m_Texture->GetTexture(0) : nullptr);
 }
 
 bool CFont::BindGlyphs(const CTexture* frame) {

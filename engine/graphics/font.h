@@ -57,11 +57,12 @@ public:
     /// Empty name and glyph map, all metrics 0, white, no texture.
     CFont() = default;
 
-    /// Locates every glyph in the first part of the frame (the font texture's frame for time 0) whose
-    /// placed rectangle holds it, giving it that part's surface, its source rectangle and texture
-    /// coordinates; then sets the blank's glyph (advance = space) and the newline's (advance 0).
-    /// False, logged on "graphics", without a frame or when a glyph lies in no part; a frame without
-    /// parts answers false.
+    /// Binds the glyphs to the font texture's frame for time 0 (below).
+    bool BindGlyphs();
+    /// Locates every glyph in the first part of the frame whose placed rectangle holds it, giving it
+    /// that part's surface, its source rectangle and texture coordinates; then sets the blank's glyph
+    /// (advance = space) and the newline's (advance 0). False, logged on "graphics", without a frame or
+    /// when a glyph lies in no part; a frame without parts answers false.
     bool BindGlyphs(const CTexture* frame);
 
     /// Null when the font has no glyph for the code.

@@ -49,7 +49,8 @@ std::vector<std::wstring> SplitAtBlanks(const std::wstring& text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t blank = text.find(L' ', start);
-        tokens.push_back(text.substr(start, blank == std::wstring::npos ? std::wstring::npos : blank - start));
+        tokens.push_back(
+            text.substr(start, blank == std::wstring::npos ? std::wstring::npos : blank - start));
         if (blank == std::wstring::npos) return tokens;
         start = blank + 1;
     }
@@ -135,19 +136,19 @@ bool LoadFontDescription(const core::CSettingsGroup& element, CFont& font, const
     }
 
     const std::wstring& image = element.GetValue(L"image");
-    const FontTexture texture = lookup ? lookup(image) : FontTexture();
-    if (!texture.found) {
-        core::GetLog().LogFormat(core::Error, L"Cannot find '%ls' font's texture '%ls'", font.GetName().c_str(),
-                                 image.c_str());
+    const CAnimatedTexture* texture = lookup ? lookup(image) : nullptr;
+    if (!texture) {
+        core::GetLog().LogFormat(core::Error, L"Cannot find '%ls' font's texture '%ls'",
+                                 font.GetName().c_str(), image.c_str());
         return false;
     }
-    font.SetTexture(texture.texture);
+    font.SetTexture(texture);
 
     const core::CSettingsGroup& data = properties.GetChild(L"data");
     const core::CSettingsGroup& fontGroup = data.GetChild(L"Font");
     ReadGlyphs(data, ReadKerning(fontGroup), font);
     ReadMetrics(fontGroup, font);
-    return font.BindGlyphs(texture.frame);
+    return font.BindGlyphs();
 }
 
 }  // namespace brio::graphics

@@ -15,22 +15,13 @@ class CSettingsGroup;
 
 namespace brio::graphics {
 
-/// What a font element's image id names in the texture map.
-struct FontTexture {
-    /// A texture is registered under the id.
-    bool found = false;
-    /// That texture; kept in the font, not owned.
-    const CAnimatedTexture* texture = nullptr;
-    /// Its frame for time 0, whose parts the glyphs are bound to; null when it has none.
-    const CTexture* frame = nullptr;
-};
-
-/// Looks an image id up in the texture map.
-using FontTextureLookup = std::function<FontTexture(const std::wstring& imageId)>;
+/// The texture registered under an image id; null when there is none.
+using FontTextureLookup = std::function<const CAnimatedTexture*(const std::wstring& imageId)>;
 
 /// Fills the font from the element: name, colour, the properties file (read relative to the current
-/// directory), the texture through the lookup, then BindGlyphs. False, logged on "core", when the
-/// properties file cannot be read or the texture is not registered; false when binding fails.
+/// directory), the texture through the lookup (kept in the font, not owned), then BindGlyphs. False, logged
+/// on "core", when the properties file cannot be read or the texture is not registered; false when binding
+/// fails.
 bool LoadFontDescription(const core::CSettingsGroup& element, CFont& font, const FontTextureLookup& lookup);
 
 }  // namespace brio::graphics

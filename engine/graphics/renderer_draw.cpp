@@ -441,8 +441,8 @@ void RenderRect(CRenderer* renderer, const Rect<float>& r, const Color& color) {
 
 // ---- text ----
 
-void CRenderer::RenderString(const CFont* font, const std::wstring& text, float x, float y, int hAlign, int vAlign,
-                             float, const Color& textColor, const Color& background) {
+void CRenderer::RenderString(const CFont* font, const std::wstring& text, float x, float y, int hAlign,
+                             int vAlign, float, const Color& textColor, const Color& background) {
     if (!font || text.empty()) return;
     constexpr float BoxSize = 1000.0f;
     int flags = 0;
@@ -474,8 +474,8 @@ void CRenderer::RenderString(const CFont* font, const std::wstring& text, float 
 
 bool CRenderer::RenderString(const CFont* font, const std::wstring& text, const Rect<int>* rect, int flags,
                              int length, const Color* textColor, const Color* lineBackground,
-                             const Color* selectedTextColor, const Color* selectionBackground, int selectionStart,
-                             int selectionEnd) {
+                             const Color* selectedTextColor, const Color* selectionBackground,
+                             int selectionStart, int selectionEnd) {
     if (length < 0 || static_cast<std::size_t>(length) > text.size()) length = 0;
     return m_TextRender->RenderText(this, m_State.get(), font, text.c_str(), rect, flags, length, textColor,
                                     lineBackground, selectedTextColor, selectionBackground, selectionStart,

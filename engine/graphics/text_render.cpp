@@ -85,7 +85,8 @@ public:
         const Color& top = m_State->GetColor();
         const Color& fontColor = params.font->GetColor();
         m_Normal = TextColorOf(params) * top * fontColor;
-        m_Selected = (params.selectedTextColor ? *params.selectedTextColor : TextColorOf(params)) * top * fontColor;
+        m_Selected =
+            (params.selectedTextColor ? *params.selectedTextColor : TextColorOf(params)) * top * fontColor;
         return true;
     }
 
@@ -216,8 +217,8 @@ public:
     bool OnLinePlaced(const TextParams& params, int, int y, int x, int width) override {
         const float left = static_cast<float>(params.rect->x + x);
         const float line = static_cast<float>(params.rect->y + y + params.font->GetUnderlineOffset());
-        m_Renderer->RenderLine(Vector<float>(left, line), Vector<float>(left + static_cast<float>(width), line),
-                               TextColorOf(params));
+        m_Renderer->RenderLine(Vector<float>(left, line),
+                               Vector<float>(left + static_cast<float>(width), line), TextColorOf(params));
         return true;
     }
 
@@ -286,7 +287,8 @@ public:
     void SetResult(Vector<int>* size) { m_Size = size; }
     bool OnLinePlaced(const TextParams& params, int, int y, int, int width) override {
         m_Size->x = std::max(m_Size->x, width);
-        m_Size->y = std::max(m_Size->y, static_cast<int>(std::trunc(static_cast<float>(y) + params.lineHeight)));
+        m_Size->y =
+            std::max(m_Size->y, static_cast<int>(std::trunc(static_cast<float>(y) + params.lineHeight)));
         return true;
     }
 
@@ -308,7 +310,8 @@ CTextRender::CTextRender()
 
 CTextRender::~CTextRender() = default;
 
-bool CTextRender::Prepare(const CFont* font, const wchar_t* text, const Rect<int>* rect, int flags, int length) {
+bool CTextRender::Prepare(const CFont* font, const wchar_t* text, const Rect<int>* rect, int flags,
+                          int length) {
     if (!text) {
         GetLog().LogString(core::Error, "CTextRender::RenderText - invalid string pointer");
         return false;
@@ -370,7 +373,8 @@ CTextRender::LineMeasure CTextRender::MeasureLine(int from, int to, bool wrap) c
         if (wrap && sum >= m_Params.rect->width) {
             int breakAt = i;
             for (int j = i; j > from; --j) {
-                if (std::iswpunct(static_cast<wint_t>(text[j])) || std::iswspace(static_cast<wint_t>(text[j]))) {
+                if (std::iswpunct(static_cast<wint_t>(text[j])) ||
+                    std::iswspace(static_cast<wint_t>(text[j]))) {
                     breakAt = j;
                     break;
                 }
@@ -459,8 +463,9 @@ void CTextRender::Walk() {
 
 bool CTextRender::RenderText(CRenderer* renderer, CRenderer::StateBlock* state, const CFont* font,
                              const wchar_t* text, const Rect<int>* rect, int flags, int length,
-                             const Color* textColor, const Color* lineBackground, const Color* selectedTextColor,
-                             const Color* selectionBackground, int selectionStart, int selectionEnd) {
+                             const Color* textColor, const Color* lineBackground,
+                             const Color* selectedTextColor, const Color* selectionBackground,
+                             int selectionStart, int selectionEnd) {
     if (!Prepare(font, text, rect, flags, length)) return false;
     if (!renderer) return false;
     m_Params.textColor = textColor;
@@ -480,8 +485,8 @@ bool CTextRender::RenderText(CRenderer* renderer, CRenderer::StateBlock* state, 
     return true;
 }
 
-bool CTextRender::RenderText(const CFont* font, const wchar_t* text, const Rect<int>* rect, int flags, int length,
-                             int index, Rect<int>& result) {
+bool CTextRender::RenderText(const CFont* font, const wchar_t* text, const Rect<int>* rect, int flags,
+                             int length, int index, Rect<int>& result) {
     if (!Prepare(font, text, rect, flags, length)) return false;
     if (m_Params.length == 0) {
         result = Rect<int>(rect->x, rect->y, 0, 0);
@@ -495,8 +500,9 @@ bool CTextRender::RenderText(const CFont* font, const wchar_t* text, const Rect<
     return result != Rect<int>(0, 0, 0, 0);
 }
 
-bool CTextRender::RenderText(const CFont* font, const wchar_t* text, const Rect<int>* rect, int flags, int length,
-                             const Vector<int>& point, bool exact, int& index, bool& leftHalf, bool& upperHalf) {
+bool CTextRender::RenderText(const CFont* font, const wchar_t* text, const Rect<int>* rect, int flags,
+                             int length, const Vector<int>& point, bool exact, int& index, bool& leftHalf,
+                             bool& upperHalf) {
     index = -1;
     if (!Prepare(font, text, rect, flags, length)) return false;
     m_HitTester->SetQuery(point, exact, &index, &leftHalf, &upperHalf);
@@ -505,8 +511,8 @@ bool CTextRender::RenderText(const CFont* font, const wchar_t* text, const Rect<
     return true;
 }
 
-bool CTextRender::RenderText(const CFont* font, const wchar_t* text, const Rect<int>* rect, int flags, int length,
-                             Vector<int>& size) {
+bool CTextRender::RenderText(const CFont* font, const wchar_t* text, const Rect<int>* rect, int flags,
+                             int length, Vector<int>& size) {
     if (!Prepare(font, text, rect, flags | TextPlain, length)) return false;
     size = Vector<int>(0, 0);
     m_TextSizeCalculator->SetResult(&size);

@@ -106,16 +106,17 @@ public:
     /// character when none): (pen x, line top, advance, pixel height) in the rectangle's frame offset by
     /// its corner. An empty text gives (rect.x, rect.y, 0, 0) and true; an index not below the length
     /// answers false, as does a text with no drawn character.
-    bool RenderText(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags, int length,
-                    int index, misc::Rect<int>& result);
+    bool RenderText(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags,
+                    int length, int index, misc::Rect<int>& result);
     /// The character under the point (relative to the rectangle's corner), or with exact false the
     /// nearest one on the point's line; index -1 when there is none. leftHalf and upperHalf tell which
     /// half of the character the point is in. True.
-    bool RenderText(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags, int length,
-                    const misc::Vector<int>& point, bool exact, int& index, bool& leftHalf, bool& upperHalf);
+    bool RenderText(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags,
+                    int length, const misc::Vector<int>& point, bool exact, int& index, bool& leftHalf,
+                    bool& upperHalf);
     /// The widest line and the bottom of the last line, laid out with TextPlain added. True.
-    bool RenderText(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags, int length,
-                    misc::Vector<int>& size);
+    bool RenderText(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags,
+                    int length, misc::Vector<int>& size);
 
 private:
     struct LineMeasure {

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
+#include "engine/graphics/animated_texture.h"
 #include "engine/graphics/font_description.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
@@ -25,10 +26,12 @@ protected:
         log.Clear();
         left = std::make_unique<CSurface>(32, 32, CSurface::PF_A8R8G8B8, 0);
         right = std::make_unique<CSurface>(64, 64, CSurface::PF_A8R8G8B8, 0);
-        frame = std::make_unique<CTexture>(std::vector<CTexture::Part>{
-            CTexture::Part(left.get(), 0, 0, 32, 32, 0, 0), CTexture::Part(right.get(), 8, 4, 32, 32, 32, 0)});
+        texture = std::make_unique<CAnimatedTexture>();
+        texture->SetFrames(
+            {CTexture(std::vector<CTexture::Part>{CTexture::Part(left.get(), 0, 0, 32, 32, 0, 0),
+                                                  CTexture::Part(right.get(), 8, 4, 32, 32, 32, 0)})});
     }
-    void TearDown() override { frame.reset(); }
+    void TearDown() override { texture.reset(); }
 
     /// Writes the properties file and reads a font element naming it and the image "glyphs".
     bool Load(const std::string& properties, CFont& font, bool textureFound = true,
@@ -40,19 +43,15 @@ protected:
         if (color) element.AddAttribute(L"color", color);
         element.AddAttribute(L"file", file.c_str());
         element.AddAttribute(L"image", L"glyphs");
-        const CTexture* texture = frame.get();
         return LoadFontDescription(element, font, [&](const std::wstring& id) {
-            FontTexture t;
-            t.found = textureFound && id == L"glyphs";
-            t.frame = t.found ? texture : nullptr;
-            return t;
+            return textureFound && id == L"glyphs" ? texture.get() : nullptr;
         });
     }
 
     test::LogService& log = test::LogService::Instance();
     test::TempDir dir{"font"};
     std::unique_ptr<CSurface> left, right;
-    std::unique_ptr<CTexture> frame;
+    std::unique_ptr<CAnimatedTexture> texture;
 };
 
 TEST(FontDefaults, EmptyWhiteFontAndZeroGlyph) {
@@ -82,6 +81,7 @@ TEST_F(FontTest, ReadsMetricsGlyphsAndKerning) {
 </data>)",
                      font, true, L"#128 255 0 0"));
     EXPECT_EQ(font.GetName(), L"small");
+    EXPECT_EQ(font.GetTexture(), texture.get());
     EXPECT_EQ(font.GetColor(), Color(255, 0, 0, 128));
     EXPECT_EQ(font.GetPixelHeight(), 28);
     EXPECT_EQ(font.GetBaseline(), 22);
@@ -174,7 +174,8 @@ TEST_F(FontTest, BlankAndNewlineComeFromTheBinding) {
 
 TEST_F(FontTest, MissingCodeIsCodeZeroAndLongCodesAreSkipped) {
     CFont font;
-    ASSERT_TRUE(Load(R"(<data><Font/><Char Rect="0 0 1 1" Width="3"/><Char Code="ab" Width="4"/></data>)", font));
+    ASSERT_TRUE(
+        Load(R"(<data><Font/><Char Rect="0 0 1 1" Width="3"/><Char Code="ab" Width="4"/></data>)", font));
     ASSERT_NE(font.GetGlyph(0), nullptr);
     EXPECT_EQ(font.GetGlyph(0)->advance, 3);
     EXPECT_EQ(font.GetGlyph(L'a'), nullptr);
@@ -200,6 +201,11 @@ TEST_F(FontTest, FailuresAreLoggedAndLeaveNoBinding) {
     EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"Font 'plain' has no texture"));
     const CTexture empty;
     EXPECT_FALSE(noTexture.BindGlyphs(&empty));
+    const CAnimatedTexture noFrames;
+    noTexture.SetTexture(&noFrames);
+    log.Clear();
+    EXPECT_FALSE(noTexture.BindGlyphs());
+    EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"Font 'plain' has no texture"));
 }
 
 }  // namespace

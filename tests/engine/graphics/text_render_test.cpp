@@ -51,7 +51,8 @@ protected:
     /// The character box the caret query gives, or a marker when it answers false.
     Rect<int> CharBox(const std::wstring& text, int flags, const Rect<int>& box, int index) {
         Rect<int> result;
-        if (!layout.RenderText(&font, text.c_str(), &box, flags, 0, index, result)) return Rect<int>(-1, -1, -1, -1);
+        if (!layout.RenderText(&font, text.c_str(), &box, flags, 0, index, result))
+            return Rect<int>(-1, -1, -1, -1);
         return result;
     }
 
@@ -105,9 +106,9 @@ TEST_F(TextLayoutTest, CharacterPlacesFollowWrappingAlignmentAndKerning) {
     };
     for (const Case& c : cases) {
         const Rect<int> got = CharBox(c.text, c.flags, c.box, c.index);
-        EXPECT_EQ(got, c.want) << "text \"" << std::string(c.text, c.text + std::wcslen(c.text)) << "\" flags "
-                               << c.flags << " index " << c.index << ": " << got.x << "," << got.y << ","
-                               << got.width << "," << got.height;
+        EXPECT_EQ(got, c.want) << "text \"" << std::string(c.text, c.text + std::wcslen(c.text))
+                               << "\" flags " << c.flags << " index " << c.index << ": " << got.x << ","
+                               << got.y << "," << got.width << "," << got.height;
     }
 }
 
@@ -133,7 +134,7 @@ TEST_F(TextLayoutTest, HitTestFindsTheCharacterAndItsHalves) {
         {{10, 12}, true, 0, false, false},  // the shared edge belongs to the first character
         {{17, 2}, true, 1, false, true},
         {{25, 5}, true, -1, false, false},
-        {{25, 5}, false, 1, false, true},   // nearest on the line
+        {{25, 5}, false, 1, false, true},  // nearest on the line
         {{-3, 9}, false, 0, true, false},
         {{5, 30}, false, -1, false, false},  // beside every line
     };
@@ -202,7 +203,8 @@ TEST_F(TextLayoutTest, InvalidArgumentsAreLoggedAndRefused) {
         log.Clear();
         int index = 5;
         bool left = false, upper = false;
-        EXPECT_FALSE(layout.RenderText(&font, c.text, &box, c.flags, 0, Vector<int>(1, 1), true, index, left, upper));
+        EXPECT_FALSE(
+            layout.RenderText(&font, c.text, &box, c.flags, 0, Vector<int>(1, 1), true, index, left, upper));
         EXPECT_EQ(index, -1);
         EXPECT_TRUE(log.HasRecord(L"graphics", c.level, c.message)) << c.flags;
     }
@@ -238,7 +240,8 @@ protected:
         static const bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
         ASSERT_TRUE(loaded) << SDL_GetError();
         platform::gl::SetWindowGlAttributes();
-        host.window = SDL_CreateWindow("text", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
+        host.window =
+            SDL_CreateWindow("text", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
         ASSERT_NE(host.window, nullptr) << SDL_GetError();
         renderer = std::make_unique<CRenderer>(&host);
         ASSERT_TRUE(renderer->InitWindow(false, true, 64, 64));
@@ -270,7 +273,9 @@ protected:
         if (host.window) SDL_DestroyWindow(host.window);
     }
     void Grab() { ASSERT_TRUE(renderer->GrabBackBuffer(pixels, width, height, Rect<int>())); }
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+    }
     /// Within the filtering's rounding on every channel: glyph edges border transparent texels.
     bool Near(int x, int y, std::uint32_t want) const {
         const std::uint32_t got = At(x, y);
@@ -307,10 +312,10 @@ TEST_F(TextDrawTest, RenderStringPlacesTheTextAroundThePoint) {
         int left, top;
     };
     const Case cases[] = {
-        {10, 20, 2, 2, 10, 20},    // top-left at the point
+        {10, 20, 2, 2, 10, 20},     // top-left at the point
         {5.7f, 3.9f, 7, -1, 5, 3},  // the box corner is truncated
-        {32, 32, 0, 0, 27, 26},    // centred: (1000 - 10) / 2 - 500 and (1000 - 12) / 2 - 500
-        {50, 50, 1, 1, 40, 38},    // right and bottom: the line ends at x, the line step at y
+        {32, 32, 0, 0, 27, 26},     // centred: (1000 - 10) / 2 - 500 and (1000 - 12) / 2 - 500
+        {50, 50, 1, 1, 40, 38},     // right and bottom: the line ends at x, the line step at y
     };
     // The font's colour modulates the text colour.
     font.SetColor(Color(0, 255, 255, 255));
@@ -352,7 +357,8 @@ TEST_F(TextDrawTest, SelectionLineBackgroundsAndUnderline) {
     const Rect<int> box(4, 4, 56, 56);
     const Color red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), grey(0x40, 0x40, 0x40, 255);
     ASSERT_TRUE(renderer->BeginScene());
-    ASSERT_TRUE(renderer->RenderString(&font, L"ab\nab", &box, TextUnderline, 0, &red, &grey, &green, &blue, 1, 3));
+    ASSERT_TRUE(
+        renderer->RenderString(&font, L"ab\nab", &box, TextUnderline, 0, &red, &grey, &green, &blue, 1, 3));
     Grab();
     struct Pixel {
         int x, y;
@@ -361,11 +367,25 @@ TEST_F(TextDrawTest, SelectionLineBackgroundsAndUnderline) {
     const Pixel expected[] = {
         // First line, rows 4..11: "a" unselected, the gap on the line background, "b" selected over the
         // highlight, which runs to the newline's place (x 14).
-        {4, 4, Red},   {7, 11, Red},   {8, 6, Grey},   {9, 4, Green}, {12, 7, Green},
-        {9, 8, Blue},  {12, 11, Blue}, {13, 5, Blue},  {14, 5, Black}, {3, 5, Black},
+        {4, 4, Red},
+        {7, 11, Red},
+        {8, 6, Grey},
+        {9, 4, Green},
+        {12, 7, Green},
+        {9, 8, Blue},
+        {12, 11, Blue},
+        {13, 5, Blue},
+        {14, 5, Black},
+        {3, 5, Black},
         // Second line, rows 16..23: "a" selected, the highlight ends with it; "b" unselected.
-        {4, 16, Green}, {7, 23, Green}, {8, 18, Blue}, {9, 16, Red},   {12, 19, Red},
-        {9, 20, Grey},  {13, 22, Grey}, {14, 18, Black},
+        {4, 16, Green},
+        {7, 23, Green},
+        {8, 18, Blue},
+        {9, 16, Red},
+        {12, 19, Red},
+        {9, 20, Grey},
+        {13, 22, Grey},
+        {14, 18, Black},
     };
     for (const Pixel& p : expected)
         EXPECT_TRUE(Near(p.x, p.y, p.want)) << p.x << "," << p.y << std::hex << " got " << At(p.x, p.y);
