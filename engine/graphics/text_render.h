@@ -46,7 +46,8 @@ public:
         int length = 0;
         const misc::Rect<int>* rect = nullptr;
         int flags = 0;
-        /// For the two backgrounds a null colour, or one whose packed value is 0, draws nothing.
+        /// For the two backgrounds a null colour, or one whose packed value is 0, draws nothing; a null
+        /// text colour is white and a null selected-text colour is the text colour.
         const Color* textColor = nullptr;
         const Color* lineBackground = nullptr;
         const Color* selectedTextColor = nullptr;
