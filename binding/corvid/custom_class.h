@@ -5,6 +5,9 @@
 //       .DeclareMethod("Add", &CCounter::Add)          // overloads: declare the name again
 //       .DeclareMethod("Twice", &Twice)                // free function taking CCounter& first
 //       .DeclareMember("value", &CCounter::m_Value)    // property
+//       .DeclareFreeProperty("total", &GetTotal, &SetTotal)  // property through free functions
+//       .DeclareOperator<OpAdd, 1, 1, int>()           // operator+(const CCounter&, int)
+//       .DeclareOperatorMethod(OpToString, &CCounter::Text)
 //       .DeclareBase<CBase>()                          // inheritance (bind CBase first)
 //       .AddEnumConstant("Max", 10);
 //   host.Insert(corvid::Namespace("game")->AddClass(cls));
@@ -155,6 +158,194 @@ public:
 
 private:
     Function m_Function;
+};
+
+// The families by parameter count, as registration code and diagnostics name them.
+template <class T, bool C, class R>
+using MethodClass0 = MethodClass<T, C, R>;
+template <class T, bool C, class R, class A1>
+using MethodClass1 = MethodClass<T, C, R, A1>;
+template <class T, bool C, class R, class A1, class A2>
+using MethodClass2 = MethodClass<T, C, R, A1, A2>;
+template <class T, bool C, class R, class A1, class A2, class A3>
+using MethodClass3 = MethodClass<T, C, R, A1, A2, A3>;
+template <class T, bool C, class R, class A1, class A2, class A3, class A4>
+using MethodClass4 = MethodClass<T, C, R, A1, A2, A3, A4>;
+template <class T, bool C, class R, class A1, class A2, class A3, class A4, class A5>
+using MethodClass5 = MethodClass<T, C, R, A1, A2, A3, A4, A5>;
+template <class T, bool C, class R, class A1, class A2, class A3, class A4, class A5, class A6>
+using MethodClass6 = MethodClass<T, C, R, A1, A2, A3, A4, A5, A6>;
+template <class T, bool C, class R, class A1, class A2, class A3, class A4, class A5, class A6, class A7>
+using MethodClass7 = MethodClass<T, C, R, A1, A2, A3, A4, A5, A6, A7>;
+template <class T, bool C, class R, class A1, class A2, class A3, class A4, class A5, class A6, class A7,
+          class A8>
+using MethodClass8 = MethodClass<T, C, R, A1, A2, A3, A4, A5, A6, A7, A8>;
+template <class T, bool C, class R, class A1, class A2, class A3, class A4, class A5, class A6, class A7,
+          class A8, class A9>
+using MethodClass9 = MethodClass<T, C, R, A1, A2, A3, A4, A5, A6, A7, A8, A9>;
+
+template <class T, bool C, class R>
+using GlobalMethodClass0 = GlobalMethodClass<T, C, R>;
+template <class T, bool C, class R, class A1>
+using GlobalMethodClass1 = GlobalMethodClass<T, C, R, A1>;
+template <class T, bool C, class R, class A1, class A2>
+using GlobalMethodClass2 = GlobalMethodClass<T, C, R, A1, A2>;
+template <class T, bool C, class R, class A1, class A2, class A3>
+using GlobalMethodClass3 = GlobalMethodClass<T, C, R, A1, A2, A3>;
+template <class T, bool C, class R, class A1, class A2, class A3, class A4>
+using GlobalMethodClass4 = GlobalMethodClass<T, C, R, A1, A2, A3, A4>;
+template <class T, bool C, class R, class A1, class A2, class A3, class A4, class A5>
+using GlobalMethodClass5 = GlobalMethodClass<T, C, R, A1, A2, A3, A4, A5>;
+
+template <class R>
+using FunctionClass0 = FunctionClass<R>;
+template <class R, class A1>
+using FunctionClass1 = FunctionClass<R, A1>;
+template <class R, class A1, class A2>
+using FunctionClass2 = FunctionClass<R, A1, A2>;
+template <class R, class A1, class A2, class A3>
+using FunctionClass3 = FunctionClass<R, A1, A2, A3>;
+template <class R, class A1, class A2, class A3, class A4>
+using FunctionClass4 = FunctionClass<R, A1, A2, A3, A4>;
+template <class R, class A1, class A2, class A3, class A4, class A5>
+using FunctionClass5 = FunctionClass<R, A1, A2, A3, A4, A5>;
+
+/// Other operand of a BinaryOperatorGenerator: the bound class itself, const T&.
+struct ConstSelfTypeTag {};
+/// Other operand of a BinaryOperatorGenerator: the bound class itself (matched as const T&).
+struct SelfTypeTag {};
+
+namespace detail {
+
+template <class T, class Other>
+struct OtherOperand {
+    using Type = Other;
+};
+template <class T>
+struct OtherOperand<T, ConstSelfTypeTag> {
+    using Type = const T&;
+};
+template <class T>
+struct OtherOperand<T, SelfTypeTag> {
+    using Type = const T&;
+};
+template <class T>
+struct OtherOperand<T, const T> {
+    using Type = const T&;
+};
+
+/// A null text operand counts as the empty text.
+template <class V>
+decltype(auto) OperandValue(V&& value) {
+    using Bare = std::remove_cv_t<std::remove_reference_t<V>>;
+    if constexpr (std::is_same_v<Bare, const char*>)
+        return value ? value : "";
+    else if constexpr (std::is_same_v<Bare, const wchar_t*>)
+        return value ? value : L"";
+    else
+        return std::forward<V>(value);
+}
+
+template <int Op, class L, class R>
+decltype(auto) ApplyOperator(L&& l, R&& r) {
+    if constexpr (Op == OpAdd || Op == OpConcat)
+        return l + r;
+    else if constexpr (Op == OpSub)
+        return l - r;
+    else if constexpr (Op == OpMul)
+        return l * r;
+    else if constexpr (Op == OpDiv)
+        return l / r;
+    else if constexpr (Op == OpMod)
+        return l % r;
+    else if constexpr (Op == OpEq)
+        return static_cast<bool>(l == r);
+    else if constexpr (Op == OpLt)
+        return static_cast<bool>(l < r);
+    else if constexpr (Op == OpLe)
+        return static_cast<bool>(l <= r);
+    else
+        static_assert(Op == OpAdd, "corvid: not a two-operand operator");
+}
+
+}  // namespace detail
+
+/// A two-operand operator of T whose operation follows from Op; both operands are taken from the
+/// stack by position, (self, other) when SelfLeft is 1 and (other, self) otherwise.
+template <class T, int Op, int SelfConst, int SelfLeft, class Other>
+class BinaryOperatorGenerator : public GenericMethod {
+public:
+    using Self = std::conditional_t<SelfConst != 0, const T&, T&>;
+    using OtherType = typename detail::OtherOperand<T, Other>::Type;
+    using Left = std::conditional_t<SelfLeft != 0, Self, OtherType>;
+    using Right = std::conditional_t<SelfLeft != 0, OtherType, Self>;
+
+    BinaryOperatorGenerator()
+        : GenericMethod(OperatorNames[Op], SelfConst != 0, false, &MatchArguments<Left, Right>,
+                        &SignatureText<Left, Right>, nullptr) {}
+
+    int Call(CHost* host, lua_State* L, UserdataRecord*) override {
+        ImplicitCreatedHolderScope scope(host);
+        typename ParameterMatcher<Left>::Storage left{};
+        typename ParameterMatcher<Right>::Storage right{};
+        if (!ParameterMatcher<Left>::ExtractParam(host, L, 1, left) ||
+            !ParameterMatcher<Right>::ExtractParam(host, L, 2, right))
+            return 0;
+        using Result =
+            decltype(detail::ApplyOperator<Op>(detail::OperandValue(ParameterMatcher<Left>::Get(left)),
+                                               detail::OperandValue(ParameterMatcher<Right>::Get(right))));
+        return ResultPusher<Result>::Push(
+            L, host,
+            detail::ApplyOperator<Op>(detail::OperandValue(ParameterMatcher<Left>::Get(left)),
+                                      detail::OperandValue(ParameterMatcher<Right>::Get(right))));
+    }
+};
+
+/// A property made of free functions of the object: a getter returning G and a setter taking S, or
+/// no setter (read-only; S is then int).
+template <class T, class S, class G>
+class FreePropertyClass : public GenericMember {
+public:
+    using Getter = G (*)(T&);
+    using Setter = void (*)(T&, S);
+
+    FreePropertyClass(Getter getter, Setter setter) : m_Getter(getter), m_Setter(setter) {}
+
+    int Get(lua_State* L, UserdataRecord* record) override {
+        return ResultPusher<G>::Push(L, GetHost(L), m_Getter(*static_cast<T*>(record->object)));
+    }
+
+    int PerformNewIndexOperator(lua_State* L, UserdataRecord* record, int valueIndex) override {
+        CHost* host = GetHost(L);
+        if (!host) return 0;
+        if (!m_Setter) {
+            host->ReportError(
+                "FreePropertyClass::PerformNewIndexOperator: can't assign - no setter available.\n");
+            return 0;
+        }
+        if (record->isConst) {
+            host->ReportError(
+                "FreePropertyClass::PerformNewIndexOperator: can't change property at const object.\n");
+            return 0;
+        }
+        if (ParameterMatcher<S>::MatchParam(L, valueIndex, true) >= CostNoMatch) {
+            const ShortString params = DescribeLuaParams(L, valueIndex);
+            host->ReportError(
+                "FreePropertyClass::PerformNewIndexOperator: can't convert params to call setter.\n"
+                "Parameters are:\n%s",
+                params.c_str());
+            return 0;
+        }
+        ImplicitCreatedHolderScope scope(host);
+        typename ParameterMatcher<S>::Storage stored{};
+        if (ParameterMatcher<S>::ExtractParam(host, L, valueIndex, stored))
+            m_Setter(*static_cast<T*>(record->object), ParameterMatcher<S>::Get(stored));
+        return 0;
+    }
+
+private:
+    Getter m_Getter;
+    Setter m_Setter;
 };
 
 /// A data member of T bound as a property.
@@ -369,6 +560,38 @@ public:
         return DeclareOperatorMethod(op, static_cast<R (T::*)(A...) const>(function), policy);
     }
 
+    /// A two-operand operator whose operation is Op applied to the operands in stack order; SelfConst
+    /// accepts const objects, SelfLeft puts the object on the left, Other is the other operand's type
+    /// (ConstSelfTypeTag or SelfTypeTag for T itself).
+    template <int Op, int SelfConst, int SelfLeft, class Other>
+    CustomClass& DeclareOperator() {
+        static_assert(Op >= 0 && Op < OperatorCount && Op != OpUnm && Op != OpToString && Op != OpCall,
+                      "corvid: not a two-operand operator");
+        AddOperator(Op, new BinaryOperatorGenerator<T, Op, SelfConst, SelfLeft, Other>());
+        return *this;
+    }
+
+    /// A property read through getter and written through setter, both free functions of the object.
+    template <class G, class S>
+    CustomClass& DeclareFreeProperty(const char* name, G (*getter)(T&), void (*setter)(T&, S)) {
+        AddMember(name, new FreePropertyClass<T, S, G>(getter, setter));
+        return *this;
+    }
+    /// A read-only property; assignments are refused.
+    template <class G>
+    CustomClass& DeclareFreeProperty(const char* name, G (*getter)(T&)) {
+        AddMember(name, new FreePropertyClass<T, int, G>(getter, nullptr));
+        return *this;
+    }
+
+    /// A constructor through a factory function (new object from A...), for types whose own
+    /// constructors need a guard (a null text, for example).
+    template <auto Factory>
+    CustomClass& DeclareFactoryConstructor(GenericMethodPolicy* policy = nullptr, bool isExplicit = false) {
+        AddConstructor(FactoryConstructor<Factory>::Make(policy, isExplicit));
+        return *this;
+    }
+
     /// A data member of T (or of a base of T) as a property.
     template <class M, class C>
     CustomClass& DeclareMember(const char* name, M C::*member) {
@@ -408,6 +631,24 @@ public:
 
 private:
     static const char* OperatorKey(int op) { return op >= 0 && op < OperatorCount ? OperatorNames[op] : ""; }
+
+    template <auto Factory>
+    struct FactoryConstructor;
+    template <class... A, T* (*Factory)(A...)>
+    struct FactoryConstructor<Factory> {
+        static void* Construct(CHost* host, lua_State* L, int first) {
+            ArgumentStorage<A...> storage;
+            if (!ExtractArguments<A...>(host, L, first, storage, std::index_sequence_for<A...>{}))
+                return nullptr;
+            return std::apply(
+                [](auto&... stored) -> void* { return Factory(ParameterMatcher<A>::Get(stored)...); },
+                storage);
+        }
+        static ClassConstructor* Make(GenericMethodPolicy* policy, bool isExplicit) {
+            return new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>,
+                                        &Construct, policy, isExplicit, static_cast<int>(sizeof...(A)));
+        }
+    };
 
     template <class... A>
     static void* Construct(CHost* host, lua_State* L, int first) {

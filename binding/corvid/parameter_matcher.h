@@ -299,6 +299,27 @@ struct ParameterKind {
 template <class A>
 struct ParameterMatcher : ParameterKind<A>::Type {};
 
+/// A non-const reference parameter that only an existing non-const object of U satisfies: never an
+/// implicit temporary (swap-like operations whose effect on a temporary would be lost).
+template <class U>
+struct ExistingRef {
+    U& object;
+};
+
+template <class U>
+struct ParameterMatcher<ExistingRef<U>> {
+    using Storage = U*;
+    static int MatchParam(lua_State* L, int idx, bool) {
+        return ParameterMatcherForClasses<U>::MatchParam(L, idx, false, false);
+    }
+    static bool ExtractParam(CHost* host, lua_State* L, int idx, Storage& out) {
+        out = ParameterMatcherForClasses<U>::Extract(host, L, idx, false);
+        return out != nullptr;
+    }
+    static ExistingRef<U> Get(Storage& s) { return ExistingRef<U>{*s}; }
+    static ShortString TypeName(CHost* host) { return GetTypeName(host, ClassTypeOf<U>(), false) + "&"; }
+};
+
 template <class A>
 struct TypeName {
     static ShortString Get(CHost* host) { return ParameterMatcher<A>::TypeName(host); }

@@ -1,6 +1,8 @@
 // Registrations whose areas have no script interface yet. Each definition moves to its area's
 // binding files when that interface is written.
+#include "binding/std/std_bindings.h"
 #include "engine/lua/engine_bindings.h"
+#include "engine/lua/lua.h"
 
 namespace brio::core {
 void RegisterBindings(lua::CLua&) {}
@@ -9,7 +11,9 @@ namespace brio::graphics {
 void RegisterBindings(lua::CLua&) {}
 }  // namespace brio::graphics
 namespace brio::misc {
-void RegisterBindings(lua::CLua&) {}
+void RegisterBindings(lua::CLua& lua) {
+    corvid::RegisterStdBindings(lua);  // before the misc classes, which use std.string
+}
 }  // namespace brio::misc
 namespace brio::lua {
 void RegisterBindings(CLua&) {}
