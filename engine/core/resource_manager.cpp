@@ -13,6 +13,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
+#include "engine/graphics/font_description.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
 #include "engine/misc/rect.h"
@@ -384,9 +385,11 @@ void CResourceManager::LoadResource(const CSettingsGroup& element) {
             }
             loader = m_FontLoader;
         }
-        if (loader && loader(element)) {
+        graphics::CFont font;
+        if (loader ? loader(element) : LoadFontDescription(element, font)) {
             std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-            m_Fonts.insert(id);
+            if (!m_Fonts.emplace(id, std::move(font)).second)  // loaded by another thread meanwhile
+                GetLog().LogFormat(Warning, L"Font \"%ls\" already loaded.", id.c_str());
         }
     } else if (name == L"sound") {
         LoadSoundDescription(element);
@@ -614,6 +617,32 @@ void CResourceManager::SetFontLoader(FontLoader loader) {
 bool CResourceManager::IsFontLoaded(const std::wstring& id) const {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     return m_Fonts.count(id) != 0;
+}
+
+bool CResourceManager::LoadFontDescription(const CSettingsGroup& element, graphics::CFont& font) const {
+    return graphics::LoadFontDescription(element, font,
+                                         [this](const std::wstring& imageId) { return GetTexture(imageId); });
+}
+
+const graphics::CFont* CResourceManager::GetFont(const std::wstring& id) const {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    const auto it = m_Fonts.find(id);
+    return it == m_Fonts.end() ? nullptr : &it->second;
+}
+
+void CResourceManager::RemoveFont(const std::wstring& id) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_Fonts.erase(id);
+}
+
+void CResourceManager::RemoveFont(const graphics::CFont* font) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    for (auto it = m_Fonts.begin(); it != m_Fonts.end(); ++it) {
+        if (&it->second == font) {
+            m_Fonts.erase(it);
+            return;
+        }
+    }
 }
 
 std::vector<CResourceManager::SoundDescription> CResourceManager::GetSoundDescriptions() const {

@@ -21,6 +21,7 @@
 #include "engine/core/application_services.h"
 #include "engine/core/settings_string.h"
 #include "engine/graphics/animated_texture.h"
+#include "engine/graphics/font.h"
 #include "engine/graphics/surface.h"
 
 namespace brio::graphics {
@@ -60,7 +61,7 @@ public:
         float concurrentSoundPlayDelay = 0.0f;
         float speed = 0.0f;
     };
-    /// Builds a font from a "font" element; true when the font was loaded and registered.
+    /// Reads a "font" element in place of LoadFontDescription; true registers an empty font under the id.
     using FontLoader = std::function<bool(const CSettingsGroup& element)>;
     /// A millisecond clock (the restore time is measured with it).
     using Clock = std::function<std::uint32_t()>;
@@ -133,9 +134,17 @@ public:
     /// Records a sound element for the audio manager; false for a sound without id.
     bool LoadSoundDescription(const CSettingsGroup& element);
 
-    /// The font element reader (the bitmap fonts); without one "font" elements load nothing.
+    /// Fills the font from a "font" element: name, colour, properties file, the texture of its image id
+    /// (which must be loaded already) and the glyph binding; false, logged, when any of them fails.
+    bool LoadFontDescription(const CSettingsGroup& element, graphics::CFont& font) const;
+    /// Replaces LoadFontDescription for "font" elements (tests); an empty loader restores it.
     void SetFontLoader(FontLoader loader);
     bool IsFontLoaded(const std::wstring& id) const;
+    /// Null when no font has that id. The pointer stays valid until the font is removed.
+    const graphics::CFont* GetFont(const std::wstring& id) const;
+    void RemoveFont(const std::wstring& id);
+    /// Removes the first font, in id order, stored at that address.
+    void RemoveFont(const graphics::CFont* font);
     /// Every sound element read so far, in document order (duplicates included: the audio manager
     /// refuses an id it already has).
     std::vector<SoundDescription> GetSoundDescriptions() const;
@@ -164,7 +173,7 @@ private:
     mutable std::recursive_mutex m_Mutex;
     SurfaceMap m_Surfaces;
     TextureMap m_Textures;
-    std::set<std::wstring> m_Fonts;
+    std::map<std::wstring, graphics::CFont> m_Fonts;
     std::list<std::unique_ptr<graphics::CSurface>> m_Store;
     std::vector<SoundDescription> m_Sounds;
     FontLoader m_FontLoader;

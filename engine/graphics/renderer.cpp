@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/renderer_result.h"
 #include "engine/graphics/surface.h"
+#include "engine/graphics/text_render.h"
 #include "engine/graphics/texture_buffer.h"
 
 namespace brio::graphics {
@@ -20,7 +21,8 @@ CRenderer::CRenderer(IRendererHost* application, DirectDrawFactory factory)
     : m_Application(application),
       m_Factory(factory),
       m_State(std::make_unique<StateBlock>(this)),
-      m_Batch(std::make_unique<CPrimitiveBatch>()) {
+      m_Batch(std::make_unique<CPrimitiveBatch>()),
+      m_TextRender(std::make_unique<CTextRender>()) {
     // The display objects exist from the start so that the options screen can list the modes.
     if (!m_Factory || CheckResult(m_Factory(m_DirectDraw), L"DirectDrawCreateEx", core::Critical)) return;
     if (!m_DirectDraw ||
@@ -31,6 +33,7 @@ CRenderer::CRenderer(IRendererHost* application, DirectDrawFactory factory)
 }
 
 CRenderer::~CRenderer() {
+    m_TextRender.reset();
     ReleaseDDraw(false);
     m_Direct3D.reset();
     m_DirectDraw.reset();

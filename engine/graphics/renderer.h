@@ -21,8 +21,10 @@
 
 namespace brio::graphics {
 
+class CFont;
 class CSurface;
 class CTexture;
+class CTextRender;
 
 /// What the renderer needs of the application frame.
 class IRendererHost {
@@ -174,6 +176,25 @@ public:
     /// A one-part texture mapped onto the quadrilateral as four triangles around its centre.
     void RenderTexture(const CTexture* texture, const misc::Poly<4>& poly, const Color& color);
 
+    // ---- text ----
+
+    /// The text laid out in a 1000 x 1000 box at (x, y): hAlign 0 centres it on x, 1 ends it at x,
+    /// others start it at x; vAlign 0 centres it on y, 1 ends it at y, others start it at y. The
+    /// background fills each line. Nothing for a null font or an empty text; unused has no effect.
+    void RenderString(const CFont* font, const std::wstring& text, float x, float y, int hAlign, int vAlign,
+                      float unused, const Color& textColor, const Color& background);
+    /// Hands everything, with this renderer and its state block, to CTextRender::RenderText (a length
+    /// of 0, or beyond the text, means the whole text); false when the text render refused it.
+    bool RenderString(const CFont* font, const std::wstring& text, const misc::Rect<int>* rect, int flags,
+                      int length, const Color* textColor, const Color* lineBackground,
+                      const Color* selectedTextColor, const Color* selectionBackground, int selectionStart,
+                      int selectionEnd);
+    /// The layout that RenderString uses; widgets query it for caret places, hits and sizes.
+    CTextRender& GetTextRender() { return *m_TextRender; }
+    /// Triangle-list vertices in source coordinates whose colours are already final (the text path):
+    /// mapped to window pixels, clipped and handed to the batch with the texture. Changes them.
+    void RenderPreparedTriangles(Vertex* vertices, int count, platform::ISurface* texture);
+
     CPrimitiveBatch& GetBatch() { return *m_Batch; }
     /// While set, drawing operations append their transformed and clipped vertex lists (window
     /// pixels, one list per draw) here instead of drawing them; null draws again.
@@ -193,6 +214,8 @@ private:
     /// The common path: colour, window mapping, clipping, then the batch.
     void TransformAndClip(platform::PrimitiveType type, Vertex* vertices, int count, const Color& color,
                           platform::ISurface* texture);
+    /// The common path after the colour step: window mapping, clipping, then the batch.
+    void MapAndClip(platform::PrimitiveType type, Vertex* vertices, int count, platform::ISurface* texture);
     void DrawQuad(platform::ISurface* texture, float x, float y, float w, float h, float u0, float v0,
                   float u1, float v1, const Color& color);
 
@@ -205,6 +228,7 @@ private:
     std::vector<Resolution> m_Resolutions;
     std::unique_ptr<StateBlock> m_State;
     std::unique_ptr<CPrimitiveBatch> m_Batch;
+    std::unique_ptr<CTextRender> m_TextRender;
     std::vector<std::vector<Vertex>>* m_Capture = nullptr;
     bool m_DeviceInvalid = false;
     int m_SourceWidth = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/surface.h"
+#include "engine/graphics/text_render.h"
 #include "engine/graphics/texture.h"
 #include "engine/misc/geometry.h"
 
@@ -192,6 +193,12 @@ void CRenderer::TransformAndClip(PrimitiveType type, Vertex* vertices, int count
     const Color c = color * m_State->GetColor();
     if (c.a == 0 || count <= 0) return;
     const std::uint32_t packed = c.ToPacked();
+    for (int i = 0; i < count; ++i) vertices[i].diffuse = packed;
+    MapAndClip(type, vertices, count, texture);
+}
+
+void CRenderer::MapAndClip(PrimitiveType type, Vertex* vertices, int count, platform::ISurface* texture) {
+    if (count <= 0) return;
     const Matrix<float> w = m_State->GetMatrix() * misc::MatrixScale(m_Scale.x, m_Scale.y) *
                             misc::MatrixTranslation(m_Offset.x, m_Offset.y);
     for (int i = 0; i < count; ++i) {
@@ -201,7 +208,6 @@ void CRenderer::TransformAndClip(PrimitiveType type, Vertex* vertices, int count
         v.y = x * w.m[0][1] + y * w.m[1][1] + w.m[2][1] - 0.5f;
         v.z = 0;
         v.rhw = 1.0f;
-        v.diffuse = packed;
         v.specular = 0;
     }
 
@@ -258,6 +264,10 @@ void CRenderer::TransformAndClip(PrimitiveType type, Vertex* vertices, int count
     m_Batch->SetAdditive(m_State->GetBlendMode() == BlendAdditive);
     m_Batch->SetTexture(0, texture);
     m_Batch->Add(type, out, static_cast<std::uint32_t>(outCount));
+}
+
+void CRenderer::RenderPreparedTriangles(Vertex* vertices, int count, platform::ISurface* texture) {
+    MapAndClip(PrimitiveType::TriangleList, vertices, count, texture);
 }
 
 // ---- drawing operations ----
@@ -427,6 +437,49 @@ void RenderRect(CRenderer* renderer, const Rect<float>& r, const Color& color) {
                          color);
     renderer->RenderLine(Vector<float>(r.x, r.y + r.height), Vector<float>(r.x + r.width, r.y + r.height),
                          color);
+}
+
+// ---- text ----
+
+void CRenderer::RenderString(const CFont* font, const std::wstring& text, float x, float y, int hAlign,
+                             int vAlign, float, const Color& textColor, const Color& background) {
+    if (!font || text.empty()) return;
+    constexpr float BoxSize = 1000.0f;
+    int flags = 0;
+    float left = x, top = y;
+    if (hAlign == 0) {
+        left = x - BoxSize / 2;
+        flags |= TextAlignCenter;
+    } else if (hAlign == 1) {
+        left = x - BoxSize;
+        flags |= TextAlignRight;
+    } else {
+        flags |= TextAlignLeft;
+    }
+    if (vAlign == 0) {
+        top = y - BoxSize / 2;
+        flags |= TextAlignMiddle;
+    } else if (vAlign == 1) {
+        top = y - BoxSize;
+        flags |= TextAlignBottom;
+    } else {
+        flags |= TextAlignTop;
+    }
+    const Rect<int> box(misc::TruncateToInt(left), misc::TruncateToInt(top), static_cast<int>(BoxSize),
+                        static_cast<int>(BoxSize));
+    const Color none(0, 0, 0, 0);
+    m_TextRender->RenderText(this, m_State.get(), font, text.c_str(), &box, flags, 0, &textColor, &background,
+                             &none, &none, -1, -1);
+}
+
+bool CRenderer::RenderString(const CFont* font, const std::wstring& text, const Rect<int>* rect, int flags,
+                             int length, const Color* textColor, const Color* lineBackground,
+                             const Color* selectedTextColor, const Color* selectionBackground,
+                             int selectionStart, int selectionEnd) {
+    if (length < 0 || static_cast<std::size_t>(length) > text.size()) length = 0;
+    return m_TextRender->RenderText(this, m_State.get(), font, text.c_str(), rect, flags, length, textColor,
+                                    lineBackground, selectedTextColor, selectionBackground, selectionStart,
+                                    selectionEnd);
 }
 
 }  // namespace brio::graphics

@@ -495,6 +495,42 @@ TEST_F(ResourceManagerTest, SoundsAreKeptForTheAudioManagerAndFontsGoToTheirLoad
     EXPECT_EQ(log->FindRecords(L"core", L"Font \"big\" already loaded.").size(), 1u);
 }
 
+TEST_F(ResourceManagerTest, FontsAreReadFromTheirPropertiesAndTexture) {
+    WriteTga("glyphs.tga", 8, 8);
+    std::ofstream("small.xml") << R"(<?xml version="1.0"?><data><Font PixHeight="8" Space="3"/>
+        <Char Code="a" Rect="0 0 4 7" Width="5"/><Char Code="b" Rect="4 0 8 7" Width="5"/></data>)";
+    log->Clear();
+    // "early" comes before its texture, "lost" names no properties file; "copy" repeats an id.
+    Load(R"(<R><font id="early" file="small.xml" image="glyphs"/>
+            <image id="glyphs" file="glyphs.tga"/>
+            <font id="small" file="small.xml" image="glyphs" color="#255 0 255 0"/>
+            <font id="small" file="other.xml" image="glyphs"/>
+            <font id="lost" file="lost.xml" image="glyphs"/></R>)");
+    EXPECT_EQ(manager.GetFont(L"early"), nullptr);
+    EXPECT_TRUE(log->HasRecord(L"core", Error, L"Cannot find 'early' font's texture 'glyphs'"));
+    EXPECT_EQ(manager.GetFont(L"lost"), nullptr);
+    EXPECT_TRUE(log->HasRecord(L"core", Error, L"Cannot find 'lost' font's properties file 'lost.xml'"));
+    EXPECT_EQ(log->FindRecords(L"core", L"Font \"small\" already loaded.").size(), 1u);
+
+    const graphics::CFont* font = manager.GetFont(L"small");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetName(), L"small");
+    EXPECT_EQ(font->GetColor(), graphics::Color(0, 255, 0, 255));
+    EXPECT_EQ(font->GetTexture(), manager.GetTexture(L"glyphs"));
+    const graphics::CFont::Glyph* b = font->GetGlyph(L'b');
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->surface, manager.GetTexture(L"glyphs")->GetTexture(0)->GetParts()[0].surface);
+    EXPECT_FLOAT_EQ(b->uLeft, 0.5f);
+    EXPECT_EQ(font->GetGlyph(L' ')->advance, 3);
+
+    manager.RemoveFont(font);
+    EXPECT_EQ(manager.GetFont(L"small"), nullptr);
+    Load(R"(<R><font id="small" file="small.xml" image="glyphs"/></R>)");
+    EXPECT_NE(manager.GetFont(L"small"), nullptr);
+    manager.RemoveFont(L"small");
+    EXPECT_FALSE(manager.IsFontLoaded(L"small"));
+}
+
 TEST_F(ResourceManagerTest, WalkOffersEveryElementDeepestFirst) {
     std::vector<std::wstring> seen;
     manager.SetFontLoader([&seen](const CSettingsGroup& e) {
