@@ -7,6 +7,7 @@
 
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/animated_texture.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/surface.h"
@@ -103,12 +104,11 @@ void BM_ParticleUpdateDraw(benchmark::State& state) {
             dot.CreateBuffer();
             for (int i = 0; i < 16 * 16; ++i) dot.GetPixels()[i] = 0xFFFFFFFFu;
             dot.CommitBits();
-            graphics::CTexture frame(&dot);
-            graphics::SetParticleTextureLookup([&frame](const std::wstring&, graphics::ParticleTexture& out) {
-                out.getFrame = [&frame](float) { return &frame; };
-                out.getTotalTime = [] { return 0.0f; };
-                return true;
-            });
+            graphics::CAnimatedTexture texture;
+            texture.SetFrames({graphics::CTexture(&dot)});
+            texture.SetFrameMap({0});
+            texture.SetSize(16, 16);
+            graphics::SetParticleTextureLookup([&texture](const std::wstring&) { return &texture; });
 
             double now = 0.0;
             core::CTimeManager manager([&now] { return now; });

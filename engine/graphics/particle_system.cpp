@@ -10,9 +10,11 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/animated_texture.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
@@ -153,6 +155,16 @@ void SetParticleTextureLookup(ParticleTextureLookup lookup) {
     g_TextureLookup = std::move(lookup);
 }
 
+namespace {
+
+const CAnimatedTexture* FindTexture(const std::wstring& id) {
+    if (g_TextureLookup) return g_TextureLookup(id);
+    core::CResourceManager* manager = core::CResourceManager::GetCurrent();
+    return manager ? manager->GetTexture(id) : nullptr;
+}
+
+}  // namespace
+
 // ---- timer ownership ----
 
 CParticleSystem::OwnedTimer::OwnedTimer(const OwnedTimer& other)
@@ -292,10 +304,10 @@ bool CParticleSystem::Load(const core::CSettingsGroup& d) {
 }
 
 bool CParticleSystem::SetTexture(const std::wstring& name) {
-    ParticleTexture texture;
-    if (!g_TextureLookup || !g_TextureLookup(name, texture) || !texture.getFrame) return false;
-    m_Texture = std::move(texture);
-    if (const CTexture* frame = m_Texture.getFrame(0.0f)) m_FrameRect = misc::Rect<float>(frame->GetRect());
+    const CAnimatedTexture* texture = FindTexture(name);
+    if (!texture) return false;
+    m_Texture = texture;
+    if (const CTexture* frame = texture->GetTexture(0.0f)) m_FrameRect = misc::Rect<float>(frame->GetRect());
     m_TexId = core::CSettingsConstString(name);
     return true;
 }
@@ -488,7 +500,7 @@ void CParticleSystem::EmitParticles(float delta) {
         }
     }
 
-    const float totalTime = m_Texture.getTotalTime ? m_Texture.getTotalTime() : 0.0f;
+    const float totalTime = m_Texture ? m_Texture->GetTotalTime() : 0.0f;
     const float phase0 = totalTime > 0.001f ? totalTime - std::fmod(GetTime(), totalTime) : 0.0f;
 
     g_EmittedParticles += static_cast<float>(n);
@@ -576,7 +588,7 @@ void CParticleSystem::Draw(CRenderer& renderer) {
     renderer.SetBlendMode((m_Flags & ParticleFlagAdditive) ? CRenderer::BlendAdditive
                                                            : CRenderer::BlendNormal);
 
-    if (m_Texture.getFrame) {
+    if (m_Texture) {
         for (std::uint32_t i = m_Count; i-- > 0;) {
             const Particle& p = m_Particles[i];
             if (!(p.size >= 0.0f)) continue;
@@ -591,7 +603,7 @@ void CParticleSystem::Draw(CRenderer& renderer) {
             renderer.PushState();
             CRendererStateGuard particleGuard(&renderer);
             renderer.ApplyMatrix(m);
-            renderer.RenderTexture(m_Texture.getFrame(p.phase + now), dest, misc::Rect<int>(), color);
+            renderer.RenderTexture(m_Texture->GetTexture(p.phase + now), dest, misc::Rect<int>(), color);
         }
     }
 

@@ -23,8 +23,8 @@ class CSettingsGroup;
 
 namespace brio::graphics {
 
+class CAnimatedTexture;
 class CRenderer;
-class CTexture;
 
 // Emitter flags (the description's `flags`).
 constexpr std::uint32_t ParticleFlagAdditive = 0x200;
@@ -44,18 +44,12 @@ constexpr std::uint32_t ParticleFlagWindInverse = 0x400000;
 /// Largest pool an emitter makes; larger demands are cut to it (and logged).
 constexpr std::int32_t MaxParticleCapacity = 65536;
 
-/// A texture resource as an emitter uses it.
-struct ParticleTexture {
-    /// The frame shown at a time (milliseconds); may return null.
-    std::function<const CTexture*(float time)> getFrame;
-    /// Milliseconds of one animation cycle; 0 for a still texture.
-    std::function<float()> getTotalTime;
-};
+/// Finds a texture resource by id; null when there is none. The texture must outlive the emitters
+/// that draw it.
+using ParticleTextureLookup = std::function<const CAnimatedTexture*(const std::wstring& id)>;
 
-/// Resolves a texture id; false when there is no such texture.
-using ParticleTextureLookup = std::function<bool(const std::wstring& id, ParticleTexture& out)>;
-
-/// Replaces the lookup every emitter's SetTexture uses; an empty one finds nothing (the initial state).
+/// Replaces the lookup every emitter's SetTexture uses; an empty one restores the default, the current
+/// resource manager (core::CResourceManager::GetCurrent).
 void SetParticleTextureLookup(ParticleTextureLookup lookup);
 
 class CParticleSystem {
@@ -165,7 +159,8 @@ public:
     core::CTimer* GetTimer() const { return m_Timer.Get(); }
     const std::wstring& GetId() const { return m_Id.Get(); }
     const std::wstring& GetTextureId() const { return m_TexId.Get(); }
-    bool HasTexture() const { return static_cast<bool>(m_Texture.getFrame); }
+    /// Not owned; null when none.
+    const CAnimatedTexture* GetTexture() const { return m_Texture; }
     const misc::Rect<float>& GetFrameRect() const { return m_FrameRect; }
     float GetSystemLifeTime() const { return m_SystemLifeTime; }
     const ValueSet& GetSizeSet() const { return m_SizeSet; }
@@ -199,7 +194,7 @@ private:
     std::uint32_t m_Count = 0;
     OwnedTimer m_Timer;
     misc::Rect<float> m_FrameRect;
-    ParticleTexture m_Texture;
+    const CAnimatedTexture* m_Texture = nullptr;
     misc::Vector<float> m_Pos;
     float m_Direction = 0.0f;
     float m_Spread = 0.0f;

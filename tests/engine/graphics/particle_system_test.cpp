@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/animated_texture.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
@@ -24,6 +26,7 @@
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/fake_device.h"
+#include "tests/engine/graphics/image_codec_test_files.h"
 
 namespace brio::graphics {
 namespace {
@@ -37,6 +40,16 @@ constexpr float Pi = 3.14159265f;
 
 std::wstring Text(std::uint32_t v) {
     return std::to_wstring(v);
+}
+
+/// A texture resource of one frame.
+CAnimatedTexture OneFrame(const CTexture& frame, float totalTime = 0.0f) {
+    CAnimatedTexture t;
+    t.SetFrames({frame});
+    t.SetFrameMap({0});
+    t.SetTotalTime(totalTime);
+    t.SetSize(frame.GetRect().width, frame.GetRect().height);
+    return t;
 }
 
 /// A long-lived endless emitter of `emission` particles per second at (0, 0), no motion.
@@ -55,14 +68,9 @@ protected:
         SetParticleEmissionFactor(1.0f);
         UpdateParticleStatistics();
         ResetParticleStatistics();
-        SetParticleTextureLookup([this](const std::wstring& id, ParticleTexture& out) {
+        SetParticleTextureLookup([this](const std::wstring& id) -> const CAnimatedTexture* {
             auto it = m_Textures.find(id);
-            if (it == m_Textures.end()) return false;
-            const CTexture* frame = it->second.first;
-            const float total = it->second.second;
-            out.getFrame = [frame](float) { return frame; };
-            out.getTotalTime = [total] { return total; };
-            return true;
+            return it == m_Textures.end() ? nullptr : it->second;
         });
     }
     ~ParticleSystemTest() override { SetParticleTextureLookup(nullptr); }
@@ -94,15 +102,14 @@ protected:
         EXPECT_TRUE(e.Load(*Describe(attributes)));
         return e;
     }
-    void AddTexture(const std::wstring& id, const CTexture* frame, float totalTime = 0.0f) {
-        m_Textures[id] = {frame, totalTime};
-    }
+    /// The caller keeps the texture alive for the test.
+    void AddTexture(const std::wstring& id, const CAnimatedTexture* texture) { m_Textures[id] = texture; }
     std::size_t TimerCount() const { return m_Manager.GetRoot()->GetChildren().size(); }
 
     test::LogService& m_Log = test::LogService::Instance();  // before the time manager logs
     double m_Now = 0.0;
     core::CTimeManager m_Manager{[this] { return m_Now; }};
-    std::map<std::wstring, std::pair<const CTexture*, float>> m_Textures;
+    std::map<std::wstring, const CAnimatedTexture*> m_Textures;
 };
 
 TEST(ParticleRecord, FortyThreeFloatsInOrder) {
@@ -158,7 +165,7 @@ TEST_F(ParticleSystemTest, DefaultsAfterConstruction) {
     EXPECT_EQ(e.GetColorSet(CParticleSystem::ChannelAlpha).start, 255.0f);
     EXPECT_EQ(e.GetColorSet(CParticleSystem::ChannelRed).end, 255.0f);
     EXPECT_EQ(e.GetColorSet(CParticleSystem::ChannelBlue).var, 0.0f);
-    EXPECT_FALSE(e.HasTexture());
+    EXPECT_EQ(e.GetTexture(), nullptr);
     EXPECT_TRUE(e.GetId().empty());
     // A burst is pending and the emitter has nothing to show: a burst emitter is finished at once.
     e.SetFlags(ParticleFlagBurst);
@@ -568,8 +575,8 @@ TEST_F(ParticleSystemTest, StatisticsKeepPeaks) {
 
 TEST_F(ParticleSystemTest, LoadsADescriptionFromTheParticlesGroup) {
     CSurface surface(8, 4, CSurface::PF_A8R8G8B8, 0);
-    CTexture frame(&surface);
-    AddTexture(L"spark", &frame);
+    const CAnimatedTexture spark = OneFrame(CTexture(&surface));
+    AddTexture(L"spark", &spark);
     const char xml[] =
         "<?xml version=\"1.0\"?>\n<Particles>"
         "<particle id=\"other\" emission=\"1\"/>"
@@ -599,7 +606,7 @@ TEST_F(ParticleSystemTest, LoadsADescriptionFromTheParticlesGroup) {
     EXPECT_EQ(e.GetSpinSet().baseVar, 0.5f);
     EXPECT_EQ(e.GetColorSet(CParticleSystem::ChannelBlue).start, 3.0f);
     EXPECT_EQ(e.GetColorSet(CParticleSystem::ChannelAlpha).mid, 0.0f);  // absent colour
-    EXPECT_TRUE(e.HasTexture());
+    EXPECT_EQ(e.GetTexture(), &spark);
     EXPECT_EQ(e.GetTextureId(), L"spark");
     EXPECT_EQ(e.GetFrameRect(), misc::Rect<float>(0, 0, 8, 4));
     EXPECT_EQ(e.GetCapacity(), 24);  // 40 x 1.5 x min(1000, 400) / 1000
@@ -654,8 +661,8 @@ TEST_F(ParticleSystemTest, BadDescriptionsAreLoggedAndLeaveTheRest) {
     EXPECT_EQ(e.GetParticleCount(), 2u);
 
     // A missing texture is logged; the emitter keeps the one it had and loads on.
-    CTexture frame;
-    AddTexture(L"known", &frame);
+    const CAnimatedTexture known;
+    AddTexture(L"known", &known);
     ASSERT_TRUE(e.SetTexture(L"known"));
     log.Clear();
     Attributes missing = Endless(L"50");
@@ -663,7 +670,7 @@ TEST_F(ParticleSystemTest, BadDescriptionsAreLoggedAndLeaveTheRest) {
     EXPECT_TRUE(e.Load(*Describe(missing)));
     EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"Error setting texture tex_id=nowhere"));
     EXPECT_EQ(e.GetTextureId(), L"known");
-    EXPECT_TRUE(e.HasTexture());
+    EXPECT_EQ(e.GetTexture(), &known);
     EXPECT_FALSE(e.SetTexture(L""));
 }
 
@@ -679,8 +686,8 @@ TEST_F(ParticleSystemTest, ShrinkingLoadKeepsTheLiveCountWithinThePool) {
 }
 
 TEST_F(ParticleSystemTest, RandomPhaseSpreadsTheAnimation) {
-    CTexture frame;
-    AddTexture(L"anim", &frame, 400.0f);
+    const CAnimatedTexture anim = OneFrame(CTexture(), 400.0f);
+    AddTexture(L"anim", &anim);
     Attributes a = Endless(L"500");
     a.push_back({L"tex_id", L"anim"});
     CParticleSystem steady = Make(a);
@@ -717,6 +724,36 @@ TEST_F(ParticleSystemTest, LoadParticlesMergesTheDescriptionFiles) {
     EXPECT_EQ(group.GetChildByAttribute(L"particle", L"id", L"two").GetValue(L"id"), L"two");
 }
 
+TEST_F(ParticleSystemTest, TexturesComeFromTheResourceManagerByDefault) {
+    SetParticleTextureLookup(nullptr);
+    test::TempDir dir("particles");
+    codec_test::PngImage png;
+    png.width = 12;
+    png.height = 6;
+    png.rows.assign(12 * 6 * 3, 0x80);
+    ASSERT_TRUE(codec_test::WritePng((dir.Path() / "dot.png").string(), png));
+    core::CSettings resources;
+    const char xml[] =
+        "<?xml version=\"1.0\"?><R><group flags=\"load_on_demand\"><image id=\"dot\" "
+        "file=\"dot.png\"/></group></R>";
+    ASSERT_TRUE(resources.ParseXml(xml, sizeof xml - 1));
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+
+    CParticleSystem e(NewTimer());
+    EXPECT_FALSE(e.SetTexture(L"dot"));  // no resource manager yet
+    {
+        core::CResourceManager manager;  // no renderer: surfaces load on demand only
+        manager.LoadResources(resources);
+        ASSERT_TRUE(e.SetTexture(L"dot"));
+        EXPECT_EQ(e.GetTexture(), manager.GetTexture(L"dot"));
+        EXPECT_EQ(e.GetFrameRect(), misc::Rect<float>(0, 0, 12, 6));
+        EXPECT_FALSE(e.SetTexture(L"other"));
+        EXPECT_EQ(e.GetTextureId(), L"dot");
+    }
+    std::filesystem::current_path(cwd);
+}
+
 // ---- drawing through the renderer on the recording device ----
 
 struct FakeHost : IRendererHost {
@@ -739,7 +776,7 @@ protected:
         ASSERT_TRUE(m_Renderer.InitWindow(false, true, 800, 600));
         ASSERT_TRUE(m_Renderer.BeginScene());
         ASSERT_TRUE(m_Renderer.CreateSurface(m_Surface, false));
-        AddTexture(L"bar", &m_Frame);  // 8 x 4
+        AddTexture(L"bar", &m_Texture);  // 8 x 4
     }
     void TearDown() override { m_Renderer.EndScene(); }
 
@@ -771,7 +808,7 @@ protected:
     FakeOwner m_Owner;
     CRenderer m_Renderer{&m_Host, &test::CreateFakeDirectDraw};
     CSurface m_Surface{8, 4, CSurface::PF_A8R8G8B8, 0};
-    CTexture m_Frame{&m_Surface};
+    CAnimatedTexture m_Texture = OneFrame(CTexture(&m_Surface));
 };
 
 TEST_F(ParticleDrawTest, QuadsTurnAboutTheirCentres) {
@@ -881,11 +918,11 @@ protected:
         m_Surface->CreateBuffer();
         for (int i = 0; i < 8 * 4; ++i) m_Surface->GetPixels()[i] = 0xFFFFFFFFu;
         m_Surface->CommitBits();
-        m_Frame = std::make_unique<CTexture>(m_Surface.get());
-        AddTexture(L"white", m_Frame.get());
+        m_Texture = std::make_unique<CAnimatedTexture>(OneFrame(CTexture(m_Surface.get())));
+        AddTexture(L"white", m_Texture.get());
     }
     void TearDown() override {
-        m_Frame.reset();
+        m_Texture.reset();
         m_Surface.reset();
         m_Renderer.reset();
         if (m_Host.window) SDL_DestroyWindow(m_Host.window);
@@ -913,7 +950,7 @@ protected:
     GlHost m_Host;
     std::unique_ptr<CRenderer> m_Renderer;
     std::unique_ptr<CSurface> m_Surface;
-    std::unique_ptr<CTexture> m_Frame;
+    std::unique_ptr<CAnimatedTexture> m_Texture;
     std::unique_ptr<std::uint32_t[]> m_Pixels;
     std::uint32_t m_Width = 0;
 };
