@@ -41,7 +41,7 @@ constexpr std::uint32_t ParticleFlagWind = 0x100000;
 constexpr std::uint32_t ParticleFlagWindBySize = 0x200000;
 constexpr std::uint32_t ParticleFlagWindInverse = 0x400000;
 
-/// Largest pool an emitter makes; larger demands are cut to it (and logged).
+/// Largest pool an emitter makes; larger demands are cut to it (a description asking for more is logged).
 constexpr std::int32_t MaxParticleCapacity = 65536;
 
 /// Finds a texture resource by id; null when there is none. The texture must outlive the emitters
