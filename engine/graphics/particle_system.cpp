@@ -20,31 +20,6 @@
 #include "engine/graphics/texture.h"
 #include "engine/misc/geometry.h"
 
-namespace brio::misc {
-
-namespace {
-
-/// One-step fast inverse square root of q (finite, even for q = 0).
-float FastInverseSqrt(float q) {
-    std::int32_t bits;
-    std::memcpy(&bits, &q, sizeof bits);
-    bits = 0x5F3759DF - (bits >> 1);
-    float y;
-    std::memcpy(&y, &bits, sizeof y);
-    return y * (1.5f - 0.4999f * q * y * y);
-}
-
-}  // namespace
-
-Vector<float>& FastNormalize(Vector<float>& v) {
-    const float k = FastInverseSqrt(v.x * v.x + v.y * v.y);
-    v.x *= k;
-    v.y *= k;
-    return v;
-}
-
-}  // namespace brio::misc
-
 namespace brio::graphics {
 
 namespace {

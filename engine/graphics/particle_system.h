@@ -274,10 +274,3 @@ void UpdateParticleStatistics();
 void ResetParticleStatistics();
 
 }  // namespace brio::graphics
-
-namespace brio::misc {
-
-/// Normalises v in place with one step of the fast inverse square root (a zero vector stays zero).
-Vector<float>& FastNormalize(Vector<float>& v);
-
-}  // namespace brio::misc

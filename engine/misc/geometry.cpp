@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "engine/misc/matrix.h"
@@ -232,6 +233,27 @@ Poly<4> Poly4FromPoints(const Vector<float>& a, const Vector<float>& b, const Ve
     quad.Point(2) = c;
     quad.Point(3) = d;
     return quad;
+}
+
+namespace {
+
+/// One-step fast inverse square root of q (finite, even for q = 0).
+float FastInverseSqrt(float q) {
+    std::int32_t bits;
+    std::memcpy(&bits, &q, sizeof bits);
+    bits = 0x5F3759DF - (bits >> 1);
+    float y;
+    std::memcpy(&y, &bits, sizeof y);
+    return y * (1.5f - 0.4999f * q * y * y);
+}
+
+}  // namespace
+
+Vector<float>& FastNormalize(Vector<float>& v) {
+    const float k = FastInverseSqrt(v.x * v.x + v.y * v.y);
+    v.x *= k;
+    v.y *= k;
+    return v;
 }
 
 }  // namespace brio::misc

@@ -70,4 +70,7 @@ Poly<4> Poly4FromRect(const Rect<float>& r);
 Poly<4> Poly4FromPoints(const Vector<float>& a, const Vector<float>& b, const Vector<float>& c,
                         const Vector<float>& d);
 
+/// Normalises v in place with one step of the fast inverse square root (a zero vector stays zero).
+Vector<float>& FastNormalize(Vector<float>& v);
+
 }  // namespace brio::misc

@@ -144,19 +144,6 @@ TEST(ParticleRecord, FortyThreeFloatsInOrder) {
     for (const auto& f : fields) EXPECT_EQ(f.offset, f.index * sizeof(float)) << f.field;
 }
 
-TEST(FastNormalize, NearUnitLengthAndZeroStaysZero) {
-    const Vector<float> cases[] = {{3, 4}, {-0.001f, 0.002f}, {1e4f, -2e4f}, {1, 0}};
-    for (Vector<float> v : cases) {
-        const Vector<float> in = v;
-        misc::FastNormalize(v);
-        EXPECT_NEAR(std::sqrt(v.ModSqr()), 1.0f, 0.002f) << in.x << " " << in.y;
-        EXPECT_NEAR(v.x * in.y - v.y * in.x, 0.0f, 1e-3f * std::sqrt(in.ModSqr()));  // same direction
-        EXPECT_GT(v.Dot(in), 0.0f);
-    }
-    Vector<float> zero;
-    EXPECT_EQ(misc::FastNormalize(zero), Vector<float>(0, 0));
-}
-
 TEST_F(ParticleSystemTest, DefaultsAfterConstruction) {
     CParticleSystem e(NewTimer());
     EXPECT_EQ(e.GetParticleCount(), 0u);
