@@ -44,7 +44,10 @@ public:
     bool ClipCursor(const misc::Rect<int>* screenRect) override;
     void SetCapture(HWindow window) override;
     void ReleaseCapture() override;
-    void SetSystemCursor(SystemCursor cursor) override { systemCursor = cursor; }
+    void SetSystemCursor(SystemCursor cursor) override {
+        systemCursor = cursor;
+        ++setSystemCursorCalls;
+    }
     bool IsKeyDown(int virtualKey) const override;
 
     bool SetClipboardText(const std::string& text) override;
@@ -69,6 +72,7 @@ public:
     int setCaptureCalls = 0;
     int releaseCaptureCalls = 0;
     SystemCursor systemCursor = SystemCursor::Pointer;
+    int setSystemCursorCalls = 0;
     std::string clipboard;
     bool hasClipboard = false;
     std::vector<std::wstring> createdClasses;

@@ -221,6 +221,7 @@ void CSdlWindowSystem::SetSystemCursor(SystemCursor cursor) {
     static constexpr SDL_SystemCursor kinds[3] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
                                                   SDL_SYSTEM_CURSOR_IBEAM};
     const auto index = static_cast<std::size_t>(cursor);
+    if (index >= m_Cursors.size()) return;
     if (!m_Cursors[index]) m_Cursors[index] = SDL_CreateSystemCursor(kinds[index]);
     if (m_Cursors[index]) SDL_SetCursor(m_Cursors[index]);
     SDL_ShowCursor(SDL_ENABLE);
