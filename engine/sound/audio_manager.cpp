@@ -414,7 +414,8 @@ bool CAudioManager::RemoveSoundType(const std::wstring& id) {
     return true;
 }
 
-void CAudioManager::LoadSoundDescriptions(const std::vector<core::CResourceManager::SoundDescription>& sounds) {
+void CAudioManager::LoadSoundDescriptions(
+    const std::vector<core::CResourceManager::SoundDescription>& sounds) {
     for (const auto& sound : sounds) {
         if (!AddSoundType(sound.id, sound.groupTemplate, sound.file, sound.maxConcurrentSoundPlay)) {
             core::GetLog().LogString(core::Error, L"Cannot load sound '" + sound.id + L"'");

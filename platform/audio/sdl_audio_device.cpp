@@ -25,7 +25,8 @@ bool ReadFile(const std::wstring& path, std::vector<std::uint8_t>& data) {
     if (!file) return false;
     std::uint8_t buffer[16384];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0) data.insert(data.end(), buffer, buffer + count);
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        data.insert(data.end(), buffer, buffer + count);
     const bool ok = std::ferror(file) == 0;
     std::fclose(file);
     return ok;
@@ -94,7 +95,8 @@ private:
     static void SDLCALL Callback(void* userdata, Uint8* stream, int length) {
         auto* self = static_cast<CSdlAudioDevice*>(userdata);
         std::memset(stream, 0, static_cast<std::size_t>(length));
-        self->m_Mixer.Mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / (2 * sizeof(float)));
+        self->m_Mixer.Mix(reinterpret_cast<float*>(stream),
+                          static_cast<std::size_t>(length) / (2 * sizeof(float)));
     }
 
     AudioHandle MakeStream(const std::vector<std::uint8_t>& data) {

@@ -423,8 +423,10 @@ TEST_F(AudioManagerTest, LoadFailuresLogAndLeaveNoDefinition) {
     auto& log = test::LogService::Instance();
     EXPECT_FALSE(m_Audio->AddSoundType(L"bad", L"sfx", m_Dir.File("bad.wav"), -1));
     EXPECT_FALSE(m_Audio->AddSoundType(L"gone", L"sfx", m_Dir.File("missing.wav"), -1));
-    EXPECT_TRUE(log.HasRecord(L"core", core::Error, L"Cannot create sound from file \"" + m_Dir.File("bad.wav")));
-    EXPECT_TRUE(log.HasRecord(L"core", core::Error, L"Cannot create sound from file \"" + m_Dir.File("missing.wav")));
+    EXPECT_TRUE(
+        log.HasRecord(L"core", core::Error, L"Cannot create sound from file \"" + m_Dir.File("bad.wav")));
+    EXPECT_TRUE(
+        log.HasRecord(L"core", core::Error, L"Cannot create sound from file \"" + m_Dir.File("missing.wav")));
     EXPECT_EQ(PlayDefault(L"bad"), 0u);
     AddSound(L"hit");
     EXPECT_FALSE(m_Audio->AddSoundType(L"hit", L"other", m_Dir.File("bad.wav"), 5));
