@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "platform/audio/mixer.h"
@@ -74,7 +76,20 @@ public:
             m_LastError = "No sound data";
             return 0;
         }
-        return MakeStream(*data);
+        // Every instance of a sound makes a stream over the same file data: decode it once.
+        auto cached = m_Decoded.find(data.get());
+        if (cached != m_Decoded.end()) {
+            std::shared_ptr<const Sample> sample = cached->second.sample.lock();
+            if (sample && !cached->second.data.expired()) return AddSample(std::move(sample));
+            m_Decoded.erase(cached);
+        }
+        std::shared_ptr<const Sample> sample = DecodeWav(*data, m_LastError);
+        if (!sample) return 0;
+        for (auto it = m_Decoded.begin(); it != m_Decoded.end();)
+            it = it->second.data.expired() || it->second.sample.expired() ? m_Decoded.erase(it)
+                                                                          : std::next(it);
+        m_Decoded[data.get()] = Decoded{data, sample};
+        return AddSample(std::move(sample));
     }
 
     std::string GetLastError() const override { return m_LastError; }
@@ -102,15 +117,25 @@ private:
     AudioHandle MakeStream(const std::vector<std::uint8_t>& data) {
         std::shared_ptr<const Sample> sample = DecodeWav(data, m_LastError);
         if (!sample) return 0;
+        return AddSample(std::move(sample));
+    }
+
+    AudioHandle AddSample(std::shared_ptr<const Sample> sample) {
         const AudioHandle handle = m_Mixer.AddChannel(std::move(sample));
-        if (!handle) m_LastError = "The sound holds no frames";
+        m_LastError = handle ? "" : "The sound holds no frames";
         return handle;
     }
+
+    struct Decoded {
+        std::weak_ptr<const std::vector<std::uint8_t>> data;
+        std::weak_ptr<const Sample> sample;
+    };
 
     CMixer m_Mixer;
     SDL_AudioDeviceID m_Device = 0;
     bool m_SubsystemUp = false;
     std::string m_LastError;
+    std::map<const void*, Decoded> m_Decoded;  // file data to its decoded sample, while both live
 };
 
 }  // namespace

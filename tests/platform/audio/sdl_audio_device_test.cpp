@@ -94,8 +94,13 @@ TEST(SdlAudioDeviceTest, PlaysAStreamToItsEnd) {
     EXPECT_FALSE(device->GetLastError().empty());
 
     const AudioHandle file = device->CreateStreamFromFile(dir.File("tone.wav"));
-    const AudioHandle memory =
-        device->CreateStreamFromMemory(std::make_shared<const std::vector<std::uint8_t>>(wav));
+    const auto data = std::make_shared<const std::vector<std::uint8_t>>(wav);
+    const AudioHandle memory = device->CreateStreamFromMemory(data);
+    const AudioHandle again = device->CreateStreamFromMemory(data);  // decoded once, played apart
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(again, memory);
+    EXPECT_NEAR(device->GetLength(again), 0.1, 1e-6);
+    EXPECT_EQ(device->IsActive(again), ChannelStopped);
     ASSERT_NE(file, 0u);
     ASSERT_NE(memory, 0u);
     EXPECT_NE(file, memory);
@@ -113,6 +118,8 @@ TEST(SdlAudioDeviceTest, PlaysAStreamToItsEnd) {
     EXPECT_EQ(device->IsActive(memory), ChannelStopped);
     EXPECT_NEAR(device->GetPosition(memory), 0.1, 1e-3);
     EXPECT_EQ(device->IsActive(file), ChannelStopped);
+    EXPECT_EQ(device->IsActive(again), ChannelStopped);
+    EXPECT_DOUBLE_EQ(device->GetPosition(again), 0.0);
     device->StreamFree(memory);
     EXPECT_EQ(device->IsActive(memory), ChannelStopped);
     EXPECT_EQ(device->GetSampleRate(memory), 0);
