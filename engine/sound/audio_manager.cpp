@@ -1,6 +1,7 @@
 #include "engine/sound/audio_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -13,8 +14,15 @@ namespace brio::sound {
 
 namespace {
 
+/// NaN (a script's 0/0) becomes low.
 float Clamp(float value, float low, float high) {
+    if (std::isnan(value)) return low;
     return std::min(std::max(value, low), high);
+}
+
+/// Fade times that are not finite count as 0.
+float FiniteTime(float time) {
+    return std::isfinite(time) ? time : 0.0f;
 }
 
 /// Reads the whole file; false when it cannot be opened or read.
@@ -42,8 +50,8 @@ bool ReadWholeFile(const std::wstring& path, std::vector<std::uint8_t>& data) {
 
 CAudioManager::Fade::Fade(core::CTimer* parent, float delta, float duration, float delay)
     : m_Timer(parent ? parent->AttachTimer(L"") : nullptr), m_Delta(delta) {
-    m_Start = (m_Timer ? m_Timer->GetTime() : 0.0f) + delay;
-    m_End = m_Start + duration;
+    m_Start = (m_Timer ? m_Timer->GetTime() : 0.0f) + FiniteTime(delay);
+    m_End = m_Start + FiniteTime(duration);
     m_Last = m_Start;
 }
 
@@ -258,11 +266,9 @@ bool CAudioManager::CSound::IsChannelPlaying() const {
 void CAudioManager::CSound::Start(float balance, float volume, int priority, int repeatCount, float speed) {
     if (!m_Channel) m_Channel = m_Type->CreateChannel();
     m_PauseCount = 1;  // no end-of-playback check while starting
+    // The base frequency stays the sample rate read at loading: reading the channel's frequency here
+    // would compound the speed on every repeat.
     auto* device = m_Manager->m_Device.get();
-    if (device) {
-        const int frequency = device->GetFrequency(m_Channel);
-        if (frequency > 0) m_BaseFrequency = frequency;
-    }
     if (balance != Unchanged) m_Balance = Clamp(balance, -1.0f, 1.0f);
     if (volume != Unchanged) m_Volume = Clamp(volume, 0.0f, MaxVolume);
     if (priority != UnchangedInt) m_Priority = std::max(priority, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -273,6 +274,33 @@ TEST_F(AudioManagerTest, RepeatCountPlaysThatManyTimes) {
         Advance(10);
         EXPECT_FALSE(m_Audio->IsSoundPlaying(handle));
     }
+}
+
+TEST_F(AudioManagerTest, RepeatKeepsThePlaybackRate) {
+    AddSound(L"hit");
+    m_Audio->Play(L"hit", -2, -2, -2, 3, 2);
+    const AudioHandle stream = LastHandle();
+    EXPECT_EQ(m_Device->channels[stream].frequency, 44100);
+    m_Device->End(stream);
+    Advance(10);
+    EXPECT_EQ(m_Device->channels[stream].plays, 2);
+    EXPECT_EQ(m_Device->channels[stream].frequency, 44100);
+}
+
+TEST_F(AudioManagerTest, NotANumberIsClampedAndFadesEnd) {
+    AddSound(L"hit");
+    const float nan = std::nanf("");
+    const unsigned int handle = m_Audio->Play(L"hit", nan, nan, -2, -2, nan);
+    EXPECT_FLOAT_EQ(m_Audio->GetVolume(handle), 0.0f);
+    EXPECT_FLOAT_EQ(m_Audio->GetBalance(handle), -1.0f);
+    EXPECT_FLOAT_EQ(m_Audio->GetSpeed(handle), 0.0f);
+    const unsigned int other = PlayDefault(L"hit");
+    ASSERT_TRUE(m_Audio->SetVolume(other, 50, nan, nan));
+    ASSERT_TRUE(m_Audio->Stop(handle, nan));
+    Advance(10);
+    EXPECT_FLOAT_EQ(m_Audio->GetVolume(other), 50.0f);
+    Advance(10);
+    EXPECT_FALSE(m_Audio->IsSoundPlaying(handle));
 }
 
 TEST_F(AudioManagerTest, RepeatsCountAsOnePlayingInstance) {
