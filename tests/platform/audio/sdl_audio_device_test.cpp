@@ -1,0 +1,129 @@
+#include "platform/audio/sdl_audio_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace brio::platform::audio {
+namespace {
+
+void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A 16-bit PCM WAV file of the given samples (interleaved when channels is 2).
+std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples, int channels, int rate) {
+    std::vector<std::uint8_t> out;
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const char* riff = "RIFF";
+    out.insert(out.end(), riff, riff + 4);
+    PutLE(out, 36 + dataBytes, 4);
+    const char* wave = "WAVEfmt ";
+    out.insert(out.end(), wave, wave + 8);
+    PutLE(out, 16, 4);
+    PutLE(out, 1, 2);  // PCM
+    PutLE(out, static_cast<std::uint32_t>(channels), 2);
+    PutLE(out, static_cast<std::uint32_t>(rate), 4);
+    PutLE(out, static_cast<std::uint32_t>(rate * channels * 2), 4);
+    PutLE(out, static_cast<std::uint32_t>(channels * 2), 2);
+    PutLE(out, 16, 2);
+    const char* data = "data";
+    out.insert(out.end(), data, data + 4);
+    PutLE(out, dataBytes, 4);
+    for (std::int16_t s : samples) PutLE(out, static_cast<std::uint16_t>(s), 2);
+    return out;
+}
+
+TEST(DecodeWavTest, MonoBecomesStereoFloat) {
+    std::string error;
+    auto sample = DecodeWav(MakeWav({16384, -32768, 0}, 1, 22050), error);
+    ASSERT_TRUE(sample) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(sample->rate, 22050);
+    ASSERT_EQ(sample->GetFrameCount(), 3u);
+    const float want[] = {0.5f, 0.5f, -1.0f, -1.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(sample->frames[i], want[i], 1e-3f) << i;
+}
+
+TEST(DecodeWavTest, StereoKeepsItsSides) {
+    std::string error;
+    auto sample = DecodeWav(MakeWav({16384, -16384}, 2, 8000), error);
+    ASSERT_TRUE(sample) << error;
+    ASSERT_EQ(sample->GetFrameCount(), 1u);
+    EXPECT_NEAR(sample->frames[0], 0.5f, 1e-3f);
+    EXPECT_NEAR(sample->frames[1], -0.5f, 1e-3f);
+}
+
+TEST(DecodeWavTest, OtherDataIsRefused) {
+    const std::vector<std::vector<std::uint8_t>> inputs = {
+        {},
+        {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0},
+        {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},  // no chunks
+    };
+    for (const auto& input : inputs) {
+        std::string error;
+        EXPECT_FALSE(DecodeWav(input, error)) << input.size();
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    DecodeWav(inputs[1], error);
+    EXPECT_NE(error.find("only WAV"), std::string::npos) << error;
+}
+
+// Through SDL's dummy driver (SDL_AUDIODRIVER=dummy in the test run): the callback mixes in real time.
+TEST(SdlAudioDeviceTest, PlaysAStreamToItsEnd) {
+    auto device = CreateSdlAudioDevice();
+    if (!device) GTEST_SKIP() << "no SDL audio output";
+    test::TempDir dir("sdl_audio");
+    const std::vector<std::uint8_t> wav = MakeWav(std::vector<std::int16_t>(2205, 1000), 1, 22050);  // 100 ms
+    std::ofstream(dir.Path() / "tone.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(dir.Path() / "text.ogg") << "OggS not really";
+
+    EXPECT_EQ(device->CreateStreamFromFile(dir.File("text.ogg")), 0u);
+    EXPECT_NE(device->GetLastError().find("only WAV"), std::string::npos);
+    EXPECT_EQ(device->CreateStreamFromFile(dir.File("missing.wav")), 0u);
+    EXPECT_FALSE(device->GetLastError().empty());
+
+    const AudioHandle file = device->CreateStreamFromFile(dir.File("tone.wav"));
+    const auto data = std::make_shared<const std::vector<std::uint8_t>>(wav);
+    const AudioHandle memory = device->CreateStreamFromMemory(data);
+    const AudioHandle again = device->CreateStreamFromMemory(data);  // decoded once, played apart
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(again, memory);
+    EXPECT_NEAR(device->GetLength(again), 0.1, 1e-6);
+    EXPECT_EQ(device->IsActive(again), ChannelStopped);
+    ASSERT_NE(file, 0u);
+    ASSERT_NE(memory, 0u);
+    EXPECT_NE(file, memory);
+    EXPECT_TRUE(device->GetLastError().empty());
+    EXPECT_EQ(device->GetSampleRate(memory), 22050);
+    EXPECT_NEAR(device->GetLength(memory), 0.1, 1e-6);
+
+    device->SetAttributes(memory, 44100, 50, -20);  // double speed: about 50 ms
+    EXPECT_EQ(device->GetFrequency(memory), 44100);
+    ASSERT_TRUE(device->Play(memory, true));
+    EXPECT_EQ(device->IsActive(memory), ChannelPlaying);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device->IsActive(memory) == ChannelPlaying && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(device->IsActive(memory), ChannelStopped);
+    EXPECT_NEAR(device->GetPosition(memory), 0.1, 1e-3);
+    EXPECT_EQ(device->IsActive(file), ChannelStopped);
+    EXPECT_EQ(device->IsActive(again), ChannelStopped);
+    EXPECT_DOUBLE_EQ(device->GetPosition(again), 0.0);
+    device->StreamFree(memory);
+    EXPECT_EQ(device->IsActive(memory), ChannelStopped);
+    EXPECT_EQ(device->GetSampleRate(memory), 0);
+}
+
+}  // namespace
+}  // namespace brio::platform::audio
