@@ -187,7 +187,9 @@ void CAnimatedObject<TState>::SetKeyTime(int keyTime) {
         m_From = &m_Keys.back();
     } else {
         m_To = &*to;
-        m_From = to == m_Keys.begin() ? m_To : &*std::prev(to);
+        // A key reached exactly shows itself, so a step key's successor appears at its own time and
+        // the last key of a clamped animation is shown.
+        m_From = (to == m_Keys.begin() || to->Time == keyTime) ? m_To : &*std::prev(to);
     }
     m_CurrentState = m_From->State;
     if (m_To && m_From->Interpolate) {
