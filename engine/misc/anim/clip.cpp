@@ -8,12 +8,8 @@
 #include "engine/misc/anim/clip_library.h"
 #include "engine/misc/anim/clip_view_object.h"
 #include "engine/misc/anim/image_object.h"
-#include "engine/misc/geometry.h"
-
-#if __has_include("engine/misc/anim/particle_object.h")
 #include "engine/misc/anim/particle_object.h"
-#define BRIO_CLIP_PARTICLES 1
-#endif
+#include "engine/misc/geometry.h"
 
 namespace brio::misc::anim {
 
@@ -91,10 +87,8 @@ void CClip::Load(const core::CSettingsGroup& group, bool reset) {
             }
             if (name == L"image")
                 object = std::make_unique<CImageObject>("");
-#ifdef BRIO_CLIP_PARTICLES
             else if (name == L"particle")
                 object = std::make_unique<CParticleObject>("");
-#endif
             else if (name == L"clip")
                 object = std::make_unique<CClipViewObject>();
             if (!object) continue;
