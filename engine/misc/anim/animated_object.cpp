@@ -5,7 +5,8 @@
 namespace brio::misc::anim {
 
 core::CTimer* GetAnimationRootTimer() {
-    if (core::CApplication* application = core::GetApplication()) return application->GetTimeManager().GetRoot();
+    if (core::CApplication* application = core::GetApplication())
+        return application->GetTimeManager().GetRoot();
     static core::CTimeManager fallback;
     return fallback.GetRoot();
 }

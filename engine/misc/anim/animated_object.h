@@ -182,7 +182,8 @@ void CAnimatedObject<TState>::SetKeyTime(int keyTime) {
     m_CurrentKeyTime = keyTime;
     m_From = m_To = nullptr;
     if (m_Keys.empty()) return;
-    auto to = std::find_if(m_Keys.begin(), m_Keys.end(), [keyTime](const KeyState& k) { return k.Time >= keyTime; });
+    auto to = std::find_if(m_Keys.begin(), m_Keys.end(),
+                           [keyTime](const KeyState& k) { return k.Time >= keyTime; });
     if (to == m_Keys.end()) {
         m_From = &m_Keys.back();
     } else {
@@ -238,7 +239,8 @@ void CAnimatedObject<TState>::ClearKeyStates() {
 
 template <typename TState>
 typename CAnimatedObject<TState>::KeyState* CAnimatedObject<TState>::FindKeyState(int time) {
-    auto it = std::find_if(m_Keys.begin(), m_Keys.end(), [time](const KeyState& k) { return k.Time == time; });
+    auto it =
+        std::find_if(m_Keys.begin(), m_Keys.end(), [time](const KeyState& k) { return k.Time == time; });
     return it == m_Keys.end() ? nullptr : &*it;
 }
 

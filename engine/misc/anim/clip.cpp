@@ -27,7 +27,9 @@ int PathIndex(const CClip::PathList& paths, const CPathObject* path) {
 
 }  // namespace
 
-CClip::CClip() { CClipLibrary::Instance().Register(this, std::wstring()); }
+CClip::CClip() {
+    CClipLibrary::Instance().Register(this, std::wstring());
+}
 
 CClip::CClip(const CClip& other)
     : m_Paths(other.m_Paths),
@@ -110,7 +112,9 @@ void CClip::Load(const core::CSettingsGroup& group, bool reset) {
         if ((*it)->GetTimer()->IsPaused()) (*it)->GetTimer()->Pause(false);
 }
 
-void CClip::Load(const std::string& id, bool reset) { Load(FindClip(id), reset); }
+void CClip::Load(const std::string& id, bool reset) {
+    Load(FindClip(id), reset);
+}
 
 Matrix<float> CClip::GetTransform() const {
     const float sx = (m_FlipFlags & FlipHorizontal) ? -1.0f : 1.0f;

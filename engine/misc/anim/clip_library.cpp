@@ -96,7 +96,8 @@ void CClipLibrary::Load() {
     if (FileExists(GroupsFile)) {
         core::CSettings groups;
         if (groups.LoadXml(GroupsFile)) {
-            if (const core::CSettingsGroup* root = groups.GetFirstChildRef()) WalkGroups(*root, *clips, files);
+            if (const core::CSettingsGroup* root = groups.GetFirstChildRef())
+                WalkGroups(*root, *clips, files);
         }
     }
 
@@ -133,7 +134,9 @@ void CClipLibrary::ReloadClips() {
     }
 }
 
-void LoadClipLibrary() { CClipLibrary::Instance().Load(); }
+void LoadClipLibrary() {
+    CClipLibrary::Instance().Load();
+}
 
 const core::CSettingsGroup& FindClip(const std::string& id) {
     return CClipLibrary::Instance().FindClip(ToWideString(id));
@@ -149,6 +152,8 @@ const core::CSettings& GetClipsInfo() {
     return library.GetTree();
 }
 
-void ReloadClips() { anim::CClipLibrary::Instance().ReloadClips(); }
+void ReloadClips() {
+    anim::CClipLibrary::Instance().ReloadClips();
+}
 
 }  // namespace brio::misc

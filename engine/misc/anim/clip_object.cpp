@@ -23,7 +23,9 @@ float WrapCoef(float v) {
     return v < 0.0f ? 1.0f - m : m;
 }
 
-float Lerp(float a, float b, float c) { return a + c * (b - a); }
+float Lerp(float a, float b, float c) {
+    return a + c * (b - a);
+}
 
 Vector<float> Lerp(const Vector<float>& a, const Vector<float>& b, float c) {
     return Vector<float>(Lerp(a.x, b.x, c), Lerp(a.y, b.y, c));
@@ -33,7 +35,9 @@ int LerpChannel(int a, int b, float c) {
     return TruncateToInt(c * static_cast<float>(b - a) + static_cast<float>(a));
 }
 
-bool IsTrue(const core::CSettingsGroup& group, const wchar_t* name) { return group.GetValue(name) == L"true"; }
+bool IsTrue(const core::CSettingsGroup& group, const wchar_t* name) {
+    return group.GetValue(name) == L"true";
+}
 
 void ReadPoly(const std::wstring& text, Poly<4>& poly) {
     std::swscanf(text.c_str(), L"%f %f %f %f %f %f %f %f", &poly.Point(0).x, &poly.Point(0).y,
@@ -41,7 +45,9 @@ void ReadPoly(const std::wstring& text, Poly<4>& poly) {
                  &poly.Point(3).y);
 }
 
-void ReadVector(const std::wstring& text, Vector<float>& v) { std::swscanf(text.c_str(), L"%f %f", &v.x, &v.y); }
+void ReadVector(const std::wstring& text, Vector<float>& v) {
+    std::swscanf(text.c_str(), L"%f %f", &v.x, &v.y);
+}
 
 }  // namespace
 

@@ -19,7 +19,9 @@ Poly<4> CentredBox(const Vector<float>& size) {
 
 }  // namespace
 
-CClipViewObject::CClipViewObject(const std::string& clipId) { SetClip(clipId); }
+CClipViewObject::CClipViewObject(const std::string& clipId) {
+    SetClip(clipId);
+}
 
 void CClipViewObject::SetClip(const std::string& clipId) {
     m_ClipId = clipId;
@@ -35,9 +37,13 @@ void CClipViewObject::SetPoly(const Poly<4>& poly) {
                                  std::fabs(poly.Point(2).y - poly.Point(0).y)));
 }
 
-Poly<4> CClipViewObject::GetPoly() const { return CentredBox(m_Clip.GetSize()); }
+Poly<4> CClipViewObject::GetPoly() const {
+    return CentredBox(m_Clip.GetSize());
+}
 
-void CClipViewObject::ResetPoly() { SetPoly(CentredBox(m_Clip.GetViewSize())); }
+void CClipViewObject::ResetPoly() {
+    SetPoly(CentredBox(m_Clip.GetViewSize()));
+}
 
 void CClipViewObject::Load(const core::CSettingsGroup& group, const LoadPathHelper& paths) {
     SetClip(group.GetNarrowValue(L"clip_id"));
@@ -49,6 +55,8 @@ void CClipViewObject::SaveAttributes(CXmlElement& element) const {
     CClipObject::SaveAttributes(element);
 }
 
-std::unique_ptr<CClipObject> CClipViewObject::Clone() const { return std::make_unique<CClipViewObject>(*this); }
+std::unique_ptr<CClipObject> CClipViewObject::Clone() const {
+    return std::make_unique<CClipViewObject>(*this);
+}
 
 }  // namespace brio::misc::anim

@@ -14,7 +14,8 @@
 
 namespace brio::misc::anim {
 
-CImageObject::CImageObject(const char* imageId) : m_TextureTimer(GetAnimationRootTimer()->AttachTimer(std::wstring())) {
+CImageObject::CImageObject(const char* imageId)
+    : m_TextureTimer(GetAnimationRootTimer()->AttachTimer(std::wstring())) {
     SetImage(imageId ? imageId : "");
     ResetPoly();
     m_Location.Angle = 0.0f;
@@ -32,7 +33,9 @@ CImageObject::CImageObject(const CImageObject& other)
       m_Additive(other.m_Additive),
       m_FlipFlags(other.m_FlipFlags) {}
 
-CImageObject::~CImageObject() { m_TextureTimer->Destroy(); }
+CImageObject::~CImageObject() {
+    m_TextureTimer->Destroy();
+}
 
 void CImageObject::SetImage(const char* imageId) {
     m_ImageId = imageId ? imageId : "";
@@ -109,6 +112,8 @@ void CImageObject::SaveAttributes(CXmlElement& element) const {
     element.Attr("i_id", m_ImageId);
 }
 
-std::unique_ptr<CClipObject> CImageObject::Clone() const { return std::make_unique<CImageObject>(*this); }
+std::unique_ptr<CClipObject> CImageObject::Clone() const {
+    return std::make_unique<CImageObject>(*this);
+}
 
 }  // namespace brio::misc::anim

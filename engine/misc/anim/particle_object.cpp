@@ -5,12 +5,12 @@
 
 #include "engine/core/application.h"
 #include "engine/core/settings.h"
+#include "engine/core/settings_value.h"
 #include "engine/graphics/renderer.h"
 #include "engine/misc/geometry.h"
 #include "engine/misc/matrix.h"
 #include "engine/misc/text_conversion.h"
 #include "engine/misc/xml_writer.h"
-#include "engine/core/settings_value.h"
 
 namespace brio::misc::anim {
 
@@ -32,8 +32,12 @@ CParticleObject::CParticleObject(const char* particleId)
     SetParticle(particleId ? particleId : "");
 }
 
-float CParticleObject::BaseWidth() const { return std::max(MinEmitterExtent, m_BaseEmitterWidth); }
-float CParticleObject::BaseHeight() const { return std::max(MinEmitterExtent, m_BaseEmitterHeight); }
+float CParticleObject::BaseWidth() const {
+    return std::max(MinEmitterExtent, m_BaseEmitterWidth);
+}
+float CParticleObject::BaseHeight() const {
+    return std::max(MinEmitterExtent, m_BaseEmitterHeight);
+}
 
 void CParticleObject::SetParticle(const char* particleId) {
     m_ParticleId = particleId ? particleId : "";
@@ -98,12 +102,17 @@ void CParticleObject::SetPosition(const Vector<float>& pos) {
 
 void CParticleObject::SetAdditiveBlend(bool additive) {
     const std::uint32_t flags = m_Emitter.GetFlags();
-    m_Emitter.SetFlags(additive ? flags | graphics::ParticleFlagAdditive : flags & ~graphics::ParticleFlagAdditive);
+    m_Emitter.SetFlags(additive ? flags | graphics::ParticleFlagAdditive
+                                : flags & ~graphics::ParticleFlagAdditive);
 }
 
-bool CParticleObject::IsAdditiveBlend() const { return (m_Emitter.GetFlags() & graphics::ParticleFlagAdditive) != 0; }
+bool CParticleObject::IsAdditiveBlend() const {
+    return (m_Emitter.GetFlags() & graphics::ParticleFlagAdditive) != 0;
+}
 
-void CParticleObject::Reload() { m_Emitter.SetTexture(m_Emitter.GetTextureId()); }
+void CParticleObject::Reload() {
+    m_Emitter.SetTexture(m_Emitter.GetTextureId());
+}
 
 void CParticleObject::Draw(graphics::CRenderer* renderer) const {
     if (!renderer || !IsVisible()) return;
@@ -142,6 +151,8 @@ void CParticleObject::SaveAttributes(CXmlElement& element) const {
     element.Attr("scale", core::BoolToString(m_ScaleParticles));
 }
 
-std::unique_ptr<CClipObject> CParticleObject::Clone() const { return std::make_unique<CParticleObject>(*this); }
+std::unique_ptr<CClipObject> CParticleObject::Clone() const {
+    return std::make_unique<CParticleObject>(*this);
+}
 
 }  // namespace brio::misc::anim

@@ -38,7 +38,9 @@ CPath::CPath() {
     m_Location.Contour = Poly4FromPoints({0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f});
 }
 
-CPath::CPath(const CPath& other) { CopyFrom(other); }
+CPath::CPath(const CPath& other) {
+    CopyFrom(other);
+}
 
 CPath& CPath::operator=(const CPath& other) {
     if (this != &other) CopyFrom(other);
@@ -194,8 +196,10 @@ void CPath::DeletePoint(const Point* point) {
     if (it == m_Points.end()) return;
     // The segment arriving at the point takes over the end of the one leaving it, so no segment is
     // left joined to the removed point (this also keeps a closed path closed).
-    auto incoming = std::find_if(m_Segments.begin(), m_Segments.end(), [&](const Segment& s) { return s.to == point; });
-    auto outgoing = std::find_if(m_Segments.begin(), m_Segments.end(), [&](const Segment& s) { return s.from == point; });
+    auto incoming =
+        std::find_if(m_Segments.begin(), m_Segments.end(), [&](const Segment& s) { return s.to == point; });
+    auto outgoing =
+        std::find_if(m_Segments.begin(), m_Segments.end(), [&](const Segment& s) { return s.from == point; });
     if (incoming != m_Segments.end() && outgoing != m_Segments.end()) {
         incoming->to = outgoing->to;
         Sample(*incoming);

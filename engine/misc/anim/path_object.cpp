@@ -77,7 +77,9 @@ void CPathObject::Save(CXmlElement& parent) const {
     }
 }
 
-std::unique_ptr<CClipObject> CPathObject::Clone() const { return std::make_unique<CPathObject>(*this); }
+std::unique_ptr<CClipObject> CPathObject::Clone() const {
+    return std::make_unique<CPathObject>(*this);
+}
 
 CPathObject* CPathArrayHelper::FindPath(const std::string& id) const {
     if (id.empty()) return nullptr;

@@ -51,7 +51,8 @@ protected:
         std::wstring out;
         for (const auto& child : group.GetChildren()) {
             if (child->GetId() == L"Clip") out += child->GetValue(L"guid") + L" ";
-            if (child->GetId() == L"group") out += L"[" + child->GetValue(L"name") + L": " + Layout(*child) + L"] ";
+            if (child->GetId() == L"group")
+                out += L"[" + child->GetValue(L"name") + L": " + Layout(*child) + L"] ";
         }
         return out;
     }
@@ -99,7 +100,8 @@ TEST_F(ClipLibraryTest, GroupsFilePlacesClipsAndUnplacedOnesFollow) {
 TEST_F(ClipLibraryTest, ClipBuildsObjectsAndResetsPlacement) {
     Write("scene.xml",
           "<Clip id=\"scene\" x=\"-10\" y=\"5\" w=\"400\" h=\"300\">"
-          "<path id=\"track\" p=\"0 0\"><path closed=\"0\"><p a=\"0 0\"/><p a=\"1 1\"/><p a=\"2 0\"/></path></path>"
+          "<path id=\"track\" p=\"0 0\"><path closed=\"0\"><p a=\"0 0\"/><p a=\"1 1\"/><p a=\"2 "
+          "0\"/></path></path>"
           "<image id=\"bird\" path=\"track\" snap=\"true\"><kp t=\"0\"/><kp t=\"100\"/></image>"
           "<sound id=\"ignored\"/>"
           "<image id=\"late\" path=\"later\"/>"
@@ -183,7 +185,8 @@ TEST_F(ClipLibraryTest, ReloadRebuildsLiveClipsKeepingPlacement) {
     clip.SetPos(V(30, 40));
     CClip copy(clip);
     ASSERT_EQ(clip.GetObjects().size(), 1u);
-    Write("star.xml", "<Clip id=\"sparkle\" w=\"10\" h=\"10\"><image/><image/><clip clip_id=\"sparkle2\"/></Clip>");
+    Write("star.xml",
+          "<Clip id=\"sparkle\" w=\"10\" h=\"10\"><image/><image/><clip clip_id=\"sparkle2\"/></Clip>");
     Write("other.xml", "<Clip id=\"sparkle2\" w=\"3\" h=\"3\"><image/></Clip>");
     ReloadClips();
     EXPECT_EQ(clip.GetObjects().size(), 3u);
@@ -198,7 +201,8 @@ TEST_F(ClipLibraryTest, ChangedClipFileReloadsOnUpdate) {
     CClip clip;
     clip.Load("sparkle", true);
     Write("star.xml", "<Clip id=\"sparkle\" w=\"10\" h=\"10\"><image/><image/></Clip>");
-    fs::last_write_time(ClipFile("star.xml"), fs::last_write_time(ClipFile("star.xml")) + std::chrono::seconds(10));
+    fs::last_write_time(ClipFile("star.xml"),
+                        fs::last_write_time(ClipFile("star.xml")) + std::chrono::seconds(10));
     for (int i = 0; i < 80 && clip.GetObjects().size() != 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         clip.Update();
@@ -208,7 +212,8 @@ TEST_F(ClipLibraryTest, ChangedClipFileReloadsOnUpdate) {
 
 TEST_F(ClipLibraryTest, CopiedClipFollowsItsOwnPaths) {
     Write("p.xml",
-          "<Clip id=\"p\" w=\"10\" h=\"10\"><path id=\"t\"><path closed=\"1\"><p a=\"0 0\"/><p a=\"1 1\"/></path>"
+          "<Clip id=\"p\" w=\"10\" h=\"10\"><path id=\"t\"><path closed=\"1\"><p a=\"0 0\"/><p a=\"1 "
+          "1\"/></path>"
           "</path><image path=\"t\"/></Clip>");
     LoadClipLibrary();
     CClip clip;

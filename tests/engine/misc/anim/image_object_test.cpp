@@ -22,13 +22,15 @@ TEST(ImageObjectTest, CornersFollowPlacementAndFlips) {
         int flags;
         int order[4];
     };
-    const Case cases[] = {{FlipHorizontal, {1, 0, 3, 2}}, {FlipVertical, {3, 2, 1, 0}},
+    const Case cases[] = {{FlipHorizontal, {1, 0, 3, 2}},
+                          {FlipVertical, {3, 2, 1, 0}},
                           {FlipHorizontal | FlipVertical, {2, 3, 0, 1}}};
     const Poly<4> plain = box + V(10, 10);
     for (const Case& c : cases) {
         object.SetFlipFlags(c.flags);
         const Poly<4> corners = object.GetCorners();
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(corners.Point(i), plain.Point(c.order[i])) << c.flags << " " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(corners.Point(i), plain.Point(c.order[i])) << c.flags << " " << i;
     }
 
     object.SetFlipFlags(0);

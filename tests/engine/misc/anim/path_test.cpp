@@ -9,7 +9,9 @@ namespace {
 
 using V = Vector<float>;
 
-CPath::Point LocalPoint(float x, float y) { return CPath::Point{V(x, y), V(x, y), V(x, y)}; }
+CPath::Point LocalPoint(float x, float y) {
+    return CPath::Point{V(x, y), V(x, y), V(x, y)};
+}
 
 // A straight open path from (100, 100) to (260, 100) with its control points on the anchors, plus a
 // point below so the bounding box is not degenerate.
@@ -169,7 +171,8 @@ TEST(PathTest, DeletePointKeepsSegmentsJoined) {
         int deleted;
         int segments;
     };
-    const Case cases[] = {{false, 0, 2}, {false, 1, 2}, {false, 3, 2}, {true, 0, 3}, {true, 2, 3}, {true, 3, 3}};
+    const Case cases[] = {{false, 0, 2}, {false, 1, 2}, {false, 3, 2},
+                          {true, 0, 3},  {true, 2, 3},  {true, 3, 3}};
     for (const Case& c : cases) {
         CPath path;
         path.SetClosed(c.closed);
