@@ -13,6 +13,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
 #include "platform/gl/gl_window.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 
@@ -77,21 +78,10 @@ void BM_ParticleUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleUpdate);
 
-struct Host : graphics::IRendererHost {
-    platform::WindowHandle* GetWindowHandle() override { return platform::gl::ToWindowHandle(window); }
-    bool IsShutDown() const override { return false; }
-    SDL_Window* window = nullptr;
-};
-
 void BM_ParticleUpdateDraw(benchmark::State& state) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    Host host;
-    platform::gl::SetWindowGlAttributes();
-    host.window = SDL_CreateWindow("bench", 0, 0, ScreenWidth, ScreenHeight,
-                                   SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
-    if (!host.window) {
+    test::CGlWindow host(ScreenWidth, ScreenHeight);
+    if (!host.IsOpen()) {
         state.SkipWithError(SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
     {
@@ -132,8 +122,6 @@ void BM_ParticleUpdateDraw(benchmark::State& state) {
             graphics::SetParticleTextureLookup(nullptr);
         }
     }
-    SDL_DestroyWindow(host.window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_ParticleUpdateDraw)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
 #include "platform/gl/gl_window.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 
@@ -43,21 +44,10 @@ std::uint32_t AtlasPixel(int x, int y) {
            static_cast<std::uint32_t>((y * 5) & 0xFF) << 8 | 0x80u;
 }
 
-struct Host : graphics::IRendererHost {
-    platform::WindowHandle* GetWindowHandle() override { return platform::gl::ToWindowHandle(window); }
-    bool IsShutDown() const override { return false; }
-    SDL_Window* window = nullptr;
-};
-
 void BM_RendererSprites(benchmark::State& state) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    Host host;
-    platform::gl::SetWindowGlAttributes();
-    host.window = SDL_CreateWindow("bench", 0, 0, ScreenWidth, ScreenHeight,
-                                   SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
-    if (!host.window) {
+    test::CGlWindow host(ScreenWidth, ScreenHeight);
+    if (!host.IsOpen()) {
         state.SkipWithError(SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
     {
@@ -88,8 +78,6 @@ void BM_RendererSprites(benchmark::State& state) {
             state.counters["draw_calls"] = graphics::GetFrameDrawCallCount();
         }
     }
-    SDL_DestroyWindow(host.window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void BM_SdlRenderGeometrySprites(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
 #include "platform/gl/gl_window.h"
+#include "support/gl_window.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/fake_device.h"
@@ -880,25 +881,12 @@ TEST_F(ParticleDrawTest, ShowEmitterOutlinesTheArea) {
 
 // ---- pixels on the OpenGL device (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen) ----
 
-struct GlHost : IRendererHost {
-    platform::WindowHandle* GetWindowHandle() override { return platform::gl::ToWindowHandle(window); }
-    bool IsShutDown() const override { return false; }
-    SDL_Window* window = nullptr;
-};
-
 class ParticlePixelTest : public ParticleSystemTest {
 protected:
     void SetUp() override {
-        // Video and the GL library stay up for the rest of the process: shutting them down would leave
-        // the driver's own leftovers, which the leak checker cannot tell apart from ours.
-        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(video) << SDL_GetError();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        platform::gl::SetWindowGlAttributes();
-        m_Host.window =
-            SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
-        ASSERT_NE(m_Host.window, nullptr) << SDL_GetError();
-        m_Renderer = std::make_unique<CRenderer>(&m_Host);
+        m_Window = std::make_unique<test::CGlWindow>(64, 64);
+        ASSERT_TRUE(m_Window->IsOpen()) << SDL_GetError();
+        m_Renderer = std::make_unique<CRenderer>(m_Window.get());
         ASSERT_TRUE(m_Renderer->InitWindow(false, true, 64, 64));
         m_Surface = std::make_unique<CSurface>(8, 4, CSurface::PF_A8R8G8B8, 0);
         ASSERT_TRUE(m_Renderer->CreateSurface(*m_Surface, false));
@@ -912,8 +900,7 @@ protected:
         m_Texture.reset();
         m_Surface.reset();
         m_Renderer.reset();
-        if (m_Host.window) SDL_DestroyWindow(m_Host.window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_Window.reset();
     }
     std::uint32_t At(int x, int y) const {
         return m_Pixels[static_cast<std::size_t>(y) * m_Width + x] & 0xFFFFFF;
@@ -934,7 +921,7 @@ protected:
         return a;
     }
 
-    GlHost m_Host;
+    std::unique_ptr<test::CGlWindow> m_Window;
     std::unique_ptr<CRenderer> m_Renderer;
     std::unique_ptr<CSurface> m_Surface;
     std::unique_ptr<CAnimatedTexture> m_Texture;

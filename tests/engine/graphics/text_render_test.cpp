@@ -13,6 +13,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
 #include "platform/gl/gl_window.h"
+#include "support/gl_window.h"
 #include "support/log_service.h"
 
 namespace brio::graphics {
@@ -221,12 +222,6 @@ TEST_F(TextLayoutTest, InvalidArgumentsAreLoggedAndRefused) {
 
 // ---- drawing on the OpenGL device layer (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen) ----
 
-struct WindowHost : IRendererHost {
-    platform::WindowHandle* GetWindowHandle() override { return platform::gl::ToWindowHandle(window); }
-    bool IsShutDown() const override { return false; }
-    SDL_Window* window = nullptr;
-};
-
 constexpr std::uint32_t Black = 0x000000, Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, Grey = 0x404040;
 
 // A 16 x 16 image whose cell (0..3, 0..7) is opaque "a" and whose cell (4..7, 0..7) is "b", opaque in
@@ -235,15 +230,9 @@ constexpr std::uint32_t Black = 0x000000, Red = 0xFF0000, Green = 0x00FF00, Blue
 class TextDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The video subsystem and the GL library stay loaded for the whole process: unloading the
-        // driver would leave leftovers the leak checker cannot tell apart from ours.
-        static const bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(loaded) << SDL_GetError();
-        platform::gl::SetWindowGlAttributes();
-        host.window =
-            SDL_CreateWindow("text", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | platform::gl::RequiredWindowFlags);
-        ASSERT_NE(host.window, nullptr) << SDL_GetError();
-        renderer = std::make_unique<CRenderer>(&host);
+        window = std::make_unique<test::CGlWindow>(64, 64);
+        ASSERT_TRUE(window->IsOpen()) << SDL_GetError();
+        renderer = std::make_unique<CRenderer>(window.get());
         ASSERT_TRUE(renderer->InitWindow(false, true, 64, 64));
 
         surface = std::make_unique<CSurface>(16, 16, CSurface::PF_A8R8G8B8, 0);
@@ -270,7 +259,7 @@ protected:
         texture.reset();
         surface.reset();
         renderer.reset();
-        if (host.window) SDL_DestroyWindow(host.window);
+        window.reset();
     }
     void Grab() { ASSERT_TRUE(renderer->GrabBackBuffer(pixels, width, height, Rect<int>())); }
     std::uint32_t At(int x, int y) const {
@@ -296,7 +285,7 @@ protected:
             }
     }
 
-    WindowHost host;
+    std::unique_ptr<test::CGlWindow> window;
     std::unique_ptr<CRenderer> renderer;
     std::unique_ptr<CSurface> surface;
     std::unique_ptr<CTexture> texture;
