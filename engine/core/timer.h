@@ -38,6 +38,7 @@ public:
     /// Counted: true increments the pause count, false decrements it unless it is 0.
     void Pause(bool pause);
     bool IsPaused() const { return m_PauseCount != 0; }
+    int GetPauseCount() const { return m_PauseCount; }
 
     /// Gives the timer and its whole subtree back to the manager; the pointer is invalid afterwards.
     void Destroy();

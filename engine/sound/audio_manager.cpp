@@ -443,9 +443,9 @@ unsigned int CAudioManager::Play(const std::wstring& id, float balance, float vo
     const std::uint32_t handle = ++m_HandleCounter;
     CSound* sound = m_Sounds.emplace(handle, std::make_unique<CSound>(type)).first->second.get();
     sound->Start(balance, volume, priority, repeatCount, speed);
-    // Started while the clock is paused: paused as many levels as the clock is.
+    // Started while the clock is paused: paused once per pause level of the clock and its ancestors.
     for (core::CTimer* timer = m_Timer; timer; timer = timer->GetParent())
-        if (timer->IsPaused()) sound->Pause();
+        for (int level = 0; level < timer->GetPauseCount(); ++level) sound->Pause();
     return handle;
 }
 

@@ -412,13 +412,17 @@ TEST_F(AudioManagerTest, FadesWaitWhilePaused) {
 
 TEST_F(AudioManagerTest, SoundStartedWhileTimerPausedStartsPaused) {
     AddSound(L"hit");
+    // Three levels: two on the manager's timer, one on an ancestor.
+    m_Timer->Pause(true);
     m_Timer->Pause(true);
     m_Time.GetRoot()->Pause(true);
     const unsigned int handle = PlayDefault(L"hit");
     const AudioHandle stream = LastHandle();
     EXPECT_EQ(m_Device->channels[stream].state, ChannelPaused);
-    m_Audio->PauseAll(false);
-    EXPECT_EQ(m_Device->channels[stream].state, ChannelPaused);
+    for (int level = 0; level < 2; ++level) {
+        m_Audio->PauseAll(false);
+        EXPECT_EQ(m_Device->channels[stream].state, ChannelPaused);
+    }
     m_Audio->PauseAll(false);
     EXPECT_EQ(m_Device->channels[stream].state, ChannelPlaying);
     EXPECT_TRUE(m_Audio->IsSoundPlaying(handle));
