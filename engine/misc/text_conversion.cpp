@@ -62,6 +62,13 @@ std::wstring BytesToWide(const std::string& bytes) {
     return w;
 }
 
+// Text is converted as a zero-terminated string: an embedded zero ends it.
+template <typename String>
+std::size_t TextLength(const String& text) {
+    const std::size_t end = text.find(typename String::value_type(0));
+    return end == String::npos ? text.size() : end;
+}
+
 }  // namespace
 
 bool SetAnsiCodePage(const std::string& charset) {
@@ -84,13 +91,13 @@ std::string WideToMultiByte(const std::wstring& text, unsigned int codePage) {
     std::string repl = Convert("WCHAR_T", charset.c_str(), reinterpret_cast<const char*>(&question), sizeof(question),
                                sizeof(question), std::string());
     return Convert("WCHAR_T", charset.c_str(), reinterpret_cast<const char*>(text.data()),
-                   text.size() * sizeof(wchar_t), sizeof(wchar_t), repl.empty() ? std::string("?") : repl);
+                   TextLength(text) * sizeof(wchar_t), sizeof(wchar_t), repl.empty() ? std::string("?") : repl);
 }
 
 std::wstring MultiByteToWide(const std::string& text, unsigned int codePage) {
     const std::string charset = CharsetOf(codePage);
     static const wchar_t fffd = 0xFFFD;
-    return BytesToWide(Convert(charset.c_str(), "WCHAR_T", text.data(), text.size(), 1,
+    return BytesToWide(Convert(charset.c_str(), "WCHAR_T", text.data(), TextLength(text), 1,
                                std::string(reinterpret_cast<const char*>(&fffd), sizeof(fffd))));
 }
 

@@ -26,6 +26,15 @@ TEST(TextConversion, InvalidInputIsReplacedNotFatal) {
     EXPECT_EQ(Utf8ToWide(""), L"");
 }
 
+TEST(TextConversion, EmbeddedZeroEndsTheText) {
+    using namespace std::string_literals;
+    EXPECT_EQ(WideToUtf8(L"ab\0cd"s), "ab");
+    EXPECT_EQ(Utf8ToWide("ab\0cd"s), L"ab");
+    EXPECT_EQ(WideToMultiByte(L"\0x"s, 1251), "");
+    EXPECT_EQ(MultiByteToWide("\xcf\0\xf0"s, 1251), L"\u041f");
+    EXPECT_EQ(ConvertToUtf8("a\0b"s, 1251), "a");
+}
+
 TEST(TextConversion, AnsiCodePageIsAProcessSetting) {
     EXPECT_EQ(GetAnsiCodePage(), "UTF-8");
     EXPECT_EQ(ToNarrowString(L"\u00e9"), "\xc3\xa9");
