@@ -87,11 +87,13 @@ std::string GetAnsiCodePage() {
 
 std::string WideToMultiByte(const std::wstring& text, unsigned int codePage) {
     const std::string charset = CharsetOf(codePage);
-    const wchar_t question = L'?';
-    std::string repl = Convert("WCHAR_T", charset.c_str(), reinterpret_cast<const char*>(&question), sizeof(question),
-                               sizeof(question), std::string());
+    // Unicode targets get U+FFFD for what they cannot hold (lone surrogates), code pages '?'.
+    const wchar_t replacement = charset == "UTF-8" ? L'\uFFFD' : L'?';
+    std::string repl = Convert("WCHAR_T", charset.c_str(), reinterpret_cast<const char*>(&replacement),
+                               sizeof(replacement), sizeof(replacement), std::string());
     return Convert("WCHAR_T", charset.c_str(), reinterpret_cast<const char*>(text.data()),
-                   TextLength(text) * sizeof(wchar_t), sizeof(wchar_t), repl.empty() ? std::string("?") : repl);
+                   TextLength(text) * sizeof(wchar_t), sizeof(wchar_t),
+                   repl.empty() ? std::string("?") : repl);
 }
 
 std::wstring MultiByteToWide(const std::string& text, unsigned int codePage) {
@@ -101,15 +103,23 @@ std::wstring MultiByteToWide(const std::string& text, unsigned int codePage) {
                                std::string(reinterpret_cast<const char*>(&fffd), sizeof(fffd))));
 }
 
-std::string WideToUtf8(const std::wstring& text) { return WideToMultiByte(text, CodePageUtf8); }
-std::wstring Utf8ToWide(const std::string& text) { return MultiByteToWide(text, CodePageUtf8); }
+std::string WideToUtf8(const std::wstring& text) {
+    return WideToMultiByte(text, CodePageUtf8);
+}
+std::wstring Utf8ToWide(const std::string& text) {
+    return MultiByteToWide(text, CodePageUtf8);
+}
 
 std::string ConvertToUtf8(const std::string& text, unsigned int codePage) {
     return WideToUtf8(MultiByteToWide(text, codePage));
 }
 
-std::string ToNarrowString(const std::wstring& text) { return WideToMultiByte(text, CodePageAnsi); }
-std::wstring ToWideString(const std::string& text) { return MultiByteToWide(text, CodePageAnsi); }
+std::string ToNarrowString(const std::wstring& text) {
+    return WideToMultiByte(text, CodePageAnsi);
+}
+std::wstring ToWideString(const std::string& text) {
+    return MultiByteToWide(text, CodePageAnsi);
+}
 
 const wchar_t* AnsiToWide(const char* text) {
     static std::array<std::array<wchar_t, RotatingBufferSize>, RotatingBufferCount> buffers;
@@ -167,6 +177,8 @@ std::wstring FromUtf16(const char16_t* units, std::size_t count) {
     return out;
 }
 
-std::wstring FromUtf16(const std::u16string& units) { return FromUtf16(units.data(), units.size()); }
+std::wstring FromUtf16(const std::u16string& units) {
+    return FromUtf16(units.data(), units.size());
+}
 
 }  // namespace brio::misc

@@ -20,9 +20,14 @@ TEST(TextConversion, RoundTripsUtf8AndCodePages) {
 }
 
 TEST(TextConversion, InvalidInputIsReplacedNotFatal) {
-    EXPECT_EQ(Utf8ToWide("a\xff" "b"), std::wstring(L"a\uFFFDb"));
+    EXPECT_EQ(Utf8ToWide("a\xff"
+                         "b"),
+              std::wstring(L"a\uFFFDb"));
     EXPECT_EQ(Utf8ToWide("trunc\xc3"), std::wstring(L"trunc\uFFFD"));
     EXPECT_EQ(WideToMultiByte(L"a\u4e2db", 1251), "a?b");
+    EXPECT_EQ(WideToUtf8(std::wstring(L"a") + wchar_t(0xD800) + L"b"),
+              "a\xef\xbf\xbd"
+              "b");
     EXPECT_EQ(Utf8ToWide(""), L"");
 }
 
