@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -257,8 +258,11 @@ bool ParseProxyEntry(const std::wstring& entry, std::wstring& protocol, std::wst
         if (colon + 1 < entry.size()) {
             int value = 0;
             std::size_t i = colon + 1;
-            while (i < entry.size() && entry[i] >= L'0' && entry[i] <= L'9')
-                value = value * 10 + (entry[i++] - L'0');
+            // Too many digits saturate instead of overflowing.
+            for (; i < entry.size() && entry[i] >= L'0' && entry[i] <= L'9'; ++i) {
+                const int digit = entry[i] - L'0';
+                value = value > (INT_MAX - digit) / 10 ? INT_MAX : value * 10 + digit;
+            }
             port = value;
         }
     }

@@ -116,6 +116,7 @@ TEST(SystemUtils, ProxyEntries) {
         {L"plainhost", true, L"", L"plainhost", 99},
         {L"host:", true, L"", L"host", 99},
         {L"host:12ab", true, L"", L"host", 12},
+        {L"host:99999999999", true, L"", L"host", 2147483647},
         {L"=:80", false, L"", L"", 80},
         {L"", false, L"", L"", 99},
     };
