@@ -202,6 +202,18 @@ TEST(SystemUtils, CompressRoundTripAndDelete) {
     EXPECT_FALSE(CheckExistPath(L""));
 }
 
+TEST(SystemUtils, WritesThatDoNotReachTheDiskFail) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    brio::test::TempDir dir("system_utils");
+    WriteAll(dir.Path() / "source.bin", "some bytes");
+    ASSERT_TRUE(Compress(dir.File("source.bin"), dir.File("packed.gz")));
+    EXPECT_FALSE(Compress(dir.File("source.bin"), L"/dev/full"));
+    EXPECT_FALSE(Uncompress(dir.File("packed.gz"), L"/dev/full"));
+    EXPECT_FALSE(WriteFile(L"/dev/full", L"text", false, false));
+    EXPECT_FALSE(WriteFile(L"/dev/full", L"text", true, true));
+    EXPECT_FALSE(WriteFile(L"/dev/full", "\x01\x02", 2, false));
+}
+
 TEST(SystemUtils, ClipboardGoesThroughTheWindowSystem) {
     platform::CFakeWindowSystem fake;
     platform::ScopedWindowSystem scope(fake);
