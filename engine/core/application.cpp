@@ -216,7 +216,9 @@ void CApplication::Run() {
 void CApplication::UpdateFrame() {
     const int state = m_State.load();
     if ((m_Minimized || !m_Active) && state != StateLoading && state != StateLoadingPaused) return;
-    if (m_Loader.joinable() && (state == StateLoaded || state == StateShuttingDown)) {
+    // Read afresh: the loader may have finished since the test above.
+    const int now = m_State.load();
+    if (m_Loader.joinable() && (now == StateLoaded || now == StateShuttingDown)) {
         // The thread ends right after the walk: wait a little for it, else look again next step.
         const auto until = std::chrono::steady_clock::now() + LoaderJoinWait;
         while (!m_LoaderFinished && std::chrono::steady_clock::now() < until)

@@ -96,7 +96,8 @@ CTimeManager::~CTimeManager() {
 
 void CTimeManager::SetUpTimeSource() {
     m_Start = m_Clock();
-    GetLog().LogString(Info, "Time system choose monotonic clock");
+    // The monotonic millisecond clock stands in for the multimedia clock; no counter to calibrate.
+    GetLog().LogString(Info, "Time system choose multimedia timer");
 }
 
 CTimer* CTimeManager::AttachTimer(const std::wstring& id, CTimer* parent) {

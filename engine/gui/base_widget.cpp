@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/graphics/renderer.h"
 #include "engine/gui/widget.h"
+#include "engine/misc/poly.h"
 
 namespace brio::gui {
 
@@ -109,6 +111,22 @@ void CBaseWidget::UpdateTree() {
 }
 
 void CBaseWidget::Render(graphics::CRenderer* renderer) {
+    if (!renderer) {
+        DoDraw(renderer);
+        return;
+    }
+    renderer->PushState();
+    const graphics::CRendererStateGuard pop(renderer);
+    // The rotation acts first, then the move to the offset (the parent's coordinates).
+    renderer->ApplyMatrix(misc::MatrixTranslation(m_Offset.x, m_Offset.y));
+    renderer->ApplyMatrix(m_Rotation);
+    if (m_Flags & FlagClipDraw) {
+        misc::Poly<4> rect;
+        rect.Point(1) = {m_Size.x, 0.0f};
+        rect.Point(2) = {m_Size.x, m_Size.y};
+        rect.Point(3) = {0.0f, m_Size.y};
+        renderer->SetClipPoly(rect);
+    }
     DoDraw(renderer);
 }
 

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -161,13 +162,14 @@ bool Compress(const std::wstring& source, const std::wstring& target) {
         std::vector<char> block(CopyBlockSize);
         for (;;) {
             const std::size_t n = std::fread(block.data(), 1, block.size(), in);
-            if (n > 0) gzwrite(out, block.data(), static_cast<unsigned>(n));
+            // A failed write (a full disk) leaves a broken target: no success then.
+            if (n > 0 && gzwrite(out, block.data(), static_cast<unsigned>(n)) != static_cast<int>(n)) break;
             if (n < block.size()) {
                 result = std::ferror(in) == 0;
                 break;
             }
         }
-        gzclose(out);
+        if (gzclose(out) != Z_OK) result = false;
     }
     std::fclose(in);
     return result;
@@ -186,9 +188,10 @@ bool Uncompress(const std::wstring& source, const std::wstring& target) {
                 result = true;
                 break;
             }
-            std::fwrite(block.data(), 1, static_cast<std::size_t>(n), out);
+            if (std::fwrite(block.data(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n))
+                break;
         }
-        std::fclose(out);
+        if (std::fclose(out) != 0) result = false;
     }
     gzclose(in);
     return result;
@@ -208,28 +211,27 @@ bool WriteFile(const std::wstring& path, const std::wstring& text, bool append, 
     CreateFolderForFile(path);
     std::FILE* file = platform::OpenFile(path, append ? "ab" : "wb");
     if (!file) return false;
+    std::string bytes;
     if (unicode) {
-        if (!append) std::fwrite("\xFF\xFE", 1, 2, file);
+        if (!append) bytes = "\xFF\xFE";
         for (char16_t unit : ToUtf16(text)) {
-            const unsigned char le[2] = {static_cast<unsigned char>(unit & 0xFF),
-                                         static_cast<unsigned char>(unit >> 8)};
-            std::fwrite(le, 1, 2, file);
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
         }
     } else {
-        const std::string narrow = WideToMultiByte(text, CodePageAnsi);
-        std::fwrite(narrow.data(), 1, narrow.size(), file);
+        bytes = WideToMultiByte(text, CodePageAnsi);
     }
-    std::fclose(file);
-    return true;
+    // A write that did not reach the file (a full disk) is a failure, not a half-written success.
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 
 bool WriteFile(const std::wstring& path, const char* bytes, unsigned int size, bool append) {
     CreateFolderForFile(path);
     std::FILE* file = platform::OpenFile(path, append ? "ab" : "wb");
     if (!file) return false;
-    if (size > 0) std::fwrite(bytes, 1, size, file);
-    std::fclose(file);
-    return true;
+    const bool written = size == 0 || std::fwrite(bytes, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
 }
 
 bool ShDeleteFile(const std::wstring& path) {
@@ -257,8 +259,11 @@ bool ParseProxyEntry(const std::wstring& entry, std::wstring& protocol, std::wst
         if (colon + 1 < entry.size()) {
             int value = 0;
             std::size_t i = colon + 1;
-            while (i < entry.size() && entry[i] >= L'0' && entry[i] <= L'9')
-                value = value * 10 + (entry[i++] - L'0');
+            // Too many digits saturate instead of overflowing.
+            for (; i < entry.size() && entry[i] >= L'0' && entry[i] <= L'9'; ++i) {
+                const int digit = entry[i] - L'0';
+                value = value > (INT_MAX - digit) / 10 ? INT_MAX : value * 10 + digit;
+            }
             port = value;
         }
     }

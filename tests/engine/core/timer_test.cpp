@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "engine/core/log.h"
+#include "support/log_service.h"
+
 namespace brio::core {
 namespace {
 
@@ -154,7 +157,9 @@ TEST_F(TimerTest, DetachedTimerKeepsItsTime) {
 }
 
 TEST(TimeSource, MonotonicMilliseconds) {
+    auto& log = brio::test::LogService::Instance();
     CTimeManager manager;
+    EXPECT_TRUE(log.HasRecord(L"core", Info, L"Time system choose multimedia timer"));
     const double a = CTimeManager::MonotonicMilliseconds();
     const double b = CTimeManager::MonotonicMilliseconds();
     EXPECT_GE(b, a);

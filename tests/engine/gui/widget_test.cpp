@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/renderer.h"
 #include "engine/gui/base_window.h"
 
 namespace brio::gui {
@@ -105,6 +106,50 @@ TEST(Widget, InputGoesToTheChildUnderThePointOrByBroadcastMask) {
     right->AddFlags(FlagDisabled);
     EXPECT_FALSE(root.OnMouseDown({60, 10}, CBaseWidget::LeftButton, 0, false));
     EXPECT_EQ(log, (std::vector<std::wstring>{L"right 10,10", L"right b -45,5"}));
+}
+
+/// Records where its own origin lands on the virtual screen each time it draws.
+class OriginProbe : public CWidget {
+public:
+    using CWidget::CWidget;
+    void DoDraw(graphics::CRenderer* renderer) override {
+        origins.push_back(Vector<float>(0, 0).Transform(renderer->GetMatrix()));
+        CWidget::DoDraw(renderer);
+    }
+    std::vector<Vector<float>> origins;
+};
+
+struct NoHost : graphics::IRendererHost {
+    platform::WindowHandle* GetWindowHandle() override { return nullptr; }
+    bool IsShutDown() const override { return false; }
+};
+
+TEST(Widget, RenderPlacesTheSubtreeAndRestoresTheState) {
+    NoHost host;
+    graphics::CRenderer renderer(&host, nullptr);
+    boost::intrusive_ptr<OriginProbe> parent(new OriginProbe(L"parent"));
+    boost::intrusive_ptr<OriginProbe> child(new OriginProbe(L"child"));
+    parent->SetOffset(30, 40);
+    child->SetOffset(5, 6);
+    parent->AddWidget(child);
+
+    parent->Render(&renderer);
+    ASSERT_EQ(parent->origins.size(), 1u);
+    ASSERT_EQ(child->origins.size(), 1u);
+    EXPECT_FLOAT_EQ(parent->origins[0].x, 30.0f);
+    EXPECT_FLOAT_EQ(parent->origins[0].y, 40.0f);
+    EXPECT_FLOAT_EQ(child->origins[0].x, 35.0f);
+    EXPECT_FLOAT_EQ(child->origins[0].y, 46.0f);
+    EXPECT_TRUE(renderer.GetMatrix() == misc::MatrixIdentity());
+
+    // A half turn of the parent turns the child's offset about the parent's origin.
+    parent->SetRotation(misc::MatrixRotation(3.14159265f));
+    parent->AddFlags(FlagClipDraw);
+    parent->Render(&renderer);
+    ASSERT_EQ(child->origins.size(), 2u);
+    EXPECT_NEAR(child->origins[1].x, 25.0f, 1e-4f);
+    EXPECT_NEAR(child->origins[1].y, 34.0f, 1e-4f);
+    EXPECT_TRUE(renderer.GetMatrix() == misc::MatrixIdentity());
 }
 
 TEST(Window, FocusAndChildWindows) {

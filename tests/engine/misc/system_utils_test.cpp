@@ -116,6 +116,7 @@ TEST(SystemUtils, ProxyEntries) {
         {L"plainhost", true, L"", L"plainhost", 99},
         {L"host:", true, L"", L"host", 99},
         {L"host:12ab", true, L"", L"host", 12},
+        {L"host:99999999999", true, L"", L"host", 2147483647},
         {L"=:80", false, L"", L"", 80},
         {L"", false, L"", L"", 99},
     };
@@ -199,6 +200,18 @@ TEST(SystemUtils, CompressRoundTripAndDelete) {
     EXPECT_FALSE(ShDeleteFile(L"/"));
     EXPECT_FALSE(ShDeleteFile(L""));
     EXPECT_FALSE(CheckExistPath(L""));
+}
+
+TEST(SystemUtils, WritesThatDoNotReachTheDiskFail) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    brio::test::TempDir dir("system_utils");
+    WriteAll(dir.Path() / "source.bin", "some bytes");
+    ASSERT_TRUE(Compress(dir.File("source.bin"), dir.File("packed.gz")));
+    EXPECT_FALSE(Compress(dir.File("source.bin"), L"/dev/full"));
+    EXPECT_FALSE(Uncompress(dir.File("packed.gz"), L"/dev/full"));
+    EXPECT_FALSE(WriteFile(L"/dev/full", L"text", false, false));
+    EXPECT_FALSE(WriteFile(L"/dev/full", L"text", true, true));
+    EXPECT_FALSE(WriteFile(L"/dev/full", "\x01\x02", 2, false));
 }
 
 TEST(SystemUtils, ClipboardGoesThroughTheWindowSystem) {
