@@ -598,6 +598,7 @@ bool CResourceManager::CreateTextureCopy(const CAnimatedTexture& source, CAnimat
             part.SetSurface(it->second);
         }
         CTexture copy(parts);
+        copy.SetRect(frame.GetRect());  // a cell may be larger than its parts reach
         copy.SetTime(frame.GetTime());
         frames.push_back(std::move(copy));
     }

@@ -463,6 +463,28 @@ TEST_F(ResourceManagerTest, TexturesAreFoundRemovedAndCopied) {
     EXPECT_EQ(manager.GetSurfaceCount(), 2u);  // the copies the test's texture still uses
 }
 
+TEST_F(ResourceManagerTest, TextureCopiesKeepTheFrameRectangles) {
+    WriteTga("left.tga", 4, 2);
+    WriteTga("right.tga", 4, 2);
+    // Cells of 2 x 2 over parts at 0 and 6: the third cell is empty, still a whole cell.
+    Load(R"(<R><image id="gap" cols="4" frame_delay="0.1,0.2"><file path="left.tga"/>
+            <file path="right.tga" src_offset="6 0"/></image></R>)");
+    const CAnimatedTexture* gap = manager.GetTexture(L"gap");
+    ASSERT_NE(gap, nullptr);
+    ASSERT_EQ(gap->GetFrames().size(), 4u);
+    EXPECT_TRUE(gap->GetFrames()[2].GetParts().empty());
+    CAnimatedTexture copy;
+    EXPECT_TRUE(manager.CreateTextureCopy(*gap, copy));
+    ASSERT_EQ(copy.GetFrames().size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(copy.GetFrames()[k].GetRect(), Rect<int>(0, 0, 2, 2));
+        EXPECT_EQ(copy.GetFrames()[k].GetTime(), gap->GetFrames()[k].GetTime());
+    }
+    EXPECT_EQ(copy.GetTotalTime(), gap->GetTotalTime());
+    EXPECT_EQ(copy.GetWidth(), 2);
+}
+
 TEST_F(ResourceManagerTest, SoundsAreKeptForTheAudioManagerAndFontsGoToTheirLoader) {
     std::vector<std::wstring> fonts;
     manager.SetFontLoader([&fonts](const CSettingsGroup& e) {
