@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -27,13 +28,15 @@ struct FakeHost : IRendererHost {
 };
 
 struct FakeOwner : ISurfaceOwner {
-    bool RestoreSurface(CSurface&) override {
+    bool RestoreSurface(CSurface& surface) override {
         ++restored;
+        if (onRestore) onRestore(surface);
         return true;
     }
     void InvalidateSurfaces() override { ++invalidated; }
     void RestoreLostSurfaces() override { ++restoredAll; }
     int restored = 0, invalidated = 0, restoredAll = 0;
+    std::function<void(CSurface&)> onRestore;
 };
 
 class RendererTest : public ::testing::Test {
@@ -558,6 +561,22 @@ TEST_F(RendererTest, SurfaceCopyTakesPixelsFromBufferOrDevice) {
     EXPECT_TRUE(renderer.CreateSurfaceCopy(source, second));
     EXPECT_EQ(second.GetPixels()[15], 0xFF00000Fu);
     EXPECT_EQ(source.GetPixels(), nullptr);  // the source is left as it was
+
+    // A load-on-demand source that is not loaded yet is restored before its pixels are read.
+    source.Invalidate();
+    owner.onRestore = [this](CSurface& s) {
+        renderer.CreateSurface(s, false);
+        s.CreateBuffer();
+        for (int i = 0; i < 16; ++i) s.GetPixels()[i] = 0xFF000100u + i;
+        s.CommitBits();
+        s.DropBuffer();
+    };
+    CSurface third(4, 4, CSurface::PF_A8R8G8B8, 0);
+    EXPECT_TRUE(renderer.CreateSurfaceCopy(source, third));
+    EXPECT_EQ(owner.restored, 1);
+    ASSERT_NE(third.GetPixels(), nullptr);
+    EXPECT_EQ(third.GetPixels()[3], 0xFF000103u);
+    EXPECT_EQ(source.GetFlags() & CSurface::FlagNotLoaded, 0);
 }
 
 }  // namespace
