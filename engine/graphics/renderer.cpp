@@ -272,9 +272,9 @@ bool CRenderer::CreateSurfaceCopy(const CSurface& source, CSurface& target) {
     const std::size_t count = static_cast<std::size_t>(source.GetWidth()) * source.GetHeight();
     if (source.GetPixels()) {
         std::memcpy(target.GetPixels(), source.GetPixels(), count * 4);
-    } else if (source.PeekDeviceSurface()) {
-        ReadPixels(source.PeekDeviceSurface(), source.GetFormat(), target.GetPixels(), source.GetWidth(),
-                   source.GetHeight());
+    } else if (platform::ISurface* device = const_cast<CSurface&>(source).GetDeviceSurface()) {
+        // Loaded as LoadBuffer would: a load-on-demand source is restored first.
+        ReadPixels(device, source.GetFormat(), target.GetPixels(), source.GetWidth(), source.GetHeight());
     }
     target.CommitBits();
     return true;

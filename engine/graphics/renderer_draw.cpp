@@ -23,8 +23,17 @@ namespace {
 
 using Polygon = std::vector<Vector<float>>;
 
-float Cross(const Vector<float>& a, const Vector<float>& b, const Vector<float>& c) {
-    return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+/// Twice the signed area; its sign is the winding. For a convex polygon it agrees with the turn at
+/// any corner, and unlike the first corner's turn it holds when points repeat or lie on an edge, as
+/// they do in the intersections that nested clips produce.
+float TwiceSignedArea(const Polygon& p) {
+    float sum = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vector<float>& a = p[i];
+        const Vector<float>& b = p[(i + 1) % p.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
 }
 
 /// f > 0 on the inside of the edge p0 -> p1 (the interior lies to its right in a y-up frame).
@@ -66,7 +75,7 @@ std::vector<Vector<float>> ClipPolygonByPolygon(const std::vector<Vector<float>>
                                                 const std::vector<Vector<float>>& clip) {
     if (clip.size() < 3) return {};
     Polygon edges = clip;
-    if (Cross(clip[0], clip[1], clip[2]) > 0) std::reverse(edges.begin(), edges.end());
+    if (TwiceSignedArea(clip) > 0) std::reverse(edges.begin(), edges.end());
     Polygon output = subject;
     for (std::size_t e = 0; e < edges.size() && !output.empty(); ++e) {
         const Vector<float>& p0 = edges[e];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -27,13 +28,15 @@ struct FakeHost : IRendererHost {
 };
 
 struct FakeOwner : ISurfaceOwner {
-    bool RestoreSurface(CSurface&) override {
+    bool RestoreSurface(CSurface& surface) override {
         ++restored;
+        if (onRestore) onRestore(surface);
         return true;
     }
     void InvalidateSurfaces() override { ++invalidated; }
     void RestoreLostSurfaces() override { ++restoredAll; }
     int restored = 0, invalidated = 0, restoredAll = 0;
+    std::function<void(CSurface&)> onRestore;
 };
 
 class RendererTest : public ::testing::Test {
@@ -348,6 +351,41 @@ TEST_F(RendererTest, NestedClipsIntersectAndPopWithTheirLevel) {
     renderer.EndScene();
 }
 
+TEST_F(RendererTest, NestedClipWithRepeatedCornersStillClipsByItsWinding) {
+    // A diamond cut by the square's right edge: the intersection starts with a repeated corner and
+    // three points on that edge, so only the whole outline tells its winding.
+    StartFrame();
+    Poly<4> square, diamond;
+    square.Point(0) = Vector<float>(4, 6);
+    square.Point(1) = Vector<float>(9, 6);
+    square.Point(2) = Vector<float>(9, 19);
+    square.Point(3) = Vector<float>(4, 19);
+    diamond.Point(0) = Vector<float>(9, 8);
+    diamond.Point(1) = Vector<float>(13, 11);
+    diamond.Point(2) = Vector<float>(9, 14);
+    diamond.Point(3) = Vector<float>(6, 11);
+    renderer.PushState();
+    renderer.SetClipPoly(square);
+    renderer.SetClipPoly(diamond);
+    Poly<4> inside;  // well inside the triangle (9, 8), (9, 14), (6, 11)
+    inside.Point(0) = Vector<float>(8, 10.5f);
+    inside.Point(1) = Vector<float>(8.5f, 10.5f);
+    inside.Point(2) = Vector<float>(8.5f, 11.5f);
+    inside.Point(3) = Vector<float>(8, 11.5f);
+    renderer.RenderFilledPoly4(inside, Color());
+    const auto v = Drawn();
+    ASSERT_FALSE(v.empty());
+    for (const auto& p : v) {
+        EXPECT_NEAR(p.x, 7.75f, 0.3f);
+        EXPECT_NEAR(p.y, 10.5f, 0.6f);
+    }
+    fake.world.draws.clear();
+    renderer.RenderFilledPoly4(Square(10, 0, 5), Color());  // right of the square: hidden
+    EXPECT_TRUE(Drawn().empty());
+    renderer.PopState();
+    renderer.EndScene();
+}
+
 TEST_F(RendererTest, ClippedFillStaysInsideAndLinesAreNotClipped) {
     StartFrame();
     renderer.PushState();
@@ -558,6 +596,22 @@ TEST_F(RendererTest, SurfaceCopyTakesPixelsFromBufferOrDevice) {
     EXPECT_TRUE(renderer.CreateSurfaceCopy(source, second));
     EXPECT_EQ(second.GetPixels()[15], 0xFF00000Fu);
     EXPECT_EQ(source.GetPixels(), nullptr);  // the source is left as it was
+
+    // A load-on-demand source that is not loaded yet is restored before its pixels are read.
+    source.Invalidate();
+    owner.onRestore = [this](CSurface& s) {
+        renderer.CreateSurface(s, false);
+        s.CreateBuffer();
+        for (int i = 0; i < 16; ++i) s.GetPixels()[i] = 0xFF000100u + i;
+        s.CommitBits();
+        s.DropBuffer();
+    };
+    CSurface third(4, 4, CSurface::PF_A8R8G8B8, 0);
+    EXPECT_TRUE(renderer.CreateSurfaceCopy(source, third));
+    EXPECT_EQ(owner.restored, 1);
+    ASSERT_NE(third.GetPixels(), nullptr);
+    EXPECT_EQ(third.GetPixels()[3], 0xFF000103u);
+    EXPECT_EQ(source.GetFlags() & CSurface::FlagNotLoaded, 0);
 }
 
 }  // namespace
