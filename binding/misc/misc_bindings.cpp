@@ -6,6 +6,7 @@
 #include "binding/corvid/corvid.h"
 #include "binding/misc/anim_bindings.h"
 #include "binding/misc/geometry_bindings.h"
+#include "binding/misc/utility_classes.h"
 #include "binding/misc/utility_functions.h"
 #include "binding/std/std_bindings.h"
 #include "engine/graphics/color.h"
@@ -75,21 +76,6 @@ ci::GenericClass* DeclareBoolFloatPairClass() {
     return cls;
 }
 
-ProxySettings* NewProxySettings() {
-    auto* settings = new ProxySettings();
-    settings->Port = 80;
-    return settings;
-}
-
-ci::GenericClass* DeclareProxySettingsClass() {
-    auto* cls = new ci::CustomClass<ProxySettings>("ProxySettings");
-    cls->DeclareFactoryConstructor<&NewProxySettings>()
-        .DeclareMember("Enable", &ProxySettings::Enable)
-        .DeclareMember("Host", &ProxySettings::Host)
-        .DeclareMember("Port", &ProxySettings::Port);
-    return cls;
-}
-
 ci::DeclaratedNamespace* DeclareTextConversions() {
     return corvid::Namespace("")
         ->AddFunction(Function("_T", static_cast<std::wstring (*)(const std::string&)>(&ToWideString)))
@@ -148,6 +134,13 @@ ci::DeclaratedNamespace* DeclareMiscNamespace() {
         ->AddFunction(Function("MatrixScale", &MatrixScale))
         ->AddFunction(Function("MatrixInvert", &MatrixInvert))
         ->AddClass(DeclareLocationClass())
+        ->AddClass(DeclareFileWatcherClass())
+        ->AddClass(DeclareStringTableClass())
+        ->AddNamespace(corvid::Namespace("g_StringTable")->AddFunction(DeclareStringTableInstance()))
+        ->AddClass(DeclareLocalStringClass())
+        ->AddClass(DeclareRefCountedObjClass())
+        ->AddClass(DeclareXmlWriterClass())
+        ->AddClass(DeclareXmlElementClass())
         ->AddFunction(Function("MessageBox", &MessageBox))
         ->AddFunction(Function("GetOrthogonalPos", static_cast<Vector<float> (*)(V, V, V)>(&GetOrthogonalPos)))
         ->AddFunction(Function("GetLinesIntersect", &GetLinesIntersect))
