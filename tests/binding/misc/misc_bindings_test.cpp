@@ -33,6 +33,18 @@ TEST_F(MiscRegistrationTest, NamespacesHoldTheirEntries) {
     ExpectAll(cases);
 }
 
+TEST_F(MiscRegistrationTest, EachStateGetsItsOwnTables) {
+    lua::CLua other(L"", false);
+    misc::RegisterBindings(other);
+    ASSERT_EQ(Run("brio.misc.Extra = 1; brio.misc.FloatVector.Extra = 2"), "");
+    lua_State* L = other.GetLuaState();
+    ASSERT_EQ(luaL_dostring(L, "return tostring(brio.misc.Extra) .. tostring(brio.misc.FloatVector.Extra)"
+                               " .. brio.misc.FloatVector(1, 2).Y"),
+              0);
+    EXPECT_STREQ(lua_tostring(L, -1), "nilnil2");
+    lua_pop(L, 1);
+}
+
 TEST_F(MiscRegistrationTest, StringsAndBits) {
     const Case cases[] = {
         {"brio.misc.StringCompare('ab', 'ab')", "true"},
