@@ -17,6 +17,40 @@
 #include "engine/misc/anim/path_object.h"
 #include "engine/misc/xml_writer.h"
 
+namespace brio::misc::anim {
+
+/// The path argument of SetPath: an existing path object or nil. No temporary is made from a CPath,
+/// because the clip object keeps pointing to the path object after the call.
+struct PathObjectArgument {
+    CPathObject* path;
+};
+
+}  // namespace brio::misc::anim
+
+namespace corvid::impl {
+
+template <>
+struct ParameterMatcher<brio::misc::anim::PathObjectArgument> {
+    using U = brio::misc::anim::CPathObject;
+    using Storage = U*;
+    static int MatchParam(lua_State* L, int idx, bool) {
+        if (lua_isnil(L, idx)) return CostExact;
+        return ParameterMatcherForClasses<U>::MatchParam(L, idx, false, false);
+    }
+    static bool ExtractParam(CHost* host, lua_State* L, int idx, Storage& out) {
+        if (lua_isnil(L, idx)) {
+            out = nullptr;
+            return true;
+        }
+        out = ParameterMatcherForClasses<U>::Extract(host, L, idx, false);
+        return out != nullptr;
+    }
+    static brio::misc::anim::PathObjectArgument Get(Storage& s) { return {s}; }
+    static ShortString TypeName(CHost* host) { return GetTypeName(host, ClassTypeOf<U>(), false) + "*"; }
+};
+
+}  // namespace corvid::impl
+
 namespace brio::misc {
 
 namespace {
@@ -134,6 +168,7 @@ const Vector<float> GetClipPos(const CClip& clip) { return clip.GetPos(); }
 void DrawObject(const CClipObject& object, graphics::CRenderer* renderer) {
     if (CheckRenderer(renderer, "CClipObject::Draw")) object.Draw(renderer);
 }
+void SetObjectPath(CClipObject& object, anim::PathObjectArgument path) { object.SetPath(path.path); }
 KeyStateIterator GetKeyStates(CClipObject& object) {
     return KeyStateIterator{object.GetKeyStates().begin(), object.GetKeyStates().end()};
 }
@@ -266,7 +301,7 @@ corvid::impl::GenericClass* DeclareClipObjectClass() {
         .DeclareMethod("IsContains", &C::IsContains)
         .DeclareMethod("SnapToPath", &C::SnapToPath)
         .DeclareMethod("IsSnapToPath", &C::IsSnapToPath)
-        .DeclareMethod("SetPath", &C::SetPath)
+        .DeclareMethod("SetPath", &SetObjectPath)
         .DeclareMethod("GetPath", &C::GetPath)
         .DeclareMethod("SetUserFlags", &C::SetUserFlags)
         .DeclareMethod("GetUserFlags", &C::GetUserFlags)

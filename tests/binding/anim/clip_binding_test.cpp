@@ -59,6 +59,10 @@ TEST_F(ClipBindingTest, KeyStatesDriveTheObject) {
                   "other = anim.CPathObject(); other.InsertKeyState(0, false, s, false)\n"
                   "foreign = o.DeleteKeyState(other.FindKeyState(0), false)"),
               "");
+    ASSERT_EQ(Run("o.GetKeyStates().Get().Time = 5"), "");
+    EXPECT_EQ(Eval("o.FindKeyState(5) ~= nil"), "true");
+    EXPECT_NE(Run("__const(__cast(o, anim.CImageObject)).GetKeyStates().Get().Time = 6"), "");
+    EXPECT_EQ(Eval("o.FindKeyState(6)"), "nil");
     ExpectAll({{"n", "1000"}, {"gone", "true"}, {"foreign", "false"}, {"o.EnumKeyStates()", "1"}});
     ASSERT_EQ(Run("o.ClearKeyStates()"), "");
     ExpectAll({{"o.GetKeyStates().IsEnd()", "true"}, {"o.GetTime()", "0"}, {"o.GetPeriodTime()", "0"}});
@@ -89,6 +93,11 @@ TEST_F(ClipBindingTest, PathObjectsHoldTheirPath) {
                {"img.GetPath().GetType()", "path"},
                {"img.IsSnapToPath()", "true"},
                {"anim.CImageObject('').GetPath()", "nil"}});
+    // A bare path would become a temporary the object keeps pointing to: refused. Nil clears.
+    EXPECT_NE(Run("img.SetPath(p)"), "");
+    EXPECT_EQ(Eval("img.GetPath().GetType()"), "path");
+    ASSERT_EQ(Run("img.SetPath(nil)"), "");
+    EXPECT_EQ(Eval("img.GetPath()"), "nil");
     // Flags of the common interface reach the kind's own operations.
     ASSERT_EQ(Run("img.SetFlipFlags(1); img.AddFlipFlags(2); img.RemFlipFlags(1)"), "");
     EXPECT_EQ(Eval("img.GetFlipFlags()"), "2");
