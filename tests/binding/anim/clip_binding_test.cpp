@@ -1,0 +1,107 @@
+#include "tests/binding/anim/anim_fixture.h"
+
+namespace brio::misc::test {
+namespace {
+
+using ClipBindingTest = AnimBindingTest;
+
+TEST_F(ClipBindingTest, NamesConstantsAndKinds) {
+    ExpectAll({{"anim.CPathObject.GetClassType()", "path"},
+               {"anim.CParticleObject.GetClassType()", "particle"},
+               {"anim.CImageObject.GetClassType()", "image"},
+               {"anim.CClipViewObject.GetClassType()", "clip"},
+               {"anim.CPathObject().GetType()", "path"},
+               {"anim.CImageObject('').GetType()", "image"},
+               {"anim.CClipObject['AnimationTypeOn\xF1" "e']", "0"},
+               {"anim.CClipObject.AnimationTypeOnce", "nil"},
+               {"anim.CClipObject.AnimationTypePingPong", "2"},
+               {"anim.CClipObject.AnimationDirectionBackward", "1"},
+               {"anim.CClipObject.FlipVertical", "2"},
+               {"anim.CClip.FlipHorizontal", "1"},
+               {"type(anim.CClip.GetClipsInfo)", "function"},
+               {"type(anim.CClip.ReloadClips)", "function"},
+               {"type(anim.CClipObject.KeyState)", "table"},
+               {"anim.KeyState", "nil"}});
+    // A clip object is abstract to scripts; its kinds are.
+    EXPECT_NE(Run("anim.CClipObject()"), "");
+    EXPECT_EQ(Run("anim.CClip()"), "");
+}
+
+TEST_F(ClipBindingTest, KeyStatesDriveTheObject) {
+    ASSERT_EQ(Run("o = anim.CImageObject('')\n"
+                  "s = anim.CClipObjectState(); s.Pos = V(0, 0)\n"
+                  "first = o.InsertKeyState(0, true, s, false)\n"
+                  "s.Pos = V(100, 20)\n"
+                  "second = o.InsertKeyState(1000, false, s, false)\n"
+                  "again = o.InsertKeyState(1000, false, s, false)\n"
+                  "o.SetTime(500, true)"),
+              "");
+    ExpectAll({{"first", "true"},
+               {"second", "true"},
+               {"again", "false"},
+               {"o.EnumKeyStates()", "2"},
+               {"o.GetPeriodTime()", "1000"},
+               {"o.GetPos().x", "50"},
+               {"o.GetPos().y", "10"},
+               {"o.FindKeyState(500)", "nil"},
+               {"o.FindKeyState(1000).State.Pos.x", "100"}});
+
+    // Member writes change the key state in place; an unfit value is refused.
+    ASSERT_EQ(Run("k = o.FindKeyState(0); k.Interpolate = false; k.State.Angle = 2"), "");
+    EXPECT_NE(Run("k.State = 5"), "");
+    ASSERT_EQ(Run("o.SetTime(500, true)"), "");
+    ExpectAll({{"o.GetPos().x", "0"}, {"o.FindKeyState(0).State.Angle", "2"}});
+
+    // Iteration, then removal.
+    ASSERT_EQ(Run("n = 0; it = o.GetKeyStates()\n"
+                  "while not it.IsEnd() do n = n + it.Get().Time; it.Next() end\n"
+                  "gone = o.DeleteKeyState(o.FindKeyState(1000), false)\n"
+                  "other = anim.CPathObject(); other.InsertKeyState(0, false, s, false)\n"
+                  "foreign = o.DeleteKeyState(other.FindKeyState(0), false)"),
+              "");
+    ASSERT_EQ(Run("o.GetKeyStates().Get().Time = 5"), "");
+    EXPECT_EQ(Eval("o.FindKeyState(5) ~= nil"), "true");
+    EXPECT_NE(Run("__const(__cast(o, anim.CImageObject)).GetKeyStates().Get().Time = 6"), "");
+    EXPECT_EQ(Eval("o.FindKeyState(6)"), "nil");
+    ExpectAll({{"n", "1000"}, {"gone", "true"}, {"foreign", "false"}, {"o.EnumKeyStates()", "1"}});
+    ASSERT_EQ(Run("o.ClearKeyStates()"), "");
+    ExpectAll({{"o.GetKeyStates().IsEnd()", "true"}, {"o.GetTime()", "0"}, {"o.GetPeriodTime()", "0"}});
+}
+
+TEST_F(ClipBindingTest, AnimationTypeAndDirectionIgnoreLargeValues) {
+    ASSERT_EQ(Run("o = anim.CPathObject(); o.SetAnimationType(3); t3 = o.GetAnimationType()\n"
+                  "o.SetAnimationType(2); o.SetAnimationDirection(2); d2 = o.GetAnimationDirection()\n"
+                  "s = anim.CClipObjectState(); o.InsertKeyState(1000, false, s, false)\n"
+                  "o.SetTime(1500, false)"),
+              "");
+    ExpectAll({{"t3", "0"},
+               {"o.GetAnimationType()", "2"},
+               {"d2", "0"},
+               {"o.GetTime()", "500"},
+               {"o.GetPeriodTime()", "2000"}});
+}
+
+TEST_F(ClipBindingTest, PathObjectsHoldTheirPath) {
+    ASSERT_EQ(Run("p = anim.CPath(); p.SetClosed(false)\n"
+                  "p.AddAbsPoint(V(0, 0), V(0, 0), V(0, 0)); p.AddAbsPoint(V(10, 0), V(10, 0), V(10, 0))\n"
+                  "po = anim.CPathObject(p)\n"
+                  "img = anim.CImageObject('')\n"
+                  "img.SetPath(po); img.SnapToPath(true)"),
+              "");
+    ExpectAll({{"po.GetPathData().EnumPoints()", "2"},
+               {"po.IsClosed()", "false"},
+               {"img.GetPath().GetType()", "path"},
+               {"img.IsSnapToPath()", "true"},
+               {"anim.CImageObject('').GetPath()", "nil"}});
+    // A bare path would become a temporary the object keeps pointing to: refused. Nil clears.
+    EXPECT_NE(Run("img.SetPath(p)"), "");
+    EXPECT_EQ(Eval("img.GetPath().GetType()"), "path");
+    ASSERT_EQ(Run("img.SetPath(nil)"), "");
+    EXPECT_EQ(Eval("img.GetPath()"), "nil");
+    // Flags of the common interface reach the kind's own operations.
+    ASSERT_EQ(Run("img.SetFlipFlags(1); img.AddFlipFlags(2); img.RemFlipFlags(1)"), "");
+    EXPECT_EQ(Eval("img.GetFlipFlags()"), "2");
+}
+
+}  // namespace
+}  // namespace brio::misc::test
