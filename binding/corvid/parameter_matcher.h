@@ -226,10 +226,17 @@ template <class U, ClassForm Form>
 struct ClassParam {
     using Storage = U*;
     static constexpr bool AcceptConst = Form == ClassForm::ConstRef || Form == ClassForm::ConstPtr;
+    /// Pointer parameters also take nil, passed as a null pointer.
+    static constexpr bool AcceptNil = Form == ClassForm::ConstPtr || Form == ClassForm::Ptr;
     static int MatchParam(lua_State* L, int idx, bool allowImplicit) {
+        if (AcceptNil && lua_isnil(L, idx)) return CostConversion;
         return ParameterMatcherForClasses<U>::MatchParam(L, idx, allowImplicit, AcceptConst);
     }
     static bool ExtractParam(CHost* host, lua_State* L, int idx, Storage& out) {
+        if (AcceptNil && lua_isnil(L, idx)) {
+            out = nullptr;
+            return true;
+        }
         out = ParameterMatcherForClasses<U>::Extract(host, L, idx, AcceptConst);
         return out != nullptr;
     }

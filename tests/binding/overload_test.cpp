@@ -35,6 +35,8 @@ TEST_F(OverloadTest, TheCheapestOverloadIsCalled) {
         {"test.Length(2.5)", "2.5"},
         {"test.Sum(1, 2)", "3"},
         {"test.Sum(test.Vec(1), 2)", "3"},
+        {"test.KindOf(nil)", "null"},
+        {"test.KindOf(test.shapes.Square())", "square"},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
 }
@@ -62,8 +64,9 @@ TEST_F(OverloadTest, AMismatchListsEveryCandidateAndTheArguments) {
 }
 
 TEST_F(OverloadTest, ArgumentsOutsideTheirTypesDoNotMatch) {
-    const char* failing[] = {"test.FirstChar('ab')", "test.FirstChar('')", "test.F('5')", "test.H({})",
-                             "test.F(1, 2)",         "test.Sum(1)",        "test.Npos(1)"};
+    const char* failing[] = {"test.FirstChar('ab')", "test.FirstChar('')", "test.F('5')",
+                             "test.H({})",           "test.F(1, 2)",       "test.Sum(1)",
+                             "test.Npos(1)",         "test.Describe(nil)"};
     for (const char* code : failing)
         EXPECT_NE(Run(code).find("no one can be used"), std::string::npos) << code;
 }

@@ -136,6 +136,10 @@ inline double Length(const Vec& a) {
 inline std::string Describe(const Shape& s) {
     return s.Kind();
 }
+/// A pointer parameter: nil arrives as a null pointer.
+inline std::string KindOf(const Shape* s) {
+    return s ? s->Kind() : "null";
+}
 inline unsigned Npos() {
     return 4294967295u;
 }
@@ -233,6 +237,7 @@ inline void RegisterTestClasses(CHost& host) {
             ->AddFunction(corvid::Function("OuterX", &OuterX))
             ->AddFunction(corvid::Function("Length", &Length))
             ->AddFunction(corvid::Function("Describe", &Describe))
+            ->AddFunction(corvid::Function("KindOf", &KindOf))
             ->AddFunction(corvid::Function("Npos", &Npos))
             ->AddFunction(corvid::Function("Unsigned", &Unsigned))
             ->AddFunction(corvid::Function("Wide", &Wide))
