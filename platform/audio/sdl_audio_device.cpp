@@ -150,15 +150,16 @@ std::shared_ptr<const Sample> DecodeWav(const std::vector<std::uint8_t>& data, s
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         error = std::string("Cannot decode WAV data: ") + SDL_GetError();
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2,
+                          wavFormat.freq) < 0) {
         error = std::string("Cannot convert WAV data: ") + SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -174,7 +175,7 @@ std::shared_ptr<const Sample> DecodeWav(const std::vector<std::uint8_t>& data, s
     }
     const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     auto sample = std::make_shared<Sample>();
-    sample->rate = spec.freq;
+    sample->rate = wavFormat.freq;
     sample->frames.resize(bytes / sizeof(float));
     std::memcpy(sample->frames.data(), work.data(), sample->frames.size() * sizeof(float));
     if (sample->frames.size() % 2) sample->frames.pop_back();
