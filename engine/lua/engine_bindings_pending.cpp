@@ -3,12 +3,6 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 
-namespace brio::core {
-void RegisterBindings(lua::CLua&) {}
-}  // namespace brio::core
-namespace brio::graphics {
-void RegisterBindings(lua::CLua&) {}
-}  // namespace brio::graphics
 namespace brio::gui {
 void RegisterBindings(lua::CLua&) {}
 }  // namespace brio::gui
