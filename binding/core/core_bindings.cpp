@@ -1,9 +1,248 @@
-// Registration of the application frame's script interface (brio.core).
+// Registration of the application frame's script interface (brio.core): log channels, the
+// application, its resource manager, settings trees, timers and the time manager.
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+#include "binding/corvid/corvid.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/log_client.h"
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings.h"
+#include "engine/core/settings_group.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/animated_texture.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/surface.h"
+#include "engine/gui/base_window.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
+#include "engine/sound/audio_manager.h"
+
+// Timers are destroyed through their time manager, never deleted directly.
+template <>
+inline int corvid::impl::CustomClass<brio::core::CTimer>::GcFunction(lua_State* L) {
+    UserdataRecord* record = ToRecord(L, 1);
+    if (!record || !record->owned || !record->object) return 0;
+    auto* object = static_cast<brio::core::CTimer*>(record->object);
+    record->object = nullptr;
+    record->owned = 0;
+    object->Destroy();
+    return 0;
+}
+template <>
+inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CTimer>::~ConcreteImplicitCreatedHolder() {
+    if (m_Object) m_Object->Destroy();
+}
 
 namespace brio::core {
 
-void RegisterBindings(lua::CLua&) {}
+namespace {
+
+using GroupPtr = CSettingsGroup::Ptr;
+
+// The frame keeps its managers behind narrow interfaces; scripts see the full classes.
+graphics::CRenderer* Renderer(CApplication& app) {
+    CFrameRenderer* frame = app.GetRenderer();
+    return frame ? frame->GetRenderer() : nullptr;
+}
+const graphics::CRenderer* ConstRenderer(const CApplication& app) {
+    CFrameRenderer* frame = app.GetRenderer();
+    return frame ? frame->GetRenderer() : nullptr;
+}
+CResourceManager* Resources(CApplication& app) {
+    return dynamic_cast<CResourceManager*>(app.GetResourceManager());
+}
+const CResourceManager* ConstResources(const CApplication& app) {
+    return dynamic_cast<const CResourceManager*>(app.GetResourceManager());
+}
+sound::CAudioManager* Audio(CApplication& app) { return dynamic_cast<sound::CAudioManager*>(app.GetAudioManager()); }
+const sound::CAudioManager* ConstAudio(const CApplication& app) {
+    return dynamic_cast<const sound::CAudioManager*>(app.GetAudioManager());
+}
+CSubSystemLogClient& AppLog(CApplication&) { return CApplication::GetLog(); }
+const CSubSystemLogClient& ConstAppLog(const CApplication&) { return CApplication::GetLog(); }
+
+// A shared pointer adopts a group only when the script owns it as a plain group; any other group
+// (held by the engine, by another shared pointer, or a settings tree) is copied, so no object ever
+// gets two owners.
+void* MakeGroupPtr(corvid::CHost* host, lua_State* L, int first) {
+    using Matcher = corvid::impl::ParameterMatcher<CSettingsGroup*>;
+    corvid::impl::ArgumentStorage<CSettingsGroup*> storage;
+    if (!corvid::impl::ExtractArguments<CSettingsGroup*>(host, L, first, storage, std::index_sequence<0>{}))
+        return nullptr;
+    CSettingsGroup* group = Matcher::Get(std::get<0>(storage));
+    if (!group) return new GroupPtr();
+    corvid::impl::UserdataRecord* record = corvid::impl::ToRecord(L, first);
+    if (record && record->owned && record->object == group &&
+        record->cls->GetTypeInfo() == std::type_index(typeid(CSettingsGroup))) {
+        record->owned = 0;
+        return new GroupPtr(group);
+    }
+    auto copy = boost::make_shared<CSettingsGroup>(group->GetId());
+    group->CopyTo(*copy);
+    return new GroupPtr(copy);
+}
+
+CSettingsGroup* GetRaw(const GroupPtr& pointer) { return pointer.get(); }
+CSettingsGroup* SettingsToGroup(CSettings& settings) { return &settings; }
+
+using Group = CSettingsGroup;
+using GroupLookup = const Group& (Group::*)(const std::wstring&, bool) const;
+using GroupLookupRef = Group* (Group::*)(const std::wstring&, bool) const;
+
+}  // namespace
+
+void RegisterBindings(lua::CLua& lua) {
+    using namespace corvid::impl;
+
+    auto* settings = new CustomClass<CSettings>("CSettings");
+    settings->DeclareUpCast<CSettingsGroup>(&SettingsToGroup);
+
+    auto* logClient = new CustomClass<CLogClient>("CLogClient");
+    logClient->AddEnumConstant("Trace", Trace)
+        .AddEnumConstant("Info", Info)
+        .AddEnumConstant("Warning", Warning)
+        .AddEnumConstant("Error", Error)
+        .AddEnumConstant("Critical", Critical)
+        .AddEnumConstant("Fatal", Fatal);
+
+    auto* application = corvid::Constant("g_Application", GetApplication());
+
+    auto* timeManager = new CustomClass<CTimeManager>("CTimeManager");
+    timeManager->DeclareMethod("Pause", &CTimeManager::Pause)
+        .DeclareMethod("GetTime", &CTimeManager::GetTime)
+        .DeclareMethod("AttachTimer", &CTimeManager::AttachTimer)
+        .DeclareMethod("GetTimer", &CTimeManager::GetTimer)
+        .DeclareMethod("RemoveTimer", &CTimeManager::RemoveTimer);
+
+    auto* timer = new CustomClass<CTimer>("CTimer");
+    timer->DeclareMethod("GetId", &CTimer::GetId)
+        .DeclareMethod("AttachTimer", &CTimer::AttachTimer)
+        .DeclareMethod("GetChildTimer", &CTimer::GetChildTimer)
+        .DeclareMethod("SetK", &CTimer::SetK)
+        .DeclareMethod("GetK", &CTimer::GetK)
+        .DeclareMethod("GetTime", &CTimer::GetTime)
+        .DeclareMethod("SetTime", &CTimer::SetTime)
+        .DeclareMethod("GetFrameDelta", &CTimer::GetFrameDelta)
+        .DeclareMethod("Pause", &CTimer::Pause)
+        .DeclareMethod("IsPaused", &CTimer::IsPaused)
+        .DeclareMethod("Destroy", &CTimer::Destroy);
+
+    settings->DeclareConstructor<>().DeclareMethod("LoadXml", &CSettings::LoadXml);
+
+    auto* groupPtr = new CustomClass<GroupPtr>("SettingsGroupPtrT");
+    groupPtr->AddConstructor(new ClassConstructor(ClassTypeOf<GroupPtr>(), &MatchArguments<CSettingsGroup*>,
+                                                  &SignatureText<CSettingsGroup*>, &MakeGroupPtr, nullptr,
+                                                  false, 1));
+    groupPtr->DeclareMethod("get", &GetRaw);
+
+    auto* group = new CustomClass<Group>("CSettingsGroup");
+    group->DeclareConstructor<const std::wstring&>()
+        .DeclareMethod("GetId", &Group::GetId)
+        .DeclareMethod("AddChild", &Group::AddChild)
+        .DeclareMethod("RemoveChild", &Group::RemoveChild)
+        .DeclareMethod("EnumChildren", &Group::EnumChildren)
+        .DeclareMethod("GetFirstChild", &Group::GetFirstChild)
+        .DeclareMethod("GetFirstChildRef", static_cast<const Group* (*)(const Group&)>(
+                                               [](const Group& g) -> const Group* { return g.GetFirstChildRef(); }))
+        .DeclareMethod("GetChild", static_cast<GroupLookup>(&Group::GetChild))
+        .DeclareMethod("GetChildRef", static_cast<const Group* (*)(const Group&, const std::wstring&, bool)>(
+                                          [](const Group& g, const std::wstring& name, bool recursive) -> const Group* {
+                                              return g.GetChildRef(name, recursive);
+                                          }))
+        .DeclareMethod("GetChildByAttribute", &Group::GetChildByAttribute)
+        .DeclareMethod("GetChildByAttributeRef",
+                       static_cast<const Group* (*)(const Group&, const std::wstring&, const std::wstring&,
+                                                    const std::wstring&, bool)>(
+                           [](const Group& g, const std::wstring& name, const std::wstring& attribute,
+                              const std::wstring& value, bool recursive) -> const Group* {
+                               return g.GetChildByAttributeRef(name, attribute, value, recursive);
+                           }))
+        .DeclareMethod("GetNamedChild", static_cast<GroupLookup>(&Group::GetNamedChild))
+        .DeclareMethod("GetNamedChildRef", static_cast<const Group* (*)(const Group&, const std::wstring&, bool)>(
+                                               [](const Group& g, const std::wstring& name, bool recursive) -> const Group* {
+                                                   return g.GetNamedChildRef(name, recursive);
+                                               }))
+        .DeclareMethod("GetNextSibling", &Group::GetNextSibling)
+        .DeclareMethod("GetNextSiblingRef", static_cast<const Group* (*)(const Group&)>(
+                                                [](const Group& g) -> const Group* { return g.GetNextSiblingRef(); }))
+        .DeclareMethod("IsValue", &Group::IsValue)
+        .DeclareMethod("GetValue", &Group::GetValue)
+        .DeclareMethod("EnumAttributes", &Group::EnumAttributes)
+        .DeclareMethod("GetAttribute", &Group::GetAttribute)
+        .DeclareMethod("CopyTo", &Group::CopyTo);
+
+    using RM = CResourceManager;
+    auto* resources = new CustomClass<RM>("CResourceManager");
+    resources->DeclareMethod("LoadResources", &RM::LoadResources)
+        .DeclareMethod("GetTexture", &RM::GetTexture)
+        .DeclareMethod("RemoveTexture", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveTexture))
+        .DeclareMethod("RemoveTexture",
+                       static_cast<void (RM::*)(const graphics::CAnimatedTexture*)>(&RM::RemoveTexture))
+        .DeclareMethod("GetFont", &RM::GetFont)
+        .DeclareMethod("RemoveFont", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveFont))
+        .DeclareMethod("RemoveFont", static_cast<void (RM::*)(const graphics::CFont*)>(&RM::RemoveFont))
+        .DeclareMethod("LoadSurface",
+                       static_cast<graphics::CSurface* (RM::*)(const std::wstring&, bool, bool)>(&RM::LoadSurface))
+        .DeclareMethod("GetSurface", &RM::GetSurface)
+        .DeclareMethod("GetSurfacePath", &RM::GetSurfacePath)
+        .DeclareMethod("RemoveSurface", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveSurface))
+        .DeclareMethod("RemoveSurface", static_cast<void (RM::*)(const graphics::CSurface*)>(&RM::RemoveSurface))
+        .DeclareMethod("CreateSurfaceCopy", &RM::CreateSurfaceCopy)
+        .DeclareMethod("CreateTextureCopy", &RM::CreateTextureCopy)
+        .DeclareMethod("InvalidateSurfaces", &RM::InvalidateSurfaces)
+        .DeclareMethod("RestoreLostSurfaces", &RM::RestoreLostSurfaces)
+        .DeclareMethod("CollectUnusedResources", &RM::CollectUnusedResources);
+
+    using A = CApplication;
+    auto* app = new CustomClass<A>("CApplication");
+    app->DeclareMethod("Load", &A::Load)
+        .DeclareMethod("SetMainWindow", &A::SetMainWindow)
+        .DeclareMethod("GetMainWindow", &A::GetMainWindow)
+        .DeclareMethod("GetTopWindow", &A::GetTopWindow)
+        .DeclareMethod("ChangeScreenMode", &A::ChangeScreenMode)
+        .DeclareMethod("GetAppDataFolder", &A::GetAppDataFolder)
+        .DeclareMethod("Shutdown", &A::Shutdown)
+        .DeclareMethod("GetLog", &ConstAppLog)
+        .DeclareMethod("GetLog", &AppLog)
+        .DeclareMethod("GetSettings", static_cast<const CSettings& (A::*)() const>(&A::GetSettings))
+        .DeclareMethod("GetSettings", static_cast<CSettings& (A::*)()>(&A::GetSettings))
+        .DeclareMethod("GetTimeManager", static_cast<const CTimeManager& (A::*)() const>(&A::GetTimeManager))
+        .DeclareMethod("GetTimeManager", static_cast<CTimeManager& (A::*)()>(&A::GetTimeManager))
+        .DeclareMethod("GetRenderer", &ConstRenderer)
+        .DeclareMethod("GetRenderer", &Renderer)
+        .DeclareMethod("GetResourceManager", &ConstResources)
+        .DeclareMethod("GetResourceManager", &Resources)
+        .DeclareMethod("GetAudioManager", &ConstAudio)
+        .DeclareMethod("GetAudioManager", &Audio);
+
+    auto* getLog = corvid::Function("GetLog", &lua::GetLog);
+
+    using Log = CSubSystemLogClient;
+    auto* log = new CustomClass<Log>("CSubSystemLogClient");
+    log->DeclareMethod("LogString", static_cast<bool (Log::*)(int, const std::wstring&)>(&Log::LogString))
+        .DeclareMethod("LogString", static_cast<bool (Log::*)(int, const std::string&)>(&Log::LogString))
+        .DeclareMethod("LogString", static_cast<bool (Log::*)(int, const char*)>(&Log::LogString))
+        .DeclareMethod("LogString", static_cast<bool (Log::*)(int, const wchar_t*)>(&Log::LogString));
+
+    auto* core = corvid::Namespace("core");
+    core->AddClass(logClient)
+        ->AddClass(log)
+        ->AddFunction(getLog)
+        ->AddClass(app)
+        ->AddClass(resources)
+        ->AddClass(group)
+        ->AddClass(groupPtr)
+        ->AddClass(settings)
+        ->AddClass(timer)
+        ->AddClass(timeManager)
+        ->AddConstant(application);
+    lua.Insert(corvid::Namespace("brio")->AddNamespace(core));
+}
 
 }  // namespace brio::core
