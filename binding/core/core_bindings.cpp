@@ -3,7 +3,6 @@
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <string>
-#include <typeindex>
 #include <utility>
 
 #include "binding/corvid/corvid.h"
@@ -60,12 +59,18 @@ CResourceManager* Resources(CApplication& app) {
 const CResourceManager* ConstResources(const CApplication& app) {
     return dynamic_cast<const CResourceManager*>(app.GetResourceManager());
 }
-sound::CAudioManager* Audio(CApplication& app) { return dynamic_cast<sound::CAudioManager*>(app.GetAudioManager()); }
+sound::CAudioManager* Audio(CApplication& app) {
+    return dynamic_cast<sound::CAudioManager*>(app.GetAudioManager());
+}
 const sound::CAudioManager* ConstAudio(const CApplication& app) {
     return dynamic_cast<const sound::CAudioManager*>(app.GetAudioManager());
 }
-CSubSystemLogClient& AppLog(CApplication&) { return CApplication::GetLog(); }
-const CSubSystemLogClient& ConstAppLog(const CApplication&) { return CApplication::GetLog(); }
+CSubSystemLogClient& AppLog(CApplication&) {
+    return CApplication::GetLog();
+}
+const CSubSystemLogClient& ConstAppLog(const CApplication&) {
+    return CApplication::GetLog();
+}
 
 // A shared pointer adopts a group only when the script owns it as a plain group; any other group
 // (held by the engine, by another shared pointer, or a settings tree) is copied, so no object ever
@@ -79,7 +84,7 @@ void* MakeGroupPtr(corvid::CHost* host, lua_State* L, int first) {
     if (!group) return new GroupPtr();
     corvid::impl::UserdataRecord* record = corvid::impl::ToRecord(L, first);
     if (record && record->owned && record->object == group &&
-        record->cls->GetTypeInfo() == std::type_index(typeid(CSettingsGroup))) {
+        record->cls->GetTypeInfo() == corvid::impl::ClassTypeOf<CSettingsGroup>()) {
         record->owned = 0;
         return new GroupPtr(group);
     }
@@ -88,8 +93,12 @@ void* MakeGroupPtr(corvid::CHost* host, lua_State* L, int first) {
     return new GroupPtr(copy);
 }
 
-CSettingsGroup* GetRaw(const GroupPtr& pointer) { return pointer.get(); }
-CSettingsGroup* SettingsToGroup(CSettings& settings) { return &settings; }
+CSettingsGroup* GetRaw(const GroupPtr& pointer) {
+    return pointer.get();
+}
+CSettingsGroup* SettingsToGroup(CSettings& settings) {
+    return &settings;
+}
 
 using Group = CSettingsGroup;
 using GroupLookup = const Group& (Group::*)(const std::wstring&, bool) const;
@@ -148,13 +157,15 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("RemoveChild", &Group::RemoveChild)
         .DeclareMethod("EnumChildren", &Group::EnumChildren)
         .DeclareMethod("GetFirstChild", &Group::GetFirstChild)
-        .DeclareMethod("GetFirstChildRef", static_cast<const Group* (*)(const Group&)>(
-                                               [](const Group& g) -> const Group* { return g.GetFirstChildRef(); }))
+        .DeclareMethod("GetFirstChildRef",
+                       static_cast<const Group* (*)(const Group&)>(
+                           [](const Group& g) -> const Group* { return g.GetFirstChildRef(); }))
         .DeclareMethod("GetChild", static_cast<GroupLookup>(&Group::GetChild))
-        .DeclareMethod("GetChildRef", static_cast<const Group* (*)(const Group&, const std::wstring&, bool)>(
-                                          [](const Group& g, const std::wstring& name, bool recursive) -> const Group* {
-                                              return g.GetChildRef(name, recursive);
-                                          }))
+        .DeclareMethod("GetChildRef",
+                       static_cast<const Group* (*)(const Group&, const std::wstring&, bool)>(
+                           [](const Group& g, const std::wstring& name, bool recursive) -> const Group* {
+                               return g.GetChildRef(name, recursive);
+                           }))
         .DeclareMethod("GetChildByAttribute", &Group::GetChildByAttribute)
         .DeclareMethod("GetChildByAttributeRef",
                        static_cast<const Group* (*)(const Group&, const std::wstring&, const std::wstring&,
@@ -164,13 +175,15 @@ void RegisterBindings(lua::CLua& lua) {
                                return g.GetChildByAttributeRef(name, attribute, value, recursive);
                            }))
         .DeclareMethod("GetNamedChild", static_cast<GroupLookup>(&Group::GetNamedChild))
-        .DeclareMethod("GetNamedChildRef", static_cast<const Group* (*)(const Group&, const std::wstring&, bool)>(
-                                               [](const Group& g, const std::wstring& name, bool recursive) -> const Group* {
-                                                   return g.GetNamedChildRef(name, recursive);
-                                               }))
+        .DeclareMethod("GetNamedChildRef",
+                       static_cast<const Group* (*)(const Group&, const std::wstring&, bool)>(
+                           [](const Group& g, const std::wstring& name, bool recursive) -> const Group* {
+                               return g.GetNamedChildRef(name, recursive);
+                           }))
         .DeclareMethod("GetNextSibling", &Group::GetNextSibling)
-        .DeclareMethod("GetNextSiblingRef", static_cast<const Group* (*)(const Group&)>(
-                                                [](const Group& g) -> const Group* { return g.GetNextSiblingRef(); }))
+        .DeclareMethod("GetNextSiblingRef",
+                       static_cast<const Group* (*)(const Group&)>(
+                           [](const Group& g) -> const Group* { return g.GetNextSiblingRef(); }))
         .DeclareMethod("IsValue", &Group::IsValue)
         .DeclareMethod("GetValue", &Group::GetValue)
         .DeclareMethod("EnumAttributes", &Group::EnumAttributes)
@@ -187,12 +200,14 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("GetFont", &RM::GetFont)
         .DeclareMethod("RemoveFont", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveFont))
         .DeclareMethod("RemoveFont", static_cast<void (RM::*)(const graphics::CFont*)>(&RM::RemoveFont))
-        .DeclareMethod("LoadSurface",
-                       static_cast<graphics::CSurface* (RM::*)(const std::wstring&, bool, bool)>(&RM::LoadSurface))
+        .DeclareMethod(
+            "LoadSurface",
+            static_cast<graphics::CSurface* (RM::*)(const std::wstring&, bool, bool)>(&RM::LoadSurface))
         .DeclareMethod("GetSurface", &RM::GetSurface)
         .DeclareMethod("GetSurfacePath", &RM::GetSurfacePath)
         .DeclareMethod("RemoveSurface", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveSurface))
-        .DeclareMethod("RemoveSurface", static_cast<void (RM::*)(const graphics::CSurface*)>(&RM::RemoveSurface))
+        .DeclareMethod("RemoveSurface",
+                       static_cast<void (RM::*)(const graphics::CSurface*)>(&RM::RemoveSurface))
         .DeclareMethod("CreateSurfaceCopy", &RM::CreateSurfaceCopy)
         .DeclareMethod("CreateTextureCopy", &RM::CreateTextureCopy)
         .DeclareMethod("InvalidateSurfaces", &RM::InvalidateSurfaces)

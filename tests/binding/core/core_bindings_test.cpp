@@ -1,0 +1,193 @@
+// brio.core: log channels, the application, settings trees, shared group pointers and timers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "binding/corvid/corvid.h"
+#include "binding/std/std_bindings.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/core/timer.h"
+#include "engine/lua/engine_bindings.h"
+#include "engine/lua/lua.h"
+
+namespace brio::core {
+namespace {
+
+class CoreBindingTest : public ::testing::Test {
+protected:
+    CoreBindingTest() { Open(); }
+    ~CoreBindingTest() override { lua::CLua::SetReportSink(nullptr); }
+
+    /// A fresh script state; g_Application is taken from the application as it is now.
+    void Open() {
+        m_Lua.reset();
+        m_Lua = std::make_unique<lua::CLua>(L"", false);
+        lua::CLua::SetMessageBoxFunction(nullptr);
+        lua::CLua::SetReportSink([this](const std::string& text) { m_Reports += text + "\n"; });
+        corvid::RegisterStdBindings(*m_Lua);
+        core::RegisterBindings(*m_Lua);
+    }
+
+    std::string Eval(const std::string& expression) {
+        if (!m_Lua->Run("__result = tostring(" + expression + ")")) return "error: " + m_Reports;
+        lua_State* L = m_Lua->GetLuaState();
+        lua_getglobal(L, "__result");
+        std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return text;
+    }
+    /// The native object behind a script global.
+    void* Object(const char* global) {
+        lua_State* L = m_Lua->GetLuaState();
+        lua_getglobal(L, global);
+        corvid::impl::UserdataRecord* record = corvid::impl::ToRecord(L, -1);
+        void* object = record ? record->object : nullptr;
+        lua_pop(L, 1);
+        return object;
+    }
+    void Collect() { lua_gc(m_Lua->GetLuaState(), LUA_GCCOLLECT, 0); }
+
+    std::unique_ptr<lua::CLua> m_Lua;
+    std::string m_Reports;
+};
+
+TEST_F(CoreBindingTest, LevelsAndLogChannels) {
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"brio.core.CLogClient.Trace", "0"},
+        {"brio.core.CLogClient.Info", "10"},
+        {"brio.core.CLogClient.Warning", "20"},
+        {"brio.core.CLogClient.Error", "30"},
+        {"brio.core.CLogClient.Critical", "40"},
+        {"brio.core.CLogClient.Fatal", "50"},
+        {"brio.core.g_Application", "nil"},  // no application in this process yet
+        {"type(brio.core.GetLog().LogString(brio.core.CLogClient.Info, 'text'))", "boolean"},
+        {"brio.core.GetLog().LogString(brio.core.CLogClient.Info, nil)", "false"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
+    ASSERT_TRUE(m_Lua->Run("log = brio.core.GetLog()"));
+    EXPECT_EQ(Object("log"), &lua::GetLog());
+    EXPECT_EQ(m_Reports, "");
+}
+
+TEST_F(CoreBindingTest, ApplicationReachesWritableForms) {
+    CApplication app;
+    Open();
+    ASSERT_TRUE(
+        m_Lua->Run("app = brio.core.g_Application\n"
+                   "log = app.GetLog()\n"
+                   "app.GetSettings().AddChild(brio.core.CSettingsGroup('extra'), 'extra')\n"
+                   "timer = app.GetTimeManager().AttachTimer('script', nil)"));
+    EXPECT_EQ(Object("app"), &app);
+    EXPECT_EQ(Object("log"), &core::GetLog());
+    EXPECT_NE(app.GetSettings().GetChildRef(L"extra"), nullptr);
+    EXPECT_EQ(Object("timer"), app.GetTimeManager().GetTimer(L"script"));
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"app.GetRenderer()", "nil"},
+        {"app.GetResourceManager()", "nil"},
+        {"app.GetAudioManager()", "nil"},
+        {"app.GetTimeManager().AttachTimer('script', nil)", "nil"},
+        {"app.GetTimeManager().AttachTimer('', nil) ~= app.GetTimeManager().AttachTimer('', nil)", "true"},
+        {"app.GetTimeManager().GetTimer('') ", "nil"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
+    m_Lua.reset();  // script references die before the application
+}
+
+TEST_F(CoreBindingTest, GroupLookupsAreReadOnly) {
+    ASSERT_TRUE(
+        m_Lua->Run("root = brio.core.CSettingsGroup('root')\n"
+                   "root.AddChild(brio.core.CSettingsGroup('child'), 'child')\n"
+                   "root.AddChild(brio.core.CSettingsGroup('child'), '')"));
+    Collect();  // the temporaries' groups now live in the child list alone
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"root.EnumChildren('')", "2"},
+        {"root.EnumChildren('child')", "2"},
+        {"root.GetChild('child', false).GetId()", "child"},
+        {"root.GetChild('none', false).GetId()", ""},
+        {"root.GetChild('none', false).EnumChildren('')", "0"},
+        {"root.GetChildRef('none', false)", "nil"},
+        {"root.GetNamedChildRef('child', false).GetId()", "child"},
+        {"root.GetFirstChild().GetNextSiblingRef().GetId()", "child"},
+        {"root.GetFirstChild().GetNextSiblingRef().GetNextSiblingRef()", "nil"},
+        {"root.GetAttribute(3)", ""},
+        {"brio.core.SettingsGroupPtrT(nil).get()", "nil"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
+    EXPECT_EQ(m_Reports, "");
+
+    // Refused by the dispatcher: nothing is called.
+    EXPECT_TRUE(m_Lua->Run("root.GetChild('child', false).AddChild(brio.core.CSettingsGroup('x'), '')"));
+    EXPECT_NE(m_Reports.find("Can't match method"), std::string::npos) << m_Reports;
+    m_Reports.clear();
+    EXPECT_TRUE(m_Lua->Run("root.CopyTo(root.GetChild('child', false))"));
+    EXPECT_NE(m_Reports.find("Can't match method"), std::string::npos) << m_Reports;
+    EXPECT_EQ(Eval("root.GetChild('child', false).EnumChildren('')"), "0");
+}
+
+TEST_F(CoreBindingTest, SharedPointersNeverShareOwnership) {
+    // A script-owned group is adopted; a tree, an engine-held group or one already shared is copied.
+    CSettings engineTree;
+    m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("engine", &engineTree)));
+    ASSERT_TRUE(
+        m_Lua->Run("g = brio.core.CSettingsGroup('own')\n"
+                   "adopted = brio.core.SettingsGroupPtrT(g)\n"
+                   "fromTree = brio.core.SettingsGroupPtrT(brio.core.CSettings())\n"
+                   "fromEngine = brio.core.SettingsGroupPtrT(engine)\n"
+                   "again = brio.core.SettingsGroupPtrT(adopted.get())\n"
+                   "engine.AddChild(adopted, 'own')"));
+    ASSERT_TRUE(m_Lua->Run("raw = adopted.get()"));
+    EXPECT_EQ(Object("g"), Object("raw"));
+    EXPECT_EQ(Object("g"), &engineTree.GetChild(L"own"));
+    ASSERT_TRUE(m_Lua->Run("g = nil"));
+    Collect();
+    EXPECT_EQ(Eval("adopted.get().GetId()"), "own");
+    EXPECT_EQ(Eval("again.get() ~= adopted.get()"), "true");
+    ASSERT_TRUE(m_Lua->Run("adopted = nil; fromTree = nil; fromEngine = nil; again = nil"));
+    Collect();
+    EXPECT_EQ(engineTree.EnumChildren(L"own"), 1u);
+    EXPECT_EQ(m_Reports, "");
+    m_Lua.reset();
+}
+
+TEST_F(CoreBindingTest, TimersAndTimeManager) {
+    CTimeManager time{[] { return 0.0; }};
+    m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("time", &time)));
+    ASSERT_TRUE(
+        m_Lua->Run("t = time.AttachTimer('t', nil)\n"
+                   "child = t.AttachTimer('c')\n"
+                   "t.SetK(2); t.SetTime(5); t.Pause(true)"));
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"t.GetId()", "t"},
+        {"t.GetK()", "2"},
+        {"t.GetTime()", "5"},
+        {"t.IsPaused()", "true"},
+        {"t.GetFrameDelta()", "0"},
+        {"t.GetChildTimer('c') ~= nil", "true"},
+        {"t.GetChildTimer('')", "nil"},
+        {"time.GetTimer('c') ~= nil", "true"},
+        {"time.GetTime()", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
+    ASSERT_TRUE(m_Lua->Run("time.RemoveTimer(t); t = nil; child = nil; time.RemoveTimer(nil)"));
+    EXPECT_EQ(time.GetTimer(L"t"), nullptr);
+    EXPECT_EQ(time.GetTimer(L"c"), nullptr);
+    EXPECT_EQ(m_Reports, "");
+}
+
+}  // namespace
+}  // namespace brio::core
