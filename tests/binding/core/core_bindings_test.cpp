@@ -8,6 +8,7 @@
 #include "binding/std/std_bindings.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/timer.h"
 #include "engine/lua/engine_bindings.h"
@@ -186,6 +187,25 @@ TEST_F(CoreBindingTest, TimersAndTimeManager) {
     ASSERT_TRUE(m_Lua->Run("time.RemoveTimer(t); t = nil; child = nil; time.RemoveTimer(nil)"));
     EXPECT_EQ(time.GetTimer(L"t"), nullptr);
     EXPECT_EQ(time.GetTimer(L"c"), nullptr);
+    EXPECT_EQ(m_Reports, "");
+}
+
+TEST_F(CoreBindingTest, ResourceLookupsThatMissGiveNil) {
+    CResourceManager resources;
+    m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("rm", &resources)));
+    // An empty group: nothing to load.
+    ASSERT_TRUE(m_Lua->Run("rm.LoadResources(brio.core.CSettingsGroup('Textures'))"));
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"rm.GetTexture('none')", "nil"},
+        {"rm.GetFont('none')", "nil"},
+        {"rm.GetSurface('none')", "nil"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
+    ASSERT_TRUE(m_Lua->Run("rm.CollectUnusedResources()"));
+    EXPECT_EQ(resources.GetSurfaceCount(), 0u);
     EXPECT_EQ(m_Reports, "");
 }
 
