@@ -143,6 +143,18 @@ void Merge(ResolutionList& list, corvid::impl::ExistingRef<ResolutionList> other
 }
 void Remove(ResolutionList&, const Resolution&) {}
 
+using Positions = ci::ContainerIterators<ResolutionList>;
+template <class H>
+void AssignRange(ResolutionList& list, const H& first, const H& last) {
+    list = ResolutionList(first.it, last.it);  // the range may lie inside the list itself
+}
+void InsertCopies(ResolutionList& list, const Positions::Iterator& pos, unsigned int n, const Resolution& value) {
+    list.insert(pos.it, n, value);
+}
+Positions::Iterator InsertOne(ResolutionList& list, const Positions::Iterator& pos, const Resolution& value) {
+    return Positions::Iterator{list.insert(pos.it, value)};
+}
+
 ci::DeclaratedNamespace* DeclareResolutionList() {
     using P = ci::ContainerIterators<ResolutionList>;
     auto* iterators = corvid::Namespace("ResolutionsT");
@@ -160,10 +172,16 @@ ci::DeclaratedNamespace* DeclareResolutionList() {
     cls->DeclareFactoryConstructor<&NewSizedList>()
         .DeclareFactoryConstructor<&NewFilledList>()
         .DeclareMethod("assign", &AssignCopies)
+        .DeclareMethod("assign", &AssignRange<Positions::Iterator>)
+        .DeclareMethod("assign", &AssignRange<Positions::ConstIterator>)
+        .DeclareMethod("assign", &AssignRange<Positions::ReverseIterator>)
+        .DeclareMethod("assign", &AssignRange<Positions::ConstReverseIterator>)
         .DeclareMethod("back", &Back)
         .DeclareMethod("back", &ConstBack)
         .DeclareMethod("front", &Front)
         .DeclareMethod("front", &ConstFront)
+        .DeclareMethod("insert", &InsertCopies)
+        .DeclareMethod("insert", &InsertOne)
         .DeclareMethod("max_size", &MaxSize)
         .DeclareMethod("merge", &Merge)
         .DeclareMethod("pop_back", &PopBack)
