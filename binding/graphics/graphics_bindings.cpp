@@ -42,7 +42,7 @@ ci::GenericClass* DeclareColorClass() {
         .DeclareFactoryConstructor<&NewRgbColor>()
         .DeclareFactoryConstructor<&NewRgbaColor>()
         .DeclareExplicitConstructor<const Color&>()
-        .DeclareOperator<ci::OpMul, 1, 1, const Color&>()
+        .DeclareOperatorMethod(ci::OpMul, &Color::operator*)
         .DeclareMember("Red", &Color::r)
         .DeclareMember("Green", &Color::g)
         .DeclareMember("Blue", &Color::b)

@@ -183,5 +183,18 @@ TEST_F(GraphicsBindingsTest, AnimatedTextureWithoutFrames) {
     EXPECT_NE(Run("t:IsAnimated()"), "");
 }
 
+TEST_F(GraphicsBindingsTest, ReadOnlyColorOnTheLeftOfEqualityMatchesNoOverload) {
+    ASSERT_EQ(Run("img = brio.graphics.CImage(nil)\nimg.SetColor(brio.graphics.Color(1, 2, 3))"), "");
+    EXPECT_EQ(Eval("brio.graphics.Color(1, 2, 3) == img.GetColor()"), "true");
+    const std::string error = Run("same = img.GetColor() == brio.graphics.Color(1, 2, 3)");
+    EXPECT_NE(error.find("__eq"), std::string::npos) << error;
+    EXPECT_EQ(Eval("same"), "false");
+}
+
+TEST_F(GraphicsBindingsTest, NumberOnTheLeftOfAProductDoesNotMatch) {
+    EXPECT_NE(Run("p = 0xFFFFFFFF * brio.graphics.Color()"), "");
+    EXPECT_EQ(Eval("p"), "nil");
+}
+
 }  // namespace
 }  // namespace brio::graphics::test
