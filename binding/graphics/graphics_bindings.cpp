@@ -268,6 +268,10 @@ void DrawImageInto(const CImage& image, CRenderer* renderer, const misc::Rect<fl
 void DrawImageTransformed(const CImage& image, CRenderer* renderer, const misc::Matrix<float>& matrix) {
     if (renderer != nullptr) image.DrawTransformed(renderer, matrix);
 }
+void DrawImageTransformedInto(const CImage& image, CRenderer* renderer, const misc::Rect<float>& rect,
+                              const misc::Matrix<float>& matrix) {
+    if (renderer != nullptr) image.DrawTransformed(renderer, rect, matrix);
+}
 using SetTextureOf = void (CImage::*)(const CAnimatedTexture*, bool);
 using SetTextureById = void (CImage::*)(const std::wstring&, bool);
 using ConstRect = const misc::Rect<float>& (CImage::*)() const;
@@ -290,6 +294,7 @@ void DeclareImageMembers(ci::CustomClass<CImage>& cls) {
         .DeclareMethod("Draw", &DrawImage)
         .DeclareMethod("Draw", &DrawImageInto)
         .DeclareMethod("DrawTransformed", &DrawImageTransformed)
+        .DeclareMethod("DrawTransformed", &DrawImageTransformedInto)
         .DeclareMethod("SetRect", &CImage::SetRect)
         .DeclareMethod("GetRect", static_cast<ConstRect>(&CImage::GetRect))
         .DeclareMethod("SetSourceRect", &CImage::SetSourceRect)

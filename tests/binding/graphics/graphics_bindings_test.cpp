@@ -169,7 +169,11 @@ TEST_F(GraphicsBindingsTest, ImageWithoutTextureHasZeroSizeAndReadOnlyColor) {
     ASSERT_EQ(Run("c = brio.graphics.Color(img.GetColor())\nc.Red = 1\nimg.SetColor(c)"), "");
     EXPECT_EQ(Eval("img.GetColor().Red"), "1");
     // Drawing without a renderer draws nothing.
-    EXPECT_EQ(Run("img.Draw(nil)\nbrio.graphics.RenderRect(nil, brio.misc.FloatRect(0, 0, 1, 1), brio.graphics.Color())"), "");
+    EXPECT_EQ(Run("r = brio.misc.FloatRect(0, 0, 1, 1)\n"
+                  "img.Draw(nil)\n"
+                  "img.DrawTransformed(nil, r, brio.misc.MatrixIdentity())\n"
+                  "brio.graphics.RenderRect(nil, r, brio.graphics.Color())"),
+              "");
 }
 
 TEST_F(GraphicsBindingsTest, AnimatedTextureWithoutFrames) {
