@@ -1,0 +1,204 @@
+// The brio.graphics registration seen from scripts: colours, constants, display-mode lists, images.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/lua/engine_bindings.h"
+#include "engine/lua/lua.h"
+
+namespace brio::graphics::test {
+namespace {
+
+class GraphicsBindingsTest : public ::testing::Test {
+protected:
+    GraphicsBindingsTest() {
+        lua::CLua::SetMessageBoxFunction(nullptr);
+        lua::CLua::SetReportSink([this](const std::string& text) { m_Errors += text; });
+        // The engine's order: the graphics classes are inserted before those of brio.misc.
+        graphics::RegisterBindings(m_Lua);
+        misc::RegisterBindings(m_Lua);
+    }
+    ~GraphicsBindingsTest() override { lua::CLua::SetReportSink({}); }
+
+    std::string Run(const std::string& code) {
+        m_Errors.clear();
+        m_Lua.Run(code);
+        return m_Errors;
+    }
+    std::string Eval(const std::string& expression) {
+        const std::string error = Run("__result = tostring(" + expression + ")");
+        if (!error.empty()) return "error: " + error;
+        lua_State* L = m_Lua.GetLuaState();
+        lua_getglobal(L, "__result");
+        std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return text;
+    }
+    struct Case {
+        const char* expression;
+        const char* result;
+    };
+    template <std::size_t N>
+    void ExpectAll(const Case (&cases)[N]) {
+        for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
+    }
+
+    lua::CLua m_Lua{L"", false};
+    std::string m_Errors;
+};
+
+TEST_F(GraphicsBindingsTest, ColorConstructorsProductAndEquality) {
+    ASSERT_EQ(Run("G = brio.graphics\n"
+                  "function rgba(c) return c.Red .. ',' .. c.Green .. ',' .. c.Blue .. ',' .. c.Alpha end"),
+              "");
+    ExpectAll({
+        {"rgba(G.Color())", "255,255,255,255"},
+        {"rgba(G.Color(0x80402010))", "64,32,16,128"},
+        {"rgba(G.Color(10, 20, 30))", "10,20,30,255"},
+        {"rgba(G.Color(10.9, -20.9, 300, 4))", "10,-20,300,4"},
+        {"rgba(G.Color(G.Color(1, 2, 3, 4)))", "1,2,3,4"},
+        {"rgba(G.Color(255, 128, 0, 255) * G.Color(128, 128, 128, 255))", "128,64,0,255"},
+        {"rgba(G.Color(400, 255, 255, 255) * G.Color(400, 0, 0, 255))", "255,0,0,255"},
+        {"rgba(G.Color(255, 255, 255, 255) * 0xFF00FF00)", "0,255,0,255"},
+        {"G.Color(1, 2, 3) == G.Color(1, 2, 3, 255)", "true"},
+        {"G.Color(1, 2, 3, 4) == G.Color(1, 2, 3, 5)", "false"},
+        {"G.Color(1, 2, 3) == 0xFF010203", "false"},
+    });
+}
+
+TEST_F(GraphicsBindingsTest, ColorChannelsAreAssignable) {
+    ASSERT_EQ(Run("c = brio.graphics.Color(1, 2, 3)\nc.Red = 7.8\nc.Alpha = true"), "");
+    EXPECT_EQ(Eval("c.Red .. ',' .. c.Alpha"), "7,1");
+}
+
+TEST_F(GraphicsBindingsTest, ClassConstantsAreReadableFromTheClassTables) {
+    ExpectAll({
+        {"brio.graphics.CRenderer.BlendNormal", "0"},
+        {"brio.graphics.CRenderer.BlendAdditive", "1"},
+        {"brio.graphics.CImage.FlagBoxImage", "1"},
+        {"brio.graphics.CImage.FlagIntDest", "2"},
+        {"brio.graphics.CSurface.PF_R5G6B5", "0"},
+        {"brio.graphics.CSurface.PF_X8R8G8B8", "4"},
+    });
+}
+
+TEST_F(GraphicsBindingsTest, RendererTableHoldsTheDisplayModeClassesAndHasNoConstructor) {
+    EXPECT_NE(Eval("brio.graphics.CRenderer.Resolution"), "nil");
+    EXPECT_NE(Eval("brio.graphics.CRenderer.ResolutionsT"), "nil");
+    EXPECT_NE(Eval("brio.graphics.CRenderer.ResolutionsT.const_reverse_iterator"), "nil");
+    EXPECT_NE(Run("r = brio.graphics.CRenderer()"), "");
+}
+
+TEST_F(GraphicsBindingsTest, NewResolutionListIsEmpty) {
+    ASSERT_EQ(Run("l = brio.graphics.CRenderer.ResolutionsT()"), "");
+    ExpectAll({
+        {"l.empty()", "true"},
+        {"l.size()", "0"},
+        {"l.begin() == l._end()", "true"},
+        {"l.max_size()", "4294967295"},
+    });
+}
+
+TEST_F(GraphicsBindingsTest, ResolutionListResizesAndEditsElementsInPlace) {
+    ASSERT_EQ(Run("l = brio.graphics.CRenderer.ResolutionsT(3)\n"
+                  "function dump(list)\n"
+                  "  local out, it = '', list.begin()\n"
+                  "  while not (it == list._end()) do\n"
+                  "    local v = it.value\n"
+                  "    out = out .. v.Width .. 'x' .. v.Height .. (v.Bpp32 and 'T' or 'F') .. ' '\n"
+                  "    it.inc()\n"
+                  "  end\n"
+                  "  return out\n"
+                  "end"),
+              "");
+    EXPECT_EQ(Eval("dump(l)"), "0x0F 0x0F 0x0F ");
+    ASSERT_EQ(Run("l.front().Width = 800\nl.front().Height = 600\nl.front().Bpp32 = true\n"
+                  "l.resize(5, l.front())"),
+              "");
+    EXPECT_EQ(Eval("dump(l)"), "800x600T 0x0F 0x0F 800x600T 800x600T ");
+    ASSERT_EQ(Run("l.resize(1)\nl.resize(4)"), "");
+    EXPECT_EQ(Eval("dump(l)"), "800x600T 0x0F 0x0F 0x0F ");
+    ASSERT_EQ(Run("l.back().Width = 7\nl.remove(l.front())"), "");
+    EXPECT_EQ(Eval("dump(l)"), "800x600T 0x0F 0x0F 7x0F ");
+    EXPECT_EQ(Eval("l.rbegin().value.Width"), "7");
+}
+
+TEST_F(GraphicsBindingsTest, ResolutionListMergeAppendsAndEmptiesTheOther) {
+    ASSERT_EQ(Run("a = brio.graphics.CRenderer.ResolutionsT(1)\n"
+                  "b = brio.graphics.CRenderer.ResolutionsT(2)\n"
+                  "a.front().Width = 1\nb.front().Width = 2\nb.back().Width = 3\n"
+                  "a.merge(b)\n"
+                  "it = a.insert(a.begin(), a.back())"),
+              "");
+    ExpectAll({
+        {"b.empty()", "true"},
+        {"a.size()", "4"},
+        {"it.value.Width", "3"},
+    });
+    EXPECT_EQ(Eval("a.front().Width .. a.rbegin().value.Width"), "33");
+}
+
+TEST_F(GraphicsBindingsTest, ResolutionListEmptyAccessIsRefused) {
+    ASSERT_EQ(Run("l = brio.graphics.CRenderer.ResolutionsT()"), "");
+    EXPECT_NE(Run("l.pop_back()"), "");
+    EXPECT_NE(Run("x = l.front()"), "");
+    EXPECT_EQ(Eval("l.size()"), "0");
+}
+
+TEST_F(GraphicsBindingsTest, IteratorValueAssignmentCopiesARecord) {
+    ASSERT_EQ(Run("l = brio.graphics.CRenderer.ResolutionsT(2)\n"
+                  "l.back().Width = 640\n"
+                  "l.begin().value = l.back()\n"
+                  "l.back().Width = 1"),
+              "");
+    EXPECT_EQ(Eval("l.front().Width"), "640");
+    EXPECT_NE(Run("l.begin().value = 5"), "");
+    ASSERT_EQ(Run("l.assign(l.rbegin(), l.rend())\nl.insert(l._end(), 2, l.front())"), "");
+    EXPECT_EQ(Eval("l.size() .. ',' .. l.front().Width .. ',' .. l.back().Width"), "4,1,1");
+}
+
+TEST_F(GraphicsBindingsTest, ImageWithoutTextureHasZeroSizeAndReadOnlyColor) {
+    ASSERT_EQ(Run("img = brio.graphics.CImage(nil)\nimg.SetColor(0xFFFF0000)"), "");
+    ExpectAll({
+        {"img.GetTextureSize().X .. ',' .. img.GetTextureSize().Y", "0,0"},
+        {"img.GetColor().Red .. ',' .. img.GetColor().Green", "255,0"},
+        {"img.GetTexture()", "nil"},
+        {"img.GetFrameCount()", "0"},
+    });
+    EXPECT_NE(Run("img.GetColor().Red = 1"), "");
+    ASSERT_EQ(Run("c = brio.graphics.Color(img.GetColor())\nc.Red = 1\nimg.SetColor(c)"), "");
+    EXPECT_EQ(Eval("img.GetColor().Red"), "1");
+    // Drawing without a renderer draws nothing.
+    EXPECT_EQ(Run("r = brio.misc.FloatRect(0, 0, 1, 1)\n"
+                  "img.Draw(nil)\n"
+                  "img.DrawTransformed(nil, r, brio.misc.MatrixIdentity())\n"
+                  "brio.graphics.RenderRect(nil, r, brio.graphics.Color())"),
+              "");
+}
+
+TEST_F(GraphicsBindingsTest, AnimatedTextureWithoutFrames) {
+    ASSERT_EQ(Run("t = brio.graphics.CAnimatedTexture()\nt.AnimTime = 2.5"), "");
+    ExpectAll({
+        {"t.GetTexture(0)", "nil"},
+        {"t.IsAnimated()", "false"},
+        {"t.AnimTime", "2.5"},
+        {"brio.graphics.CTexture().Pixel(0, 0)", "0"},
+    });
+    EXPECT_NE(Run("t:IsAnimated()"), "");
+}
+
+TEST_F(GraphicsBindingsTest, ReadOnlyColorOnTheLeftOfEqualityMatchesNoOverload) {
+    ASSERT_EQ(Run("img = brio.graphics.CImage(nil)\nimg.SetColor(brio.graphics.Color(1, 2, 3))"), "");
+    EXPECT_EQ(Eval("brio.graphics.Color(1, 2, 3) == img.GetColor()"), "true");
+    const std::string error = Run("same = img.GetColor() == brio.graphics.Color(1, 2, 3)");
+    EXPECT_NE(error.find("__eq"), std::string::npos) << error;
+    EXPECT_EQ(Eval("same"), "false");
+}
+
+TEST_F(GraphicsBindingsTest, NumberOnTheLeftOfAProductDoesNotMatch) {
+    EXPECT_NE(Run("p = 0xFFFFFFFF * brio.graphics.Color()"), "");
+    EXPECT_EQ(Eval("p"), "nil");
+}
+
+}  // namespace
+}  // namespace brio::graphics::test
