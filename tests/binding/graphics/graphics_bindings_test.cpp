@@ -3,48 +3,18 @@
 
 #include <string>
 
-#include "engine/lua/engine_bindings.h"
-#include "engine/lua/lua.h"
+#include "tests/binding/script_fixture.h"
 
 namespace brio::graphics::test {
 namespace {
 
-class GraphicsBindingsTest : public ::testing::Test {
+class GraphicsBindingsTest : public brio::test::ScriptStateTest {
 protected:
     GraphicsBindingsTest() {
-        lua::CLua::SetMessageBoxFunction(nullptr);
-        lua::CLua::SetReportSink([this](const std::string& text) { m_Errors += text; });
         // The engine's order: the graphics classes are inserted before those of brio.misc.
         graphics::RegisterBindings(m_Lua);
         misc::RegisterBindings(m_Lua);
     }
-    ~GraphicsBindingsTest() override { lua::CLua::SetReportSink({}); }
-
-    std::string Run(const std::string& code) {
-        m_Errors.clear();
-        m_Lua.Run(code);
-        return m_Errors;
-    }
-    std::string Eval(const std::string& expression) {
-        const std::string error = Run("__result = tostring(" + expression + ")");
-        if (!error.empty()) return "error: " + error;
-        lua_State* L = m_Lua.GetLuaState();
-        lua_getglobal(L, "__result");
-        std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-        lua_pop(L, 1);
-        return text;
-    }
-    struct Case {
-        const char* expression;
-        const char* result;
-    };
-    template <std::size_t N>
-    void ExpectAll(const Case (&cases)[N]) {
-        for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
-    }
-
-    lua::CLua m_Lua{L"", false};
-    std::string m_Errors;
 };
 
 TEST_F(GraphicsBindingsTest, ColorConstructorsProductAndEquality) {
