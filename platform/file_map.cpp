@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/path.h"
 
 namespace brio::platform {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/path.h"
 
 namespace brio::platform {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace brio::platform {
 

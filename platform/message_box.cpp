@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace brio::platform {
 

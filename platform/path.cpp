@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace brio::platform {
 

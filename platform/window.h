@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 #include "platform/events.h"
 
 namespace brio::platform {

@@ -13,7 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_client.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/log_transport.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "binding/corvid/record.h"
 #include "binding/corvid/short_string.h"
 #include "binding/corvid/type_names.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace corvid::impl {
 

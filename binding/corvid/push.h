@@ -14,7 +14,7 @@
 #include "binding/corvid/host.h"
 #include "binding/corvid/parameter_matcher.h"
 #include "binding/corvid/type_names.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace corvid::impl {
 

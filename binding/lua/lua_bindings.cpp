@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace brio::lua {
 

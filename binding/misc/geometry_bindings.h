@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "binding/corvid/corvid.h"
-#include "engine/misc/matrix.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/matrix.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 
 namespace brio::misc {
 

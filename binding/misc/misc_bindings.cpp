@@ -12,11 +12,11 @@
 #include "engine/graphics/color.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
-#include "engine/misc/geometry.h"
-#include "engine/misc/location.h"
-#include "engine/misc/poly.h"
+#include "engine/base/geometry.h"
+#include "engine/base/location.h"
+#include "engine/base/poly.h"
 #include "engine/misc/system_utils.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace brio::misc {
 

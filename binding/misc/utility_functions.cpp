@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 

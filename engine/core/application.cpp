@@ -13,7 +13,7 @@
 #include "engine/gui/widget_factory.h"
 #include "engine/misc/string_table.h"
 #include "engine/misc/system_utils.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/path.h"
 #include "platform/window.h"
 

@@ -18,7 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/timer.h"
-#include "engine/misc/rect.h"
+#include "engine/base/rect.h"
 #include "platform/events.h"
 
 namespace brio::gui {

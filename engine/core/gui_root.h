@@ -6,8 +6,8 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "engine/gui/base_window.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 #include "platform/events.h"
 
 namespace brio::core {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/log_client.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace brio::core {
 

@@ -16,7 +16,7 @@
 #include "engine/graphics/font_description.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
-#include "engine/misc/rect.h"
+#include "engine/base/rect.h"
 
 namespace brio::core {
 namespace {

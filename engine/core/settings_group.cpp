@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/graphics/color.h"
-#include "engine/misc/geometry.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/geometry.h"
+#include "engine/base/rect.h"
+#include "engine/base/text_conversion.h"
 
 namespace brio::core {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "engine/graphics/color.h"
-#include "engine/misc/poly.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/poly.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 
 namespace brio::core {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/file_map.h"
 
 namespace brio::core {

@@ -2,7 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/system_integration.h"
-#include "engine/misc/geometry.h"
+#include "engine/base/geometry.h"
 #include "platform/gl/gl_window.h"
 #include "platform/window.h"
 

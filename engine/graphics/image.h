@@ -8,9 +8,9 @@
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/primitive_batch.h"
-#include "engine/misc/matrix.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/matrix.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 
 namespace brio::core {
 class CSettingsGroup;

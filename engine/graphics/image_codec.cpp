@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/image_codec_internal.h"
 #include "engine/graphics/surface.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/path.h"
 
 namespace brio::graphics {

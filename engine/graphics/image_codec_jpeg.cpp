@@ -14,7 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/graphics/image_codec_internal.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/path.h"
 
 // JCS_EXT_BGRA / JCS_EXT_BGRX lay out blue, green, red, alpha, which is 0xAARRGGBB as a word.

@@ -18,7 +18,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
-#include "engine/misc/geometry.h"
+#include "engine/base/geometry.h"
 
 namespace brio::graphics {
 

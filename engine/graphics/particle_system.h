@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/settings_string.h"
-#include "engine/misc/matrix.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/matrix.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 
 namespace brio::core {
 class CTimer;

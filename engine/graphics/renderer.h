@@ -13,10 +13,10 @@
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/primitive_batch.h"
-#include "engine/misc/matrix.h"
-#include "engine/misc/poly.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/matrix.h"
+#include "engine/base/poly.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 #include "platform/device.h"
 
 namespace brio::graphics {

@@ -9,7 +9,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/graphics/text_render.h"
 #include "engine/graphics/texture.h"
-#include "engine/misc/geometry.h"
+#include "engine/base/geometry.h"
 
 namespace brio::graphics {
 

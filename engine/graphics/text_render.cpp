@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/graphics/surface.h"
-#include "engine/misc/geometry.h"
+#include "engine/base/geometry.h"
 
 namespace brio::graphics {
 

@@ -12,8 +12,8 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 
 namespace brio::graphics {
 

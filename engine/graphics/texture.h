@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/misc/rect.h"
+#include "engine/base/rect.h"
 
 namespace brio::graphics {
 

@@ -4,7 +4,7 @@
 
 #include "engine/graphics/renderer.h"
 #include "engine/gui/widget.h"
-#include "engine/misc/poly.h"
+#include "engine/base/poly.h"
 
 namespace brio::gui {
 

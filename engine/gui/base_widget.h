@@ -7,9 +7,9 @@
 #include <list>
 #include <string>
 
-#include "engine/misc/matrix.h"
+#include "engine/base/matrix.h"
 #include "engine/misc/ref_counted_obj.h"
-#include "engine/misc/vector.h"
+#include "engine/base/vector.h"
 
 namespace brio::graphics {
 class CRenderer;

@@ -1,8 +1,8 @@
 #include "engine/gui/cursor.h"
 
 #include "engine/core/log.h"
-#include "engine/misc/matrix.h"
-#include "engine/misc/rect.h"
+#include "engine/base/matrix.h"
+#include "engine/base/rect.h"
 #include "platform/window.h"
 
 namespace brio::gui {

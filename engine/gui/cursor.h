@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/graphics/image.h"
-#include "engine/misc/vector.h"
+#include "engine/base/vector.h"
 
 namespace brio::graphics {
 class CRenderer;

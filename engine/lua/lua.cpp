@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/misc/file_watcher.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 

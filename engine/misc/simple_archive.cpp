@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
 

@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "engine/core/log.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/path.h"
 
 namespace brio::misc {

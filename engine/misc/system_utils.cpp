@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/path.h"
 #include "platform/window.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings_value.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
 

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/gl/gl_window.h"
 #include "platform/sdl/virtual_keys.h"
 

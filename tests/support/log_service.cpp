@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/core/log_client.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 
 namespace brio::test {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "binding/misc/anim_bindings.h"
-#include "engine/misc/vector.h"
+#include "engine/base/vector.h"
 #include "tests/binding/std_fixture.h"
 
 namespace brio::misc::test {

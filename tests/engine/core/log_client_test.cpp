@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "platform/log_transport.h"
 #include "support/log_service.h"
 

@@ -7,10 +7,10 @@
 
 #include "engine/core/settings_group.h"
 #include "engine/graphics/color.h"
-#include "engine/misc/geometry.h"
-#include "engine/misc/poly.h"
-#include "engine/misc/rect.h"
-#include "engine/misc/vector.h"
+#include "engine/base/geometry.h"
+#include "engine/base/poly.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector.h"
 
 namespace brio::core {
 namespace {

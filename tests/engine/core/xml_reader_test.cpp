@@ -12,7 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/misc/text_conversion.h"
+#include "engine/base/text_conversion.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 
