@@ -49,21 +49,28 @@ private:
 };
 
 // Recently seen short attribute values with their pooled strings: a repeated value skips the
-// conversion and the pool lookup.
+// conversion and the pool lookup. A value found again keeps its slot against one newcomer, so values
+// met once (ids, positions) do not push out those that repeat.
 class ValueCache {
 public:
     static constexpr std::size_t MaxLength = 32;
 
     /// The cached value for the bytes, or null.
-    const CSettingsRefCountedConstString* Find(const char* text, std::size_t length, std::size_t& key) const {
+    const CSettingsRefCountedConstString* Find(const char* text, std::size_t length, std::size_t& key) {
         key = Key(text, length);
-        const Slot& slot = m_Slots[key];
-        if (slot.used && slot.bytes.size() == length && std::memcmp(slot.bytes.data(), text, length) == 0)
+        Slot& slot = m_Slots[key];
+        if (slot.used && slot.bytes.size() == length && std::memcmp(slot.bytes.data(), text, length) == 0) {
+            slot.hit = true;
             return &slot.value;
+        }
         return nullptr;
     }
-    void Store(std::size_t key, const char* text, std::size_t length, const std::wstring& value) {
+    void Store(std::size_t key, const char* text, std::size_t length, const CSettingsRefCountedConstString& value) {
         Slot& slot = m_Slots[key];
+        if (slot.hit) {
+            slot.hit = false;  // a second chance
+            return;
+        }
         slot.used = true;
         slot.bytes.assign(text, length);
         slot.value = value;
@@ -73,6 +80,7 @@ private:
     static constexpr std::size_t Size = 256;
     struct Slot {
         bool used = false;
+        bool hit = false;
         std::string bytes;
         CSettingsRefCountedConstString value;
     };
@@ -87,12 +95,21 @@ private:
 
 struct ParseContext {
     CSettingsGroup* root;
+    const char* end;  // of the text
     bool ansiIsUtf8;
     std::wstring names;
     std::wstring values;
     NameCache cache;
     ValueCache valueCache;
 };
+
+// The '=' signs up to the end of the start tag: room for its attributes, one allocation instead of
+// the vector's growth steps. A '>' inside a value only makes the guess short.
+std::size_t CountAttributes(const char* p, const char* end) {
+    std::size_t count = 0;
+    for (; p < end && *p != '>'; ++p) count += *p == '=';
+    return count;
+}
 
 bool EqualsIgnoringCase(const char* text, std::size_t length, const char* word) {
     return std::strlen(word) == length && strncasecmp(text, word, length) == 0;
@@ -177,6 +194,7 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
     Ptr group =
         boost::make_shared<CSettingsGroup>(parse.cache.Get(entry.name, entry.nameLength, parse.names));
     entry.group = group.get();
+    group->ReserveAttributes(CountAttributes(entry.name + entry.nameLength, parse.end));
     if (depth == 0) {
         parse.root->AddChild(group);
     } else if (stack[depth - 1].group) {
@@ -213,9 +231,9 @@ void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, c
             }
         }
         ConvertText(value, valueLength, utf8 || parse.ansiIsUtf8, parse.values);
-        entry.group->AddAttribute(interned, std::wstring_view(parse.values));
-        if (valueLength <= ValueCache::MaxLength)
-            parse.valueCache.Store(key, value, valueLength, parse.values);
+        CSettingsRefCountedConstString pooled(parse.values.data(), parse.values.size());
+        if (valueLength <= ValueCache::MaxLength) parse.valueCache.Store(key, value, valueLength, pooled);
+        entry.group->AddAttribute(interned, std::move(pooled));
     } else if (EqualsIgnoringCase(name, nameLength, NamedObjectNameAttribute)) {
         entry.indexName.assign(value, valueLength);  // a copy: the value may sit in a reused buffer
     }
@@ -225,6 +243,7 @@ bool CSettings::ParseXml(const char* text, std::size_t length) {
     auto context = std::make_unique<ParseContext>();
     ParseContext& parse = *context;
     parse.root = this;
+    parse.end = text + length;
     parse.ansiIsUtf8 = AnsiIsUtf8();
     parse.names.reserve(ConversionBufferBytes / sizeof(wchar_t));
     parse.values.reserve(ConversionBufferBytes / sizeof(wchar_t));
