@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,13 @@ constexpr const char NamedObjectElement[] = "named_object";
 constexpr const char NamedObjectNameAttribute[] = "name";
 constexpr std::size_t ConversionBufferBytes = 1024;
 
+// FNV-1a over the bytes.
+std::uint32_t HashBytes(const char* text, std::size_t length) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return hash;
+}
+
 // Recently seen element and attribute names, so that each is widened and interned once.
 class NameCache {
 public:
@@ -34,17 +42,12 @@ public:
     }
 
 private:
-    static constexpr std::size_t Size = 64;
+    static constexpr std::size_t Size = 256;
     struct Slot {
         std::string bytes;
         CSettingsConstString name;
     };
-    static std::size_t Key(const char* text, std::size_t length) {
-        if (length == 0) return 0;
-        const auto first = static_cast<unsigned char>(text[0]);
-        const auto last = static_cast<unsigned char>(text[length - 1]);
-        return (length * 31 + first * 7 + last) % Size;
-    }
+    static std::size_t Key(const char* text, std::size_t length) { return HashBytes(text, length) % Size; }
     Slot m_Slots[Size];
 };
 
@@ -84,12 +87,7 @@ private:
         std::string bytes;
         CSettingsRefCountedConstString value;
     };
-    static std::size_t Key(const char* text, std::size_t length) {
-        std::uint32_t hash = 2166136261u;
-        for (std::size_t i = 0; i < length; ++i)
-            hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-        return hash % Size;
-    }
+    static std::size_t Key(const char* text, std::size_t length) { return HashBytes(text, length) % Size; }
     Slot m_Slots[Size];
 };
 
@@ -106,9 +104,8 @@ struct ParseContext {
 // The '=' signs up to the end of the start tag: room for its attributes, one allocation instead of
 // the vector's growth steps. A '>' inside a value only makes the guess short.
 std::size_t CountAttributes(const char* p, const char* end) {
-    std::size_t count = 0;
-    for (; p < end && *p != '>'; ++p) count += *p == '=';
-    return count;
+    const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
+    return static_cast<std::size_t>(std::count(p, close ? static_cast<const char*>(close) : end, '='));
 }
 
 bool EqualsIgnoringCase(const char* text, std::size_t length, const char* word) {
