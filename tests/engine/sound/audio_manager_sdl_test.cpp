@@ -2,46 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
-#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/sound/audio_manager.h"
 #include "tests/support/log_service.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wav_file.h"
 
 namespace brio::sound {
 namespace {
 
-// 50 ms of a quiet 16-bit mono tone at 8000 Hz.
-void WriteWav(const std::filesystem::path& path) {
-    const std::uint32_t frames = 400;
-    std::vector<std::uint8_t> out;
-    auto put = [&out](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    };
-    auto tag = [&out](const char* text) { out.insert(out.end(), text, text + 4); };
-    tag("RIFF");
-    put(36 + frames * 2, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(8000, 4);
-    put(16000, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) put(i % 2 ? 500 : 0, 2);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-}
+using test::WriteWav;
 
 TEST(AudioManagerSdlTest, RepeatsAndEndsOnTheDevice) {
     test::LogService::Instance();
