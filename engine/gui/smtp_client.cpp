@@ -54,8 +54,8 @@ bool ParseServer(const std::wstring& server, std::string& host, int& port) {
     }
     host.clear();
     for (wchar_t c : name) {
-        const bool hostChar = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-                              c == L'-' || c == L'.';
+        const bool hostChar = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
+                              (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
         if (!hostChar) return false;
         host += static_cast<char>(c);
     }
@@ -64,7 +64,8 @@ bool ParseServer(const std::wstring& server, std::string& host, int& port) {
 
 std::string Base64(const std::string& bytes) {
     std::string out;
-    misc::CBase64().Encode(out, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    misc::CBase64().Encode(out, reinterpret_cast<const unsigned char*>(bytes.data()),
+                           static_cast<int>(bytes.size()));
     return out;
 }
 
@@ -131,14 +132,14 @@ bool ReadFileBytes(const std::wstring& path, std::string& out) {
 
 // The message as it goes after DATA, ending in CRLF. Every line of a part is base64 or a header,
 // so none starts with a dot.
-std::string BuildMessage(const std::wstring& sender, const std::wstring& recipient, const std::wstring& subject,
-                         const std::wstring& text, const std::wstring& attachmentPath,
-                         const std::string& attachment) {
+std::string BuildMessage(const std::wstring& sender, const std::wstring& recipient,
+                         const std::wstring& subject, const std::wstring& text,
+                         const std::wstring& attachmentPath, const std::string& attachment) {
     const std::string boundary = Boundary;
-    std::string message = "Date: " + DateHeader() + "\r\nFrom: " + misc::WideToUtf8(sender) +
-                          "\r\nTo: " + misc::WideToUtf8(recipient) + "\r\nSubject: " + EncodeSubject(subject) +
-                          "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + boundary +
-                          "\"\r\n\r\n";
+    std::string message =
+        "Date: " + DateHeader() + "\r\nFrom: " + misc::WideToUtf8(sender) +
+        "\r\nTo: " + misc::WideToUtf8(recipient) + "\r\nSubject: " + EncodeSubject(subject) +
+        "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     message += "--" + boundary +
                "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
                Base64Lines(misc::WideToUtf8(text));
@@ -205,7 +206,8 @@ CSMTPClient::~CSMTPClient() {
 }
 
 void CSMTPClient::Send(const std::wstring& server, const std::wstring& recipient, const std::wstring& sender,
-                       const std::wstring& subject, const std::wstring& text, const std::wstring& attachment) {
+                       const std::wstring& subject, const std::wstring& text,
+                       const std::wstring& attachment) {
     if (!m_Worker.Begin("CSMTPClient::Send")) return;
     if (HasControl(server) || HasControl(recipient) || HasControl(sender) || HasControl(subject) ||
         !ParseServer(server, m_Host, m_Port)) {
@@ -226,10 +228,12 @@ void CSMTPClient::Send(const std::wstring& server, const std::wstring& recipient
 void CSMTPClient::Deliver() {
     std::string attachment;
     if (!m_Attachment.empty() && !ReadFileBytes(m_Attachment, attachment)) {
-        GetLog().LogFormat(core::Warning, L"CSMTPClient: cannot read the attachment \"%ls\"", m_Attachment.c_str());
+        GetLog().LogFormat(core::Warning, L"CSMTPClient: cannot read the attachment \"%ls\"",
+                           m_Attachment.c_str());
         return m_Worker.SetState(StateTransferringFailed);
     }
-    const std::string message = BuildMessage(m_Sender, m_Recipient, m_Subject, m_Text, m_Attachment, attachment);
+    const std::string message =
+        BuildMessage(m_Sender, m_Recipient, m_Subject, m_Text, m_Attachment, attachment);
 
     CTcpConnection connection(&m_Worker.GetAbortFlag());
     CTcpConnection::Result result = connection.Connect(m_Host, m_Port);

@@ -49,7 +49,8 @@ bool ParseHead(const std::string& head, int& status, long long& length) {
         end = head.find("\r\n", start);
         const std::string field = head.substr(start, end == std::string::npos ? end : end - start);
         const std::size_t colon = field.find(':');
-        if (colon == std::string::npos || !EqualsNoCase(Trim(field.substr(0, colon)), "content-length")) continue;
+        if (colon == std::string::npos || !EqualsNoCase(Trim(field.substr(0, colon)), "content-length"))
+            continue;
         const std::string value = Trim(field.substr(colon + 1));
         if (value.empty() || value.size() > 18) return false;
         length = 0;
@@ -72,7 +73,8 @@ void CSocketHTTPClient::HTTPSend() {
         SetState(StateConnectingFailed);
         return;
     }
-    const std::string hostPort = url.port == DefaultPort ? url.host : url.host + ":" + std::to_string(url.port);
+    const std::string hostPort =
+        url.port == DefaultPort ? url.host : url.host + ":" + std::to_string(url.port);
     std::string peer = url.host;
     int peerPort = url.port;
     std::string target = url.path;
@@ -88,7 +90,8 @@ void CSocketHTTPClient::HTTPSend() {
     SetState(StateTransferring);
 
     const std::string& body = GetBody();
-    std::string request = (body.empty() ? "GET " : "POST ") + target + " HTTP/1.0\r\nHost: " + hostPort + "\r\n";
+    std::string request =
+        (body.empty() ? "GET " : "POST ") + target + " HTTP/1.0\r\nHost: " + hostPort + "\r\n";
     if (!body.empty())
         request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                    std::to_string(body.size()) + "\r\n";
@@ -115,12 +118,14 @@ void CSocketHTTPClient::HTTPSend() {
 
     long long remaining = length;
     std::string first = received.substr(headEnd + 4);
-    if (length >= 0 && static_cast<long long>(first.size()) > length) first.resize(static_cast<std::size_t>(length));
+    if (length >= 0 && static_cast<long long>(first.size()) > length)
+        first.resize(static_cast<std::size_t>(length));
     if (!AppendBody(first.data(), first.size())) return SetState(StateTransferringFailed);
     remaining -= static_cast<long long>(first.size());
     while (length < 0 || remaining > 0) {
         std::size_t wanted = sizeof(piece);
-        if (length >= 0 && remaining < static_cast<long long>(wanted)) wanted = static_cast<std::size_t>(remaining);
+        if (length >= 0 && remaining < static_cast<long long>(wanted))
+            wanted = static_cast<std::size_t>(remaining);
         std::size_t count = 0;
         result = connection.Receive(piece, wanted, count);
         if (result == CTcpConnection::Closed) break;  // FinishBody tells a short body

@@ -30,7 +30,8 @@ CTcpConnection::Result CTcpConnection::Connect(const std::string& host, int port
     addrinfo* found = nullptr;
     if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return Failed;
     Result result = Failed;
-    for (addrinfo* address = found; address && result != Ok && result != Aborted; address = address->ai_next) {
+    for (addrinfo* address = found; address && result != Ok && result != Aborted;
+         address = address->ai_next) {
         m_Socket = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                             address->ai_protocol);
         if (m_Socket < 0) continue;

@@ -279,7 +279,8 @@ void LoopbackSmtpServer::Serve(int socket) {
         const std::size_t dot = buffer.find("\r\n.\r\n");
         std::string message = buffer.substr(2, dot);  // with its last line end
         buffer.erase(0, dot + 5);
-        for (std::size_t at = message.find("\r\n.."); at != std::string::npos; at = message.find("\r\n..", at + 3))
+        for (std::size_t at = message.find("\r\n.."); at != std::string::npos;
+             at = message.find("\r\n..", at + 3))
             message.erase(at + 2, 1);
         {
             std::lock_guard<std::mutex> lock(m_Mutex);

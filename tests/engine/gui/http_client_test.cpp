@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,12 +93,14 @@ void WriteFile(const std::wstring& path, const std::string& bytes) {
 
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     return names;
 }
 
 bool IsFinal(int state) {
-    return state == CBaseHTTPClient::StateConnectingFailed || state == CBaseHTTPClient::StateTransferringFailed ||
+    return state == CBaseHTTPClient::StateConnectingFailed ||
+           state == CBaseHTTPClient::StateTransferringFailed ||
            state == CBaseHTTPClient::StateTransferringSuccessful || state == CBaseHTTPClient::StateCancelled;
 }
 
@@ -135,12 +138,24 @@ struct Transport {
     std::function<CBaseHTTPClient*(bool useSystemProxy)> make;
 };
 
+void PrintTo(const Transport& transport, std::ostream* out) {
+    *out << transport.name;
+}
+
 class HttpClientTest : public ::testing::TestWithParam<Transport> {
 protected:
     intrusive_ptr<CBaseHTTPClient> Make(bool useSystemProxy = false) {
         return GetParam().make(useSystemProxy);
     }
     std::wstring Target() const { return m_Folder.File("versions.xml"); }
+    // A background Get whose answer stops after a tenth of its body until the server is released.
+    void StartStalledGet(CBaseHTTPClient& client) {
+        HttpReply slow{200, Pattern(1000)};
+        slow.stallAfter = 100;
+        m_Server.SetReply("/slow", slow);
+        client.Get(m_Server.Url("/slow"), Target(), true);
+        ASSERT_TRUE(WaitUntil([&] { return client.GetProgress() > 0.0f; }));
+    }
 
     test::LogService& m_Log = test::LogService::Instance();  // before anything logs
     ScopedProxyVariables m_Proxy;
@@ -246,12 +261,8 @@ TEST_P(HttpClientTest, ClosedPortFailsToConnect) {
 }
 
 TEST_P(HttpClientTest, AbortDuringASlowAnswerCancelsAndWaitsForTheWorker) {
-    HttpReply slow{200, Pattern(1000)};
-    slow.stallAfter = 100;
-    m_Server.SetReply("/slow", slow);
     intrusive_ptr<CBaseHTTPClient> client = Make();
-    client->Get(m_Server.Url("/slow"), Target(), true);
-    ASSERT_TRUE(WaitUntil([&] { return client->GetProgress() > 0.0f; }));
+    ASSERT_NO_FATAL_FAILURE(StartStalledGet(*client));
     client->Abort();
     EXPECT_EQ(client->GetState(), CBaseHTTPClient::StateCancelled);
     EXPECT_LT(client->GetProgress(), 1.0f);
@@ -260,13 +271,9 @@ TEST_P(HttpClientTest, AbortDuringASlowAnswerCancelsAndWaitsForTheWorker) {
 }
 
 TEST_P(HttpClientTest, SecondRequestWhileBusyIsRefused) {
-    HttpReply slow{200, Pattern(1000)};
-    slow.stallAfter = 100;
-    m_Server.SetReply("/slow", slow);
     m_Server.SetReply("/other", {200, "other"});
     intrusive_ptr<CBaseHTTPClient> client = Make();
-    client->Get(m_Server.Url("/slow"), Target(), true);
-    ASSERT_TRUE(WaitUntil([&] { return client->GetProgress() > 0.0f; }));
+    ASSERT_NO_FATAL_FAILURE(StartStalledGet(*client));
     m_Log.Clear();
     client->Post(m_Server.Url("/other"), L"a=1", m_Folder.File("other.xml"), true);
     EXPECT_TRUE(m_Log.HasRecord(L"gui", core::Warning, L"refused"));
@@ -278,12 +285,8 @@ TEST_P(HttpClientTest, SecondRequestWhileBusyIsRefused) {
 }
 
 TEST_P(HttpClientTest, DestroyingARunningClientStopsItsWorker) {
-    HttpReply slow{200, Pattern(1000)};
-    slow.stallAfter = 100;
-    m_Server.SetReply("/slow", slow);
     intrusive_ptr<CBaseHTTPClient> client = Make();
-    client->Get(m_Server.Url("/slow"), Target(), true);
-    ASSERT_TRUE(WaitUntil([&] { return client->GetProgress() > 0.0f; }));
+    ASSERT_NO_FATAL_FAILURE(StartStalledGet(*client));
     client.reset();
     EXPECT_TRUE(FilesIn(m_Folder.Path()).empty());
 }
