@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -124,7 +125,10 @@ std::string AttachmentName(const std::wstring& path) {
 }
 
 bool ReadFileBytes(const std::wstring& path, std::string& out) {
-    std::ifstream file(platform::NativePath(path), std::ios::binary);
+    const std::string native = platform::NativePath(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native, error)) return false;
+    std::ifstream file(native, std::ios::binary);
     if (!file) return false;
     out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
@@ -249,8 +253,7 @@ void CSMTPClient::Deliver() {
         if (!command.empty()) result = connection.Send(command + "\r\n");
         if (result == CTcpConnection::Ok) result = replies.Read(code);
         if (result != CTcpConnection::Ok) return false;
-        if (code == expected || (alternative && code == alternative)) return true;
-        return false;
+        return code == expected || (alternative && code == alternative);
     };
     const auto refused = [&](const char* step) {
         if (result == CTcpConnection::Ok)

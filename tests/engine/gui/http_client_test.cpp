@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -397,6 +398,25 @@ TEST(CreateHttpClient, PicksTheSystemLibraryWhenItInitialised) {
         EXPECT_EQ(dynamic_cast<CWinHTTPClient*>(client.get()) != nullptr, available);
         EXPECT_EQ(dynamic_cast<CSocketHTTPClient*>(client.get()) != nullptr, !available);
     }
+}
+
+TEST(CreateHttpClient, ClientMadeAndUsedOnAnotherThreadFetchesInTheForeground) {
+    ScopedProxyVariables variables;
+    test::TempDir folder("http_client");
+    LoopbackHttpServer server;
+    server.SetReply("/versions.xml", {200, "<versions/>"});
+    int state = -1;
+    bool system = false;
+    std::thread checker([&] {
+        intrusive_ptr<CBaseHTTPClient> client(CreateHTTPClient(L"http_client", true));
+        system = dynamic_cast<CWinHTTPClient*>(client.get()) != nullptr;
+        client->Get(server.Url("/versions.xml"), folder.File("versions.xml.tmp"), false);
+        state = client->GetState();
+    });
+    checker.join();
+    EXPECT_TRUE(system) << "libcurl initialised";
+    EXPECT_EQ(state, CBaseHTTPClient::StateTransferringSuccessful);
+    EXPECT_EQ(ReadFile(folder.File("versions.xml.tmp")), "<versions/>");
 }
 
 TEST(CreateHttpClient, SystemLibraryGetsTheRequestAndNoProxyUnlessAsked) {
