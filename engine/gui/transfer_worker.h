@@ -39,7 +39,6 @@ public:
 
     int GetState() const { return m_State; }
     float GetProgress() const { return m_Progress; }
-    bool IsBusy() const { return m_Busy; }
     bool IsAborted() const { return m_Abort; }
     /// The abort flag itself, for layers that poll it while they wait.
     const std::atomic<bool>& GetAbortFlag() const { return m_Abort; }

@@ -30,7 +30,6 @@ public:
     /// Receives at most capacity bytes (at least one on Ok); Closed when the peer ended the stream.
     Result Receive(char* buffer, std::size_t capacity, std::size_t& received);
     void Close();
-    bool IsOpen() const { return m_Socket >= 0; }
 
     /// The local end as an address literal for a greeting: "[127.0.0.1]" or "[IPv6:::1]".
     std::string GetLocalAddressLiteral() const;
