@@ -4,7 +4,6 @@
 #include <tinyxml.h>
 
 #include <pugixml.hpp>
-
 #include <string>
 
 #include "engine/core/settings.h"
@@ -58,8 +57,8 @@ void BM_PugiXmlParse(benchmark::State& state) {
     const std::string& text = PropertyFile();
     for (auto _ : state) {
         pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                      pugi::encoding_utf8));
+        benchmark::DoNotOptimize(
+            document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }

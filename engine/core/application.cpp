@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/system_integration.h"
 #include "engine/graphics/application_renderer.h"
@@ -16,7 +17,6 @@
 #include "engine/misc/file_watcher.h"
 #include "engine/misc/string_table.h"
 #include "engine/misc/system_utils.h"
-#include "engine/base/text_conversion.h"
 #include "engine/sound/audio_manager.h"
 #include "platform/path.h"
 #include "platform/window.h"

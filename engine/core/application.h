@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/rect.h"
 #include "engine/core/application_services.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/timer.h"
-#include "engine/base/rect.h"
 #include "platform/events.h"
 
 namespace brio::gui {

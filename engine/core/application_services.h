@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/color.h"
 #include "engine/base/poly.h"
 #include "engine/base/rect.h"
 #include "engine/base/vector.h"
+#include "engine/graphics/color.h"
 #include "platform/window.h"
 
 namespace brio::graphics {

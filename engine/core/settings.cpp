@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
 #include "platform/file_map.h"
 
 namespace brio::core {
@@ -68,7 +68,8 @@ public:
         }
         return nullptr;
     }
-    void Store(std::size_t key, const char* text, std::size_t length, const CSettingsRefCountedConstString& value) {
+    void Store(std::size_t key, const char* text, std::size_t length,
+               const CSettingsRefCountedConstString& value) {
         Slot& slot = m_Slots[key];
         if (slot.hit) {
             slot.hit = false;  // a second chance

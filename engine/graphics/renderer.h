@@ -216,7 +216,8 @@ private:
     void TransformAndClip(platform::PrimitiveType type, Vertex* vertices, int count, const Color& color,
                           platform::ISurface* texture) const;
     /// The common path after the colour step: window mapping, clipping, then the batch.
-    void MapAndClip(platform::PrimitiveType type, Vertex* vertices, int count, platform::ISurface* texture) const;
+    void MapAndClip(platform::PrimitiveType type, Vertex* vertices, int count,
+                    platform::ISurface* texture) const;
     void DrawQuad(platform::ISurface* texture, float x, float y, float w, float h, float u0, float v0,
                   float u1, float v1, const Color& color) const;
 

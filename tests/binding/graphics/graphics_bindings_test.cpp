@@ -183,7 +183,8 @@ TEST_F(GraphicsBindingsTest, FontMeasuresText) {
     CFont font;
     font.SetSymbolGap(1);
     font.GetGlyphs()[L'A'].advance = 5;
-    m_Lua.Insert(corvid::Namespace("")->AddConstant(corvid::Constant("font", static_cast<const CFont*>(&font))));
+    m_Lua.Insert(
+        corvid::Namespace("")->AddConstant(corvid::Constant("font", static_cast<const CFont*>(&font))));
     ExpectAll({{"font.GetStringWidth('AA')", "12"}, {"font.GetStringWidth('')", "0"}});
 }
 
@@ -216,9 +217,10 @@ protected:
         core::RegisterBindings(m_Lua);
         graphics::RegisterBindings(m_Lua);
         misc::RegisterBindings(m_Lua);
-        m_Lua.Insert(corvid::Namespace("")
-                         ->AddConstant(corvid::Constant("app", static_cast<const core::CApplication*>(&m_App)))
-                         ->AddConstant(corvid::Constant("rm", &m_Resources)));
+        m_Lua.Insert(
+            corvid::Namespace("")
+                ->AddConstant(corvid::Constant("app", static_cast<const core::CApplication*>(&m_App)))
+                ->AddConstant(corvid::Constant("rm", &m_Resources)));
     }
     void TearDown() override {
         lua::CLua::SetReportSink({});

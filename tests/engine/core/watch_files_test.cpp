@@ -87,7 +87,9 @@ TEST_F(WatchFilesTest, OnlyExactlyTrueSwitchesWatchingOn) {
     const struct {
         const char* attributes;
         bool watching;
-    } cases[] = {{"", false}, {" watch_files=\"True\"", false}, {" watch_files=\"1\"", false},
+    } cases[] = {{"", false},
+                 {" watch_files=\"True\"", false},
+                 {" watch_files=\"1\"", false},
                  {" watch_files=\"true\"", true}};
     std::ofstream(m_Dir.Path() / "watched.txt") << "x";
     for (const auto& c : cases) {

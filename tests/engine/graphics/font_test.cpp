@@ -82,12 +82,12 @@ TEST(FontStringWidth, AdvanceGapAndKerningButNotAtTheLastCharacter) {
     } cases[] = {
         {L"", 0},
         {L"A", 6},
-        {L"V", 7},                  // kerning needs a previous character
-        {L"AV", 13},                // the kerned pair ends the text: no kerning
-        {L"AVA", 6 + 7 - 2 + 6},    // inside the text it counts
-        {L"A?A", 12},               // a character the font lacks adds nothing
+        {L"V", 7},                // kerning needs a previous character
+        {L"AV", 13},              // the kerned pair ends the text: no kerning
+        {L"AVA", 6 + 7 - 2 + 6},  // inside the text it counts
+        {L"A?A", 12},             // a character the font lacks adds nothing
         {L"A?V", 13},
-        {L"?AV?", 6 + 7 - 2},       // the last character is the missing one
+        {L"?AV?", 6 + 7 - 2},  // the last character is the missing one
     };
     for (const auto& c : cases) EXPECT_EQ(font.GetStringWidth(c.text), c.width) << c.text;
 }
