@@ -1,10 +1,9 @@
 #include "engine/core/settings_group.h"
 
-#include <boost/lexical_cast.hpp>
-
 #include "engine/core/log.h"
 #include "engine/graphics/color.h"
 #include "engine/base/geometry.h"
+#include "engine/base/number_text.h"
 #include "engine/base/rect.h"
 #include "engine/base/text_conversion.h"
 
@@ -21,10 +20,11 @@ bool SameText(const std::wstring& a, std::uint32_t aLength, const std::wstring& 
     return aLength == b.size() && a == b;
 }
 
-// Converts the whole text, or reports false (no blanks, no trailing characters).
+// Converts the whole text, or reports false (no blanks, no trailing characters, no nan or inf);
+// numbers beyond the type's range saturate.
 template <typename T>
 bool ParseNumber(const std::wstring& text, T& out) {
-    return boost::conversion::try_lexical_convert(text, out);
+    return misc::ParseWholeNumber(text, out);
 }
 
 }  // namespace
