@@ -163,6 +163,9 @@ TEST(SettingsGroup, ValueReaders) {
     g.AddAttribute(L"t", L"true");
     g.AddAttribute(L"T", L"True");
     g.AddAttribute(L"s", L"text");
+    g.AddAttribute(L"nan", L"nan");
+    g.AddAttribute(L"inf", L"-inf");
+    g.AddAttribute(L"big", L"3000000000");
 
     EXPECT_FLOAT_EQ(g.GetFloatValue(L"f"), 1.5f);
     EXPECT_EQ(g.GetIntValue(L"i"), -42);
@@ -181,6 +184,7 @@ TEST(SettingsGroup, ValueReaders) {
     const Case floats[] = {
         {L"f", 9.0f, 1.5f},     {L"e", 9.0f, 0.0f},    {L"missing", 9.0f, 9.0f},
         {L"blank", 9.0f, 9.0f}, {L"word", 9.0f, 9.0f}, {L"i", 9.0f, -42.0f},
+        {L"nan", 9.0f, 9.0f},   {L"inf", 9.0f, 9.0f},  {L"big", 9.0f, 3.0e9f},
     };
     for (const Case& c : floats) {
         float out = c.initial;
@@ -194,9 +198,14 @@ TEST(SettingsGroup, ValueReaders) {
     i = 5;
     g.ReadValue(L"f", i);  // not an integer text: kept
     EXPECT_EQ(i, 5);
+    g.ReadValue(L"big", i);  // saturated, not wrapped
+    EXPECT_EQ(i, 2147483647);
+
     unsigned int u = 1;
     g.ReadValue(L"u", u);
     EXPECT_EQ(u, 7u);
+    g.ReadValue(L"i", u);  // a negative number saturates at 0
+    EXPECT_EQ(u, 0u);
     g.ReadValue(L"e", u);
     EXPECT_EQ(u, 0u);
 
