@@ -259,6 +259,12 @@ bool GifReader::Decode(ImageBuffer& image) {
         m_Colours = m_GlobalCount;
         std::memcpy(m_Palette, m_Global, sizeof(m_Palette));
     }
+    // LZW codes have at least 3 bits and stand for at most one dictionary entry's length of pixels.
+    const uint64_t pixelCount = uint64_t(width) * uint64_t(height);
+    const uint64_t codes = (pixelCount + kDictionarySize - 1) / kDictionarySize;
+    if (!CheckClaimedSize(uint64_t(width), uint64_t(height), (codes * 3 + 7) / 8, RemainingBytes(m_File),
+                          m_Name))
+        return false;
     std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[size_t(width) * size_t(height)]);
     if (!pixels) return Fail("out of memory");
     if (!DecodePixels(pixels.get(), width, height, (flags & 0x40) != 0)) return false;
