@@ -81,7 +81,11 @@ void CLua::OpenFileSystemLibrary() {
 
 void CLua::LoadScript(const std::wstring& path) {
     const std::string native = platform::NativePath(path);
-    if (luaL_loadfile(m_L, native.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) ReportLuaError();
+    if (!platform::IsRegularFile(path)) {
+        ReportError("cannot open %s: not a regular file", native.c_str());
+    } else if (luaL_loadfile(m_L, native.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) {
+        ReportLuaError();
+    }
     // Results stay on the stack; keep room for the pushes that follow.
     lua_checkstack(m_L, LUA_MINSTACK);
     // Watched also after a failure, so that saving the corrected file reloads it.

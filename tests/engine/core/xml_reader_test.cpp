@@ -1,6 +1,7 @@
 #include "engine/core/xml_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -267,6 +268,9 @@ TEST_F(XmlFiles, LoadXmlMapsTheFile) {
     EXPECT_FALSE(settings.LoadXml(Wide("empty.xml")));
     EXPECT_FALSE(settings.LoadXml(Wide("bad.xml")));
     EXPECT_FALSE(settings.LoadXml(Wide("")));  // a directory
+    ASSERT_EQ(::mkfifo((m_Dir + "/pipe.xml").c_str(), 0600), 0);
+    EXPECT_FALSE(settings.LoadXml(Wide("pipe.xml")));  // at once, not waiting for a writer
+    EXPECT_TRUE(log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("pipe.xml")));
     EXPECT_EQ(settings.EnumChildren(), 1u);
     EXPECT_TRUE(log.HasRecord(L"core", core::Trace, L"CSettings::LoadXml loading " + Wide("game.xml")));
     EXPECT_TRUE(
