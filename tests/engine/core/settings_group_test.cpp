@@ -151,6 +151,41 @@ TEST(SettingsGroup, CopyIntoOwnDescendantTerminates) {
     EXPECT_EQ(child->EnumChildren(), 1u);
 }
 
+// Scripts can chain groups to any depth: searching, copying and destroying such a chain must not
+// recurse (a recursion this deep overflows the stack, the more so under the sanitizers).
+TEST(SettingsGroup, DeepChainsAreWalkedWithoutRecursion) {
+    constexpr int Depth = 300000;
+    Ptr root = Make(L"root");
+    CSettingsGroup* last = root.get();
+    Ptr middle;
+    for (int i = 0; i < Depth; ++i) {
+        Ptr next = Make(L"link");
+        last->AddChild(next, L"n");
+        last = next.get();
+        if (i == Depth / 2) middle = next;
+    }
+    last->AddAttribute(L"k", L"v");
+    last->AddChild(Make(L"end"), L"end");
+    EXPECT_EQ(root->GetChildRef(L"missing", true), nullptr);
+    EXPECT_EQ(root->GetChildRef(L"end", true)->GetParent(), last);
+    EXPECT_EQ(root->GetChildByAttributeRef(L"link", L"k", L"v", true), last);
+    EXPECT_EQ(root->GetNamedChildRef(L"end", true)->GetId(), L"end");
+    EXPECT_EQ(root->GetNamedChildRef(L"missing", true), nullptr);
+
+    CSettingsGroup copy;
+    root->CopyTo(copy);
+    EXPECT_EQ(copy.GetId(), L"root");
+    const CSettingsGroup* copiedEnd = copy.GetNamedChildRef(L"end", true);
+    ASSERT_NE(copiedEnd, nullptr);
+    EXPECT_EQ(copiedEnd->GetParent()->GetValue(L"k"), L"v");
+
+    // A group kept elsewhere survives the chain's destruction with its own subtree.
+    root.reset();
+    EXPECT_EQ(middle->GetParent(), nullptr);
+    EXPECT_EQ(middle->GetNamedChildRef(L"end", true)->GetId(), L"end");
+    middle.reset();
+}
+
 TEST(SettingsGroup, ValueReaders) {
     test::LogService& log = test::LogService::Instance();
     CSettingsGroup g(L"g");
