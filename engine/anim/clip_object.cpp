@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/settings_group.h"
-#include "engine/core/settings_value.h"
 #include "engine/anim/path_object.h"
 #include "engine/base/matrix.h"
 #include "engine/base/number_text.h"
+#include "engine/core/settings_group.h"
+#include "engine/core/settings_value.h"
 #include "engine/misc/xml_writer.h"
 
 namespace brio::misc::anim {

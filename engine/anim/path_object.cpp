@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/base/number_text.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/settings_value.h"
-#include "engine/base/number_text.h"
 #include "engine/misc/xml_writer.h"
 
 namespace brio::misc::anim {

@@ -1,4 +1,3 @@
-#include "engine/base/number_text.h"
 #include "engine/core/resource_manager.h"
 
 #include <algorithm>
@@ -11,13 +10,14 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/base/number_text.h"
+#include "engine/base/rect.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/font_description.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
-#include "engine/base/rect.h"
 
 namespace brio::core {
 namespace {

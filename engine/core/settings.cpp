@@ -221,8 +221,9 @@ void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, c
         if (!ConvertText(value, valueLength, utf8 || parse.ansiIsUtf8, parse.values) &&
             !parse.invalidUtf8Logged) {
             parse.invalidUtf8Logged = true;
-            GetLog().LogString(Warning, "CSettings::ParseXml: invalid UTF-8 bytes in attribute values "
-                                        "were replaced with U+FFFD");
+            GetLog().LogString(Warning,
+                               "CSettings::ParseXml: invalid UTF-8 bytes in attribute values "
+                               "were replaced with U+FFFD");
         }
         entry.group->AddAttribute(interned, std::wstring_view(parse.values));
         if (valueLength <= ValueCache::MaxLength)

@@ -1,11 +1,11 @@
 #include "engine/core/settings_group.h"
 
-#include "engine/core/log.h"
-#include "engine/graphics/color.h"
 #include "engine/base/geometry.h"
 #include "engine/base/number_text.h"
 #include "engine/base/rect.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
+#include "engine/graphics/color.h"
 
 namespace brio::core {
 
@@ -134,7 +134,8 @@ CSettingsGroup* SearchChildren(const CSettingsGroup& top, bool recursive, Matche
 }  // namespace
 
 CSettingsGroup* CSettingsGroup::GetChildRef(const std::wstring& name, bool recursive) const {
-    return SearchChildren(*this, recursive, [&name](const CSettingsGroup& child) { return child.GetId() == name; });
+    return SearchChildren(*this, recursive,
+                          [&name](const CSettingsGroup& child) { return child.GetId() == name; });
 }
 
 const CSettingsGroup& CSettingsGroup::GetChild(const std::wstring& name, bool recursive) const {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
 #include "platform/file_map.h"
 
 namespace brio::core {
@@ -255,8 +255,8 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
                 // after a cut or invalid sequence still ends the value.
                 while (p < end && *p != '"' && *p != '\'') {
                     const std::size_t step = Utf8SequenceLength(static_cast<unsigned char>(*p++));
-                    for (std::size_t i = 1; i < step && p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80;
-                         ++i)
+                    for (std::size_t i = 1;
+                         i < step && p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80; ++i)
                         ++p;
                 }
             } else {

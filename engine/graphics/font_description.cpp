@@ -1,16 +1,16 @@
 #include "engine/graphics/font_description.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cwchar>
-#include <algorithm>
 #include <limits>
 #include <vector>
 
+#include "engine/base/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
-#include "engine/base/number_text.h"
 
 namespace brio::graphics {
 
@@ -25,7 +25,8 @@ std::int32_t Saturate(long long value) {
 }
 
 bool InIntRange(long long value) {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
 }
 
 /// Blanks skipped, an optional sign and decimal digits up to the first other character; 0 when there
@@ -118,10 +119,10 @@ bool ReadMetrics(const core::CSettingsGroup& fontGroup, CFont& font) {
     const long long sums[] = {
         pixelHeight,
         fromTop,
-        fromTop + 4,                                   // underline offset
-        pixelHeight + padding[1] + padding[3],         // line height
-        pixelHeight + lineGap,                         // line step
-        static_cast<long long>(space) + symbolGap,     // advance of the blank
+        fromTop + 4,                                // underline offset
+        pixelHeight + padding[1] + padding[3],      // line height
+        pixelHeight + lineGap,                      // line step
+        static_cast<long long>(space) + symbolGap,  // advance of the blank
     };
     for (const long long sum : sums)
         if (!InIntRange(sum)) return false;

@@ -112,7 +112,8 @@ bool ReadHeader(jpeg_decompress_struct& cinfo, const Input& input, const char* n
 // in a progressive file; arithmetic coding has no such floor and is not checked.
 bool ClaimFits(const jpeg_decompress_struct& cinfo, const Input& input, const char* name) {
     if (cinfo.arith_code) return true;
-    const uint64_t blocks = ((uint64_t(cinfo.image_width) + 7) / 8) * ((uint64_t(cinfo.image_height) + 7) / 8);
+    const uint64_t blocks =
+        ((uint64_t(cinfo.image_width) + 7) / 8) * ((uint64_t(cinfo.image_height) + 7) / 8);
     int64_t available = int64_t(cinfo.src->bytes_in_buffer);
     if (input.file) {
         const int64_t rest = detail::RemainingBytes(input.file);

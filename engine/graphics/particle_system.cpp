@@ -9,6 +9,8 @@
 #include <cwctype>
 #include <limits>
 
+#include "engine/base/geometry.h"
+#include "engine/base/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
@@ -18,8 +20,6 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
-#include "engine/base/geometry.h"
-#include "engine/base/number_text.h"
 
 namespace brio::graphics {
 

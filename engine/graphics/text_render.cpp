@@ -7,9 +7,9 @@
 #include <cwctype>
 #include <limits>
 
+#include "engine/base/geometry.h"
 #include "engine/core/log.h"
 #include "engine/graphics/surface.h"
-#include "engine/base/geometry.h"
 
 namespace brio::graphics {
 
@@ -43,8 +43,8 @@ bool IsSingleBit(int bits) {
 
 /// A layout sum brought into the int range.
 int Saturate(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 /// A rectangle edge plus an offset, as a float (the sum may leave the int range).
@@ -104,8 +104,8 @@ public:
 
     bool OnLinePlaced(const TextParams& params, int, int y, int x, int width) override {
         if (IsNone(params.lineBackground)) return true;
-        const Rect<float> box(Offset(params.rect->x, x), Offset(params.rect->y, y),
-                              static_cast<float>(width), params.lineHeight);
+        const Rect<float> box(Offset(params.rect->x, x), Offset(params.rect->y, y), static_cast<float>(width),
+                              params.lineHeight);
         m_Renderer->RenderFilledPoly4(misc::Poly4FromRect(box), *params.lineBackground);
         return true;
     }
@@ -200,8 +200,8 @@ public:
         if (m_Pending) {
             m_Box.width = left + static_cast<float>(info.glyph->advance) - m_Box.x;
         } else {
-            m_Box = Rect<float>(left, Offset(params.rect->y, info.y),
-                                static_cast<float>(info.glyph->advance), params.lineHeight);
+            m_Box = Rect<float>(left, Offset(params.rect->y, info.y), static_cast<float>(info.glyph->advance),
+                                params.lineHeight);
             m_Pending = true;
         }
         return true;
@@ -372,7 +372,8 @@ bool CTextRender::Prepare(const CFont* font, const wchar_t* text, const Rect<int
 long long CTextRender::Advance(CFont::Code previous, CFont::Code code) const {
     const CFont::Glyph* glyph = m_Params.font->GetGlyph(code);
     if (!glyph) return 0;
-    return static_cast<long long>(glyph->GetKerning(previous)) + m_Params.font->GetSymbolGap() + glyph->advance;
+    return static_cast<long long>(glyph->GetKerning(previous)) + m_Params.font->GetSymbolGap() +
+           glyph->advance;
 }
 
 CTextRender::LineMeasure CTextRender::MeasureLine(int from, int to, bool wrap) const {

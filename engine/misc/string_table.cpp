@@ -8,8 +8,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/core/log.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
 #include "platform/path.h"
 
 namespace brio::misc {

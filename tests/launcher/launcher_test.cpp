@@ -1,16 +1,14 @@
 // The launcher as a person starts it: a real window under the offscreen video driver, the loop
 // running, and a clean exit on SIGTERM, seen through a test logging service.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
-
-#include <cstdlib>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +123,8 @@ TEST_F(LauncherTest, WithoutADisplaySaysSoAndFails) {
     ASSERT_GT(pid, 0);
     int status = 0;
     pid_t done = 0;
-    for (int i = 0; i < 2000 && (done = waitpid(pid, &status, WNOHANG)) == 0; ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 2000 && (done = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+        std::this_thread::sleep_for(10ms);
     if (done == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);

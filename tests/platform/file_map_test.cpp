@@ -1,7 +1,6 @@
 #include "platform/file_map.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>

@@ -8,12 +8,12 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/settings.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_view_object.h"
-#include "support/log_service.h"
 #include "engine/anim/image_object.h"
 #include "engine/anim/path_object.h"
+#include "engine/core/settings.h"
+#include "support/log_service.h"
 #include "tests/support/temp_dir.h"
 
 namespace brio::misc::anim {
@@ -183,7 +183,8 @@ TEST_F(ClipLibraryTest, ClipShowingItselfStopsNesting) {
 int CountClips(const CClip& clip) {
     int count = 1;
     for (const auto& object : clip.GetObjects())
-        if (const auto* view = dynamic_cast<const CClipViewObject*>(object.get())) count += CountClips(view->GetClip());
+        if (const auto* view = dynamic_cast<const CClipViewObject*>(object.get()))
+            count += CountClips(view->GetClip());
     return count;
 }
 

@@ -19,10 +19,17 @@ TEST(NumberText, WholeNumbersSaturateAndRefuseWords) {
         int value;
     };
     const IntCase ints[] = {
-        {L"42", true, 42},           {L"-7", true, -7},          {L"+3", true, 3},
-        {L"2147483648", true, INT_MAX}, {L"-99999999999999999999", true, INT_MIN},
-        {L" 1", false, 5},           {L"1 ", false, 5},          {L"1.5", false, 5},
-        {L"", false, 5},             {L"x", false, 5},           {L"0x10", false, 5},
+        {L"42", true, 42},
+        {L"-7", true, -7},
+        {L"+3", true, 3},
+        {L"2147483648", true, INT_MAX},
+        {L"-99999999999999999999", true, INT_MIN},
+        {L" 1", false, 5},
+        {L"1 ", false, 5},
+        {L"1.5", false, 5},
+        {L"", false, 5},
+        {L"x", false, 5},
+        {L"0x10", false, 5},
     };
     for (const IntCase& c : ints) {
         int out = 5;
@@ -41,10 +48,10 @@ TEST(NumberText, WholeNumbersSaturateAndRefuseWords) {
         float value;
     };
     const FloatCase floats[] = {
-        {L"1.5", true, 1.5f},      {L"-2e3", true, -2000.0f},  {L"1e39", true, FloatMax},
-        {L"-1e400", true, -FloatMax}, {L"1e-400", true, 0.0f},  {L"nan", false, 9.0f},
-        {L"-NaN", false, 9.0f},    {L"inf", false, 9.0f},      {L"-Infinity", false, 9.0f},
-        {L" 1", false, 9.0f},      {L"1x", false, 9.0f},
+        {L"1.5", true, 1.5f},         {L"-2e3", true, -2000.0f}, {L"1e39", true, FloatMax},
+        {L"-1e400", true, -FloatMax}, {L"1e-400", true, 0.0f},   {L"nan", false, 9.0f},
+        {L"-NaN", false, 9.0f},       {L"inf", false, 9.0f},     {L"-Infinity", false, 9.0f},
+        {L" 1", false, 9.0f},         {L"1x", false, 9.0f},
     };
     for (const FloatCase& c : floats) {
         float out = 9.0f;

@@ -11,9 +11,9 @@
 #include <memory>
 #include <random>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/base/text_conversion.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 
@@ -128,9 +128,10 @@ TEST(XmlReader, Documents) {
          std::string(Decl) + "<a v=\"&#x00;|&#0;|&#x110000;|&#99999999999999999999;|&#xD800;\"/>", true,
          "a v=" + Fffd + "|" + Fffd + "|" + Fffd + "|" + Fffd + "|" + Fffd + "\n"},
         {"longer references", std::string(Decl) + "<a v=\"&#x20AC;&#65;&#x1F600;\"/>", true,
-         "a v=\xE2\x82\xAC" "A\xF0\x9F\x98\x80\n"},
-        {"reference to 0 in an ANSI document", "<?xml version=\"1.0\"?><a v=\"&#x00;\"/>", true,
-         "a v=?\n", "CP1252"},
+         "a v=\xE2\x82\xAC"
+         "A\xF0\x9F\x98\x80\n"},
+        {"reference to 0 in an ANSI document", "<?xml version=\"1.0\"?><a v=\"&#x00;\"/>", true, "a v=?\n",
+         "CP1252"},
     };
     for (const ReaderCase& c : cases) {
         ASSERT_TRUE(misc::SetAnsiCodePage(c.ansi));
@@ -194,7 +195,8 @@ TEST(XmlReader, SurvivesTruncatedAndMutatedDocuments) {
     std::string text = std::string(Decl) + "<!-- resources -->\n<resources>\n";
     for (int i = 0; i < 6; ++i) {
         text += "  <texture id=\"tex" + std::to_string(i) + "\" file=\"images\\brick&amp;" +
-                std::to_string(i) + ".png\" rect='0 0 64 32' color=\"&#x41;\xC3\xA9\" "
+                std::to_string(i) +
+                ".png\" rect='0 0 64 32' color=\"&#x41;\xC3\xA9\" "
                 "cut=\"\xE2\x82\" ref=\"&#x00;&#x110000;&#x10FFFF;\"/>\n";
         text += "  <named_object name=\"n" + std::to_string(i) +
                 "\"><font size=\"12\"><glyph c=\"&lt;\"/></font>"
@@ -270,7 +272,8 @@ TEST_F(XmlFiles, LoadXmlMapsTheFile) {
     EXPECT_FALSE(settings.LoadXml(Wide("")));  // a directory
     ASSERT_EQ(::mkfifo((m_Dir + "/pipe.xml").c_str(), 0600), 0);
     EXPECT_FALSE(settings.LoadXml(Wide("pipe.xml")));  // at once, not waiting for a writer
-    EXPECT_TRUE(log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("pipe.xml")));
+    EXPECT_TRUE(
+        log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("pipe.xml")));
     EXPECT_EQ(settings.EnumChildren(), 1u);
     EXPECT_TRUE(log.HasRecord(L"core", core::Trace, L"CSettings::LoadXml loading " + Wide("game.xml")));
     EXPECT_TRUE(

@@ -1,7 +1,6 @@
 // Mutated copies of small valid images through every decoder: each either decodes to a sane image or
 // is refused; the sanitizers catch any read outside the data. Seeded, so every run sees the same files.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <random>
@@ -169,8 +168,9 @@ TEST(ImageCodecFuzzTest, ClaimsBeyondTheDataAreRefusedBeforeAllocating) {
     for (const Seed& seed : MakeSeeds(folder)) {
         SCOPED_TRACE(seed.file);
         const std::wstring path = folder.Wide(seed.file);
-        for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{kMaxImageDimension, kMaxImageDimension},
-                                            {kMaxImageDimension, 2048}}) {
+        for (const auto& [width, height] :
+             {std::pair<uint32_t, uint32_t>{kMaxImageDimension, kMaxImageDimension},
+              {kMaxImageDimension, 2048}}) {
             const Bytes claim = Claim(seed, width, height);
             codec_test::WriteFile(folder / seed.file, claim);
             log.Clear();

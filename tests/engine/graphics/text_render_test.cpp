@@ -185,8 +185,8 @@ TEST_F(TextLayoutTest, HugeMetricsAndBoxesSaturate) {
     const Rect<int> boxes[] = {Rect<int>(2147483647, 2147483647, 2147483647, 2147483647),
                                Rect<int>(-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, 0)};
     for (const Rect<int>& box : boxes) {
-        for (const int flags : {0, TextWordWrap | TextAlignCenter | TextAlignBottom, TextAlignRight |
-                                                                                     TextAlignMiddle}) {
+        for (const int flags :
+             {0, TextWordWrap | TextAlignCenter | TextAlignBottom, TextAlignRight | TextAlignMiddle}) {
             Vector<int> size;
             ASSERT_TRUE(layout.RenderText(&font, (text + L"\n" + text).c_str(), &box, flags, 0, size));
             EXPECT_EQ(size.x, 2147483647);
