@@ -64,33 +64,38 @@ bool ParseWhole(std::wstring_view text, Read read, T& out) {
     return true;
 }
 
-template <typename Char>
-int ScanIntegersOf(const Char* text, int* out, int count) {
+// The fields one after another, each read by read(p, &end, value), which is false when none starts at p.
+template <typename Char, typename T, typename Read>
+int ScanFields(const Char* text, T* out, int count, Read read) {
     if (!text) return 0;
     const Char* p = text;
     for (int i = 0; i < count; ++i) {
         Char* end = nullptr;
-        const long long value = ToLongLong(p, &end, 0);
-        if (end == p) return i;
-        out[i] = SaturateTo<int>(value);
+        if (!read(p, &end, out[i])) return i;
         p = end;
     }
     return count;
 }
 
 template <typename Char>
+int ScanIntegersOf(const Char* text, int* out, int count) {
+    return ScanFields(text, out, count, [](const Char* p, Char** end, int& value) {
+        const long long read = ToLongLong(p, end, 0);
+        if (*end == p) return false;
+        value = SaturateTo<int>(read);
+        return true;
+    });
+}
+
+template <typename Char>
 int ScanFloatsOf(const Char* text, float* out, int count) {
-    if (!text) return 0;
-    const Char* p = text;
-    for (int i = 0; i < count; ++i) {
-        if (IsNamedFloat(p)) return i;
-        Char* end = nullptr;
-        const double value = ToDouble(p, &end);
-        if (end == p || std::isnan(value)) return i;
-        out[i] = SaturateFloat(value);
-        p = end;
-    }
-    return count;
+    return ScanFields(text, out, count, [](const Char* p, Char** end, float& value) {
+        if (IsNamedFloat(p)) return false;
+        const double read = ToDouble(p, end);
+        if (*end == p || std::isnan(read)) return false;
+        value = SaturateFloat(read);
+        return true;
+    });
 }
 
 }  // namespace
