@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/system_integration.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -41,7 +44,17 @@ private:
     int m_Draws = 0;
 };
 
+/// The one line a person starting the game without a display sees; logged as well.
+int NoWindow() {
+    std::string reason = brio::platform::GetWindowSystem().GetWindowError();
+    if (reason.empty()) reason = "unknown reason";
+    std::fprintf(stderr, "tarn: no window can be opened (%s)\n", reason.c_str());
+    brio::core::GetLog().LogFormat(brio::core::Error, "No window can be opened (%s)", reason.c_str());
+    return 1;
+}
+
 int RunFrame() {
+    if (!brio::platform::GetWindowSystem().GetWindowError().empty()) return NoWindow();
     CLauncherFrame application;
     brio::core::CStandaloneApplication window(false, true);
     application.SetSystemIntegration(&window);
@@ -49,7 +62,7 @@ int RunFrame() {
     application.ChangeScreenMode(false, true, WindowWidth, WindowHeight);
     if (!window.GetWindow()) {
         brio::core::GetLog().LogString(brio::core::Error, "Cannot open the main window");
-        return 1;
+        return NoWindow();
     }
     application.Load();
     application.Run();
