@@ -122,8 +122,9 @@ public:
         CSoundType& operator=(const CSoundType&) = delete;
         ~CSoundType() override;
 
-        /// Opens the stream (straight on the file when maxConcurrent is 1, else over the whole file
-        /// read into memory); false, with a log line, when no stream results.
+        /// Opens the stream (straight on the file when maxConcurrent is 1: decoded while it plays, the
+        /// file open until the definition goes; else decoded whole from the file read into memory);
+        /// false, with a log line, when no stream results.
         bool Load(const std::wstring& file, int maxConcurrent);
         /// A channel for a new instance: the shared stream when maxConcurrent is 1, else a new stream.
         platform::audio::AudioHandle CreateChannel();
@@ -150,6 +151,7 @@ public:
         bool m_Started = false;  // the start delay holds only after a first start
         std::shared_ptr<const std::vector<std::uint8_t>> m_FileData;
         int m_FileSize = 0;
+        std::wstring m_File;  // for the log
         core::CTimer* m_Timer = nullptr;  // owned
     };
 
@@ -177,7 +179,7 @@ public:
         void ApplyAttributes();
         /// One update of the fades.
         void UpdateFades();
-        /// The channel no longer plays: repeat or stop.
+        /// The channel no longer plays: repeat or stop. A sound cut short by damaged data is logged once.
         void OnEnded();
 
         CSoundType* GetType() const { return m_Type; }
@@ -275,7 +277,8 @@ private:
     std::unique_ptr<platform::audio::IAudioDevice> m_Device;
 };
 
-/// The manager over the SDL sound output; silent when no output device can be opened.
+/// The manager over the SDL sound output; without a sound card it plays to no output, with one "sound"
+/// warning.
 std::unique_ptr<CAudioManager> CreateAudioManager(core::CTimer* timer);
 
 }  // namespace brio::sound
