@@ -205,7 +205,17 @@ bool CAudioManager::CSoundType::Load(const std::wstring& file, int maxConcurrent
     const int rate = device->GetSampleRate(m_Stream);
     if (rate > 0) m_BaseFrequency = rate;
     m_Length = static_cast<float>(device->GetLength(m_Stream) * 1000.0);
+    ReportEarlyEnd(m_Stream);  // a sound decoded whole knows now
     return true;
+}
+
+void CAudioManager::CSoundType::ReportEarlyEnd(platform::audio::AudioHandle channel) {
+    platform::audio::IAudioDevice* device = m_Manager->m_Device.get();
+    if (!device || !channel) return;
+    const std::string error = device->TakeChannelError(channel);
+    if (!error.empty())
+        sound::GetLog().LogString(core::Warning,
+                                  L"Sound file \"" + m_File + L"\" ends early: " + misc::Utf8ToWide(error));
 }
 
 platform::audio::AudioHandle CAudioManager::CSoundType::CreateChannel() {
@@ -291,12 +301,7 @@ void CAudioManager::CSound::ApplyAttributes() {
 }
 
 void CAudioManager::CSound::OnEnded() {
-    if (auto* device = m_Manager->m_Device.get()) {
-        const std::string error = device->TakeChannelError(m_Channel);
-        if (!error.empty())
-            sound::GetLog().LogString(core::Warning, L"Sound file \"" + m_Type->m_File + L"\" ends early: " +
-                                                         misc::Utf8ToWide(error));
-    }
+    m_Type->ReportEarlyEnd(m_Channel);
     if (m_Stopped) {
         Stop(0.0f);
         return;

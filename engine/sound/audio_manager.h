@@ -134,6 +134,9 @@ public:
         /// Uncounts a paused, stopped or repeating instance.
         void ReleaseInstance();
 
+        /// Logs once why the channel's sound ended before the end of its file, when it did.
+        void ReportEarlyEnd(platform::audio::AudioHandle channel);
+
         float GetLength() const { return m_Length; }
         int GetMaxConcurrent() const { return m_MaxConcurrent; }
         int GetPlayingCount() const { return m_PlayingCount; }
@@ -179,7 +182,7 @@ public:
         void ApplyAttributes();
         /// One update of the fades.
         void UpdateFades();
-        /// The channel no longer plays: repeat or stop. A sound cut short by damaged data is logged once.
+        /// The channel no longer plays: repeat or stop.
         void OnEnded();
 
         CSoundType* GetType() const { return m_Type; }

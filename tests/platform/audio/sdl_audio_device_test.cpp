@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/audio_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace brio::platform::audio {
@@ -153,6 +154,34 @@ TEST(SdlAudioDeviceTest, PlaysAStreamToItsEnd) {
     device->StreamFree(memory);
     EXPECT_EQ(device->IsActive(memory), ChannelStopped);
     EXPECT_EQ(device->GetSampleRate(memory), 0);
+}
+
+TEST(SdlAudioDeviceTest, AStreamKeepsHalfASecondDecodedWhereMemoryKeepsTheTrack) {
+    auto device = CreateSdlAudioDevice();
+    if (!device) GTEST_SKIP() << "no SDL audio output";
+    test::TempDir dir("sdl_audio");
+    const auto ogg = test::EncodeOgg(test::MakeTone(440, 180.0, 22050, 1), 1, 22050, 0.0f);  // 3 minutes
+    test::WriteBytes(dir.Path() / "long.ogg", ogg);
+
+    const AudioHandle streamed = device->CreateStreamFromFile(dir.File("long.ogg"));
+    ASSERT_NE(streamed, 0u) << device->GetLastError();
+    EXPECT_NEAR(device->GetLength(streamed), 180.0, 1e-6);
+    device->SetAttributes(streamed, 22050 * 4, 100, 0);
+    ASSERT_TRUE(device->Play(streamed, true));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (device->GetPosition(streamed) < 2.0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(device->GetPosition(streamed), 2.0);
+    EXPECT_EQ(device->IsActive(streamed), ChannelPlaying);
+    EXPECT_LE(device->GetDecodedBytes(streamed), 1024u * 1024u);
+    EXPECT_GT(device->GetDecodedBytes(streamed), 0u);
+
+    const AudioHandle memory =
+        device->CreateStreamFromMemory(std::make_shared<const std::vector<std::uint8_t>>(ogg));
+    ASSERT_NE(memory, 0u) << device->GetLastError();
+    EXPECT_EQ(device->GetDecodedBytes(memory), 180u * 22050u * 2u * sizeof(float));
+    device->StreamFree(streamed);
+    EXPECT_EQ(device->GetDecodedBytes(streamed), 0u);
 }
 
 }  // namespace
