@@ -1,7 +1,8 @@
 // What the audio manager asks of a sound output: streams made from a file (decoded while they play, the
-// file open until the stream is freed) or from file data in memory (decoded whole), each a channel with its own frequency, volume and pan that plays, pauses and stops. Handles are
-// 32-bit, 0 for none; every call on an unknown handle does nothing and returns 0 or false.
-// The engine uses this interface only; CreateSdlAudioDevice (sdl_audio_device.h) gives the real one.
+// file open until the stream is freed) or from file data in memory (decoded whole), each a channel with its
+// own frequency, volume and pan that plays, pauses and stops. Handles are 32-bit, 0 for none; every call on
+// an unknown handle does nothing and returns 0 or false. The engine uses this interface only;
+// CreateSdlAudioDevice (sdl_audio_device.h) gives the real one.
 #pragma once
 
 #include <cstddef>

@@ -57,7 +57,7 @@ private:
     std::atomic<std::uint64_t> m_Read{0};   // frames ever read; consumer
     std::atomic<std::uint32_t> m_RestartRequest{0};
     std::atomic<std::uint32_t> m_RestartDone{0};
-    std::atomic<std::uint64_t> m_FlushTo{0};  // m_Write when the last restart was carried out
+    std::atomic<std::uint64_t> m_FlushTo{0};     // m_Write when the last restart was carried out
     std::atomic<std::uint32_t> m_EndedEpoch{0};  // restart count + 1 of the run that reached its end
     std::uint32_t m_ProducerEpoch = 0;
     std::uint32_t m_ConsumerEpoch = 0;

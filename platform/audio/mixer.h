@@ -67,8 +67,8 @@ private:
         float b[2] = {0.0f, 0.0f};
         std::int64_t index = -2;  // frame number of a; two steps fill a and b
         double phase = 2.0;
-        bool tail = false;         // b repeats the last frame
-        std::uint64_t taken = 0;   // frames read from the stream since the last restart
+        bool tail = false;        // b repeats the last frame
+        std::uint64_t taken = 0;  // frames read from the stream since the last restart
     };
     enum class Step { Moved, Dry, End };
 

@@ -38,7 +38,8 @@ void SilenceAlsa() {
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&SilentAlsaError);
 }
 
 class CSdlAudioDevice : public IAudioDevice {
@@ -193,7 +194,7 @@ private:
     std::string m_LastError;
     std::map<const void*, Decoded> m_Decoded;  // file data to its decoded sample, while both live
     std::map<AudioHandle, std::shared_ptr<CAudioStream>> m_Streams;  // channels streamed from files
-    std::map<AudioHandle, std::string> m_Errors;  // early ends of decoding, until taken
+    std::map<AudioHandle, std::string> m_Errors;                     // early ends of decoding, until taken
 };
 
 }  // namespace

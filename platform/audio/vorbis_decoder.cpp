@@ -26,14 +26,22 @@ long TellCallback(void* source) {
 
 std::string VorbisError(int code) {
     switch (code) {
-        case OV_HOLE: return "Ogg Vorbis data is interrupted (a damaged or missing page)";
-        case OV_EREAD: return "Ogg Vorbis data cannot be read";
-        case OV_ENOTVORBIS: return "Not Ogg Vorbis data";
-        case OV_EVERSION: return "Unsupported Vorbis version";
-        case OV_EBADHEADER: return "Damaged Vorbis header";
-        case OV_EBADLINK: return "Damaged Ogg Vorbis link";
-        case OV_ENOSEEK: return "Ogg Vorbis data cannot seek";
-        default: return "Damaged Ogg Vorbis data (" + std::to_string(code) + ")";
+        case OV_HOLE:
+            return "Ogg Vorbis data is interrupted (a damaged or missing page)";
+        case OV_EREAD:
+            return "Ogg Vorbis data cannot be read";
+        case OV_ENOTVORBIS:
+            return "Not Ogg Vorbis data";
+        case OV_EVERSION:
+            return "Unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "Damaged Vorbis header";
+        case OV_EBADLINK:
+            return "Damaged Ogg Vorbis link";
+        case OV_ENOSEEK:
+            return "Ogg Vorbis data cannot seek";
+        default:
+            return "Damaged Ogg Vorbis data (" + std::to_string(code) + ")";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <lame/lame.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -26,12 +27,14 @@ std::vector<std::uint8_t> Id3Tag() {
     const std::string title = "Test tone";
     std::vector<std::uint8_t> frame = {'T', 'I', 'T', '2'};
     const auto frameSize = static_cast<std::uint32_t>(title.size() + 1);
-    for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<std::uint8_t>(frameSize >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        frame.push_back(static_cast<std::uint8_t>(frameSize >> shift));
     frame.insert(frame.end(), {0, 0, 0});  // flags, then the text encoding (Latin-1)
     frame.insert(frame.end(), title.begin(), title.end());
     std::vector<std::uint8_t> tag = {'I', 'D', '3', 3, 0, 0};
     const auto size = static_cast<std::uint32_t>(frame.size());
-    for (int shift = 21; shift >= 0; shift -= 7) tag.push_back(static_cast<std::uint8_t>((size >> shift) & 0x7F));
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag.push_back(static_cast<std::uint8_t>((size >> shift) & 0x7F));
     tag.insert(tag.end(), frame.begin(), frame.end());
     return tag;
 }
@@ -42,8 +45,10 @@ std::vector<float> MakeTone(double hz, double seconds, int rate, int channels, f
     const auto frames = static_cast<std::size_t>(std::lround(seconds * rate));
     std::vector<float> out(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < frames; ++i) {
-        const auto value = static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate));
-        for (int c = 0; c < channels; ++c) out[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = value;
+        const auto value =
+            static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate));
+        for (int c = 0; c < channels; ++c)
+            out[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = value;
     }
     return out;
 }
@@ -55,7 +60,8 @@ std::vector<float> AddNoise(std::vector<float> samples, float amplitude, unsigne
     return samples;
 }
 
-std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int channels, int rate, float quality) {
+std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int channels, int rate,
+                                    float quality) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0)
@@ -95,7 +101,8 @@ std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int chann
         float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
         for (std::size_t i = 0; i < count; ++i)
             for (int c = 0; c < channels; ++c)
-                buffer[c][i] = samples[(start + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+                buffer[c][i] =
+                    samples[(start + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
         vorbis_analysis_wrote(&dsp, static_cast<int>(count));
         drain();
     }
@@ -154,6 +161,37 @@ std::vector<std::uint8_t> EncodeMp3(const std::vector<float>& samples, int chann
     if (!options.id3) return mp3;
     std::vector<std::uint8_t> out = Id3Tag();
     out.insert(out.end(), mp3.begin(), mp3.end());
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int channels, int rate) {
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + samples.size() * 2);
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&put](const char* text) {
+        put(static_cast<std::uint32_t>(text[0] | text[1] << 8 | text[2] << 16 | text[3] << 24), 4);
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto frameBytes = static_cast<std::uint32_t>(channels * 2);
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(static_cast<std::uint32_t>(channels), 2);
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate) * frameBytes, 4);
+    put(frameBytes, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (float s : samples) {
+        const float clipped = std::max(-1.0f, std::min(1.0f, s));
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clipped * 32767.0f))), 2);
+    }
     return out;
 }
 

@@ -1,5 +1,5 @@
-// Sound files made by the tests themselves: tones as float samples, encoded to Ogg Vorbis with
-// libvorbisenc and to MP3 with libmp3lame, and written to disk.
+// Sound files made by the tests themselves: tones as float samples, encoded to WAV, to Ogg Vorbis
+// with libvorbisenc and to MP3 with libmp3lame, and written to disk.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,9 @@ struct Mp3Options {
 /// An MP3 file of the interleaved samples, with the encoder's information frame (delay and padding).
 std::vector<std::uint8_t> EncodeMp3(const std::vector<float>& samples, int channels, int rate,
                                     Mp3Options options = {});
+
+/// A 16-bit PCM WAV file of the interleaved samples.
+std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int channels, int rate);
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 

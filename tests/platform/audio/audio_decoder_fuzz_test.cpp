@@ -24,7 +24,9 @@ constexpr std::size_t kFrameCap = static_cast<std::size_t>(MaxSampleRate) * 600;
 
 Bytes Mutate(const Bytes& seed, const std::vector<Bytes>& donors, std::mt19937& random) {
     Bytes data = seed;
-    auto pick = [&random](std::size_t size) { return size ? std::uniform_int_distribution<std::size_t>(0, size - 1)(random) : 0; };
+    auto pick = [&random](std::size_t size) {
+        return size ? std::uniform_int_distribution<std::size_t>(0, size - 1)(random) : 0;
+    };
     const int kinds = 1 + static_cast<int>(random() % 3);
     for (int k = 0; k < kinds && !data.empty(); ++k) {
         switch (random() % 4) {
@@ -40,13 +42,15 @@ Bytes Mutate(const Bytes& seed, const std::vector<Bytes>& donors, std::mt19937& 
                 const std::size_t from = pick(donor.size());
                 const std::size_t length = std::min<std::size_t>(1 + random() % 512, donor.size() - from);
                 const std::size_t to = pick(data.size());
-                for (std::size_t i = 0; i < length && to + i < data.size(); ++i) data[to + i] = donor[from + i];
+                for (std::size_t i = 0; i < length && to + i < data.size(); ++i)
+                    data[to + i] = donor[from + i];
                 break;
             }
             default: {  // a chunk repeated in place
                 const std::size_t from = pick(data.size());
                 const std::size_t length = std::min<std::size_t>(1 + random() % 1024, data.size() - from);
-                data.insert(data.begin() + static_cast<std::ptrdiff_t>(from), data.begin() + static_cast<std::ptrdiff_t>(from),
+                data.insert(data.begin() + static_cast<std::ptrdiff_t>(from),
+                            data.begin() + static_cast<std::ptrdiff_t>(from),
                             data.begin() + static_cast<std::ptrdiff_t>(from + length));
                 break;
             }
@@ -59,7 +63,8 @@ Bytes Mutate(const Bytes& seed, const std::vector<Bytes>& donors, std::mt19937& 
 long long OpenAndDecode(const Bytes& data, bool vorbis) {
     auto source = std::make_unique<CAudioSource>(std::make_shared<const Bytes>(data));
     std::string error;
-    auto decoder = vorbis ? CreateVorbisDecoder(std::move(source), error) : CreateMp3Decoder(std::move(source), error);
+    auto decoder =
+        vorbis ? CreateVorbisDecoder(std::move(source), error) : CreateMp3Decoder(std::move(source), error);
     if (!decoder) {
         EXPECT_FALSE(error.empty());
         return -1;

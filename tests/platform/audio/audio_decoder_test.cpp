@@ -23,7 +23,9 @@ std::unique_ptr<CAudioSource> Memory(const Bytes& bytes) {
     return std::make_unique<CAudioSource>(std::make_shared<const Bytes>(bytes));
 }
 
-Bytes Ogg440() { return test::EncodeOgg(test::MakeTone(440, 2.0, 44100, 2), 2, 44100); }
+Bytes Ogg440() {
+    return test::EncodeOgg(test::MakeTone(440, 2.0, 44100, 2), 2, 44100);
+}
 
 // Every frame to the end.
 std::vector<float> DecodeAll(IAudioDecoder& decoder) {
@@ -61,7 +63,8 @@ void FixChecksum(Bytes& data, std::size_t page, std::size_t end) {
         crc ^= static_cast<std::uint32_t>(data[i]) << 24;
         for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
     }
-    for (int i = 0; i < 4; ++i) data[page + 22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        data[page + 22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
 }
 
 std::size_t PageEnd(const Bytes& data, std::size_t page) {
@@ -73,7 +76,8 @@ std::size_t PageEnd(const Bytes& data, std::size_t page) {
 // The first page's identification header with its rate replaced.
 Bytes WithRate(Bytes data, std::uint32_t rate) {
     const std::size_t body = 27u + data[26];
-    for (int i = 0; i < 4; ++i) data[body + 12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rate >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        data[body + 12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rate >> (8 * i));
     FixChecksum(data, 0, PageEnd(data, 0));
     return data;
 }
@@ -87,9 +91,10 @@ TEST(AudioDecoderTest, FilesOfEachFormatGiveTheirFormatAndLength) {
     };
     const Case cases[] = {
         {"ogg", Ogg440(), 44100, 2, 2.0, 0.0},
-        {"mp3 mono with ID3", test::EncodeMp3(test::MakeTone(440, 2.0, 22050, 1), 1, 22050, {false, true}), 22050, 1,
+        {"mp3 mono with ID3", test::EncodeMp3(test::MakeTone(440, 2.0, 22050, 1), 1, 22050, {false, true}),
+         22050, 1, 2.0, 0.06},
+        {"mp3 vbr", test::EncodeMp3(test::MakeTone(440, 2.0, 44100, 2), 2, 44100, {true, false}), 44100, 2,
          2.0, 0.06},
-        {"mp3 vbr", test::EncodeMp3(test::MakeTone(440, 2.0, 44100, 2), 2, 44100, {true, false}), 44100, 2, 2.0, 0.06},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +147,8 @@ TEST(AudioDecoderTest, DataThatIsNotASoundOrClaimsTooMuchIsRefused) {
     id3Noise.insert(id3Noise.end(), noise.begin(), noise.end());
     Bytes hugeLength = ogg;
     const std::size_t last = PageStarts(ogg).back();
-    for (int i = 0; i < 8; ++i) hugeLength[last + 6 + static_cast<std::size_t>(i)] = i < 5 ? 0 : (i == 5 ? 0x10 : 0);
+    for (int i = 0; i < 8; ++i)
+        hugeLength[last + 6 + static_cast<std::size_t>(i)] = i < 5 ? 0 : (i == 5 ? 0x10 : 0);
     FixChecksum(hugeLength, last, ogg.size());
     const Bytes threeChannels = test::EncodeOgg(test::MakeTone(440, 0.2, 44100, 3), 3, 44100);
 
@@ -156,7 +162,8 @@ TEST(AudioDecoderTest, DataThatIsNotASoundOrClaimsTooMuchIsRefused) {
         {"noise", noise, "Unsupported sound format"},
         {"text after OggS", {'O', 'g', 'g', 'S', ' ', 'n', 'o', 't'}, ""},
         {"ogg cut in its first header", Bytes(ogg.begin(), ogg.begin() + 40), ""},
-        {"ogg cut in its setup header", Bytes(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(PageStarts(ogg)[1] + 100)), ""},
+        {"ogg cut in its setup header",
+         Bytes(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(PageStarts(ogg)[1] + 100)), ""},
         {"ID3 tag before noise", id3Noise, ""},
         {"sample rate 0", WithRate(ogg, 0), ""},
         {"sample rate 200 kHz", WithRate(ogg, 200000), "sample rate"},
@@ -174,7 +181,9 @@ TEST(AudioDecoderTest, DataThatIsNotASoundOrClaimsTooMuchIsRefused) {
 }
 
 // Noise makes many pages of a few kilobytes each.
-Bytes NoisyOgg() { return test::EncodeOgg(test::AddNoise(test::MakeTone(440, 2.0, 44100, 2), 0.3f), 2, 44100); }
+Bytes NoisyOgg() {
+    return test::EncodeOgg(test::AddNoise(test::MakeTone(440, 2.0, 44100, 2), 0.3f), 2, 44100);
+}
 
 TEST(AudioDecoderTest, ACutOggHasTheLengthOfItsCompletePages) {
     const Bytes ogg = NoisyOgg();

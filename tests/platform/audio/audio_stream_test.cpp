@@ -120,7 +120,8 @@ TEST(StreamChannelTest, SpeedTwoPlaysInHalfTheTime) {
         mixer.Play(channel, true);
         const std::vector<float> out = Play(mixer, channel, *stream, kRate * 10);
         EXPECT_EQ(mixer.IsActive(channel), ChannelStopped);
-        EXPECT_NEAR(static_cast<double>(out.size() / 2) / kRate, c.outputSeconds, 1024.0 / kRate) << c.frequency;
+        EXPECT_NEAR(static_cast<double>(out.size() / 2) / kRate, c.outputSeconds, 1024.0 / kRate)
+            << c.frequency;
         EXPECT_DOUBLE_EQ(mixer.GetPosition(channel), 2.0);
     }
 }
