@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/audio_decoder.h"
+#include "platform/audio/library_decoder.h"
 
 namespace brio::platform::audio {
 
@@ -28,9 +28,9 @@ std::string Mpg123Error(mpg123_handle* handle, int code) {
     return std::string("MPEG audio data: ") + (text ? text : "unknown error");
 }
 
-class CMp3Decoder : public IAudioDecoder {
+class CMp3Decoder : public CLibraryDecoder {
 public:
-    explicit CMp3Decoder(std::unique_ptr<CAudioSource> source) : m_Source(std::move(source)) {}
+    explicit CMp3Decoder(std::unique_ptr<CAudioSource> source) : CLibraryDecoder(std::move(source)) {}
     ~CMp3Decoder() override {
         if (m_Handle) {
             mpg123_close(m_Handle);
@@ -92,10 +92,6 @@ public:
         return true;
     }
 
-    int GetSampleRate() const override { return m_Rate; }
-    int GetChannelCount() const override { return m_Channels; }
-    std::uint64_t GetFrameCount() const override { return m_Frames; }
-
     std::size_t Read(float* out, std::size_t frameCount) override {
         std::size_t done = 0;
         while (done < frameCount && !m_Ended) {
@@ -106,10 +102,7 @@ public:
             const std::size_t count =
                 std::min(want, bytes / (sizeof(float) * static_cast<std::size_t>(m_Channels)));
             for (std::size_t i = 0; i < count; ++i, ++done) {
-                const float left = m_Buffer[i * m_Channels];
-                const float right = m_Buffer[i * m_Channels + m_Channels - 1];
-                out[done * 2] = std::isfinite(left) ? left : 0.0f;
-                out[done * 2 + 1] = std::isfinite(right) ? right : 0.0f;
+                PutFrame(out, done, m_Buffer[i * m_Channels], m_Buffer[i * m_Channels + m_Channels - 1]);
             }
             // A read that gives nothing many times over is a stall, not progress.
             m_EmptyReads = count == 0 ? m_EmptyReads + 1 : 0;
@@ -145,26 +138,17 @@ private:
                channels == m_Channels && encoding == MPG123_ENC_FLOAT_32;
     }
 
-    std::unique_ptr<CAudioSource> m_Source;
     static constexpr int kMaxEmptyReads = 64;
 
     mpg123_handle* m_Handle = nullptr;
     std::vector<float> m_Buffer;
     int m_EmptyReads = 0;
-    bool m_Ended = false;
-    int m_Rate = 0;
-    int m_Channels = 0;
-    std::uint64_t m_Frames = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<IAudioDecoder> CreateMp3Decoder(std::unique_ptr<CAudioSource> source, std::string& error) {
-    if (!source) return nullptr;
-    auto decoder = std::make_unique<CMp3Decoder>(std::move(source));
-    if (!decoder->Open(error)) return nullptr;
-    error.clear();
-    return decoder;
+    return OpenLibraryDecoder<CMp3Decoder>(std::move(source), error);
 }
 
 }  // namespace brio::platform::audio

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/audio/audio_decoder.h"
+#include "platform/audio/library_decoder.h"
 
 namespace brio::platform::audio {
 
@@ -45,9 +45,9 @@ std::string VorbisError(int code) {
     }
 }
 
-class CVorbisDecoder : public IAudioDecoder {
+class CVorbisDecoder : public CLibraryDecoder {
 public:
-    explicit CVorbisDecoder(std::unique_ptr<CAudioSource> source) : m_Source(std::move(source)) {}
+    explicit CVorbisDecoder(std::unique_ptr<CAudioSource> source) : CLibraryDecoder(std::move(source)) {}
     ~CVorbisDecoder() override {
         if (m_Open) ov_clear(&m_File);
     }
@@ -89,10 +89,6 @@ public:
         return true;
     }
 
-    int GetSampleRate() const override { return m_Rate; }
-    int GetChannelCount() const override { return m_Channels; }
-    std::uint64_t GetFrameCount() const override { return m_Frames; }
-
     std::size_t Read(float* out, std::size_t frameCount) override {
         std::size_t done = 0;
         while (done < frameCount && !m_Ended) {
@@ -113,10 +109,7 @@ public:
             }
             const float* left = pcm[0];
             const float* right = pcm[m_Channels - 1];
-            for (long i = 0; i < count; ++i, ++done) {
-                out[done * 2] = std::isfinite(left[i]) ? left[i] : 0.0f;
-                out[done * 2 + 1] = std::isfinite(right[i]) ? right[i] : 0.0f;
-            }
+            for (long i = 0; i < count; ++i, ++done) PutFrame(out, done, left[i], right[i]);
         }
         return done;
     }
@@ -129,23 +122,14 @@ public:
     }
 
 private:
-    std::unique_ptr<CAudioSource> m_Source;
     OggVorbis_File m_File{};
     bool m_Open = false;
-    bool m_Ended = false;
-    int m_Rate = 0;
-    int m_Channels = 0;
-    std::uint64_t m_Frames = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<IAudioDecoder> CreateVorbisDecoder(std::unique_ptr<CAudioSource> source, std::string& error) {
-    if (!source) return nullptr;
-    auto decoder = std::make_unique<CVorbisDecoder>(std::move(source));
-    if (!decoder->Open(error)) return nullptr;
-    error.clear();
-    return decoder;
+    return OpenLibraryDecoder<CVorbisDecoder>(std::move(source), error);
 }
 
 }  // namespace brio::platform::audio
