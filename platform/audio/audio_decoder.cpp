@@ -45,12 +45,15 @@ private:
 
 }  // namespace
 
+bool CheckSampleRate(long rate, std::string& error) {
+    if (rate >= MinSampleRate && rate <= MaxSampleRate) return true;
+    error = "Unsupported sample rate " + std::to_string(rate) + " Hz";
+    return false;
+}
+
 bool CheckAudioFormat(int rate, int channels, std::uint64_t frames, std::int64_t sourceBytes,
                       std::string& error) {
-    if (rate < MinSampleRate || rate > MaxSampleRate) {
-        error = "Unsupported sample rate " + std::to_string(rate) + " Hz";
-        return false;
-    }
+    if (!CheckSampleRate(rate, error)) return false;
     if (channels < 1 || channels > MaxChannels) {
         error = "Unsupported channel count " + std::to_string(channels);
         return false;
@@ -79,10 +82,7 @@ std::unique_ptr<IAudioDecoder> CreateWavDecoder(std::unique_ptr<CAudioSource> so
         sample = DecodeWav(data, error);
     }
     if (!sample) return nullptr;
-    if (sample->GetFrameCount() == 0) {
-        error = "The sound holds no frames";
-        return nullptr;
-    }
+    if (!CheckSampleRate(sample->rate, error)) return nullptr;
     return std::make_unique<CWavDecoder>(std::move(sample));
 }
 

@@ -50,6 +50,8 @@ std::unique_ptr<IAudioDecoder> CreateWavDecoder(std::unique_ptr<CAudioSource> so
 /// data is refused.
 std::unique_ptr<IAudioDecoder> CreateAudioDecoder(std::unique_ptr<CAudioSource> source, std::string& error);
 
+/// Refuses a rate outside MinSampleRate..MaxSampleRate (taken wide, before it is narrowed to an int).
+bool CheckSampleRate(long rate, std::string& error);
 /// Checks what a header claims against the limits above; sourceBytes bounds the length.
 bool CheckAudioFormat(int rate, int channels, std::uint64_t frames, std::int64_t sourceBytes,
                       std::string& error);

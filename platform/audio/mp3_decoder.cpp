@@ -76,10 +76,7 @@ public:
             error = "MPEG audio data: no frame can be decoded";
             return false;
         }
-        if (rate > MaxSampleRate) {
-            error = "Unsupported sample rate " + std::to_string(rate) + " Hz";
-            return false;
-        }
+        if (!CheckSampleRate(rate, error)) return false;  // before the narrowing below
         if (!CheckAudioFormat(static_cast<int>(rate), channels, static_cast<std::uint64_t>(length),
                               m_Source->GetSize(), error))
             return false;

@@ -76,10 +76,7 @@ public:
                 return false;
             }
         }
-        if (info->rate > MaxSampleRate) {  // before the narrowing below
-            error = "Unsupported sample rate " + std::to_string(info->rate) + " Hz";
-            return false;
-        }
+        if (!CheckSampleRate(info->rate, error)) return false;  // before the narrowing below
         if (!CheckAudioFormat(static_cast<int>(info->rate), info->channels, static_cast<std::uint64_t>(total),
                               m_Source->GetSize(), error))
             return false;
