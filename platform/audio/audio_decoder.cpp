@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/sdl_audio_device.h"
 
 namespace brio::platform::audio {
 
@@ -18,30 +17,6 @@ bool IsMpegFrameHeader(const std::uint8_t* b) {
     return b[0] == 0xFF && (b[1] & 0xE0) == 0xE0 && ((b[1] >> 3) & 3) != 1 && ((b[1] >> 1) & 3) != 0 &&
            (b[2] >> 4) != 15 && ((b[2] >> 2) & 3) != 3;
 }
-
-/// WAV through DecodeWav: the whole data decoded at once, served from memory.
-class CWavDecoder : public IAudioDecoder {
-public:
-    explicit CWavDecoder(std::shared_ptr<const Sample> sample) : m_Sample(std::move(sample)) {}
-
-    int GetSampleRate() const override { return m_Sample->rate; }
-    int GetChannelCount() const override { return m_Sample->channels; }
-    std::uint64_t GetFrameCount() const override { return m_Sample->GetFrameCount(); }
-    std::size_t Read(float* out, std::size_t frameCount) override {
-        const std::size_t count = std::min(frameCount, m_Sample->GetFrameCount() - m_Next);
-        std::copy_n(m_Sample->frames.data() + m_Next * 2, count * 2, out);
-        m_Next += count;
-        return count;
-    }
-    bool Rewind() override {
-        m_Next = 0;
-        return true;
-    }
-
-private:
-    std::shared_ptr<const Sample> m_Sample;
-    std::size_t m_Next = 0;
-};
 
 }  // namespace
 
@@ -67,23 +42,6 @@ bool CheckAudioFormat(int rate, int channels, std::uint64_t frames, std::int64_t
         return false;
     }
     return true;
-}
-
-std::unique_ptr<IAudioDecoder> CreateWavDecoder(std::unique_ptr<CAudioSource> source, std::string& error) {
-    std::shared_ptr<const Sample> sample;
-    if (source->GetData()) {
-        sample = DecodeWav(*source->GetData(), error);
-    } else {
-        std::vector<std::uint8_t> data;
-        if (!source->ReadAll(data)) {
-            error = "Cannot read the sound file";
-            return nullptr;
-        }
-        sample = DecodeWav(data, error);
-    }
-    if (!sample) return nullptr;
-    if (!CheckSampleRate(sample->rate, error)) return nullptr;
-    return std::make_unique<CWavDecoder>(std::move(sample));
 }
 
 std::unique_ptr<IAudioDecoder> CreateAudioDecoder(std::unique_ptr<CAudioSource> source, std::string& error) {
