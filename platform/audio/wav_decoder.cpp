@@ -1,6 +1,6 @@
-// WAV files. Integer PCM (8 to 32 bits) and float data of one or two channels read from a file are
-// streamed: frames are converted as they are read. Data in memory, and the other encodings SDL knows
-// (ADPCM, more channels), are decoded whole by DecodeWav and served from memory.
+// WAV files. Integer PCM (8 to 32 bits) and float data of one or two channels are streamed: frames are
+// converted as they are read. The other encodings SDL knows (ADPCM, more channels) are decoded whole by
+// DecodeWav and served from memory.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -178,7 +178,7 @@ bool FindStreamFormat(CAudioSource& source, CWavStreamDecoder::Format& format) {
 std::unique_ptr<IAudioDecoder> CreateWavDecoder(std::unique_ptr<CAudioSource> source, std::string& error) {
     if (!source) return nullptr;
     CWavStreamDecoder::Format format;
-    if (!source->GetData() && FindStreamFormat(*source, format)) {
+    if (FindStreamFormat(*source, format)) {
         if (!CheckAudioFormat(format.rate, format.channels, format.frames, source->GetSize(), error))
             return nullptr;
         error.clear();

@@ -1,5 +1,5 @@
-// Mutated copies of small sound files through both compressed-audio decoders: every case opens and
-// decodes to the end, or is refused, without a crash, a hang or a sample that is not finite.
+// Mutated copies of small sound files through every decoder (Vorbis, MPEG audio, WAV): every case opens
+// and decodes to the end, or is refused, without a crash, a hang or a sample that is not finite.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,11 +60,11 @@ Bytes Mutate(const Bytes& seed, const std::vector<Bytes>& donors, std::mt19937& 
 }
 
 // Open and decode to the end; the frames decoded, or -1 when refused.
-long long OpenAndDecode(const Bytes& data, bool vorbis) {
-    auto source = std::make_unique<CAudioSource>(std::make_shared<const Bytes>(data));
+using Factory = std::unique_ptr<IAudioDecoder> (*)(std::unique_ptr<CAudioSource>, std::string&);
+
+long long OpenAndDecode(const Bytes& data, Factory factory) {
     std::string error;
-    auto decoder =
-        vorbis ? CreateVorbisDecoder(std::move(source), error) : CreateMp3Decoder(std::move(source), error);
+    auto decoder = factory(std::make_unique<CAudioSource>(std::make_shared<const Bytes>(data)), error);
     if (!decoder) {
         EXPECT_FALSE(error.empty());
         return -1;
@@ -87,15 +87,16 @@ TEST(AudioDecoderFuzzTest, MutatedFilesAreDecodedOrRefused) {
         test::EncodeOgg(test::MakeTone(440, 0.5, 44100, 2), 2, 44100),
         test::EncodeMp3(test::MakeTone(440, 0.5, 22050, 1), 1, 22050, {false, true}),
         test::EncodeMp3(test::MakeTone(440, 0.5, 44100, 2), 2, 44100, {true, false}),
+        test::EncodeWav(test::MakeTone(440, 0.05, 22050, 2), 2, 22050),
     };
+    const Factory factories[] = {&CreateVorbisDecoder, &CreateMp3Decoder, &CreateWavDecoder};
     for (std::size_t s = 0; s < seeds.size(); ++s) {
         int opened = 0;
         for (int i = 0; i < kCasesPerSeed; ++i) {
             std::mt19937 random(static_cast<unsigned>(s * 100000 + static_cast<std::size_t>(i)));
             const Bytes data = Mutate(seeds[s], seeds, random);
             SCOPED_TRACE("seed " + std::to_string(s) + ", case " + std::to_string(i));
-            opened += OpenAndDecode(data, true) >= 0;
-            opened += OpenAndDecode(data, false) >= 0;
+            for (Factory factory : factories) opened += OpenAndDecode(data, factory) >= 0;
             if (HasFailure()) return;
         }
         EXPECT_GT(opened, 0) << s;  // the mutations leave some files whole enough to play
