@@ -65,7 +65,11 @@ void CStreamFeeder::Run() {
             lock.lock();
             continue;
         }
-        m_Wake.wait_for(lock, kPassInterval, [this] { return m_Stop || m_Woken; });
+        const auto woken = [this] { return m_Stop || m_Woken; };
+        if (m_Streams.empty())
+            m_Wake.wait(lock, woken);
+        else
+            m_Wake.wait_for(lock, kPassInterval, woken);
     }
 }
 
