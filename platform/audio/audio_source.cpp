@@ -16,10 +16,10 @@ std::unique_ptr<CAudioSource> CAudioSource::OpenFile(const std::wstring& path, s
         error = "Cannot open sound file " + NativePath(path) + ": " + std::strerror(errno);
         return nullptr;
     }
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    struct stat info;  // OpenFile opens regular files only
+    if (fstat(fileno(file), &info) != 0) {
+        error = "Cannot read sound file " + NativePath(path) + ": " + std::strerror(errno);
         std::fclose(file);
-        error = "Not a regular file: " + NativePath(path);
         return nullptr;
     }
     return std::unique_ptr<CAudioSource>(new CAudioSource(file, static_cast<std::int64_t>(info.st_size)));

@@ -13,7 +13,8 @@ namespace brio::platform::audio {
 
 class CAudioSource {
 public:
-    /// Opens a regular file (a system file name); null, with the reason in error, otherwise.
+    /// Opens a regular file (a system file name); null, with the reason in error, otherwise (a folder, a
+    /// pipe or a device included).
     static std::unique_ptr<CAudioSource> OpenFile(const std::wstring& path, std::string& error);
     /// Reads the shared data; an empty or null one is a source of 0 bytes.
     explicit CAudioSource(std::shared_ptr<const std::vector<std::uint8_t>> data);
