@@ -39,7 +39,7 @@ private:
 
 std::vector<std::wstring> Ids(const CBaseWidget& w) {
     std::vector<std::wstring> ids;
-    for (const auto& child : w.GetWidgets()) ids.push_back(child->GetId());
+    for (const auto& child : w.GetChildren()) ids.push_back(child->GetId());
     return ids;
 }
 
@@ -55,7 +55,7 @@ TEST(Widget, ChildrenKeepDescendingLayerOrder) {
     a->SetLayer(10);
     EXPECT_EQ(Ids(root), (std::vector<std::wstring>{L"top", L"a", L"b", L"five", L"three"}));
     root.AddWidget(a);  // already a child: nothing
-    EXPECT_EQ(root.GetWidgets().size(), 5u);
+    EXPECT_EQ(root.GetChildren().size(), 5u);
     EXPECT_EQ(a->GetParent(), &root);
 }
 
@@ -69,9 +69,9 @@ TEST(Widget, DeadChildrenLeaveAtTheUpdateAndLookupsGoDeep) {
     Probe stranger(L"x");
     EXPECT_FALSE(root.RemoveWidget(&stranger));
     EXPECT_TRUE(root.RemoveWidget(outer.get()));
-    EXPECT_EQ(root.GetWidgets().size(), 1u);  // until the update
+    EXPECT_EQ(root.GetChildren().size(), 1u);  // until the update
     root.UpdateTree();
-    EXPECT_TRUE(root.GetWidgets().empty());
+    EXPECT_TRUE(root.GetChildren().empty());
     EXPECT_EQ(outer->GetParent(), nullptr);
 }
 
