@@ -59,8 +59,10 @@ void CBaseWidget::SetSize(float width, float height) {
         m_Layout->Place();
     }
     if (old != m_Size) {
+        // The layout box places its children; the others follow their anchors.
         const WidgetList children = m_Children;
-        for (const WidgetPtr& child : children) child->OnParentResized(old);
+        for (const WidgetPtr& child : children)
+            if (!m_Layout || !m_Layout->Holds(child.get())) child->OnParentResized(old);
     }
 }
 

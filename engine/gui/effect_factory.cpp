@@ -5,8 +5,9 @@
 namespace brio::gui {
 
 EffectFactory& GetEffectFactory() {
-    static EffectFactory factory;
-    return factory;
+    // Never destroyed: Loki's factory destructor erases its entries while it walks them.
+    static EffectFactory* factory = new EffectFactory;
+    return *factory;
 }
 
 boost::intrusive_ptr<CEffect> CreateEffect(const std::wstring& name) {

@@ -22,9 +22,13 @@ CLayoutBox CLayoutBox::FromDescription(const core::CSettingsGroup& element) {
 }
 
 void CLayoutBox::AddItem(CWidget* widget) {
-    if (!widget || std::find(m_Items.begin(), m_Items.end(), widget) != m_Items.end()) return;
+    if (!widget || Holds(widget)) return;
     m_Items.push_back(widget);
     m_Offsets.push_back(widget->GetOffset());
+}
+
+bool CLayoutBox::Holds(const CWidget* widget) const {
+    return std::find(m_Items.begin(), m_Items.end(), widget) != m_Items.end();
 }
 
 void CLayoutBox::RemoveItem(const CWidget* widget) {

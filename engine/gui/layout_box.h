@@ -2,7 +2,8 @@
 // right, with a gap between them, inside the widget's insets. Hidden children take no place. With
 // stretch each child takes the whole inner width (or height) of the widget; with fit the widget takes
 // the size of its content. The box holds its children in the order they were added (descriptions add
-// them in document order), which the layer order of the child list does not keep.
+// them in document order), which the layer order of the child list does not keep. Its children do not
+// follow their anchors: the box places them.
 #pragma once
 
 #include <vector>
@@ -33,6 +34,7 @@ public:
     void AddItem(CWidget* widget);
     void RemoveItem(const CWidget* widget);
     const std::vector<CWidget*>& GetItems() const { return m_Items; }
+    bool Holds(const CWidget* widget) const;
 
     /// Computes the place of every item inside the owner's insets and the size of the content
     /// (insets included); with stretch it sizes the items across.

@@ -44,8 +44,9 @@ const WidgetType BuiltInTypes[] = {
 }  // namespace
 
 WidgetFactory& GetWidgetFactory() {
-    static WidgetFactory factory;
-    return factory;
+    // Never destroyed: Loki's factory destructor erases its entries while it walks them.
+    static WidgetFactory* factory = new WidgetFactory;
+    return *factory;
 }
 
 void RegisterWidgetTypes() {
