@@ -36,7 +36,8 @@ constexpr std::wstring_view WidgetTypeSuffix = L"_widget";
 
 bool NamesWidgetType(const std::wstring& name) {
     return name.size() >= WidgetTypeSuffix.size() &&
-           name.compare(name.size() - WidgetTypeSuffix.size(), WidgetTypeSuffix.size(), WidgetTypeSuffix) == 0;
+           name.compare(name.size() - WidgetTypeSuffix.size(), WidgetTypeSuffix.size(), WidgetTypeSuffix) ==
+               0;
 }
 
 }  // namespace
@@ -251,14 +252,16 @@ void CBaseWidget::Load(const core::CSettingsGroup& description, const core::CSet
     const bool sized = ReadFloat(description, L"width", size.x) | ReadFloat(description, L"height", size.y);
     graphics::Color color = m_Color;
     if (ReadColor(description, L"color", color)) SetColor(color);
-    if (const core::CSettingsGroup* insets = description.GetChildRef(L"insets")) SetInsets(ReadInsets(*insets));
+    if (const core::CSettingsGroup* insets = description.GetChildRef(L"insets"))
+        SetInsets(ReadInsets(*insets));
     if (const core::CSettingsGroup* layout = description.GetChildRef(L"layout"))
         SetLayoutBox(std::make_unique<CLayoutBox>(CLayoutBox::FromDescription(*layout)));
     if (sized) SetSize(size.x, size.y);
     LoadChildren(description, templates);
 }
 
-void CBaseWidget::LoadChildren(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
+void CBaseWidget::LoadChildren(const core::CSettingsGroup& description,
+                               const core::CSettingsGroup& templates) {
     for (const core::CSettingsGroup::Ptr& element : description.GetChildren()) {
         const std::wstring& type = element->GetId();
         if (!NamesWidgetType(type)) continue;

@@ -43,10 +43,13 @@ void CButtonWidget::SetImage(const graphics::CImage& image) {
         graphics::CImage part(image);
         if (part.GetTexture()) {
             part.SetSourceRect(misc::Rect<int>(i * quarter, 0, quarter, size.y));
-            part.SetRect(misc::Rect<float>(0.0f, 0.0f, static_cast<float>(quarter), static_cast<float>(size.y)));
+            part.SetRect(
+                misc::Rect<float>(0.0f, 0.0f, static_cast<float>(quarter), static_cast<float>(size.y)));
         }
-        if (!m_Images[i]) m_Images[i] = new CImageWidget(part, std::wstring(), LayerTop, 0);
-        else m_Images[i]->GetImage() = part;
+        if (!m_Images[i])
+            m_Images[i] = new CImageWidget(part, std::wstring(), LayerTop, 0);
+        else
+            m_Images[i]->GetImage() = part;
         m_Images[i]->SetSize(static_cast<float>(quarter), static_cast<float>(size.y));
     }
     FitSize();
@@ -119,7 +122,8 @@ bool CButtonWidget::OnMouseMove(const misc::Vector<int>& point, int keys, bool b
     return true;
 }
 
-bool CButtonWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CButtonWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys,
+                                bool broadcast) {
     if (broadcast || m_State == StateDisabled) return false;
     if (button != LeftButton) return CWidget::OnMouseDown(point, button, keys, false);
     m_Pressed = true;
@@ -128,7 +132,8 @@ bool CButtonWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons but
 }
 
 bool CButtonWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
-    if (button != LeftButton || !m_Pressed) return broadcast ? false : CWidget::OnMouseUp(point, button, keys, false);
+    if (button != LeftButton || !m_Pressed)
+        return broadcast ? false : CWidget::OnMouseUp(point, button, keys, false);
     m_Pressed = false;
     const bool click = !broadcast && Contains(point);
     ChangeState(Contains(point) ? StateOver : StateNormal);

@@ -23,8 +23,8 @@ public:
     /// No picture and no label (the factory's "button_widget").
     CButtonWidget();
     /// The label (may be null) becomes a child; the mask gains mouse moves and releases.
-    CButtonWidget(const graphics::CImage& image, const LabelPtr& label, const std::wstring& id, unsigned int layer,
-                  int broadcastMask);
+    CButtonWidget(const graphics::CImage& image, const LabelPtr& label, const std::wstring& id,
+                  unsigned int layer, int broadcastMask);
 
     /// Cuts the picture into the four state pictures and sizes the button (a quarter of the picture
     /// wide, or the label's size when larger).

@@ -9,8 +9,9 @@ void PlayGuiSound(const std::wstring& id) {
     if (id.empty()) return;
     core::CApplication* app = core::GetApplication();
     auto* audio = app ? dynamic_cast<sound::CAudioManager*>(app->GetAudioManager()) : nullptr;
-    if (audio) audio->Play(id, sound::Unchanged, sound::Unchanged, sound::UnchangedInt, sound::UnchangedInt,
-                           sound::Unchanged);
+    if (audio)
+        audio->Play(id, sound::Unchanged, sound::Unchanged, sound::UnchangedInt, sound::UnchangedInt,
+                    sound::Unchanged);
 }
 
 }  // namespace brio::gui

@@ -63,7 +63,8 @@ void CImageWidget::DoDraw(graphics::CRenderer* renderer) {
             const misc::Vector<float> natural = GetPreferredSize();
             float scale = 1.0f;
             if (natural.x > m_Size.x || natural.y > m_Size.y)
-                scale = std::min(natural.x > 0 ? m_Size.x / natural.x : 1.0f, natural.y > 0 ? m_Size.y / natural.y : 1.0f);
+                scale = std::min(natural.x > 0 ? m_Size.x / natural.x : 1.0f,
+                                 natural.y > 0 ? m_Size.y / natural.y : 1.0f);
             const float w = natural.x * scale, h = natural.y * scale;
             rect = misc::Rect<float>((m_Size.x - w) / 2, (m_Size.y - h) / 2, w, h);
         }

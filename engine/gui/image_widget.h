@@ -16,9 +16,11 @@ public:
     /// No picture (the factory's "image_widget").
     CImageWidget();
     /// The picture of that texture id; an id naming no texture gives a picture without texture.
-    CImageWidget(const std::wstring& imageName, const std::wstring& id, unsigned int layer, int broadcastMask);
+    CImageWidget(const std::wstring& imageName, const std::wstring& id, unsigned int layer,
+                 int broadcastMask);
     /// A copy of the picture.
-    CImageWidget(const graphics::CImage& image, const std::wstring& id, unsigned int layer, int broadcastMask);
+    CImageWidget(const graphics::CImage& image, const std::wstring& id, unsigned int layer,
+                 int broadcastMask);
 
     /// Replace the picture; the widget takes its size.
     void SetImage(const std::wstring& imageName);

@@ -17,19 +17,27 @@ constexpr int MeasureBox = 100000;
 
 int HorizontalFlag(int justification) {
     switch (justification) {
-        case JustifyLeft: return graphics::TextAlignLeft;
-        case JustifyCenterH: return graphics::TextAlignCenter;
-        case JustifyRight: return graphics::TextAlignRight;
-        default: return 0;
+        case JustifyLeft:
+            return graphics::TextAlignLeft;
+        case JustifyCenterH:
+            return graphics::TextAlignCenter;
+        case JustifyRight:
+            return graphics::TextAlignRight;
+        default:
+            return 0;
     }
 }
 
 int VerticalFlag(int justification) {
     switch (justification) {
-        case JustifyTop: return graphics::TextAlignTop;
-        case JustifyCenterV: return graphics::TextAlignMiddle;
-        case JustifyBottom: return graphics::TextAlignBottom;
-        default: return 0;
+        case JustifyTop:
+            return graphics::TextAlignTop;
+        case JustifyCenterV:
+            return graphics::TextAlignMiddle;
+        case JustifyBottom:
+            return graphics::TextAlignBottom;
+        default:
+            return 0;
     }
 }
 
@@ -68,7 +76,8 @@ void CLabelWidget::ResizeToFitText(bool exact) {
 }
 
 void CLabelWidget::SetJustifications(JustificationH horizontal, JustificationV vertical) {
-    m_TextFlags = (m_TextFlags & ~graphics::TextAlignMask) | HorizontalFlag(horizontal) | VerticalFlag(vertical);
+    m_TextFlags =
+        (m_TextFlags & ~graphics::TextAlignMask) | HorizontalFlag(horizontal) | VerticalFlag(vertical);
 }
 
 void CLabelWidget::SetFontScale(float scale) {
@@ -80,7 +89,8 @@ misc::Vector<float> CLabelWidget::GetPreferredSize() const {
     if (!m_Font || text.empty()) return {0.0f, 0.0f};
     const misc::Rect<int> box(0, 0, MeasureBox, MeasureBox);
     misc::Vector<int> size;
-    if (!MeasuringRender().RenderText(m_Font, text.c_str(), &box, m_TextFlags & ~graphics::TextAlignMask, 0, size))
+    if (!MeasuringRender().RenderText(m_Font, text.c_str(), &box, m_TextFlags & ~graphics::TextAlignMask, 0,
+                                      size))
         return {0.0f, 0.0f};
     return {static_cast<float>(size.x) * m_FontScale, static_cast<float>(size.y) * m_FontScale};
 }
@@ -118,7 +128,8 @@ void CLabelWidget::DoDraw(graphics::CRenderer* renderer) {
         renderer->ApplyMatrix(misc::MatrixScale(m_FontScale, m_FontScale));
         const misc::Rect<int> box(0, 0, misc::TruncateToInt(m_Size.x / m_FontScale),
                                   misc::TruncateToInt(m_Size.y / m_FontScale));
-        renderer->RenderString(m_Font, text, &box, m_TextFlags, 0, nullptr, nullptr, nullptr, nullptr, -1, -1);
+        renderer->RenderString(m_Font, text, &box, m_TextFlags, 0, nullptr, nullptr, nullptr, nullptr, -1,
+                               -1);
     }
     CWidget::DoDraw(renderer);
 }

@@ -23,8 +23,8 @@ public:
     /// No font, no text (the factory's "label_widget").
     CLabelWidget();
     /// The font is not owned (null: nothing is drawn).
-    CLabelWidget(const graphics::CFont* font, const std::wstring& text, const std::wstring& id, unsigned int layer,
-                 int broadcastMask);
+    CLabelWidget(const graphics::CFont* font, const std::wstring& text, const std::wstring& id,
+                 unsigned int layer, int broadcastMask);
 
     /// The new source text; string references are resolved. Raises no event.
     void SetText(const std::wstring& text);

@@ -60,7 +60,8 @@ void CLayoutBox::Compute(const CBaseWidget& owner) {
         if (!first) along += m_Gap;
         first = false;
         const misc::Vector<float>& own = item.GetSize();
-        m_Offsets[i] = vertical ? misc::Vector<float>(insets.Left, along) : misc::Vector<float>(along, insets.Top);
+        m_Offsets[i] =
+            vertical ? misc::Vector<float>(insets.Left, along) : misc::Vector<float>(along, insets.Top);
         along += vertical ? own.y : own.x;
         widest = std::max(widest, vertical ? own.x : own.y);
     }

@@ -23,7 +23,8 @@ void CPositionChangeEffect::UpdateWidget(CBaseWidget& widget) {
         case EffectSchedule::Between: {
             const float t = now - m_Schedule.start;
             const float d = m_Schedule.duration;
-            widget.SetOffset(m_Start.x + (m_Target.x - m_Start.x) * t / d, m_Start.y + t * (m_Target.y - m_Start.y) / d);
+            widget.SetOffset(m_Start.x + (m_Target.x - m_Start.x) * t / d,
+                             m_Start.y + t * (m_Target.y - m_Start.y) / d);
             break;
         }
         case EffectSchedule::Before:

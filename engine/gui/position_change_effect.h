@@ -12,7 +12,8 @@ namespace brio::gui {
 class CPositionChangeEffect : public CEffect {
 public:
     /// parent: the timer the effect's own timer runs under; null for the root timer.
-    CPositionChangeEffect(const misc::Vector<float>& target, float duration, float delay, core::CTimer* parent);
+    CPositionChangeEffect(const misc::Vector<float>& target, float duration, float delay,
+                          core::CTimer* parent);
 
     /// The start offset becomes the widget's; the start time becomes now plus the delay.
     void InitWidget(CBaseWidget& widget) override;

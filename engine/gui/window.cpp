@@ -91,7 +91,8 @@ bool CWindow::OnClose() {
 }
 
 bool CWindow::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
-    return ScriptAnswers(".OnChar", ch, keys, data, broadcast) || CBaseWindow::OnChar(ch, keys, data, broadcast);
+    return ScriptAnswers(".OnChar", ch, keys, data, broadcast) ||
+           CBaseWindow::OnChar(ch, keys, data, broadcast);
 }
 
 bool CWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
@@ -100,7 +101,8 @@ bool CWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
 }
 
 bool CWindow::OnKeyUp(int key, int keys, int data, bool broadcast) {
-    return ScriptAnswers(".OnKeyUp", key, keys, data, broadcast) || CBaseWindow::OnKeyUp(key, keys, data, broadcast);
+    return ScriptAnswers(".OnKeyUp", key, keys, data, broadcast) ||
+           CBaseWindow::OnKeyUp(key, keys, data, broadcast);
 }
 
 bool CWindow::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {

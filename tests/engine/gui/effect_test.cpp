@@ -52,8 +52,8 @@ TEST_F(EffectTest, EffectsStepAfterTheirDelayOnTheirOwnTimer) {
     };
     // Position 0,0 -> 100,50 over 200 ms after 100 ms; colour white -> 0,0,0,0 over 1000 ms at once.
     const Case cases[] = {
-        {50, {0, 0}, {242, 242, 242, 242}},      {100, {0, 0}, {229, 229, 229, 229}},
-        {200, {50, 25}, {204, 204, 204, 204}},   {500, {100, 50}, {127, 127, 127, 127}},
+        {50, {0, 0}, {242, 242, 242, 242}},    {100, {0, 0}, {229, 229, 229, 229}},
+        {200, {50, 25}, {204, 204, 204, 204}}, {500, {100, 50}, {127, 127, 127, 127}},
         {1000, {100, 50}, {0, 0, 0, 0}},
     };
     core::CTimer* parent = time.AttachTimer(L"effects");

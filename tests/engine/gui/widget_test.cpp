@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/effect.h"
 #include "engine/gui/widget_factory.h"
-#include "engine/core/log.h"
 #include "support/log_service.h"
 
 namespace brio::gui {
@@ -194,11 +194,15 @@ class Recorder : public CWidget {
 public:
     Recorder(const std::wstring& id, std::vector<std::wstring>& log) : CWidget(id), m_Log(log) {}
     void DoUpdate() override { m_Log.push_back(GetId() + L" update"); }
-    bool OnMouseMove(const Vector<int>& p, int, bool broadcast) override { return Note(L"move", p, broadcast); }
+    bool OnMouseMove(const Vector<int>& p, int, bool broadcast) override {
+        return Note(L"move", p, broadcast);
+    }
     bool OnMouseDown(const Vector<int>& p, MouseButtons, int, bool broadcast) override {
         return Note(L"down", p, broadcast);
     }
-    bool OnMouseUp(const Vector<int>& p, MouseButtons, int, bool broadcast) override { return Note(L"up", p, broadcast); }
+    bool OnMouseUp(const Vector<int>& p, MouseButtons, int, bool broadcast) override {
+        return Note(L"up", p, broadcast);
+    }
 
 private:
     bool Note(const wchar_t* what, const Vector<int>& p, bool broadcast) {
@@ -237,9 +241,9 @@ TEST(Widget, UpdateTreeDropsTheDeadThenRunsEffectsChildrenAndItself) {
     root->UpdateTree();
     root->AddFlags(FlagDisabled);  // its own update stops, its children's goes on
     root->UpdateTree();
-    EXPECT_EQ(log, (std::vector<std::wstring>{L"gone init root", L"kept init root", L"kept update, children 1",
-                                              L"child update", L"root update", L"kept update, children 1",
-                                              L"child update"}));
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"gone init root", L"kept init root",
+                                              L"kept update, children 1", L"child update", L"root update",
+                                              L"kept update, children 1", L"child update"}));
     EXPECT_EQ(root->GetEffects().size(), 1u);
     root->RemoveAllEffects();
     EXPECT_TRUE(root->GetEffects().empty());
@@ -257,7 +261,11 @@ TEST(Widget, PolyAndAdaptPosThroughOffsetAndRotation) {
     const Case cases[] = {
         {{3.9f, 4.1f}, false, {{3.9f, 4.1f}, {13.9f, 4.1f}, {13.9f, 24.1f}, {3.9f, 24.1f}}, {10, 10}, {7, 6}},
         {{100, 50}, true, {{100, 50}, {100, 60}, {80, 60}, {80, 50}}, {95, 55}, {5, 5}},
-        {{100.7f, 50.2f}, true, {{100.7f, 50.2f}, {100.7f, 60.2f}, {80.7f, 60.2f}, {80.7f, 50.2f}}, {90, 52}, {2, 10}},
+        {{100.7f, 50.2f},
+         true,
+         {{100.7f, 50.2f}, {100.7f, 60.2f}, {80.7f, 60.2f}, {80.7f, 50.2f}},
+         {90, 52},
+         {2, 10}},
     };
     for (const Case& c : cases) {
         Probe w(L"w");
@@ -340,7 +348,7 @@ TEST(Widget, APressedChildKeepsTheMovesAndTheReleaseUntilTheRelease) {
     window.AddWidget(right);
     using B = CBaseWidget;
     window.OnMouseDown({10, 10}, B::LeftButton, 0, false);
-    window.OnMouseMove({80, 10}, 0, false);              // over the right child: still the left one's
+    window.OnMouseMove({80, 10}, 0, false);                  // over the right child: still the left one's
     window.OnMouseDown({80, 10}, B::RightButton, 0, false);  // other buttons go by the pointer
     window.OnMouseUp({80, 10}, B::LeftButton, 0, false);
     window.OnMouseMove({80, 10}, 0, false);  // released: by the pointer again

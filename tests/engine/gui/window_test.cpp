@@ -40,10 +40,11 @@ namespace {
 using misc::Vector;
 using B = CBaseWidget;
 
-constexpr std::uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00, Yellow = 0xFFFF00,
-                        Cyan = 0x00FFFF, Grey = 0x808080, White = 0xFFFFFF;
+constexpr std::uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00, Yellow = 0xFFFF00, Cyan = 0x00FFFF,
+                        Grey = 0x808080, White = 0xFFFFFF;
 
-void WriteTga(const std::filesystem::path& path, int width, int height, const std::function<std::uint32_t(int)>& at) {
+void WriteTga(const std::filesystem::path& path, int width, int height,
+              const std::function<std::uint32_t(int)>& at) {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) pixels.push_back(0xFF000000u | at(x));
@@ -68,8 +69,10 @@ protected:
         lua::CLua::SetReportSink([this](const std::string& text) { reports += text + "\n"; });
         graphics::CImage::SetTimeManager(&time);
         RegisterWidgetTypes();
-        GetEffectFactory().Register(L"test_show", [] { return static_cast<CEffect*>(new StartRecorder(L"show ")); });
-        GetEffectFactory().Register(L"test_hide", [] { return static_cast<CEffect*>(new StartRecorder(L"hide ")); });
+        GetEffectFactory().Register(L"test_show",
+                                    [] { return static_cast<CEffect*>(new StartRecorder(L"show ")); });
+        GetEffectFactory().Register(L"test_hide",
+                                    [] { return static_cast<CEffect*>(new StartRecorder(L"hide ")); });
 
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir.Path());
@@ -80,7 +83,8 @@ protected:
         WriteTga("glyphs.tga", 8, 8, [](int) { return White; });
         Write("small.xml", R"(<?xml version="1.0"?><data><Font PixHeight="8" Space="3"/>
             <Char Code="a" Rect="0 0 4 7" Width="5"/><Char Code="b" Rect="4 0 8 7" Width="5"/></data>)");
-        Write("strings.xml", R"(<?xml version="1.0" encoding="UTF-8"?><strings><string id="12">ab</string></strings>)");
+        Write("strings.xml",
+              R"(<?xml version="1.0" encoding="UTF-8"?><strings><string id="12">ab</string></strings>)");
         Write("gui.xml", R"(<?xml version="1.0"?>
             <GUI><menus>
               <window id="main" window_template="dialog" x="10" y="20" show_effect="test_show">
@@ -184,7 +188,7 @@ TEST_F(WindowTest, LoadedWindowShowsItsPictureLabelAndButton) {
     EXPECT_EQ(main->GetScriptTable(), "menu");
     auto label = boost::dynamic_pointer_cast<CLabelWidget>(main->GetWidget(L"caption", false));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetText(), L"ab");  // "$12"
+    EXPECT_EQ(label->GetText(), L"ab");                 // "$12"
     EXPECT_EQ(label->GetSize(), Vector<float>(10, 8));  // two advances of 5
     struct Case {
         int x, y;
@@ -192,8 +196,9 @@ TEST_F(WindowTest, LoadedWindowShowsItsPictureLabelAndButton) {
         const char* what;
     };
     const Case cases[] = {
-        {70, 22, Blue, "background"}, {16, 26, Red, "picture"},   {15, 42, White, "label 'a'"},
-        {18, 42, Blue, "between the glyphs"}, {21, 45, White, "label 'b'"}, {45, 53, Green, "button"},
+        {70, 22, Blue, "background"}, {16, 26, Red, "picture"},
+        {15, 42, White, "label 'a'"}, {18, 42, Blue, "between the glyphs"},
+        {21, 45, White, "label 'b'"}, {45, 53, Green, "button"},
         {9, 22, 0, "outside"},
     };
     for (const Case& c : cases) EXPECT_EQ(PixelAfterDraw(*main, c.x, c.y), c.color) << c.what;
@@ -212,7 +217,7 @@ TEST_F(WindowTest, ButtonClickReachesTheScriptAndEffectsStartOnOpenAndClose) {
     EXPECT_EQ(g_Started, (std::vector<std::wstring>{L"show main"}));
     Click(*main, {35, 34});
     EXPECT_EQ(Events(), "pressed nil nil");  // the window and the button are nil until brio.gui is bound
-    Click(*main, {5, 40});                    // not on the button
+    Click(*main, {5, 40});                   // not on the button
     EXPECT_EQ(Events(), "pressed nil nil");
     EXPECT_TRUE(main->OnClose());
     EXPECT_EQ(g_Started, (std::vector<std::wstring>{L"show main", L"hide main"}));
@@ -244,15 +249,23 @@ TEST_F(WindowTest, ButtonStatesUnderSyntheticInput) {
     };
     const Step steps[] = {
         {[&] { move(35, 34); }, CButtonWidget::StateOver, Yellow, "over"},
-        {[&] { for (bool b : {false, true}) main->OnMouseDown({35, 34}, B::LeftButton, 0, b); },
+        {[&] {
+             for (bool b : {false, true}) main->OnMouseDown({35, 34}, B::LeftButton, 0, b);
+         },
          CButtonWidget::StatePressed, Cyan, "pressed"},
         {[&] { move(5, 5); }, CButtonWidget::StateNormal, Green, "pressed, pointer away"},
         {[&] { move(36, 35); }, CButtonWidget::StatePressed, Cyan, "pressed, pointer back"},
-        {[&] { for (bool b : {false, true}) main->OnMouseUp({36, 35}, B::LeftButton, 0, b); },
+        {[&] {
+             for (bool b : {false, true}) main->OnMouseUp({36, 35}, B::LeftButton, 0, b);
+         },
          CButtonWidget::StateOver, Yellow, "released on it"},
         {[&] { move(5, 5); }, CButtonWidget::StateNormal, Green, "left"},
         {[&] { button->DisableButton(true); }, CButtonWidget::StateDisabled, Grey, "disabled"},
-        {[&] { move(35, 34); Click(*main, {35, 34}); }, CButtonWidget::StateDisabled, Grey, "disabled, clicked"},
+        {[&] {
+             move(35, 34);
+             Click(*main, {35, 34});
+         },
+         CButtonWidget::StateDisabled, Grey, "disabled, clicked"},
         {[&] { button->DisableButton(false); }, CButtonWidget::StateNormal, Green, "enabled"},
     };
     for (const Step& s : steps) {
@@ -307,7 +320,8 @@ public:
     }
     void ExitLoop() override { exit = true; }
     bool CreateOrResizeWindow(bool, bool, unsigned int, unsigned int) override { return true; }
-    platform::LResult WindowProc(platform::HWindow, std::uint32_t, platform::WParam, platform::LParam) override {
+    platform::LResult WindowProc(platform::HWindow, std::uint32_t, platform::WParam,
+                                 platform::LParam) override {
         return 0;
     }
     void MessageLoop() override {}
@@ -338,10 +352,16 @@ TEST_F(WindowTest, ModalChildWindowTakesTheInputUntilItEnds) {
     dialog->SetOffset(40, 40);
     std::vector<Vector<float>> seen;
     loop.steps = {
-        [&] { Click(*main, {35, 34}); },   // the parent's button, under the dialog: blocked
-        [&] { main->UpdateTree(); },        // the child window updates with its parent
-        [&] { Click(*main, {75, 74}); },   // the dialog's button: (35, 34) inside the dialog at (40, 40)
-        [&] { seen.push_back({-1, -1}); },  // not reached
+        [&] {
+            Click(*main, {35, 34});
+        },                            // the parent's button, under the dialog: blocked
+        [&] { main->UpdateTree(); },  // the child window updates with its parent
+        [&] {
+            Click(*main, {75, 74});
+        },  // the dialog's button: (35, 34) inside the dialog at (40, 40)
+        [&] {
+            seen.push_back({-1, -1});
+        },  // not reached
     };
     EXPECT_EQ(main->DoModal(dialog), 1);
     EXPECT_EQ(loop.loops, 1);
