@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/base/vector.h"
+#include "engine/lua/engine_bindings.h"
 #include "tests/binding/script_fixture.h"
 
 namespace brio::test {
@@ -85,6 +87,15 @@ TEST_F(CallLuaFunctionTest, ArgumentsOtherResultsAndTheNoResultForm) {
     EXPECT_FALSE(corvid::HasLuaFunction(L(), "menu.notfunction"));
     EXPECT_FALSE(corvid::HasLuaFunction(L(), "menu.none"));
     EXPECT_EQ(lua_gettop(L()), top);
+}
+
+TEST_F(CallLuaFunctionTest, ObjectsOfBoundClassesArriveAsTheirValues) {
+    misc::RegisterBindings(m_Lua);
+    Run("function menu.sum(p, q) return p.X + p.Y + q.X end");
+    const misc::Vector<int> point(3, 4);
+    const misc::Vector<float> other(0.5f, 0);
+    EXPECT_FLOAT_EQ(corvid::CallLuaFunction<float>(L(), "menu.sum", point, &other), 7.5f);
+    EXPECT_EQ(m_Errors, "");
 }
 
 }  // namespace
