@@ -162,6 +162,16 @@ TEST(Widget, RenderPlacesTheSubtreeAndRestoresTheState) {
     EXPECT_NEAR(child->origins[1].x, 25.0f, 1e-4f);
     EXPECT_NEAR(child->origins[1].y, 34.0f, 1e-4f);
     EXPECT_TRUE(renderer.GetMatrix() == misc::MatrixIdentity());
+
+    // Offsets are drawn at whole pixels unless FlagDrawFloatRect.
+    child->SetOffset(30.6f, 40.4f);
+    child->Render(&renderer);
+    child->AddFlags(FlagDrawFloatRect);
+    child->Render(&renderer);
+    ASSERT_EQ(child->origins.size(), 4u);
+    EXPECT_EQ(child->origins[2], Vector<float>(31, 40));
+    EXPECT_NEAR(child->origins[3].x, 30.6f, 1e-4f);
+    EXPECT_NEAR(child->origins[3].y, 40.4f, 1e-4f);
 }
 
 TEST(Window, FocusAndChildWindows) {

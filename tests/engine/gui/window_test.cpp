@@ -24,6 +24,7 @@
 #include "engine/gui/button_widget.h"
 #include "engine/gui/effect_factory.h"
 #include "engine/gui/gui_description.h"
+#include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/lua/lua.h"
@@ -274,6 +275,44 @@ TEST_F(WindowTest, ButtonStatesUnderSyntheticInput) {
         EXPECT_EQ(PixelAfterDraw(*main, 45, 53), s.color) << s.what;
     }
     EXPECT_EQ(Events(), "pressed nil nil");  // only the one release on the enabled button
+}
+
+TEST_F(WindowTest, ImageStretchModesAndButtonCrossFade) {
+    CImageWidget pic(L"pic", L"", 0, 0);
+    EXPECT_EQ(pic.GetSize(), Vector<float>(8, 8));
+    EXPECT_TRUE(pic.GetFlags() & FlagDisabled);  // takes no input
+    pic.SetOffset(0, 60);
+    struct Case {
+        int mode;
+        Vector<float> size;
+        int x, y;
+        std::uint32_t color;
+    };
+    const Case cases[] = {
+        {0, {16, 16}, 15, 75, Red},  // stretched over the widget
+        {2, {16, 16}, 2, 62, 0},     // centred at natural size: 4 .. 12
+        {2, {16, 16}, 6, 66, Red},   {2, {4, 16}, 2, 67, Red},  // too wide: halved, 6 .. 10 down
+        {2, {4, 16}, 2, 64, 0},
+    };
+    for (const Case& c : cases) {
+        pic.SetStretchMode(c.mode);
+        pic.SetSize(c.size.x, c.size.y);
+        EXPECT_EQ(PixelAfterDraw(pic, c.x, c.y), c.color) << c.mode << " at " << c.x << "," << c.y;
+    }
+
+    auto button = boost::dynamic_pointer_cast<CButtonWidget>(main->GetWidget(L"ok", false));
+    ASSERT_NE(button, nullptr);
+    button->SetFadeTime(100);
+    main->OnMouseMove({35, 34}, 0, false);
+    EXPECT_EQ(PixelAfterDraw(*main, 45, 53), Green);  // the over picture fades in over the normal one
+    now += 50;
+    time.Update();
+    const std::uint32_t half = PixelAfterDraw(*main, 45, 53);
+    EXPECT_NEAR(static_cast<int>(half >> 16), 128, 4);
+    EXPECT_EQ(half & 0xFFFF, 0xFF00u);
+    now += 60;
+    time.Update();
+    EXPECT_EQ(PixelAfterDraw(*main, 45, 53), Yellow);
 }
 
 TEST_F(WindowTest, MoveableWindowFollowsALeftDragOnAFreePlace) {
