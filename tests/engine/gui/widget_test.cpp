@@ -418,6 +418,20 @@ TEST(Widget, LayoutBoxStacksTheDescribedChildrenInDocumentOrder) {
     box.RemoveAllWidgets();
     EXPECT_EQ(box.GetLayoutBox(), nullptr);
     box.UpdateLayout();
+
+    // Left to right, neither stretched nor fitted.
+    auto row = Parse(R"(<widget width="100" height="50"><insets left="2" top="3"/>
+        <layout direction="horizontal" gap="5"/>
+        <image_widget id="a" width="10" height="10"/><image_widget id="b" width="30" height="20"/>
+      </widget>)");
+    CWidget strip;
+    strip.Load(row->GetFirstChild(), core::CSettingsGroup::GetEmptyGroup());
+    strip.UpdateLayout();
+    EXPECT_EQ(strip.GetWidget(L"a", false)->GetOffset(), Vector<float>(2, 3));
+    EXPECT_EQ(strip.GetWidget(L"b", false)->GetOffset(), Vector<float>(17, 3));
+    EXPECT_EQ(strip.GetWidget(L"b", false)->GetSize(), Vector<float>(30, 20));
+    EXPECT_EQ(strip.GetSize(), Vector<float>(100, 50));
+    EXPECT_EQ(strip.GetLayoutBox()->GetContentSize(), Vector<float>(47, 23));
 }
 
 TEST(Widget, BadDescriptionsAreLoggedAndSkipped) {
