@@ -33,7 +33,8 @@ void CWindow::SetBackground(const graphics::CImage& background) {
 
 template <class... Args>
 bool CWindow::ScriptAnswers(const char* suffix, const Args&... args) {
-    if (!m_Lua || m_ScriptTable.empty()) return false;
+    // While a child window is open the input is its alone.
+    if (!m_Lua || m_ScriptTable.empty() || GetChildWindow()) return false;
     const std::string function = m_ScriptTable + suffix;
     lua_State* L = m_Lua->GetLuaState();
     if (!corvid::HasLuaFunction(L, function)) return false;

@@ -3,7 +3,8 @@
 // ".OnMouseUp", ".OnDoubleClick", ".OnMouseWheel", ".DoDraw", ".DoUpdate" or ".OnChildAction" when the
 // script defines it, with the window first and then the handler's arguments; an input handler whose
 // function answers true (the bool-result rule of corvid::CallLuaFunction) is done, otherwise the
-// CBaseWindow routing runs. ".DoDraw" and ".DoUpdate" run before the window's own drawing and update;
+// CBaseWindow routing runs (while a child window is open, input goes to it without the script). ".DoDraw" and
+// ".DoUpdate" run before the window's own drawing and update;
 // ".OnChildAction" (or the template's "on_action_script") replaces the empty base. Windows open with
 // a sound and a GUI effect, close with another pair, and can be dragged with the left button on a
 // place no child takes. Loaded from a "window" element (docs/gui-descriptions.md).

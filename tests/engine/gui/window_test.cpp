@@ -125,6 +125,7 @@ protected:
             events = {}
             function menu.OnChildAction(w, e, s) events[#events + 1] = e .. " " .. tostring(s) .. " " .. tostring(w) end
             function menu.OnKeyDown(w, key) if key == 66 then error("bad key") end return key == 65 end
+            function menu.OnKeyUp(w, key) events[#events + 1] = "key up " .. key return true end
         )");
         main = Load(L"main");
     }
@@ -289,9 +290,9 @@ TEST_F(WindowTest, ImageStretchModesAndButtonCrossFade) {
         std::uint32_t color;
     };
     const Case cases[] = {
-        {0, {16, 16}, 15, 75, Red},  // stretched over the widget
-        {2, {16, 16}, 2, 62, 0},     // centred at natural size: 4 .. 12
-        {2, {16, 16}, 6, 66, Red},   {2, {4, 16}, 2, 67, Red},  // too wide: halved, 6 .. 10 down
+        {0, {16, 16}, 15, 75, Red},                            // stretched over the widget
+        {2, {16, 16}, 2, 62, 0},                               // centred at natural size: 4 .. 12
+        {2, {16, 16}, 6, 66, Red},  {2, {4, 16}, 2, 67, Red},  // too wide: halved, 6 .. 10 down
         {2, {4, 16}, 2, 64, 0},
     };
     for (const Case& c : cases) {
@@ -390,18 +391,16 @@ TEST_F(WindowTest, ModalChildWindowTakesTheInputUntilItEnds) {
     dialog->SetScriptTable("");  // its own handler only
     dialog->SetOffset(40, 40);
     std::vector<Vector<float>> seen;
-    loop.steps = {
-        [&] {
-            Click(*main, {35, 34});
-        },                            // the parent's button, under the dialog: blocked
-        [&] { main->UpdateTree(); },  // the child window updates with its parent
-        [&] {
-            Click(*main, {75, 74});
-        },  // the dialog's button: (35, 34) inside the dialog at (40, 40)
-        [&] {
-            seen.push_back({-1, -1});
-        },  // not reached
+    // The parent's button under the dialog and the parent's script are blocked; the child window
+    // updates with its parent; the dialog's button, (35, 34) inside it at (40, 40), ends the run.
+    auto blocked = [&] {
+        Click(*main, {35, 34});
+        main->OnKeyUp(13, 0, 0, false);
     };
+    auto update = [&] { main->UpdateTree(); };
+    auto ok = [&] { Click(*main, {75, 74}); };
+    auto notReached = [&] { seen.push_back({-1, -1}); };
+    loop.steps = {blocked, update, ok, notReached};
     EXPECT_EQ(main->DoModal(dialog), 1);
     EXPECT_EQ(loop.loops, 1);
     EXPECT_TRUE(seen.empty());
@@ -412,7 +411,8 @@ TEST_F(WindowTest, ModalChildWindowTakesTheInputUntilItEnds) {
     EXPECT_EQ(main->DoModal(nullptr), 0);  // no window: no loop
     EXPECT_EQ(loop.loops, 1);
     Click(*main, {35, 34});
-    EXPECT_EQ(Events(), "pressed nil nil");
+    main->OnKeyUp(13, 0, 0, false);
+    EXPECT_EQ(Events(), "pressed nil nil; key up 13");
 }
 
 TEST(Label, TextScaleAndJustification) {
