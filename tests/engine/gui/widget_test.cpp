@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "engine/core/settings.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/base_window.h"
+#include "engine/gui/button_widget.h"
 #include "engine/gui/effect.h"
+#include "engine/gui/image_widget.h"
+#include "engine/gui/label_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "support/log_service.h"
 
@@ -432,6 +436,18 @@ TEST(Widget, LayoutBoxStacksTheDescribedChildrenInDocumentOrder) {
     EXPECT_EQ(strip.GetWidget(L"b", false)->GetSize(), Vector<float>(30, 20));
     EXPECT_EQ(strip.GetSize(), Vector<float>(100, 50));
     EXPECT_EQ(strip.GetLayoutBox()->GetContentSize(), Vector<float>(47, 23));
+}
+
+TEST(Widget, FactoryMakesTheBuiltInTypes) {
+    RegisterWidgetTypes();
+    RegisterWidgetTypes();  // registered types stay as they are
+    const std::unique_ptr<CWidget> label(GetWidgetFactory().CreateObject(L"label_widget"));
+    const std::unique_ptr<CWidget> image(GetWidgetFactory().CreateObject(L"image_widget"));
+    const std::unique_ptr<CWidget> button(GetWidgetFactory().CreateObject(L"button_widget"));
+    EXPECT_NE(dynamic_cast<CLabelWidget*>(label.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CImageWidget*>(image.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CButtonWidget*>(button.get()), nullptr);
+    EXPECT_EQ(button->GetBroadcastMask(), BroadcastOnMouseMove | BroadcastOnMouseUp);
 }
 
 TEST(Widget, BadDescriptionsAreLoggedAndSkipped) {
