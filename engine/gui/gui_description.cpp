@@ -1,9 +1,8 @@
 #include "engine/gui/gui_description.h"
 
-#include <cerrno>
 #include <climits>
-#include <cwchar>
 
+#include "engine/base/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/color.h"
@@ -17,6 +16,15 @@ const std::wstring TemplateSuffix = L"_template";
 void LogBadValue(const core::CSettingsGroup& element, const std::wstring& key, const std::wstring& value,
                  const wchar_t* form) {
     LogProblem(element, L"\"" + key + L"\" is \"" + value + L"\", not " + form + L"; left as it was");
+}
+
+template <typename T>
+bool ReadNumber(const core::CSettingsGroup& element, const std::wstring& key, T& out, const wchar_t* form) {
+    if (!element.IsValue(key)) return false;
+    const std::wstring& text = element.GetValue(key);
+    if (misc::ParseWholeNumber(text, out)) return true;
+    LogBadValue(element, key, text, form);
+    return false;
 }
 
 }  // namespace
@@ -48,48 +56,20 @@ void LogProblem(const core::CSettingsGroup& element, const std::wstring& text) {
 }
 
 bool ReadFloat(const core::CSettingsGroup& element, const std::wstring& key, float& out) {
-    if (!element.IsValue(key)) return false;
-    const std::wstring& text = element.GetValue(key);
-    wchar_t* end = nullptr;
-    errno = 0;
-    const float value = std::wcstof(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || *end != L'\0' || errno == ERANGE) {
-        LogBadValue(element, key, text, L"a number");
-        return false;
-    }
-    out = value;
-    return true;
+    return ReadNumber(element, key, out, L"a number");
 }
 
 bool ReadInt(const core::CSettingsGroup& element, const std::wstring& key, int& out) {
-    if (!element.IsValue(key)) return false;
-    const std::wstring& text = element.GetValue(key);
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long value = std::wcstoll(text.c_str(), &end, 10);
-    if (text.empty() || end == text.c_str() || *end != L'\0' || errno == ERANGE || value < INT_MIN ||
-        value > INT_MAX) {
-        LogBadValue(element, key, text, L"an integer");
-        return false;
-    }
-    out = static_cast<int>(value);
-    return true;
+    return ReadNumber(element, key, out, L"an integer");
 }
 
 bool ReadUnsigned(const core::CSettingsGroup& element, const std::wstring& key, unsigned int& out) {
-    if (!element.IsValue(key)) return false;
-    const std::wstring& text = element.GetValue(key);
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long value = std::wcstoll(text.c_str(), &end, 10);
-    // -1 is the always-on-top layer.
-    if (text.empty() || end == text.c_str() || *end != L'\0' || errno == ERANGE || value < -1 ||
-        value > static_cast<long long>(UINT_MAX)) {
-        LogBadValue(element, key, text, L"an unsigned integer");
-        return false;
+    // -1 stands for the largest value (the always-on-top layer).
+    if (element.IsValue(key) && element.GetValue(key) == L"-1") {
+        out = UINT_MAX;
+        return true;
     }
-    out = static_cast<unsigned int>(value);
-    return true;
+    return ReadNumber(element, key, out, L"an unsigned integer");
 }
 
 bool ReadBool(const core::CSettingsGroup& element, const std::wstring& key, bool& out) {

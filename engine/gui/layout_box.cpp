@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/settings_group.h"
+#include "engine/gui/gui_description.h"
 #include "engine/gui/widget.h"
 
 namespace brio::gui {
@@ -14,9 +15,9 @@ CLayoutBox CLayoutBox::FromDescription(const core::CSettingsGroup& element) {
     float gap = 0.0f;
     bool stretch = false;
     bool fit = false;
-    element.ReadValue(L"gap", gap);
-    element.ReadValue(L"stretch", stretch);
-    element.ReadValue(L"fit", fit);
+    description::ReadFloat(element, L"gap", gap);
+    description::ReadBool(element, L"stretch", stretch);
+    description::ReadBool(element, L"fit", fit);
     const Direction direction = element.GetValue(L"direction") == L"horizontal" ? Horizontal : Vertical;
     return CLayoutBox(direction, gap, stretch, fit);
 }
