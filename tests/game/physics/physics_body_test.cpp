@@ -319,6 +319,21 @@ TEST_F(BodyTest, RevoluteJointKeepsTheAnchorAndLetsThemTurn) {
     EXPECT_GT(std::fabs(swinging.body.GetAngle()), 0.05f);
 }
 
+TEST_F(BodyTest, LongFramesAreSplitSoThatFastBodiesKeepTheirSpeed) {
+    struct Case {
+        float speed;
+        float ms;
+    } const cases[] = {{600, 20}, {6000, 20}, {6000, 100}, {300, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " px/s, " << c.ms << " ms");
+        FakeOwner ball(BallType);
+        MakeBall(ball, 10, {0, 0}, {c.speed, 0});
+        Step(1, c.ms);
+        EXPECT_NEAR(ball.body.GetPos().x, c.speed * c.ms / 1000, 0.5f);
+    }
+    EXPECT_GT(Manager().GetLastSubSteps(), 1);
+}
+
 TEST_F(BodyTest, RefusedInputKeepsTheOldShapeAndLogs) {
     auto& log = brio::test::LogService::Instance();
     struct Case {

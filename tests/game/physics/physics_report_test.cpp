@@ -261,6 +261,7 @@ TEST_F(ReportTest, HandlersMayCreateAndReleaseBodies) {
     // nothing; a queued callback runs once the reports are done.
     std::vector<std::unique_ptr<FakeOwner>> bonuses;
     bool callbackInsideStep = true;
+    bool handlerInsideStep = false;
     auto handler = [&](std::unique_ptr<FakeOwner>& other, Vector<float> at) {
         return [&, at] {
             auto bonus = std::make_unique<FakeOwner>(BonusType);
@@ -270,6 +271,7 @@ TEST_F(ReportTest, HandlersMayCreateAndReleaseBodies) {
             bonus->body.SetVelocity(0, 100);
             bonuses.push_back(std::move(bonus));
             other.reset();
+            handlerInsideStep = Manager().IsInsideStep();
             Manager().QueueCallback([&] { callbackInsideStep = Manager().IsInsideStep(); });
         };
     };
@@ -280,6 +282,7 @@ TEST_F(ReportTest, HandlersMayCreateAndReleaseBodies) {
     ASSERT_EQ(bonuses.size(), 1u);
     EXPECT_EQ(ballLeft.hits.size() + ballRight.hits.size(), 1u);
     EXPECT_TRUE(!left != !right);
+    EXPECT_TRUE(handlerInsideStep);
     EXPECT_FALSE(callbackInsideStep);
     const float y = bonuses[0]->body.GetPos().y;
     Step(5);

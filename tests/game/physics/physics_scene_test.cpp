@@ -10,6 +10,33 @@ namespace {
 
 using SceneTest = PhysicsTest;
 
+TEST_F(SceneTest, WallsStandOnTheLevelRectangleAndFollowIt) {
+    struct Case {
+        brio::misc::Rect<float> level;
+        // Left, right, top, floor: from and to.
+        float expected[4][4];
+    } const cases[] = {
+        {{0, 0, 1024, 768},
+         {{0, -768, 0, 768}, {1024, -768, 1024, 768}, {-1024, 0, 1024, 0}, {-1024, 768, 1024, 768}}},
+        // Moved and beyond the scene bounds: the walls still close the level.
+        {{100, 50, 1024, 768},
+         {{100, -768, 100, 818}, {1124, -768, 1124, 818}, {-1024, 50, 1124, 50}, {-1024, 818, 1124, 818}}},
+    };
+    Manager().CreateWalls();
+    for (const Case& c : cases) {
+        Manager().SetLevelRect(c.level);
+        const auto outlines = Manager().GetOutlines();
+        ASSERT_EQ(outlines.size(), 4u);
+        for (const auto& wall : c.expected) {
+            const Vector<float> from(wall[0], wall[1]), to(wall[2], wall[3]);
+            int found = 0;
+            for (const auto& outline : outlines)
+                found += outline.size() == 2 && (outline[0] - from).ModSqr() < 1e-4f && (outline[1] - to).ModSqr() < 1e-4f;
+            EXPECT_EQ(found, 1) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        }
+    }
+}
+
 TEST_F(SceneTest, BallsStayInsideTheWallsExceptThroughTheFloor) {
     const brio::misc::Rect<float> level(0, 0, 1024, 768);
     Manager().SetLevelRect(level);
