@@ -56,6 +56,7 @@ protected:
         EXPECT_TRUE(settings.ParseXml(text.data(), text.size()));
     }
 
+    brio::test::LogService& logService = brio::test::LogService::Instance();  // before anything logs
     double now = 0;
     brio::core::CTimeManager time{[this] { return now; }};
     brio::core::CTimer* bonusTimer = nullptr;
