@@ -1,8 +1,6 @@
 #include "game/effects/effect_timer.h"
 
-#include <cmath>
-#include <cwchar>
-
+#include "engine/base/number_text.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -11,20 +9,6 @@
 #include "game/effects/effect.h"
 
 namespace tarn {
-
-namespace {
-
-// A float in the whole text; false for anything else.
-bool ParseMilliseconds(const std::wstring& text, float& out) {
-    wchar_t* end = nullptr;
-    const float value = std::wcstof(text.c_str(), &end);
-    while (end && *end == L' ') ++end;
-    if (end == text.c_str() || !end || *end != L'\0' || !std::isfinite(value)) return false;
-    out = value;
-    return true;
-}
-
-}  // namespace
 
 CEffectTimer::CEffectTimer(brio::core::CTimer* parent) {
     if (parent) {
@@ -42,7 +26,7 @@ CEffectTimer::~CEffectTimer() {
 void CEffectTimer::Load(const brio::core::CSettingsGroup& group) {
     float time = 0;
     const std::wstring& text = group.GetValue(L"time");
-    if (!text.empty() && !ParseMilliseconds(text, time)) {
+    if (!text.empty() && !brio::misc::ParseWholeNumber(text, time)) {
         brio::lua::GetLog().LogFormat(brio::core::Error, "Effect \"%s\": attribute time \"%s\" is no number",
                                       brio::misc::ToNarrowString(group.GetValue(L"id")).c_str(),
                                       brio::misc::ToNarrowString(text).c_str());
