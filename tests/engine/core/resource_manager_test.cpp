@@ -22,7 +22,7 @@
 #include "frame_fixture.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
-#include "support/wav_file.h"
+#include "support/audio_files.h"
 #include "tests/engine/graphics/fake_device.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
@@ -783,7 +783,7 @@ protected:
         Write("properties/more.xml",
               R"(<Resources><group flags="load_on_demand"><image id="second" file="late.png"/>
             </group><sound id="click" file="click.wav" volume="40" max_concurrent_sound_play="4"/></Resources>)");
-        brio::test::WriteWav(dir.Path() / "click.wav");
+        WriteTone("click.wav");
         Write("properties/fonts.xml", R"(<Fonts><font id="last"/></Fonts>)");
         for (const char* name : {"sheet.png", "late.png"}) {
             codec_test::PngImage png;
@@ -811,6 +811,11 @@ protected:
 
     void Write(const std::string& name, const std::string& xml) {
         std::ofstream(dir.Path() / name, std::ios::trunc) << "<?xml version=\"1.0\"?>\n" << xml << "\n";
+    }
+    /// 50 ms of a quiet mono tone.
+    void WriteTone(const std::string& name) {
+        brio::test::WriteBytes(dir.Path() / name,
+                               brio::test::EncodeWav(brio::test::MakeTone(440, 0.05, 8000, 1, 0.1f), 1, 8000));
     }
     /// The audio manager the frame made itself.
     sound::CAudioManager& Audio() { return *static_cast<sound::CAudioManager*>(app.GetAudioManager()); }
@@ -867,7 +872,7 @@ TEST_F(FrameLoadingTest, AResourceFileLoadedLaterDefinesItsSoundsAtOnce) {
     RunUntil(StateLoaded);
     app.UpdateFrame();
     if (!Audio().GetDevice()) GTEST_SKIP() << "no SDL audio output";
-    brio::test::WriteWav(dir.Path() / "zap.wav");
+    WriteTone("zap.wav");
     Write("properties/late.xml", R"(<Resources><sound id="lost" file="missing.wav"/>
         <sound id="click" file="zap.wav" volume="90" max_concurrent_sound_play="4"/>
         <sound id="zap" file="zap.wav" volume="60" max_concurrent_sound_play="4"/></Resources>)");
