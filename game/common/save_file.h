@@ -16,7 +16,8 @@ namespace tarn {
 bool WriteSaveFile(const std::wstring& path, const std::string& bytes);
 
 /// Empties the tree and parses the file into it. A missing file leaves it empty; a file that does
-/// not parse is renamed to "<path>.bad" (logged on "lua") and the tree stays empty. True when read.
+/// not parse as a whole document is renamed to "<path>.bad" (logged on "lua") and the tree stays
+/// empty. True when read.
 bool LoadSaveFile(brio::core::CSettings& tree, const std::wstring& path);
 
 /// Makes the folder with every missing parent unless a file or folder of that path exists.
