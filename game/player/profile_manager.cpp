@@ -44,7 +44,9 @@ void CProfileManager::Load() {
         m_Profiles.emplace_back(element->GetValue(L"name"));
         m_Profiles.back().Load(*element);
     }
-    SetCurrentProfile(profiles.GetValue(L"current_profile_name"));
+    // An empty name chooses nobody, also when a profile has no name.
+    const std::wstring& current = profiles.GetValue(L"current_profile_name");
+    if (!current.empty()) SetCurrentProfile(current);
 
     m_KnownActions.clear();
     for (const CSettingsGroup::Ptr& action :

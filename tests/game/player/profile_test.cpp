@@ -129,10 +129,13 @@ TEST_F(ProfileTest, ReadingRules) {
         </profile>
         <profile name="Bob"><bubble_help show="TRUE"/></profile>
         <profile name="Cy"/>
+        <profile guid="nameless"/>
       </Profiles>)");
     CProfileManager manager;
     manager.Load();
-    ASSERT_EQ(manager.EnumProfiles(), 3u);
+    ASSERT_EQ(manager.EnumProfiles(), 4u);
+    EXPECT_EQ(manager.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(manager.GetProfile(3u)->GetName(), L"");
     const CProfile& ann = *manager.GetProfile(L"Ann");
     ASSERT_EQ(ann.EnumCampaigns(), 1u);
     const CampaignInfo& campaign = *ann.GetCampaign(L"First");
