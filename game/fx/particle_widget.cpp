@@ -3,7 +3,7 @@
 #include "engine/anim/animated_object.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
-#include "engine/gui/widget_factory.h"
+#include "game/world/widget_registration.h"
 
 namespace tarn {
 
@@ -18,7 +18,7 @@ const RegisterParticleWidget g_Register;
 }  // namespace
 
 RegisterParticleWidget::RegisterParticleWidget() {
-    brio::gui::GetWidgetFactory().Register(L"particle_widget", &CreateParticleWidget);
+    RegisterWidgetType(L"particle_widget", &CreateParticleWidget);
 }
 
 CParticleWidget::CParticleWidget()

@@ -4,7 +4,7 @@
 #include "engine/core/application.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
-#include "engine/gui/widget_factory.h"
+#include "game/world/widget_registration.h"
 
 namespace tarn {
 
@@ -19,7 +19,7 @@ const RegisterBackgroundWidget g_Register;
 }  // namespace
 
 RegisterBackgroundWidget::RegisterBackgroundWidget() {
-    brio::gui::GetWidgetFactory().Register(L"background_not_edit_widget", &CreateBackgroundWidget);
+    RegisterWidgetType(L"background_not_edit_widget", &CreateBackgroundWidget);
 }
 
 CBackgroundWidget::CBackgroundWidget() = default;
