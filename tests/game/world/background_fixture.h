@@ -14,7 +14,8 @@ namespace tarn::test {
 
 /// "hills": the path 7 from (0, 0) to (100, 0); an image "sun" of 10 x 10 snapped to it, from its start
 /// at 0 s to its end at 2 s, looping; then an unknown element and an image without animation, both
-/// skipped; then the particle system "smoke". "bare": no paths, no objects.
+/// skipped; then the particle system "smoke" (4 x 4 white particles that stay where they are born, at
+/// the centre of its 20 x 20 widget at (30, 40)). "bare": no paths, no objects.
 inline const char* const BackgroundsXml = R"(<?xml version="1.0"?>
 <Backgrounds>
 	<background name="hills" setting="forest">
@@ -56,7 +57,8 @@ inline const char* const BackgroundsXml = R"(<?xml version="1.0"?>
 )";
 
 inline const char* const ParticlesXml = R"(<?xml version="1.0"?>
-<Particles><particle id="smoke" emission="20" life_time_min="5000" life_time_max="5000" flags="2048" max_life_particles="100"/></Particles>
+<Particles><particle id="smoke" emission="20" life_time_min="5000" life_time_max="5000" flags="2048" max_life_particles="100"
+	size="1 1 1 0 0" start_color="#255 255 255 255" mid_color="#255 255 255 255" end_color="#255 255 255 255" tex_id="white"/></Particles>
 )";
 
 class BackgroundFixture : public ::testing::Test {
