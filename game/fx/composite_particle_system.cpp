@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/anim/animated_object.h"
+#include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
-#include "engine/base/text_conversion.h"
 #include "game/world/setting_flag.h"
 
 namespace tarn {
@@ -67,7 +67,8 @@ void CCompositeParticleSystem::AttachTimers(brio::core::CTimer* parent) {
 
 void CCompositeParticleSystem::SetPosition(const Vector<float>& position) {
     m_Position = position;
-    for (Emitter& emitter : m_Emitters) emitter.system.SetPos(emitter.staticDraw ? Vector<float>() : position);
+    for (Emitter& emitter : m_Emitters)
+        emitter.system.SetPos(emitter.staticDraw ? Vector<float>() : position);
 }
 
 bool CCompositeParticleSystem::Update() {

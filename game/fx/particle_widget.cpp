@@ -9,16 +9,12 @@ namespace tarn {
 
 namespace {
 
-brio::gui::CWidget* CreateParticleWidget() {
-    return new CParticleWidget();
-}
-
 const RegisterParticleWidget g_Register;
 
 }  // namespace
 
 RegisterParticleWidget::RegisterParticleWidget() {
-    RegisterWidgetType(L"particle_widget", &CreateParticleWidget);
+    RegisterWidgetType<CParticleWidget>(L"particle_widget");
 }
 
 CParticleWidget::CParticleWidget()

@@ -2,7 +2,8 @@
 // "particle_widget"); the HUD uses them for the life and gem effects. The element's "particle"
 // children are the system's emitters:
 //
-//   <particle_widget id="add_gem_effect_post_draw" x="500" y="20"><particle id="gem_burst"/></particle_widget>
+//   <particle_widget id="add_gem_effect_post_draw" x="500" y="20"><particle
+//   id="gem_burst"/></particle_widget>
 #pragma once
 
 #include <cstdint>

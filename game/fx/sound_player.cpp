@@ -74,7 +74,8 @@ void CSoundPlayer::RestartAt(std::unique_ptr<CSoundHandle>& holder, const std::w
 }
 
 void CSoundPlayer::Stop(std::uint32_t handle) {
-    if (brio::sound::CAudioManager* manager = GetAudioManager(); manager && handle) manager->Stop(handle, 0.0f);
+    if (brio::sound::CAudioManager* manager = GetAudioManager(); manager && handle)
+        manager->Stop(handle, 0.0f);
 }
 
 void CSoundPlayer::SetBalance(std::uint32_t handle, float balance) {

@@ -56,7 +56,8 @@ public:
     void PlayWithHandle(std::uint32_t& handle, const std::wstring& name);
     /// Balanced from the point's x.
     void PlayAt(const std::wstring& name, const brio::misc::Vector<float>& point);
-    void PlayAtWithHandle(std::uint32_t& handle, const std::wstring& name, const brio::misc::Vector<float>& point);
+    void PlayAtWithHandle(std::uint32_t& handle, const std::wstring& name,
+                          const brio::misc::Vector<float>& point);
     /// Stops the holder's sound and plays the named one balanced from x in its place, making the
     /// holder when it is null.
     void RestartAt(std::unique_ptr<CSoundHandle>& holder, const std::wstring& name,

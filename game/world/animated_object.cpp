@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/anim/animated_object.h"
-#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 
@@ -90,7 +89,8 @@ void CAnimatedObject::StopAnimation() {
 void CAnimatedObject::UpdateAnimation() {
     if (m_Animation.GetPlayState() != AnimationPlaying) return;
     const float t = m_Animation.GetKeyTime(m_Timer->GetTime() / 1000.0f);
-    if (m_AppliedTime == NoAppliedTime || std::fabs(t - m_AppliedTime) > KeyTimeTolerance) ApplyAnimationTime(t);
+    if (m_AppliedTime == NoAppliedTime || std::fabs(t - m_AppliedTime) > KeyTimeTolerance)
+        ApplyAnimationTime(t);
 }
 
 bool CAnimatedObject::ApplyAnimationTime(float t) {

@@ -62,7 +62,8 @@ const SimpleAnimation* CAnimation::FindSimpleAnimation(float time) const {
         if (segment.from->GetTime() <= time && time < segment.to->GetTime()) return &segment;
     m_Scratch = SimpleAnimation();
     if (!m_KeyStates.empty())
-        m_Scratch.from = time < m_KeyStates.front()->GetTime() ? m_KeyStates.front().get() : m_KeyStates.back().get();
+        m_Scratch.from =
+            time < m_KeyStates.front()->GetTime() ? m_KeyStates.front().get() : m_KeyStates.back().get();
     return &m_Scratch;
 }
 
@@ -83,22 +84,24 @@ float CAnimation::GetKeyTime(float clock) {
     m_Direction = AnimationForward;
     if (period <= 0.0f) return 0.0f;
     switch (m_Behavior) {
-    case AnimLoop: {
-        const float r = std::fmod(clock, period);
-        return r < 0.0f ? r + period : r;
-    }
-    case AnimPingPong: {
-        float c = std::fmod(clock, 2 * period);
-        if (c < 0.0f) c += 2 * period;
-        if (c <= period) return c;
-        m_Direction = AnimationBackward;
-        return 2 * period - c;
-    }
-    case AnimInverse:
-        m_Direction = AnimationBackward;
-        return period - std::clamp(clock, 0.0f, period);
-    default:
-        return std::clamp(clock, 0.0f, period);
+        case AnimLoop: {
+            // The period itself, in float seconds: no extra millisecond as with the clip library's integer
+            // keys.
+            const float r = std::fmod(clock, period);
+            return r < 0.0f ? r + period : r;
+        }
+        case AnimPingPong: {
+            float c = std::fmod(clock, 2 * period);
+            if (c < 0.0f) c += 2 * period;
+            if (c <= period) return c;
+            m_Direction = AnimationBackward;
+            return 2 * period - c;
+        }
+        case AnimInverse:
+            m_Direction = AnimationBackward;
+            return period - std::clamp(clock, 0.0f, period);
+        default:
+            return std::clamp(clock, 0.0f, period);
     }
 }
 

@@ -114,8 +114,9 @@ void CBackground::DrawObjects(brio::graphics::CRenderer& renderer, bool withPart
         if (!(object->GetFlags() & brio::gui::FlagHidden) &&
             (withParticles || !dynamic_cast<CBackgroundParticleObject*>(object.get())))
             order.push_back(object.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const CBackgroundObject* a, const CBackgroundObject* b) { return a->GetLayer() < b->GetLayer(); });
+    std::stable_sort(order.begin(), order.end(), [](const CBackgroundObject* a, const CBackgroundObject* b) {
+        return a->GetLayer() < b->GetLayer();
+    });
     for (CBackgroundObject* object : order) object->Render(&renderer);
 }
 

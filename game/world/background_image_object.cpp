@@ -1,8 +1,8 @@
 #include "game/world/background_image_object.h"
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
-#include "engine/base/text_conversion.h"
 
 namespace tarn {
 

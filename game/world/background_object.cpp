@@ -22,7 +22,8 @@ float Lerp(float a, float b, float k) {
 }
 
 int LerpChannel(int a, int b, float k) {
-    return brio::misc::Clamp(brio::misc::TruncateToInt(static_cast<float>(b - a) * k + static_cast<float>(a)), 0, 255);
+    return brio::misc::Clamp(brio::misc::TruncateToInt(static_cast<float>(b - a) * k + static_cast<float>(a)),
+                             0, 255);
 }
 
 }  // namespace
@@ -57,12 +58,14 @@ std::unique_ptr<CAnimatedObjectState> CBackgroundObject::CreateState() {
     return std::make_unique<CBackgroundObjectState>();
 }
 
-bool CBackgroundObject::ApplyState(const CAnimatedObjectState* from, const CAnimatedObjectState* to, float k) {
+bool CBackgroundObject::ApplyState(const CAnimatedObjectState* from, const CAnimatedObjectState* to,
+                                   float k) {
     const auto* a = dynamic_cast<const CBackgroundObjectState*>(from);
     const auto* b = dynamic_cast<const CBackgroundObjectState*>(to);
     if (!a) return false;
     if (!b) b = a, k = 0.0f;
-    const Vector<float> size(Lerp(a->GetSize().x, b->GetSize().x, k), Lerp(a->GetSize().y, b->GetSize().y, k));
+    const Vector<float> size(Lerp(a->GetSize().x, b->GetSize().x, k),
+                             Lerp(a->GetSize().y, b->GetSize().y, k));
     SetSize(size.x, size.y);
     Vector<float> position(Lerp(a->GetPosition().x, b->GetPosition().x, k),
                            Lerp(a->GetPosition().y, b->GetPosition().y, k));

@@ -1,11 +1,11 @@
 #include "game/world/background_particle_object.h"
 
 #include "engine/anim/animated_object.h"
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
-#include "engine/base/text_conversion.h"
 #include "game/fx/composite_particle_system.h"
 
 namespace tarn {

@@ -10,16 +10,12 @@ namespace tarn {
 
 namespace {
 
-brio::gui::CWidget* CreateBackgroundWidget() {
-    return new CBackgroundWidget();
-}
-
 const RegisterBackgroundWidget g_Register;
 
 }  // namespace
 
 RegisterBackgroundWidget::RegisterBackgroundWidget() {
-    RegisterWidgetType(L"background_not_edit_widget", &CreateBackgroundWidget);
+    RegisterWidgetType<CBackgroundWidget>(L"background_not_edit_widget");
 }
 
 CBackgroundWidget::CBackgroundWidget() = default;
@@ -30,7 +26,8 @@ void CBackgroundWidget::SetBackgroundId(const std::wstring& id) {
     if (id == m_BackgroundId) return;
     brio::core::CApplication* application = brio::core::GetApplication();
     const brio::core::CSettingsGroup* group =
-        application ? application->GetSettings().GetChildByAttributeRef(L"background", L"name", id, true) : nullptr;
+        application ? application->GetSettings().GetChildByAttributeRef(L"background", L"name", id, true)
+                    : nullptr;
     if (!group) {
         m_Background.reset();
         return;
@@ -70,7 +67,8 @@ void CBackgroundWidget::SetParentTimer(brio::core::CTimer* timer) {
         m_Background->GetTimer()->SetParent(timer ? timer : brio::misc::anim::GetAnimationRootTimer());
 }
 
-void CBackgroundWidget::Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup&) {
+void CBackgroundWidget::Load(const brio::core::CSettingsGroup& description,
+                             const brio::core::CSettingsGroup&) {
     SetBackgroundId(description.GetValue(L"background"));
 }
 

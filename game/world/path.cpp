@@ -1,7 +1,9 @@
 #include "game/world/path.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 
 #include "engine/base/geometry.h"
 #include "engine/core/settings_group.h"
@@ -12,8 +14,6 @@ namespace tarn {
 
 namespace {
 
-/// Pieces of the polyline that measures a curved segment.
-constexpr int LengthSamples = 64;
 /// Parameters tried per segment by FindNearestPosition before refining.
 constexpr int NearestSamples = 17;
 constexpr int NearestRefinements = 24;
@@ -160,33 +160,33 @@ Vector<float> CPath::SegmentPoint(int segment, float t) const {
     return brio::misc::GetBezierPos(a.GetPos(), b.GetPos(), a.GetSecond().GetPos(), b.GetFirst().GetPos(), t);
 }
 
-float CPath::ComputeSegmentLength(int segment) const {
-    if (SegmentEnd(segment).IsLine()) return Distance(SegmentStart(segment).GetPos(), SegmentEnd(segment).GetPos());
-    float length = 0.0f;
+std::array<float, CPath::LengthSamples> CPath::PieceLengths(int segment) const {
+    std::array<float, LengthSamples> pieces{};
     Vector<float> previous = SegmentPoint(segment, 0.0f);
-    for (int i = 1; i <= LengthSamples; ++i) {
-        const Vector<float> next = SegmentPoint(segment, static_cast<float>(i) / LengthSamples);
-        length += Distance(previous, next);
+    for (int i = 0; i < LengthSamples; ++i) {
+        const Vector<float> next = SegmentPoint(segment, static_cast<float>(i + 1) / LengthSamples);
+        pieces[static_cast<std::size_t>(i)] = Distance(previous, next);
         previous = next;
     }
-    return length;
+    return pieces;
+}
+
+float CPath::ComputeSegmentLength(int segment) const {
+    if (SegmentEnd(segment).IsLine())
+        return Distance(SegmentStart(segment).GetPos(), SegmentEnd(segment).GetPos());
+    const auto pieces = PieceLengths(segment);
+    return std::accumulate(pieces.begin(), pieces.end(), 0.0f);
 }
 
 float CPath::PartialLength(int segment, float t) const {
     t = Clamp01(t);
     if (SegmentEnd(segment).IsLine()) return t * SegmentEnd(segment).GetLength();
+    const auto pieces = PieceLengths(segment);
     const float scaled = t * LengthSamples;
     const int whole = std::min(static_cast<int>(scaled), LengthSamples);
-    float length = 0.0f;
-    Vector<float> previous = SegmentPoint(segment, 0.0f);
-    for (int i = 1; i <= whole; ++i) {
-        const Vector<float> next = SegmentPoint(segment, static_cast<float>(i) / LengthSamples);
-        length += Distance(previous, next);
-        previous = next;
-    }
+    float length = std::accumulate(pieces.begin(), pieces.begin() + whole, 0.0f);
     if (whole < LengthSamples)
-        length += (scaled - static_cast<float>(whole)) *
-                  Distance(previous, SegmentPoint(segment, static_cast<float>(whole + 1) / LengthSamples));
+        length += (scaled - static_cast<float>(whole)) * pieces[static_cast<std::size_t>(whole)];
     return length;
 }
 
@@ -196,14 +196,12 @@ float CPath::ParameterAtLength(int segment, float distance) const {
     if (distance >= total) return 1.0f;
     if (SegmentEnd(segment).IsLine()) return distance / total;
     float covered = 0.0f;
-    Vector<float> previous = SegmentPoint(segment, 0.0f);
-    for (int i = 1; i <= LengthSamples; ++i) {
-        const Vector<float> next = SegmentPoint(segment, static_cast<float>(i) / LengthSamples);
-        const float piece = Distance(previous, next);
+    const auto pieces = PieceLengths(segment);
+    for (int i = 0; i < LengthSamples; ++i) {
+        const float piece = pieces[static_cast<std::size_t>(i)];
         if (covered + piece >= distance && piece > 0.0f)
-            return (static_cast<float>(i - 1) + (distance - covered) / piece) / LengthSamples;
+            return (static_cast<float>(i) + (distance - covered) / piece) / LengthSamples;
         covered += piece;
-        previous = next;
     }
     return 1.0f;
 }
@@ -270,8 +268,10 @@ PathPosition CPath::Interpolate(const PathPosition& from, const PathPosition& to
     const float start = DistanceFromStart(from);
     float way = DistanceFromStart(to) - start;
     if (m_Closed && m_Length > 0.0f) {
-        if (way > m_Length / 2) way -= m_Length;
-        else if (way < -m_Length / 2) way += m_Length;
+        if (way > m_Length / 2)
+            way -= m_Length;
+        else if (way < -m_Length / 2)
+            way += m_Length;
     }
     return GetPositionAtDistance(start + way * k);
 }
@@ -313,12 +313,14 @@ void CPath::Load(const brio::core::CSettingsGroup& group) {
     m_EvenDistribution = group.GetValue(L"even_distribution") == L"true";
     m_Points.clear();
     for (const auto& child : group.GetChildren()) {
-        auto point = std::make_unique<CPathPoint>(Vector<float>(child->GetFloatValue(L"x"), child->GetFloatValue(L"y")));
+        auto point = std::make_unique<CPathPoint>(
+            Vector<float>(child->GetFloatValue(L"x"), child->GetFloatValue(L"y")));
         point->m_Line = child->GetIntValue(L"line") != 0;
         if (const brio::core::CSettingsGroup* first = child->GetFirstChildRef()) {
             point->m_First.SetPos(Vector<float>(first->GetFloatValue(L"x"), first->GetFloatValue(L"y")));
             if (const brio::core::CSettingsGroup* second = first->GetNextSiblingRef())
-                point->m_Second.SetPos(Vector<float>(second->GetFloatValue(L"x"), second->GetFloatValue(L"y")));
+                point->m_Second.SetPos(
+                    Vector<float>(second->GetFloatValue(L"x"), second->GetFloatValue(L"y")));
         }
         m_Points.push_back(std::move(point));
     }

@@ -10,6 +10,7 @@
 //   Vector<float> middle = path.GetPoint(path.GetPositionAtDistance(50));
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -153,11 +154,16 @@ public:
     void Write(brio::misc::CXmlElement& parent) const;
 
 private:
+    /// Pieces of the polyline that measures a curved segment.
+    static constexpr int LengthSamples = 64;
+
     /// 1 .. n; index 0 and everything outside 1 .. n - 1 name the closing segment n.
     int SegmentIndex(int index) const;
     const CPathPoint& SegmentStart(int segment) const;
     const CPathPoint& SegmentEnd(int segment) const;
     Vector<float> SegmentPoint(int segment, float t) const;
+    /// Lengths of the polyline pieces between the segment's samples.
+    std::array<float, LengthSamples> PieceLengths(int segment) const;
     float ComputeSegmentLength(int segment) const;
     /// Length from the segment's start to parameter t, along the samples the length is made of.
     float PartialLength(int segment, float t) const;

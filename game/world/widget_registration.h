@@ -14,4 +14,10 @@ namespace tarn {
 /// allocator is made here before the factory, so that it is destroyed after it at exit.
 void RegisterWidgetType(const std::wstring& type, brio::gui::CWidget* (*creator)());
 
+/// Registers a creator of a default-constructed T under type.
+template <typename T>
+void RegisterWidgetType(const std::wstring& type) {
+    RegisterWidgetType(type, []() -> brio::gui::CWidget* { return new T(); });
+}
+
 }  // namespace tarn

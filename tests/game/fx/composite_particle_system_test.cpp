@@ -34,8 +34,9 @@ TEST_F(CompositeParticleSystemTest, LoadMakesOneEmitterPerKnownParticle) {
     EXPECT_EQ(system.GetEmitterCount(), 0);
     EXPECT_TRUE(system.IsStarted());
     EXPECT_FLOAT_EQ(system.GetScale(), 1.0f);
-    Make(system, "<particle id=\"spark\"/><particle id=\"missing\"/><other id=\"spark\"/>"
-                 "<particle id=\"glow\" static_draw=\"true\"/>");
+    Make(system,
+         "<particle id=\"spark\"/><particle id=\"missing\"/><other id=\"spark\"/>"
+         "<particle id=\"glow\" static_draw=\"true\"/>");
     ASSERT_EQ(system.GetEmitterCount(), 2);
     EXPECT_FALSE(system.IsStaticDraw(0));
     EXPECT_TRUE(system.IsStaticDraw(1));

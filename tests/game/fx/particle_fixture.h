@@ -1,18 +1,14 @@
-// An application whose "Particles" group holds a few emitters of white 4 x 4 particles (the texture
+// The application's "Particles" group holds a few emitters of white 4 x 4 particles (the texture
 // "white") that stand still where they are born, and a hand-driven timer for the emitters under test.
 //   spark: endless, 100 a second, living 100 s;  glow: endless, 10 a second;
 //   burst: one burst of 5 particles living 50 ms.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "engine/core/application.h"
-#include "engine/core/timer.h"
 #include "engine/graphics/particle_system.h"
-#include "support/log_service.h"
+#include "tests/game/world/game_fixture.h"
 #include "tests/game/world/xml_fixture.h"
 
 namespace tarn::test {
@@ -25,29 +21,16 @@ inline const char* const TestParticlesXml = R"(<?xml version="1.0"?>
 </Particles>
 )";
 
-class ParticleFixture : public ::testing::Test {
+class ParticleFixture : public GameFixture {
 protected:
-    ParticleFixture() {
-        m_Log.Clear();
+    ParticleFixture() : GameFixture(L"visual_effects_timer") {
         brio::graphics::SetParticleRandomState(7);
-        const std::string xml = TestParticlesXml;
-        EXPECT_TRUE(m_App.GetSettings().ParseXml(xml.data(), xml.size()));
-    }
-    /// Every timer of the test's time manager advances by ms.
-    void Advance(double ms) {
-        m_Now += ms;
-        m_Time.Update();
+        LoadSettings(TestParticlesXml);
     }
     /// An element holding the given children.
     static std::unique_ptr<brio::core::CSettings> Describe(const std::string& children) {
         return Parse("<effect id=\"test\">" + children + "</effect>");
     }
-
-    brio::test::LogService& m_Log = brio::test::LogService::Instance();
-    brio::core::CApplication m_App;
-    double m_Now = 0.0;
-    brio::core::CTimeManager m_Time{[this] { return m_Now; }};
-    brio::core::CTimer* m_Parent = m_Time.AttachTimer(L"visual_effects_timer");
 };
 
 }  // namespace tarn::test

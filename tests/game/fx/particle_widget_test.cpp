@@ -21,10 +21,12 @@ protected:
 
 TEST_F(ParticlePixelTest, FactoryWidgetShowsABurstAfterTriggerEmission) {
     ASSERT_TRUE(m_Content.Open());
-    const brio::gui::CBaseWidget::WidgetPtr made(brio::gui::GetWidgetFactory().CreateObject(L"particle_widget"));
+    const brio::gui::CBaseWidget::WidgetPtr made(
+        brio::gui::GetWidgetFactory().CreateObject(L"particle_widget"));
     auto* widget = dynamic_cast<CParticleWidget*>(made.get());
     ASSERT_NE(widget, nullptr);
-    widget->Load(Describe("<particle id=\"burst\"/>")->GetFirstChild(), brio::core::CSettingsGroup::GetEmptyGroup());
+    widget->Load(Describe("<particle id=\"burst\"/>")->GetFirstChild(),
+                 brio::core::CSettingsGroup::GetEmptyGroup());
     widget->SetTimerParent(m_Parent);
     EXPECT_EQ(widget->GetTimer()->GetParent(), m_Parent);
     widget->SetOffset(32, 32);
@@ -53,7 +55,8 @@ TEST_F(ParticlePixelTest, FactoryWidgetShowsABurstAfterTriggerEmission) {
 TEST_F(ParticlePixelTest, StaticDrawEmittersTravelWithTheSystem) {
     ASSERT_TRUE(m_Content.Open());
     CCompositeParticleSystem system;
-    system.Load(Describe("<particle id=\"spark\"/><particle id=\"glow\" static_draw=\"true\"/>")->GetFirstChild());
+    system.Load(
+        Describe("<particle id=\"spark\"/><particle id=\"glow\" static_draw=\"true\"/>")->GetFirstChild());
     system.AttachTimers(m_Parent);
     system.SetPosition(V(20, 40));
     Advance(100);

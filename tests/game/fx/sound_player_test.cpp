@@ -22,7 +22,9 @@ using V = brio::misc::Vector<float>;
 class CRecordingAudioDevice : public brio::platform::audio::IAudioDevice {
 public:
     AudioHandle CreateStreamFromFile(const std::wstring&) override { return Open(); }
-    AudioHandle CreateStreamFromMemory(std::shared_ptr<const std::vector<std::uint8_t>>) override { return Open(); }
+    AudioHandle CreateStreamFromMemory(std::shared_ptr<const std::vector<std::uint8_t>>) override {
+        return Open();
+    }
     std::string GetLastError() const override { return std::string(); }
     void StreamFree(AudioHandle stream) override { states.erase(stream); }
     int GetSampleRate(AudioHandle) const override { return 44100; }
@@ -67,7 +69,8 @@ protected:
         std::ofstream(m_Dir.Path() / "ding.wav") << "RIFF ding";
         auto device = std::make_unique<CRecordingAudioDevice>();
         m_Device = device.get();
-        m_Audio = std::make_unique<brio::sound::CAudioManager>(m_Time.AttachTimer(L"AudioManager"), std::move(device));
+        m_Audio = std::make_unique<brio::sound::CAudioManager>(m_Time.AttachTimer(L"AudioManager"),
+                                                               std::move(device));
         ASSERT_TRUE(m_Audio->AddSoundType(L"ding", L"sfx", m_Dir.File("ding.wav"), -1));
         m_Player.SetAudioManager(m_Audio.get());
         m_Player.SetSoundRect(brio::misc::Rect<float>(100, 0, 200, 50));

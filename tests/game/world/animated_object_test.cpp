@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/timer.h"
-#include "support/log_service.h"
+#include "tests/game/world/game_fixture.h"
 #include "tests/game/world/xml_fixture.h"
 
 namespace tarn {
@@ -32,24 +32,15 @@ public:
     std::vector<Applied> applied;
 };
 
-class AnimatedObjectTest : public ::testing::Test {
+class AnimatedObjectTest : public test::GameFixture {
 protected:
-    /// Every timer advances by ms.
-    void Advance(double ms) {
-        m_Now += ms;
-        m_Time.Update();
-    }
+    AnimatedObjectTest() : GameFixture(L"parent") {}
     /// Key states at 0 (interpolated onwards) and 2 seconds.
     void TwoKeys(CAnimatedObject& object) {
         object.AddKeyState(0.0f);
         object.AddKeyState(2.0f);
         object.GetAnimation().GetKeyStates().front()->SetBeginAnim(true);
     }
-
-    brio::test::LogService& m_Log = brio::test::LogService::Instance();
-    double m_Now = 0.0;
-    brio::core::CTimeManager m_Time{[this] { return m_Now; }};
-    brio::core::CTimer* m_Parent = m_Time.AttachTimer(L"parent");
 };
 
 TEST_F(AnimatedObjectTest, KeyStatesGoInByTimeAfterEqualTimes) {
@@ -148,7 +139,8 @@ TEST_F(AnimatedObjectTest, ApplyAnimationTimeSkipsTheSameTimeAndInterpolatesOnly
     EXPECT_TRUE(object.ApplyAnimationTime(5.0f));     // after the last key
     const struct {
         float from, to, k;
-    } expected[] = {{0, 2, 0.25f}, {0, 2, 0.2504f}, {0, 2, 0.75f}, {0, 2, 0}, {2, 2.0005f, 0}, {2.0005f, -1, 0}};
+    } expected[] = {{0, 2, 0.25f}, {0, 2, 0.2504f}, {0, 2, 0.75f},
+                    {0, 2, 0},     {2, 2.0005f, 0}, {2.0005f, -1, 0}};
     ASSERT_EQ(object.applied.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_FLOAT_EQ(object.applied[i].from, expected[i].from) << i;
@@ -203,7 +195,8 @@ TEST_F(AnimatedObjectTest, KeyStatesReadLongOrShortKeysAndWriteShortOnes) {
         int point;
         float coefficient;
     } cases[] = {
-        {"<state time=\"1.5\" begin_anim=\"1\" path_point=\"3\" path_coefficient=\"0.25\" t=\"9\"/>", 1.5f, true, 3, 0.25f},
+        {"<state time=\"1.5\" begin_anim=\"1\" path_point=\"3\" path_coefficient=\"0.25\" t=\"9\"/>", 1.5f,
+         true, 3, 0.25f},
         {"<state t=\"2\" ba=\"true\" pp=\"2\" pc=\"1.5\"/>", 2.0f, true, 2, 1.0f},
         {"<state t=\"0.5\" ba=\"0\" pc=\"-3\"/>", 0.5f, false, 1, 0.0f},
         {"<state t=\"soon\" pp=\"x\"/>", 0.0f, false, 0, 0.0f},

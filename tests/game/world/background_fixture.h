@@ -1,14 +1,10 @@
-// An application whose settings hold a "properties/backgrounds.xml" as the background editor writes it
+// The application's settings hold a "properties/backgrounds.xml" as the background editor writes it
 // and a particle description, and a hand-driven timer for the backgrounds under test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "engine/core/application.h"
-#include "engine/core/timer.h"
-#include "support/log_service.h"
+#include "tests/game/world/game_fixture.h"
 
 namespace tarn::test {
 
@@ -61,25 +57,12 @@ inline const char* const ParticlesXml = R"(<?xml version="1.0"?>
 	size="1 1 1 0 0" start_color="#255 255 255 255" mid_color="#255 255 255 255" end_color="#255 255 255 255" tex_id="white"/></Particles>
 )";
 
-class BackgroundFixture : public ::testing::Test {
+class BackgroundFixture : public GameFixture {
 protected:
-    BackgroundFixture() {
-        m_Log.Clear();
-        Load(BackgroundsXml);
-        Load(ParticlesXml);
+    BackgroundFixture() : GameFixture(L"background_timer") {
+        LoadSettings(BackgroundsXml);
+        LoadSettings(ParticlesXml);
     }
-    void Load(const std::string& xml) { EXPECT_TRUE(m_App.GetSettings().ParseXml(xml.data(), xml.size())); }
-    /// Every timer of the test's time manager advances by ms.
-    void Advance(double ms) {
-        m_Now += ms;
-        m_Time.Update();
-    }
-
-    brio::test::LogService& m_Log = brio::test::LogService::Instance();
-    brio::core::CApplication m_App;
-    double m_Now = 0.0;
-    brio::core::CTimeManager m_Time{[this] { return m_Now; }};
-    brio::core::CTimer* m_Parent = m_Time.AttachTimer(L"background_timer");
 };
 
 }  // namespace tarn::test

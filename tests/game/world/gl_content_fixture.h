@@ -26,8 +26,9 @@ public:
 
     GlContent() : m_Dir("game_content"), m_Previous(std::filesystem::current_path()) {
         for (const auto& [name, side] : {std::pair{"sun.tga", 10}, {"white.tga", 4}})
-            codec_test::WriteFile((m_Dir.Path() / name).string(),
-                                  codec_test::MakeTga(side, side, std::vector<std::uint32_t>(side * side, 0xFFFFFFFFu)));
+            codec_test::WriteFile(
+                (m_Dir.Path() / name).string(),
+                codec_test::MakeTga(side, side, std::vector<std::uint32_t>(side * side, 0xFFFFFFFFu)));
         std::filesystem::current_path(m_Dir.Path());
     }
     ~GlContent() {
@@ -48,7 +49,8 @@ public:
         if (!m_Renderer->InitWindow(false, true, Size, Size)) return false;
         m_Resources = std::make_unique<brio::core::CResourceManager>();
         m_Resources->SetRenderer(m_Renderer.get());
-        const char xml[] = R"(<?xml version="1.0"?><R><image id="sun" file="sun.tga"/><image id="white" file="white.tga"/></R>)";
+        const char xml[] =
+            R"(<?xml version="1.0"?><R><image id="sun" file="sun.tga"/><image id="white" file="white.tga"/></R>)";
         brio::core::CSettings descriptions;
         if (!descriptions.ParseXml(xml, sizeof xml - 1)) return false;
         m_Resources->LoadResources(descriptions);
@@ -65,7 +67,9 @@ public:
         m_Renderer->EndScene();
     }
     /// Red, green and blue of the last frame at (x, y).
-    std::uint32_t At(int x, int y) const { return m_Pixels[static_cast<std::size_t>(y) * m_Width + x] & 0xFFFFFF; }
+    std::uint32_t At(int x, int y) const {
+        return m_Pixels[static_cast<std::size_t>(y) * m_Width + x] & 0xFFFFFF;
+    }
 
 private:
     brio::test::TempDir m_Dir;

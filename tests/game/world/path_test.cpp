@@ -59,7 +59,8 @@ TEST(PathTest, CurvedSegmentsUseTheLeavingAndArrivingHandles) {
     end->GetFirst().SetPos(V(70, -60));
     path.UpdateLength();
     for (const float t : {0.0f, 0.3f, 0.8f, 1.0f})
-        ExpectNear(path.GetPoint({1, t}), brio::misc::GetBezierPos(V(0, 0), V(100, 0), V(20, 80), V(70, -60), t));
+        ExpectNear(path.GetPoint({1, t}),
+                   brio::misc::GetBezierPos(V(0, 0), V(100, 0), V(20, 80), V(70, -60), t));
     EXPECT_GT(path.GetPathPoint(1)->GetLength(), 100.0f);
     end->SetLine(true);
     path.UpdateSegmentLength(1);
@@ -83,9 +84,9 @@ TEST(PathTest, DistancesAlongOpenAndClosedPaths) {
         int point;
         float coefficient;
     } cases[] = {
-        {open, 50, 1, 0.5f},    {open, 150, 2, 0.5f},   {open, -50, 3, 0.5f}, {open, 350, 3, 1.0f},
-        {open, -400, 1, 0.0f},  {closed, 350, 4, 0.5f}, {closed, -50, 4, 0.5f}, {closed, 450, 1, 0.5f},
-        {closed, 0, 1, 0.0f},
+        {open, 50, 1, 0.5f},    {open, 150, 2, 0.5f},   {open, -50, 3, 0.5f},
+        {open, 350, 3, 1.0f},   {open, -400, 1, 0.0f},  {closed, 350, 4, 0.5f},
+        {closed, -50, 4, 0.5f}, {closed, 450, 1, 0.5f}, {closed, 0, 1, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (&c.path == &open ? "open " : "closed ") << c.distance);
