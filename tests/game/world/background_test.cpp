@@ -84,6 +84,48 @@ TEST_F(BackgroundTest, LoadReadsPathsAndBothObjectKindsInFileOrder) {
     EXPECT_EQ(background.GetSettingId(), L"");
 }
 
+TEST_F(BackgroundTest, ObjectsCaptureAndBlendTheirKeyStates) {
+    const boost::intrusive_ptr<CBackgroundObject> object(new CBackgroundObject(L"plain", m_Parent));
+    EXPECT_TRUE(object->GetFlags() & brio::gui::FlagDrawFloatRect);
+    object->SetOffset(10, 20);
+    object->SetSize(40, 20);
+    object->SetAngle(0);
+    object->SetColor(brio::graphics::Color(0, 100, 255, 255));
+    object->SetLayer(3);
+    ASSERT_TRUE(object->AddKeyState(0));
+    object->SetOffset(30, 60);
+    object->SetSize(80, 40);
+    object->SetAngle(90);
+    object->SetColor(brio::graphics::Color(255, 100, 0, 55));
+    object->SetVerticalFlip(true);
+    ASSERT_TRUE(object->AddKeyState(2));
+    const auto* second = dynamic_cast<const CBackgroundObjectState*>(object->GetKeyStates()[1].get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetPosition(), V(30, 60));
+    EXPECT_EQ(second->GetSize(), V(80, 40));
+    EXPECT_EQ(second->GetLayer(), 3);
+    EXPECT_TRUE(second->IsVerticalFlip());
+    object->GetKeyStates()[0]->SetBeginAnim(true);
+
+    ASSERT_TRUE(object->ApplyAnimationTime(1.0f));
+    EXPECT_EQ(object->GetOffset(), V(20, 40));
+    EXPECT_EQ(object->GetSize(), V(60, 30));
+    EXPECT_FLOAT_EQ(object->GetAngle(), 45.0f);
+    EXPECT_EQ(object->GetColor(), brio::graphics::Color(127, 100, 127, 155));
+    EXPECT_FALSE(object->IsVerticalFlip());
+    // The widget turns about its centre.
+    const V centre = V(30, 15).Transform(object->GetRotation());
+    EXPECT_NEAR(centre.x, 30, 1e-3f);
+    EXPECT_NEAR(centre.y, 15, 1e-3f);
+    ASSERT_TRUE(object->ApplyAnimationTime(1.999f));
+    EXPECT_TRUE(object->IsVerticalFlip());
+
+    const CBackgroundObject::Ptr clone = object->Clone();
+    EXPECT_EQ(clone->GetResId(), L"plain");
+    EXPECT_TRUE(clone->GetKeyStates().empty());
+    EXPECT_EQ(clone->GetAnimationTimer()->GetParent(), m_Parent);
+}
+
 TEST_F(BackgroundTest, ResetKeepsPlayingObjectsPlaying) {
     CBackground background(m_Parent);
     background.Load(Group(L"hills"));
