@@ -77,6 +77,13 @@ TEST_F(BackgroundTest, LoadReadsPathsAndBothObjectKindsInFileOrder) {
     EXPECT_NEAR(sun->GetOffset().x, 45.0f, 1e-3f);
     background.Stop();
     EXPECT_EQ(sun->GetOffset(), V(-5, -5));
+    // Placed by hand, a snapped object centres on the path's nearest point.
+    sun->SetOffset(70, 30);
+    EXPECT_NEAR(sun->GetOffset().x, 70.0f, 1e-2f);
+    EXPECT_NEAR(sun->GetOffset().y, -5.0f, 1e-2f);
+    EXPECT_NEAR(sun->GetPathPosition().coefficient, 0.75f, 1e-3f);
+    smoke->SetOffset(70, 30);
+    EXPECT_EQ(smoke->GetOffset(), V(70, 30));
 
     background.Load(nullptr);
     EXPECT_TRUE(background.GetObjects().empty());
