@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "engine/base/geometry.h"
@@ -68,7 +69,9 @@ void CPath::CopyFrom(const CPath& other) {
 }
 
 std::int32_t CPath::TakeNewId() {
-    return ++g_IdCounter;
+    // A file may raise the counter to the largest id: then it stays there rather than overflow.
+    if (g_IdCounter < std::numeric_limits<std::int32_t>::max()) ++g_IdCounter;
+    return g_IdCounter;
 }
 
 void CPath::RaiseIdCounter(std::int32_t id) {

@@ -96,7 +96,7 @@ public:
     CPath& operator=(const CPath& other);
     ~CPath();
 
-    /// Raises the program-wide id counter and returns its new value.
+    /// Raises the program-wide id counter and returns its new value (at its largest it stays there).
     static std::int32_t TakeNewId();
     /// Raises the counter to at least id.
     static void RaiseIdCounter(std::int32_t id);

@@ -255,5 +255,13 @@ TEST(PathTest, WrittenPathReadsBack) {
     EXPECT_NEAR(read.GetLength(), path.GetLength(), 1e-3f);
 }
 
+// Last in this file: it leaves the counter at its end.
+TEST(PathTest, TheLargestIdStopsTheCounter) {
+    CPath path;
+    path.Load(Parse("<path id=\"2147483647\"/>")->GetFirstChild());
+    EXPECT_EQ(CPath().GetId(), 2147483647);
+    EXPECT_EQ(CPath().GetId(), 2147483647);
+}
+
 }  // namespace
 }  // namespace tarn
