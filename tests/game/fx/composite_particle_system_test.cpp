@@ -5,9 +5,7 @@
 #include <boost/intrusive_ptr.hpp>
 #include <string>
 
-#include "engine/core/application.h"
 #include "engine/core/timer.h"
-#include "support/log_service.h"
 #include "tests/game/fx/particle_fixture.h"
 
 namespace tarn {
