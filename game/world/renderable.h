@@ -1,6 +1,6 @@
-// The drawable base of the level's objects: a render layer, by which the level orders its drawing
-// (ascending), and the four drawing hooks, all empty here. Objects are destroyed through their own
-// bases (the counted base of level objects and particle systems), never through this one.
+// The drawable base of everything the level draws through its render list, ascending by render
+// layer. Both passes (shadows first, then pictures) call the two public draws; the Do... operations
+// are the object's own drawing, which the effect owner wraps with its effects.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +22,9 @@ public:
     void SetRenderLayer(std::int32_t layer) { m_RenderLayer = layer; }
 
 protected:
-    CRenderable() = default;
-    CRenderable(const CRenderable&) = default;
-    CRenderable& operator=(const CRenderable&) = default;
+    /// Not deleted through this base: the render list holds plain pointers only.
     ~CRenderable() = default;
 
-private:
     std::int32_t m_RenderLayer = 0;
 };
 
