@@ -11,6 +11,7 @@
 #include "engine/misc/system_utils.h"
 #include "engine/misc/xml_writer.h"
 #include "game/app/game_utils.h"
+#include "game/level_data/list_position.h"
 #include "game/level_data/record_fields.h"
 
 namespace tarn::le {
@@ -95,7 +96,7 @@ void CCampaign::SetMinVersionFromProgram() {
 bool CCampaign::Save(bool force) {
     if (!force && !((m_Flags & FlagEditable) && m_Modified)) return true;
     brio::misc::CSimpleArchiveWriter archive;
-    m_Archive->Open(m_FilePath);  // a campaign never saved has nothing to copy
+    if (brio::misc::CheckExistPath(m_FilePath)) m_Archive->Open(m_FilePath);  // else nothing to copy
     for (Level& level : m_Levels) {
         if (level.File.empty()) {
             level.File = std::to_wstring(m_FreeLevelFile++);
@@ -171,17 +172,11 @@ void CCampaign::MoveLevel(const Level& level, bool towardsFront) {
 }
 
 int CCampaign::IndexOfLevel(const Level& level) const {
-    int index = 0;
-    for (const Level& stored : m_Levels) {
-        if (&stored == &level) return index;
-        ++index;
-    }
-    return -1;
+    return PositionOf(m_Levels, level);
 }
 
 Level* CCampaign::GetLevel(int index) {
-    if (index < 0 || index >= EnumLevels()) return nullptr;
-    return &*std::next(m_Levels.begin(), index);
+    return ElementAt(m_Levels, index);
 }
 
 void CCampaign::RelinkLevels() {

@@ -12,6 +12,7 @@
 #include "engine/misc/system_utils.h"
 #include "game/app/game_utils.h"
 #include "game/common/save_file.h"
+#include "game/level_data/list_position.h"
 #include "game/level_data/record_fields.h"
 #include "platform/path.h"
 
@@ -115,17 +116,11 @@ CCampaign* CCampaigns::GetCampaignByGUID(const std::wstring& guid) {
 }
 
 CCampaign* CCampaigns::GetCampaign(int index) {
-    if (index < 0 || index >= EnumCampaigns()) return nullptr;
-    return &*std::next(m_Campaigns.begin(), index);
+    return ElementAt(m_Campaigns, index);
 }
 
 int CCampaigns::IndexOfCampaign(const CCampaign& campaign) const {
-    int index = 0;
-    for (const CCampaign& stored : m_Campaigns) {
-        if (&stored == &campaign) return index;
-        ++index;
-    }
-    return -1;
+    return PositionOf(m_Campaigns, campaign);
 }
 
 void CCampaigns::ClearCache() {

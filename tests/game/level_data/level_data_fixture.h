@@ -16,6 +16,7 @@
 #include "game/level_data/level.h"
 #include "game/world/brick_template.h"
 #include "game/world/brick_template_sets.h"
+#include "game/world/xml_fixture.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 
@@ -58,12 +59,7 @@ protected:
     static std::string WriteLevel(const le::LevelData& data) {
         brio::misc::CXmlWriter writer(true);
         data.Write(writer);
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        if (!writer.GetBuffer(buffer, size)) return std::string();
-        const std::string text(buffer, size);
-        std::free(buffer);
-        return text;
+        return WrittenText(writer);
     }
 
     static void WriteText(const std::filesystem::path& path, const std::string& text) {
