@@ -104,5 +104,22 @@ TEST_F(BrickTemplatePixelTest, PlainAndEmptyDestructionDecorationsDrawNothing) {
         for (int x = 0; x < test::GlContent::Size; x += 8) ASSERT_EQ(m_Content.At(x, y), 0u) << x << " " << y;
 }
 
+TEST_F(BrickTemplatePixelTest, ResourceImagesAnimateOnTheVisualEffectsTimer) {
+    ASSERT_TRUE(m_Content.Open());
+    const CResourceImage flicker(std::wstring(L"flicker"));
+    EXPECT_EQ(flicker.GetImageId(), L"flicker");
+    ASSERT_TRUE(flicker.GetImage().IsAnimated());
+    EXPECT_EQ(flicker.GetImage().GetTimer()->GetParent(), m_Visual);
+    const CResourceImage copy(flicker);
+    EXPECT_NE(copy.GetImage().GetTimer(), flicker.GetImage().GetTimer());
+    EXPECT_EQ(copy.GetImage().GetTimer()->GetParent(), m_Visual);
+
+    CResourceImage loaded(test::Parse(R"(<image image_id="disc"/>)")->GetFirstChild());
+    EXPECT_EQ(loaded.GetImage().GetTextureSize().x, 50);
+    loaded.Load(test::Parse(R"(<image/>)")->GetFirstChild());
+    EXPECT_EQ(loaded.GetImageId(), L"");
+    EXPECT_EQ(loaded.GetImage().GetTexture(), nullptr);
+}
+
 }  // namespace
 }  // namespace tarn
