@@ -34,7 +34,8 @@ inline const char* const PossibleEffectsXml = R"(<?xml version="1.0"?>
 
 class EffectDataFixture : public GameFixture {
 protected:
-    EffectDataFixture() : GameFixture(L"bonus_main_timer"), m_Visual(m_Time.AttachTimer(L"visual_effects_timer")) {
+    EffectDataFixture()
+        : GameFixture(L"bonus_main_timer"), m_Visual(m_Time.AttachTimer(L"visual_effects_timer")) {
         brio::graphics::CImage::SetTimeManager(&m_Time);
         LoadSettings(EffectsXml);
         LoadSettings(PossibleEffectsXml);

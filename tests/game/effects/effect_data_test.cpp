@@ -1,5 +1,7 @@
 // Effect data of brick visuals: what each node gives, loading, writing back, comparing, cloning,
 // defaults and the renderer each kind makes.
+#include "game/effects/effect_data.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "engine/core/settings.h"
 #include "engine/gui/window.h"
-#include "game/effects/effect_data.h"
 #include "game/effects/effect_renderer.h"
 #include "tests/game/effects/effect_data_fixture.h"
 
@@ -52,7 +53,8 @@ TEST_F(EffectDataTest, NodesGiveTheDataTheyDescribe) {
          L"light_effect",
          [](const CBaseEffectData& d) { EXPECT_EQ(As<CLightEffectData>(d).GetSmallRadius(), 40.0f); }},
         {R"(<effect type="phasing_effect" phasing_alpha=""/>)", typeid(CPhasingEffectData), L"",
-         L"phasing_effect", [](const CBaseEffectData& d) { EXPECT_EQ(As<CPhasingEffectData>(d).GetAlpha(), 0); }},
+         L"phasing_effect",
+         [](const CBaseEffectData& d) { EXPECT_EQ(As<CPhasingEffectData>(d).GetAlpha(), 0); }},
         {R"(<effect type="phasing_effect"/>)", typeid(CPhasingEffectData), L"", L"phasing_effect",
          [](const CBaseEffectData& d) { EXPECT_EQ(As<CPhasingEffectData>(d).GetAlpha(), 127); }},
         {R"(<effect id="f" type="float_effect" period="900" amplitude="2.5" clockwise="true"/>)",
@@ -66,8 +68,8 @@ TEST_F(EffectDataTest, NodesGiveTheDataTheyDescribe) {
         // Entries of Effects decide everything for predefined_effect.
         {R"(<predefined_effect id="missing"/>)", typeid(CBaseEffectData), L"", L"", nullptr},
         {R"(<predefined_effect id="odd"/>)", typeid(CBaseEffectData), L"", L"", nullptr},
-        {R"(<predefined_effect id="gem" pre_draw="false" texture="white"/>)", typeid(CImageEffectData), L"gem",
-         L"gem_brick_effect",
+        {R"(<predefined_effect id="gem" pre_draw="false" texture="white"/>)", typeid(CImageEffectData),
+         L"gem", L"gem_brick_effect",
          [](const CBaseEffectData& d) {
              const auto& image = As<CImageEffectData>(d);
              EXPECT_TRUE(image.GetPreDraw());
@@ -88,7 +90,8 @@ TEST_F(EffectDataTest, NodesGiveTheDataTheyDescribe) {
              ASSERT_TRUE(particles);
              EXPECT_EQ(particles->GetId(), L"sparks");
          }},
-        {R"(<brick_template gem_effect="gem"/>)", typeid(CImageEffectData), L"gem", L"gem_brick_effect", nullptr},
+        {R"(<brick_template gem_effect="gem"/>)", typeid(CImageEffectData), L"gem", L"gem_brick_effect",
+         nullptr},
         {R"(<brick hp="2"/>)", typeid(CBaseEffectData), L"", L"", nullptr},
         {R"(<brick_template destruction_effect="hollow"/>)", typeid(CDestructionEffectData), L"hollow",
          L"destruction_effect",
@@ -146,7 +149,8 @@ TEST_F(EffectDataTest, ANumberThatDoesNotReadKeepsItsFieldAndTheRestLoads) {
 TEST_F(EffectDataTest, WrittenDataReadsBackEqual) {
     auto phasing = CreateAs<CPhasingEffectData>(
         R"(<effect id="p" type="phasing_effect" phasing_period="812.125" phasing_alpha="33" phasing_alpha_change_time="0.5" phasing_time_offset="-7"/>)");
-    auto floating = CreateAs<CFloatEffectData>(R"(<effect id="f" type="float_effect" period="1200" amplitude="3.75" clockwise="true"/>)");
+    auto floating = CreateAs<CFloatEffectData>(
+        R"(<effect id="f" type="float_effect" period="1200" amplitude="3.75" clockwise="true"/>)");
     for (const EffectDataPtr& data : {EffectDataPtr(phasing), EffectDataPtr(floating)}) {
         SCOPED_TRACE(std::string(data->GetType().begin(), data->GetType().end()));
         const auto written = Written(*data);
@@ -155,7 +159,8 @@ TEST_F(EffectDataTest, WrittenDataReadsBackEqual) {
         EXPECT_TRUE(data->IsEqual(*read));
     }
 
-    auto light = CreateAs<CLightEffectData>(R"(<effect id="l" type="light_effect" big_radius="40" small_radius="10" color="#10 20 30 40"/>)");
+    auto light = CreateAs<CLightEffectData>(
+        R"(<effect id="l" type="light_effect" big_radius="40" small_radius="10" color="#10 20 30 40"/>)");
     ASSERT_EQ(light->GetColor(), brio::graphics::Color(20, 30, 40, 10));
     const auto read = boost::dynamic_pointer_cast<CLightEffectData>(
         CreateEffectData(Written(*light)->GetFirstChild().GetFirstChild()));
@@ -171,7 +176,8 @@ TEST_F(EffectDataTest, WrittenDataReadsBackEqual) {
     EXPECT_EQ(gem->GetFirstChild().GetFirstChild().GetValue(L"texture"), L"sun");
     const auto burst = Written(*Create(R"(<brick destruction_effect="burst"/>)"));
     EXPECT_EQ(burst->GetFirstChild().GetValue(L"destruction_effect"), L"burst");
-    EXPECT_TRUE(CreateEffectData(burst->GetFirstChild())->Equals(*Create(R"(<brick destruction_effect="burst"/>)")));
+    EXPECT_TRUE(
+        CreateEffectData(burst->GetFirstChild())->Equals(*Create(R"(<brick destruction_effect="burst"/>)")));
 }
 
 TEST_F(EffectDataTest, EqualsComparesKindsAndValues) {
@@ -197,7 +203,8 @@ TEST_F(EffectDataTest, EqualsComparesKindsAndValues) {
 }
 
 TEST_F(EffectDataTest, ClonesAreIndependent) {
-    const auto phasing = CreateAs<CPhasingEffectData>(R"(<effect id="p" type="phasing_effect" phasing_period="300"/>)");
+    const auto phasing =
+        CreateAs<CPhasingEffectData>(R"(<effect id="p" type="phasing_effect" phasing_period="300"/>)");
     const auto phasingClone = boost::dynamic_pointer_cast<CPhasingEffectData>(phasing->Clone());
     ASSERT_TRUE(phasingClone);
     EXPECT_TRUE(phasingClone->Equals(*phasing));
@@ -215,7 +222,8 @@ TEST_F(EffectDataTest, ClonesAreIndependent) {
 }
 
 TEST_F(EffectDataTest, DefaultsComeFromThePossibleEffects) {
-    const auto phasing = CreateAs<CPhasingEffectData>(R"(<effect id="p" type="phasing_effect" phasing_period="5" phasing_time_offset="9"/>)");
+    const auto phasing = CreateAs<CPhasingEffectData>(
+        R"(<effect id="p" type="phasing_effect" phasing_period="5" phasing_time_offset="9"/>)");
     phasing->ResetToDefaults();
     EXPECT_EQ(phasing->GetId(), L"p");
     EXPECT_EQ(phasing->GetType(), L"phasing_effect");

@@ -1,11 +1,12 @@
 // Effect renderers of brick effect data: the phasing alpha over time, the float offset, and the kinds
 // that draw nothing.
+#include "game/effects/effect_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/graphics/renderer.h"
-#include "game/effects/effect_renderer.h"
 #include "tests/engine/graphics/fake_device.h"
 #include "tests/game/effects/effect_data_fixture.h"
 
@@ -107,7 +108,8 @@ TEST_F(EffectRendererTest, FloatMovesAroundItsCircle) {
 
 TEST_F(EffectRendererTest, PlainAndEmptyDestructionRenderersDoNothing) {
     const EffectRendererPtr renderers[] = {
-        EffectDataPtr(new CBaseEffectData)->CreateRenderer(), EffectDataPtr(new CLightEffectData)->CreateRenderer(),
+        EffectDataPtr(new CBaseEffectData)->CreateRenderer(),
+        EffectDataPtr(new CLightEffectData)->CreateRenderer(),
         EffectDataPtr(new CDestructionEffectData(L"d", L"destruction_effect"))->CreateRenderer()};
     for (const EffectRendererPtr& renderer : renderers) {
         BrickDrawState state;

@@ -41,7 +41,8 @@ protected:
 
 /// Each channel within one of value.
 void ExpectGrey(std::uint32_t pixel, int value) {
-    for (int shift : {0, 8, 16}) EXPECT_LE(std::abs(static_cast<int>((pixel >> shift) & 0xFF) - value), 1) << pixel;
+    for (int shift : {0, 8, 16})
+        EXPECT_LE(std::abs(static_cast<int>((pixel >> shift) & 0xFF) - value), 1) << pixel;
 }
 
 TEST_F(BrickTemplatePixelTest, APhasingCircleFadesThroughItsWidget) {

@@ -1,5 +1,7 @@
 // Brick templates: defaults, reading and writing every key, hit-point images, copies, shapes, bad
 // input; the template sets; the template renderer and its widget.
+#include "game/world/brick_template.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "engine/misc/xml_writer.h"
 #include "game/effects/effect_renderer.h"
 #include "game/physics/physics_body.h"
-#include "game/world/brick_template.h"
 #include "game/world/brick_template_renderer.h"
 #include "game/world/brick_template_renderer_widget.h"
 #include "game/world/brick_template_sets.h"
@@ -46,7 +47,9 @@ protected:
         }
         return test::WrittenText(writer);
     }
-    static CBrickTemplate::Image Picture(const wchar_t* id) { return CBrickTemplate::Image(std::wstring(id)); }
+    static CBrickTemplate::Image Picture(const wchar_t* id) {
+        return CBrickTemplate::Image(std::wstring(id));
+    }
 };
 
 TEST_F(BrickTemplateTest, TheDefaultTemplate) {
@@ -190,7 +193,8 @@ TEST_F(BrickTemplateTest, ShapesAndSizes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        const BrickTemplatePtr brick = Read(std::string("<brick_template id=\"s\" shape=\"") + c.shape + "\"/>");
+        const BrickTemplatePtr brick =
+            Read(std::string("<brick_template id=\"s\" shape=\"") + c.shape + "\"/>");
         brick->SetShapeSize(c.width, c.height);
         EXPECT_EQ(brick->GetShapeSize().x, std::max(c.width, 0.0f));
         EXPECT_FLOAT_EQ(brick->GetShapeSize().y, c.expectedHeight);
@@ -212,7 +216,8 @@ TEST_F(BrickTemplateTest, BadInputIsLoggedAndTheRestLoads) {
     EXPECT_FALSE(m_Log.FindRecords(L"core", L"attribute max_hp in group brick_template").empty());
 
     // A missing picture is an image without texture.
-    const BrickTemplatePtr blank = Read(R"(<brick_template id="b"><image hp="1" image_id="nowhere"/></brick_template>)");
+    const BrickTemplatePtr blank =
+        Read(R"(<brick_template id="b"><image hp="1" image_id="nowhere"/></brick_template>)");
     EXPECT_EQ(blank->GetImageForHp(1)->GetImage().GetTexture(), nullptr);
 }
 
@@ -264,7 +269,8 @@ public:
 TEST_F(BrickTemplateTest, TheRendererDrawsTheHighestOrTheCurrentImage) {
     const BrickTemplatePtr brick(new CurrentImageTemplate(test::Parse(R"(<brick_template id="b">
         <image hp="1" image_id="one"/><image hp="3" image_id="three"/>
-        <effect type="phasing_effect"/><effect type="light_effect"/></brick_template>)")->GetFirstChild()));
+        <effect type="phasing_effect"/><effect type="light_effect"/></brick_template>)")
+                                                              ->GetFirstChild()));
     EXPECT_EQ(brick->CreateRenderer(false)->GetImage()->GetImageId(), L"three");
     const BrickTemplateRendererPtr current = brick->CreateRenderer(true);
     EXPECT_EQ(current->GetImage()->GetImageId(), L"one");
@@ -280,10 +286,13 @@ TEST_F(BrickTemplateTest, TheRendererDrawsTheHighestOrTheCurrentImage) {
 TEST_F(BrickTemplateTest, TheWidgetIsFinishedWithoutRendererOrWhenAPictureLessTemplateRanOut) {
     // A particle decoration without a system runs out at its first update.
     const char* const spent = R"(<predefined_effect id="sparks"/>)";
-    const BrickTemplatePtr pictured = Read(std::string(R"(<brick_template id="p"><image hp="1" image_id="one"/>)") +
-                                           spent + "</brick_template>");
-    const BrickTemplatePtr bare = Read(std::string(R"(<brick_template id="q">)") + spent + "</brick_template>");
-    const BrickTemplatePtr quiet = Read(R"(<brick_template id="r"><effect type="phasing_effect"/></brick_template>)");
+    const BrickTemplatePtr pictured =
+        Read(std::string(R"(<brick_template id="p"><image hp="1" image_id="one"/>)") + spent +
+             "</brick_template>");
+    const BrickTemplatePtr bare =
+        Read(std::string(R"(<brick_template id="q">)") + spent + "</brick_template>");
+    const BrickTemplatePtr quiet =
+        Read(R"(<brick_template id="r"><effect type="phasing_effect"/></brick_template>)");
 
     const boost::intrusive_ptr<CBrickTemplateRendererWidget> widget(new CBrickTemplateRendererWidget);
     EXPECT_TRUE(widget->IsFinished());
