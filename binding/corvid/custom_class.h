@@ -53,6 +53,15 @@ int MatchArguments(lua_State* L, int first, int offered, bool allowImplicit) {
     }
 }
 
+/// True when the values from first are exactly one per parameter of A..., each an exact match.
+template <class... A>
+bool ExactArguments(lua_State* L, int first) {
+    if (lua_gettop(L) - first + 1 != static_cast<int>(sizeof...(A))) return false;
+    int idx = first;
+    (void)idx;
+    return ((ParameterMatcher<A>::MatchParam(L, idx++, false) == CostExact) && ...);
+}
+
 /// The parameter types of A... joined by ", ".
 template <class... A>
 ShortString SignatureText(CHost* host) {
@@ -105,7 +114,8 @@ public:
 
     MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy,
                 bool selfOnStack = false)
-        : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy),
+        : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy,
+                        &ExactArguments<A...>),
           m_Function(function) {}
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -127,7 +137,8 @@ public:
     using Function = R (*)(Object, A...);
 
     GlobalMethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy)
-        : GenericMethod(name, ConstMethod, false, &MatchArguments<A...>, &SignatureText<A...>, policy),
+        : GenericMethod(name, ConstMethod, false, &MatchArguments<A...>, &SignatureText<A...>, policy,
+                        &ExactArguments<A...>),
           m_Function(function) {}
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -282,7 +293,7 @@ public:
 
     BinaryOperatorGenerator()
         : GenericMethod(OperatorNames[Op], SelfConst != 0, false, &MatchArguments<Left, Right>,
-                        &SignatureText<Left, Right>, nullptr) {}
+                        &SignatureText<Left, Right>, nullptr, &ExactArguments<Left, Right>) {}
 
     int Call(CHost* host, lua_State* L, UserdataRecord*) override {
         ImplicitCreatedHolderScope scope(host);
@@ -462,6 +473,15 @@ public:
         if constexpr (IsCountedObject<T>)
             SetCounting([](void* p) { intrusive_ptr_add_ref(static_cast<T*>(p)); },
                         [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); });
+        if constexpr (std::is_base_of_v<brio::misc::CTrackedObject, T>)
+            SetTracking([](void* p) { return static_cast<const brio::misc::CTrackedObject*>(static_cast<T*>(p))
+                                          ->AcquireToken(); });
+    }
+
+    /// Objects of T returned by value point into the object they came from (see IsDependent).
+    CustomClass& DeclareDependent() {
+        SetDependent();
+        return *this;
     }
 
     /// Releases an object Lua owns: deleted, or for a counted object its script reference released.

@@ -27,6 +27,11 @@ namespace {
 constexpr std::size_t NoPath = 10000;
 constexpr int MaxCastDepth = 32;
 
+// Keys no script can make: the object in its method table, and the method tables' shared metatable in
+// the metatable storage.
+const char g_SelfKey = 0;
+const char g_MissMetatableKey = 0;
+
 void* CastToDepth(GenericClass* cls, CHost* host, const std::type_index& target, void* object, int depth);
 
 }  // namespace
@@ -234,7 +239,7 @@ void GenericClass::SetMetatable(lua_State* L) {
         lua_pop(L, 1);
         CHost* host = GetHost(L);
         lua_createtable(L, 0, 3 + static_cast<int>(m_Operators.size()));
-        lua_pushcfunction(L, m_Gc);
+        lua_pushcfunction(L, &GenericClass::MetaGc);
         lua_setfield(L, -2, "__gc");
         lua_pushlightuserdata(L, host);
         lua_pushcclosure(L, &GenericClass::MetaOperatorIndex, 1);
@@ -263,15 +268,21 @@ UserdataRecord* GenericClass::CreateOwnedUserdata(lua_State* L) {
     return record;
 }
 
+void GenericClass::Track(UserdataRecord* record) const {
+    if (m_Token && record->object && !record->token) record->token = m_Token(record->object);
+}
+
 UserdataRecord* GenericClass::CreateReferenceUserdata(lua_State* L, void* object, bool isConst) {
     auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
     *record = UserdataRecord{object, this, 0, static_cast<std::uint8_t>(isConst ? 1 : 0), 0, RecordMagic};
+    Track(record);
     SetMetatable(L);
     return record;
 }
 
 void GenericClass::AttachOwnedObject(UserdataRecord* record, void* object) const {
     record->object = object;
+    Track(record);
     if (m_AddRef && object && record->owned) m_AddRef(object);
 }
 
@@ -363,18 +374,28 @@ int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataReco
 
 int GenericClass::MetaOperatorIndex(lua_State* L) {
     auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+    return IndexObject(host, L);
+}
+
+int GenericClass::MetaCacheMiss(lua_State* L) {
+    auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (!lua_istable(L, 1)) return 0;
+    lua_pushlightuserdata(L, const_cast<char*>(&g_SelfKey));
+    lua_rawget(L, 1);
+    lua_replace(L, 1);  // the object in place of its method table
+    return IndexObject(host, L);
+}
+
+int GenericClass::IndexObject(CHost* host, lua_State* L) {
     UserdataRecord* record = ToRecord(L, 1);
     if (!record) return 0;
     if (lua_type(L, 2) != LUA_TSTRING) {
         host->ReportError("MetaOperatorIndex: panic - currently supports only string indexes.\n");
         return 0;
     }
-    if (record->cached) {
-        lua_getfenv(L, 1);
-        lua_pushvalue(L, 2);
-        lua_rawget(L, -2);
-        if (lua_isfunction(L, -1)) return 1;
-        lua_pop(L, 2);
+    if (!record->object) {
+        host->ReportError("%s", ReleasedObjectReport);
+        return 0;
     }
     std::size_t length = 0;
     const char* key = lua_tolstring(L, 2, &length);
@@ -394,22 +415,98 @@ int GenericClass::MetaOperatorIndex(lua_State* L) {
         } else {
             lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 3);
         }
-        // Later lookups of the name on this object reuse the closure.
-        if (!record->cached) {
-            lua_createtable(L, 0, 2);
-            lua_setfenv(L, 1);
-            record->cached = 1;
-        }
-        lua_getfenv(L, 1);
-        lua_pushvalue(L, 2);
-        lua_pushvalue(L, -3);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
+        CacheMethod(L, record);
         return 1;
     }
     const int n = record->cls->SearchProperty(host, L, *record, name);
-    if (n >= 0) return n;
+    if (n >= 0) {
+        KeepOwnerAlive(L, 1, record, n);
+        return n;
+    }
     host->ReportError("MetaOperatorIndex: error - unknown symbol %s.\n", name.c_str());
+    return 0;
+}
+
+void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
+    // Stack: object (1), key (2), ..., closure (top).
+    if (!(record->extras & RecordOwnMetatable)) {
+        // The object's own metatable: the class's entries, with __index its method table, whose misses
+        // come back here through the shared metatable of method tables.
+        if (!lua_getmetatable(L, 1)) return;
+        lua_newtable(L);
+        lua_pushnil(L);
+        while (lua_next(L, -3) != 0) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -4);
+        }
+        lua_newtable(L);
+        lua_pushlightuserdata(L, const_cast<char*>(&g_SelfKey));
+        lua_pushvalue(L, 1);
+        lua_rawset(L, -3);
+        lua_getfield(L, LUA_GLOBALSINDEX, MetatableStorageKey);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 4);
+            return;
+        }
+        lua_pushlightuserdata(L, const_cast<char*>(&g_MissMetatableKey));
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_createtable(L, 0, 1);
+            lua_pushlightuserdata(L, GetHost(L));
+            lua_pushcclosure(L, &GenericClass::MetaCacheMiss, 1);
+            lua_setfield(L, -2, "__index");
+            lua_pushlightuserdata(L, const_cast<char*>(&g_MissMetatableKey));
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        }
+        lua_setmetatable(L, -3);  // stack: ..., closure, class mt, own mt, methods, storage
+        lua_pop(L, 1);
+        lua_setfield(L, -2, "__index");
+        lua_setmetatable(L, 1);
+        lua_pop(L, 1);
+        record->extras |= RecordOwnMetatable;
+    }
+    lua_getmetatable(L, 1);
+    lua_getfield(L, -1, "__index");
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, -4);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+void GenericClass::KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
+    if (results <= 0) return;
+    const int top = lua_gettop(L);
+    for (int idx = top - results + 1; idx <= top; ++idx) {
+        UserdataRecord* result = ToRecord(L, idx);
+        if (!result || result == self || (result->extras & RecordKeeper)) continue;
+        if (result->owned && !result->cls->m_Dependent) continue;
+        // The keeper: what keeps self alive, else self when Lua owns it; chains stay one step long.
+        if (self->extras & RecordKeeper) {
+            lua_getfenv(L, selfIdx);
+            lua_rawgeti(L, -1, 1);
+            lua_remove(L, -2);
+        } else if (self->owned) {
+            lua_pushvalue(L, selfIdx);
+        } else {
+            return;
+        }
+        lua_createtable(L, 1, 0);
+        lua_insert(L, -2);
+        lua_rawseti(L, -2, 1);
+        lua_setfenv(L, idx);
+        result->extras |= RecordKeeper;
+    }
+}
+
+int GenericClass::MetaGc(lua_State* L) {
+    UserdataRecord* record = ToRecord(L, 1);
+    if (!record) return 0;
+    lua_settop(L, 1);
+    record->cls->m_Gc(L);
+    ClearRecord(record);
     return 0;
 }
 
@@ -419,6 +516,10 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
     if (!record) return 0;
     if (lua_type(L, 2) != LUA_TSTRING) {
         host->ReportError("MetaOperatorNewIndex: panic - currently supports only string indexes.\n");
+        return 0;
+    }
+    if (!record->object) {
+        host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
     std::size_t length = 0;
@@ -444,13 +545,15 @@ int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
     auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(3)));
     CHost* host = found->m_Host;
     const ShortString& name = methods->front()->GetName();
-    if (!own->object) {
-        host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
-                          name.c_str());
+    if (!RefreshRecord(own)) {
+        host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
-    if (lua_type(L, lua_upvalueindex(4)) == LUA_TNONE)
-        return found->MethodCallDispatcher(host, L, own, name.c_str(), *methods);
+    if (lua_type(L, lua_upvalueindex(4)) == LUA_TNONE) {
+        const int n = found->MethodCallDispatcher(host, L, own, name.c_str(), *methods);
+        KeepOwnerAlive(L, lua_upvalueindex(1), own, n);
+        return n;
+    }
     // The object as seen by that base now, with the object's current const flag.
     Found current;
     const std::vector<GenericMethod*>* currentMethods = nullptr;
@@ -461,16 +564,20 @@ int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
         return 0;
     }
     UserdataRecord view{current.object, found, 0, own->isConst, 0, RecordMagic};
-    return found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods);
+    const int n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods);
+    KeepOwnerAlive(L, lua_upvalueindex(1), own, n);
+    return n;
 }
 
 int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {
     const int op = static_cast<int>(lua_tonumber(L, lua_upvalueindex(1)));
     auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(2)));
     if (op < 0 || op >= OperatorCount) return 0;
+    int operand = 1;
     UserdataRecord* record = ToRecord(L, 1);
     const std::vector<GenericMethod*>* overloads = record ? record->cls->FindOperators(op) : nullptr;
     if (!overloads) {
+        operand = 2;
         record = ToRecord(L, 2);
         overloads = record ? record->cls->FindOperators(op) : nullptr;
     }
@@ -482,7 +589,11 @@ int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {
         return 0;
     }
     if (op == OpUnm) lua_pop(L, 1);
-    return record->cls->MethodCallDispatcher(host, L, record, OperatorNames[op], *overloads);
+    const int before = lua_gettop(L);
+    const int n = record->cls->MethodCallDispatcher(host, L, record, OperatorNames[op], *overloads);
+    // A handler that took the object off the stack gives no results a keeper.
+    if (lua_gettop(L) - n == before) KeepOwnerAlive(L, operand, record, n);
+    return n;
 }
 
 int GenericClass::LuaConstructorCallProxieFunction(lua_State* L) {
@@ -514,6 +625,17 @@ int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
 
 int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
                                        const std::vector<GenericMethod*>& overloads) {
+    if (!record->object) {
+        host->ReportError("%s", ReleasedObjectReport);
+        return 0;
+    }
+    // One overload whose arguments all match exactly is the choice the full scoring would make.
+    if (overloads.size() == 1 && overloads[0]->MatchesExactly(L, record)) {
+        GenericMethod* only = overloads[0];
+        return GuardedCall(
+            host, [&] { return only->Invoke(host, L, record); },
+            [&] { return std::string(m_QualifiedName.c_str()) + "." + only->GetSignature(host).c_str(); });
+    }
     OverloadChoice<GenericMethod> choice;
     choice.Run(overloads, MethodTieLimit, [L, record](GenericMethod* m) { return m->Match(L, record); });
     if (choice.IsChosen()) {

@@ -1,7 +1,9 @@
 // One native class as scripts see it: constructors, method and operator overloads, properties,
-// constants and conversions to other bound classes. Every object of the class shares one metatable
+// constants and conversions to other bound classes. Every object of the class starts with one metatable
 // per Lua state whose __index/__newindex search the class and its bases and whose __gc releases
-// objects Lua owns. CustomClass<T> (custom_class.h) makes the GenericClass of a native type T.
+// objects Lua owns; the first method lookup gives the object a metatable of its own whose __index is a
+// table of the object's method closures, so later lookups of a method are plain table reads.
+// CustomClass<T> (custom_class.h) makes the GenericClass of a native type T.
 #pragma once
 
 #include <map>
@@ -78,6 +80,7 @@ struct TypeOrder {
 class GenericClass : public DeclaratedClass {
 public:
     using ObjectFn = void (*)(void* object);
+    using TokenFn = brio::misc::CLifetimeToken* (*)(void* object);
 
     /// An empty name is replaced by the demangled run-time name of the type.
     GenericClass(const char* name, lua_CFunction gc, std::type_index type);
@@ -125,9 +128,22 @@ public:
     const std::vector<GenericMethod*>* FindMethods(const ShortString& name) const;
     const std::vector<GenericMethod*>* FindOperators(int op) const;
     bool IsCounted() const { return m_AddRef != nullptr; }
+    /// Objects of a dependent class point into the object they were obtained from (iterators): those
+    /// returned by value keep that object alive, as references do.
+    bool IsDependent() const { return m_Dependent; }
+    void SetDependent() { m_Dependent = true; }
+
+    /// Makes the userdata among the top `results` values that refer to objects elsewhere (not owned,
+    /// or of a dependent class) keep alive what the userdata at selfIdx owns or is kept by: a handle to
+    /// a part of a script-owned object keeps that object alive.
+    static void KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
 
     // Called by Lua.
     static int MetaOperatorIndex(lua_State* L);
+    /// __index of an object's method table: a name not cached yet is looked up for the object.
+    static int MetaCacheMiss(lua_State* L);
+    /// __gc: releases the object through its class and drops the record's weak reference.
+    static int MetaGc(lua_State* L);
     static int MetaOperatorNewIndex(lua_State* L);
     static int LuaMethodCallProxieFunction(lua_State* L);
     static int LuaOperatorCallProxieFunction(lua_State* L);
@@ -144,6 +160,8 @@ protected:
         m_AddRef = addRef;
         m_Release = release;
     }
+    /// Tracked classes give every record a weak reference to its object.
+    void SetTracking(TokenFn token) { m_Token = token; }
 
 private:
     struct Found {
@@ -155,6 +173,11 @@ private:
     bool SearchMethod(CHost* host, void* object, const ShortString& name, Found& found,
                       const std::vector<GenericMethod*>*& methods);
     int SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name);
+    /// __index with the object at 1 and the key at 2.
+    static int IndexObject(CHost* host, lua_State* L);
+    /// Stores the closure at the top into the object's method table (made on first use).
+    static void CacheMethod(lua_State* L, UserdataRecord* record);
+    void Track(UserdataRecord* record) const;
     int SearchAssignable(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name,
                          bool& found);
 
@@ -170,6 +193,8 @@ private:
     CHost* m_Host = nullptr;  ///< the host the class was inserted into
     ObjectFn m_AddRef = nullptr;
     ObjectFn m_Release = nullptr;
+    TokenFn m_Token = nullptr;
+    bool m_Dependent = false;
 };
 
 }  // namespace corvid::impl

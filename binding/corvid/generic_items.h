@@ -22,6 +22,8 @@ namespace corvid::impl {
 using ArgumentMatcher = int (*)(lua_State* L, int first, int offered, bool allowImplicit);
 /// Parameter types joined by ", ".
 using SignatureTextFn = ShortString (*)(CHost* host);
+/// True when the stack from `first` holds exactly one value per parameter and each matches exactly.
+using ExactMatcher = bool (*)(lua_State* L, int first);
 
 /// A call policy and a policy list at once. A default-constructed policy has an empty list and stands
 /// for "no policy"; a concrete policy puts itself into its own list when constructed.
@@ -73,7 +75,7 @@ class GenericMethod {
 public:
     /// Takes ownership of a non-empty policy; an empty one is not kept and stays the caller's.
     GenericMethod(const ShortString& name, bool isConst, bool selfOnStack, ArgumentMatcher matcher,
-                  SignatureTextFn signature, GenericMethodPolicy* policy);
+                  SignatureTextFn signature, GenericMethodPolicy* policy, ExactMatcher exact = nullptr);
     virtual ~GenericMethod();
     GenericMethod(const GenericMethod&) = delete;
     GenericMethod& operator=(const GenericMethod&) = delete;
@@ -83,6 +85,11 @@ public:
     virtual int Call(CHost* host, lua_State* L, UserdataRecord* record);
 
     int Match(lua_State* L, UserdataRecord* record) const;
+    /// True when this overload, were it the only one, is chosen without scoring: no policy, the object
+    /// usable, every argument an exact match.
+    bool MatchesExactly(lua_State* L, const UserdataRecord* record) const {
+        return m_Exact && !m_Policy && !m_SelfOnStack && (m_IsConst || !record->isConst) && m_Exact(L, 1);
+    }
     ShortString GetSignature(CHost* host) const;
     int Invoke(CHost* host, lua_State* L, UserdataRecord* record);
 
@@ -97,6 +104,7 @@ protected:
     ArgumentMatcher m_Matcher;
     SignatureTextFn m_Signature;
     GenericMethodPolicy* m_Policy;
+    ExactMatcher m_Exact;
 };
 
 /// One global function overload.

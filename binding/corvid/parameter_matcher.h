@@ -88,6 +88,8 @@ struct NumberParam {
             out = static_cast<N>(NumberToInteger<std::underlying_type_t<N>>(value));
         else if constexpr (std::is_floating_point_v<N>)
             out = static_cast<N>(value);
+        else if constexpr (std::is_same_v<N, unsigned long>)
+            out = NumberToInteger<std::uint32_t>(value);  // a 32-bit quantity on every platform
         else
             out = NumberToInteger<N>(value);
         return true;
@@ -215,7 +217,7 @@ struct ParameterMatcherForClasses {
             return nullptr;
         }
         U* object = static_cast<U*>(record->cls->Convert(ClassTypeOf<U>(), record->object));
-        if (!object) host->ReportError("ParameterMatcher::ExtractParam: panic - the object is gone.\n");
+        if (!object) host->ReportError("%s", ReleasedObjectReport);
         return object;
     }
 };
