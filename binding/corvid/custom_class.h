@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -60,6 +61,35 @@ bool ExactArguments(lua_State* L, int first) {
     int idx = first;
     (void)idx;
     return ((ParameterMatcher<A>::MatchParam(L, idx++, false) == CostExact) && ...);
+}
+
+/// The DirectCall of an overload of the family M taking A...: M::Call when every argument matches
+/// exactly.
+template <class M, class... A>
+int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataRecord* record) {
+    if (!ExactArguments<A...>(L, 1)) return -1;
+    return static_cast<M*>(method)->M::Call(host, L, record);
+}
+
+/// The closure function of a method that is the only overload of its name (upvalues as the general
+/// proxy's): a plain overload whose arguments all match exactly is called at once, without scoring or a
+/// temporaries scope; anything else goes to the general proxy.
+template <class M, class... A>
+int OnlyOverloadProxy(lua_State* L) {
+    auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(2)));
+    auto* method = static_cast<M*>(methods->front());
+    if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
+        return GenericClass::LuaMethodCallProxieFunction(L);
+    CHost* host = method->GetOwner()->GetInsertedHost();
+    int n = 0;
+    try {
+        n = method->M::Call(host, L, own);
+    } catch (const std::exception& e) {
+        return method->GetOwner()->ReportException(host, method, e.what());
+    }
+    GenericClass::KeepOwnerAlive(L, lua_upvalueindex(1), own, n);
+    return n;
 }
 
 /// The parameter types of A... joined by ", ".
@@ -115,8 +145,10 @@ public:
     MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy,
                 bool selfOnStack = false)
         : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy,
-                        &ExactArguments<A...>),
-          m_Function(function) {}
+                        &CallWhenExact<MethodClass, A...>),
+          m_Function(function) {
+        m_OnlyProxy = &OnlyOverloadProxy<MethodClass, A...>;
+    }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
         T* object = static_cast<T*>(record->object);
@@ -138,8 +170,10 @@ public:
 
     GlobalMethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy)
         : GenericMethod(name, ConstMethod, false, &MatchArguments<A...>, &SignatureText<A...>, policy,
-                        &ExactArguments<A...>),
-          m_Function(function) {}
+                        &CallWhenExact<GlobalMethodClass, A...>),
+          m_Function(function) {
+        m_OnlyProxy = &OnlyOverloadProxy<GlobalMethodClass, A...>;
+    }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
         T* object = static_cast<T*>(record->object);
@@ -293,7 +327,8 @@ public:
 
     BinaryOperatorGenerator()
         : GenericMethod(OperatorNames[Op], SelfConst != 0, false, &MatchArguments<Left, Right>,
-                        &SignatureText<Left, Right>, nullptr, &ExactArguments<Left, Right>) {}
+                        &SignatureText<Left, Right>, nullptr,
+                        &CallWhenExact<BinaryOperatorGenerator, Left, Right>) {}
 
     int Call(CHost* host, lua_State* L, UserdataRecord*) override {
         ImplicitCreatedHolderScope scope(host);

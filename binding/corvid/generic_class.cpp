@@ -72,7 +72,9 @@ void GenericClass::AddConstructor(ClassConstructor* constructor) {
 }
 
 void GenericClass::AddMethod(const ShortString& name, GenericMethod* method) {
-    if (method) m_Methods[name].push_back(method);
+    if (!method) return;
+    method->SetOwner(this);
+    m_Methods[name].push_back(method);
 }
 
 void GenericClass::AddOperator(int op, GenericMethod* method) {
@@ -405,16 +407,15 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
     if (record->cls->SearchMethod(host, record->object, name, found, methods)) {
         // The closure holds the object's userdata itself, so the object outlives every closure.
         lua_pushvalue(L, 1);
-        lua_pushlightuserdata(L, found.cls);
         lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
-        if (found.cls != record->cls) {
-            // Found through an adapter: the object as that class sees it is found again at each call,
-            // as a conversion that is not inheritance (a counted pointer) may point elsewhere by then.
-            lua_pushboolean(L, 1);
-            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 4);
-        } else {
-            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 3);
-        }
+        // Found through an adapter, the object as that class sees it is found again at each call, as a
+        // conversion that is not inheritance (a counted pointer) may point elsewhere by then.
+        lua_CFunction proxy = &GenericClass::LuaMethodCallProxieFunction;
+        if (found.cls != record->cls)
+            proxy = &GenericClass::LuaAdaptedMethodCallProxieFunction;
+        else if (methods->size() == 1 && methods->front()->GetOnlyOverloadProxy())
+            proxy = methods->front()->GetOnlyOverloadProxy();
+        lua_pushcclosure(L, proxy, 2);
         CacheMethod(L, record);
         return 1;
     }
@@ -476,8 +477,7 @@ void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
     lua_pop(L, 2);
 }
 
-void GenericClass::KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
-    if (results <= 0) return;
+void GenericClass::KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
     const int top = lua_gettop(L);
     for (int idx = top - results + 1; idx <= top; ++idx) {
         UserdataRecord* result = ToRecord(L, idx);
@@ -488,10 +488,8 @@ void GenericClass::KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecor
             lua_getfenv(L, selfIdx);
             lua_rawgeti(L, -1, 1);
             lua_remove(L, -2);
-        } else if (self->owned) {
-            lua_pushvalue(L, selfIdx);
         } else {
-            return;
+            lua_pushvalue(L, selfIdx);
         }
         lua_createtable(L, 1, 0);
         lua_insert(L, -2);
@@ -538,21 +536,31 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
 }
 
 int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
-    // Upvalues: the object's userdata (kept alive by the closure), the class in which the overloads
-    // were found, the overloads, and a fourth one when they were found through an adapter.
+    // Upvalues: the object's userdata (kept alive by the closure) and the overloads, whose owner is
+    // the class in which they were found.
     auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
-    auto* found = static_cast<GenericClass*>(lua_touserdata(L, lua_upvalueindex(2)));
-    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(3)));
+    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(2)));
+    GenericClass* found = methods->front()->GetOwner();
+    CHost* host = found->m_Host;
+    if (!RefreshRecord(own)) {
+        host->ReportError("%s", ReleasedObjectReport);
+        return 0;
+    }
+    int n = methods->size() == 1 ? found->CallOnlyOverload(host, L, own, methods->front()) : -1;
+    if (n < 0) n = found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods, false);
+    KeepOwnerAlive(L, lua_upvalueindex(1), own, n);
+    return n;
+}
+
+int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
+    auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(2)));
+    GenericClass* found = methods->front()->GetOwner();
     CHost* host = found->m_Host;
     const ShortString& name = methods->front()->GetName();
     if (!RefreshRecord(own)) {
         host->ReportError("%s", ReleasedObjectReport);
         return 0;
-    }
-    if (lua_type(L, lua_upvalueindex(4)) == LUA_TNONE) {
-        const int n = found->MethodCallDispatcher(host, L, own, name.c_str(), *methods);
-        KeepOwnerAlive(L, lua_upvalueindex(1), own, n);
-        return n;
     }
     // The object as seen by that base now, with the object's current const flag.
     Found current;
@@ -623,18 +631,28 @@ int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
     return 0;
 }
 
+int GenericClass::ReportException(CHost* host, GenericMethod* method, const char* what) const {
+    const std::string where = std::string(m_QualifiedName.c_str()) + "." + method->GetSignature(host).c_str();
+    ReportCppException(host, where, what);
+    return 0;
+}
+
+int GenericClass::CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only) {
+    return GuardedCall<false>(
+        host, [&] { return only->CallDirectly(host, L, record); },
+        [&] { return std::string(m_QualifiedName.c_str()) + "." + only->GetSignature(host).c_str(); });
+}
+
 int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
-                                       const std::vector<GenericMethod*>& overloads) {
+                                       const std::vector<GenericMethod*>& overloads, bool tryDirect) {
     if (!record->object) {
         host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
     // One overload whose arguments all match exactly is the choice the full scoring would make.
-    if (overloads.size() == 1 && overloads[0]->MatchesExactly(L, record)) {
-        GenericMethod* only = overloads[0];
-        return GuardedCall(
-            host, [&] { return only->Invoke(host, L, record); },
-            [&] { return std::string(m_QualifiedName.c_str()) + "." + only->GetSignature(host).c_str(); });
+    if (tryDirect && overloads.size() == 1) {
+        const int n = CallOnlyOverload(host, L, record, overloads[0]);
+        if (n >= 0) return n;
     }
     OverloadChoice<GenericMethod> choice;
     choice.Run(overloads, MethodTieLimit, [L, record](GenericMethod* m) { return m->Match(L, record); });

@@ -99,6 +99,10 @@ public:
     void AddAdapter(ClassConvertAdapter* adapter);
 
     std::type_index GetTypeInfo() const { return m_Type; }
+    /// The host the class was inserted into (null before).
+    CHost* GetInsertedHost() const { return m_Host; }
+    /// Reports a C++ exception that a bound overload threw; returns 0, the number of results.
+    int ReportException(CHost* host, GenericMethod* method, const char* what) const;
 
     /// Called by the host at insertion; the adapters' target classes must be inserted already.
     void BuildConversionPaths(CHost* host);
@@ -136,7 +140,11 @@ public:
     /// Makes the userdata among the top `results` values that refer to objects elsewhere (not owned,
     /// or of a dependent class) keep alive what the userdata at selfIdx owns or is kept by: a handle to
     /// a part of a script-owned object keeps that object alive.
-    static void KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
+    static void KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
+        // Only what Lua owns, or what is itself kept, can keep anything alive.
+        if (results > 0 && (self->owned || (self->extras & RecordKeeper)))
+            KeepOwnerOfResults(L, selfIdx, self, results);
+    }
 
     // Called by Lua.
     static int MetaOperatorIndex(lua_State* L);
@@ -146,13 +154,16 @@ public:
     static int MetaGc(lua_State* L);
     static int MetaOperatorNewIndex(lua_State* L);
     static int LuaMethodCallProxieFunction(lua_State* L);
+    /// The same for overloads found through an adapter: the object as that class sees it is found
+    /// again at each call.
+    static int LuaAdaptedMethodCallProxieFunction(lua_State* L);
     static int LuaOperatorCallProxieFunction(lua_State* L);
     static int LuaConstructorCallProxieFunction(lua_State* L);
 
     int ConstructorCallDispatcher(CHost* host, lua_State* L);
     /// found is the class in which the overloads were found (named in the failure report).
     int MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
-                             const std::vector<GenericMethod*>& overloads);
+                             const std::vector<GenericMethod*>& overloads, bool tryDirect = true);
 
 protected:
     /// Counted classes give Lua's ownership its own reference.
@@ -175,9 +186,13 @@ private:
     int SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name);
     /// __index with the object at 1 and the key at 2.
     static int IndexObject(CHost* host, lua_State* L);
+    static void KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
     /// Stores the closure at the top into the object's method table (made on first use).
     static void CacheMethod(lua_State* L, UserdataRecord* record);
     void Track(UserdataRecord* record) const;
+    /// The overload called at once when its arguments match exactly (GenericMethod::CallDirectly); -1
+    /// when they do not.
+    int CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only);
     int SearchAssignable(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name,
                          bool& found);
 
