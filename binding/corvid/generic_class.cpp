@@ -1,5 +1,6 @@
 #include "binding/corvid/generic_class.h"
 
+#include <exception>
 #include <string>
 
 #include "binding/corvid/dispatch.h"
@@ -333,6 +334,17 @@ bool GenericClass::SearchMethod(CHost* host, void* object, const ShortString& na
     return false;
 }
 
+const std::vector<GenericMethod*>* GenericClass::FindMethodsByName(CHost* host, const ShortString& name) {
+    auto it = m_Methods.find(name);
+    if (it != m_Methods.end() && !it->second.empty()) return &it->second;
+    for (auto& [type, adapter] : m_Adapters) {
+        if (!adapter->IsInheritance()) continue;
+        GenericClass* base = adapter->GetTargetGenericClass(host);
+        if (const auto* methods = base ? base->FindMethodsByName(host, name) : nullptr) return methods;
+    }
+    return nullptr;
+}
+
 int GenericClass::SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record,
                                  const ShortString& name) {
     auto member = m_Members.find(name);
@@ -395,15 +407,22 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
         host->ReportError("MetaOperatorIndex: panic - currently supports only string indexes.\n");
         return 0;
     }
-    if (!record->object) {
-        host->ReportError("%s", ReleasedObjectReport);
-        return 0;
-    }
     std::size_t length = 0;
     const char* key = lua_tolstring(L, 2, &length);
     const ShortString name(key, length);
     Found found;
     const std::vector<GenericMethod*>* methods = nullptr;
+    if (!record->object) {
+        // A method of the released object is still found: calling it gives the one report.
+        if ((methods = record->cls->FindMethodsByName(host, name))) {
+            lua_pushvalue(L, 1);
+            lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
+            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 2);
+            return 1;
+        }
+        host->ReportError("%s", ReleasedObjectReport);
+        return 0;
+    }
     if (record->cls->SearchMethod(host, record->object, name, found, methods)) {
         // The closure holds the object's userdata itself, so the object outlives every closure.
         lua_pushvalue(L, 1);
@@ -419,7 +438,15 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
         CacheMethod(L, record);
         return 1;
     }
-    const int n = record->cls->SearchProperty(host, L, *record, name);
+    const int top = lua_gettop(L);
+    int n = -1;
+    try {
+        n = record->cls->SearchProperty(host, L, *record, name);
+    } catch (const std::exception& e) {
+        lua_settop(L, top);
+        ReportCppException(host, std::string(record->cls->m_QualifiedName.c_str()) + "." + name.c_str(), e.what());
+        return 0;
+    }
     if (n >= 0) {
         KeepOwnerAlive(L, 1, record, n);
         return n;
@@ -529,7 +556,13 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
         return 0;
     }
     bool found = false;
-    const int n = record->cls->SearchAssignable(host, L, *record, name, found);
+    int n = 0;
+    try {
+        n = record->cls->SearchAssignable(host, L, *record, name, found);
+    } catch (const std::exception& e) {
+        ReportCppException(host, std::string(record->cls->m_QualifiedName.c_str()) + "." + name.c_str(), e.what());
+        return 0;
+    }
     if (found) return n;
     host->ReportError("MetaOperatorIndex: error - unknown symbol %s.\n", name.c_str());
     return 0;

@@ -184,6 +184,8 @@ private:
     bool SearchMethod(CHost* host, void* object, const ShortString& name, Found& found,
                       const std::vector<GenericMethod*>*& methods);
     int SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name);
+    /// The overloads of a name in this class or its base classes, found without an object.
+    const std::vector<GenericMethod*>* FindMethodsByName(CHost* host, const ShortString& name);
     /// __index with the object at 1 and the key at 2.
     static int IndexObject(CHost* host, lua_State* L);
     static void KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
