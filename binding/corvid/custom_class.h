@@ -72,13 +72,13 @@ int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataReco
 }
 
 /// The closure function of a method that is the only overload of its name (upvalues as the general
-/// proxy's): a plain overload whose arguments all match exactly is called at once, without scoring or a
+/// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once, without scoring or a
 /// temporaries scope; anything else goes to the general proxy.
 template <class M, class... A>
 int OnlyOverloadProxy(lua_State* L) {
-    auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
-    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(2)));
-    auto* method = static_cast<M*>(methods->front());
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    auto* method = static_cast<M*>(data->methods->front());
     if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
         return GenericClass::LuaMethodCallProxieFunction(L);
     CHost* host = method->GetOwner()->GetInsertedHost();
@@ -88,7 +88,7 @@ int OnlyOverloadProxy(lua_State* L) {
     } catch (const std::exception& e) {
         return method->GetOwner()->ReportException(host, method, e.what());
     }
-    GenericClass::KeepOwnerAlive(L, lua_upvalueindex(1), own, n);
+    GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }
 

@@ -415,18 +415,13 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
     if (!record->object) {
         // A method of the released object is still found: calling it gives the one report.
         if ((methods = record->cls->FindMethodsByName(host, name))) {
-            lua_pushvalue(L, 1);
-            lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
-            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 2);
+            PushMethodClosure(L, record, methods, &GenericClass::LuaMethodCallProxieFunction);
             return 1;
         }
         host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
     if (record->cls->SearchMethod(host, record->object, name, found, methods)) {
-        // The closure holds the object's userdata itself, so the object outlives every closure.
-        lua_pushvalue(L, 1);
-        lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
         // Found through an adapter, the object as that class sees it is found again at each call, as a
         // conversion that is not inheritance (a counted pointer) may point elsewhere by then.
         lua_CFunction proxy = &GenericClass::LuaMethodCallProxieFunction;
@@ -434,7 +429,7 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
             proxy = &GenericClass::LuaAdaptedMethodCallProxieFunction;
         else if (methods->size() == 1 && methods->front()->GetOnlyOverloadProxy())
             proxy = methods->front()->GetOnlyOverloadProxy();
-        lua_pushcclosure(L, proxy, 2);
+        PushMethodClosure(L, record, methods, proxy);
         CacheMethod(L, record);
         return 1;
     }
@@ -453,6 +448,15 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
     }
     host->ReportError("MetaOperatorIndex: error - unknown symbol %s.\n", name.c_str());
     return 0;
+}
+
+void GenericClass::PushMethodClosure(lua_State* L, UserdataRecord* record,
+                                     const std::vector<GenericMethod*>* methods, lua_CFunction proxy) {
+    auto* data = static_cast<MethodClosureData*>(lua_newuserdata(L, sizeof(MethodClosureData)));
+    *data = MethodClosureData{record, methods};
+    // The closure holds the object's userdata itself, so the object outlives every closure.
+    lua_pushvalue(L, 1);
+    lua_pushcclosure(L, proxy, 2);
 }
 
 void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
@@ -569,10 +573,9 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
 }
 
 int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
-    // Upvalues: the object's userdata (kept alive by the closure) and the overloads, whose owner is
-    // the class in which they were found.
-    auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
-    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(2)));
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    const std::vector<GenericMethod*>* methods = data->methods;
     GenericClass* found = methods->front()->GetOwner();
     CHost* host = found->m_Host;
     if (!RefreshRecord(own)) {
@@ -581,13 +584,14 @@ int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
     }
     int n = methods->size() == 1 ? found->CallOnlyOverload(host, L, own, methods->front()) : -1;
     if (n < 0) n = found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods, false);
-    KeepOwnerAlive(L, lua_upvalueindex(1), own, n);
+    KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }
 
 int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
-    auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
-    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(2)));
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    const std::vector<GenericMethod*>* methods = data->methods;
     GenericClass* found = methods->front()->GetOwner();
     CHost* host = found->m_Host;
     const ShortString& name = methods->front()->GetName();
@@ -606,7 +610,7 @@ int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
     }
     UserdataRecord view{current.object, found, 0, own->isConst, 0, RecordMagic};
     const int n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods);
-    KeepOwnerAlive(L, lua_upvalueindex(1), own, n);
+    KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }
 

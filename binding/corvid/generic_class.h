@@ -77,6 +77,15 @@ struct TypeOrder {
     bool operator()(const std::type_index& a, const std::type_index& b) const { return a < b; }
 };
 
+/// Upvalue 1 of a method closure (a small full userdata): the object's record and the overloads
+/// found, whose owner is the class in which they were found. Upvalue 2 is the object's userdata, which
+/// the closure keeps alive.
+struct MethodClosureData {
+    UserdataRecord* record;
+    const std::vector<GenericMethod*>* methods;
+};
+constexpr int MethodClosureObject = 2;
+
 class GenericClass : public DeclaratedClass {
 public:
     using ObjectFn = void (*)(void* object);
@@ -189,6 +198,9 @@ private:
     /// __index with the object at 1 and the key at 2.
     static int IndexObject(CHost* host, lua_State* L);
     static void KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
+    /// Pushes a method closure of the object at 1 over methods, with the closure function proxy.
+    static void PushMethodClosure(lua_State* L, UserdataRecord* record, const std::vector<GenericMethod*>* methods,
+                                  lua_CFunction proxy);
     /// Stores the closure at the top into the object's method table (made on first use).
     static void CacheMethod(lua_State* L, UserdataRecord* record);
     void Track(UserdataRecord* record) const;
