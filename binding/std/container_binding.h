@@ -27,6 +27,16 @@ namespace corvid::impl {
 template <class C>
 struct ContainerIterators;
 
+/// The first and the past-the-end position of the kind It in c.
+template <class It, class C>
+It FirstOf(const C& c) {
+    return ContainerIterators<C>::template Edge<It>(c, true);
+}
+template <class It, class C>
+It LastOf(const C& c) {
+    return ContainerIterators<C>::template Edge<It>(c, false);
+}
+
 /// One iterator It over elements V of a container C, bound as a class without script constructors.
 template <class It, class V, class C>
 struct STLIteratorHolder {
@@ -45,7 +55,7 @@ struct STLIteratorHolder {
     }
     void Inc() { it = std::next(Checked(false)); }
     void Dec() {
-        if (!container || Checked(true) == ContainerIterators<C>::template First<It>(*container))
+        if (!container || Checked(true) == FirstOf<It>(*container))
             throw std::out_of_range("iterator outside its container");
         --it;
     }
@@ -62,8 +72,8 @@ private:
     /// The position n steps further, refused when it would leave [begin, end].
     STLIteratorHolder Offset(int n) const {
         const It& from = Checked(true);
-        const It first = ContainerIterators<C>::template First<It>(*container);
-        const It last = ContainerIterators<C>::template Last<It>(*container);
+        const It first = FirstOf<It>(*container);
+        const It last = LastOf<It>(*container);
         const long long at = static_cast<long long>(from - first) + n;
         if (at < 0 || at > static_cast<long long>(last - first))
             throw std::out_of_range("iterator outside its container");
@@ -98,37 +108,25 @@ struct ContainerIterators {
     using ReverseIterator = STLIteratorHolder<std::reverse_iterator<RawIterator>, Value, C>;
     using ConstReverseIterator = STLIteratorHolder<std::reverse_iterator<RawConstIterator>, Value, C>;
 
-    /// The first and the past-the-end position of the kind It.
+    /// The first (or the past-the-end) position of the kind It.
     template <class It>
-    static It First(const C& c) {
+    static It Edge(const C& c, bool first) {
         C& m = const_cast<C&>(c);
         if constexpr (std::is_same_v<It, RawIterator>)
-            return m.begin();
+            return first ? m.begin() : m.end();
         else if constexpr (std::is_same_v<It, RawConstIterator>)
-            return c.begin();
+            return first ? c.begin() : c.end();
         else if constexpr (std::is_same_v<It, std::reverse_iterator<RawIterator>>)
-            return It(m.end());
+            return It(first ? m.end() : m.begin());
         else
-            return It(c.end());
-    }
-    template <class It>
-    static It Last(const C& c) {
-        C& m = const_cast<C&>(c);
-        if constexpr (std::is_same_v<It, RawIterator>)
-            return m.end();
-        else if constexpr (std::is_same_v<It, RawConstIterator>)
-            return c.end();
-        else if constexpr (std::is_same_v<It, std::reverse_iterator<RawIterator>>)
-            return It(m.begin());
-        else
-            return It(c.begin());
+            return It(first ? c.end() : c.begin());
     }
     /// True when it designates an element of c (or, with endAllowed, its end). Positions are only
     /// compared, never followed.
     template <class It>
     static bool Contains(const C& c, const It& it, bool endAllowed) {
-        const It last = Last<It>(c);
-        for (It p = First<It>(c);; ++p) {
+        const It last = LastOf<It>(c);
+        for (It p = FirstOf<It>(c);; ++p) {
             if (p == it) return endAllowed || p != last;
             if (p == last) return false;
         }
@@ -136,7 +134,7 @@ struct ContainerIterators {
     /// True when last is reached from first (both positions of c).
     template <class It>
     static bool Ordered(const C& c, It first, const It& last) {
-        const It end = Last<It>(c);
+        const It end = LastOf<It>(c);
         for (; first != last; ++first)
             if (first == end) return false;
         return true;
@@ -168,20 +166,13 @@ struct ContainerIterators<std::basic_string<Ch>> {
     using ConstReverseIterator = STLIteratorHolder<std::reverse_iterator<RawConstIterator>, Value, C>;
 
     template <class It>
-    static It First(const C& c) {
+    static It Edge(const C& c, bool first) {
         Ch* data = const_cast<Ch*>(c.data());
+        Ch* end = data + c.size();
         if constexpr (container_detail::IsReverse<It>)
-            return It(data + c.size());
+            return It(first ? end : data);
         else
-            return data;
-    }
-    template <class It>
-    static It Last(const C& c) {
-        Ch* data = const_cast<Ch*>(c.data());
-        if constexpr (container_detail::IsReverse<It>)
-            return It(data);
-        else
-            return data + c.size();
+            return first ? data : end;
     }
     /// Character positions are addresses: compared with the string's bounds, which stays defined for
     /// positions of a buffer the string has since left.
