@@ -3,7 +3,9 @@
 // until the window is closed or the session ends.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -11,6 +13,7 @@
 #include "engine/core/system_integration.h"
 #include "engine/graphics/application_renderer.h"
 #include "engine/sound/audio_manager.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -61,7 +64,17 @@ private:
     bool m_SoundsLoaded = false;
 };
 
+/// The one line a person starting the game without a display sees; logged as well.
+int NoWindow() {
+    std::string reason = brio::platform::GetWindowSystem().GetWindowError();
+    if (reason.empty()) reason = "unknown reason";
+    std::fprintf(stderr, "tarn: no window can be opened (%s)\n", reason.c_str());
+    brio::core::GetLog().LogFormat(brio::core::Error, "No window can be opened (%s)", reason.c_str());
+    return 1;
+}
+
 int RunFrame() {
+    if (!brio::platform::GetWindowSystem().GetWindowError().empty()) return NoWindow();
     CLauncherFrame application;
     brio::core::CStandaloneApplication window(false, true);
     window.SetOpenGLWindow(true);
@@ -70,7 +83,7 @@ int RunFrame() {
     application.ChangeScreenMode(false, true, WindowWidth, WindowHeight);
     if (!window.GetWindow()) {
         brio::core::GetLog().LogString(brio::core::Error, "Cannot open the main window");
-        return 1;
+        return NoWindow();
     }
     application.Load();
     application.Run();

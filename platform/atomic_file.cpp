@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +23,10 @@ bool CAtomicFile::Open(const std::wstring& target) {
     // A unique name beside the target, so the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
     m_Target = NativePath(target);
+    // Only a regular file (or none) is replaced: a rename must never put a file in the place of a
+    // device, a pipe or a folder.
+    struct stat info;
+    if (::stat(m_Target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
     m_Temporary = m_Target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     m_Fd = ::open(m_Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     return m_Fd >= 0;

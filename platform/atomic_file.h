@@ -15,7 +15,8 @@ public:
     CAtomicFile& operator=(const CAtomicFile&) = delete;
     ~CAtomicFile();
 
-    /// Creates the temporary file for the target (a system file name); false when it cannot.
+    /// Creates the temporary file for the target (a system file name); false when it cannot, or when
+    /// the target exists and is not a regular file.
     bool Open(const std::wstring& target);
     /// Writes all bytes; a failure is remembered and makes Commit fail.
     bool Write(const void* data, std::size_t size);

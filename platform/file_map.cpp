@@ -16,10 +16,10 @@ namespace brio::platform {
 
 bool CFileMap::Open(const std::wstring& path) {
     Close();
-    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(NativePath(path));
     if (fd < 0) return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+    if (::fstat(fd, &info) != 0 || info.st_size <= 0) {
         ::close(fd);
         return false;
     }

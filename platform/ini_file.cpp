@@ -51,6 +51,7 @@ std::wstring DecodeFile(const std::string& bytes) {
 
 bool CIniFile::Load(const std::wstring& fileName) {
     m_Sections.clear();
+    if (!IsRegularFile(fileName)) return false;
     std::ifstream file(NativePath(fileName), std::ios::binary);
     if (!file) return false;
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -11,7 +11,17 @@ namespace brio::platform {
 std::string NativePath(const std::wstring& path);
 std::string NativePath(const std::string& path);
 
-/// fopen of a system file name.
+/// fopen of a system file name. A reading mode ("r" without "+") opens regular files only: a
+/// folder, a pipe or a device fails at once (errno EISDIR or EINVAL) instead of blocking or reading
+/// nothing.
 std::FILE* OpenFile(const std::wstring& path, const char* mode);
+
+/// True when the name (symbolic links followed) is a regular file; never blocks. For readers that
+/// open files through a library of their own.
+bool IsRegularFile(const std::wstring& path);
+
+/// Opens a file for reading without blocking on a pipe or a device: the descriptor of a regular file
+/// (blocking again), else -1 with errno set as OpenFile sets it.
+int OpenRegularFile(const std::string& nativePath);
 
 }  // namespace brio::platform

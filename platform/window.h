@@ -73,6 +73,9 @@ public:
     /// False for an unknown window.
     bool DestroyWindow(HWindow window);
     bool IsWindow(HWindow window) const { return m_Windows.count(window) != 0; }
+    /// Why no window can be opened (no display), or why the last window failed to open; empty
+    /// when nothing failed.
+    virtual std::string GetWindowError() const { return std::string(); }
 
     virtual bool SetWindowStyle(HWindow window, std::uint32_t style, std::uint32_t exStyle,
                                 bool fullscreen) = 0;

@@ -8,6 +8,8 @@ packages=(
   liblua5.1-0-dev lua-filesystem lua5.1
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libbox2d-dev libcurl4-openssl-dev
+  libvorbis-dev libmpg123-dev
+  libmp3lame-dev  # tests and benchmarks only: they encode their own MP3 files
   libgl1-mesa-dri libegl-dev libgl-dev libegl1-mesa
 )
 missing=()

@@ -17,6 +17,9 @@ namespace {
 
 /// Clips nested deeper than this (a clip showing itself) are left empty.
 constexpr int MaxClipNesting = 16;
+/// Nested clips one load may make in all (a clip showing itself twice grows as 2 to the depth);
+/// those beyond are left empty.
+constexpr int MaxNestedClips = 1024;
 
 /// Index of the path object in paths, or -1.
 int PathIndex(const CClip::PathList& paths, const CPathObject* path) {
@@ -71,9 +74,20 @@ void CClip::Load(const core::CSettingsGroup& group, bool reset) {
     group.ReadValue(L"w", m_View.width);
     group.ReadValue(L"h", m_View.height);
 
-    if (library.LoadDepth() >= MaxClipNesting) {
-        GetLog().LogFormat(core::Error, L"Clip \"%ls\" is nested too deeply; its objects are left out",
-                           group.GetValue(L"id").c_str());
+    if (library.LoadDepth() == 0) {
+        library.NestedLoadCount() = 0;
+        library.NestingReported() = false;
+    } else {
+        ++library.NestedLoadCount();
+    }
+    if (library.LoadDepth() >= MaxClipNesting || library.NestedLoadCount() > MaxNestedClips) {
+        if (!library.NestingReported()) {
+            library.NestingReported() = true;
+            GetLog().LogFormat(core::Error,
+                               L"Clip \"%ls\" is nested too deeply or too often (more than %d levels or %d "
+                               L"clips in all); its objects are left out",
+                               group.GetValue(L"id").c_str(), MaxClipNesting, MaxNestedClips);
+        }
     } else {
         ++library.LoadDepth();
         m_Paths.resize(group.EnumChildren(L"path"));

@@ -42,8 +42,11 @@ public:
     /// Kept by CClip::Update: only the outermost update reloads, never one inside a clip that the
     /// reload would destroy.
     int& UpdateDepth() { return m_UpdateDepth; }
-    /// Kept by CClip::Load to stop clips that show themselves.
+    /// Kept by CClip::Load to stop clips that show themselves: the depth, the nested clips loaded in
+    /// the current outermost load, and whether that load has reported hitting a limit.
     int& LoadDepth() { return m_LoadDepth; }
+    int& NestedLoadCount() { return m_NestedLoadCount; }
+    bool& NestingReported() { return m_NestingReported; }
 
 private:
     std::map<CClip*, std::wstring> m_Clips;
@@ -53,6 +56,8 @@ private:
     bool m_Watching = true;
     int m_UpdateDepth = 0;
     int m_LoadDepth = 0;
+    int m_NestedLoadCount = 0;
+    bool m_NestingReported = false;
 };
 
 /// (Re)builds the library from "clips\*.xml" and "clips\groups.xml".

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/settings_group.h"
-#include "engine/core/settings_value.h"
 #include "engine/anim/path_object.h"
 #include "engine/base/matrix.h"
+#include "engine/base/number_text.h"
+#include "engine/core/settings_group.h"
+#include "engine/core/settings_value.h"
 #include "engine/misc/xml_writer.h"
 
 namespace brio::misc::anim {
@@ -40,13 +41,19 @@ bool IsTrue(const core::CSettingsGroup& group, const wchar_t* name) {
 }
 
 void ReadPoly(const std::wstring& text, Poly<4>& poly) {
-    std::swscanf(text.c_str(), L"%f %f %f %f %f %f %f %f", &poly.Point(0).x, &poly.Point(0).y,
-                 &poly.Point(1).x, &poly.Point(1).y, &poly.Point(2).x, &poly.Point(2).y, &poly.Point(3).x,
-                 &poly.Point(3).y);
+    float fields[8];
+    for (unsigned int i = 0; i < 4; ++i) {
+        fields[2 * i] = poly.Point(i).x;
+        fields[2 * i + 1] = poly.Point(i).y;
+    }
+    ScanFloats(text.c_str(), fields, 8);
+    for (unsigned int i = 0; i < 4; ++i) poly.Point(i) = Vector<float>(fields[2 * i], fields[2 * i + 1]);
 }
 
 void ReadVector(const std::wstring& text, Vector<float>& v) {
-    std::swscanf(text.c_str(), L"%f %f", &v.x, &v.y);
+    float fields[2] = {v.x, v.y};
+    ScanFloats(text.c_str(), fields, 2);
+    v = Vector<float>(fields[0], fields[1]);
 }
 
 }  // namespace

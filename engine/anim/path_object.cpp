@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/number_text.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/settings_value.h"
 #include "engine/misc/xml_writer.h"
@@ -13,9 +14,9 @@ namespace {
 constexpr float ContainsDistanceSqr = 9.0f;
 
 Vector<float> ReadVector(const core::CSettingsGroup& group, const wchar_t* name) {
-    Vector<float> v;
-    std::swscanf(group.GetValue(name).c_str(), L"%f %f", &v.x, &v.y);
-    return v;
+    float fields[2] = {};
+    ScanFloats(group.GetValue(name).c_str(), fields, 2);
+    return Vector<float>(fields[0], fields[1]);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 #include "engine/base/matrix.h"
+#include "engine/base/number_text.h"
 
 namespace brio::misc {
 namespace {
@@ -196,28 +198,34 @@ float GetAngleCos(const Vector<float>& a, const Vector<float>& b) {
     return a.Dot(b) / lengths;
 }
 
+namespace {
+
+template <typename T, typename Char>
+Rect<T> ScanRect(const Char* text) {
+    T fields[4] = {};
+    if constexpr (std::is_same_v<T, float>)
+        ScanFloats(text, fields, 4);
+    else
+        ScanIntegers(text, fields, 4);
+    return Rect<T>(fields[0], fields[1], fields[2], fields[3]);
+}
+
+}  // namespace
+
 Rect<float> StringToFloatRect(const std::wstring& text) {
-    Rect<float> r;
-    std::swscanf(text.c_str(), L"%f %f %f %f", &r.x, &r.y, &r.width, &r.height);
-    return r;
+    return ScanRect<float>(text.c_str());
 }
 
 Rect<float> StringToFloatRect(const std::string& text) {
-    Rect<float> r;
-    std::sscanf(text.c_str(), "%f %f %f %f", &r.x, &r.y, &r.width, &r.height);
-    return r;
+    return ScanRect<float>(text.c_str());
 }
 
 Rect<int> StringToIntRect(const std::wstring& text) {
-    Rect<int> r;
-    std::swscanf(text.c_str(), L"%i %i %i %i", &r.x, &r.y, &r.width, &r.height);
-    return r;
+    return ScanRect<int>(text.c_str());
 }
 
 Rect<int> StringToIntRect(const std::string& text) {
-    Rect<int> r;
-    std::sscanf(text.c_str(), "%i %i %i %i", &r.x, &r.y, &r.width, &r.height);
-    return r;
+    return ScanRect<int>(text.c_str());
 }
 
 Poly<4> Poly4FromRect(const Rect<float>& r) {

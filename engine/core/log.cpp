@@ -111,3 +111,9 @@ core::CSubSystemLogClient& GetLog() {
     return channel;
 }
 }  // namespace brio::misc
+namespace brio::sound {
+core::CSubSystemLogClient& GetLog() {
+    static core::CSubSystemLogClient channel(&core::GetLogProject(), L"sound");
+    return channel;
+}
+}  // namespace brio::sound

@@ -51,3 +51,6 @@ core::CSubSystemLogClient& GetLog();  // "lua"
 namespace brio::misc {
 core::CSubSystemLogClient& GetLog();  // "misc"
 }
+namespace brio::sound {
+core::CSubSystemLogClient& GetLog();  // "sound"
+}

@@ -10,13 +10,14 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/base/number_text.h"
+#include "engine/base/rect.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/font_description.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
-#include "engine/base/rect.h"
 
 namespace brio::core {
 namespace {
@@ -48,12 +49,6 @@ std::vector<std::wstring> SplitCommas(const std::wstring& text) {
         start = comma + 1;
     }
     return out;
-}
-
-/// Leading number of the text after blanks; 0 when there is none (or it is not finite).
-float LenientFloat(const std::wstring& text) {
-    const double v = std::wcstod(text.c_str(), nullptr);
-    return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
 }
 
 std::int32_t LenientInt(const std::wstring& text) {
@@ -431,10 +426,10 @@ bool CResourceManager::LoadImageDescription(const CSettingsGroup& element, CAnim
                 part.h = rect.height;
             }
             if (child->IsValue(L"src_offset")) {
-                int x = 0, y = 0;
-                std::swscanf(child->GetValue(L"src_offset").c_str(), L"%i %i", &x, &y);
-                part.placementX = x;
-                part.placementY = y;
+                int offset[2] = {0, 0};
+                misc::ScanIntegers(child->GetValue(L"src_offset").c_str(), offset, 2);
+                part.placementX = offset[0];
+                part.placementY = offset[1];
             }
             parts.push_back(part);
         }
@@ -522,7 +517,7 @@ void CResourceManager::LoadAnimationDescription(const CSettingsGroup& element, c
                 piece.placementY = cut.y - cell.y;
                 parts.push_back(piece);
             }
-            frames.push_back(MakeFrame(std::move(parts), width, height, LenientFloat(delays[k])));
+            frames.push_back(MakeFrame(std::move(parts), width, height, misc::LeadingFloat(delays[k])));
         }
     }
     texture.SetFrames(std::move(frames));

@@ -92,6 +92,7 @@ struct ParseContext {
     std::wstring values;
     NameCache cache;
     ValueCache valueCache;
+    bool invalidUtf8Logged = false;
 };
 
 bool EqualsIgnoringCase(const char* text, std::size_t length, const char* word) {
@@ -104,10 +105,12 @@ void WidenAscii(const char* text, std::size_t length, std::wstring& out) {
     for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(text[i]);
 }
 
-// Strict UTF-8 decoding; false on anything malformed (the caller then takes the general converter).
+// UTF-8 decoding in which every maximal invalid subsequence (a stray continuation byte, a cut or
+// overlong sequence, a surrogate, a value beyond U+10FFFF) becomes one U+FFFD. False when any did.
 bool DecodeUtf8(const char* text, std::size_t length, std::wstring& out) {
     out.resize(length);
     std::size_t n = 0;
+    bool valid = true;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + length;
     while (p < end) {
@@ -116,48 +119,51 @@ bool DecodeUtf8(const char* text, std::size_t length, std::wstring& out) {
             out[n++] = static_cast<wchar_t>(c);
             continue;
         }
-        int extra;
-        unsigned int min;
+        int extra = 0;
+        // Bounds of the first continuation byte, which rule out overlong forms, surrogates and
+        // values beyond U+10FFFF.
+        unsigned int low = 0x80, high = 0xBF;
         if (c >= 0xC2 && c <= 0xDF) {
             extra = 1;
-            min = 0x80;
             c &= 0x1F;
         } else if (c >= 0xE0 && c <= 0xEF) {
             extra = 2;
-            min = 0x800;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
             c &= 0x0F;
         } else if (c >= 0xF0 && c <= 0xF4) {
             extra = 3;
-            min = 0x10000;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
             c &= 0x07;
-        } else {
-            return false;
         }
-        if (end - p < extra) return false;
-        for (int i = 0; i < extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (p[i] & 0x3F);
+        int taken = 0;
+        for (; taken < extra && p < end; ++taken, ++p) {
+            const unsigned int next = *p;
+            if (taken == 0 ? (next < low || next > high) : (next & 0xC0) != 0x80) break;
+            c = (c << 6) | (next & 0x3F);
         }
-        p += extra;
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        if (extra == 0 || taken < extra) {
+            valid = false;
+            out[n++] = static_cast<wchar_t>(0xFFFD);
+            continue;
+        }
         out[n++] = static_cast<wchar_t>(c);
     }
     out.resize(n);
-    return true;
+    return valid;
 }
 
-void ConvertText(const char* text, std::size_t length, bool utf8, std::wstring& out) {
-    if (utf8) {
-        if (!DecodeUtf8(text, length, out))
-            out = misc::MultiByteToWide(std::string(text, length), misc::CodePageUtf8);
-        return;
-    }
+// False when a UTF-8 text held invalid bytes (each became U+FFFD).
+bool ConvertText(const char* text, std::size_t length, bool utf8, std::wstring& out) {
+    if (utf8) return DecodeUtf8(text, length, out);
     bool ascii = true;
     for (std::size_t i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
     if (ascii)
         WidenAscii(text, length, out);
     else
         out = misc::MultiByteToWide(std::string(text, length), misc::CodePageAnsi);
+    return true;
 }
 
 bool AnsiIsUtf8() {
@@ -212,7 +218,13 @@ void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, c
                 return;
             }
         }
-        ConvertText(value, valueLength, utf8 || parse.ansiIsUtf8, parse.values);
+        if (!ConvertText(value, valueLength, utf8 || parse.ansiIsUtf8, parse.values) &&
+            !parse.invalidUtf8Logged) {
+            parse.invalidUtf8Logged = true;
+            GetLog().LogString(Warning,
+                               "CSettings::ParseXml: invalid UTF-8 bytes in attribute values "
+                               "were replaced with U+FFFD");
+        }
         entry.group->AddAttribute(interned, std::wstring_view(parse.values));
         if (valueLength <= ValueCache::MaxLength)
             parse.valueCache.Store(key, value, valueLength, parse.values);

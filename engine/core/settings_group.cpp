@@ -1,12 +1,11 @@
 #include "engine/core/settings_group.h"
 
-#include <boost/lexical_cast.hpp>
-
-#include "engine/core/log.h"
-#include "engine/graphics/color.h"
 #include "engine/base/geometry.h"
+#include "engine/base/number_text.h"
 #include "engine/base/rect.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
+#include "engine/graphics/color.h"
 
 namespace brio::core {
 
@@ -21,18 +20,37 @@ bool SameText(const std::wstring& a, std::uint32_t aLength, const std::wstring& 
     return aLength == b.size() && a == b;
 }
 
-// Converts the whole text, or reports false (no blanks, no trailing characters).
+// Converts the whole text, or reports false (no blanks, no trailing characters, no nan or inf);
+// numbers beyond the type's range saturate.
 template <typename T>
 bool ParseNumber(const std::wstring& text, T& out) {
-    return boost::conversion::try_lexical_convert(text, out);
+    return misc::ParseWholeNumber(text, out);
 }
 
 }  // namespace
 
+// Trees built by scripts may be chains of any depth: no walk over a tree recurses, so none can
+// overflow the stack. Searches keep their own stack of positions; destruction and copying keep lists.
+
 CSettingsGroup::~CSettingsGroup() {
-    // Children held elsewhere outlive this group: they must not point back at it.
-    for (const Ptr& child : m_Children)
-        if (child && child->m_Parent == this) child->m_Parent = nullptr;
+    // Children held elsewhere outlive this group: they must not point back at it. Children this group
+    // holds the last references to are emptied before they go, one level at a time.
+    ChildList pending;
+    auto take = [&pending](CSettingsGroup& group) {
+        for (Ptr& child : group.m_Children) {
+            if (child && child->m_Parent == &group) child->m_Parent = nullptr;
+            pending.push_back(std::move(child));
+        }
+        for (NamedEntry& entry : group.m_NamedIndex) pending.push_back(std::move(entry.ref));
+        group.m_Children.clear();
+        group.m_NamedIndex.clear();
+    };
+    take(*this);
+    while (!pending.empty()) {
+        Ptr last = std::move(pending.back());
+        pending.pop_back();
+        if (last && last.use_count() == 1) take(*last);
+    }
 }
 
 const CSettingsGroup& CSettingsGroup::GetEmptyGroup() {
@@ -93,13 +111,31 @@ const CSettingsGroup& CSettingsGroup::GetNextSibling() const {
     return next ? *next : GetEmptyGroup();
 }
 
-CSettingsGroup* CSettingsGroup::GetChildRef(const std::wstring& name, bool recursive) const {
-    for (const Ptr& child : m_Children) {
-        if (child->GetId() == name) return child.get();
-        if (recursive && !child->m_Children.empty())
-            if (CSettingsGroup* found = child->GetChildRef(name, true)) return found;
+namespace {
+
+// Pre-order search: a child is tested before its own subtree, which is searched before the next
+// child. The stack holds a position in each list on the way down.
+template <typename Matches>
+CSettingsGroup* SearchChildren(const CSettingsGroup& top, bool recursive, Matches matches) {
+    std::vector<std::pair<const CSettingsGroup::ChildList*, std::size_t>> stack{{&top.GetChildren(), 0}};
+    while (!stack.empty()) {
+        auto& [children, index] = stack.back();
+        if (index == children->size()) {
+            stack.pop_back();
+            continue;
+        }
+        CSettingsGroup* child = (*children)[index++].get();
+        if (matches(*child)) return child;
+        if (recursive && !child->GetChildren().empty()) stack.push_back({&child->GetChildren(), 0});
     }
     return nullptr;
+}
+
+}  // namespace
+
+CSettingsGroup* CSettingsGroup::GetChildRef(const std::wstring& name, bool recursive) const {
+    return SearchChildren(*this, recursive,
+                          [&name](const CSettingsGroup& child) { return child.GetId() == name; });
 }
 
 const CSettingsGroup& CSettingsGroup::GetChild(const std::wstring& name, bool recursive) const {
@@ -111,17 +147,11 @@ CSettingsGroup* CSettingsGroup::GetChildByAttributeRef(const std::wstring& name,
                                                        const std::wstring& attributeName,
                                                        const std::wstring& attributeValue,
                                                        bool recursive) const {
-    for (const Ptr& child : m_Children) {
-        if (child->GetId() == name) {
-            const Attribute* attribute = child->FindAttribute(attributeName);
-            if (attribute && attribute->value.Get() == attributeValue) return child.get();
-        }
-        if (recursive && !child->m_Children.empty())
-            if (CSettingsGroup* found =
-                    child->GetChildByAttributeRef(name, attributeName, attributeValue, true))
-                return found;
-    }
-    return nullptr;
+    return SearchChildren(*this, recursive, [&](const CSettingsGroup& child) {
+        if (child.GetId() != name) return false;
+        const Attribute* attribute = child.FindAttribute(attributeName);
+        return attribute && attribute->value.Get() == attributeValue;
+    });
 }
 
 const CSettingsGroup& CSettingsGroup::GetChildByAttribute(const std::wstring& name,
@@ -133,10 +163,17 @@ const CSettingsGroup& CSettingsGroup::GetChildByAttribute(const std::wstring& na
 }
 
 CSettingsGroup* CSettingsGroup::GetNamedChildRef(const std::wstring& indexName, bool recursive) const {
-    for (const NamedEntry& entry : m_NamedIndex) {
+    // Pre-order over the named indexes, as the child search.
+    std::vector<std::pair<const std::vector<NamedEntry>*, std::size_t>> stack{{&m_NamedIndex, 0}};
+    while (!stack.empty()) {
+        auto& [entries, index] = stack.back();
+        if (index == entries->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const NamedEntry& entry = (*entries)[index++];
         if (SameText(entry.name.Get(), entry.length, indexName)) return entry.child;
-        if (recursive && !entry.child->m_Children.empty())
-            if (CSettingsGroup* found = entry.child->GetNamedChildRef(indexName, true)) return found;
+        if (recursive && !entry.child->m_Children.empty()) stack.push_back({&entry.child->m_NamedIndex, 0});
     }
     return nullptr;
 }
@@ -200,21 +237,28 @@ void CSettingsGroup::AddAttribute(const wchar_t* name, const wchar_t* value) {
 
 void CSettingsGroup::CopyTo(CSettingsGroup& target) const {
     if (&target == this) return;
-    target.m_Name = m_Name;
-    // The source may be inside the target's subtree: copy from a snapshot of the list.
-    const ChildList children = m_Children;
-    for (const Ptr& child : children) {
-        std::wstring indexName;
-        for (const NamedEntry& entry : m_NamedIndex) {
-            if (entry.child == child.get()) {
-                indexName = entry.name.Get();
-                break;
-            }
+    // The whole copy is built in detached groups first and attached at the end, so a target inside
+    // the source's subtree is copied as it was; a list of pending pairs takes the place of recursion.
+    // The index name of a child: that of its first named-index entry in the group, else empty.
+    auto indexNameOf = [](const CSettingsGroup& group, const CSettingsGroup* child) {
+        for (const NamedEntry& entry : group.m_NamedIndex)
+            if (entry.child == child) return entry.name.Get();
+        return std::wstring();
+    };
+    CSettingsGroup staging;
+    std::vector<std::pair<const CSettingsGroup*, CSettingsGroup*>> pending{{this, &staging}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        for (const Ptr& child : from->m_Children) {
+            Ptr copy(new CSettingsGroup(child->m_Name));
+            copy->m_Attributes = child->m_Attributes;
+            to->AddChild(copy, indexNameOf(*from, child.get()));
+            pending.push_back({child.get(), copy.get()});
         }
-        Ptr copy(new CSettingsGroup);
-        child->CopyTo(*copy);
-        target.AddChild(copy, indexName);
     }
+    target.m_Name = m_Name;
+    for (const Ptr& child : staging.m_Children) target.AddChild(child, indexNameOf(staging, child.get()));
     target.m_Attributes = m_Attributes;
 }
 

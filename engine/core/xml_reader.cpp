@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
 #include "platform/file_map.h"
 
 namespace brio::core {
@@ -47,8 +49,52 @@ bool StartsWith(const char* p, const char* end, std::string_view what) {
     return static_cast<std::size_t>(end - p) >= what.size() && std::memcmp(p, what.data(), what.size()) == 0;
 }
 
+constexpr char32_t Replacement = 0xFFFD;
+
+// Appends one character: as UTF-8 in a UTF-8 document, else in the ANSI code page.
+void AppendCharacter(char32_t c, bool utf8, std::string& work) {
+    if (utf8) {
+        if (c < 0x80) {
+            work.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            work.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            work.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            work.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            work.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            work.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            work.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            work.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            work.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            work.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        return;
+    }
+    work += misc::WideToMultiByte(std::wstring(1, static_cast<wchar_t>(c)), misc::CodePageAnsi);
+}
+
+// A numeric reference other than the two-digit form: "&#xH...;" or "&#D...;". Returns the length of
+// the reference (0 when there is none) and the character, U+FFFD for 0, a surrogate or beyond U+10FFFF.
+std::size_t LongReference(const char* p, const char* end, char32_t& c) {
+    if (end - p < 4 || p[1] != '#') return 0;
+    const bool hex = p[2] == 'x' || p[2] == 'X';
+    const char* q = p + (hex ? 3 : 2);
+    const char* digits = q;
+    std::uint64_t value = 0;
+    for (; q < end; ++q) {
+        const int d = hex ? HexDigit(*q) : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
+        if (d < 0) break;
+        value = std::min<std::uint64_t>(value * (hex ? 16 : 10) + static_cast<unsigned>(d), 0x110000);
+    }
+    if (q == digits || q == end || *q != ';') return 0;
+    const bool valid = value != 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+    c = valid ? static_cast<char32_t>(value) : Replacement;
+    return static_cast<std::size_t>(q + 1 - p);
+}
+
 // Replaces the references of the value into work.
-void DecodeValue(const char* p, const char* end, std::string& work) {
+void DecodeValue(const char* p, const char* end, bool utf8, std::string& work) {
     struct Named {
         std::string_view text;
         char byte;
@@ -73,10 +119,19 @@ void DecodeValue(const char* p, const char* end, std::string& work) {
             }
         }
         if (done) continue;
+        char32_t c = 0;
         if (end - p >= 6 && p[1] == '#' && p[2] == 'x' && HexDigit(p[3]) >= 0 && HexDigit(p[4]) >= 0 &&
             p[5] == ';') {
-            work.push_back(static_cast<char>(HexDigit(p[3]) * 16 + HexDigit(p[4])));
+            // The writer's form: the two digits give the byte itself.
+            const int byte = HexDigit(p[3]) * 16 + HexDigit(p[4]);
+            if (byte == 0)
+                AppendCharacter(Replacement, utf8, work);
+            else
+                work.push_back(static_cast<char>(byte));
             p += 6;
+        } else if (const std::size_t length = LongReference(p, end, c)) {
+            AppendCharacter(c, utf8, work);
+            p += length;
         } else {
             work.push_back(*p++);  // a lone ampersand stays as it is
         }
@@ -196,9 +251,13 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
             ++p;
             const char* value = p;
             if (utf8) {
+                // Steps over whole sequences, but only over bytes that continue one: a quote
+                // after a cut or invalid sequence still ends the value.
                 while (p < end && *p != '"' && *p != '\'') {
-                    const std::size_t step = Utf8SequenceLength(static_cast<unsigned char>(*p));
-                    p += std::min(step, static_cast<std::size_t>(end - p));
+                    const std::size_t step = Utf8SequenceLength(static_cast<unsigned char>(*p++));
+                    for (std::size_t i = 1;
+                         i < step && p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80; ++i)
+                        ++p;
                 }
             } else {
                 p = FindQuote(p, end);
@@ -211,7 +270,7 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
             if (!tracked) continue;
             std::size_t valueLength = static_cast<std::size_t>(valueEnd - value);
             if (std::memchr(value, '&', valueLength)) {
-                DecodeValue(value, valueEnd, work);
+                DecodeValue(value, valueEnd, utf8, work);
                 value = work.data();
                 valueLength = work.size();
             }

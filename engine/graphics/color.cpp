@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "engine/base/number_text.h"
+
 namespace brio::graphics {
 namespace {
 
@@ -17,6 +19,14 @@ int ModulateChannel(int c, int o) {
     if (v >= 255.0) return 255;
     if (v <= 0.0) return 0;
     return static_cast<int>(v);
+}
+
+// "%i %i %i %i" as alpha, red, green, blue; channels not in the text stay 255.
+template <typename Char>
+Color ScanChannels(const Char* text) {
+    int channels[4] = {255, 255, 255, 255};
+    misc::ScanIntegers(text, channels, 4);
+    return Color(channels[1], channels[2], channels[3], channels[0]);
 }
 
 // Low 32 bits of a decimal number (a leading sign allowed); 0 when nothing parses.
@@ -55,9 +65,7 @@ Color& Color::Clamp() {
 Color StringToColor(const std::wstring& text) {
     if (text.empty()) return Color(0, 0, 0, 0);
     if (text[0] == L'#') {
-        Color c;
-        std::swscanf(text.c_str(), L"#%i %i %i %i", &c.a, &c.r, &c.g, &c.b);
-        return c;
+        return ScanChannels(text.c_str() + 1);
     }
     return Color::FromPacked(PackedFromDecimal(std::wcstoll(text.c_str(), nullptr, 10)));
 }
@@ -65,9 +73,7 @@ Color StringToColor(const std::wstring& text) {
 Color StringToColor(const std::string& text) {
     if (text.empty()) return Color(0, 0, 0, 0);
     if (text[0] == '#') {
-        Color c;
-        std::sscanf(text.c_str(), "#%i %i %i %i", &c.a, &c.r, &c.g, &c.b);
-        return c;
+        return ScanChannels(text.c_str() + 1);
     }
     return Color::FromPacked(PackedFromDecimal(std::strtoll(text.c_str(), nullptr, 10)));
 }

@@ -68,12 +68,15 @@ public:
     /// Null when the font has no glyph for the code.
     const Glyph* GetGlyph(Code code) const;
 
+    // The sums saturate at the int range (metrics set by scripts are not range-checked).
     /// Top padding + pixel height + bottom padding: the height of a glyph cell.
-    int GetLineHeight() const { return m_PaddingTop + m_PixelHeight + m_PaddingBottom; }
+    int GetLineHeight() const {
+        return Saturate(static_cast<long long>(m_PaddingTop) + m_PixelHeight + m_PaddingBottom);
+    }
     /// Distance from one line's top to the next one's.
-    int GetLineStep() const { return m_LineGap + m_PixelHeight; }
+    int GetLineStep() const { return Saturate(static_cast<long long>(m_LineGap) + m_PixelHeight); }
     /// Underline position below the line's top.
-    int GetUnderlineOffset() const { return m_Baseline + 4; }
+    int GetUnderlineOffset() const { return Saturate(static_cast<long long>(m_Baseline) + 4); }
 
     const std::wstring& GetName() const { return m_Name; }
     void SetName(const std::wstring& name) { m_Name = name; }
@@ -103,6 +106,10 @@ public:
     void SetTexture(const CAnimatedTexture* texture) { m_Texture = texture; }
 
 private:
+    static int Saturate(long long v) {
+        return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+    }
+
     std::wstring m_Name;
     GlyphMap m_Glyphs;
     std::int32_t m_PixelHeight = 0;

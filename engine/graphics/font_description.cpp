@@ -1,11 +1,13 @@
 #include "engine/graphics/font_description.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cwchar>
 #include <limits>
 #include <vector>
 
+#include "engine/base/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
@@ -22,18 +24,9 @@ std::int32_t Saturate(long long value) {
     return static_cast<std::int32_t>(value);
 }
 
-/// Reads up to count integers in the "%i %i ..." form (blanks between them, decimal, octal or hex);
-/// stops at the first one that is missing, leaving the rest untouched. Out-of-range values saturate.
-void ScanIntegers(const std::wstring& text, std::int32_t* out, int count) {
-    const wchar_t* p = text.c_str();
-    for (int i = 0; i < count; ++i) {
-        wchar_t* end = nullptr;
-        errno = 0;
-        const long long value = std::wcstoll(p, &end, 0);
-        if (end == p) return;
-        out[i] = Saturate(value);
-        p = end;
-    }
+bool InIntRange(long long value) {
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
 }
 
 /// Blanks skipped, an optional sign and decimal digits up to the first other character; 0 when there
@@ -79,7 +72,8 @@ void ReadInt(const core::CSettingsGroup& group, const wchar_t* name, std::int32_
     out = value;
 }
 
-void ReadGlyphs(const core::CSettingsGroup& data, const KerningTable& kerning, CFont& font) {
+/// False when a glyph's rectangle leaves the 32-bit range.
+bool ReadGlyphs(const core::CSettingsGroup& data, const KerningTable& kerning, CFont& font) {
     for (const auto& child : data.GetChildren()) {
         if (child->GetId() != L"Char") continue;
         const std::wstring& code = child->GetValue(L"Code");
@@ -91,34 +85,67 @@ void ReadGlyphs(const core::CSettingsGroup& data, const KerningTable& kerning, C
         }
         const CFont::Code c = code.empty() ? CFont::Code(0) : code[0];
         CFont::Glyph glyph;
-        std::int32_t r[4] = {0, 0, 0, 0};  // left, top, right, bottom
-        ScanIntegers(child->GetValue(L"Rect"), r, 4);
+        int r[4] = {0, 0, 0, 0};  // left, top, right, bottom
+        misc::ScanIntegers(child->GetValue(L"Rect").c_str(), r, 4);
+        const long long width = static_cast<long long>(r[2]) - r[0];
+        const long long height = static_cast<long long>(r[3]) - r[1] + 1;
+        if (!InIntRange(width) || !InIntRange(height) || !InIntRange(r[0] + width) ||
+            !InIntRange(r[1] + height))
+            return false;
         glyph.x = r[0];
         glyph.y = r[1];
-        glyph.width = Saturate(static_cast<long long>(r[2]) - r[0]);
-        glyph.height = Saturate(static_cast<long long>(r[3]) - r[1] + 1);
+        glyph.width = static_cast<std::int32_t>(width);
+        glyph.height = static_cast<std::int32_t>(height);
         ReadInt(*child, L"Width", glyph.advance);
         if (const auto it = kerning.find(c); it != kerning.end()) glyph.kerning = it->second;
         font.GetGlyphs()[c] = std::move(glyph);
     }
+    return true;
 }
 
-void ReadMetrics(const core::CSettingsGroup& fontGroup, CFont& font) {
-    std::int32_t padding[4] = {0, 0, 0, 0};  // left, top, right, bottom
-    ScanIntegers(fontGroup.GetValue(L"Padding"), padding, 4);
+/// False when a metric, or a sum the layout forms from the metrics, leaves the 32-bit range.
+bool ReadMetrics(const core::CSettingsGroup& fontGroup, CFont& font) {
+    int padding[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    misc::ScanIntegers(fontGroup.GetValue(L"Padding").c_str(), padding, 4);
     font.SetPadding(padding[0], padding[2], padding[1], padding[3]);
-    std::int32_t space = 0, pixelHeight = 0, baseline = 0, symbolGap = 0, lineGap = 0;
+    std::int32_t space = 0, pixHeight = 0, baseline = 0, symbolGap = 0, lineGap = 0;
     ReadInt(fontGroup, L"Space", space);
-    ReadInt(fontGroup, L"PixHeight", pixelHeight);
-    pixelHeight -= padding[1] + padding[3];
+    ReadInt(fontGroup, L"PixHeight", pixHeight);
+    const long long pixelHeight = static_cast<long long>(pixHeight) - padding[1] - padding[3];
     ReadInt(fontGroup, L"Baseline", baseline);
     ReadInt(fontGroup, L"SymbolGap", symbolGap);
     ReadInt(fontGroup, L"LineGap", lineGap);
+    const long long fromTop = pixelHeight - baseline;
+    const long long sums[] = {
+        pixelHeight,
+        fromTop,
+        fromTop + 4,                                // underline offset
+        pixelHeight + padding[1] + padding[3],      // line height
+        pixelHeight + lineGap,                      // line step
+        static_cast<long long>(space) + symbolGap,  // advance of the blank
+    };
+    for (const long long sum : sums)
+        if (!InIntRange(sum)) return false;
     font.SetSpace(space);
-    font.SetPixelHeight(pixelHeight);
-    font.SetBaseline(pixelHeight - baseline);
+    font.SetPixelHeight(static_cast<std::int32_t>(pixelHeight));
+    font.SetBaseline(static_cast<std::int32_t>(fromTop));
     font.SetSymbolGap(symbolGap);
     font.SetLineGap(lineGap);
+    return true;
+}
+
+/// False when a glyph's advance with the symbol gap and any of its kerning leaves the range.
+bool AdvancesInRange(const CFont& font) {
+    for (const auto& [code, glyph] : font.GetGlyphs()) {
+        long long kernLow = 0, kernHigh = 0;
+        for (const auto& [previous, adjustment] : glyph.kerning) {
+            kernLow = std::min<long long>(kernLow, adjustment);
+            kernHigh = std::max<long long>(kernHigh, adjustment);
+        }
+        const long long advance = static_cast<long long>(glyph.advance) + font.GetSymbolGap();
+        if (!InIntRange(advance + kernLow) || !InIntRange(advance + kernHigh)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -146,8 +173,12 @@ bool LoadFontDescription(const core::CSettingsGroup& element, CFont& font, const
 
     const core::CSettingsGroup& data = properties.GetChild(L"data");
     const core::CSettingsGroup& fontGroup = data.GetChild(L"Font");
-    ReadGlyphs(data, ReadKerning(fontGroup), font);
-    ReadMetrics(fontGroup, font);
+    if (!ReadGlyphs(data, ReadKerning(fontGroup), font) || !ReadMetrics(fontGroup, font) ||
+        !AdvancesInRange(font)) {
+        GetLog().LogFormat(core::Error, L"Font '%ls': metrics in '%ls' are out of range; font refused",
+                           font.GetName().c_str(), file.c_str());
+        return false;
+    }
     return font.BindGlyphs();
 }
 

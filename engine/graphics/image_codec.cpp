@@ -156,6 +156,23 @@ bool CheckImageSize(uint64_t width, uint64_t height, const char* name) {
     return true;
 }
 
+int64_t RemainingBytes(std::FILE* file) {
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(file);
+    if (std::fseek(file, position, SEEK_SET) != 0 || end < position) return -1;
+    return int64_t(end) - position;
+}
+
+bool CheckClaimedSize(uint64_t width, uint64_t height, uint64_t needed, int64_t available, const char* name) {
+    if (available < 0 || needed <= uint64_t(available)) return true;
+    GetLog().LogFormat(core::Error,
+                       "Image \"%s\" claims %llux%llu pixels, more than its remaining %lld bytes can hold",
+                       name, static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                       static_cast<long long>(available));
+    return false;
+}
+
 }  // namespace detail
 
 bool LoadImage(const std::wstring& path, bool alphaMask, ImageBuffer& image) {

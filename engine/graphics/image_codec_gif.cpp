@@ -19,6 +19,7 @@ constexpr int kImageDescriptor = 0x2C;
 constexpr int kGraphicControl = 0xF9;
 constexpr int kDictionarySize = 4096;
 constexpr int kMaxCodeSize = 12;
+constexpr uint64_t kMinCodeBits = 2;
 
 class GifReader {
 public:
@@ -259,6 +260,13 @@ bool GifReader::Decode(ImageBuffer& image) {
         m_Colours = m_GlobalCount;
         std::memcpy(m_Palette, m_Global, sizeof(m_Palette));
     }
+    // An LZW code has at least 2 bits (the smallest code size is 1 + 1) and stands for at most one
+    // dictionary entry's length of pixels.
+    const uint64_t pixelCount = uint64_t(width) * uint64_t(height);
+    const uint64_t codes = (pixelCount + kDictionarySize - 1) / kDictionarySize;
+    if (!CheckClaimedSize(uint64_t(width), uint64_t(height), (codes * kMinCodeBits + 7) / 8,
+                          RemainingBytes(m_File), m_Name))
+        return false;
     std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[size_t(width) * size_t(height)]);
     if (!pixels) return Fail("out of memory");
     if (!DecodePixels(pixels.get(), width, height, (flags & 0x40) != 0)) return false;

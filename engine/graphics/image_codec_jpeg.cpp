@@ -108,6 +108,20 @@ bool ReadHeader(jpeg_decompress_struct& cinfo, const Input& input, const char* n
     return detail::CheckImageSize(cinfo.output_width, cinfo.output_height, name);
 }
 
+// Huffman coding spends at least one bit on every 8 x 8 block of the fully sampled component, even
+// in a progressive file; arithmetic coding has no such floor and is not checked.
+bool ClaimFits(const jpeg_decompress_struct& cinfo, const Input& input, const char* name) {
+    if (cinfo.arith_code) return true;
+    const uint64_t blocks =
+        ((uint64_t(cinfo.image_width) + 7) / 8) * ((uint64_t(cinfo.image_height) + 7) / 8);
+    int64_t available = int64_t(cinfo.src->bytes_in_buffer);
+    if (input.file) {
+        const int64_t rest = detail::RemainingBytes(input.file);
+        available = rest < 0 ? -1 : available + rest;
+    }
+    return detail::CheckClaimedSize(cinfo.image_width, cinfo.image_height, (blocks + 7) / 8, available, name);
+}
+
 bool Decode(const Input& input, const char* name, ImageBuffer& image) {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
@@ -119,7 +133,7 @@ bool Decode(const Input& input, const char* name, ImageBuffer& image) {
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    bool ok = ReadHeader(cinfo, input, name);
+    bool ok = ReadHeader(cinfo, input, name) && ClaimFits(cinfo, input, name);
     if (ok) {
         jpeg_start_decompress(&cinfo);
         pixels = new (std::nothrow) uint32_t[size_t(cinfo.output_width) * cinfo.output_height];

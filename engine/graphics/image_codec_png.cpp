@@ -15,6 +15,8 @@ namespace brio::graphics::detail {
 
 namespace {
 
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
 void OnPngError(png_structp png, png_const_charp message) {
     const char* name = static_cast<const char*>(png_get_error_ptr(png));
     GetLog().LogFormat(core::Error, "PNG file \"%s\": %s", name, message);
@@ -105,6 +107,12 @@ bool DecodePng(std::FILE* file, const char* name, ImageBuffer& image) {
     png_uint_32 width = 0, height = 0;
     int colourType = 0;
     bool ok = ReadHeader(png, info, name, width, height, colourType);
+    // Deflate holds at most 1032 bytes in one: the rows as stored (with their filter bytes) cannot
+    // come from fewer bytes than that.
+    if (ok) {
+        const uint64_t stored = uint64_t(height) * (uint64_t(png_get_rowbytes(png, info)) + 1);
+        ok = CheckClaimedSize(width, height, stored / kDeflateMaxRatio, RemainingBytes(file), name);
+    }
     // Palette images are read as one index byte per pixel and looked up here, so that indices past the
     // palette are caught; the indices of a row lie in the last quarter of its words until looked up.
     const bool indexed = colourType == PNG_COLOR_TYPE_PALETTE;

@@ -43,11 +43,7 @@ bool DecodeTga(std::FILE* file, const char* name, ImageBuffer& image) {
 
     // Refuse a short file before allocating for the size its header claims.
     const size_t count = size_t(width) * size_t(height);
-    const long start = std::ftell(file);
-    if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) return Fail(name, "cannot read the file");
-    const long end = std::ftell(file);
-    if (end < start || size_t(end - start) < count * 4 || std::fseek(file, start, SEEK_SET) != 0)
-        return Fail(name, "the pixel data is incomplete");
+    if (!CheckClaimedSize(width, height, count * 4, RemainingBytes(file), name)) return false;
 
     std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[count]);
     if (!pixels) return Fail(name, "out of memory");

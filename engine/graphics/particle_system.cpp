@@ -9,6 +9,8 @@
 #include <cwctype>
 #include <limits>
 
+#include "engine/base/geometry.h"
+#include "engine/base/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
@@ -18,7 +20,6 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
-#include "engine/base/geometry.h"
 
 namespace brio::graphics {
 
@@ -59,17 +60,28 @@ bool ParseFloat(const core::CSettingsGroup& group, const std::wstring& key, floa
         out = 0.0f;
         return true;
     }
-    wchar_t* end = nullptr;
-    errno = 0;
-    const float value = std::wcstof(text.c_str(), &end);
-    if (std::iswspace(text[0]) || end != text.c_str() + text.size() || errno == ERANGE ||
-        !std::isfinite(value)) {
+    if (!misc::ParseWholeNumber(text, out)) {
         GetLog().LogFormat(core::Error, L"Bad number in particle description id=%ls: %ls=\"%ls\"",
                            group.GetValue(L"id").c_str(), key.c_str(), text.c_str());
         return false;
     }
-    out = value;
     return true;
+}
+
+/// Brings the values of one key into [-MaxParticleValue, MaxParticleValue], with one log line when
+/// any was beyond.
+void ClampValues(const core::CSettingsGroup& group, const std::wstring& key, float* values, int count) {
+    bool clamped = false;
+    for (int i = 0; i < count; ++i) {
+        const float v = misc::Clamp(values[i], -MaxParticleValue, MaxParticleValue);
+        clamped = clamped || v != values[i];
+        values[i] = v;
+    }
+    if (clamped)
+        GetLog().LogFormat(core::Warning,
+                           L"Particle description id=%ls: %ls=\"%ls\" is out of range; clamped to %g",
+                           group.GetValue(L"id").c_str(), key.c_str(), group.GetValue(key).c_str(),
+                           static_cast<double>(MaxParticleValue));
 }
 
 /// As ParseFloat for a decimal integer in [low, high].
@@ -93,23 +105,22 @@ bool ParseInteger(const core::CSettingsGroup& group, const std::wstring& key, lo
     return true;
 }
 
-/// "%f %f ..." into count numbers that start at 0; only when the attribute exists.
+/// "%f %f ..." into count numbers that start at 0, clamped; only when the attribute exists.
 bool ScanFloats(const core::CSettingsGroup& group, const std::wstring& key, float* out, int count) {
     if (!group.IsValue(key)) return false;
-    float v[5] = {};
-    const wchar_t* text = group.GetValue(key).c_str();
-    if (count == 2)
-        std::swscanf(text, L"%f %f", &v[0], &v[1]);
-    else
-        std::swscanf(text, L"%f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4]);
-    for (int i = 0; i < count; ++i) out[i] = std::isfinite(v[i]) ? v[i] : 0.0f;
+    std::fill(out, out + count, 0.0f);
+    misc::ScanFloats(group.GetValue(key).c_str(), out, count);
+    ClampValues(group, key, out, count);
     return true;
 }
 
-/// An optional float: the field keeps its value when the attribute is absent.
-bool ParseOptionalFloat(const core::CSettingsGroup& group, const std::wstring& key, float& out) {
-    if (!group.IsValue(key)) return true;
-    return ParseFloat(group, key, out);
+/// A float key of the description; bounded keys are clamped.
+bool ReadFloat(const core::CSettingsGroup& group, const std::wstring& key, bool optional, bool bounded,
+               float& out) {
+    if (optional && !group.IsValue(key)) return true;
+    if (!ParseFloat(group, key, out)) return false;
+    if (bounded) ClampValues(group, key, &out, 1);
+    return true;
 }
 
 /// Per-millisecond rates of the changes over the first and the second half of a life; a particle
@@ -118,6 +129,10 @@ void HalfLifeRates(float firstChange, float secondChange, float half, float& fir
     if (half > 0.0f) {
         first = firstChange / half;
         second = secondChange / half;
+        // A life so short that the rate overflows ends at its first step; a rate of zero keeps a
+        // zero-length step from turning it into nan.
+        if (!std::isfinite(first)) first = 0.0f;
+        if (!std::isfinite(second)) second = 0.0f;
     } else {
         first = 0.0f;
         second = 0.0f;
@@ -190,34 +205,37 @@ bool CParticleSystem::Load(const core::CSettingsGroup& d) {
     m_PrevPosKnown = false;
     if (ScanFloats(d, L"emiter_size", v, 2)) m_EmitterSize = Vector<float>(v[0], v[1]);
     float angle = 0.0f;
-    if (!ParseFloat(d, L"emiter_angle", angle)) return false;
+    if (!ReadFloat(d, L"emiter_angle", false, true, angle)) return false;
     SetDirection(angle);
-    if (!ParseOptionalFloat(d, L"emission", m_Emission)) return false;
-    if (!ParseOptionalFloat(d, L"direction", m_Direction)) return false;
-    if (!ParseOptionalFloat(d, L"wind_direction", m_WindDirection)) return false;
 
+    // Times and the emission rate are not bounded: they scale counts, never positions.
     const struct {
         const wchar_t* key;
         float* target;
+        bool optional;
+        bool bounded;
     } floats[] = {
-        {L"spread", &m_Spread},
-        {L"angle_shift", &m_AngleShift},
-        {L"start_speed_min", &m_StartSpeedMin},
-        {L"start_speed_max", &m_StartSpeedMax},
-        {L"life_time_min", &m_LifeTimeMin},
-        {L"life_time_max", &m_LifeTimeMax},
-        {L"grav_min", &m_GravMin},
-        {L"grav_max", &m_GravMax},
-        {L"wind_min", &m_WindMin},
-        {L"wind_max", &m_WindMax},
-        {L"rad_acc_min", &m_RadAccMin},
-        {L"rad_acc_max", &m_RadAccMax},
-        {L"tang_acc_min", &m_TangAccMin},
-        {L"tang_acc_max", &m_TangAccMax},
-        {L"system_life_time", &m_SystemLifeTime},
+        {L"emission", &m_Emission, true, false},
+        {L"direction", &m_Direction, true, true},
+        {L"wind_direction", &m_WindDirection, true, true},
+        {L"spread", &m_Spread, false, true},
+        {L"angle_shift", &m_AngleShift, false, true},
+        {L"start_speed_min", &m_StartSpeedMin, false, true},
+        {L"start_speed_max", &m_StartSpeedMax, false, true},
+        {L"life_time_min", &m_LifeTimeMin, false, false},
+        {L"life_time_max", &m_LifeTimeMax, false, false},
+        {L"grav_min", &m_GravMin, false, true},
+        {L"grav_max", &m_GravMax, false, true},
+        {L"wind_min", &m_WindMin, false, true},
+        {L"wind_max", &m_WindMax, false, true},
+        {L"rad_acc_min", &m_RadAccMin, false, true},
+        {L"rad_acc_max", &m_RadAccMax, false, true},
+        {L"tang_acc_min", &m_TangAccMin, false, true},
+        {L"tang_acc_max", &m_TangAccMax, false, true},
+        {L"system_life_time", &m_SystemLifeTime, false, false},
     };
     for (const auto& f : floats)
-        if (!ParseFloat(d, f.key, *f.target)) return false;
+        if (!ReadFloat(d, f.key, f.optional, f.bounded, *f.target)) return false;
 
     if (ScanFloats(d, L"size", v, 5)) m_SizeSet = ValueSet{v[0], v[1], v[2], v[3], v[4]};
     if (ScanFloats(d, L"spin", v, 5)) m_SpinSet = ValueSet{v[0], v[1], v[2], v[3], v[4]};

@@ -43,6 +43,9 @@ constexpr std::uint32_t ParticleFlagWindInverse = 0x400000;
 
 /// Largest pool an emitter makes; larger demands are cut to it (a description asking for more is logged).
 constexpr std::int32_t MaxParticleCapacity = 65536;
+/// Largest magnitude Load accepts for a position, size, speed, acceleration, angle or spin value;
+/// larger ones are clamped with a log line, so that no particle position leaves the float range.
+constexpr float MaxParticleValue = 1.0e7f;
 
 /// Finds a texture resource by id; null when there is none. The texture must outlive the emitters
 /// that draw it.

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <limits>
 
+#include "engine/base/geometry.h"
 #include "engine/core/log.h"
 #include "engine/graphics/surface.h"
-#include "engine/base/geometry.h"
 
 namespace brio::graphics {
 
@@ -38,6 +39,17 @@ int BoundedLength(const wchar_t* text, int limit) {
 /// At most one bit of the mask set.
 bool IsSingleBit(int bits) {
     return (bits & (bits - 1)) == 0;
+}
+
+/// A layout sum brought into the int range.
+int Saturate(long long v) {
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+/// A rectangle edge plus an offset, as a float (the sum may leave the int range).
+float Offset(int base, long long offset) {
+    return static_cast<float>(static_cast<long long>(base) + offset);
 }
 
 const Color& TextColorOf(const CTextRender::TextParams& params) {
@@ -92,8 +104,8 @@ public:
 
     bool OnLinePlaced(const TextParams& params, int, int y, int x, int width) override {
         if (IsNone(params.lineBackground)) return true;
-        const Rect<float> box(static_cast<float>(params.rect->x + x), static_cast<float>(params.rect->y + y),
-                              static_cast<float>(width), params.lineHeight);
+        const Rect<float> box(Offset(params.rect->x, x), Offset(params.rect->y, y), static_cast<float>(width),
+                              params.lineHeight);
         m_Renderer->RenderFilledPoly4(misc::Poly4FromRect(box), *params.lineBackground);
         return true;
     }
@@ -107,8 +119,9 @@ public:
         Slot* slot = FindSlot(device, params.length);
         if (!slot) return true;
 
-        const float x0 = static_cast<float>(params.rect->x + info.x - params.font->GetPaddingLeft());
-        const float y0 = static_cast<float>(params.rect->y + info.y);
+        const float x0 =
+            Offset(params.rect->x, static_cast<long long>(info.x) - params.font->GetPaddingLeft());
+        const float y0 = Offset(params.rect->y, info.y);
         const float x1 = x0 + glyph.sourceWidth, y1 = y0 + params.lineHeight;
         const std::uint32_t packed = color.ToPacked();
         auto add = [&](float x, float y, float u, float v) {
@@ -183,12 +196,12 @@ public:
             Flush(params);
             return true;
         }
-        const float left = static_cast<float>(params.rect->x + info.x);
+        const float left = Offset(params.rect->x, info.x);
         if (m_Pending) {
             m_Box.width = left + static_cast<float>(info.glyph->advance) - m_Box.x;
         } else {
-            m_Box = Rect<float>(left, static_cast<float>(params.rect->y + info.y),
-                                static_cast<float>(info.glyph->advance), params.lineHeight);
+            m_Box = Rect<float>(left, Offset(params.rect->y, info.y), static_cast<float>(info.glyph->advance),
+                                params.lineHeight);
             m_Pending = true;
         }
         return true;
@@ -215,8 +228,9 @@ public:
     void SetTarget(CRenderer* renderer) { m_Renderer = renderer; }
 
     bool OnLinePlaced(const TextParams& params, int, int y, int x, int width) override {
-        const float left = static_cast<float>(params.rect->x + x);
-        const float line = static_cast<float>(params.rect->y + y + params.font->GetUnderlineOffset());
+        const float left = Offset(params.rect->x, x);
+        const float line =
+            Offset(params.rect->y, static_cast<long long>(y) + params.font->GetUnderlineOffset());
         m_Renderer->RenderLine(Vector<float>(left, line),
                                Vector<float>(left + static_cast<float>(width), line), TextColorOf(params));
         return true;
@@ -233,7 +247,8 @@ public:
         m_Result = result;
     }
     bool OnChar(const TextParams& params, const CharInfo& info) override {
-        *m_Result = Rect<int>(params.rect->x + info.x, params.rect->y + info.y, info.glyph->advance,
+        *m_Result = Rect<int>(Saturate(static_cast<long long>(params.rect->x) + info.x),
+                              Saturate(static_cast<long long>(params.rect->y) + info.y), info.glyph->advance,
                               params.font->GetPixelHeight());
         return info.index < m_Index;
     }
@@ -256,13 +271,13 @@ public:
         m_Best = NoDistance;
     }
     bool OnChar(const TextParams& params, const CharInfo& info) override {
-        const int px = m_Point.x, py = m_Point.y;
-        const int cx = info.x, cy = info.y, w = info.glyph->advance, half = w / 2;
+        const long long px = m_Point.x, py = m_Point.y;
+        const long long cx = info.x, cy = info.y, w = info.glyph->advance, half = w / 2;
         const float fy = static_cast<float>(py), top = static_cast<float>(cy);
         const bool onLine = top <= fy && fy <= top + params.lineHeight;
         const bool hit = onLine && cx <= px && px <= cx + w;
         if (hit || (!m_Exact && onLine)) {
-            const int distance = hit ? 0 : std::abs(px - half - cx);
+            const long long distance = hit ? 0 : std::llabs(px - half - cx);
             if (hit || distance < m_Best) {
                 *m_Index = info.index;
                 *m_LeftHalf = px < cx + half;
@@ -279,7 +294,7 @@ private:
     int* m_Index = nullptr;
     bool* m_LeftHalf = nullptr;
     bool* m_UpperHalf = nullptr;
-    int m_Best = NoDistance;
+    long long m_Best = NoDistance;
 };
 
 class CTextRender::WalkModuleTextSizeCalculator : public WalkModule {
@@ -354,15 +369,16 @@ bool CTextRender::Prepare(const CFont* font, const wchar_t* text, const Rect<int
     return true;
 }
 
-int CTextRender::Advance(CFont::Code previous, CFont::Code code) const {
+long long CTextRender::Advance(CFont::Code previous, CFont::Code code) const {
     const CFont::Glyph* glyph = m_Params.font->GetGlyph(code);
     if (!glyph) return 0;
-    return glyph->GetKerning(previous) + m_Params.font->GetSymbolGap() + glyph->advance;
+    return static_cast<long long>(glyph->GetKerning(previous)) + m_Params.font->GetSymbolGap() +
+           glyph->advance;
 }
 
 CTextRender::LineMeasure CTextRender::MeasureLine(int from, int to, bool wrap) const {
     const wchar_t* text = m_Params.text;
-    int sum = 0;
+    long long sum = 0;  // at most the text's length times an int sum of three ints
     CFont::Code previous = 0;
     for (int i = from;; ++i) {
         if (i >= to) return {sum, i - from, true};
@@ -396,6 +412,7 @@ void CTextRender::Walk() {
     const bool wrap = (flags & TextWordWrap) != 0;
     const int length = m_Params.length;
     m_Params.lineHeight = static_cast<float>(font.GetLineHeight());
+    const long long lineStep = font.GetLineStep();
 
     auto each = [this](auto&& call) {
         for (WalkModule* module : m_Active)
@@ -405,55 +422,58 @@ void CTextRender::Walk() {
 
     bool going = each([&](WalkModule& m) { return m.OnStart(m_Params); });
 
-    int y = 0;
+    long long y = 0;
     if (going && (flags & (TextAlignMiddle | TextAlignBottom))) {
-        int lines = 0;
+        long long lines = 0;
         for (int from = 0;;) {
             const LineMeasure line = MeasureLine(from, length, wrap);
             ++lines;
             if (line.endsText) break;
             from += line.count;
         }
-        const int total = lines * font.GetLineStep();
+        const long long total = lines * lineStep;
         y = (flags & TextAlignMiddle) ? (rect.height - total) / 2 : rect.height - total;
-        y = std::max(y, 0);
+        y = std::max(y, 0LL);
     }
 
     for (int from = 0, lineIndex = 0; going && from < length; ++lineIndex) {
-        going = each([&](WalkModule& m) { return m.OnLineBegin(m_Params, lineIndex, y); });
+        const int lineY = Saturate(y);
+        going = each([&](WalkModule& m) { return m.OnLineBegin(m_Params, lineIndex, lineY); });
         if (!going) break;
         const LineMeasure line = MeasureLine(from, length, wrap);
-        int x = 0;
+        long long x = 0;
         if (flags & TextAlignCenter)
             x = (rect.width - line.width) / 2;
         else if (flags & TextAlignRight)
             x = rect.width - line.width;
-        x = std::max(x, 0);
-        going = each([&](WalkModule& m) { return m.OnLinePlaced(m_Params, lineIndex, y, x, line.width); });
+        x = std::max(x, 0LL);
+        going = each([&](WalkModule& m) {
+            return m.OnLinePlaced(m_Params, lineIndex, lineY, Saturate(x), Saturate(line.width));
+        });
 
-        int pen = x;
+        long long pen = x;
         CFont::Code previous = 0;
         for (int i = from; going && i < from + line.count; ++i) {
             const CFont::Code code = m_Params.text[i];
             CharInfo info;
             info.code = code;
             info.index = i;
-            info.y = y;
+            info.y = lineY;
             if (code == CFont::NewlineCode) {
-                info.x = pen;
+                info.x = Saturate(pen);
                 info.glyph = font.GetGlyph(CFont::NewlineCode);
                 if (info.glyph) going = each([&](WalkModule& m) { return m.OnChar(m_Params, info); });
             } else if (const CFont::Glyph* glyph = font.GetGlyph(code)) {
                 pen += glyph->GetKerning(previous);
-                info.x = pen;
+                info.x = Saturate(pen);
                 info.glyph = glyph;
                 going = each([&](WalkModule& m) { return m.OnChar(m_Params, info); });
-                pen += font.GetSymbolGap() + glyph->advance;
+                pen += static_cast<long long>(font.GetSymbolGap()) + glyph->advance;
             }
             previous = code;
         }
         from += line.count;
-        y += font.GetLineStep();
+        y += lineStep;
     }
 
     for (WalkModule* module : m_Active) module->OnFinish(m_Params);

@@ -120,8 +120,9 @@ public:
                     int length, misc::Vector<int>& size);
 
 private:
+    // Layout sums are 64-bit and saturate into the int range where modules receive them.
     struct LineMeasure {
-        int width = 0;
+        long long width = 0;
         int count = 0;
         bool endsText = false;
     };
@@ -129,7 +130,7 @@ private:
     /// Fills the parameter record after the checks; false when they fail.
     bool Prepare(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags, int length);
     /// Kerning + symbol gap + advance; 0 for a character without a glyph.
-    int Advance(CFont::Code previous, CFont::Code code) const;
+    long long Advance(CFont::Code previous, CFont::Code code) const;
     LineMeasure MeasureLine(int from, int to, bool wrap) const;
     void Walk();
 

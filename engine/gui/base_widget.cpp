@@ -1,12 +1,46 @@
 #include "engine/gui/base_widget.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
+#include "engine/gui/effect.h"
+#include "engine/gui/gui_description.h"
 #include "engine/gui/widget.h"
-#include "engine/base/poly.h"
+#include "engine/gui/widget_factory.h"
 
 namespace brio::gui {
+
+namespace {
+
+/// The settings value "debug_render" of the group "settings", read once per run (false while there
+/// is no application).
+bool IsDebugRender() {
+    static int state = -1;
+    if (state < 0) {
+        const core::CApplication* app = core::GetApplication();
+        if (!app) return false;
+        state = app->GetSettings().GetChild(L"settings").GetValue(L"debug_render") == L"true" ? 1 : 0;
+    }
+    return state == 1;
+}
+
+const graphics::Color DebugOutlineColor{255, 0, 255, 255};
+
+/// Element names of widget types end so; other child elements belong to the widget that reads them.
+constexpr std::wstring_view WidgetTypeSuffix = L"_widget";
+
+bool NamesWidgetType(const std::wstring& name) {
+    return name.size() >= WidgetTypeSuffix.size() &&
+           name.compare(name.size() - WidgetTypeSuffix.size(), WidgetTypeSuffix.size(), WidgetTypeSuffix) ==
+               0;
+}
+
+}  // namespace
 
 CBaseWidget::CBaseWidget(const std::wstring& id) : m_Id(id) {}
 
@@ -21,13 +55,37 @@ void CBaseWidget::SetOffset(float x, float y) {
 void CBaseWidget::SetSize(float width, float height) {
     const misc::Vector<float> old = m_Size;
     m_Size = {width, height};
-    UpdateLayout();
-    if (old != m_Size)
-        for (const WidgetPtr& child : m_Children) child->OnParentResized(old);
+    if (m_Layout) {
+        m_Layout->Compute(*this);
+        m_Layout->Place();
+    }
+    if (old != m_Size) {
+        // The layout box places its children; the others follow their anchors.
+        const WidgetList children = m_Children;
+        for (const WidgetPtr& child : children)
+            if (!m_Layout || !m_Layout->Holds(child.get())) child->OnParentResized(old);
+    }
+}
+
+misc::Vector<float> CBaseWidget::GetPreferredSize() const {
+    return {0.0f, 0.0f};
 }
 
 void CBaseWidget::SetRotation(const misc::Matrix<float>& rotation) {
     m_Rotation = rotation;
+}
+
+void CBaseWidget::SetColor(const graphics::Color& color) {
+    m_Color = color;
+}
+
+misc::Poly<4> CBaseWidget::GetPoly() const {
+    misc::Poly<4> poly;
+    poly.Point(1) = {m_Size.x, 0.0f};
+    poly.Point(2) = {m_Size.x, m_Size.y};
+    poly.Point(3) = {0.0f, m_Size.y};
+    for (unsigned int i = 0; i < 4; ++i) poly.Point(i) = poly.Point(i).Transform(m_Rotation) + m_Offset;
+    return poly;
 }
 
 void CBaseWidget::SetFlags(int flags) {
@@ -80,11 +138,15 @@ bool CBaseWidget::RemoveWidget(CWidget* widget) {
 void CBaseWidget::RemoveAllWidgets() {
     for (const WidgetPtr& child : m_Children) child->ResetParent();
     m_Children.clear();
+    m_Layout.reset();
+    m_Captured.reset();
 }
 
 void CBaseWidget::RemoveDeadWidgets() {
     for (auto it = m_Children.begin(); it != m_Children.end();) {
         if ((*it)->GetFlags() & FlagDead) {
+            if (m_Layout) m_Layout->RemoveItem(it->get());
+            if (m_Captured == *it) m_Captured.reset();
             (*it)->ResetParent();
             it = m_Children.erase(it);
         } else {
@@ -93,18 +155,31 @@ void CBaseWidget::RemoveDeadWidgets() {
     }
 }
 
-CBaseWidget::WidgetPtr CBaseWidget::GetWidget(const std::wstring& id, bool deep) const {
+CBaseWidget::WidgetPtr CBaseWidget::GetWidget(const std::wstring& id, bool deep) {
+    return static_cast<const CBaseWidget*>(this)->GetWidget(id, deep);
+}
+
+const CBaseWidget::WidgetPtr CBaseWidget::GetWidget(const std::wstring& id, bool deep) const {
     for (const WidgetPtr& child : m_Children)
         if (child->GetId() == id) return child;
     if (deep)
         for (const WidgetPtr& child : m_Children)
-            if (WidgetPtr found = child->GetWidget(id, true)) return found;
+            if (WidgetPtr found = static_cast<const CWidget&>(*child).GetWidget(id, true)) return found;
     return WidgetPtr();
+}
+
+void CBaseWidget::AddEffect(const EffectPtr& effect) {
+    if (!effect) return;
+    m_Effects.push_back(effect);
+    effect->InitWidget(*this);
 }
 
 void CBaseWidget::UpdateTree() {
     RemoveDeadWidgets();
-    // A child may change the list while it updates: walk a counted copy.
+    m_Effects.remove_if([](const EffectPtr& effect) { return effect->IsDead(); });
+    // An effect or a child may change the lists while it runs: walk counted copies.
+    const std::list<EffectPtr> effects = m_Effects;
+    for (const EffectPtr& effect : effects) effect->UpdateWidget(*this);
     const WidgetList children = m_Children;
     for (const WidgetPtr& child : children) child->UpdateTree();
     if (!(m_Flags & FlagDisabled)) DoUpdate();
@@ -113,13 +188,18 @@ void CBaseWidget::UpdateTree() {
 void CBaseWidget::Render(graphics::CRenderer* renderer) {
     if (!renderer) {
         DoDraw(renderer);
+        RenderOverlay(renderer);
         return;
     }
     renderer->PushState();
     const graphics::CRendererStateGuard pop(renderer);
     // The rotation acts first, then the move to the offset (the parent's coordinates).
-    renderer->ApplyMatrix(misc::MatrixTranslation(m_Offset.x, m_Offset.y));
+    const misc::Vector<float> offset =
+        (m_Flags & FlagDrawFloatRect) ? m_Offset
+                                      : misc::Vector<float>(std::round(m_Offset.x), std::round(m_Offset.y));
+    renderer->ApplyMatrix(misc::MatrixTranslation(offset.x, offset.y));
     renderer->ApplyMatrix(m_Rotation);
+    renderer->SetColor(renderer->GetColor() * m_Color);
     if (m_Flags & FlagClipDraw) {
         misc::Poly<4> rect;
         rect.Point(1) = {m_Size.x, 0.0f};
@@ -128,11 +208,78 @@ void CBaseWidget::Render(graphics::CRenderer* renderer) {
         renderer->SetClipPoly(rect);
     }
     DoDraw(renderer);
+    RenderOverlay(renderer);
 }
 
 void CBaseWidget::DoDraw(graphics::CRenderer* renderer) {
+    const std::list<EffectPtr> effects = m_Effects;
+    for (const EffectPtr& effect : effects) effect->PreDraw(*this, renderer);
     for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
         if (!((*it)->GetFlags() & FlagHidden)) (*it)->Render(renderer);
+    for (const EffectPtr& effect : effects) effect->PostDraw(*this, renderer);
+    if (renderer && IsDebugRender())
+        graphics::RenderRect(renderer, misc::Rect<float>(0.0f, 0.0f, m_Size.x, m_Size.y), DebugOutlineColor);
+}
+
+void CBaseWidget::SetLayoutBox(std::unique_ptr<CLayoutBox> box) {
+    m_Layout = std::move(box);
+}
+
+void CBaseWidget::UpdateLayout() {
+    if (!m_Layout) return;
+    for (CWidget* item : m_Layout->GetItems()) item->UpdateLayout();
+    m_Layout->Compute(*this);
+    if (m_Layout->IsFit()) {
+        const misc::Vector<float> content = m_Layout->GetContentSize();
+        SetSize(content.x, content.y);  // lays the box out again
+    } else {
+        m_Layout->Place();
+    }
+}
+
+void CBaseWidget::UpdateLayoutOffsets() {
+    if (m_Layout) m_Layout->Place();
+}
+
+void CBaseWidget::Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
+    using namespace description;
+    if (description.IsValue(L"id")) m_Id = description.GetValue(L"id");
+    misc::Vector<float> offset = m_Offset;
+    ReadFloat(description, L"x", offset.x);
+    ReadFloat(description, L"y", offset.y);
+    SetOffset(offset.x, offset.y);
+    misc::Vector<float> size = m_Size;
+    const bool sized = ReadFloat(description, L"width", size.x) | ReadFloat(description, L"height", size.y);
+    graphics::Color color = m_Color;
+    if (ReadColor(description, L"color", color)) SetColor(color);
+    if (const core::CSettingsGroup* insets = description.GetChildRef(L"insets"))
+        SetInsets(ReadInsets(*insets));
+    if (const core::CSettingsGroup* layout = description.GetChildRef(L"layout"))
+        SetLayoutBox(std::make_unique<CLayoutBox>(CLayoutBox::FromDescription(*layout)));
+    if (sized) SetSize(size.x, size.y);
+    LoadChildren(description, templates);
+}
+
+void CBaseWidget::LoadChildren(const core::CSettingsGroup& description,
+                               const core::CSettingsGroup& templates) {
+    for (const core::CSettingsGroup::Ptr& element : description.GetChildren()) {
+        const std::wstring& type = element->GetId();
+        if (!NamesWidgetType(type)) continue;
+        WidgetPtr child;
+        try {
+            child = GetWidgetFactory().CreateObject(type);
+        } catch (const std::exception&) {
+            description::LogProblem(*element, L"unknown widget type, skipped");
+            continue;
+        }
+        if (!child) {
+            description::LogProblem(*element, L"the widget type made no widget, skipped");
+            continue;
+        }
+        child->Load(*element, templates);
+        AddWidget(child);
+        if (m_Layout) m_Layout->AddItem(child.get());
+    }
 }
 
 bool CBaseWidget::IsInputChild(const CWidget& child) const {
@@ -193,7 +340,17 @@ bool CBaseWidget::OnKeyUp(int key, int keys, int data, bool broadcast) {
                     [&](CWidget& w) { return w.OnKeyUp(key, keys, data, broadcast); });
 }
 
+CWidget* CBaseWidget::CapturedChild() const {
+    if (!m_Captured || m_Captured->GetParent() != this || !IsInputChild(*m_Captured)) return nullptr;
+    return m_Captured.get();
+}
+
 bool CBaseWidget::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
+    if (!broadcast)
+        if (CWidget* captured = CapturedChild()) {
+            const WidgetPtr hold(captured);
+            return captured->OnMouseMove(captured->AdaptPos(point), keys, false);
+        }
     return RouteMouse(point, BroadcastOnMouseMove, broadcast, [&](CWidget& w, const misc::Vector<int>& p) {
         return w.OnMouseMove(p, keys, broadcast);
     });
@@ -201,11 +358,18 @@ bool CBaseWidget::OnMouseMove(const misc::Vector<int>& point, int keys, bool bro
 
 bool CBaseWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
     return RouteMouse(point, BroadcastOnMouseDown, broadcast, [&](CWidget& w, const misc::Vector<int>& p) {
-        return w.OnMouseDown(p, button, keys, broadcast);
+        const bool handled = w.OnMouseDown(p, button, keys, broadcast);
+        if (handled && !broadcast && button == LeftButton) m_Captured = &w;
+        return handled;
     });
 }
 
 bool CBaseWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (!broadcast && button == LeftButton) {
+        const WidgetPtr captured(CapturedChild());
+        m_Captured.reset();
+        if (captured) return captured->OnMouseUp(captured->AdaptPos(point), button, keys, false);
+    }
     return RouteMouse(point, BroadcastOnMouseUp, broadcast, [&](CWidget& w, const misc::Vector<int>& p) {
         return w.OnMouseUp(p, button, keys, broadcast);
     });

@@ -27,12 +27,31 @@ void CBaseWindow::RemoveChildWindow() {
 }
 
 int CBaseWindow::DoModal(const WindowPtr& window) {
-    WindowPtr held = window;
+    if (!window) return 0;
+    const WindowPtr held = window;
     AddChildWindow(held);
     if (core::CApplication* app = core::GetApplication())
         if (core::CSystemIntegration* system = app->GetSystemIntegration()) system->RunModalLoop();
     RemoveChildWindow();
-    return held ? held->GetModalResult() : 0;
+    return held->GetModalResult();
+}
+
+void CBaseWindow::UpdateTree() {
+    CBaseWidget::UpdateTree();
+    if (m_ChildWindow && (m_ChildWindow->GetFlags() & FlagDead)) {
+        m_ChildWindow->m_ParentWindow = nullptr;
+        m_ChildWindow.reset();
+    }
+    if (const WindowPtr child = m_ChildWindow) child->UpdateTree();
+}
+
+void CBaseWindow::DoDraw(graphics::CRenderer* renderer) {
+    if (!(m_Flags & FlagHidden)) CBaseWidget::DoDraw(renderer);
+}
+
+void CBaseWindow::RenderOverlay(graphics::CRenderer* renderer) {
+    if (const WindowPtr child = m_ChildWindow)
+        if (!(child->GetFlags() & FlagHidden)) child->Render(renderer);
 }
 
 void CBaseWindow::EndModal(int result) {
@@ -59,8 +78,8 @@ void CBaseWindow::SetChildFocused(CWidget* widget) {
     m_Focused = widget;
 }
 
-CBaseWindow* CBaseWindow::InputChild() const {
-    return m_ChildWindow.get();
+CBaseWindow::WindowPtr CBaseWindow::InputChild() const {
+    return m_ChildWindow;
 }
 
 namespace {
@@ -70,7 +89,7 @@ bool TakesInput(const CBaseWindow& window) {
 }  // namespace
 
 bool CBaseWindow::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
-    if (CBaseWindow* child = InputChild()) {
+    if (const WindowPtr child = InputChild()) {
         if (TakesInput(*child)) child->OnChar(ch, keys, data, broadcast);
         return true;
     }
@@ -80,7 +99,7 @@ bool CBaseWindow::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
 }
 
 bool CBaseWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
-    if (CBaseWindow* child = InputChild()) {
+    if (const WindowPtr child = InputChild()) {
         if (TakesInput(*child)) child->OnKeyDown(key, keys, data, broadcast);
         return true;
     }
@@ -90,7 +109,7 @@ bool CBaseWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
 }
 
 bool CBaseWindow::OnKeyUp(int key, int keys, int data, bool broadcast) {
-    if (CBaseWindow* child = InputChild()) {
+    if (const WindowPtr child = InputChild()) {
         if (TakesInput(*child)) child->OnKeyUp(key, keys, data, broadcast);
         return true;
     }
@@ -100,7 +119,7 @@ bool CBaseWindow::OnKeyUp(int key, int keys, int data, bool broadcast) {
 }
 
 bool CBaseWindow::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
-    if (CBaseWindow* child = InputChild()) {
+    if (const WindowPtr child = InputChild()) {
         if (TakesInput(*child)) child->OnMouseMove(child->AdaptPos(point), keys, broadcast);
         return true;
     }
@@ -108,7 +127,7 @@ bool CBaseWindow::OnMouseMove(const misc::Vector<int>& point, int keys, bool bro
 }
 
 bool CBaseWindow::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
-    if (CBaseWindow* child = InputChild()) {
+    if (const WindowPtr child = InputChild()) {
         if (TakesInput(*child)) child->OnMouseDown(child->AdaptPos(point), button, keys, broadcast);
         return true;
     }
@@ -116,7 +135,7 @@ bool CBaseWindow::OnMouseDown(const misc::Vector<int>& point, MouseButtons butto
 }
 
 bool CBaseWindow::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
-    if (CBaseWindow* child = InputChild()) {
+    if (const WindowPtr child = InputChild()) {
         if (TakesInput(*child)) child->OnMouseUp(child->AdaptPos(point), button, keys, broadcast);
         return true;
     }
@@ -124,7 +143,7 @@ bool CBaseWindow::OnMouseUp(const misc::Vector<int>& point, MouseButtons button,
 }
 
 bool CBaseWindow::OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) {
-    if (CBaseWindow* child = InputChild()) {
+    if (const WindowPtr child = InputChild()) {
         if (TakesInput(*child)) child->OnDoubleClick(child->AdaptPos(point), keys, broadcast);
         return true;
     }
@@ -132,7 +151,7 @@ bool CBaseWindow::OnDoubleClick(const misc::Vector<int>& point, int keys, bool b
 }
 
 bool CBaseWindow::OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) {
-    if (CBaseWindow* child = InputChild()) {
+    if (const WindowPtr child = InputChild()) {
         if (TakesInput(*child)) child->OnMouseWheel(child->AdaptPos(point), delta, keys, broadcast);
         return true;
     }

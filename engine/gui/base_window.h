@@ -1,5 +1,6 @@
-// Window base: a widget tree with at most one child window (menu, dialog, hint) that takes all input
-// while it is open, a focused widget, and modal runs in a nested message loop.
+// Window base: a widget tree with at most one child window (menu, dialog, hint, or a window run by
+// DoModal) that takes all input while it is open and is updated and drawn above the window every frame,
+// also while the window itself is hidden; a focused widget; modal runs in a nested message loop.
 #pragma once
 
 #include "engine/gui/widget.h"
@@ -23,13 +24,19 @@ public:
 
     WindowPtr GetChildWindow() const { return m_ChildWindow; }
     CBaseWindow* GetParentWindow() const { return m_ParentWindow; }
-    /// Shows the window as this window's child in a nested message loop; its modal result.
+    /// Shows the window as this window's child in a nested message loop; its modal result. An empty
+    /// pointer gives 0 at once.
     int DoModal(const WindowPtr& window);
     /// Stores the result and ends the nested loop once the current event has been handled.
     void EndModal(int result);
     int GetModalResult() const { return m_ModalResult; }
     /// The window's offset plus its parent windows' with withParents; (0, 0) otherwise.
-    misc::Vector<float> GetAbsPos(bool withParents) const;
+    virtual misc::Vector<float> GetAbsPos(bool withParents) const;
+
+    /// The window's tree, then its child window's (a dead child window is released first).
+    void UpdateTree() override;
+    /// The children unless the window is hidden.
+    void DoDraw(graphics::CRenderer* renderer) override;
 
     /// Moves the keyboard focus.
     void SetChildFocused(CWidget* widget) override;
@@ -46,9 +53,13 @@ public:
     bool OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) override;
     bool OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) override;
 
+protected:
+    /// The child window, above the window's own drawing.
+    void RenderOverlay(graphics::CRenderer* renderer) override;
+
 private:
-    /// The open child window that may take input, or null.
-    CBaseWindow* InputChild() const;
+    /// The open child window (counted: a handler may close it), or null.
+    WindowPtr InputChild() const;
     static bool CanFocus(const CWidget* widget);
 
     int m_ModalResult = 0;

@@ -1,5 +1,5 @@
 // The base of every concrete widget: a parent that receives its events, a layer, a broadcast mask,
-// anchors and the keyboard focus.
+// anchors (how it follows a resize of its parent), a tool tip text and the keyboard focus.
 #pragma once
 
 #include "engine/gui/base_widget.h"
@@ -18,8 +18,8 @@ public:
                      int broadcastMask = 0);
 
     /// The parent that receives the widget's events (not counted); AddWidget sets it.
-    void SetParent(CBaseWidget* parent) { m_Parent = parent; }
-    void ResetParent() { m_Parent = nullptr; }
+    virtual void SetParent(CBaseWidget* parent) { m_Parent = parent; }
+    virtual void ResetParent() { m_Parent = nullptr; }
     CBaseWidget* GetParent() const { return m_Parent; }
 
     /// Stores the layer; the parent sorts its children again.
@@ -38,8 +38,15 @@ public:
     void OnChildAction(const std::wstring& event, CWidget* sender) override;
     /// Passes the call on to the parent, so that it reaches the window.
     void SetChildFocused(CWidget* widget) override;
-    /// Called by the parent's SetSize with its old size.
-    virtual void OnParentResized(const misc::Vector<float>& /*oldSize*/) {}
+    /// Called by the parent's SetSize with its old size. Left and right anchors together stretch the
+    /// widget with the parent, the right one alone keeps its distance to the right edge; the same
+    /// vertically with top and bottom. Otherwise it stays where it is.
+    virtual void OnParentResized(const misc::Vector<float>& oldSize);
+
+    /// The base keys (CBaseWidget::Load), then "tool_tip_text", "anchors" and "layer".
+    void Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) override;
+    const std::wstring& GetToolTipText() const { return m_ToolTipText; }
+    void SetToolTipText(const std::wstring& text) { m_ToolTipText = text; }
 
 private:
     friend class CBaseWidget;
@@ -49,6 +56,7 @@ private:
     int m_BroadcastMask;
     int m_Anchors = AnchorLeft | AnchorTop;
     bool m_Focused = false;
+    std::wstring m_ToolTipText;
 };
 
 }  // namespace brio::gui

@@ -4,11 +4,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <unordered_map>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/misc/file_watcher.h"
-#include "engine/base/text_conversion.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 
@@ -83,7 +84,13 @@ void CLua::OpenFileSystemLibrary() {
 
 void CLua::LoadScript(const std::wstring& path) {
     const std::string native = platform::NativePath(path);
-    if (luaL_loadfile(m_L, native.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) ReportLuaError();
+    std::error_code error;
+    if (!platform::IsRegularFile(path) && std::filesystem::exists(native, error)) {
+        // A folder, a pipe or a device: the library's reader would fail late or wait for a writer.
+        ReportError("cannot open %s: not a regular file", native.c_str());
+    } else if (luaL_loadfile(m_L, native.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) {
+        ReportLuaError();
+    }
     // Results stay on the stack; keep room for the pushes that follow.
     lua_checkstack(m_L, LUA_MINSTACK);
     // Watched also after a failure, so that saving the corrected file reloads it.

@@ -14,7 +14,7 @@ std::uint32_t CBase64::ReadBits(int n, int& count, int& position) {
         return 0;
     }
     const std::uint32_t mask = (std::uint32_t(1) << n) - 1;
-    while (m_BitCount < n && position < m_Length) {
+    while (m_BitCount < n && position >= 0 && position < m_Length) {
         m_BitBuffer = (m_BitBuffer << 8) | m_Data[position];
         m_BitCount += 8;
         ++position;
@@ -45,7 +45,9 @@ std::string& CBase64::Encode(std::string& out, const unsigned char* data, int le
         out.push_back(Alphabet[value]);
     }
     while (out.size() % 4 != 0) out.push_back('=');
+    // The buffer is the caller's: a later ReadBits reads nothing of it.
     m_Data = nullptr;
+    m_Length = 0;
     return out;
 }
 

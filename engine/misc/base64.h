@@ -17,6 +17,7 @@ public:
     std::string& Encode(std::string& out, const unsigned char* data, int length);
     /// Bit reader of Encode: the next `n` bits (at most 24) of the buffer, oldest first. `count` is set
     /// to the number of real bits returned (below `n` at the end, padded with zero bits; 0 when none).
+    /// Outside Encode there is no buffer: only bits still held are returned.
     std::uint32_t ReadBits(int n, int& count, int& position);
 
 private:

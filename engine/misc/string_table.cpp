@@ -3,10 +3,13 @@
 #include <tinyxml.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cwchar>
 
-#include "engine/core/log.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
 #include "platform/path.h"
 
 namespace brio::misc {
@@ -42,7 +45,15 @@ CStringTable& CStringTable::Instance() {
 
 bool CStringTable::Load(const std::wstring& fileName) {
     TiXmlDocument document;
-    if (!document.LoadFile(platform::NativePath(fileName).c_str())) {
+    std::FILE* file = platform::OpenFile(fileName, "rb");
+    if (!file) {
+        GetLog().LogFormat(core::Warning, L"Strings file \"%ls\" not loaded: %s", fileName.c_str(),
+                           std::strerror(errno));
+        return false;
+    }
+    const bool loaded = document.LoadFile(file);
+    std::fclose(file);
+    if (!loaded) {
         GetLog().LogFormat(core::Warning, L"Strings file \"%ls\" not loaded: %s", fileName.c_str(),
                            document.ErrorDesc());
         return false;

@@ -67,6 +67,7 @@ public:
 
     /// The resolved text.
     const wchar_t* c_str() const { return m_Resolved.c_str(); }
+    const std::wstring& GetResolved() const { return m_Resolved; }
     /// Set each time the table re-resolves this string after a load.
     bool IsChanged() const { return m_Changed; }
 

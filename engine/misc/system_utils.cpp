@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/text_conversion.h"
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 #include "platform/window.h"
 
@@ -153,33 +154,64 @@ std::wstring AppendPath(const std::wstring& path, const std::wstring& more) {
     return out;
 }
 
+namespace {
+
+constexpr int CompressLevel = 6;
+constexpr int GzipWindowBits = 15 + 16;  // deflate with the gzip wrapper
+constexpr int MemoryLevel = 8;
+
+// Deflates everything the input gives into the output; false on any failure.
+bool DeflateInto(std::FILE* in, platform::CAtomicFile& out) {
+    z_stream stream{};
+    if (deflateInit2(&stream, CompressLevel, Z_DEFLATED, GzipWindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        return false;
+    std::vector<unsigned char> input(CopyBlockSize), output(CopyBlockSize);
+    bool ok = true;
+    for (int flush = Z_NO_FLUSH; ok && flush != Z_FINISH;) {
+        const std::size_t n = std::fread(input.data(), 1, input.size(), in);
+        if (n < input.size()) {
+            if (std::ferror(in)) ok = false;
+            flush = Z_FINISH;
+        }
+        stream.next_in = input.data();
+        stream.avail_in = static_cast<uInt>(n);
+        do {
+            stream.next_out = output.data();
+            stream.avail_out = static_cast<uInt>(output.size());
+            if (deflate(&stream, flush) == Z_STREAM_ERROR) ok = false;
+            const std::size_t produced = output.size() - stream.avail_out;
+            if (ok && produced > 0 && !out.Write(output.data(), produced)) ok = false;
+        } while (ok && stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return ok;
+}
+
+}  // namespace
+
+// Both write to a temporary file beside the target and rename it over the target only after
+// success, so the same file as source and target stays intact and a failure leaves no broken target.
 bool Compress(const std::wstring& source, const std::wstring& target) {
     std::FILE* in = platform::OpenFile(source, "rb");
     if (!in) return false;
-    bool result = false;
-    gzFile out = gzopen(platform::NativePath(target).c_str(), "wb6 ");
-    if (out) {
-        std::vector<char> block(CopyBlockSize);
-        for (;;) {
-            const std::size_t n = std::fread(block.data(), 1, block.size(), in);
-            // A failed write (a full disk) leaves a broken target: no success then.
-            if (n > 0 && gzwrite(out, block.data(), static_cast<unsigned>(n)) != static_cast<int>(n)) break;
-            if (n < block.size()) {
-                result = std::ferror(in) == 0;
-                break;
-            }
-        }
-        if (gzclose(out) != Z_OK) result = false;
-    }
+    platform::CAtomicFile out;
+    const bool result = out.Open(target) && DeflateInto(in, out);
     std::fclose(in);
-    return result;
+    return result && out.Commit();
 }
 
 bool Uncompress(const std::wstring& source, const std::wstring& target) {
-    gzFile in = gzopen(platform::NativePath(source).c_str(), "rb");
-    if (!in) return false;
+    const int fd = platform::OpenRegularFile(platform::NativePath(source));
+    if (fd < 0) return false;
+    gzFile in = gzdopen(fd, "rb");
+    if (!in) {
+        ::close(fd);
+        return false;
+    }
+    platform::CAtomicFile out;
     bool result = false;
-    if (std::FILE* out = platform::OpenFile(target, "wb")) {
+    if (out.Open(target)) {
         std::vector<char> block(CopyBlockSize);
         for (;;) {
             const int n = gzread(in, block.data(), static_cast<unsigned>(block.size()));
@@ -188,13 +220,11 @@ bool Uncompress(const std::wstring& source, const std::wstring& target) {
                 result = true;
                 break;
             }
-            if (std::fwrite(block.data(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n))
-                break;
+            if (!out.Write(block.data(), static_cast<std::size_t>(n))) break;
         }
-        if (std::fclose(out) != 0) result = false;
     }
     gzclose(in);
-    return result;
+    return result && out.Commit();
 }
 
 void CreateFolderForFile(const std::wstring& path) {

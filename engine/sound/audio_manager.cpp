@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "platform/audio/sdl_audio_device.h"
@@ -200,10 +201,21 @@ bool CAudioManager::CSoundType::Load(const std::wstring& file, int maxConcurrent
         m_FileSize = 0;
         return false;
     }
+    m_File = file;
     const int rate = device->GetSampleRate(m_Stream);
     if (rate > 0) m_BaseFrequency = rate;
     m_Length = static_cast<float>(device->GetLength(m_Stream) * 1000.0);
+    ReportEarlyEnd(m_Stream);  // a sound decoded whole knows now
     return true;
+}
+
+void CAudioManager::CSoundType::ReportEarlyEnd(platform::audio::AudioHandle channel) {
+    platform::audio::IAudioDevice* device = m_Manager->m_Device.get();
+    if (!device || !channel) return;
+    const std::string error = device->TakeChannelError(channel);
+    if (!error.empty())
+        sound::GetLog().LogString(core::Warning,
+                                  L"Sound file \"" + m_File + L"\" ends early: " + misc::Utf8ToWide(error));
 }
 
 platform::audio::AudioHandle CAudioManager::CSoundType::CreateChannel() {
@@ -289,6 +301,7 @@ void CAudioManager::CSound::ApplyAttributes() {
 }
 
 void CAudioManager::CSound::OnEnded() {
+    m_Type->ReportEarlyEnd(m_Channel);
     if (m_Stopped) {
         Stop(0.0f);
         return;
@@ -664,8 +677,12 @@ void CAudioManager::ApplyAllAttributes() {
 }
 
 std::unique_ptr<CAudioManager> CreateAudioManager(core::CTimer* timer) {
-    auto device = platform::audio::CreateSdlAudioDevice();
-    if (!device) core::GetLog().LogString(core::Warning, "No sound output: sounds are silent");
+    std::string reason;
+    auto device = platform::audio::CreateSdlAudioDevice(&reason);
+    if (!device)
+        sound::GetLog().LogString(core::Warning, "No sound output (" + reason + "): sounds are silent");
+    else if (!reason.empty())
+        sound::GetLog().LogString(core::Warning, "No sound card (" + reason + "): sounds play without output");
     return std::make_unique<CAudioManager>(timer, std::move(device));
 }
 

@@ -122,8 +122,9 @@ public:
         CSoundType& operator=(const CSoundType&) = delete;
         ~CSoundType() override;
 
-        /// Opens the stream (straight on the file when maxConcurrent is 1, else over the whole file
-        /// read into memory); false, with a log line, when no stream results.
+        /// Opens the stream (straight on the file when maxConcurrent is 1: decoded while it plays, the
+        /// file open until the definition goes; else decoded whole from the file read into memory);
+        /// false, with a log line, when no stream results.
         bool Load(const std::wstring& file, int maxConcurrent);
         /// A channel for a new instance: the shared stream when maxConcurrent is 1, else a new stream.
         platform::audio::AudioHandle CreateChannel();
@@ -132,6 +133,9 @@ public:
         void AddInstance();
         /// Uncounts a paused, stopped or repeating instance.
         void ReleaseInstance();
+
+        /// Logs once why the channel's sound ended before the end of its file, when it did.
+        void ReportEarlyEnd(platform::audio::AudioHandle channel);
 
         float GetLength() const { return m_Length; }
         int GetMaxConcurrent() const { return m_MaxConcurrent; }
@@ -150,6 +154,7 @@ public:
         bool m_Started = false;  // the start delay holds only after a first start
         std::shared_ptr<const std::vector<std::uint8_t>> m_FileData;
         int m_FileSize = 0;
+        std::wstring m_File;  // for the log
         core::CTimer* m_Timer = nullptr;  // owned
     };
 
@@ -275,7 +280,8 @@ private:
     std::unique_ptr<platform::audio::IAudioDevice> m_Device;
 };
 
-/// The manager over the SDL sound output; silent when no output device can be opened.
+/// The manager over the SDL sound output; without a sound card it plays to no output, with one "sound"
+/// warning.
 std::unique_ptr<CAudioManager> CreateAudioManager(core::CTimer* timer);
 
 }  // namespace brio::sound

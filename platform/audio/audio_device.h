@@ -1,9 +1,11 @@
-// What the audio manager asks of a sound output: streams made from a file or from file data in memory,
-// each a channel with its own frequency, volume and pan that plays, pauses and stops. Handles are
-// 32-bit, 0 for none; every call on an unknown handle does nothing and returns 0 or false.
-// The engine uses this interface only; CreateSdlAudioDevice (sdl_audio_device.h) gives the real one.
+// What the audio manager asks of a sound output: streams made from a file (decoded while they play, the
+// file open until the stream is freed) or from file data in memory (decoded whole), each a channel with its
+// own frequency, volume and pan that plays, pauses and stops. Handles are 32-bit, 0 for none; every call on
+// an unknown handle does nothing and returns 0 or false. The engine uses this interface only;
+// CreateSdlAudioDevice (sdl_audio_device.h) gives the real one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,14 +28,18 @@ class IAudioDevice {
 public:
     virtual ~IAudioDevice() = default;
 
-    /// A stream that decodes the file (a system file name); 0 on failure (see GetLastError).
+    /// A stream that decodes the file (a system file name) as it plays; 0 on failure (see GetLastError).
     virtual AudioHandle CreateStreamFromFile(const std::wstring& path) = 0;
     /// A stream over file data in memory; the device may keep the data alive. 0 on failure.
     virtual AudioHandle CreateStreamFromMemory(std::shared_ptr<const std::vector<std::uint8_t>> data) = 0;
     /// Why the last stream could not be made; empty when the last one was made.
     virtual std::string GetLastError() const = 0;
-    /// Releases the stream; it stops first.
+    /// Releases the stream (closing its file); it stops first.
     virtual void StreamFree(AudioHandle stream) = 0;
+    /// Why the channel's sound ended before the end of its data (a damaged file), once; empty otherwise.
+    virtual std::string TakeChannelError(AudioHandle /*channel*/) { return std::string(); }
+    /// Bytes of decoded samples the channel holds: what a stream decodes ahead, or the whole sound.
+    virtual std::size_t GetDecodedBytes(AudioHandle /*channel*/) const { return 0; }
 
     /// The stream's own sample rate in Hz; 0 for an unknown handle.
     virtual int GetSampleRate(AudioHandle channel) const = 0;

@@ -23,11 +23,41 @@ void OnTerminate(int) {
     g_EndSession.store(true);
 }
 
+bool IsHeadlessDriver(const char* driver) {
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+                      SDL_strcasecmp(driver, "evdev") == 0);
+}
+
+bool IsDriverRequested() {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return hint && *hint;
+}
+
 }  // namespace
 
 CSdlWindowSystem::CSdlWindowSystem() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_Ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!m_Ready) {
+        m_Error = SDL_GetError();
+    } else if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()) && !IsDriverRequested()) {
+        // Without a display SDL falls back to a driver that shows nothing; a game without a window
+        // is of no use. Each display driver says why it could not start.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_Ready = false;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (!driver || IsHeadlessDriver(driver)) continue;
+            SDL_ClearError();
+            if (SDL_VideoInit(driver) == 0) {
+                SDL_VideoQuit();
+                continue;
+            }
+            if (!m_Error.empty()) m_Error += "; ";
+            m_Error += SDL_GetError();
+        }
+        if (m_Error.empty()) m_Error = "no display";
+    }
     struct sigaction action {};
     action.sa_handler = &OnTerminate;
     sigemptyset(&action.sa_mask);
@@ -72,7 +102,10 @@ HWindow CSdlWindowSystem::DoCreateWindow(const WindowDesc& desc) {
                                flags | gl::RequiredWindowFlags);
     }
     if (!sdl) sdl = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
-    if (!sdl) return nullptr;
+    if (!sdl) {
+        m_Error = SDL_GetError();
+        return nullptr;
+    }
     auto* window = new Window;
     window->sdl = sdl;
     window->id = SDL_GetWindowID(sdl);

@@ -17,8 +17,11 @@ public:
     CSdlWindowSystem();
     ~CSdlWindowSystem() override;
 
-    /// False when SDL's video part could not start; every window operation then fails.
+    /// False when SDL's video part could not start, or could start only with a driver that shows
+    /// nothing (offscreen, dummy) that SDL_VIDEODRIVER did not ask for; every window operation then
+    /// fails and GetWindowError says why.
     bool IsReady() const { return m_Ready; }
+    std::string GetWindowError() const override { return m_Error; }
 
     bool SetWindowStyle(HWindow window, std::uint32_t style, std::uint32_t exStyle, bool fullscreen) override;
     bool SetWindowSize(HWindow window, int width, int height) override;
@@ -67,6 +70,7 @@ private:
     void Post(HWindow window, std::uint32_t message, WParam wParam, LParam lParam);
 
     bool m_Ready = false;
+    std::string m_Error;
     std::map<std::uint32_t, HWindow> m_ById;
     std::array<bool, VirtualKeyCount> m_KeyDown{};
     std::array<SDL_Cursor*, 3> m_Cursors{};

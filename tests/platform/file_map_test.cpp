@@ -1,9 +1,13 @@
 #include "platform/file_map.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 
+#include "platform/ini_file.h"
+#include "platform/path.h"
 #include "support/temp_dir.h"
 
 namespace brio::platform {
@@ -54,6 +58,32 @@ TEST(FileMap, MapsRegularNonEmptyFiles) {
     const std::vector<std::wstring> sorted = ListFiles(dir.Path().wstring(), L"*.x");
     const std::vector<std::wstring> expected = {L"A.x", L"b.x", L"B2.x", L"ba.x", L"b[.x", L"b_1.x"};
     EXPECT_EQ(sorted, expected);
+}
+
+// A pipe without a writer, a folder and a device are refused at once by every way of reading a file;
+// a pipe would otherwise block its reader until someone writes to it.
+TEST(FileMap, ReadersRefuseWhatIsNotARegularFile) {
+    test::TempDir dir("file_map");
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir.Path() / "file.ini", std::ios::binary) << "[general]\nproject=p\n";
+    const std::wstring others[] = {dir.File("pipe"), dir.Path().wstring(), L"/dev/zero"};
+    for (const std::wstring& path : others) {
+        errno = 0;
+        EXPECT_EQ(OpenFile(path, "rb"), nullptr);
+        EXPECT_NE(errno, 0);
+        EXPECT_FALSE(IsRegularFile(path));
+        CFileMap map;
+        EXPECT_FALSE(map.Open(path));
+        CIniFile ini;
+        EXPECT_FALSE(ini.Load(path));
+    }
+    std::FILE* file = OpenFile(dir.File("file.ini"), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fgetc(file), '[');  // blocking reads again
+    std::fclose(file);
+    EXPECT_TRUE(IsRegularFile(dir.File("file.ini")));
+    CIniFile ini;
+    EXPECT_TRUE(ini.Load(dir.File("file.ini")));
 }
 
 }  // namespace

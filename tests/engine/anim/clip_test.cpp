@@ -8,11 +8,12 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/settings.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_view_object.h"
 #include "engine/anim/image_object.h"
 #include "engine/anim/path_object.h"
+#include "engine/core/settings.h"
+#include "support/log_service.h"
 #include "tests/support/temp_dir.h"
 
 namespace brio::misc::anim {
@@ -175,6 +176,34 @@ TEST_F(ClipLibraryTest, ClipShowingItselfStopsNesting) {
     }
     EXPECT_GT(depth, 1);
     EXPECT_LT(depth, 64);
+}
+
+// A clip that shows itself twice at every level would make 2 to the power of the depth clips: the
+// total is bounded as well as the depth, and the load reports it once.
+int CountClips(const CClip& clip) {
+    int count = 1;
+    for (const auto& object : clip.GetObjects())
+        if (const auto* view = dynamic_cast<const CClipViewObject*>(object.get()))
+            count += CountClips(view->GetClip());
+    return count;
+}
+
+TEST_F(ClipLibraryTest, ClipShowingItselfTwiceIsBoundedInAll) {
+    auto& log = test::LogService::Instance();
+    Write("twice.xml",
+          "<Clip id=\"twice\" w=\"1\" h=\"1\"><clip clip_id=\"twice\"/><clip clip_id=\"twice\"/></Clip>");
+    LoadClipLibrary();
+    log.Clear();
+    CClip clip;
+    clip.Load("twice", true);
+    const int count = CountClips(clip);
+    EXPECT_GT(count, 16);
+    EXPECT_LE(count, 1 + 2 * (1024 + 1));  // each clip loaded in full shows two, perhaps empty
+    EXPECT_EQ(log.FindRecords(L"misc", L"is nested too deeply or too often").size(), 1u);
+    // Each outermost load counts afresh.
+    CClip again;
+    again.Load("twice", true);
+    EXPECT_EQ(CountClips(again), count);
 }
 
 TEST_F(ClipLibraryTest, ReloadRebuildsLiveClipsKeepingPlacement) {

@@ -151,6 +151,41 @@ TEST(SettingsGroup, CopyIntoOwnDescendantTerminates) {
     EXPECT_EQ(child->EnumChildren(), 1u);
 }
 
+// Scripts can chain groups to any depth: searching, copying and destroying such a chain must not
+// recurse (a recursion this deep overflows the stack, the more so under the sanitizers).
+TEST(SettingsGroup, DeepChainsAreWalkedWithoutRecursion) {
+    constexpr int Depth = 300000;
+    Ptr root = Make(L"root");
+    CSettingsGroup* last = root.get();
+    Ptr middle;
+    for (int i = 0; i < Depth; ++i) {
+        Ptr next = Make(L"link");
+        last->AddChild(next, L"n");
+        last = next.get();
+        if (i == Depth / 2) middle = next;
+    }
+    last->AddAttribute(L"k", L"v");
+    last->AddChild(Make(L"end"), L"end");
+    EXPECT_EQ(root->GetChildRef(L"missing", true), nullptr);
+    EXPECT_EQ(root->GetChildRef(L"end", true)->GetParent(), last);
+    EXPECT_EQ(root->GetChildByAttributeRef(L"link", L"k", L"v", true), last);
+    EXPECT_EQ(root->GetNamedChildRef(L"end", true)->GetId(), L"end");
+    EXPECT_EQ(root->GetNamedChildRef(L"missing", true), nullptr);
+
+    CSettingsGroup copy;
+    root->CopyTo(copy);
+    EXPECT_EQ(copy.GetId(), L"root");
+    const CSettingsGroup* copiedEnd = copy.GetNamedChildRef(L"end", true);
+    ASSERT_NE(copiedEnd, nullptr);
+    EXPECT_EQ(copiedEnd->GetParent()->GetValue(L"k"), L"v");
+
+    // A group kept elsewhere survives the chain's destruction with its own subtree.
+    root.reset();
+    EXPECT_EQ(middle->GetParent(), nullptr);
+    EXPECT_EQ(middle->GetNamedChildRef(L"end", true)->GetId(), L"end");
+    middle.reset();
+}
+
 TEST(SettingsGroup, ValueReaders) {
     test::LogService& log = test::LogService::Instance();
     CSettingsGroup g(L"g");
@@ -163,6 +198,9 @@ TEST(SettingsGroup, ValueReaders) {
     g.AddAttribute(L"t", L"true");
     g.AddAttribute(L"T", L"True");
     g.AddAttribute(L"s", L"text");
+    g.AddAttribute(L"nan", L"nan");
+    g.AddAttribute(L"inf", L"-inf");
+    g.AddAttribute(L"big", L"3000000000");
 
     EXPECT_FLOAT_EQ(g.GetFloatValue(L"f"), 1.5f);
     EXPECT_EQ(g.GetIntValue(L"i"), -42);
@@ -181,6 +219,7 @@ TEST(SettingsGroup, ValueReaders) {
     const Case floats[] = {
         {L"f", 9.0f, 1.5f},     {L"e", 9.0f, 0.0f},    {L"missing", 9.0f, 9.0f},
         {L"blank", 9.0f, 9.0f}, {L"word", 9.0f, 9.0f}, {L"i", 9.0f, -42.0f},
+        {L"nan", 9.0f, 9.0f},   {L"inf", 9.0f, 9.0f},  {L"big", 9.0f, 3.0e9f},
     };
     for (const Case& c : floats) {
         float out = c.initial;
@@ -194,9 +233,14 @@ TEST(SettingsGroup, ValueReaders) {
     i = 5;
     g.ReadValue(L"f", i);  // not an integer text: kept
     EXPECT_EQ(i, 5);
+    g.ReadValue(L"big", i);  // saturated, not wrapped
+    EXPECT_EQ(i, 2147483647);
+
     unsigned int u = 1;
     g.ReadValue(L"u", u);
     EXPECT_EQ(u, 7u);
+    g.ReadValue(L"i", u);  // a negative number saturates at 0
+    EXPECT_EQ(u, 0u);
     g.ReadValue(L"e", u);
     EXPECT_EQ(u, 0u);
 

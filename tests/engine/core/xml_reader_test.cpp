@@ -1,6 +1,7 @@
 #include "engine/core/xml_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,9 +11,9 @@
 #include <memory>
 #include <random>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/base/text_conversion.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +68,7 @@ struct ReaderCase {
 };
 
 const char* const Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const std::string Fffd = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 TEST(XmlReader, Documents) {
     const ReaderCase cases[] = {
@@ -114,6 +116,22 @@ TEST(XmlReader, Documents) {
         {"nesting at the limit", Nested(64), true, NestedDump(64)},
         {"nesting beyond the limit", Nested(70), true, NestedDump(64)},
         {"processing instruction opens an element", std::string(Decl) + "<?pi x?><a/>", true, "pi\n"},
+        {"four-byte sequence", std::string(Decl) + "<a v=\"\xF0\x9F\x98\x80\"/>", true,
+         "a v=\xF0\x9F\x98\x80\n"},
+        {"lead byte before the quote", std::string(Decl) + "<a v=\"\xC3\" w=\"2\"/><b/>", true,
+         "a v=" + Fffd + " w=2\nb\n"},
+        {"sequence cut by the quote", std::string(Decl) + "<a v=\"x\xF0\x9F\x98' w=\"2\"/>", true,
+         "a v=x" + Fffd + " w=2\n"},
+        {"stray and invalid bytes", std::string(Decl) + "<a v=\"\x80y\xFF\xC0\xAFz\xED\xA0\x80\"/>", true,
+         "a v=" + Fffd + "y" + Fffd + Fffd + Fffd + "z" + Fffd + Fffd + Fffd + "\n"},
+        {"references to 0 and beyond U+10FFFF",
+         std::string(Decl) + "<a v=\"&#x00;|&#0;|&#x110000;|&#99999999999999999999;|&#xD800;\"/>", true,
+         "a v=" + Fffd + "|" + Fffd + "|" + Fffd + "|" + Fffd + "|" + Fffd + "\n"},
+        {"longer references", std::string(Decl) + "<a v=\"&#x20AC;&#65;&#x1F600;\"/>", true,
+         "a v=\xE2\x82\xAC"
+         "A\xF0\x9F\x98\x80\n"},
+        {"reference to 0 in an ANSI document", "<?xml version=\"1.0\"?><a v=\"&#x00;\"/>", true, "a v=?\n",
+         "CP1252"},
     };
     for (const ReaderCase& c : cases) {
         ASSERT_TRUE(misc::SetAnsiCodePage(c.ansi));
@@ -150,6 +168,19 @@ TEST(XmlReader, MalformedTextIsLogged) {
     EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"deeper than 64"));
 }
 
+TEST(XmlReader, InvalidUtf8IsLoggedOncePerDocument) {
+    test::LogService& log = test::LogService::Instance();
+    log.Clear();
+    const std::wstring text = L"invalid UTF-8";
+    CSettings settings;
+    EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a v=\"\xC3\" w=\"\xFF\"/><b v=\"\x80\"/>"));
+    EXPECT_EQ(log.FindRecords(L"core", text).size(), 1u);
+    EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a v=\"\xC3\xA9\"/>"));
+    EXPECT_EQ(log.FindRecords(L"core", text).size(), 1u);
+    EXPECT_TRUE(Parse(settings, std::string(Decl) + "<c v=\"\xC3\"/>"));
+    EXPECT_EQ(log.FindRecords(L"core", text).size(), 2u);
+}
+
 TEST(XmlReader, ParseAppendsToEarlierDocuments) {
     CSettings settings;
     ASSERT_TRUE(Parse(settings, std::string(Decl) + "<a/>"));
@@ -164,7 +195,9 @@ TEST(XmlReader, SurvivesTruncatedAndMutatedDocuments) {
     std::string text = std::string(Decl) + "<!-- resources -->\n<resources>\n";
     for (int i = 0; i < 6; ++i) {
         text += "  <texture id=\"tex" + std::to_string(i) + "\" file=\"images\\brick&amp;" +
-                std::to_string(i) + ".png\" rect='0 0 64 32' color=\"&#x41;\xC3\xA9\"/>\n";
+                std::to_string(i) +
+                ".png\" rect='0 0 64 32' color=\"&#x41;\xC3\xA9\" "
+                "cut=\"\xE2\x82\" ref=\"&#x00;&#x110000;&#x10FFFF;\"/>\n";
         text += "  <named_object name=\"n" + std::to_string(i) +
                 "\"><font size=\"12\"><glyph c=\"&lt;\"/></font>"
                 "</named_object>\n";
@@ -178,7 +211,7 @@ TEST(XmlReader, SurvivesTruncatedAndMutatedDocuments) {
         groups += Dump(settings).size();
     }
     std::mt19937 random(12345);
-    const char specials[] = "<>/\"'&#;!-x=? \xC3\xE2\xF0\xFF";
+    const char specials[] = "<>/\"'&#;!-x=?0F \x80\xBF\xC3\xE2\xED\xF0\xF4\xFF";
     for (int round = 0; round < 2000; ++round) {
         std::string mutated = text;
         const int edits = 1 + static_cast<int>(random() % 8);
@@ -200,6 +233,8 @@ TEST(XmlReader, SurvivesTruncatedAndMutatedDocuments) {
         CSettings settings;
         Parse(settings, mutated);
         groups += Dump(settings).size();
+        // No reference or invalid byte may put a terminator into a value.
+        EXPECT_EQ(Dump(settings).find('\0'), std::string::npos);
     }
     EXPECT_GT(groups, 0u);
 }
@@ -235,6 +270,10 @@ TEST_F(XmlFiles, LoadXmlMapsTheFile) {
     EXPECT_FALSE(settings.LoadXml(Wide("empty.xml")));
     EXPECT_FALSE(settings.LoadXml(Wide("bad.xml")));
     EXPECT_FALSE(settings.LoadXml(Wide("")));  // a directory
+    ASSERT_EQ(::mkfifo((m_Dir + "/pipe.xml").c_str(), 0600), 0);
+    EXPECT_FALSE(settings.LoadXml(Wide("pipe.xml")));  // at once, not waiting for a writer
+    EXPECT_TRUE(
+        log.HasRecord(L"core", core::Error, L"CSettings::LoadXml failed on file " + Wide("pipe.xml")));
     EXPECT_EQ(settings.EnumChildren(), 1u);
     EXPECT_TRUE(log.HasRecord(L"core", core::Trace, L"CSettings::LoadXml loading " + Wide("game.xml")));
     EXPECT_TRUE(

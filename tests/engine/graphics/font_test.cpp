@@ -208,5 +208,28 @@ TEST_F(FontTest, FailuresAreLoggedAndLeaveNoBinding) {
     EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"Font 'plain' has no texture"));
 }
 
+TEST_F(FontTest, MetricsWhoseSumsOverflowAreRefused) {
+    const char* const refused[] = {
+        "<data><Font PixHeight=\"2147483647\" Padding=\"0 -1 0 0\"/></data>",
+        "<data><Font PixHeight=\"-2147483648\" Baseline=\"1\"/></data>",
+        "<data><Font PixHeight=\"2147483647\" LineGap=\"1\"/></data>",
+        "<data><Font PixHeight=\"2147483647\"/></data>",  // the underline lies below the cell
+        "<data><Font Space=\"2147483647\" SymbolGap=\"1\"/></data>",
+        "<data><Font SymbolGap=\"2147483000\"/><Char Code=\"a\" Width=\"1000\"/></data>",
+        "<data><Font KernPairs=\"ab\" KernData=\"-2147483648\"/><Char Code=\"b\" Width=\"-1\"/></data>",
+        "<data><Font/><Char Code=\"a\" Rect=\"-2147483648 0 2147483647 0\"/></data>",
+        "<data><Font/><Char Code=\"a\" Rect=\"0 -2147483648 0 2147483647\"/></data>",
+    };
+    for (const char* properties : refused) {
+        log.Clear();
+        CFont font;
+        EXPECT_FALSE(Load(properties, font)) << properties;
+        EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"Font 'small': metrics in")) << properties;
+    }
+    CFont wide;
+    EXPECT_TRUE(Load("<data><Font PixHeight=\"2000000000\" LineGap=\"100000000\"/></data>", wide));
+    EXPECT_EQ(wide.GetLineStep(), 2100000000);
+}
+
 }  // namespace
 }  // namespace brio::graphics

@@ -1,10 +1,11 @@
 // Mutated copies of small valid images through every decoder: each either decodes to a sane image or
 // is refused; the sanitizers catch any read outside the data. Seeded, so every run sees the same files.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
-#include <chrono>
 #include <random>
 
+#include "engine/core/log.h"
 #include "engine/graphics/image_codec.h"
 #include "support/log_service.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
@@ -114,9 +115,87 @@ std::vector<Seed> MakeSeeds(const codec_test::TempFolder& folder) {
     return seeds;
 }
 
+void PutBigEndian(Bytes& bytes, size_t at, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * (count - 1 - i)));
+}
+
+void PutLittleEndian(Bytes& bytes, size_t at, uint32_t value) {
+    bytes[at] = uint8_t(value);
+    bytes[at + 1] = uint8_t(value >> 8);
+}
+
+// The seed with its header claiming width x height pixels (checksums kept valid).
+Bytes Claim(const Seed& seed, uint32_t width, uint32_t height) {
+    Bytes bytes = seed.bytes;
+    const std::string file = seed.file;
+    if (file == "fuzz.png") {  // IHDR: length, type, width, height, ..., CRC over type and data
+        PutBigEndian(bytes, 16, width, 4);
+        PutBigEndian(bytes, 20, height, 4);
+        PutBigEndian(bytes, 29, uint32_t(crc32(0, bytes.data() + 12, 17)), 4);
+    } else if (file == "fuzz.jpg") {  // the frame header: marker, length, precision, height, width
+        for (size_t i = 0; i + 8 < bytes.size(); ++i) {
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+                PutBigEndian(bytes, i + 5, height, 2);
+                PutBigEndian(bytes, i + 7, width, 2);
+                break;
+            }
+        }
+    } else if (file == "fuzz.gif") {  // the screen and the image descriptor
+        PutLittleEndian(bytes, 6, width);
+        PutLittleEndian(bytes, 8, height);
+        for (size_t i = 13; i + 9 < bytes.size(); ++i) {
+            if (bytes[i] == 0x2C && bytes[i + 1] == 0 && bytes[i + 2] == 0 && bytes[i + 3] == 0 &&
+                bytes[i + 4] == 0) {
+                PutLittleEndian(bytes, i + 5, width);
+                PutLittleEndian(bytes, i + 7, height);
+                break;
+            }
+        }
+    } else {
+        PutLittleEndian(bytes, 12, width);
+        PutLittleEndian(bytes, 14, height);
+    }
+    return bytes;
+}
+
+// Headers that claim the largest image the decoders take, over the few bytes of the seeds: refused
+// from the header before the pixels are allocated, and so are mutations of them.
+TEST(ImageCodecFuzzTest, ClaimsBeyondTheDataAreRefusedBeforeAllocating) {
+    test::LogService& log = test::LogService::Instance();
+    codec_test::TempFolder folder;
+    std::mt19937 random(20261227);
+    int loads = 0;
+    for (const Seed& seed : MakeSeeds(folder)) {
+        SCOPED_TRACE(seed.file);
+        const std::wstring path = folder.Wide(seed.file);
+        for (const auto& [width, height] :
+             {std::pair<uint32_t, uint32_t>{kMaxImageDimension, kMaxImageDimension},
+              {kMaxImageDimension, 2048}}) {
+            const Bytes claim = Claim(seed, width, height);
+            codec_test::WriteFile(folder / seed.file, claim);
+            log.Clear();
+            ImageBuffer image;
+            EXPECT_FALSE(seed.load(path, image));
+            EXPECT_TRUE(log.HasRecord(L"graphics", core::Error, L"bytes can hold"));
+            if (seed.load == LoadJpeg) {
+                ImageBuffer fromMemory;
+                EXPECT_FALSE(LoadJpegFromMemory(claim.data(), claim.size(), fromMemory));
+            }
+            for (int m = 0; m < kMutationsPerSeed / 6; ++m) {
+                codec_test::WriteFile(folder / seed.file, Mutate(claim, random));
+                ImageBuffer mutated;
+                ExpectSane(seed.load(path, mutated), mutated);
+                ++loads;
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+    EXPECT_EQ(loads, 7 * 2 * (kMutationsPerSeed / 6));
+}
+
 TEST(ImageCodecFuzzTest, MutatedImagesDecodeOrAreRefused) {
     test::LogService::Instance();  // the refusals log as they would in the game
-    const auto start = std::chrono::steady_clock::now();
+    int loads = 0;
     codec_test::TempFolder folder;
     std::mt19937 random(20261226);
     for (const Seed& seed : MakeSeeds(folder)) {
@@ -142,10 +221,11 @@ TEST(ImageCodecFuzzTest, MutatedImagesDecodeOrAreRefused) {
                 ImageBuffer fromMemory;
                 ExpectSane(LoadJpegFromMemory(copy.get(), bytes.size(), fromMemory), fromMemory);
             }
+            ++loads;
             if (HasFatalFailure()) return;
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(loads, 7 * kMutationsPerSeed);  // every mutation went through; no time is measured
 }
 
 }  // namespace

@@ -662,6 +662,48 @@ TEST_F(ParticleSystemTest, BadDescriptionsAreLoggedAndLeaveTheRest) {
     EXPECT_FALSE(e.SetTexture(L""));
 }
 
+// Values at the edge of the float range are clamped on load, so a second of motion keeps every
+// particle finite, whichever flags scale gravity and wind.
+TEST_F(ParticleSystemTest, ExtremeValuesAreClampedOnLoad) {
+    const wchar_t* const huge[] = {L"3e38", L"-3.4e38", L"1e39"};
+    const wchar_t* const keys[] = {L"start_speed_min", L"start_speed_max", L"grav_min",    L"grav_max",
+                                   L"wind_min",        L"wind_max",        L"rad_acc_min", L"rad_acc_max",
+                                   L"tang_acc_min",    L"tang_acc_max",    L"spread",      L"angle_shift",
+                                   L"direction",       L"emiter_angle"};
+    const std::uint32_t flagSets[] = {
+        ParticleFlagEndless | ParticleFlagWind,
+        ParticleFlagEndless | ParticleFlagWind | ParticleFlagWindBySize | ParticleFlagWindInverse |
+            ParticleFlagGravityBySize | ParticleFlagGravityInverse | ParticleFlagRandomSpinSign,
+        ParticleFlagEndless | ParticleFlagWind | ParticleFlagWindBySize | ParticleFlagGravityBySize};
+    for (const wchar_t* value : huge) {
+        for (const std::uint32_t flags : flagSets) {
+            m_Log.Clear();
+            Attributes a = {{L"emission", L"100"},
+                            {L"life_time_min", L"0.000001"},
+                            {L"life_time_max", L"2000"},
+                            {L"flags", Text(flags)},
+                            {L"max_life_particles", L"500"},
+                            {L"pos", std::wstring(value) + L" 1e38"},
+                            {L"emiter_size", std::wstring(value) + L" " + value},
+                            {L"size", std::wstring(L"0.00002 ") + value + L" " + value + L" 1 " + value},
+                            {L"spin", std::wstring(value) + L" " + value + L" " + value + L" 1 " + value},
+                            {L"start_color", L"#2147483647 -2147483648 2147483647 2147483647"}};
+            for (const wchar_t* key : keys) a.push_back({key, value});
+            CParticleSystem e = Make(a);
+            EXPECT_TRUE(m_Log.HasRecord(L"graphics", core::Warning, L"is out of range; clamped"));
+            Run(e, 50, 20);
+            e.AdvanceTime(0.0001f, 0.0001f);
+            ASSERT_GT(e.GetParticleCount(), 0u);
+            for (std::uint32_t i = 0; i < e.GetParticleCount(); ++i) {
+                const CParticleSystem::Particle& p = e.GetParticles()[i];
+                const float values[] = {p.pos.x,    p.pos.y,    p.velocity.x, p.velocity.y, p.size,
+                                        p.rotation, p.color[0], p.color[1],   p.color[2],   p.color[3]};
+                for (const float v : values) ASSERT_TRUE(std::isfinite(v)) << value << " " << flags;
+            }
+        }
+    }
+}
+
 TEST_F(ParticleSystemTest, ShrinkingLoadKeepsTheLiveCountWithinThePool) {
     CParticleSystem e = Make(Endless(L"50"));
     Run(e, 10, 20);

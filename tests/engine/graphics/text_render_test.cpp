@@ -173,6 +173,33 @@ TEST_F(TextLayoutTest, TextSizeIsTheWidestLineAndTheLastBottomWithoutWrapping) {
     }
 }
 
+// Metrics set by scripts are not range-checked: sums beyond the int range saturate in the layout
+// (the sanitizer reports any signed overflow).
+TEST_F(TextLayoutTest, HugeMetricsAndBoxesSaturate) {
+    font.SetPixelHeight(2147483647);
+    font.SetLineGap(2147483647);
+    font.SetSymbolGap(2147483647);
+    font.GetGlyphs()[L'a'].advance = 2147483647;
+    font.SetPadding(-2147483647 - 1, 0, 2147483647, 2147483647);
+    const std::wstring text(300, L'a');
+    const Rect<int> boxes[] = {Rect<int>(2147483647, 2147483647, 2147483647, 2147483647),
+                               Rect<int>(-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, 0)};
+    for (const Rect<int>& box : boxes) {
+        for (const int flags :
+             {0, TextWordWrap | TextAlignCenter | TextAlignBottom, TextAlignRight | TextAlignMiddle}) {
+            Vector<int> size;
+            ASSERT_TRUE(layout.RenderText(&font, (text + L"\n" + text).c_str(), &box, flags, 0, size));
+            EXPECT_EQ(size.x, 2147483647);
+            Rect<int> place;
+            layout.RenderText(&font, text.c_str(), &box, flags, 0, 299, place);
+            int index = 0;
+            bool left = false, upper = false;
+            ASSERT_TRUE(layout.RenderText(&font, text.c_str(), &box, flags, 0, Vector<int>(2147483647, 5),
+                                          false, index, left, upper));
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, LengthLimitsTheTextButNeverPassesItsEnd) {
     const Rect<int> box(0, 0, 100, 100);
     Vector<int> size;

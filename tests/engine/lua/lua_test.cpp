@@ -3,6 +3,7 @@
 #include "engine/lua/lua.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -232,6 +233,19 @@ TEST_F(LuaTest, AMissingFileIsReported) {
     ASSERT_EQ(g_Boxes.size(), 1u);
     EXPECT_NE(g_Boxes[0].find("cannot open no/such/script.lua"), std::string::npos) << g_Boxes[0];
     EXPECT_NE(errors.find("cannot open"), std::string::npos);
+}
+
+TEST_F(LuaTest, APipeOrFolderIsReportedAtOnce) {
+    brio::test::TempDir dir("lua");
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.lua").c_str(), 0600), 0);
+    CLua lua(L"", false);
+    testing::internal::CaptureStderr();
+    lua.LoadScript(dir.File("pipe.lua"));  // would wait for a writer
+    lua.LoadScript(dir.Path().wstring());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(g_Boxes.size(), 2u);
+    for (const std::string& box : g_Boxes)
+        EXPECT_NE(box.find("not a regular file"), std::string::npos) << box;
 }
 
 TEST_F(LuaTest, ChangedScriptFilesAreRunAgain) {

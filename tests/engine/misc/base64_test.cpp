@@ -54,5 +54,26 @@ TEST(Base64, LongInputHasNoLineBreaksAndNoInputGivesNothing) {
     EXPECT_EQ(encoder.Encode(out, reinterpret_cast<const unsigned char*>("abc"), -1), "");
 }
 
+// The encoded buffer belongs to the caller and may be gone: the reader never touches it again.
+TEST(Base64, ReadBitsAfterEncodeReadsNothing) {
+    CBase64 encoder;
+    std::string out;
+    {
+        const std::string bytes = "abcd";
+        encoder.Encode(out, reinterpret_cast<const unsigned char*>(bytes.data()), 4);
+    }
+    for (const int start : {0, 2, -1, 1 << 30}) {
+        int count = -1;
+        int position = start;
+        EXPECT_EQ(encoder.ReadBits(6, count, position), 0u);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(position, start);
+    }
+    int count = -1, position = 0;
+    EXPECT_EQ(encoder.ReadBits(0, count, position), 0u);
+    EXPECT_EQ(encoder.ReadBits(25, count, position), 0u);
+    EXPECT_EQ(count, 0);
+}
+
 }  // namespace
 }  // namespace brio::misc

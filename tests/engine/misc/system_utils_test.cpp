@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,31 @@ TEST(SystemUtils, CompressRoundTripAndDelete) {
     EXPECT_FALSE(ShDeleteFile(L"/"));
     EXPECT_FALSE(ShDeleteFile(L""));
     EXPECT_FALSE(CheckExistPath(L""));
+}
+
+// The file is never destroyed while the call reports success: the output goes to a temporary file
+// beside the target and replaces it at the end.
+TEST(SystemUtils, CompressInPlaceKeepsTheFile) {
+    brio::test::TempDir dir("system_utils");
+    std::string source;
+    for (int i = 0; i < 100000; ++i) source += static_cast<char>((i * 31) % 253);
+    WriteAll(dir.Path() / "data.bin", source);
+    const std::wstring file = dir.File("data.bin");
+    ASSERT_TRUE(Compress(file, file));
+    EXPECT_NE(ReadAll(dir.Path() / "data.bin"), source);
+    ASSERT_TRUE(Uncompress(file, file));
+    EXPECT_EQ(ReadAll(dir.Path() / "data.bin"), source);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+    // Not regular files: refused at once, and the target is left alone.
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+    fs::create_directories(dir.Path() / "folder");
+    for (const char* name : {"pipe", "folder"}) {
+        EXPECT_FALSE(Compress(dir.File(name), file)) << name;
+        EXPECT_FALSE(Uncompress(dir.File(name), file)) << name;
+        EXPECT_EQ(CalcFileCRC(dir.File(name)), -1) << name;
+    }
+    EXPECT_EQ(ReadAll(dir.Path() / "data.bin"), source);
 }
 
 TEST(SystemUtils, WritesThatDoNotReachTheDiskFail) {

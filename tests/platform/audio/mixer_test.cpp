@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -120,6 +122,22 @@ TEST(MixerTest, UnknownHandlesAndEmptySamples) {
     EXPECT_EQ(mixer.GetLength(42), 0.0);
     mixer.SetAttributes(42, 1, 1, 1);
     mixer.RemoveChannel(42);
+}
+
+TEST(MixerTest, OutputIsAlwaysFinite) {
+    auto sample = std::make_shared<Sample>();
+    sample->rate = 100;
+    sample->frames = {3.0e38f, -3.0e38f, -3.0e38f, 3.0e38f, std::nanf(""), 0.5f};
+    CMixer mixer(70);  // resampled: neighbours are interpolated
+    const AudioHandle channel = mixer.AddChannel(sample);
+    mixer.Play(channel, true);
+    std::vector<float> out(8, 0.0f);
+    out[7] = std::numeric_limits<float>::infinity();  // what was in the buffer is clipped too
+    mixer.Mix(out.data(), 4);
+    for (float v : out) {
+        EXPECT_TRUE(std::isfinite(v));
+        EXPECT_LE(std::abs(v), 1.0f);
+    }
 }
 
 }  // namespace

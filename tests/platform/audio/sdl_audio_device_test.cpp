@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/audio_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace brio::platform::audio {
@@ -62,11 +66,36 @@ TEST(DecodeWavTest, StereoKeepsItsSides) {
     EXPECT_NEAR(sample->frames[1], -0.5f, 1e-3f);
 }
 
+// A 32-bit float WAV file of the samples.
+std::vector<std::uint8_t> MakeFloatWav(const std::vector<float>& samples, int channels, int rate) {
+    std::vector<std::uint8_t> out = MakeWav(std::vector<std::int16_t>(samples.size() * 2), channels, rate);
+    out[20] = 3;                                                     // IEEE float
+    out[28] = 0;                                                     // byte rate, set below
+    for (int i = 0; i < 4; ++i) out[28 + i] = static_cast<std::uint8_t>((rate * channels * 4) >> (8 * i));
+    out[32] = static_cast<std::uint8_t>(channels * 4);
+    out[34] = 32;
+    if (!samples.empty()) std::memcpy(out.data() + 44, samples.data(), samples.size() * sizeof(float));
+    return out;
+}
+
+TEST(DecodeWavTest, SamplesThatAreNotFiniteBecomeZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> samples = {0.25f, std::nanf(""), inf, -inf, -0.5f, 3.0e38f};
+    std::string error;
+    auto sample = DecodeWav(MakeFloatWav(samples, 2, 8000), error);
+    ASSERT_TRUE(sample) << error;
+    ASSERT_EQ(sample->frames.size(), 6u);
+    const float want[] = {0.25f, 0.0f, 0.0f, 0.0f, -0.5f, 3.0e38f};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(sample->frames[i], want[i]) << i;
+}
+
 TEST(DecodeWavTest, OtherDataIsRefused) {
     const std::vector<std::vector<std::uint8_t>> inputs = {
         {},
         {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0},
         {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},  // no chunks
+        MakeWav({}, 1, 22050),                                 // an empty data chunk
+        MakeFloatWav({}, 2, 8000),
     };
     for (const auto& input : inputs) {
         std::string error;
@@ -75,7 +104,9 @@ TEST(DecodeWavTest, OtherDataIsRefused) {
     }
     std::string error;
     DecodeWav(inputs[1], error);
-    EXPECT_NE(error.find("only WAV"), std::string::npos) << error;
+    EXPECT_NE(error.find("Not WAV"), std::string::npos) << error;
+    DecodeWav(inputs[3], error);
+    EXPECT_NE(error.find("no samples"), std::string::npos) << error;
 }
 
 // Through SDL's dummy driver (SDL_AUDIODRIVER=dummy in the test run): the callback mixes in real time.
@@ -89,7 +120,7 @@ TEST(SdlAudioDeviceTest, PlaysAStreamToItsEnd) {
     std::ofstream(dir.Path() / "text.ogg") << "OggS not really";
 
     EXPECT_EQ(device->CreateStreamFromFile(dir.File("text.ogg")), 0u);
-    EXPECT_NE(device->GetLastError().find("only WAV"), std::string::npos);
+    EXPECT_FALSE(device->GetLastError().empty());
     EXPECT_EQ(device->CreateStreamFromFile(dir.File("missing.wav")), 0u);
     EXPECT_FALSE(device->GetLastError().empty());
 
@@ -123,6 +154,34 @@ TEST(SdlAudioDeviceTest, PlaysAStreamToItsEnd) {
     device->StreamFree(memory);
     EXPECT_EQ(device->IsActive(memory), ChannelStopped);
     EXPECT_EQ(device->GetSampleRate(memory), 0);
+}
+
+TEST(SdlAudioDeviceTest, AStreamKeepsHalfASecondDecodedWhereMemoryKeepsTheTrack) {
+    auto device = CreateSdlAudioDevice();
+    if (!device) GTEST_SKIP() << "no SDL audio output";
+    test::TempDir dir("sdl_audio");
+    const auto ogg = test::EncodeOgg(test::MakeTone(440, 180.0, 22050, 1), 1, 22050, 0.0f);  // 3 minutes
+    test::WriteBytes(dir.Path() / "long.ogg", ogg);
+
+    const AudioHandle streamed = device->CreateStreamFromFile(dir.File("long.ogg"));
+    ASSERT_NE(streamed, 0u) << device->GetLastError();
+    EXPECT_NEAR(device->GetLength(streamed), 180.0, 1e-6);
+    device->SetAttributes(streamed, 22050 * 4, 100, 0);
+    ASSERT_TRUE(device->Play(streamed, true));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (device->GetPosition(streamed) < 2.0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(device->GetPosition(streamed), 2.0);
+    EXPECT_EQ(device->IsActive(streamed), ChannelPlaying);
+    EXPECT_LE(device->GetDecodedBytes(streamed), 1024u * 1024u);
+    EXPECT_GT(device->GetDecodedBytes(streamed), 0u);
+
+    const AudioHandle memory =
+        device->CreateStreamFromMemory(std::make_shared<const std::vector<std::uint8_t>>(ogg));
+    ASSERT_NE(memory, 0u) << device->GetLastError();
+    EXPECT_EQ(device->GetDecodedBytes(memory), 180u * 22050u * 2u * sizeof(float));
+    device->StreamFree(streamed);
+    EXPECT_EQ(device->GetDecodedBytes(streamed), 0u);
 }
 
 }  // namespace

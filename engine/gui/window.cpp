@@ -1,0 +1,165 @@
+#include "engine/gui/window.h"
+
+#include "binding/corvid/call_lua_function.h"
+#include "engine/base/text_conversion.h"
+#include "engine/core/settings_group.h"
+#include "engine/gui/effect_factory.h"
+#include "engine/gui/gui_description.h"
+#include "engine/gui/gui_sound.h"
+#include "engine/gui/image_widget.h"
+#include "engine/lua/lua.h"
+
+namespace brio::gui {
+
+CWindow::CWindow() = default;
+
+CWindow::CWindow(const graphics::CImage& background, const std::wstring& id) : CBaseWindow(id) {
+    SetBackground(background);
+}
+
+CWindow::~CWindow() = default;
+
+void CWindow::SetBackground(const graphics::CImage& background) {
+    if (m_Background) {
+        m_Background->SetImage(background);
+    } else {
+        m_Background = new CImageWidget(background, std::wstring(), LayerTop, 0);
+        m_Background->SetAnchors(AnchorLeft | AnchorRight | AnchorTop | AnchorBottom);
+        AddWidget(m_Background);
+    }
+    const misc::Vector<float> size = m_Background->GetSize();
+    SetSize(size.x, size.y);
+}
+
+template <class... Args>
+bool CWindow::ScriptAnswers(const char* suffix, const Args&... args) {
+    // While a child window is open the input is its alone.
+    if (!m_Lua || m_ScriptTable.empty() || GetChildWindow()) return false;
+    const std::string function = m_ScriptTable + suffix;
+    lua_State* L = m_Lua->GetLuaState();
+    if (!corvid::HasLuaFunction(L, function)) return false;
+    return corvid::CallLuaFunction<bool>(L, function, this, args...);
+}
+
+template <class... Args>
+void CWindow::ScriptRuns(const std::string& function, const Args&... args) {
+    if (!m_Lua || function.empty()) return;
+    lua_State* L = m_Lua->GetLuaState();
+    if (corvid::HasLuaFunction(L, function)) corvid::CallLuaFunction<void>(L, function, this, args...);
+}
+
+void CWindow::LoadWindowKeys(const core::CSettingsGroup& group) {
+    if (group.IsValue(L"lua")) {
+        const std::wstring& id = group.GetValue(L"lua");
+        m_Lua = lua::CLua::GetLua(id);
+        if (!m_Lua) description::LogProblem(group, L"no script state \"" + id + L"\"");
+    }
+    if (group.IsValue(L"lua_table")) m_ScriptTable = group.GetNarrowValue(L"lua_table");
+    if (group.IsValue(L"on_action_script")) m_ActionScript = group.GetNarrowValue(L"on_action_script");
+    description::ReadString(group, L"open_sound", m_OpenSound);
+    description::ReadString(group, L"close_sound", m_CloseSound);
+    description::ReadString(group, L"show_effect", m_ShowEffect);
+    description::ReadString(group, L"hide_effect", m_HideEffect);
+    description::ReadBool(group, L"moveable", m_CanDrag);
+    if (group.IsValue(L"image")) {
+        const std::wstring& name = group.GetValue(L"image");
+        const graphics::CImage background(name);
+        if (!background.GetTexture()) description::LogProblem(group, L"no picture \"" + name + L"\"");
+        SetBackground(background);
+    }
+}
+
+void CWindow::Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
+    LoadWindowKeys(description::FindTemplate(description, templates, L"window"));
+    LoadWindowKeys(description);
+    CBaseWindow::Load(description, templates);
+}
+
+void CWindow::StartEffect(const std::wstring& name) {
+    if (name.empty()) return;
+    if (const EffectPtr effect = CreateEffect(name)) AddEffect(effect);
+}
+
+void CWindow::OnOpen() {
+    PlayGuiSound(m_OpenSound);
+    StartEffect(m_ShowEffect);
+}
+
+bool CWindow::OnClose() {
+    PlayGuiSound(m_CloseSound);
+    StartEffect(m_HideEffect);
+    return true;
+}
+
+bool CWindow::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
+    return ScriptAnswers(".OnChar", ch, keys, data, broadcast) ||
+           CBaseWindow::OnChar(ch, keys, data, broadcast);
+}
+
+bool CWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    return ScriptAnswers(".OnKeyDown", key, keys, data, broadcast) ||
+           CBaseWindow::OnKeyDown(key, keys, data, broadcast);
+}
+
+bool CWindow::OnKeyUp(int key, int keys, int data, bool broadcast) {
+    return ScriptAnswers(".OnKeyUp", key, keys, data, broadcast) ||
+           CBaseWindow::OnKeyUp(key, keys, data, broadcast);
+}
+
+bool CWindow::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
+    if (ScriptAnswers(".OnMouseMove", point, keys, broadcast)) return true;
+    if (m_Dragging && !broadcast) {
+        const misc::Vector<float> moved = m_Offset + misc::Vector<float>(point - m_DragStart);
+        SetOffset(moved.x, moved.y);
+        return true;
+    }
+    return CBaseWindow::OnMouseMove(point, keys, broadcast);
+}
+
+bool CWindow::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (ScriptAnswers(".OnMouseDown", point, button, keys, broadcast)) return true;
+    if (CBaseWindow::OnMouseDown(point, button, keys, broadcast)) return true;
+    if (broadcast || button != LeftButton || !m_CanDrag || GetChildWindow()) return false;
+    m_Dragging = true;
+    m_DragStart = point;
+    return true;
+}
+
+bool CWindow::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (ScriptAnswers(".OnMouseUp", point, button, keys, broadcast)) return true;
+    if (m_Dragging && !broadcast && button == LeftButton) {
+        m_Dragging = false;
+        return true;
+    }
+    return CBaseWindow::OnMouseUp(point, button, keys, broadcast);
+}
+
+bool CWindow::OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) {
+    return ScriptAnswers(".OnDoubleClick", point, keys, broadcast) ||
+           CBaseWindow::OnDoubleClick(point, keys, broadcast);
+}
+
+bool CWindow::OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) {
+    return ScriptAnswers(".OnMouseWheel", point, delta, keys, broadcast) ||
+           CBaseWindow::OnMouseWheel(point, delta, keys, broadcast);
+}
+
+void CWindow::OnChildAction(const std::wstring& event, CWidget* sender) {
+    if (!m_ActionScript.empty())
+        ScriptRuns(m_ActionScript, event, sender);
+    else if (!m_ScriptTable.empty())
+        ScriptRuns(m_ScriptTable + ".OnChildAction", event, sender);
+}
+
+void CWindow::DoUpdate() {
+    if (!m_ScriptTable.empty()) ScriptRuns(m_ScriptTable + ".DoUpdate");
+    CBaseWindow::DoUpdate();
+}
+
+void CWindow::DoDraw(graphics::CRenderer* renderer) {
+    if (m_Flags & FlagHidden) return;
+    if (!m_ScriptTable.empty()) ScriptRuns(m_ScriptTable + ".DoDraw");
+    CBaseWindow::DoDraw(renderer);
+}
+
+}  // namespace brio::gui
