@@ -500,11 +500,13 @@ void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
         lua_pop(L, 1);
         record->extras |= RecordOwnMetatable;
     }
-    lua_getmetatable(L, 1);
+    if (!lua_getmetatable(L, 1)) return;
     lua_getfield(L, -1, "__index");
-    lua_pushvalue(L, 2);
-    lua_pushvalue(L, -4);
-    lua_rawset(L, -3);
+    if (lua_istable(L, -1)) {  // a script may have replaced it
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, -4);
+        lua_rawset(L, -3);
+    }
     lua_pop(L, 2);
 }
 

@@ -148,6 +148,9 @@ TEST_F(HandleTest, MethodsAreCachedPerObjectAndPropertiesAreNot) {
     EXPECT_EQ(Eval("fa()"), "4");
     EXPECT_EQ(Run("local x = a[1]"), "MetaOperatorIndex: panic - currently supports only string indexes.\n");
     EXPECT_EQ(Run("local x = a.Missing"), "MetaOperatorIndex: error - unknown symbol Missing.\n");
+    // A script that breaks an object's own metatable breaks only its lookups.
+    ASSERT_EQ(Run("getmetatable(a).__index = nil; sum = getmetatable(h.Node(3)).__index(a, 'Sum')"), "");
+    EXPECT_EQ(Eval("sum(b)"), "6");
 }
 
 TEST_F(HandleTest, OneOverloadMatchedExactlyAndEveryOtherCallScoreTheSame) {
