@@ -283,6 +283,18 @@ UserdataRecord* GenericClass::CreateReferenceUserdata(lua_State* L, void* object
     return record;
 }
 
+UserdataRecord* GenericClass::CreateAliasUserdata(lua_State* L, void* object, bool isConst,
+                                                  brio::misc::CLifetimeToken* token) {
+    auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
+    *record = UserdataRecord{object, this, 0, static_cast<std::uint8_t>(isConst ? 1 : 0), 0, RecordMagic};
+    if (token && object) {
+        token->AddRef();
+        record->token = token;
+    }
+    SetMetatable(L);
+    return record;
+}
+
 void GenericClass::AttachOwnedObject(UserdataRecord* record, void* object) const {
     record->object = object;
     Track(record);

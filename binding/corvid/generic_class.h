@@ -130,6 +130,10 @@ public:
     UserdataRecord* CreateOwnedUserdata(lua_State* L);
     /// Pushes a userdata that refers to object without owning it.
     UserdataRecord* CreateReferenceUserdata(lua_State* L, void* object, bool isConst);
+    /// The same for an object whose type is not checked: the record shares token (the lifetime of the
+    /// object it was taken from, or none) and never asks the object for one.
+    UserdataRecord* CreateAliasUserdata(lua_State* L, void* object, bool isConst,
+                                        brio::misc::CLifetimeToken* token);
     /// Stores a new object into an owned record; a counted object gains the script's reference.
     void AttachOwnedObject(UserdataRecord* record, void* object) const;
     /// Changes the owned flag. A counted object keeps a reference while Lua owns it; giving it up

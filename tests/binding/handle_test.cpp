@@ -108,8 +108,10 @@ protected:
 };
 
 TEST_F(HandleTest, EveryUseOfADestroyedObjectGivesTheReleasedReport) {
-    ASSERT_EQ(Run("n = h.Native(); get = n.Get; other = h.Node(1); h.DestroyNative()"), "");
-    for (const char* code : {"n.Get()", "get()", "local v = n.value", "n.value = 3", "local e = (n == other)",
+    ASSERT_EQ(Run("n = h.Native(); get = n.Get; other = h.Node(1); alias = __cast_unsafe(n, 'h.Node')\n"
+                  "h.DestroyNative()"),
+              "");
+    for (const char* code : {"n.Get()", "get()", "alias.Get()", "local v = n.value", "n.value = 3", "local e = (n == other)",
                              "local m = -n", "h.Value(n)", "other.Sum(n)"}) {
         EXPECT_EQ(Run(code), Released) << code;
     }
