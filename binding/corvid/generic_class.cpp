@@ -244,6 +244,10 @@ void GenericClass::SetMetatable(lua_State* L) {
         lua_createtable(L, 0, 3 + static_cast<int>(m_Operators.size()));
         lua_pushcfunction(L, &GenericClass::MetaGc);
         lua_setfield(L, -2, "__gc");
+        // Scripts never see the metatable: a script calling __gc itself would free what handles to the
+        // object's parts still keep alive.
+        lua_pushboolean(L, 0);
+        lua_setfield(L, -2, "__metatable");
         lua_pushlightuserdata(L, host);
         lua_pushcclosure(L, &GenericClass::MetaOperatorIndex, 1);
         lua_setfield(L, -2, "__index");

@@ -115,8 +115,8 @@ TEST_F(HandleTest, EveryUseOfADestroyedObjectGivesTheReleasedReport) {
                              "local m = -n", "h.Value(n)", "other.Sum(n)"}) {
         EXPECT_EQ(Run(code), Released) << code;
     }
-    // Collecting the released handle, or calling its gc handler, touches nothing.
-    EXPECT_EQ(Run("getmetatable(n).__gc(n); n = nil; get = nil; collectgarbage()"), "");
+    // Collecting the released handle touches nothing.
+    EXPECT_EQ(Run("n = nil; get = nil; alias = nil; collectgarbage()"), "");
     EXPECT_EQ(Eval("other.Get()"), "1");
 }
 
@@ -142,7 +142,6 @@ TEST_F(HandleTest, MethodsAreCachedPerObjectAndPropertiesAreNot) {
                     {"a.Get == b.Get", "false"},
                     {"b.Get()", "2"},
                     {"a.value", "1"},
-                    {"rawequal(getmetatable(a).__eq, getmetatable(h.Node(3)).__eq)", "true"},
                     {"a == h.Node(1)", "true"},
                     {"-b", "-2"}});
     ASSERT_EQ(Run("a.value = 4"), "");
@@ -150,9 +149,8 @@ TEST_F(HandleTest, MethodsAreCachedPerObjectAndPropertiesAreNot) {
     EXPECT_EQ(Eval("fa()"), "4");
     EXPECT_EQ(Run("local x = a[1]"), "MetaOperatorIndex: panic - currently supports only string indexes.\n");
     EXPECT_EQ(Run("local x = a.Missing"), "MetaOperatorIndex: error - unknown symbol Missing.\n");
-    // A script that breaks an object's own metatable breaks only its lookups.
-    ASSERT_EQ(Run("getmetatable(a).__index = nil; sum = getmetatable(h.Node(3)).__index(a, 'Sum')"), "");
-    EXPECT_EQ(Eval("sum(b)"), "6");
+    // Scripts cannot reach the metamethods (a gc handler called by a script would free what parts keep).
+    ExpectAllEqual({{"getmetatable(a)", "false"}, {"getmetatable(h.Node(3))", "false"}});
 }
 
 TEST_F(HandleTest, OneOverloadMatchedExactlyAndEveryOtherCallScoreTheSame) {
