@@ -78,7 +78,7 @@ template <class M, class... A>
 int OnlyOverloadProxy(lua_State* L) {
     const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
     UserdataRecord* own = data->record;
-    auto* method = static_cast<M*>(data->methods->front());
+    auto* method = static_cast<M*>(data->only);
     if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
         return GenericClass::LuaMethodCallProxieFunction(L);
     CHost* host = method->GetOwner()->GetInsertedHost();

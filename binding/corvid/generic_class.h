@@ -83,6 +83,7 @@ struct TypeOrder {
 struct MethodClosureData {
     UserdataRecord* record;
     const std::vector<GenericMethod*>* methods;
+    GenericMethod* only;  ///< the overload when it is the only one, else null
 };
 constexpr int MethodClosureObject = 2;
 
