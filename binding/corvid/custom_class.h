@@ -72,8 +72,8 @@ int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataReco
 }
 
 /// The closure function of a method that is the only overload of its name (upvalues as the general
-/// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once, without scoring or a
-/// temporaries scope; anything else goes to the general proxy.
+/// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once,
+/// without scoring or a temporaries scope; anything else goes to the general proxy.
 template <class M, class... A>
 int OnlyOverloadProxy(lua_State* L) {
     const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -509,8 +509,9 @@ public:
             SetCounting([](void* p) { intrusive_ptr_add_ref(static_cast<T*>(p)); },
                         [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); });
         if constexpr (std::is_base_of_v<brio::misc::CTrackedObject, T>)
-            SetTracking([](void* p) { return static_cast<const brio::misc::CTrackedObject*>(static_cast<T*>(p))
-                                          ->AcquireToken(); });
+            SetTracking([](void* p) {
+                return static_cast<const brio::misc::CTrackedObject*>(static_cast<T*>(p))->AcquireToken();
+            });
     }
 
     /// Objects of T returned by value point into the object they came from (see IsDependent).

@@ -402,6 +402,16 @@ int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataReco
 
 // Metamethods
 
+namespace {
+
+/// A C++ exception thrown by a property's accessor, reported as the call's failure.
+void ReportMemberException(CHost* host, const UserdataRecord& record, const ShortString& name,
+                           const char* what) {
+    ReportCppException(host, std::string(record.cls->GetQualifiedName().c_str()) + "." + name.c_str(), what);
+}
+
+}  // namespace
+
 int GenericClass::MetaOperatorIndex(lua_State* L) {
     auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(1)));
     return IndexObject(host, L);
@@ -455,7 +465,7 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
         n = record->cls->SearchProperty(host, L, *record, name);
     } catch (const std::exception& e) {
         lua_settop(L, top);
-        ReportCppException(host, std::string(record->cls->m_QualifiedName.c_str()) + "." + name.c_str(), e.what());
+        ReportMemberException(host, *record, name, e.what());
         return 0;
     }
     if (n >= 0) {
@@ -582,7 +592,7 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
     try {
         n = record->cls->SearchAssignable(host, L, *record, name, found);
     } catch (const std::exception& e) {
-        ReportCppException(host, std::string(record->cls->m_QualifiedName.c_str()) + "." + name.c_str(), e.what());
+        ReportMemberException(host, *record, name, e.what());
         return 0;
     }
     if (found) return n;
@@ -601,7 +611,8 @@ int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
         return 0;
     }
     int n = methods->size() == 1 ? found->CallOnlyOverload(host, L, own, methods->front()) : -1;
-    if (n < 0) n = found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods, false);
+    if (n < 0)
+        n = found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods, false);
     KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }

@@ -204,8 +204,8 @@ private:
     static int IndexObject(CHost* host, lua_State* L);
     static void KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
     /// Pushes a method closure of the object at 1 over methods, with the closure function proxy.
-    static void PushMethodClosure(lua_State* L, UserdataRecord* record, const std::vector<GenericMethod*>* methods,
-                                  lua_CFunction proxy);
+    static void PushMethodClosure(lua_State* L, UserdataRecord* record,
+                                  const std::vector<GenericMethod*>* methods, lua_CFunction proxy);
     /// Stores the closure at the top into the object's method table (made on first use).
     static void CacheMethod(lua_State* L, UserdataRecord* record);
     void Track(UserdataRecord* record) const;

@@ -25,7 +25,9 @@ struct Node : brio::misc::CTrackedObject {
         children.push_back(std::make_unique<Node>(v));
         return *children.back();
     }
-    Node* Child(int i) { return i >= 0 && i < static_cast<int>(children.size()) ? children[i].get() : nullptr; }
+    Node* Child(int i) {
+        return i >= 0 && i < static_cast<int>(children.size()) ? children[i].get() : nullptr;
+    }
     void ClearChildren() { children.clear(); }
     int Negate() const { return -value; }
 
@@ -111,8 +113,8 @@ TEST_F(HandleTest, EveryUseOfADestroyedObjectGivesTheReleasedReport) {
     ASSERT_EQ(Run("n = h.Native(); get = n.Get; other = h.Node(1); alias = __cast_unsafe(n, 'h.Node')\n"
                   "h.DestroyNative()"),
               "");
-    for (const char* code : {"n.Get()", "get()", "alias.Get()", "local v = n.value", "n.value = 3", "local e = (n == other)",
-                             "local m = -n", "h.Value(n)", "other.Sum(n)"}) {
+    for (const char* code : {"n.Get()", "get()", "alias.Get()", "local v = n.value", "n.value = 3",
+                             "local e = (n == other)", "local m = -n", "h.Value(n)", "other.Sum(n)"}) {
         EXPECT_EQ(Run(code), Released) << code;
     }
     // Collecting the released handle touches nothing.

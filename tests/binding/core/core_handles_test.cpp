@@ -48,9 +48,10 @@ TEST_F(CoreHandlesTest, AGroupOfADroppedTreeKeepsTheTreeAlive) {
               "");
     EXPECT_EQ(Eval("brick.GetId()"), "brick");
     // A group its parent removed is released; the parent stays whole.
-    ASSERT_EQ(Run("root = brio.core.CSettingsGroup('root'); root.AddChild(brio.core.CSettingsGroup('x'), 'x')\n"
-                  "x = root.GetChildRef('x', false); root.RemoveChild(x)"),
-              "");
+    ASSERT_EQ(
+        Run("root = brio.core.CSettingsGroup('root'); root.AddChild(brio.core.CSettingsGroup('x'), 'x')\n"
+            "x = root.GetChildRef('x', false); root.RemoveChild(x)"),
+        "");
     EXPECT_EQ(Run("x.GetId()"), Released);
     EXPECT_EQ(Eval("root.EnumChildren('')"), "0");
 }
@@ -63,7 +64,8 @@ TEST_F(CoreHandlesTest, AdoptionLeavesOneOwnerAndARefusalLeavesTheScriptsObject)
     ASSERT_EQ(Run("g = nil; collectgarbage()"), "");
 
     // Adopted by a parent: the handle no longer owns the group, which lives and dies with the parent.
-    ASSERT_EQ(Run("p = brio.core.CSettingsGroup('p'); c = brio.core.CSettingsGroup('c'); p.AddChild(c, 'c')"), "");
+    ASSERT_EQ(Run("p = brio.core.CSettingsGroup('p'); c = brio.core.CSettingsGroup('c'); p.AddChild(c, 'c')"),
+              "");
     EXPECT_EQ(Eval("__get_typeex(c)"), "brio.core.CSettingsGroup");
     EXPECT_EQ(Eval("p.GetChildRef('c', false).GetId()"), "c");
     ASSERT_EQ(Run("p = nil; collectgarbage(); collectgarbage()"), "");
