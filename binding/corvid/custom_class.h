@@ -507,7 +507,8 @@ public:
         : GenericClass(name, &CustomClass::GcFunction, ClassTypeOf<T>()) {
         if constexpr (IsCountedObject<T>)
             SetCounting([](void* p) { intrusive_ptr_add_ref(static_cast<T*>(p)); },
-                        [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); });
+                        [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); },
+                        [](void* p) { return static_cast<T*>(p)->GetRefCount(); });
         if constexpr (std::is_base_of_v<brio::misc::CTrackedObject, T>)
             SetTracking([](void* p) {
                 return static_cast<const brio::misc::CTrackedObject*>(static_cast<T*>(p))->AcquireToken();

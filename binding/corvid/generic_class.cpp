@@ -312,7 +312,7 @@ void GenericClass::SetOwned(CHost* host, UserdataRecord* record, bool owned) con
     if (owned)
         m_AddRef(record->object);
     else  // the new owner takes its reference during this call; release Lua's afterwards
-        host->PushHolder(new DeferredReleaseHolder(m_Release, record->object));
+        host->PushHolder(new DeferredReleaseHolder(m_Release, m_Count, record));
 }
 
 void GenericClass::PushConstantsInto(CHost* host, lua_State* L) {

@@ -138,7 +138,8 @@ public:
     /// Stores a new object into an owned record; a counted object gains the script's reference.
     void AttachOwnedObject(UserdataRecord* record, void* object) const;
     /// Changes the owned flag. A counted object keeps a reference while Lua owns it; giving it up
-    /// releases that reference when the current call's temporaries scope closes.
+    /// releases that reference when the current call's temporaries scope closes, unless nothing else
+    /// took one by then (see DeferredReleaseHolder).
     void SetOwned(CHost* host, UserdataRecord* record, bool owned) const;
     void PushConstantsInto(CHost* host, lua_State* L);
 
@@ -181,9 +182,10 @@ public:
 
 protected:
     /// Counted classes give Lua's ownership its own reference.
-    void SetCounting(ObjectFn addRef, ObjectFn release) {
+    void SetCounting(ObjectFn addRef, ObjectFn release, int (*count)(void*)) {
         m_AddRef = addRef;
         m_Release = release;
+        m_Count = count;
     }
     /// Tracked classes give every record a weak reference to its object.
     void SetTracking(TokenFn token) { m_Token = token; }
@@ -227,6 +229,7 @@ private:
     CHost* m_Host = nullptr;  ///< the host the class was inserted into
     ObjectFn m_AddRef = nullptr;
     ObjectFn m_Release = nullptr;
+    int (*m_Count)(void*) = nullptr;
     TokenFn m_Token = nullptr;
     bool m_Dependent = false;
 };

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <boost/intrusive_ptr.hpp>
+
 #include "engine/base/tracked_object.h"
+#include "engine/misc/ref_counted_obj.h"
 #include "tests/binding/corvid_fixture.h"
 
 namespace corvid::test {
@@ -61,6 +64,18 @@ struct Label {
     std::string text;
 };
 
+/// A counted object, and a holder that takes it over or refuses it.
+struct Gadget : brio::misc::CRefCountedObj {
+    int Uses() const { return GetRefCount(); }
+};
+boost::intrusive_ptr<Gadget> g_Kept;
+void Offer(Gadget* gadget, bool take) {
+    if (take) g_Kept = gadget;
+}
+void DropKept() {
+    g_Kept.reset();
+}
+
 struct Pair {
     int Add(int a, int b) const { return a + b; }
     const char* Pick(int) const { return "int"; }
@@ -87,18 +102,26 @@ protected:
             .DeclareMethod("Pick", static_cast<const char* (Pair::*)(int) const>(&Pair::Pick))
             .DeclareMethod("Pick", static_cast<const char* (Pair::*)(const char*) const>(&Pair::Pick))
             .DeclareMethod("Named", &Pair::Named);
+        auto* gadget = new impl::CustomClass<Gadget>("Gadget");
+        gadget->DeclareConstructor<>().DeclareMethod("Uses", &Gadget::Uses);
         auto* label = new impl::CustomClass<Label>("Label");
         label->DeclareConstructor<const char*>();
         m_Host->Insert(corvid::Namespace("h")
                            ->AddClass(node)
                            ->AddClass(pair)
                            ->AddClass(label)
+                           ->AddClass(gadget)
+                           ->AddFunction(corvid::Function("Offer", &Offer, impl::NewAdoptPolicy(1)))
+                           ->AddFunction(corvid::Function("DropKept", &DropKept))
                            ->AddFunction(corvid::Function("Native", &Native))
                            ->AddFunction(corvid::Function("DestroyNative", &DestroyNative))
                            ->AddFunction(corvid::Function("Value", &Value))
                            ->AddFunction(corvid::Function("Low32", &Low32)));
     }
-    ~HandleTest() override { g_Native.reset(); }
+    ~HandleTest() override {
+        g_Native.reset();
+        g_Kept.reset();
+    }
 
     struct Case {
         const char* expression;
@@ -136,6 +159,17 @@ TEST_F(HandleTest, AHandleToAPartKeepsItsScriptOwnedOwnerAlive) {
     ASSERT_EQ(Run("r = h.Node(1); p = r.AddChild(2); r.ClearChildren()"), "");
     EXPECT_EQ(Run("p.Get()"), Released);
     EXPECT_EQ(Eval("r.Get()"), "1");
+}
+
+TEST_F(HandleTest, ACountedObjectGivenUpGoesToItsTakerOrBackToTheScript) {
+    ASSERT_EQ(Run("kept = h.Gadget(); refused = h.Gadget(); h.Offer(kept, true); h.Offer(refused, false)"), "");
+    ExpectAllEqual({{"__get_typeex(refused)", "h.Gadget owned"},
+                    {"refused.Uses()", "1"},
+                    {"__get_typeex(kept)", "h.Gadget"},
+                    {"kept.Uses()", "1"}});
+    ASSERT_EQ(Run("h.DropKept()"), "");
+    EXPECT_EQ(Run("kept.Uses()"), Released);
+    EXPECT_EQ(Run("kept = nil; refused = nil; collectgarbage()"), "");
 }
 
 TEST_F(HandleTest, MethodsAreCachedPerObjectAndPropertiesAreNot) {
