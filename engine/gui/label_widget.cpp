@@ -56,6 +56,17 @@ graphics::CTextRender& MeasuringRender() {
 
 }  // namespace
 
+void ReadJustifications(const core::CSettingsGroup& group, JustificationH& horizontal, JustificationV& vertical) {
+    if (group.IsValue(L"justify_h")) {
+        const int h = JustificationOf(group.GetValue(L"justify_h"), L"left", L"right");
+        if (h <= JustifyRight) horizontal = static_cast<JustificationH>(h);
+    }
+    if (group.IsValue(L"justify_v")) {
+        const int v = JustificationOf(group.GetValue(L"justify_v"), L"top", L"bottom");
+        if (v <= JustifyBottom) vertical = static_cast<JustificationV>(v);
+    }
+}
+
 CLabelWidget::CLabelWidget() : m_TextFlags(graphics::TextAlignLeft | graphics::TextAlignTop) {}
 
 CLabelWidget::CLabelWidget(const graphics::CFont* font, const std::wstring& text, const std::wstring& id,
