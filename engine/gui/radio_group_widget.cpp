@@ -62,6 +62,12 @@ void CRadioButtonGroupWidget::Arrange() {
         const auto row = static_cast<float>(i / static_cast<std::size_t>(m_Columns));
         m_Buttons[i]->SetOffset(column * (cell.x + m_Gap), row * (cell.y + m_Gap));
     }
+    // The group covers its buttons, so that they get their clicks.
+    misc::Vector<float> extent = m_Size;
+    for (const auto& button : m_Buttons)
+        extent = {std::max(extent.x, button->GetOffset().x + button->GetSize().x),
+                  std::max(extent.y, button->GetOffset().y + button->GetSize().y)};
+    if (extent != m_Size) SetSize(extent.x, extent.y);
 }
 
 void CRadioButtonGroupWidget::OnChildAction(const std::wstring& event, CWidget* sender) {
@@ -105,11 +111,6 @@ void CRadioButtonGroupWidget::Load(const core::CSettingsGroup& description, cons
     const core::CSettingsGroup& look = description.IsValue(L"checkbox_template") ? description : shared;
     LoadButtons(shared, look, templates);
     LoadButtons(description, look, templates);
-    misc::Vector<float> extent;
-    for (const auto& button : m_Buttons)
-        extent = {std::max(extent.x, button->GetOffset().x + button->GetSize().x),
-                  std::max(extent.y, button->GetOffset().y + button->GetSize().y)};
-    SetSize(extent.x, extent.y);
     CWidget::Load(description, templates);
 }
 

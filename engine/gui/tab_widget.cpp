@@ -34,7 +34,14 @@ void CTabWidget::Arrange() {
         x += panel.button->GetSize().x;
         m_TabHeight = std::max(m_TabHeight, panel.button->GetSize().y);
     }
-    for (const Panel& panel : m_Panels) panel.content->SetOffset(panel.content->GetOffset().x, m_TabHeight);
+    misc::Vector<float> extent(x, m_TabHeight);
+    for (const Panel& panel : m_Panels) {
+        panel.content->SetOffset(panel.content->GetOffset().x, m_TabHeight);
+        extent = {std::max(extent.x, panel.content->GetOffset().x + panel.content->GetSize().x),
+                  std::max(extent.y, m_TabHeight + panel.content->GetSize().y)};
+    }
+    // The widget covers its tabs and contents, so that they get their clicks.
+    if (extent.x > m_Size.x || extent.y > m_Size.y) SetSize(std::max(extent.x, m_Size.x), std::max(extent.y, m_Size.y));
 }
 
 void CTabWidget::SelectPanel(int index) {
