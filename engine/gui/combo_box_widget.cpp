@@ -99,7 +99,8 @@ void CComboBoxWidget::OnChildAction(const std::wstring& event, CWidget* sender) 
     }
 }
 
-bool CComboBoxWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CComboBoxWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys,
+                                  bool broadcast) {
     const boost::intrusive_ptr<CComboBoxWidget> hold(this);
     if (broadcast) {
         const bool inside = point.x >= 0 && point.y >= 0 && point.x < m_Size.x && point.y < m_Size.y;

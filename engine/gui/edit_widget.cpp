@@ -16,9 +16,9 @@ namespace brio::gui {
 namespace {
 
 constexpr int EditBroadcastBits = BroadcastOnMouseMove | BroadcastOnMouseUp;
-constexpr wchar_t CharCopy = 3;   // Ctrl+C
+constexpr wchar_t CharCopy = 3;    // Ctrl+C
 constexpr wchar_t CharPaste = 22;  // Ctrl+V
-constexpr wchar_t CharCut = 24;   // Ctrl+X
+constexpr wchar_t CharCut = 24;    // Ctrl+X
 constexpr const wchar_t* ColorKeys[CEditWidget::ColorCount] = {L"color_text", L"color_selected_text",
                                                                L"color_selection"};
 /// The box texts are measured in.
@@ -36,7 +36,8 @@ int Length(const std::wstring& text) {
 
 }  // namespace
 
-CEditWidget::CEditWidget() : CWidget(std::wstring(), LayerTop, EditBroadcastBits), m_Justification(JustifyLeft) {
+CEditWidget::CEditWidget()
+    : CWidget(std::wstring(), LayerTop, EditBroadcastBits), m_Justification(JustifyLeft) {
     Build(graphics::CImage(), graphics::CImage());
 }
 
@@ -113,7 +114,8 @@ bool CEditWidget::ReplaceSelection(const std::wstring& text) {
     const std::size_t kept = m_Text.size() - static_cast<std::size_t>(m_SelEnd - m_SelStart);
     if (m_MaxChars) insert = insert.substr(0, m_MaxChars > kept ? m_MaxChars - kept : 0);
     if (insert.empty() && !HasSelection()) return false;
-    m_Text.replace(static_cast<std::size_t>(m_SelStart), static_cast<std::size_t>(m_SelEnd - m_SelStart), insert);
+    m_Text.replace(static_cast<std::size_t>(m_SelStart), static_cast<std::size_t>(m_SelEnd - m_SelStart),
+                   insert);
     const int at = m_SelStart + Length(insert);
     m_SelStart = m_SelEnd = m_Cursor = m_Anchor = at;
     FollowCursor();
@@ -132,8 +134,8 @@ void CEditWidget::MoveCursor(int pos, bool extend) {
 bool CEditWidget::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
     if (broadcast || !IsFocused()) return CWidget::OnChar(ch, keys, data, broadcast);
     const boost::intrusive_ptr<CEditWidget> hold(this);
-    const std::wstring selected = m_Text.substr(static_cast<std::size_t>(m_SelStart),
-                                                static_cast<std::size_t>(m_SelEnd - m_SelStart));
+    const std::wstring selected =
+        m_Text.substr(static_cast<std::size_t>(m_SelStart), static_cast<std::size_t>(m_SelEnd - m_SelStart));
     if (ch == CharCopy) {
         if (HasSelection()) misc::SetClipboardText(selected);
         return true;
@@ -219,7 +221,8 @@ float CEditWidget::TextWidth(int pos) const {
     misc::Rect<int> glyph;
     const int length = Length(m_Text);
     if (pos < length) {
-        if (!MeasuringRender().RenderText(m_Font, m_Text.c_str(), &box, TextFlags, 0, pos, glyph)) return 0.0f;
+        if (!MeasuringRender().RenderText(m_Font, m_Text.c_str(), &box, TextFlags, 0, pos, glyph))
+            return 0.0f;
         return static_cast<float>(glyph.x);
     }
     if (!MeasuringRender().RenderText(m_Font, m_Text.c_str(), &box, TextFlags, 0, length - 1, glyph))
@@ -228,7 +231,8 @@ float CEditWidget::TextWidth(int pos) const {
 }
 
 misc::Rect<float> CEditWidget::TextBox() const {
-    return misc::Rect<float>(m_Insets.Left, m_Insets.Top, std::max(0.0f, m_Size.x - m_Insets.Left - m_Insets.Right),
+    return misc::Rect<float>(m_Insets.Left, m_Insets.Top,
+                             std::max(0.0f, m_Size.x - m_Insets.Left - m_Insets.Right),
                              std::max(0.0f, m_Size.y - m_Insets.Top - m_Insets.Bottom));
 }
 
@@ -253,7 +257,8 @@ void CEditWidget::FollowCursor() {
     if (full <= box.width) {
         // The whole text fits: placed by the justification.
         const float room = box.width - full;
-        m_Scroll = m_Justification == JustifyLeft ? 0.0f : -(m_Justification == JustifyRight ? room : room / 2);
+        m_Scroll =
+            m_Justification == JustifyLeft ? 0.0f : -(m_Justification == JustifyRight ? room : room / 2);
     } else {
         const float caretWidth = m_CursorImage->GetSize().x;
         m_Scroll = std::clamp(m_Scroll, 0.0f, full - box.width + caretWidth);
@@ -278,7 +283,8 @@ void CEditWidget::LoadKeys(const core::CSettingsGroup& group) {
     ReadJustifications(group, horizontal, vertical);
     SetTextJustification(horizontal);
     for (int i = 0; i < ColorCount; ++i) description::ReadColor(group, ColorKeys[i], m_Colors[i]);
-    if (const core::CSettingsGroup* insets = group.GetChildRef(L"insets")) SetInsets(description::ReadInsets(*insets));
+    if (const core::CSettingsGroup* insets = group.GetChildRef(L"insets"))
+        SetInsets(description::ReadInsets(*insets));
     std::wstring text;
     if (description::ReadString(group, L"text", text)) SetText(misc::CLocalString(text).GetResolved());
 }

@@ -22,9 +22,9 @@ public:
     /// Empty, no font (the factory's "edit_widget").
     CEditWidget();
     /// The font is not owned (null: nothing is drawn); the mask gains mouse moves and releases.
-    CEditWidget(const graphics::CImage& backImage, const graphics::CImage& cursorImage, const std::wstring& text,
-                const graphics::CFont* font, const Insets<float>& insets, const std::wstring& id,
-                unsigned int layer, int broadcastMask);
+    CEditWidget(const graphics::CImage& backImage, const graphics::CImage& cursorImage,
+                const std::wstring& text, const graphics::CFont* font, const Insets<float>& insets,
+                const std::wstring& id, unsigned int layer, int broadcastMask);
 
     /// Slots 0 to 2; others are ignored.
     void SetEditColors(EditColors slot, const graphics::Color& color);

@@ -15,7 +15,7 @@ namespace brio::graphics {
 struct Color;
 class CFont;
 class CImage;
-}
+}  // namespace brio::graphics
 
 namespace brio::gui::description {
 

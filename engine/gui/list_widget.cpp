@@ -85,8 +85,10 @@ void CListWidget::SetLine(unsigned int index, const std::wstring& text) {
 void CListWidget::RemoveLine(unsigned int index) {
     if (index >= m_Lines.size()) return;
     const int i = static_cast<int>(index);
-    if (m_Over == i) m_Over = -1;
-    else if (m_Over > i) --m_Over;
+    if (m_Over == i)
+        m_Over = -1;
+    else if (m_Over > i)
+        --m_Over;
     m_Lines.erase(m_Lines.begin() + i);
     bool moved = false;
     if (m_Selected == i) {
@@ -121,8 +123,10 @@ float CListWidget::CalcHeightToFitLines(unsigned int count) const {
 
 void CListWidget::SetListHeight(int count) {
     m_VisibleLines = count < 1 ? DefaultListHeight : count;
-    if (m_Font) SetSize(m_Size.x, CalcHeightToFitLines(static_cast<unsigned int>(m_VisibleLines)));
-    else Arrange();
+    if (m_Font)
+        SetSize(m_Size.x, CalcHeightToFitLines(static_cast<unsigned int>(m_VisibleLines)));
+    else
+        Arrange();
 }
 
 float CListWidget::GetScrollWidth() const {
@@ -144,8 +148,9 @@ void CListWidget::SetListColors(ListColors slot, const graphics::Color& color) {
 void CListWidget::RefreshColors() {
     for (std::size_t i = 0; i < m_Lines.size(); ++i) {
         const int line = static_cast<int>(i);
-        const int slot = line == m_Over ? ListColorTextOver
-                                        : line == m_Selected ? ListColorTextSelected : ListColorTextNormal;
+        const int slot = line == m_Over       ? ListColorTextOver
+                         : line == m_Selected ? ListColorTextSelected
+                                              : ListColorTextNormal;
         m_Lines[i]->SetColor(m_Colors[slot]);
     }
 }
@@ -174,11 +179,13 @@ void CListWidget::Arrange() {
             m_ScrollBar->SetValue(m_ScrollBar->GetValue());  // clamps to the shorter list
     }
     const float height = LineHeight();
-    const float width = std::max(0.0f, m_Size.x - m_Insets.Left - m_Insets.Right -
-                                           (m_ScrollBar && !(m_ScrollBar->GetFlags() & FlagHidden) ? GetScrollWidth() : 0.0f));
+    const float width = std::max(
+        0.0f, m_Size.x - m_Insets.Left - m_Insets.Right -
+                  (m_ScrollBar && !(m_ScrollBar->GetFlags() & FlagHidden) ? GetScrollWidth() : 0.0f));
     const int first = GetFirstShownLine();
     for (std::size_t i = 0; i < m_Lines.size(); ++i) {
-        m_Lines[i]->SetOffset(m_Insets.Left, m_Insets.Top + height * static_cast<float>(static_cast<int>(i) - first));
+        m_Lines[i]->SetOffset(m_Insets.Left,
+                              m_Insets.Top + height * static_cast<float>(static_cast<int>(i) - first));
         m_Lines[i]->SetSize(width, height);
     }
 }
@@ -244,7 +251,8 @@ void CListWidget::LoadKeys(const core::CSettingsGroup& group, const core::CSetti
     }
     for (int i = 0; i < ListColorCount; ++i) description::ReadColor(group, ColorKeys[i], m_Colors[i]);
     ReadJustifications(group, m_JustifyH, m_JustifyV);
-    if (const core::CSettingsGroup* insets = group.GetChildRef(L"insets")) SetInsets(description::ReadInsets(*insets));
+    if (const core::CSettingsGroup* insets = group.GetChildRef(L"insets"))
+        SetInsets(description::ReadInsets(*insets));
     int lines = 0;
     if (description::ReadInt(group, L"list_height", lines)) SetListHeight(lines);
 }

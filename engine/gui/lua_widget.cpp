@@ -2,6 +2,7 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "engine/core/settings_group.h"
+#include "engine/gui/script_handler.h"
 #include "engine/lua/lua.h"
 
 namespace brio::gui {
@@ -21,23 +22,16 @@ void CLuaWidget::SetOverloadTable(const std::string& table) {
 
 template <class... Args>
 bool CLuaWidget::ScriptAnswers(const char* suffix, const Args&... args) {
-    if (!m_Lua || m_Table.empty()) return false;
-    const std::string function = m_Table + suffix;
-    lua_State* L = m_Lua->GetLuaState();
-    if (!corvid::HasLuaFunction(L, function)) return false;
+    if (m_Table.empty()) return false;
     const boost::intrusive_ptr<CLuaWidget> hold(this);
-    return corvid::CallLuaFunction<bool>(L, function, this, args...);
+    return CallScriptHandler(m_Lua, m_Table + suffix, this, args...);
 }
 
 template <class... Args>
 bool CLuaWidget::ScriptRuns(const char* suffix, const Args&... args) {
-    if (!m_Lua || m_Table.empty()) return false;
-    const std::string function = m_Table + suffix;
-    lua_State* L = m_Lua->GetLuaState();
-    if (!corvid::HasLuaFunction(L, function)) return false;
+    if (m_Table.empty()) return false;
     const boost::intrusive_ptr<CLuaWidget> hold(this);
-    corvid::CallLuaFunction<void>(L, function, this, args...);
-    return true;
+    return RunScriptHandler(m_Lua, m_Table + suffix, this, args...);
 }
 
 bool CLuaWidget::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
@@ -50,11 +44,13 @@ bool CLuaWidget::OnKeyDown(int key, int keys, int data, bool broadcast) {
 }
 
 bool CLuaWidget::OnKeyUp(int key, int keys, int data, bool broadcast) {
-    return ScriptAnswers(".OnKeyUp", key, keys, data, broadcast) || CWidget::OnKeyUp(key, keys, data, broadcast);
+    return ScriptAnswers(".OnKeyUp", key, keys, data, broadcast) ||
+           CWidget::OnKeyUp(key, keys, data, broadcast);
 }
 
 bool CLuaWidget::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
-    return ScriptAnswers(".OnMouseMove", point, keys, broadcast) || CWidget::OnMouseMove(point, keys, broadcast);
+    return ScriptAnswers(".OnMouseMove", point, keys, broadcast) ||
+           CWidget::OnMouseMove(point, keys, broadcast);
 }
 
 bool CLuaWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
@@ -68,7 +64,8 @@ bool CLuaWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, 
 }
 
 bool CLuaWidget::OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) {
-    return ScriptAnswers(".OnDoubleClick", point, keys, broadcast) || CWidget::OnDoubleClick(point, keys, broadcast);
+    return ScriptAnswers(".OnDoubleClick", point, keys, broadcast) ||
+           CWidget::OnDoubleClick(point, keys, broadcast);
 }
 
 bool CLuaWidget::OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) {
@@ -93,7 +90,8 @@ void CLuaWidget::DoDraw(graphics::CRenderer* renderer) {
 void CLuaWidget::Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
     CWidget::Load(description, templates);
     if (description.IsValue(L"lua")) SetLua(description.GetValue(L"lua"));
-    if (description.IsValue(L"lua_overload_table")) SetOverloadTable(description.GetNarrowValue(L"lua_overload_table"));
+    if (description.IsValue(L"lua_overload_table"))
+        SetOverloadTable(description.GetNarrowValue(L"lua_overload_table"));
     if (m_Lua && !m_Table.empty()) {
         const boost::intrusive_ptr<CLuaWidget> hold(this);
         corvid::CallLuaFunction<void>(m_Lua->GetLuaState(), m_Table + ".Load", this, description, templates);

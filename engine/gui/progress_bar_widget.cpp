@@ -46,13 +46,14 @@ void CProgressBarWidget::Arrange() {
     graphics::CImage& picture = m_ProgressImage->GetImage();
     const misc::Vector<int> texture = picture.GetTextureSize();
     if (picture.GetTexture())
-        picture.SetSourceRect(misc::Rect<int>(0, 0, misc::TruncateToInt(static_cast<float>(texture.x) * m_Progress),
-                                              texture.y));
+        picture.SetSourceRect(misc::Rect<int>(
+            0, 0, misc::TruncateToInt(static_cast<float>(texture.x) * m_Progress), texture.y));
     m_ProgressImage->SetOffset(m_Insets.Left, m_Insets.Top);
     m_ProgressImage->SetSize(inner * m_Progress, height);
 }
 
-void CProgressBarWidget::Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
+void CProgressBarWidget::Load(const core::CSettingsGroup& description,
+                              const core::CSettingsGroup& templates) {
     for (const core::CSettingsGroup* group :
          {&description::FindTemplate(description, templates, L"progress_bar"), &description}) {
         graphics::CImage image;

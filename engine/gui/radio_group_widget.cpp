@@ -101,7 +101,8 @@ void CRadioButtonGroupWidget::LoadButtons(const core::CSettingsGroup& group, con
     }
 }
 
-void CRadioButtonGroupWidget::Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
+void CRadioButtonGroupWidget::Load(const core::CSettingsGroup& description,
+                                   const core::CSettingsGroup& templates) {
     const core::CSettingsGroup& shared = description::FindTemplate(description, templates, L"radio_group");
     for (const core::CSettingsGroup* group : {&shared, &description}) {
         description::ReadInt(*group, L"columns", m_Columns);

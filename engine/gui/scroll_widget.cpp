@@ -38,8 +38,9 @@ void CScrollWidget::Build(const graphics::CImage& back, const graphics::CImage& 
 
 float CScrollWidget::NaturalThickness() const {
     float thickness = 0.0f;
-    for (const CWidget* part : {static_cast<const CWidget*>(m_Back.get()), static_cast<const CWidget*>(m_Thumb.get()),
-                                static_cast<const CWidget*>(m_Top.get()), static_cast<const CWidget*>(m_Bottom.get())})
+    for (const CWidget* part :
+         {static_cast<const CWidget*>(m_Back.get()), static_cast<const CWidget*>(m_Thumb.get()),
+          static_cast<const CWidget*>(m_Top.get()), static_cast<const CWidget*>(m_Bottom.get())})
         thickness = std::max(thickness, m_Vertical ? part->GetSize().x : part->GetSize().y);
     return thickness;
 }
@@ -57,7 +58,8 @@ float CScrollWidget::TrackStart() const {
 
 float CScrollWidget::TrackLength() const {
     const float length = m_Vertical ? m_Size.y : m_Size.x;
-    const float ends = m_Vertical ? m_Top->GetSize().y + m_Bottom->GetSize().y : m_Top->GetSize().x + m_Bottom->GetSize().x;
+    const float ends =
+        m_Vertical ? m_Top->GetSize().y + m_Bottom->GetSize().y : m_Top->GetSize().x + m_Bottom->GetSize().x;
     return std::max(0.0f, length - ends);
 }
 
@@ -114,7 +116,8 @@ void CScrollWidget::OnChildAction(const std::wstring& event, CWidget* sender) {
     CValueWidget::OnChildAction(event, sender);
 }
 
-bool CScrollWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CScrollWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys,
+                                bool broadcast) {
     if (CValueWidget::OnMouseDown(point, button, keys, broadcast)) return true;
     if (broadcast || button != LeftButton) return false;
     const boost::intrusive_ptr<CScrollWidget> hold(this);

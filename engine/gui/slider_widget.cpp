@@ -57,7 +57,8 @@ void CSliderWidget::FollowPointer(const misc::Vector<int>& point) {
     if (value != m_Value) SetValue(value, true);
 }
 
-bool CSliderWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CSliderWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys,
+                                bool broadcast) {
     if (broadcast) return false;
     if (button != LeftButton) return CValueWidget::OnMouseDown(point, button, keys, false);
     const boost::intrusive_ptr<CSliderWidget> hold(this);

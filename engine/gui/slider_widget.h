@@ -15,8 +15,8 @@ public:
     /// No pictures (the factory's "slider_widget").
     CSliderWidget();
     /// The slider takes the track picture's size; the mask gains mouse moves and releases.
-    CSliderWidget(const graphics::CImage& sliderImage, const graphics::CImage& thumbImage, const std::wstring& id,
-                  unsigned int layer, int broadcastMask);
+    CSliderWidget(const graphics::CImage& sliderImage, const graphics::CImage& thumbImage,
+                  const std::wstring& id, unsigned int layer, int broadcastMask);
 
     /// Clamped to [0, 1]; the thumb moves; with notify OnValueChanged.
     void SetValue(float value, bool notify);

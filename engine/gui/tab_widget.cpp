@@ -41,7 +41,8 @@ void CTabWidget::Arrange() {
                   std::max(extent.y, m_TabHeight + panel.content->GetSize().y)};
     }
     // The widget covers its tabs and contents, so that they get their clicks.
-    if (extent.x > m_Size.x || extent.y > m_Size.y) SetSize(std::max(extent.x, m_Size.x), std::max(extent.y, m_Size.y));
+    if (extent.x > m_Size.x || extent.y > m_Size.y)
+        SetSize(std::max(extent.x, m_Size.x), std::max(extent.y, m_Size.y));
 }
 
 void CTabWidget::SelectPanel(int index) {
@@ -93,12 +94,13 @@ void CTabWidget::Load(const core::CSettingsGroup& description, const core::CSett
     for (const core::CSettingsGroup::Ptr& element : description.GetChildren()) {
         if (element->GetId() != L"panel") continue;
         // The tab's look: the panel's own button template, else the element's, else the template's.
-        const core::CSettingsGroup* look = element->IsValue(L"button_template") ? element.get()
+        const core::CSettingsGroup* look = element->IsValue(L"button_template")      ? element.get()
                                            : description.IsValue(L"button_template") ? &description
-                                                                                      : &shared;
+                                                                                     : &shared;
         boost::intrusive_ptr<CButtonWidget> button(new CButtonWidget());
         button->Load(description::FindTemplate(*look, templates, L"button"), templates);
-        if (!button->GetLabel() && element->IsValue(L"text")) description::LogProblem(*element, L"the tab has no font for its text");
+        if (!button->GetLabel() && element->IsValue(L"text"))
+            description::LogProblem(*element, L"the tab has no font for its text");
         button->SetText(misc::CLocalString(element->GetValue(L"text")).GetResolved());
         WidgetPtr content(new CWidget());
         content->Load(*element, templates);

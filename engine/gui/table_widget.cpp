@@ -11,7 +11,8 @@ namespace brio::gui {
 /// One cell: its back picture under its widgets, and the size it asks for.
 class CTableWidget::CCell : public CWidget {
 public:
-    explicit CCell(const graphics::CImage& back) : m_Back(new CImageWidget(back, std::wstring(), LayerTop, 0)) {
+    explicit CCell(const graphics::CImage& back)
+        : m_Back(new CImageWidget(back, std::wstring(), LayerTop, 0)) {
         m_Own = back;
     }
 
@@ -122,7 +123,8 @@ void CTableWidget::SelectRow(int row) {
     if (row < 0 || row >= static_cast<int>(m_Rows.size()) || row == m_Selected || (row == 0 && m_TitleRow))
         return;
     if (m_Selected >= 0)
-        for (const CellPtr& cell : m_Rows[static_cast<std::size_t>(m_Selected)]) cell->ShowBack(false, m_SelectionImage);
+        for (const CellPtr& cell : m_Rows[static_cast<std::size_t>(m_Selected)])
+            cell->ShowBack(false, m_SelectionImage);
     for (const CellPtr& cell : m_Rows[static_cast<std::size_t>(row)]) cell->ShowBack(true, m_SelectionImage);
     m_Selected = row;
     RaiseEvent(L"row_selected");
@@ -138,7 +140,8 @@ int CTableWidget::RowAt(const misc::Vector<int>& point) const {
     return -1;
 }
 
-bool CTableWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CTableWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys,
+                               bool broadcast) {
     if (CWidget::OnMouseDown(point, button, keys, broadcast)) return true;
     if (broadcast || button != LeftButton) return false;
     const int row = RowAt(point);

@@ -13,7 +13,8 @@ namespace brio::gui {
 
 class CTableWidget : public CWidget {
 public:
-    CTableWidget(const std::wstring& id = std::wstring(), unsigned int layer = LayerTop, int broadcastMask = 0);
+    CTableWidget(const std::wstring& id = std::wstring(), unsigned int layer = LayerTop,
+                 int broadcastMask = 0);
 
     /// The cell's widget; null outside the table.
     CWidget* GetCell(int row, int column);

@@ -43,8 +43,14 @@ TEST(Checkbox, ChecksUncheckedAndGreyStates) {
         {[&] { box->Check(true, true); }, 1, L"box check_changed", "the same state, still an event"},
         {[&] { box->Check(false, true); }, 0, L"box check_changed", "unchecked"},
         {[&] { box->SetUnspecifiedState(); }, 2, L"", "grey, no event"},
-        {[&] { Click(*parent, {5, 5}); }, 1, L"box check_changed", "a click checks a grey box"},
-        {[&] { Click(*parent, {5, 5}); }, 0, L"box check_changed", "a click unchecks"},
+        {[&] {
+             Click(*parent, {5, 5});
+         },
+         1, L"box check_changed", "a click checks a grey box"},
+        {[&] {
+             Click(*parent, {5, 5});
+         },
+         0, L"box check_changed", "a click unchecks"},
         {[&] {
              parent->OnMouseDown({5, 5}, B::LeftButton, 0, false);
              parent->OnMouseUp({30, 5}, B::LeftButton, 0, false);
@@ -66,9 +72,8 @@ TEST_F(InputWidgets, CheckboxPicturesAndCaption) {
         std::function<void()> act;
         std::uint32_t color;
     };
-    const Case cases[] = {{[&] { box.Check(false, false); }, Blue},
-                          {[&] { box.Check(true, false); }, Red},
-                          {[] {}, Red}};
+    const Case cases[] = {
+        {[&] { box.Check(false, false); }, Blue}, {[&] { box.Check(true, false); }, Red}, {[] {}, Red}};
     for (const Case& c : cases) {
         c.act();
         EXPECT_EQ(PixelAfterDraw(box, 3, 3), c.color);
@@ -86,8 +91,8 @@ TEST_F(InputWidgets, EditKeysClipboardMouseAndFocus) {
     parent->SetSize(128, 96);
     window->SetSize(128, 96);
     window->AddWidget(parent);
-    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget(graphics::CImage(L"navy"), graphics::CImage(L"white"), L"",
-                                                           font, Insets<float>(), L"edit", 0, 0));
+    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget(
+        graphics::CImage(L"navy"), graphics::CImage(L"white"), L"", font, Insets<float>(), L"edit", 0, 0));
     EXPECT_EQ(edit->GetBroadcastMask(), 8 | 64);
     edit->SetSize(60, 10);
     edit->SetMaxChars(5);
@@ -110,7 +115,10 @@ TEST_F(InputWidgets, EditKeysClipboardMouseAndFocus) {
         const char* what;
     };
     const Step steps[] = {
-        {[&] { Click(*window, {1, 5}); }, L"", 0, 0, 0, L"edit got_focus", "a click takes the focus"},
+        {[&] {
+             Click(*window, {1, 5});
+         },
+         L"", 0, 0, 0, L"edit got_focus", "a click takes the focus"},
         {[&] { type(L"abcabc"); }, L"abcab", 5, 5, 5,
          L"edit text_changed; edit text_changed; edit text_changed; edit text_changed; edit text_changed",
          "typing stops at the maximum"},
@@ -139,8 +147,10 @@ TEST_F(InputWidgets, EditKeysClipboardMouseAndFocus) {
              window->OnMouseUp({11, 5}, B::LeftButton, 0, false);
          },
          L"abxc", 0, 2, 2, L"", "a drag selects"},
-        {[&] { Click(*window, {3, 25}); }, L"abxc", 0, 2, 2, L"edit lost_focus; other got_focus",
-         "another widget takes the focus"},
+        {[&] {
+             Click(*window, {3, 25});
+         },
+         L"abxc", 0, 2, 2, L"edit lost_focus; other got_focus", "another widget takes the focus"},
         {[&] { type(L"q"); }, L"abxc", 0, 2, 2, L"other text_changed", "keys go to the focused widget only"},
     };
     for (const Step& s : steps) {
@@ -156,13 +166,13 @@ TEST_F(InputWidgets, EditKeysClipboardMouseAndFocus) {
 }
 
 TEST_F(InputWidgets, EditDrawsTextSelectionAndCaret) {
-    CEditWidget edit(graphics::CImage(L"navy"), graphics::CImage(L"red"), L"abc", font, Insets<float>(2, 1, 2, 1),
-                     L"edit", 0, 0);
+    CEditWidget edit(graphics::CImage(L"navy"), graphics::CImage(L"red"), L"abc", font,
+                     Insets<float>(2, 1, 2, 1), L"edit", 0, 0);
     edit.SetSize(40, 10);
     edit.SetEditColors(CEditWidget::ColorSelection, graphics::Color(0, 255, 0));
     edit.SetEditColors(static_cast<CEditWidget::EditColors>(7), graphics::Color(1, 1, 1));  // ignored
     edit.SelectText(1, 2);
-    EXPECT_EQ(PixelAfterDraw(edit, 3, 3), White);  // "a" from the left inset
+    EXPECT_EQ(PixelAfterDraw(edit, 3, 3), White);   // "a" from the left inset
     EXPECT_EQ(PixelAfterDraw(edit, 11, 5), Green);  // the selection behind "b", past the glyph
     EXPECT_EQ(PixelAfterDraw(edit, 30, 5), Navy);
     edit.SetFocused(true);  // the caret shows at the selection's end: 2 + 10
@@ -174,8 +184,8 @@ TEST_F(InputWidgets, EditDrawsTextSelectionAndCaret) {
 
 TEST(Scroll, ValuesClampAndEveryValueRaisesItsEvent) {
     boost::intrusive_ptr<EventLog> parent(new EventLog());
-    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(graphics::CImage(), graphics::CImage(), graphics::CImage(),
-                                                              graphics::CImage(), true, L"bar", 0, 0));
+    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(
+        graphics::CImage(), graphics::CImage(), graphics::CImage(), graphics::CImage(), true, L"bar", 0, 0));
     EXPECT_EQ(bar->GetBroadcastMask(), 8 | 64);
     EXPECT_EQ(bar->GetValue(), 0.0f);  // a new bar
     EXPECT_EQ(bar->GetMaxValue(), 1.0f);
@@ -211,9 +221,9 @@ TEST(Scroll, ValuesClampAndEveryValueRaisesItsEvent) {
 
 TEST_F(InputWidgets, ScrollThumbButtonsWheelAndThickness) {
     boost::intrusive_ptr<EventLog> parent(new EventLog());
-    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(graphics::CImage(L"grey"), graphics::CImage(L"green"),
-                                                              graphics::CImage(L"button"), graphics::CImage(L"button"),
-                                                              true, L"bar", 0, 0));
+    boost::intrusive_ptr<CScrollWidget> bar(
+        new CScrollWidget(graphics::CImage(L"grey"), graphics::CImage(L"green"), graphics::CImage(L"button"),
+                          graphics::CImage(L"button"), true, L"bar", 0, 0));
     parent->AddWidget(bar);
     bar->SetSize(0, 48);  // keeps the thickness of 8; the track is 8 .. 40
     EXPECT_EQ(bar->GetSize(), Vector<float>(8, 48));
@@ -228,15 +238,42 @@ TEST_F(InputWidgets, ScrollThumbButtonsWheelAndThickness) {
     };
     const Step steps[] = {
         {[&] { bar->SetValue(4); }, 4, 20, "set"},
-        {[&] { parent->OnMouseDown({4, 22}, B::LeftButton, 0, false); }, 4, 20, "the thumb taken 2 below its top"},
-        {[&] { parent->OnMouseMove({4, 34}, 0, false); }, 8, 32, "dragged down"},
-        {[&] { parent->OnMouseMove({60, 13}, 0, false); }, 1, 11, "dragged outside the bar: the capture"},
-        {[&] { parent->OnMouseUp({60, 13}, B::LeftButton, 0, false); }, 1, 11, "released"},
-        {[&] { parent->OnMouseMove({4, 34}, 0, false); }, 1, 11, "no drag after the release"},
-        {[&] { Click(*parent, {4, 44}); }, 4, 20, "the bottom button steps by the button value"},
-        {[&] { Click(*parent, {4, 3}); }, 1, 11, "the top button"},
-        {[&] { Click(*parent, {4, 36}); }, 3, 17, "the track below the thumb pages"},
-        {[&] { parent->OnMouseWheel({4, 30}, -2, 0, false); }, 7, 29, "the wheel: value - k * delta"},
+        {[&] {
+             parent->OnMouseDown({4, 22}, B::LeftButton, 0, false);
+         },
+         4, 20, "the thumb taken 2 below its top"},
+        {[&] {
+             parent->OnMouseMove({4, 34}, 0, false);
+         },
+         8, 32, "dragged down"},
+        {[&] {
+             parent->OnMouseMove({60, 13}, 0, false);
+         },
+         1, 11, "dragged outside the bar: the capture"},
+        {[&] {
+             parent->OnMouseUp({60, 13}, B::LeftButton, 0, false);
+         },
+         1, 11, "released"},
+        {[&] {
+             parent->OnMouseMove({4, 34}, 0, false);
+         },
+         1, 11, "no drag after the release"},
+        {[&] {
+             Click(*parent, {4, 44});
+         },
+         4, 20, "the bottom button steps by the button value"},
+        {[&] {
+             Click(*parent, {4, 3});
+         },
+         1, 11, "the top button"},
+        {[&] {
+             Click(*parent, {4, 36});
+         },
+         3, 17, "the track below the thumb pages"},
+        {[&] {
+             parent->OnMouseWheel({4, 30}, -2, 0, false);
+         },
+         7, 29, "the wheel: value - k * delta"},
     };
     for (const Step& s : steps) {
         s.act();
@@ -267,10 +304,22 @@ TEST_F(InputWidgets, SliderValueThumbAndDrag) {
         {[&] { slider->SetValue(1.5f, false); }, 1, 42, L""},
         {[&] { slider->SetValue(-1, true); }, 0, 2, L"slider value_changed"},
         {[&] { slider->SetValue(0.25f, true); }, 0.25f, 12, L"slider value_changed"},
-        {[&] { parent->OnMouseDown({26, 4}, B::LeftButton, 0, false); }, 0.5f, 22, L"slider value_changed"},
-        {[&] { parent->OnMouseMove({100, 50}, 0, false); }, 1, 42, L"slider value_changed"},
-        {[&] { parent->OnMouseMove({120, 50}, 0, false); }, 1, 42, L""},
-        {[&] { parent->OnMouseUp({120, 50}, B::LeftButton, 0, false); }, 1, 42, L""},
+        {[&] {
+             parent->OnMouseDown({26, 4}, B::LeftButton, 0, false);
+         },
+         0.5f, 22, L"slider value_changed"},
+        {[&] {
+             parent->OnMouseMove({100, 50}, 0, false);
+         },
+         1, 42, L"slider value_changed"},
+        {[&] {
+             parent->OnMouseMove({120, 50}, 0, false);
+         },
+         1, 42, L""},
+        {[&] {
+             parent->OnMouseUp({120, 50}, B::LeftButton, 0, false);
+         },
+         1, 42, L""},
     };
     for (const Step& s : steps) {
         s.act();

@@ -22,7 +22,8 @@ using B = CBaseWidget;
 class ListWidgets : public WidgetContent {
 protected:
     boost::intrusive_ptr<CListWidget> MakeList(std::initializer_list<const wchar_t*> lines) {
-        boost::intrusive_ptr<CListWidget> list(new CListWidget(graphics::CImage(), nullptr, font, L"list", 0, 0));
+        boost::intrusive_ptr<CListWidget> list(
+            new CListWidget(graphics::CImage(), nullptr, font, L"list", 0, 0));
         list->SetSize(40, 0);
         list->SetListHeight(3);
         for (const wchar_t* line : lines) list->AddLine(line);
@@ -58,8 +59,14 @@ TEST_F(ListWidgets, ListLinesSelectionAndRemoval) {
         {[&] { list->SelectLine(1, true); }, 1, 3, L"list line_selected", "with notify"},
         {[&] { list->SelectLine(3, true); }, 1, 3, L"", "past the end"},
         {[&] { list->SelectLine(-4, true); }, -1, 3, L"list line_selected", "negative: none"},
-        {[&] { Click(*parent, {5, 20}); }, 2, 3, L"list line_selected", "a click on line 2"},
-        {[&] { Click(*parent, {5, 30}); }, 2, 3, L"", "below the shown lines"},
+        {[&] {
+             Click(*parent, {5, 20});
+         },
+         2, 3, L"list line_selected", "a click on line 2"},
+        {[&] {
+             Click(*parent, {5, 30});
+         },
+         2, 3, L"", "below the shown lines"},
         {[&] { list->ClearLines(); }, -1, 0, L"", "cleared: nothing selected, no event"},
     };
     for (const Step& s : steps) {
@@ -92,8 +99,9 @@ TEST_F(ListWidgets, ListHeightsColoursAndScrolling) {
     for (bool broadcast : {false, true}) parent->OnMouseMove({100, 90}, 0, broadcast);
     EXPECT_EQ(list->GetOverLine(), -1);  // the pointer left the list
 
-    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(graphics::CImage(L"grey"), graphics::CImage(L"green"),
-                                                              graphics::CImage(), graphics::CImage(), true, L"", 0, 0));
+    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(graphics::CImage(L"grey"),
+                                                              graphics::CImage(L"green"), graphics::CImage(),
+                                                              graphics::CImage(), true, L"", 0, 0));
     boost::intrusive_ptr<CListWidget> scrolled(new CListWidget(graphics::CImage(), bar, font, L"", 0, 0));
     scrolled->SetSize(40, 0);
     scrolled->SetListHeight(2);
@@ -127,16 +135,27 @@ TEST_F(ListWidgets, ComboBoxCaptionListAndEvents) {
     const Step steps[] = {
         {[&] { combo->SelectLine(0, false); }, 0, L"a", false, 8, L"", "silently"},
         {[&] { combo->SelectLine(1, true); }, 1, L"b", false, 8, L"combo line_selected", "with notify"},
-        {[&] { combo->SelectLine(1, true); }, 1, L"b", false, 8, L"combo line_selected", "the same line again"},
+        {[&] { combo->SelectLine(1, true); }, 1, L"b", false, 8, L"combo line_selected",
+         "the same line again"},
         {[&] { combo->SelectLine(5, true); }, 1, L"b", false, 8, L"", "past the end"},
         {[&] { combo->ShowList(true); }, 1, L"b", true, 32, L"combo list_showed", "opened"},
-        {[&] { Click(*parent, {5, 26}); }, 2, L"c", false, 8, L"combo line_selected", "a click on the open list"},
-        {[&] { Click(*parent, {5, 4}); }, 2, L"c", true, 32, L"combo list_showed", "a click on the caption opens"},
-        {[&] { Click(*parent, {60, 60}); }, 2, L"c", false, 8, L"", "a click outside closes"},
+        {[&] {
+             Click(*parent, {5, 26});
+         },
+         2, L"c", false, 8, L"combo line_selected", "a click on the open list"},
+        {[&] {
+             Click(*parent, {5, 4});
+         },
+         2, L"c", true, 32, L"combo list_showed", "a click on the caption opens"},
+        {[&] {
+             Click(*parent, {60, 60});
+         },
+         2, L"c", false, 8, L"", "a click outside closes"},
         {[&] { combo->SelectLine(-1, false); }, -1, L"", false, 8, L"", "none"},
         {[&] { combo->SelectLine(2, false); }, 2, L"c", false, 8, L"", "again"},
         {[&] { combo->SetLine(2, L"ab"); }, 2, L"ab", false, 8, L"", "the selected line's text"},
-        {[&] { combo->RemoveLine(2); }, -1, L"", false, 8, L"combo line_selected", "the selected line removed"},
+        {[&] { combo->RemoveLine(2); }, -1, L"", false, 8, L"combo line_selected",
+         "the selected line removed"},
         {[&] { combo->SelectLine(0, false), combo->ClearLines(); }, -1, L"", false, 8, L"combo line_selected",
          "cleared"},
     };
@@ -180,8 +199,12 @@ TEST_F(ListWidgets, TableCellsRowsAndSelection) {
         {[&] { table->SelectRow(-1); }, -1, L""},
         {[&] { table->SelectRow(1); }, 1, L"table row_selected"},
         {[&] { table->SelectRow(1); }, 1, L""},
-        {[&] { Click(*parent, {15, 3}); }, 0, L"table row_selected"},
-        {[&] { table->SetTitleRow(true), table->SelectRow(1), table->SelectRow(0); }, 1, L"table row_selected"},
+        {[&] {
+             Click(*parent, {15, 3});
+         },
+         0, L"table row_selected"},
+        {[&] { table->SetTitleRow(true), table->SelectRow(1), table->SelectRow(0); }, 1,
+         L"table row_selected"},
         {[&] { table->ClearTable(); }, -1, L""},
     };
     for (const Step& s : steps) {
@@ -199,8 +222,9 @@ TEST_F(ListWidgets, TabPanelsShowOneContent) {
     std::vector<boost::intrusive_ptr<CWidget>> contents;
     for (const wchar_t* id : {L"one", L"two", L"three"}) {
         contents.push_back(new CWidget(id));
-        tabs->AddPanel(new CButtonWidget(graphics::CImage(L"button"), nullptr, std::wstring(L"tab ") + id, 0, 0),
-                       contents.back());
+        tabs->AddPanel(
+            new CButtonWidget(graphics::CImage(L"button"), nullptr, std::wstring(L"tab ") + id, 0, 0),
+            contents.back());
     }
     tabs->AddPanel(nullptr, contents[0]);  // nothing
     EXPECT_EQ(tabs->EnumPanels(), 3u);
@@ -217,8 +241,14 @@ TEST_F(ListWidgets, TabPanelsShowOneContent) {
         {[&] { tabs->SelectPanel(1); }, 1, L""},
         {[&] { tabs->SelectPanel(3); }, 1, L""},
         {[&] { tabs->SelectPanel(-1); }, 1, L""},
-        {[&] { Click(*parent, {19, 4}); }, 2, L"tabs panel_selected"},  // the third tab's button
-        {[&] { Click(*parent, {19, 4}); }, 2, L""},                     // disabled now
+        {[&] {
+             Click(*parent, {19, 4});
+         },
+         2, L"tabs panel_selected"},  // the third tab's button
+        {[&] {
+             Click(*parent, {19, 4});
+         },
+         2, L""},  // disabled now
     };
     for (const Step& s : steps) {
         s.act();
@@ -244,8 +274,8 @@ TEST_F(ListWidgets, RadioGroupRingAndClicks) {
     radio->Check(1);  // no buttons: nothing
     EXPECT_EQ(parent->Take(), L"");
     for (int i = 0; i < 3; ++i)
-        radio->AddButton(new CCheckboxWidget(graphics::CImage(L"blue"), graphics::CImage(L"red"), nullptr, L"",
-                                             L"b" + std::to_wstring(i), 0, 0));
+        radio->AddButton(new CCheckboxWidget(graphics::CImage(L"blue"), graphics::CImage(L"red"), nullptr,
+                                             L"", L"b" + std::to_wstring(i), 0, 0));
     EXPECT_EQ(radio->GetChecked(), -1);
     EXPECT_EQ(radio->GetButton(2)->GetOffset(), Vector<float>(0, 16));  // one column
     struct Case {
@@ -253,9 +283,10 @@ TEST_F(ListWidgets, RadioGroupRingAndClicks) {
         const wchar_t* events;
     };
     const Case cases[] = {
-        {2, 2, L"radio change_checked"}, {-1, -1, L""}, {-2, 2, L"radio change_checked"},
-        {3, -1, L""},                    {4, 0, L"radio change_checked"}, {-5, -1, L""}, {-6, 2, L"radio change_checked"},
-        {0, 0, L"radio change_checked"},
+        {2, 2, L"radio change_checked"},  {-1, -1, L""},
+        {-2, 2, L"radio change_checked"}, {3, -1, L""},
+        {4, 0, L"radio change_checked"},  {-5, -1, L""},
+        {-6, 2, L"radio change_checked"}, {0, 0, L"radio change_checked"},
     };
     for (const Case& c : cases) {
         radio->Check(c.index);

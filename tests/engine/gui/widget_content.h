@@ -31,6 +31,17 @@ namespace brio::gui::test_content {
 constexpr std::uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00, Yellow = 0xFFFF00, Cyan = 0x00FFFF,
                         Grey = 0x808080, White = 0xFFFFFF, Magenta = 0xFF00FF, Navy = 0x000080;
 
+/// The colour at a point of the virtual screen after drawing the widget.
+inline std::uint32_t DrawnPixel(graphics::CRenderer& renderer, CBaseWidget& w, int x, int y) {
+    EXPECT_TRUE(renderer.BeginScene());
+    w.Render(&renderer);
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::uint32_t width = 0, height = 0;
+    EXPECT_TRUE(renderer.GrabBackBuffer(pixels, width, height, misc::Rect<int>()));
+    renderer.EndScene();
+    return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+}
+
 /// A left click at a point of the widget, routed and then broadcast as the GUI root delivers it.
 inline void Click(CBaseWidget& w, const misc::Vector<int>& p, int keys = 0) {
     for (bool broadcast : {false, true}) w.OnMouseDown(p, CBaseWidget::LeftButton, keys, broadcast);
@@ -66,7 +77,7 @@ protected:
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir.Path());
         const std::pair<const char*, std::uint32_t> solids[] = {
-            {"blue", Blue}, {"red", Red},   {"green", Green},     {"yellow", Yellow}, {"cyan", Cyan},
+            {"blue", Blue}, {"red", Red},     {"green", Green},     {"yellow", Yellow}, {"cyan", Cyan},
             {"grey", Grey}, {"white", White}, {"magenta", Magenta}, {"navy", Navy}};
         std::string list = R"(<?xml version="1.0"?><R>)";
         for (const auto& [name, color] : solids) {
@@ -102,8 +113,9 @@ protected:
     }
 
     static void WriteTga(const std::string& name, int width, int height, std::uint32_t color) {
-        codec_test::WriteFile(name, codec_test::MakeTga(width, height,
-                                                        std::vector<std::uint32_t>(width * height, 0xFF000000u | color)));
+        codec_test::WriteFile(
+            name, codec_test::MakeTga(width, height,
+                                      std::vector<std::uint32_t>(width * height, 0xFF000000u | color)));
     }
     void Write(const char* name, const std::string& text) { std::ofstream(dir.Path() / name) << text; }
     /// Loads the settings from the texts (each a whole XML file).
@@ -120,16 +132,7 @@ protected:
         w->Load(description::FindWindow(settings, id), description::GetTemplates(settings));
         return w;
     }
-    /// The colour at a point of the virtual screen after drawing the widget.
-    std::uint32_t PixelAfterDraw(CBaseWidget& w, int x, int y) {
-        EXPECT_TRUE(renderer->BeginScene());
-        w.Render(renderer.get());
-        std::unique_ptr<std::uint32_t[]> pixels;
-        std::uint32_t width = 0, height = 0;
-        EXPECT_TRUE(renderer->GrabBackBuffer(pixels, width, height, misc::Rect<int>()));
-        renderer->EndScene();
-        return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
-    }
+    std::uint32_t PixelAfterDraw(CBaseWidget& w, int x, int y) { return DrawnPixel(*renderer, w, x, y); }
 
     test::LogService& log = test::LogService::Instance();
     test::TempDir dir{"widgets"};

@@ -181,7 +181,8 @@ TEST_F(WidgetDescriptions, ListSelectionScrollThumbAndOpenComboBoxDrawn) {
         const char* what;
     };
     auto expect = [&](std::initializer_list<Probe> probes, const char* step) {
-        for (const Probe& p : probes) EXPECT_EQ(PixelAfterDraw(*w, p.x, p.y), p.color) << step << ": " << p.what;
+        for (const Probe& p : probes)
+            EXPECT_EQ(PixelAfterDraw(*w, p.x, p.y), p.color) << step << ": " << p.what;
     };
     // The list is 40 by 40 with five lines of 8; its bar (8 wide) has a track from 8 to 32 where a
     // thumb of 12 stands for five of ten lines.
