@@ -9,8 +9,9 @@ namespace {
 
 /// The boxes that show a content.
 std::vector<CImageBoxWidget*>& Showing() {
-    static std::vector<CImageBoxWidget*> boxes;
-    return boxes;
+    // Never destroyed: widgets may still be destroyed while the program ends.
+    static auto* boxes = new std::vector<CImageBoxWidget*>;
+    return *boxes;
 }
 
 }  // namespace

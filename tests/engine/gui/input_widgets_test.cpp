@@ -78,6 +78,20 @@ TEST_F(InputWidgets, CheckboxPicturesAndCaption) {
         c.act();
         EXPECT_EQ(PixelAfterDraw(box, 3, 3), c.color);
     }
+    box.SetCheckTime(100);  // the mark fades out, then in again
+    box.Check(false, false);
+    EXPECT_EQ(PixelAfterDraw(box, 3, 3), Red);
+    now += 50;
+    time.Update();
+    EXPECT_NEAR(static_cast<int>(PixelAfterDraw(box, 3, 3) >> 16), 128, 4);
+    now += 60;
+    time.Update();
+    EXPECT_EQ(PixelAfterDraw(box, 3, 3), Blue);
+    box.Check(true, false);
+    EXPECT_EQ(PixelAfterDraw(box, 3, 3), Blue);
+    now += 110;
+    time.Update();
+    EXPECT_EQ(PixelAfterDraw(box, 3, 3), Red);
     box.SetUnspecifiedState();  // no grey pictures: the box and mark vanish
     EXPECT_EQ(PixelAfterDraw(box, 3, 3), 0u);
     EXPECT_EQ(PixelAfterDraw(box, 13, 3), White);  // the caption's "a"
