@@ -52,7 +52,7 @@ void CComboBoxWidget::ShowList(bool show) {
             m_List->RemFlags(FlagHidden | FlagDisabled);
             m_ClosedLayer = GetLayer();
             SetLayer(LayerAlwaysOnTop);  // drawn and hit above its siblings
-            Arrange();
+            Arrange(m_Size.x);
         }
         RaiseEvent(L"list_showed");
         return;
@@ -61,7 +61,7 @@ void CComboBoxWidget::ShowList(bool show) {
     m_Open = false;
     m_List->AddFlags(FlagHidden | FlagDisabled);
     SetLayer(m_ClosedLayer);
-    Arrange();
+    Arrange(m_Size.x);
 }
 
 void CComboBoxWidget::OnLineSelected() {
@@ -69,13 +69,11 @@ void CComboBoxWidget::OnLineSelected() {
 }
 
 void CComboBoxWidget::SetSize(float width, float height) {
-    m_Size.x = width;
     m_ClosedHeight = m_Open ? std::max(0.0f, height - m_List->GetSize().y) : height;
-    Arrange();
+    Arrange(width);
 }
 
-void CComboBoxWidget::Arrange() {
-    const float width = m_Size.x;
+void CComboBoxWidget::Arrange(float width) {
     const misc::Vector<float> button = m_Button->GetSize();
     CWidget::SetSize(width, m_ClosedHeight + (m_Open ? m_List->GetSize().y : 0.0f));
     m_Back->SetSize(width, m_ClosedHeight);
@@ -117,8 +115,8 @@ void CComboBoxWidget::LoadKeys(const core::CSettingsGroup& group, const core::CS
     graphics::CImage image;
     if (description::ReadPicture(group, L"image", image)) {
         m_Back->SetImage(image);
-        m_Size.x = std::max(m_Size.x, m_Back->GetSize().x);
         m_ClosedHeight = std::max(m_ClosedHeight, m_Back->GetSize().y);
+        Arrange(std::max(m_Size.x, m_Back->GetSize().x));
     }
     m_Caption->LoadTextKeys(group);
     // The parts read their looks from their templates' own groups.
@@ -136,7 +134,7 @@ void CComboBoxWidget::Load(const core::CSettingsGroup& description, const core::
         m_List->SetListHeight(m_List->GetListHeight());  // the lines' height in that font
     }
     m_ClosedHeight = std::max(m_ClosedHeight, m_Button->GetSize().y);
-    Arrange();
+    Arrange(m_Size.x);
     CWidget::Load(description, templates);
     for (const core::CSettingsGroup::Ptr& element : description.GetChildren())
         if (element->GetId() == L"line") AddLine(element->GetValue(L"text"));

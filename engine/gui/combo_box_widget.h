@@ -58,7 +58,8 @@ public:
 private:
     void LoadKeys(const core::CSettingsGroup& group, const core::CSettingsGroup& templates);
     void ShowCaption();
-    void Arrange();
+    /// The parts for that width and the closed height; the box takes its size.
+    void Arrange(float width);
 
     boost::intrusive_ptr<CImageWidget> m_Back;
     boost::intrusive_ptr<CLabelWidget> m_Caption;

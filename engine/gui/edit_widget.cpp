@@ -200,18 +200,16 @@ bool CEditWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons butto
     return true;
 }
 
-bool CEditWidget::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
+bool CEditWidget::OnMouseMove(const misc::Vector<int>& point, int, bool broadcast) {
     if (broadcast || !m_Selecting) return false;
     MoveCursor(PositionAt(point), true);
-    (void)keys;
     return true;
 }
 
-bool CEditWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CEditWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int, bool broadcast) {
     if (broadcast || button != LeftButton || !m_Selecting) return false;
     MoveCursor(PositionAt(point), true);
     m_Selecting = false;
-    (void)keys;
     return true;
 }
 

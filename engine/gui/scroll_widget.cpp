@@ -32,15 +32,14 @@ void CScrollWidget::Build(const graphics::CImage& back, const graphics::CImage& 
     m_Bottom = new CButtonWidget(bottom, nullptr, std::wstring(), LayerTop, 0);
     AddWidget(m_Top);
     AddWidget(m_Bottom);
-    const misc::Vector<float> back_size = m_Back->GetSize();
-    SetSize(m_Vertical ? NaturalThickness() : back_size.x, m_Vertical ? back_size.y : NaturalThickness());
+    const misc::Vector<float> length = m_Back->GetSize();
+    SetSize(m_Vertical ? NaturalThickness() : length.x, m_Vertical ? length.y : NaturalThickness());
 }
 
 float CScrollWidget::NaturalThickness() const {
     float thickness = 0.0f;
-    for (const CWidget* part :
-         {static_cast<const CWidget*>(m_Back.get()), static_cast<const CWidget*>(m_Thumb.get()),
-          static_cast<const CWidget*>(m_Top.get()), static_cast<const CWidget*>(m_Bottom.get())})
+    const CWidget* parts[] = {m_Back.get(), m_Thumb.get(), m_Top.get(), m_Bottom.get()};
+    for (const CWidget* part : parts)
         thickness = std::max(thickness, m_Vertical ? part->GetSize().x : part->GetSize().y);
     return thickness;
 }
@@ -90,6 +89,7 @@ void CScrollWidget::Arrange() {
 }
 
 void CScrollWidget::SetValue(float value) {
+    if (value != value) value = 0.0f;  // NaN
     m_Value = std::clamp(value, 0.0f, std::max(0.0f, m_MaxValue - m_PageSize));
     Arrange();
     OnValueChanged();

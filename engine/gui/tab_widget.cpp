@@ -101,7 +101,7 @@ void CTabWidget::Load(const core::CSettingsGroup& description, const core::CSett
         button->Load(description::FindTemplate(*look, templates, L"button"), templates);
         if (!button->GetLabel() && element->IsValue(L"text"))
             description::LogProblem(*element, L"the tab has no font for its text");
-        button->SetText(misc::CLocalString(element->GetValue(L"text")).GetResolved());
+        button->SetText(element->GetValue(L"text"));
         WidgetPtr content(new CWidget());
         content->Load(*element, templates);
         AddPanel(button, content);
