@@ -1,7 +1,8 @@
 // Registration of the application frame's script interface (brio.core): log channels, the
-// application, its resource manager, settings trees, timers and the time manager.
+// application, its resource manager, settings trees, timers, timer handles and the time manager.
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
+#include "engine/core/timer_wrapper.h"
 #include "engine/graphics/animated_texture.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
@@ -36,6 +38,41 @@ inline int corvid::impl::CustomClass<brio::core::CTimer>::GcFunction(lua_State* 
 template <>
 inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CTimer>::~ConcreteImplicitCreatedHolder() {
     if (m_Object) m_Object->Destroy();
+}
+
+namespace brio::core {
+
+/// The deleter of a shared pointer that adopted a script-owned group. While the call that made the
+/// pointer runs, it knows the script's record; a pointer that nobody else took by the end of the call
+/// (a refused adoption) gives the group back to that record instead of deleting it.
+struct AdoptedGroupDeleter {
+    struct State {
+        bool returned = false;
+        corvid::impl::UserdataRecord* record = nullptr;  ///< read only by the holder of a one-call pointer
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+
+    void operator()(CSettingsGroup* group) const {
+        if (!state->returned) delete group;
+    }
+};
+
+}  // namespace brio::core
+
+// A pointer made for one call: an adoption nobody else kept is undone.
+template <>
+inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CSettingsGroup::Ptr>::
+    ~ConcreteImplicitCreatedHolder() {
+    if (!m_Object) return;
+    if (auto* deleter = boost::get_deleter<brio::core::AdoptedGroupDeleter>(*m_Object)) {
+        auto& state = *deleter->state;
+        if (state.record && m_Object->use_count() == 1) {
+            state.returned = true;
+            state.record->owned = 1;
+        }
+        state.record = nullptr;
+    }
+    delete m_Object;
 }
 
 namespace brio::core {
@@ -86,7 +123,9 @@ void* MakeGroupPtr(corvid::CHost* host, lua_State* L, int first) {
     if (record && record->owned && record->object == group &&
         record->cls->GetTypeInfo() == corvid::impl::ClassTypeOf<CSettingsGroup>()) {
         record->owned = 0;
-        return new GroupPtr(group);
+        AdoptedGroupDeleter deleter;
+        deleter.state->record = record;
+        return new GroupPtr(group, deleter);
     }
     auto copy = boost::make_shared<CSettingsGroup>(group->GetId());
     group->CopyTo(*copy);
@@ -128,6 +167,13 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("AttachTimer", &CTimeManager::AttachTimer)
         .DeclareMethod("GetTimer", &CTimeManager::GetTimer)
         .DeclareMethod("RemoveTimer", &CTimeManager::RemoveTimer);
+
+    // A collected wrapper is deleted, and its destructor destroys the timer.
+    auto* timerWrapper = new CustomClass<CTimerWrapper>("CTimerWrapper");
+    timerWrapper->DeclareConstructor<CTimer*>()
+        .DeclareExplicitConstructor<const CTimerWrapper&>()
+        .DeclareMethod("Get", static_cast<CTimer* (CTimerWrapper::*)()>(&CTimerWrapper::Get))
+        .DeclareMethod("Get", static_cast<const CTimer* (CTimerWrapper::*)() const>(&CTimerWrapper::Get));
 
     auto* timer = new CustomClass<CTimer>("CTimer");
     timer->DeclareMethod("GetId", &CTimer::GetId)
@@ -255,6 +301,7 @@ void RegisterBindings(lua::CLua& lua) {
         ->AddClass(groupPtr)
         ->AddClass(settings)
         ->AddClass(timer)
+        ->AddClass(timerWrapper)
         ->AddClass(timeManager)
         ->AddConstant(application);
     lua.Insert(corvid::Namespace("brio")->AddNamespace(core));

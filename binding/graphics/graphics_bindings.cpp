@@ -60,7 +60,8 @@ void SetFontLineSpacing(CFont& font, int value) { font.SetLineGap(value); }
 
 ci::GenericClass* DeclareFontClass() {
     auto* cls = new ci::CustomClass<CFont>("CFont");
-    cls->DeclareFreeProperty("PixHeight", &FontPixHeight, &SetFontPixHeight)
+    cls->DeclareMethod("GetStringWidth", &CFont::GetStringWidth)
+        .DeclareFreeProperty("PixHeight", &FontPixHeight, &SetFontPixHeight)
         .DeclareFreeProperty("SpaceWidth", &FontSpaceWidth, &SetFontSpaceWidth)
         .DeclareFreeProperty("LineSpacing", &FontLineSpacing, &SetFontLineSpacing)
         .DeclareFreeProperty("Texture", &FontTexture);
@@ -146,13 +147,14 @@ void Remove(ResolutionList&, const Resolution&) {}
 using Positions = ci::ContainerIterators<ResolutionList>;
 template <class H>
 void AssignRange(ResolutionList& list, const H& first, const H& last) {
-    list = ResolutionList(first.it, last.it);  // the range may lie inside the list itself
+    const auto range = ci::container_detail::RangeOf(first, last);
+    list = ResolutionList(range.first, range.second);  // the range may lie inside the list itself
 }
 void InsertCopies(ResolutionList& list, const Positions::Iterator& pos, unsigned int n, const Resolution& value) {
-    list.insert(pos.it, n, value);
+    list.insert(ci::container_detail::PositionIn(list, pos), n, value);
 }
 Positions::Iterator InsertOne(ResolutionList& list, const Positions::Iterator& pos, const Resolution& value) {
-    return Positions::Iterator{list.insert(pos.it, value)};
+    return Positions::Iterator{list.insert(ci::container_detail::PositionIn(list, pos), value), &list};
 }
 
 ci::DeclaratedNamespace* DeclareResolutionList() {
@@ -203,13 +205,13 @@ void GetAvailableResolutions(const CRenderer& renderer, corvid::impl::ExistingRe
 void SetBlendMode(CRenderer& renderer, int mode) {
     renderer.SetBlendMode(mode == CRenderer::BlendAdditive ? CRenderer::BlendAdditive : CRenderer::BlendNormal);
 }
-using TextureAt = void (CRenderer::*)(const CTexture*, float, float, const Color&);
+using TextureAt = void (CRenderer::*)(const CTexture*, float, float, const Color&) const;
 using TextureInto = void (CRenderer::*)(const CTexture*, const misc::Rect<float>&, const misc::Rect<int>&,
-                                        const Color&);
+                                        const Color&) const;
 using StringAt = void (CRenderer::*)(const CFont*, const std::wstring&, float, float, int, int, float,
-                                     const Color&, const Color&);
+                                     const Color&, const Color&) const;
 // A null texture with an empty source rectangle would need the texture's size: it draws nothing.
-void RenderTextureBox(CRenderer& renderer, const CTexture* texture, const misc::Rect<float>& dest,
+void RenderTextureBox(const CRenderer& renderer, const CTexture* texture, const misc::Rect<float>& dest,
                       const misc::Rect<int>& source, const Color& color) {
     if (texture == nullptr) return;
     renderer.RenderTextureBox(texture, dest, source, color);

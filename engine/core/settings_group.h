@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/tracked_object.h"
 #include "engine/core/settings_string.h"
 
 namespace brio::graphics {
@@ -23,7 +24,8 @@ class Rect;
 
 namespace brio::core {
 
-class CSettingsGroup : private boost::noncopyable {
+/// Tracked: handles to a group learn that it was destroyed with its tree or its parent.
+class CSettingsGroup : public misc::CTrackedObject, private boost::noncopyable {
 public:
     using Ptr = boost::shared_ptr<CSettingsGroup>;
     using ChildList = std::vector<Ptr>;
@@ -114,6 +116,8 @@ private:
     /// For the XML reader, which interns each distinct name once per document.
     void AddAttribute(const CSettingsConstString& name, std::wstring_view value);
     void AddAttribute(const CSettingsConstString& name, const CSettingsRefCountedConstString& value);
+    void AddAttribute(const CSettingsConstString& name, CSettingsRefCountedConstString&& value);
+    void ReserveAttributes(std::size_t count) { m_Attributes.reserve(count); }
     void LogBadNumber(const std::wstring& name, const std::wstring& value) const;
 
     CSettingsConstString m_Name;
