@@ -63,18 +63,18 @@ EffectDataPtr Make(const EffectSource& source) {
 
 EffectDataPtr Build(const EffectSource& source) {
     switch (source.rule) {
-    case EffectSource::Inline:
-        if (source.type == PhasingEffectType) return Make<CPhasingEffectData>(source);
-        if (source.type == LightEffectType) return Make<CLightEffectData>(source);
-        return Make<CFloatEffectData>(source);
-    case EffectSource::Entry:
-        if (source.type == ImageEffectType) return Make<CImageEffectData>(source);
-        if (source.type == ParticleEffectType) return Make<CParticleEffectData>(source);
-        break;
-    case EffectSource::Destruction:
-        return Make<CDestructionEffectData>(source);
-    case EffectSource::None:
-        break;
+        case EffectSource::Inline:
+            if (source.type == PhasingEffectType) return Make<CPhasingEffectData>(source);
+            if (source.type == LightEffectType) return Make<CLightEffectData>(source);
+            return Make<CFloatEffectData>(source);
+        case EffectSource::Entry:
+            if (source.type == ImageEffectType) return Make<CImageEffectData>(source);
+            if (source.type == ParticleEffectType) return Make<CParticleEffectData>(source);
+            break;
+        case EffectSource::Destruction:
+            return Make<CDestructionEffectData>(source);
+        case EffectSource::None:
+            break;
     }
     return new CBaseEffectData;
 }
@@ -361,7 +361,8 @@ boost::intrusive_ptr<T> CreateEffectData(const CSettingsGroup& node) {
 }
 
 template boost::intrusive_ptr<CImageEffectData> CreateEffectData<CImageEffectData>(const CSettingsGroup&);
-template boost::intrusive_ptr<CParticleEffectData> CreateEffectData<CParticleEffectData>(const CSettingsGroup&);
+template boost::intrusive_ptr<CParticleEffectData> CreateEffectData<CParticleEffectData>(
+    const CSettingsGroup&);
 template boost::intrusive_ptr<CPhasingEffectData> CreateEffectData<CPhasingEffectData>(const CSettingsGroup&);
 template boost::intrusive_ptr<CLightEffectData> CreateEffectData<CLightEffectData>(const CSettingsGroup&);
 template boost::intrusive_ptr<CFloatEffectData> CreateEffectData<CFloatEffectData>(const CSettingsGroup&);

@@ -48,7 +48,8 @@ constexpr const wchar_t* DestructionEffectType = L"destruction_effect";
 /// Plain data (no kind, empty id and type) describes nothing and draws nothing.
 class CBaseEffectData : public brio::misc::CRefCountedObj {
 public:
-    explicit CBaseEffectData(const std::wstring& id = std::wstring(), const std::wstring& type = std::wstring());
+    explicit CBaseEffectData(const std::wstring& id = std::wstring(),
+                             const std::wstring& type = std::wstring());
     CBaseEffectData(const CBaseEffectData& other) = default;
     CBaseEffectData& operator=(const CBaseEffectData& other) = default;
     ~CBaseEffectData() override;

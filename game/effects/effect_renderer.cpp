@@ -36,7 +36,8 @@ EffectDataPtr CBaseEffectRenderer::GetEffectData() const {
 
 // ---- image ----
 
-CImageEffectRenderer::CImageEffectRenderer(const boost::intrusive_ptr<CImageEffectData>& data) : m_Data(data) {}
+CImageEffectRenderer::CImageEffectRenderer(const boost::intrusive_ptr<CImageEffectData>& data)
+    : m_Data(data) {}
 
 void CImageEffectRenderer::PreDraw(brio::graphics::CRenderer& renderer, const BrickDrawState& state) {
     if (!m_Data->GetPreDraw()) DrawImage(renderer, state);
@@ -151,12 +152,14 @@ void CFloatEffectRenderer::ApplyOffset(brio::graphics::CRenderer& renderer) cons
     if (!m_Data->GetClockwise()) n = -n;
     const float angle = static_cast<float>(n) / static_cast<float>(period) * 3.1415f * 2;
     const float amplitude = m_Data->GetAmplitude();
-    renderer.ApplyMatrix(brio::misc::MatrixTranslation(std::cos(angle) * amplitude, std::sin(angle) * amplitude));
+    renderer.ApplyMatrix(
+        brio::misc::MatrixTranslation(std::cos(angle) * amplitude, std::sin(angle) * amplitude));
 }
 
 // ---- destruction ----
 
-CDestructionEffectRenderer::CDestructionEffectRenderer(const boost::intrusive_ptr<CDestructionEffectData>& data)
+CDestructionEffectRenderer::CDestructionEffectRenderer(
+    const boost::intrusive_ptr<CDestructionEffectData>& data)
     : m_Data(data) {
     if (const auto& particles = m_Data->GetParticleData())
         m_Inner = dynamic_cast<CParticleEffectRenderer*>(particles->CreateRenderer().get());

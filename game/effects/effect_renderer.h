@@ -58,7 +58,8 @@ private:
 class CParticleEffectRenderer : public CBaseEffectRenderer {
 public:
     /// The emitters' timers hang under parent (under the root timer when null).
-    CParticleEffectRenderer(const boost::intrusive_ptr<CParticleEffectData>& data, brio::core::CTimer* parent);
+    CParticleEffectRenderer(const boost::intrusive_ptr<CParticleEffectData>& data,
+                            brio::core::CTimer* parent);
 
     EffectDataPtr GetEffectData() const override { return m_Data; }
     /// True when every emitter has finished and no particle is left.

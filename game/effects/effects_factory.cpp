@@ -50,7 +50,8 @@ EffectPtr CEffectsFactory::CreateAndLoadEffect(const std::wstring& id) const {
     return CreateAndLoadEffect(id, app->GetSettings());
 }
 
-const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id, const brio::core::CSettingsGroup& root) {
+const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id,
+                                                  const brio::core::CSettingsGroup& root) {
     for (const auto& child : root.GetChild(L"Effects").GetChildren())
         if (child->GetId() == L"effect" && child->GetValue(L"id") == id) return child.get();
     return nullptr;

@@ -42,7 +42,8 @@ private:
 };
 
 /// The first direct child `effect` of root's group `Effects` with that id; null when there is none.
-const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id, const brio::core::CSettingsGroup& root);
+const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id,
+                                                  const brio::core::CSettingsGroup& root);
 /// The same in the application's settings tree.
 const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id);
 

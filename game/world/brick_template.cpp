@@ -42,6 +42,15 @@ void ReadVector(const CSettingsGroup& element, const wchar_t* name, Vector<float
     out = {xy[0], xy[1]};
 }
 
+/// The attribute as one of 0..last (value when absent); outside that range logged, and 0.
+int ReadChoice(const CSettingsGroup& element, const wchar_t* name, int value, int last,
+               const std::wstring& id, const char* problem) {
+    element.ReadValue(name, value);
+    if (value >= 0 && value <= last) return value;
+    LogTemplate(id, problem);
+    return 0;
+}
+
 EffectDataPtr CloneOrNull(const EffectDataPtr& data) {
     return data ? data->Clone() : nullptr;
 }
@@ -50,12 +59,12 @@ EffectDataPtr CloneOrNull(const EffectDataPtr& data) {
 
 int BodyShapeOfTemplateShape(int shape) {
     switch (shape) {
-    case CBrickTemplate::ShapeTriangle:
-        return physics::ShapeTriangle;
-    case CBrickTemplate::ShapeCircle:
-        return physics::ShapeSphere;
-    default:
-        return physics::ShapeBox;
+        case CBrickTemplate::ShapeTriangle:
+            return physics::ShapeTriangle;
+        case CBrickTemplate::ShapeCircle:
+            return physics::ShapeSphere;
+        default:
+            return physics::ShapeBox;
     }
 }
 
@@ -103,13 +112,8 @@ void CBrickTemplate::Load(const CSettingsGroup& element) {
     element.ReadValue(L"id", m_Id);
     if (m_Id.empty()) LogTemplate(m_Id, "no id");
     element.ReadValue(L"setting", m_Setting);
-    int shape = m_Shape;
-    element.ReadValue(L"shape", shape);
-    if (shape < ShapeRectangle || shape > ShapeCircle) {
-        LogTemplate(m_Id, "shape outside 0..2, made a rectangle");
-        shape = ShapeRectangle;
-    }
-    m_Shape = static_cast<Shapes>(shape);
+    m_Shape = static_cast<Shapes>(
+        ReadChoice(element, L"shape", m_Shape, ShapeCircle, m_Id, "shape outside 0..2, made a rectangle"));
     ReadVector(element, L"size", m_Size);
     element.ReadValue(L"max_hp", m_MaxHp);
     element.ReadValue(L"flag", m_Flags);
@@ -117,13 +121,9 @@ void CBrickTemplate::Load(const CSettingsGroup& element) {
     element.ReadValue(L"angle", m_Angle);
     element.ReadValue(L"score", m_Score);
     element.ReadValue(L"light_k", m_LightCoefficient);
-    int state = m_PhysicalState;
-    element.ReadValue(L"physical_state", state);
-    if (state < PhysicalDynamic || state > PhysicalStatic) {
-        LogTemplate(m_Id, "physical state outside 0..4, made dynamic");
-        state = PhysicalDynamic;
-    }
-    m_PhysicalState = static_cast<PhysicalStates>(state);
+    m_PhysicalState =
+        static_cast<PhysicalStates>(ReadChoice(element, L"physical_state", m_PhysicalState, PhysicalStatic,
+                                               m_Id, "physical state outside 0..4, made dynamic"));
     ReadVector(element, L"move_restraint", m_RestrainDirection);
     element.ReadValue(L"hp_from_hard_side", m_HpFromHardSide);
     element.ReadValue(L"sound", m_Sound);
@@ -187,15 +187,15 @@ const CBrickTemplate::Image* CBrickTemplate::GetMaxHpImage() const {
 void CBrickTemplate::SetShapeSize(float width, float height) {
     width = std::max(width, 0.0f);
     switch (m_Shape) {
-    case ShapeCircle:
-        height = width;
-        break;
-    case ShapeTriangle:
-        height = width * std::sqrt(3.0f) / 2;
-        break;
-    default:
-        height = std::max(height, 0.0f);
-        break;
+        case ShapeCircle:
+            height = width;
+            break;
+        case ShapeTriangle:
+            height = width * std::sqrt(3.0f) / 2;
+            break;
+        default:
+            height = std::max(height, 0.0f);
+            break;
     }
     m_Size = {width, height};
 }

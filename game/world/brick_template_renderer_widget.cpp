@@ -17,8 +17,8 @@ RegisterBrickTemplateRendererWidget::RegisterBrickTemplateRendererWidget() {
 
 CBrickTemplateRendererWidget::CBrickTemplateRendererWidget() = default;
 
-CBrickTemplateRendererWidget::CBrickTemplateRendererWidget(const BrickTemplateRendererPtr& renderer, float width,
-                                                           float height) {
+CBrickTemplateRendererWidget::CBrickTemplateRendererWidget(const BrickTemplateRendererPtr& renderer,
+                                                           float width, float height) {
     SetSize(width, height);
     SetRenderer(renderer);
 }

@@ -24,7 +24,8 @@ bool CBrickTemplateSets::LoadFile(const std::wstring& fileName, const std::wstri
         GameSetting set;
         set.id = element->GetValue(L"id");
         set.user = user;
-        for (const brio::core::CSettingsGroup::Ptr& child : element->GetChild(L"BrickTemplates").GetChildren()) {
+        for (const brio::core::CSettingsGroup::Ptr& child :
+             element->GetChild(L"BrickTemplates").GetChildren()) {
             const auto inserted = set.templates.emplace(child->GetValue(L"id"), BrickTemplatePtr());
             if (inserted.second) inserted.first->second = new CBrickTemplate(*child);
             inserted.first->second->SetSetting(set.id);
