@@ -390,6 +390,57 @@ TEST_F(LevelTest, RemovedImageLeavesDeadImageStays) {
     EXPECT_EQ(level.GetImages().front(), dead);
 }
 
+TEST_F(LevelTest, StartTextShowsAtTheStartCutAt255) {
+    CLevel& level = MakeLevel();
+    ShowTextPtr start(new CShowText(nullptr));
+    level.SetLevelTexts(start, nullptr, nullptr);
+    level.SetName(std::wstring(300, L'a'));
+    Frames(1);
+    EXPECT_EQ(start->GetState(), CShowText::Waiting);
+    EXPECT_EQ(start->GetText().size(), 255u);
+    EXPECT_EQ(start->GetText().back(), L'a');
+}
+
+TEST_F(LevelTest, EmptySettingsAddNothingAndAreLogged) {
+    LoadSettings(R"(<?xml version="1.0"?><settings enable_finish_level_effect="true"/>)");
+    LoadSettings(R"(<?xml version="1.0"?><Constants><level><finish_info win_score=""/></level></Constants>)");
+    m_Player.score = 7;
+    CLevel& level = MakeLevel();
+    Frames(3);
+    EXPECT_EQ(m_Player.score, 7);
+    EXPECT_TRUE(m_Log.HasRecord(L"core", brio::core::Warning, L"win_score"));
+    Frames(1, 1001);
+    Frames(1, 20001);
+    EXPECT_EQ(level.GetCurrentStage(), CLevel::StageFadeOut);
+    EXPECT_EQ(m_Window.difficultyMenus, 0);
+    EXPECT_TRUE(m_Log.HasRecord(L"core", brio::core::Warning, L"after_level_number"));
+}
+
+TEST_F(LevelTest, MouseReachesTheBoardByStage) {
+    class MouseBoard : public CBoard {
+    public:
+        void OnMouseMove(const brio::misc::Vector<float>&) override { ++moves; }
+        void OnMouseDown(const brio::misc::Vector<float>&) override { ++downs; }
+        void OnMouseUp(const brio::misc::Vector<float>&) override { ++ups; }
+        int moves = 0, downs = 0, ups = 0;
+    };
+    CLevel& level = MakeLevel();
+    boost::intrusive_ptr<MouseBoard> board(new MouseBoard);
+    level.SetBoard(board);
+    level.AddBrick(new FakeBrick(true));
+    level.OnMouseMove({1, 1});  // stage 0: not yet
+    level.OnMouseDown({1, 1}, 1);  // not the first button
+    level.OnMouseUp({1, 1}, 0);
+    EXPECT_EQ(board->moves, 0);
+    EXPECT_EQ(board->downs, 0);
+    EXPECT_EQ(board->ups, 1);
+    Frames(2);
+    level.OnMouseMove({1, 1});
+    level.OnMouseDown({1, 1}, 0);
+    EXPECT_EQ(board->moves, 1);
+    EXPECT_EQ(board->downs, 1);
+}
+
 TEST(LevelStartText, FillsInOnlyOneIntegerPlaceholder) {
     struct Case {
         const wchar_t* format;
