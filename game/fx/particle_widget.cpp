@@ -30,7 +30,9 @@ void CParticleWidget::SetTimerParent(brio::core::CTimer* timer) {
     m_Timer->SetParent(timer ? timer : brio::misc::anim::GetAnimationRootTimer());
 }
 
-void CParticleWidget::Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup&) {
+void CParticleWidget::Load(const brio::core::CSettingsGroup& description,
+                           const brio::core::CSettingsGroup& templates) {
+    CWidget::Load(description, templates);
     m_System.Load(description);
     m_System.AttachTimers(m_Timer);
     m_System.SetPosition(Vector<float>());

@@ -33,8 +33,9 @@ public:
     CCompositeParticleSystem& GetSystem() { return m_System; }
     brio::core::CTimer* GetTimer() const { return m_Timer; }
 
-    /// Loads the system from the element's "particle" children.
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates);
+    /// The widget's keys, then the system from the element's "particle" children.
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     void DoUpdate() override;
     void DoDraw(brio::graphics::CRenderer* renderer) override;
 

@@ -41,7 +41,7 @@ void CBackgroundObject::CaptureState(CAnimatedObjectState* state) {
     CAnimatedObject::CaptureState(s);
     s->SetPosition(GetOffset());
     s->SetSize(GetSize());
-    s->SetColor(m_Color);
+    s->SetColor(GetColor());
     s->SetAngle(m_Angle);
     s->SetLayer(static_cast<std::int32_t>(GetLayer()));
     s->SetVerticalFlip(m_VerticalFlip);
@@ -79,8 +79,8 @@ bool CBackgroundObject::ApplyState(const CAnimatedObjectState* from, const CAnim
     SetAngle(Lerp(a->GetAngle(), b->GetAngle(), k));
     const brio::graphics::Color& ca = a->GetColor();
     const brio::graphics::Color& cb = b->GetColor();
-    m_Color = brio::graphics::Color(LerpChannel(ca.r, cb.r, k), LerpChannel(ca.g, cb.g, k),
-                                    LerpChannel(ca.b, cb.b, k), LerpChannel(ca.a, cb.a, k));
+    SetColor(brio::graphics::Color(LerpChannel(ca.r, cb.r, k), LerpChannel(ca.g, cb.g, k),
+                                   LerpChannel(ca.b, cb.b, k), LerpChannel(ca.a, cb.a, k)));
     SetLayer(static_cast<unsigned int>(a->GetLayer()));
     const CBackgroundObjectState& flips = k < SwitchCoefficient ? *a : *b;
     m_VerticalFlip = flips.IsVerticalFlip();
@@ -130,7 +130,6 @@ void CBackgroundObject::DoDraw(brio::graphics::CRenderer* renderer) {
     renderer->PushState();
     const brio::graphics::CRendererStateGuard pop(renderer);
     renderer->SetBlendMode(m_Additive ? CRenderer::BlendAdditive : CRenderer::BlendNormal);
-    renderer->SetColor(renderer->GetColor() * m_Color);
     const Vector<float>& size = GetSize();
     if (m_VerticalFlip)
         renderer->ApplyMatrix(brio::misc::MatrixScale(1, -1) * brio::misc::MatrixTranslation(0, size.y));

@@ -7,7 +7,6 @@
 #include <boost/intrusive_ptr.hpp>
 #include <string>
 
-#include "engine/graphics/color.h"
 #include "engine/gui/widget.h"
 #include "game/world/animated_object.h"
 #include "game/world/background_object_state.h"
@@ -43,8 +42,6 @@ public:
     /// Degrees; the widget turns about its centre.
     float GetAngle() const { return m_Angle; }
     void SetAngle(float angle);
-    const brio::graphics::Color& GetColor() const { return m_Color; }
-    void SetColor(const brio::graphics::Color& color) { m_Color = color; }
     bool IsAdditive() const { return m_Additive; }
     void SetAdditive(bool additive) { m_Additive = additive; }
     bool IsFixEmitter() const { return m_FixEmitter; }
@@ -64,7 +61,6 @@ protected:
 private:
     std::wstring m_ResId;
     float m_Angle = 0.0f;
-    brio::graphics::Color m_Color;
     bool m_Additive = false;
     bool m_FixEmitter = false;
     bool m_VerticalFlip = false;

@@ -68,7 +68,8 @@ void CBackgroundWidget::SetParentTimer(brio::core::CTimer* timer) {
 }
 
 void CBackgroundWidget::Load(const brio::core::CSettingsGroup& description,
-                             const brio::core::CSettingsGroup&) {
+                             const brio::core::CSettingsGroup& templates) {
+    CWidget::Load(description, templates);
     SetBackgroundId(description.GetValue(L"background"));
 }
 

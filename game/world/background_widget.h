@@ -40,8 +40,9 @@ public:
     /// The parent of the background's timer, now and for later backgrounds (the root when null).
     void SetParentTimer(brio::core::CTimer* timer);
 
-    /// The element's attribute "background" names the background.
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates);
+    /// The widget's keys, then the attribute "background", which names the background.
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     void DoUpdate() override;
     void DoDraw(brio::graphics::CRenderer* renderer) override;
 

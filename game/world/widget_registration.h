@@ -10,8 +10,7 @@ class CWidget;
 
 namespace tarn {
 
-/// Registers creator under type. The factory's creators live in Loki's small-object allocator; that
-/// allocator is made here before the factory, so that it is destroyed after it at exit.
+/// Registers creator under type (a present registration stays).
 void RegisterWidgetType(const std::wstring& type, brio::gui::CWidget* (*creator)());
 
 /// Registers a creator of a default-constructed T under type.

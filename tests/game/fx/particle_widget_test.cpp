@@ -25,11 +25,12 @@ TEST_F(ParticlePixelTest, FactoryWidgetShowsABurstAfterTriggerEmission) {
         brio::gui::GetWidgetFactory().CreateObject(L"particle_widget"));
     auto* widget = dynamic_cast<CParticleWidget*>(made.get());
     ASSERT_NE(widget, nullptr);
-    widget->Load(Describe("<particle id=\"burst\"/>")->GetFirstChild(),
-                 brio::core::CSettingsGroup::GetEmptyGroup());
+    const auto element =
+        test::Parse("<particle_widget x=\"32\" y=\"32\"><particle id=\"burst\"/></particle_widget>");
+    widget->Load(element->GetFirstChild(), brio::core::CSettingsGroup::GetEmptyGroup());
+    EXPECT_EQ(widget->GetOffset(), V(32, 32));
     widget->SetTimerParent(m_Parent);
     EXPECT_EQ(widget->GetTimer()->GetParent(), m_Parent);
-    widget->SetOffset(32, 32);
     auto render = [&](brio::graphics::CRenderer& renderer) { widget->Render(&renderer); };
 
     // The burst a new emitter starts with, then nothing once its particles have died.

@@ -194,8 +194,10 @@ TEST_F(BackgroundTest, FactoryMakesTheWidgetThatLoadsItsBackgroundAttribute) {
     auto* widget = dynamic_cast<CBackgroundWidget*>(made.get());
     ASSERT_NE(widget, nullptr);
     widget->SetParentTimer(m_Parent);
-    auto element = test::Parse("<background_not_edit_widget id=\"b\" background=\"bare\"/>");
+    auto element = test::Parse("<background_not_edit_widget id=\"b\" x=\"5\" y=\"6\" background=\"bare\"/>");
     widget->Load(element->GetFirstChild(), brio::core::CSettingsGroup::GetEmptyGroup());
+    EXPECT_EQ(widget->GetId(), L"b");
+    EXPECT_EQ(widget->GetOffset(), V(5, 6));
     EXPECT_EQ(widget->GetBackgroundId(), L"bare");
     EXPECT_NE(widget->GetBackground(), nullptr);
 }
