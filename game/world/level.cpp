@@ -18,11 +18,11 @@
 #include "engine/misc/string_table.h"
 #include "game/app/game_window.h"
 #include "game/app/info_panel.h"
-#include "game/app/level_options.h"
-#include "game/app/level_player.h"
 #include "game/app/music_player.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/physics/physics_manager.h"
+#include "game/player/game_options.h"
+#include "game/player/player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
@@ -123,7 +123,7 @@ std::wstring FormatLevelNumber(const std::wstring& format, int number) {
     return out;
 }
 
-CLevel::CLevel(CGameWindow* gameWindow, ILevelPlayer* player, bool testPlay)
+CLevel::CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay)
     : m_Player(player),
       m_Background(FindGameTimer(L"background_timer")),
       m_TestPlay(testPlay),
@@ -354,7 +354,7 @@ void CLevel::DoUpdate() {
     RunStage();
     for (const ShowTextPtr& text : {m_StartText, m_LevelEndText, m_CampaignEndText})
         if (text && text->GetState() != CShowText::Idle) text->Update();
-    if (GetLevelOptions().GetBackType() == BackTypeAnimated) m_Background.Update();
+    if (CGameOptions::Instance().GetBackType() == BackTypeAnimated) m_Background.Update();
 
     for (const auto& brick : Snapshot(m_Bricks)) brick->UpdateFrame();
     for (const auto& brick : Snapshot(m_DyingBricks)) brick->UpdateFrame();
@@ -484,7 +484,7 @@ void CLevel::StageWait(float delay, bool withDifficultyMenu) {
 }
 
 bool CLevel::IsLastLevel() const {
-    return m_Player && m_Player->GetLevelIndex() == m_Player->GetCampaignLevelCount() - 1;
+    return m_Player && m_GameWindow && m_Player->GetLevelIndex() == m_GameWindow->GetCampaignLevelCount() - 1;
 }
 
 void CLevel::SetElapsed(float ms) {
@@ -577,15 +577,15 @@ void CLevel::OnMouseUp(const brio::misc::Vector<float>& position, int button) {
 void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
     renderer.PushState();
     renderer.ApplyMatrix(m_Transform);
-    const int type = GetLevelOptions().GetBackType();
+    const int type = CGameOptions::Instance().GetBackType();
     if (type == BackTypeAnimated)
         m_Background.Draw(renderer);
-    else if (type == BackTypeSimple)
+    else if (type == BackTypeStill)
         m_Background.DrawSimple(renderer);
 }
 
 void CLevel::DoDraw(brio::graphics::CRenderer& renderer) {
-    if (GetLevelOptions().GetShowShadows()) {
+    if (CGameOptions::Instance().GetShowShadows()) {
         if (!m_OnlyBoardShadow) {
             for (CRenderable* entry : m_RenderList) entry->DrawShadow(renderer);
         } else if (m_Board) {

@@ -11,7 +11,7 @@
 #include "engine/core/settings.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
-#include "game/app/level_options.h"
+#include "game/player/game_options.h"
 #include "game/render/normal_map_pass.h"
 #include "game/world/level_image.h"
 #include "game/world/point_light.h"
@@ -39,14 +39,22 @@ const char* const BackdropXml = R"(<?xml version="1.0"?>
 </objects></background></Backgrounds>
 )";
 
-class FakeOptions : public ILevelOptions {
+/// The game options the level draws with, set for one test and put back afterwards.
+class OptionsScope {
 public:
-    bool GetShowShadows() const override { return shadows; }
-    int GetBackType() const override { return backType; }
-    bool GetLight() const override { return light; }
-    bool shadows = true;
-    int backType = BackTypeAnimated;
-    bool light = true;
+    OptionsScope() : m_Saved(Options()) {
+        ShowShadows() = true;
+        Background() = BackTypeAnimated;
+        Light() = true;
+    }
+    ~OptionsScope() { Options() = m_Saved; }
+    bool& ShowShadows() { return Options().ShowShadows; }
+    int& Background() { return Options().BackType; }
+    bool& Light() { return Options().Light; }
+
+private:
+    static CommonOptions& Options() { return CGameOptions::Instance().GetCommonOptions(); }
+    CommonOptions m_Saved;
 };
 
 /// A square of a texture that casts its shadow and is lit like the game's objects; counts its shadows.
@@ -79,7 +87,6 @@ public:
 class LevelDrawTest : public test::LevelFixture {
 protected:
     LevelDrawTest() {
-        SetLevelOptions(&m_Options);
         CLight::ForgetMaxLightning();
         ForgetNormalMaps();
         LoadSettings(test::BackgroundsXml);
@@ -89,7 +96,6 @@ protected:
     }
     ~LevelDrawTest() override {
         m_Level.reset();
-        SetLevelOptions(nullptr);
         CLight::ForgetMaxLightning();
         ForgetNormalMaps();
     }
@@ -129,7 +135,7 @@ protected:
         });
     }
 
-    FakeOptions m_Options;
+    OptionsScope m_Options;
     test::GlContent m_Content;
 };
 
@@ -140,13 +146,13 @@ TEST_F(LevelDrawTest, ShadowsFollowTheOptionsAndTheOnlyBoardFlag) {
     EXPECT_EQ(m_Content.At(62, 45), Black);  // the shadow, 5 away from the light along (1, 1)
     EXPECT_EQ(m_Content.At(45, 45), Red);
 
-    m_Options.shadows = false;
+    m_Options.ShowShadows() = false;
     level.SetOnlyBoardShadow(false);
     Draw();
     EXPECT_EQ(m_Content.At(62, 45), Grey);
     EXPECT_EQ(square->shadows, 1);
 
-    m_Options.shadows = true;
+    m_Options.ShowShadows() = true;
     level.SetOnlyBoardShadow(true);
     Draw();  // no board: no shadow at all
     EXPECT_EQ(square->shadows, 1);
@@ -161,9 +167,9 @@ TEST_F(LevelDrawTest, ShadowsFollowTheOptionsAndTheOnlyBoardFlag) {
 TEST_F(LevelDrawTest, SimpleBackgroundLeavesOutParticles) {
     CLevel& level = Open(L"hills");
     level.GetBackground().Play();
-    for (int type : {BackTypeAnimated, BackTypeSimple, BackTypeNone}) {
+    for (int type : {BackTypeAnimated, BackTypeStill, BackTypeNone}) {
         SCOPED_TRACE(type);
-        m_Options.backType = type;
+        m_Options.Background() = type;
         level.Update();
         Draw();
         EXPECT_EQ(m_Content.At(2, 2), type == BackTypeNone ? Black : White);  // the sun
@@ -174,7 +180,7 @@ TEST_F(LevelDrawTest, SimpleBackgroundLeavesOutParticles) {
 TEST_F(LevelDrawTest, TransformMovesBackgroundAndObjectsAlike) {
     CLevel& level = Open(L"backdrop");
     Add(new LitSquare(L"red", {40, 40, 20, 20}, 100));
-    m_Options.shadows = false;
+    m_Options.ShowShadows() = false;
     level.SetTransform(brio::misc::MatrixTranslation(10, 0));
     Draw();
     EXPECT_EQ(m_Content.At(5, 5), Black);
@@ -185,7 +191,7 @@ TEST_F(LevelDrawTest, TransformMovesBackgroundAndObjectsAlike) {
 
 TEST_F(LevelDrawTest, OnlyNormalMappedTexturesAreLit) {
     CLevel& level = Open(L"backdrop");
-    m_Options.shadows = false;
+    m_Options.ShowShadows() = false;
     boost::intrusive_ptr<CPointLight> light(new CPointLight);
     light->SetColor({128, 128, 128, 255});
     light->SetPos(40, 40);
@@ -197,7 +203,7 @@ TEST_F(LevelDrawTest, OnlyNormalMappedTexturesAreLit) {
     EXPECT_EQ(m_Content.At(25, 25), Dark);  // no "_nm": no normal map
     const std::uint32_t lit = m_Content.At(47, 47);
     EXPECT_GT(lit & 0xFF, Dark & 0xFF);
-    m_Options.light = false;
+    m_Options.Light() = false;
     Draw();
     EXPECT_EQ(m_Content.At(47, 47), Dark);
 }

@@ -8,8 +8,8 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "game/app/game_window.h"
-#include "game/app/level_player.h"
 #include "game/physics/physics_manager.h"
+#include "game/player/player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
@@ -20,18 +20,6 @@
 
 namespace tarn::test {
 
-class FakePlayer : public ILevelPlayer {
-public:
-    int GetLevelIndex() const override { return levelIndex; }
-    int GetScore() const override { return score; }
-    void SetScore(int value) override { score = value; }
-    int GetCampaignLevelCount() const override { return levelCount; }
-
-    int levelIndex = 0;
-    int score = 0;
-    int levelCount = 10;
-};
-
 class FakeGameWindow : public CGameWindow {
 public:
     void PlayFinalEffect() override { ++finalEffects; }
@@ -41,10 +29,12 @@ public:
     }
     void ShowDifficultyMenu() override { ++difficultyMenus; }
     void SetFadeState(std::int32_t state) { m_FadeState = state; }
+    int GetCampaignLevelCount() const override { return levelCount; }
 
     int finalEffects = 0;
     int fadeOuts = 0;
     int difficultyMenus = 0;
+    int levelCount = 10;
 };
 
 /// A brick whose hit feedback runs until `ready` is set; counts its ends and steps.
@@ -115,7 +105,7 @@ protected:
         }
     }
 
-    FakePlayer m_Player;
+    CPlayer m_Player{nullptr};
     FakeGameWindow m_Window;
     std::unique_ptr<CLevel> m_Level;
 };

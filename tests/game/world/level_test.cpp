@@ -182,7 +182,7 @@ TEST_F(LevelTest, WinsOnTheFirstGameplayFrameWhenNoBrickIsNeeded) {
     level.AddBrick(new FakeBrick(false));
     level.AddBrick(new FakeBrick(false));
     EXPECT_EQ(Stages(3, 0), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(m_Player.score, 500);
+    EXPECT_EQ(m_Player.GetScore(), 500);
 }
 
 TEST_F(LevelTest, SetCompleteWithNeededBricksLeftIsAWarp) {
@@ -193,7 +193,7 @@ TEST_F(LevelTest, SetCompleteWithNeededBricksLeftIsAWarp) {
     level.SetComplete();
     Frames(1);
     EXPECT_EQ(level.GetCurrentStage(), CLevel::StageStopBalls);
-    EXPECT_EQ(m_Player.score, 0);  // a warp earns no win score
+    EXPECT_EQ(m_Player.GetScore(), 0);  // a warp earns no win score
 }
 
 TEST_F(LevelTest, CreationEffectsHoldStageOne) {
@@ -277,7 +277,7 @@ TEST_F(LevelTest, StagesRunInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Player.levelIndex = c.levelIndex;
+        m_Player.SetLevelIndex(c.levelIndex);
         m_Window.finalEffects = m_Window.fadeOuts = m_Window.difficultyMenus = 0;
         m_Window.SetFadeState(CGameWindow::FadeLit);
         CLevel& level = MakeLevel();
@@ -404,10 +404,10 @@ TEST_F(LevelTest, StartTextShowsAtTheStartCutAt255) {
 TEST_F(LevelTest, EmptySettingsAddNothingAndAreLogged) {
     LoadSettings(R"(<?xml version="1.0"?><settings enable_finish_level_effect="true"/>)");
     LoadSettings(R"(<?xml version="1.0"?><Constants><level><finish_info win_score=""/></level></Constants>)");
-    m_Player.score = 7;
+    m_Player.SetScore(7);
     CLevel& level = MakeLevel();
     Frames(3);
-    EXPECT_EQ(m_Player.score, 7);
+    EXPECT_EQ(m_Player.GetScore(), 7);
     EXPECT_TRUE(m_Log.HasRecord(L"core", brio::core::Warning, L"win_score"));
     Frames(1, 1001);
     Frames(1, 20001);
