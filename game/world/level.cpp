@@ -67,22 +67,28 @@ std::vector<typename List::value_type> Snapshot(const List& list) {
     return {list.begin(), list.end()};
 }
 
-/// Takes every dead entry out of the render list and the list; each gets OnRemove first when asked.
-template <class List, class Level>
-void RemoveDead(List& list, Level& level, bool notify) {
+}  // namespace
+
+// Takes the entries the predicate picks out of the render list and then out of the list.
+template <class List, class Pick>
+void CLevel::RemoveWhere(List& list, Pick pick) {
     for (auto it = list.begin(); it != list.end();) {
-        if (!(*it)->IsDead()) {
+        if (!pick(*it)) {
             ++it;
             continue;
         }
         const auto object = *it;  // keeps the object alive until it has left everything
-        if (notify) object->OnRemove();
-        level.RemoveFromRenderList(object.get());
+        RemoveFromRenderList(object.get());
         it = list.erase(it);
     }
 }
 
-}  // namespace
+template <class List>
+void CLevel::Append(List& list, const typename List::value_type& object) {
+    list.push_back(object);
+    InsertIntoRenderList(object.get());
+    object->SetLevel(this);
+}
 
 std::wstring FormatLevelNumber(const std::wstring& format, int number) {
     // The translated text is no format of ours: only one integer placeholder is filled in.
@@ -193,61 +199,39 @@ void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
 // ---- adding ----
 
 void CLevel::AddBrick(const BrickPtr& brick) {
-    if (!brick) return;
-    brick->SetLevel(this);
-    InsertIntoRenderList(brick.get());
-    m_Bricks.push_back(brick);
+    if (brick) Append(m_Bricks, brick);
 }
 
 void CLevel::AddBonus(const BonusPtr& bonus) {
     if (!bonus) return;
-    m_Bonuses.push_back(bonus);
-    InsertIntoRenderList(bonus.get());
-    bonus->SetLevel(this);
+    Append(m_Bonuses, bonus);
     bonus->OnAddedToLevel();
 }
 
 void CLevel::AddGem(const GemPtr& gem) {
     if (!gem) return;
-    m_Gems.push_back(gem);
-    InsertIntoRenderList(gem.get());
-    gem->SetLevel(this);
+    Append(m_Gems, gem);
     gem->OnAddedToLevel();
 }
 
 void CLevel::AddBall(const BallPtr& ball) {
-    if (!ball) return;
-    m_Balls.push_back(ball);
-    InsertIntoRenderList(ball.get());
-    ball->SetLevel(this);
+    if (ball) Append(m_Balls, ball);
 }
 
 void CLevel::AddBullet(const TriggerPtr& bullet) {
-    if (!bullet) return;
-    m_Bullets.push_back(bullet);
-    InsertIntoRenderList(bullet.get());
-    bullet->SetLevel(this);
+    if (bullet) Append(m_Bullets, bullet);
 }
 
 void CLevel::AddLight(const LightPtr& light) {
-    if (!light) return;
-    m_Lights.push_back(light);
-    InsertIntoRenderList(light.get());
-    light->SetLevel(this);
+    if (light) Append(m_Lights, light);
 }
 
 void CLevel::AddSpecialObject(const SpecialObjectPtr& object) {
-    if (!object) return;
-    object->SetLevel(this);
-    m_SpecialObjects.push_back(object);
-    InsertIntoRenderList(object.get());
+    if (object) Append(m_SpecialObjects, object);
 }
 
 void CLevel::AddImage(const ImagePtr& image) {
-    if (!image) return;
-    image->SetLevel(this);
-    m_Images.push_back(image);
-    InsertIntoRenderList(image.get());
+    if (image) Append(m_Images, image);
 }
 
 void CLevel::AddObjectGroup(const GroupPtr& group) {
@@ -523,30 +507,21 @@ void CLevel::RemoveDeadObjects() {
         it = m_DyingBricks.erase(it);
     }
 
-    RemoveDead(m_Balls, *this, true);
-    RemoveDead(m_Bonuses, *this, true);
-    RemoveDead(m_Gems, *this, true);
-    RemoveDead(m_Bullets, *this, true);
-    RemoveDead(m_SpecialObjects, *this, false);
-    RemoveDead(m_Lights, *this, false);
-
-    for (auto it = m_ParticleSystems.begin(); it != m_ParticleSystems.end();) {
-        // Finished at its last update and neither restarted nor triggered since.
-        if ((*it)->IsFinished() && !(*it)->IsStarted()) {
-            RemoveFromRenderList(it->get());
-            it = m_ParticleSystems.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_Images.begin(); it != m_Images.end();) {
-        if ((*it)->IsRemoved()) {
-            RemoveFromRenderList(it->get());
-            it = m_Images.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto deadAfterOnRemove = [](const auto& object) {
+        if (!object->IsDead()) return false;
+        object->OnRemove();
+        return true;
+    };
+    auto dead = [](const auto& object) { return object->IsDead(); };
+    RemoveWhere(m_Balls, deadAfterOnRemove);
+    RemoveWhere(m_Bonuses, deadAfterOnRemove);
+    RemoveWhere(m_Gems, deadAfterOnRemove);
+    RemoveWhere(m_Bullets, deadAfterOnRemove);
+    RemoveWhere(m_SpecialObjects, dead);
+    RemoveWhere(m_Lights, dead);
+    // Finished at its last update and neither restarted nor triggered since.
+    RemoveWhere(m_ParticleSystems, [](const ParticlePtr& system) { return system->IsFinished() && !system->IsStarted(); });
+    RemoveWhere(m_Images, [](const ImagePtr& image) { return image->IsRemoved(); });
 }
 
 void CLevel::RemoveFromBrickGroups(const CBrick* brick) {

@@ -234,6 +234,11 @@ private:
     void StageWait(float delay, bool withDifficultyMenu);
     void Win(bool warp);
     void RemoveDeadObjects();
+    template <class List, class Pick>
+    void RemoveWhere(List& list, Pick pick);
+    /// At the back of the list, into the render list, the level set.
+    template <class List>
+    void Append(List& list, const typename List::value_type& object);
     void RemoveFromBrickGroups(const CBrick* brick);
     void SetElapsed(float ms);
     float GetElapsed() const;

@@ -2,13 +2,11 @@
 // element, and the normal-map lookup.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "engine/core/settings.h"
 #include "engine/misc/xml_writer.h"
 #include "game/render/normal_map_pass.h"
 #include "game/world/point_light.h"
 #include "tests/game/world/game_fixture.h"
+#include "tests/game/world/xml_fixture.h"
 
 namespace tarn {
 namespace {
@@ -79,27 +77,18 @@ TEST_F(LightTest, DirectionalLightWritesAndReadsItsElement) {
         brio::misc::CXmlElement level(writer, "level");
         light.Write(level);
     }
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    ASSERT_TRUE(writer.GetBuffer(buffer, size));
-    const std::string xml(buffer, size);
-    std::free(buffer);
+    const std::string xml = test::WrittenText(writer);
     EXPECT_NE(xml.find("color=\"-32768\""), std::string::npos) << xml;
 
-    brio::core::CSettings settings;
-    ASSERT_TRUE(settings.ParseXml(xml.data(), xml.size()));
     CDirectionalLight read;
-    read.Load(settings.GetChild(L"level").GetChild(L"dir_light"));
+    read.Load(test::Parse(xml.substr(xml.find("<level")))->GetChild(L"level").GetChild(L"dir_light"));
     EXPECT_EQ(read.GetColor(), light.GetColor());
     EXPECT_EQ(read.GetId(), L"sun");
     EXPECT_FLOAT_EQ(read.GetDirection().y, 2);
     EXPECT_FLOAT_EQ(read.GetShadowDistance(), 5);
     EXPECT_EQ(read.GetShadowAlpha(), 255);
 
-    const char zero[] = R"(<?xml version="1.0"?><dir_light dir_x="0" dir_y="0" shadow_alpha="90"/>)";
-    brio::core::CSettings zeroSettings;
-    ASSERT_TRUE(zeroSettings.ParseXml(zero, sizeof zero - 1));
-    read.Load(zeroSettings.GetChild(L"dir_light"));
+    read.Load(test::Parse(R"(<dir_light dir_x="0" dir_y="0" shadow_alpha="90"/>)")->GetChild(L"dir_light"));
     EXPECT_FLOAT_EQ(read.GetDirection().x, 0.5f);  // a zero direction keeps the previous one
     EXPECT_FLOAT_EQ(read.GetDirection().y, 2);
     EXPECT_EQ(read.GetShadowAlpha(), 90);
