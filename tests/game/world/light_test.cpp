@@ -94,6 +94,25 @@ TEST_F(LightTest, DirectionalLightWritesAndReadsItsElement) {
     EXPECT_EQ(read.GetShadowAlpha(), 90);
 }
 
+TEST_F(LightTest, PointLightKeyStatesMoveAndColourIt) {
+    CPointLight light;
+    CPointLightState from, to;
+    from.position = {0, 0};
+    from.color = Color(0, 100, 200, 255);
+    to.position = {100, 50};
+    to.color = Color(255, 0, 200, 0);
+    ASSERT_TRUE(light.ApplyState(&from, &to, 0.5f));
+    EXPECT_FLOAT_EQ(light.GetPos().x, 50);
+    EXPECT_FLOAT_EQ(light.GetPos().y, 25);
+    EXPECT_EQ(light.GetColor(), Color(127, 50, 200, 127));  // truncated
+    ASSERT_TRUE(light.ApplyState(&to, nullptr, 0.7f));  // no second state: the first as it is
+    EXPECT_FLOAT_EQ(light.GetPos().x, 100);
+    EXPECT_EQ(light.GetColor(), to.color);
+    CAnimatedObjectState plain;
+    EXPECT_FALSE(light.ApplyState(&plain, nullptr, 0));
+    EXPECT_FALSE(light.AddKeyState(0));  // its states come with its record only
+}
+
 TEST(NormalMapPass, EncodesTheLightVectorAsAColour) {
     EXPECT_EQ(EncodeLightVector({0, 0, 1}), 0xFF7F7FFFu);
     EXPECT_EQ(EncodeLightVector({-1, 1, 2}), 0xFF00FFFFu);  // clamped
