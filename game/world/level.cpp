@@ -113,11 +113,13 @@ std::wstring FormatLevelNumber(const std::wstring& format, int number) {
     if (placeholders != 1 || !integer) return format;
     std::wstring spec = format.substr(at, length);
     spec.back() = L'd';
-    wchar_t number_text[64];
-    std::swprintf(number_text, 64, spec.c_str(), number);
+    wchar_t buffer[64];
+    // A width beyond the buffer (a broken translation) gets the plain number.
+    const std::wstring numberText =
+        std::swprintf(buffer, 64, spec.c_str(), number) >= 0 ? std::wstring(buffer) : std::to_wstring(number);
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (i == at) {
-            out += number_text;
+            out += numberText;
             i += length - 1;
         } else if (format[i] == L'%' && i + 1 < format.size() && format[i + 1] == L'%') {
             out += L'%';

@@ -453,6 +453,7 @@ TEST(LevelStartText, FillsInOnlyOneIntegerPlaceholder) {
         {L"%i and %i", L"%i and %i"},
         {L"No number", L"No number"},
         {L"100%", L"100%"},
+        {L"Level %999d", L"Level 4"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatLevelNumber(c.format, 4), c.shown) << c.format;
 }
