@@ -13,7 +13,6 @@ namespace tarn {
 
 const TypeId CBall::ClassTypeId{"CBall", ReportRole::Ball};
 const TypeId CBoard::ClassTypeId{"CBoard", ReportRole::Board};
-const TypeId CBrick::ClassTypeId{"CBrick", ReportRole::Brick};
 const TypeId CBonus::ClassTypeId{"CBonus", ReportRole::Bonus};
 const TypeId CLevelImage::ClassTypeId{"CLevelImage", ReportRole::None};
 const TypeId CPointLight::ClassTypeId{"CPointLight", ReportRole::None};
@@ -41,11 +40,6 @@ CBall::CBall(CLevel* level) : CLevelObject(level), m_Body(this) {
 
 float CBall::GetSizeValue(int index) { return BallValue(L"sizes", index); }
 float CBall::GetMassValue(int index) { return BallValue(L"mass", index); }
-
-CBrick::CBrick(CLevel* level) : CLevelObject(level), m_Body(this) {
-    m_Body.CreateShape(physics::ShapeBox, {50, 26});
-    m_Body.SetGroup(physics::GroupBricks);
-}
 
 CBoard::CBoard(CLevel* level) : CLevelObject(level), m_Body(this) {
     m_Body.CreateShape(physics::ShapeBox, {50, 50});
