@@ -115,7 +115,8 @@ void CPosFeedback::Step(float delta) {
     if (m_State != FirstPhase) return;
     if (m_NewPosTime < m_PosTimer) {
         auto axis = [](float interval, float minimum) {
-            const float r = 0.5f - static_cast<float>(std::rand()) / 32767.0f;
+            // The draw is taken to 0..32767 whatever the library's RAND_MAX.
+            const float r = 0.5f - static_cast<float>(std::rand() % 32768) / 32767.0f;
             const float sign = r > 0 ? 1.0f : (r < 0 ? -1.0f : 0.0f);
             return sign * minimum + r * (interval - minimum);
         };
