@@ -21,13 +21,13 @@
 #include "game/world/hard_side_brick.h"
 #include "game/world/level.h"
 #include "game/world/timer_names.h"
+#include "game/world/world_random.h"
 
 namespace tarn {
 
 const TypeId CBrick::ClassTypeId{"CBrick", ReportRole::Brick};
 std::set<const CBrick*> CBrick::LiveBricks;
 std::int32_t CBrick::ScriptCounter = 0;
-std::function<int()> CBrick::Random = [] { return std::rand(); };
 
 namespace {
 
@@ -297,11 +297,9 @@ void CBrick::Destroy() {
     CLevel* level = GetLevel();
     if (level && level->GetPlayer()) level->GetPlayer()->SetScore(level->GetPlayer()->GetScore() + m_Score);
     if (m_BonusChances.empty() || !level) return;
-    const float r = static_cast<float>(Random() % 10000) / 100.0f;
+    const float r = static_cast<float>(DrawRandom() % 10000) / 100.0f;
     const std::wstring id = ChooseBonus(m_BonusChances, r);
-    boost::intrusive_ptr<CBonus> bonus(new CBonus(level));
-    bonus->GetBody().SetPos(GetPos().x, GetPos().y);
-    level->AddBonus(bonus);
+    level->AddBonus(new CBonus(id, GetPos(), 0, true));
 }
 
 }  // namespace tarn

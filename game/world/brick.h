@@ -57,8 +57,6 @@ public:
     static std::set<const CBrick*> LiveBricks;
     /// Numbers the brick script functions; the level resets it when it loads a level.
     static std::int32_t ScriptCounter;
-    /// The drawn number of the bonus drop (rand() unless a test replaces it).
-    static std::function<int()> Random;
 
     /// A box of 50 by 26 in the bricks' group, render layer 100.
     explicit CBrick(CLevel* level = nullptr);

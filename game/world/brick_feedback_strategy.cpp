@@ -13,6 +13,7 @@
 #include "game/world/game_timers.h"
 #include "game/world/pos_feedback.h"
 #include "game/world/size_feedback.h"
+#include "game/world/world_random.h"
 
 namespace tarn {
 
@@ -115,8 +116,7 @@ void CPosFeedback::Step(float delta) {
     if (m_State != FirstPhase) return;
     if (m_NewPosTime < m_PosTimer) {
         auto axis = [](float interval, float minimum) {
-            // The draw is taken to 0..32767 whatever the library's RAND_MAX.
-            const float r = 0.5f - static_cast<float>(std::rand() % 32768) / 32767.0f;
+            const float r = 0.5f - DrawUnit();
             const float sign = r > 0 ? 1.0f : (r < 0 ? -1.0f : 0.0f);
             return sign * minimum + r * (interval - minimum);
         };

@@ -13,7 +13,6 @@ namespace tarn {
 
 const TypeId CBall::ClassTypeId{"CBall", ReportRole::Ball};
 const TypeId CBoard::ClassTypeId{"CBoard", ReportRole::Board};
-const TypeId CBonus::ClassTypeId{"CBonus", ReportRole::Bonus};
 const TypeId CLevelImage::ClassTypeId{"CLevelImage", ReportRole::None};
 const TypeId CPointLight::ClassTypeId{"CPointLight", ReportRole::None};
 const TypeId CObjectGroup::ClassTypeId{"CObjectGroup", ReportRole::None};
@@ -47,9 +46,5 @@ CBoard::CBoard(CLevel* level) : CLevelObject(level), m_Body(this) {
     m_Body.SetGroup(physics::GroupBoard);
 }
 
-CBonus::CBonus(CLevel* level) : CLevelObject(level), m_Body(this) {
-    m_Body.CreateShape(physics::ShapeSphere, {20, 20});
-    m_Body.SetGroup(physics::GroupBonuses);
-}
 
 }  // namespace tarn

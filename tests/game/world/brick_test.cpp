@@ -7,6 +7,7 @@
 #include "game/physics/collision_rules.h"
 #include "game/world/brick_feedback_strategy.h"
 #include "game/world/hard_side_brick.h"
+#include "game/world/world_random.h"
 #include "tests/game/world/brick_fixture.h"
 
 namespace tarn {
@@ -17,7 +18,7 @@ using brio::misc::Vector;
 class BrickTest : public test::BrickFixture {
 protected:
     BrickTest() { MakeLevel(); }
-    ~BrickTest() override { CBrick::Random = [] { return std::rand(); }; }
+    ~BrickTest() override { SetRandomSource(nullptr); }
 };
 
 TEST_F(BrickTest, ARecordWithoutTemplateMakesNoBrick) {
@@ -247,7 +248,7 @@ TEST_F(BrickTest, AFallenBrickDiesScoresAndDrops) {
     record.Bonuses = {{L"a", 20}, {L"b", 30}};
     record.PhysicalState = CBrick::PhysicalNoMovement;
     auto brick = Make(record);
-    CBrick::Random = [] { return 7000; };
+    SetRandomSource([] { return 7000; });
     brick->UpdateFrame();
     EXPECT_TRUE(brick->IsDead());
     const int before = m_Player.GetScore();
