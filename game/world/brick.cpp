@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "binding/corvid/call_lua_function.h"
 #include "engine/core/log.h"
+#include "engine/lua/lua.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
@@ -14,12 +16,14 @@
 #include "game/physics/collision_rules.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/player.h"
+#include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/dead_time_feedback.h"
 #include "game/world/game_timers.h"
 #include "game/world/hard_side_brick.h"
 #include "game/world/level.h"
+#include "game/world/script_thread_manager.h"
 #include "game/world/timer_names.h"
 #include "game/world/world_random.h"
 
@@ -87,6 +91,7 @@ bool CBrick::InitFromTemplate(const le::Brick& record) {
         }
     }
 
+    BuildScripts(record);
     if (!m_BrickCollisionFunction.empty() || m_Body.GetPlaneJointMode() == physics::PlaneRestrained)
         physics::CPhysicsManager::Instance().SetActorGroupMode(m_Body, physics::GroupBricks, physics::GroupModeReport);
 
@@ -114,6 +119,50 @@ void CBrick::MakeFeedback() {
     const float delay = ConstantsChild(L"feed_back_bricks").GetChild(L"phisycal_bricks").GetFloatValue(L"pre_dead_delay");
     m_Feedback = std::make_shared<CDeadTimeFeedback>(*this, timer, delay);
     m_PhysicalBrick = true;
+}
+
+void CBrick::BuildScripts(const le::Brick& record) {
+    brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
+    const std::string prefix = "brick_script" + std::to_string(ScriptCounter);
+    struct Kind {
+        const std::string& text;
+        const char* suffix;
+        const char* head;
+        std::string& name;
+    } const kinds[] = {
+        {record.Scripts[2], "_destroy", "(self)\n", m_DestroyFunction},
+        {record.Scripts[0], "_brickcoll", "(self, brick)\nWait(0)\n", m_BrickCollisionFunction},
+        {record.Scripts[1], "_ballcoll", "(self, ball)\nWait(0)\n", m_BallCollisionFunction},
+    };
+    bool any = false;
+    for (const Kind& kind : kinds) {
+        if (kind.text.empty()) continue;
+        any = true;
+        kind.name = prefix + kind.suffix;
+        if (lua) lua->Run("function " + kind.name + kind.head + kind.text + "\nend");
+    }
+    if (any) ++ScriptCounter;
+}
+
+template <typename... Others>
+void CBrick::StartScript(const std::string& function, Others*... others) {
+    // Bricks and balls arrive as nil until the state binds their script classes.
+    if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
+        corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", function, this, others...);
+}
+
+void CBrick::OnBrickCollision(CBrick* other) {
+    if (IsDead()) return;
+    if (m_Body.GetPlaneJointMode() == physics::PlaneRestrained) SetDead(true);
+    if (!m_BrickCollisionFunction.empty()) StartScript(m_BrickCollisionFunction, other);
+}
+
+void CBrick::OnBallCollision(CBall* ball) {
+    if (!m_BallCollisionFunction.empty()) StartScript(m_BallCollisionFunction, ball);
+}
+
+void CBrick::OnWallCollision() {
+    if (m_Body.GetPlaneJointMode() == physics::PlaneRestrained) SetDead(true);
 }
 
 void CBrick::Hit(const brio::misc::Vector<float>& point) {
@@ -296,6 +345,7 @@ void CBrick::Destroy() {
     NotifyOwnerDestroyed();
     CLevel* level = GetLevel();
     if (level && level->GetPlayer()) level->GetPlayer()->SetScore(level->GetPlayer()->GetScore() + m_Score);
+    if (!m_DestroyFunction.empty()) StartScript(m_DestroyFunction);
     if (m_BonusChances.empty() || !level) return;
     const float r = static_cast<float>(DrawRandom() % 10000) / 100.0f;
     const std::wstring id = ChooseBonus(m_BonusChances, r);

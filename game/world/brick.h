@@ -23,6 +23,7 @@ namespace le {
 struct Brick;
 }
 
+class CBall;
 class CBrickHpStrategy;
 class CBrickFeedbackStrategy;
 
@@ -137,6 +138,17 @@ public:
     /// Plain flag word for doubles and editors: no bit is applied to the body.
     void SetFlags(std::uint32_t flags) { m_Flags = flags; }
 
+    // Collision hooks of the physics reports.
+    /// Another brick touched this one: a restrained brick dies; a living one starts its brick script.
+    virtual void OnBrickCollision(CBrick* other);
+    /// A ball touched the brick: its ball script starts, dead or not.
+    virtual void OnBallCollision(CBall* ball);
+    /// Anything but a brick touched it: a restrained brick dies.
+    virtual void OnWallCollision();
+    const std::string& GetDestroyFunction() const { return m_DestroyFunction; }
+    const std::string& GetBrickCollisionFunction() const { return m_BrickCollisionFunction; }
+    const std::string& GetBallCollisionFunction() const { return m_BallCollisionFunction; }
+
     /// The level's per-frame step: the animation, then the effects.
     virtual void UpdateFrame() { Update(); }
     /// Dead, and its hit feedback (if any) has ended.
@@ -155,6 +167,11 @@ public:
 private:
     void ApplyFlag(std::uint32_t flag, bool raised);
     void MakeFeedback();
+    /// Defines the record's script texts as numbered functions in the level's script state.
+    void BuildScripts(const le::Brick& record);
+    /// Starts the function as a script thread through CreateScript with the brick and other.
+    template <typename... Others>
+    void StartScript(const std::string& function, Others*... others);
     brio::misc::Matrix<float> PictureMatrix() const;
 
     std::wstring m_Id;
