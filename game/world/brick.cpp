@@ -10,7 +10,9 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
+#include "game/effects/brick_phasing_effect.h"
 #include "game/effects/effect.h"
+#include "game/effects/gem_brick_effect.h"
 #include "game/effects/effects_factory.h"
 #include "game/level_data/level_object.h"
 #include "game/physics/collision_rules.h"
@@ -84,6 +86,16 @@ bool CBrick::InitFromTemplate(const le::Brick& record) {
     SetHp(record.Hp);
     m_Color = record.Color;
 
+    for (const EffectDataPtr& data : record.Effects) {
+        if (!data) continue;
+        if (data->GetType() == L"gem_brick_effect")
+            AddEffect(new CGemBrickEffect(data, L"gem_brick_effect"));
+        else if (data->GetType() == L"phasing_effect")
+            AddEffect(new CBrickPhasingEffect(data, std::wstring()));
+        else
+            AddEffect(new CBrickDataEffect(data, std::wstring()));
+    }
+
     if (const EffectDataPtr& destroy = m_Template->GetDestroyEffect()) {
         if (EffectPtr effect = CEffectsFactory::Instance().CreateAndLoadEffect(destroy->GetId())) {
             m_DestructionEffect = effect;
@@ -151,14 +163,14 @@ void CBrick::StartScript(const std::string& function, Others*... others) {
         corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", function, this, others...);
 }
 
-void CBrick::OnBrickCollision(CBrick* other) {
+void CBrick::OnBrickCollision(physics::IPhysicsOwner& other) {
     if (IsDead()) return;
     if (m_Body.GetPlaneJointMode() == physics::PlaneRestrained) SetDead(true);
-    if (!m_BrickCollisionFunction.empty()) StartScript(m_BrickCollisionFunction, other);
+    if (!m_BrickCollisionFunction.empty()) StartScript(m_BrickCollisionFunction, dynamic_cast<CBrick*>(&other));
 }
 
-void CBrick::OnBallCollision(CBall* ball) {
-    if (!m_BallCollisionFunction.empty()) StartScript(m_BallCollisionFunction, ball);
+void CBrick::OnBallCollision(physics::IPhysicsOwner& ball) {
+    if (!m_BallCollisionFunction.empty()) StartScript(m_BallCollisionFunction, dynamic_cast<CBall*>(&ball));
 }
 
 void CBrick::OnWallCollision() {
@@ -279,6 +291,26 @@ void CBrick::SetDestructionEffect(const EffectPtr& effect) {
     if (m_DestructionEffect) RemoveEffect(m_DestructionEffect.get());
     m_DestructionEffect = effect;
     if (effect) AddEffect(effect);
+}
+
+namespace {
+
+constexpr const wchar_t* ScriptPhasingName = L"brick_phasing_effect_from_script";
+
+}  // namespace
+
+void CBrick::AddPhasing(int alpha, float period, float changeTime, float timeOffset) {
+    RemovePhasing();
+    boost::intrusive_ptr<CPhasingEffectData> data(new CPhasingEffectData);
+    data->SetAlpha(alpha);
+    data->SetPeriod(period);
+    data->SetAlphaChangeTime(changeTime);
+    data->SetTimeOffset(timeOffset);
+    AddEffect(new CBrickPhasingEffect(data, ScriptPhasingName));
+}
+
+void CBrick::RemovePhasing() {
+    if (CEffect* phasing = FindEffect(ScriptPhasingName)) RemoveEffect(phasing);
 }
 
 void CBrick::DoUpdate() {

@@ -109,6 +109,10 @@ public:
     /// Replaces the destruction effect in the effect list; null clears it.
     void SetDestructionEffect(const EffectPtr& effect);
     const EffectPtr& GetDestructionEffect() const { return m_DestructionEffect; }
+    /// Replaces the scripts' phasing with one of these values (milliseconds; alpha of the faded phase).
+    void AddPhasing(int alpha, float period, float changeTime, float timeOffset);
+    /// Removes the scripts' phasing; the brick keeps the colour and flag 32 it last gave.
+    void RemovePhasing();
 
     void AddImpulseAtPos(const brio::misc::Vector<float>& force, const brio::misc::Vector<float>& point) {
         m_Body.AddForceAtPos(force, point);
@@ -140,11 +144,11 @@ public:
 
     // Collision hooks of the physics reports.
     /// Another brick touched this one: a restrained brick dies; a living one starts its brick script.
-    virtual void OnBrickCollision(CBrick* other);
+    void OnBrickCollision(physics::IPhysicsOwner& other) override;
     /// A ball touched the brick: its ball script starts, dead or not.
-    virtual void OnBallCollision(CBall* ball);
+    void OnBallCollision(physics::IPhysicsOwner& ball) override;
     /// Anything but a brick touched it: a restrained brick dies.
-    virtual void OnWallCollision();
+    void OnWallCollision() override;
     const std::string& GetDestroyFunction() const { return m_DestroyFunction; }
     const std::string& GetBrickCollisionFunction() const { return m_BrickCollisionFunction; }
     const std::string& GetBallCollisionFunction() const { return m_BallCollisionFunction; }

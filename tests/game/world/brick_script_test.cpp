@@ -6,6 +6,7 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "engine/lua/lua.h"
+#include "game/world/ball.h"
 #include "tests/game/world/brick_fixture.h"
 
 namespace tarn {
@@ -92,10 +93,11 @@ TEST_F(BrickScriptTest, CollisionHooks) {
         auto brick = Make(record);
         if (c.dead) brick->SetDead(true);
         CBrick other;
+        CBall ball;
         if (c.byBall)
-            brick->OnBallCollision(nullptr);
+            brick->OnBallCollision(ball);
         else
-            brick->OnBrickCollision(&other);
+            brick->OnBrickCollision(other);
         EXPECT_EQ(Started(), c.started);
         EXPECT_EQ(brick->IsDead(), c.deadAfter);
     }
@@ -119,7 +121,8 @@ TEST_F(BrickScriptTest, AMissingFunctionIsReportedAndABadScriptLeavesTheBrickPla
     EXPECT_FALSE(m_Reports.empty());  // the compile error
     EXPECT_EQ(brick->GetBallCollisionFunction(), "brick_script0_ballcoll");
     m_Reports.clear();
-    brick->OnBallCollision(nullptr);
+    CBall ball;
+    brick->OnBallCollision(ball);
     ASSERT_EQ(m_Reports.size(), 1u);
     EXPECT_EQ(m_Reports[0], "CallLuaFunction: error - can't find function CreateScript.");
     brick->Hit({100, 90});
