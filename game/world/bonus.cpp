@@ -8,6 +8,7 @@
 #include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
 #include "game/physics/collision_rules.h"
+#include "game/player/profile_manager.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
@@ -131,7 +132,7 @@ void CBonus::DoUpdate() {
         }
         if (m_Body.GetVelocity().y > 0 && !m_HelpShown) {
             m_HelpShown = true;
-            OnFirstFall();
+            TryHelp();
         }
     }
     if (GetLevel() && GetPos().y >= rect.y + rect.height + h / 2) {
@@ -139,6 +140,15 @@ void CBonus::DoUpdate() {
         return;
     }
     if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
+}
+
+void CBonus::TryHelp() {
+    const CProfileManager& profiles = CProfileManager::Instance();
+    CProfile* profile = profiles.GetCurrentProfile();
+    if (!profile || !profile->IsShow() || !profiles.HasAction(m_Id) || profile->HasAction(m_Id) || m_Id.empty())
+        return;
+    OpenHelp();
+    profile->AddAction(m_Id);
 }
 
 void CBonus::DoDraw(brio::graphics::CRenderer& renderer) {

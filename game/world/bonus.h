@@ -51,12 +51,16 @@ public:
     void DoDraw(brio::graphics::CRenderer& renderer) override;
     void DoDrawShadow(brio::graphics::CRenderer& renderer) override;
 
-    /// Called once when a thrown capsule first falls; the help bubble comes with the catch.
-    virtual void OnFirstFall() {}
+    /// The help bubble about the kind, once per profile: when a thrown capsule first falls and the
+    /// current profile shows bubble help and has not yet seen the kind (an action the profile manager
+    /// knows), the kind is recorded and the bubble opens. Its window comes with the game's windows;
+    /// here it is the hook.
+    virtual void OpenHelp() {}
 
 private:
     void LoadVisuals(const brio::core::CSettingsGroup& kind);
     void Throw(float speed);
+    void TryHelp();
 
     physics::CPhysicsBody m_Body;
     brio::graphics::CImage m_Picture;

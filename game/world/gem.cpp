@@ -11,6 +11,7 @@
 #include "game/fx/sound_player.h"
 #include "game/physics/collision_rules.h"
 #include "game/player/player.h"
+#include "game/player/profile_manager.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
@@ -88,13 +89,30 @@ void CGem::DoUpdate() {
     }
     if (m_Body.GetVelocity().y > 0 && !m_HintTried) {
         m_HintTried = true;
-        OnFirstFall();
+        TryHint();
     }
     if (GetLevel() && GetPos().y >= rect.y + rect.height + h / 2) {
         SetDead(true);
         return;
     }
     if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
+}
+
+void CGem::TryHint() {
+    const CProfileManager& profiles = CProfileManager::Instance();
+    CProfile* profile = profiles.GetCurrentProfile();
+    if (!profile || profile->HasAction(L"first_gem") || !profile->IsShow() || !profiles.HasAction(L"first_gem")) return;
+    profile->AddAction(L"first_gem");
+    OpenHint();
+}
+
+std::wstring CGem::FormatHintText(const std::wstring& text, int value) {
+    for (std::size_t at = text.find(L'%'); at != std::wstring::npos && at + 1 < text.size();
+         at = text.find(L'%', at + 1)) {
+        if (text[at + 1] == L'i' || text[at + 1] == L'd')
+            return text.substr(0, at) + std::to_wstring(value) + text.substr(at + 2);
+    }
+    return text;
 }
 
 void CGem::OnBoardTrigger(physics::IPhysicsOwner& board) {

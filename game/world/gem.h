@@ -41,11 +41,17 @@ public:
     /// The catch: once, for a living gem.
     void OnBoardTrigger(physics::IPhysicsOwner& board) override;
 
-    /// Called once, when the gem first falls; the hint window comes with the game's windows.
-    virtual void OnFirstFall() {}
+    /// The gem hint, once per profile: when the gem first falls and the current profile shows bubble
+    /// help and has not yet seen the known action "first_gem", the action is recorded and the hint
+    /// opens. Its window comes with the game's windows; here it is the hook.
+    virtual void OpenHint() {}
+    /// The hint label's text with its first integer placeholder ("%i" or "%d") replaced by value and
+    /// everything else kept as written (the text is never used as a format).
+    static std::wstring FormatHintText(const std::wstring& text, int value);
 
 private:
     void Resize(float size);
+    void TryHint();
 
     brio::core::CTimer* m_Timer;  // owned
     brio::graphics::CImage m_Image;

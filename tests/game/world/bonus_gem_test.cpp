@@ -7,7 +7,9 @@
 
 #include "game/world/bonus.h"
 #include "game/world/gem.h"
+#include "game/player/profile_manager.h"
 #include "game/world/world_random.h"
+#include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn {
@@ -93,21 +95,6 @@ TEST_F(BonusGemTest, AnUnknownKindIsDeadAtOnce) {
     EXPECT_TRUE(bonus.IsDead());
 }
 
-TEST_F(BonusGemTest, AThrownCapsuleFallsForTheFirstTimeOnce) {
-    struct Counting : CBonus {
-        using CBonus::CBonus;
-        void OnFirstFall() override { ++falls; }
-        int falls = 0;
-    };
-    boost::intrusive_ptr<Counting> bonus(new Counting(L"wide", {400, 300}, 0, true));
-    m_Level->AddBonus(bonus);
-    for (const float vy : {-5.0f, 5.0f, 5.0f}) {
-        bonus->GetBody().SetVelocity(0, vy);
-        bonus->Update();
-    }
-    EXPECT_EQ(bonus->falls, 1);
-}
-
 TEST_F(BonusGemTest, AGemGrowsToItsStandardSize) {
     Constants(R"(<gems><sizes def_size="30"/><delays to_def_size_transform_delay="700"/></gems>)");
     auto gem = Added(new CGem(L"", 10));
@@ -154,6 +141,68 @@ TEST_F(BonusGemTest, TwoBoardReportsCatchAGemOnce) {
     EXPECT_TRUE(gem->IsDead());
     EXPECT_EQ(m_Player.GetGems(), 1);
     EXPECT_EQ(m_Player.GetScore(), score + 25);
+}
+
+TEST_F(BonusGemTest, HintsOpenOncePerObjectAndOncePerProfile) {
+    struct Hinting : CGem {
+        void OpenHint() override { ++hints; }
+        int hints = 0;
+    };
+    Constants(R"(<bubble_help><actions><action name="first_gem"/><action name="wide"/></actions></bubble_help>)");
+    brio::test::TempDir folder("gem_hint");
+    CProfileManager& profiles = CProfileManager::Instance();
+    profiles.SetFolder(folder.Path().wstring());
+    profiles.Load();
+    CProfile* quiet = profiles.CreateProfile(L"quiet", true);
+    quiet->SetShow(false);
+    const auto fall = [&] {
+        boost::intrusive_ptr<Hinting> gem(new Hinting);
+        m_Level->AddGem(gem);
+        gem->SetPos(400, 300);
+        for (int i = 0; i < 3; ++i) {
+            gem->SetVelocity(0, 5);
+            gem->Update();
+        }
+        return gem->hints;
+    };
+    struct Helping : CBonus {
+        using CBonus::CBonus;
+        void OpenHelp() override { ++helps; }
+        int helps = 0;
+    };
+    const auto capsule = [&](const wchar_t* id) {
+        boost::intrusive_ptr<Helping> bonus(new Helping(id, {400, 300}, 0, true));
+        m_Level->AddBonus(bonus);
+        for (const float vy : {-5.0f, 5.0f, 5.0f}) {
+            bonus->GetBody().SetVelocity(0, vy);
+            bonus->Update();
+        }
+        return bonus->helps;
+    };
+    EXPECT_EQ(fall(), 0);  // bubble help off
+    EXPECT_EQ(capsule(L"wide"), 0);
+    CProfile* player = profiles.CreateProfile(L"player", true);
+    player->SetShow(true);
+    EXPECT_EQ(fall(), 1);
+    EXPECT_TRUE(player->HasAction(L"first_gem"));
+    EXPECT_EQ(fall(), 0);  // this profile has seen it
+    EXPECT_EQ(capsule(L"wide"), 1);
+    EXPECT_EQ(capsule(L"wide"), 0);
+    EXPECT_TRUE(player->HasAction(L"wide"));
+    profiles.DeleteProfile(L"player");
+    profiles.DeleteProfile(L"quiet");
+}
+
+TEST(GemHintText, OnlyTheFirstIntegerPlaceholderIsReplaced) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* shown;
+    } cases[] = {{L"every %i gems", L"every 5 gems"},
+                 {L"%d gems, %i", L"5 gems, %i"},
+                 {L"100% sure %s %i", L"100% sure %s 5"},
+                 {L"no number", L"no number"},
+                 {L"ends in %", L"ends in %"}};
+    for (const auto& c : cases) EXPECT_EQ(CGem::FormatHintText(c.text, 5), c.shown);
 }
 
 }  // namespace
