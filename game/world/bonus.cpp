@@ -8,7 +8,7 @@
 #include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
 #include "game/physics/collision_rules.h"
-#include "game/player/profile_manager.h"
+#include "game/world/falling_object.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
@@ -114,41 +114,21 @@ void CBonus::OnAddedToLevel() {
 }
 
 void CBonus::DoUpdate() {
-    const float w = m_Body.GetWidth();
-    const float h = m_Body.GetHeight();
     const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();
     if (m_Thrown) {
         const float delta = m_Timer ? m_Timer->GetFrameDelta() : 0.0f;
         m_Body.AddForceAtPos({0, m_Pull * delta / 1000}, GetPos());
-        if (GetLevel()) {
-            auto bounce = [this](float x, float y, bool flipX) {
-                const brio::misc::Vector<float> v = m_Body.GetVelocity();
-                m_Body.SetPos(x, y);
-                m_Body.SetVelocity(flipX ? -v.x : v.x, flipX ? v.y : -v.y);
-            };
-            if (GetPos().x <= w / 2) bounce(w / 2, GetPos().y, true);
-            if (GetPos().x >= rect.width - w / 2) bounce(rect.width - w / 2, GetPos().y, true);
-            if (GetPos().y <= h / 2) bounce(GetPos().x, h / 2, false);
-        }
+        if (GetLevel()) BounceOffFieldSides(m_Body, rect);
         if (m_Body.GetVelocity().y > 0 && !m_HelpShown) {
             m_HelpShown = true;
-            TryHelp();
+            if (TakeFirstAction(m_Id)) OpenHelp();
         }
     }
-    if (GetLevel() && GetPos().y >= rect.y + rect.height + h / 2) {
+    if (GetLevel() && IsBelowField(m_Body, rect)) {
         SetDead(true);
         return;
     }
     if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
-}
-
-void CBonus::TryHelp() {
-    const CProfileManager& profiles = CProfileManager::Instance();
-    CProfile* profile = profiles.GetCurrentProfile();
-    if (!profile || !profile->IsShow() || !profiles.HasAction(m_Id) || profile->HasAction(m_Id) || m_Id.empty())
-        return;
-    OpenHelp();
-    profile->AddAction(m_Id);
 }
 
 void CBonus::DoDraw(brio::graphics::CRenderer& renderer) {

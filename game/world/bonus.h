@@ -60,7 +60,6 @@ public:
 private:
     void LoadVisuals(const brio::core::CSettingsGroup& kind);
     void Throw(float speed);
-    void TryHelp();
 
     physics::CPhysicsBody m_Body;
     brio::graphics::CImage m_Picture;

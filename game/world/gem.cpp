@@ -11,7 +11,7 @@
 #include "game/fx/sound_player.h"
 #include "game/physics/collision_rules.h"
 #include "game/player/player.h"
-#include "game/player/profile_manager.h"
+#include "game/world/falling_object.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
@@ -74,36 +74,17 @@ void CGem::DoUpdate() {
     const float delta = m_Timer ? m_Timer->GetFrameDelta() : 0.0f;
     m_Body.AddForceAtPos({0, m_Gravity * delta / 1000}, GetPos());
 
-    const float w = m_Body.GetWidth();
-    const float h = m_Body.GetHeight();
     const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();
-    if (GetLevel()) {
-        auto bounce = [this](float x, float y, bool flipX) {
-            const brio::misc::Vector<float> v = m_Body.GetVelocity();
-            m_Body.SetPos(x, y);
-            m_Body.SetVelocity(flipX ? -v.x : v.x, flipX ? v.y : -v.y);
-        };
-        if (GetPos().x <= w / 2) bounce(w / 2, GetPos().y, true);
-        if (GetPos().x >= rect.width - w / 2) bounce(rect.width - w / 2, GetPos().y, true);
-        if (GetPos().y <= h / 2) bounce(GetPos().x, h / 2, false);
-    }
+    if (GetLevel()) BounceOffFieldSides(m_Body, rect);
     if (m_Body.GetVelocity().y > 0 && !m_HintTried) {
         m_HintTried = true;
-        TryHint();
+        if (TakeFirstAction(L"first_gem")) OpenHint();
     }
-    if (GetLevel() && GetPos().y >= rect.y + rect.height + h / 2) {
+    if (GetLevel() && IsBelowField(m_Body, rect)) {
         SetDead(true);
         return;
     }
     if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
-}
-
-void CGem::TryHint() {
-    const CProfileManager& profiles = CProfileManager::Instance();
-    CProfile* profile = profiles.GetCurrentProfile();
-    if (!profile || profile->HasAction(L"first_gem") || !profile->IsShow() || !profiles.HasAction(L"first_gem")) return;
-    profile->AddAction(L"first_gem");
-    OpenHint();
 }
 
 std::wstring CGem::FormatHintText(const std::wstring& text, int value) {

@@ -51,7 +51,6 @@ public:
 
 private:
     void Resize(float size);
-    void TryHint();
 
     brio::core::CTimer* m_Timer;  // owned
     brio::graphics::CImage m_Image;
