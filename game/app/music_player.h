@@ -26,8 +26,10 @@ namespace tarn {
 
 class CMusicPlayer {
 public:
-    /// Made on first use, kept for the run.
+    /// The game's player: made on first use, kept for the run.
     static CMusicPlayer& Instance();
+    /// A player of its own (the level editor and the tests); the game uses Instance.
+    CMusicPlayer() = default;
 
     /// The manager to play through; null (the default) means the application's. Without one the
     /// player starts nothing.
@@ -62,8 +64,6 @@ public:
     const std::deque<std::wstring>& GetHistory() const { return m_History; }
 
 private:
-    CMusicPlayer() = default;
-
     brio::sound::CAudioManager* GetAudioManager() const;
     const brio::core::CSettingsGroup& GetMusicSettings() const;
     std::wstring PickNextFile(const std::wstring& group) const;
