@@ -136,8 +136,8 @@ void CMusicPlayer::Play(const std::wstring& group) {
     }
     brio::sound::CAudioManager* audio = GetAudioManager();
     const brio::core::CSettingsGroup& start = GetMusicSettings().GetChild(L"start");
-    const bool keepsPlaying = !m_History.empty() && m_History.back() == m_PendingFile && audio &&
-                              audio->IsSoundPlaying(m_Handle);
+    const bool keepsPlaying =
+        !m_History.empty() && m_History.back() == m_PendingFile && audio && audio->IsSoundPlaying(m_Handle);
     if (!keepsPlaying) {
         StopWithoutSlide();
         m_Handle = Start(m_PendingFile, start.GetFloatValue(L"start_volume"), 1);
@@ -146,7 +146,8 @@ void CMusicPlayer::Play(const std::wstring& group) {
             PushHistory(m_PendingFile);
         }
     }
-    if (audio) audio->SetVolume(m_Handle, start.GetFloatValue(L"end_volume"), start.GetFloatValue(L"time"), 0.0f);
+    if (audio)
+        audio->SetVolume(m_Handle, start.GetFloatValue(L"end_volume"), start.GetFloatValue(L"time"), 0.0f);
     m_PendingFile.clear();
 }
 

@@ -28,7 +28,8 @@ CFileChecker::~CFileChecker() {
 
 void CFileChecker::Run(const std::wstring& path) {
     if (m_Worker.IsBusy()) {
-        GetLuaLogChannel().LogString(brio::core::Warning, "CFileChecker::Run: a check is running; the new one is refused");
+        GetLuaLogChannel().LogString(brio::core::Warning,
+                                     "CFileChecker::Run: a check is running; the new one is refused");
         return;
     }
     // Begin clears the pause; a pause asked for before the run holds for it.

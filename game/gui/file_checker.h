@@ -66,7 +66,7 @@ private:
     void TakeChangedFiles();
 
     std::wstring m_ListPath;
-    FileInfoList m_WorkerFiles;  // written by the worker while the state is StateChecking
+    FileInfoList m_WorkerFiles;   // written by the worker while the state is StateChecking
     FileInfoList m_ChangedFiles;  // main thread
     unsigned int m_RunCount = 0;
     unsigned int m_TakenRun = 0;

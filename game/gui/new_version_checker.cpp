@@ -42,7 +42,8 @@ bool CNewVersionChecker::IsNewer(const brio::misc::Vector<int>& a, const brio::m
 }
 
 void CNewVersionChecker::SetParent(brio::gui::CBaseWidget* parent) {
-    if (parent && !IsWorkStarted()) CGameOptions::Instance().GetUpdateOptions().LastAttemptTime = GetCurrTime();
+    if (parent && !IsWorkStarted())
+        CGameOptions::Instance().GetUpdateOptions().LastAttemptTime = GetCurrTime();
     CThreadWidget::SetParent(parent);
 }
 
@@ -77,7 +78,8 @@ void CNewVersionChecker::DoUpdate() {
     if (!IsDone() || m_NewestVersion == m_RunningVersion) return;
     GameUpdateOptions& options = CGameOptions::Instance().GetUpdateOptions();
     options.AvailableNewVersion = true;
-    if (options.VersionInfo.Version != m_NewestVersion && options.LastAttemptResult == GameUpdateOptions::Denied)
+    if (options.VersionInfo.Version != m_NewestVersion &&
+        options.LastAttemptResult == GameUpdateOptions::Denied)
         options.LastAttemptResult = GameUpdateOptions::Allowed;
     options.VersionInfo.Version = m_NewestVersion;
     options.VersionInfo.CriticalChanges = m_CriticalChanges;

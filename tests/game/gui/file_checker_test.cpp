@@ -118,11 +118,12 @@ TEST_F(FileCheckerTest, ReportsMissingAndDifferingFiles) {
 TEST_F(FileCheckerTest, ChangedEntriesCarryTheirValues) {
     Write("abc", "abc");
     CFileChecker checker(L"checker");
-    RunToEnd(checker, WriteList({
-                          "location=\"http://a/one.zip\" " + Name("abc") + "crc=\"7\" size=\"123\" zip=\"true\"",
-                          "location=\"two\" " + Name("gone") + "size=\"4294967295\" zip=\"True\"",
-                          Name("gone2") + "size=\"big\" zip=\"1\"",
-                      }));
+    RunToEnd(checker,
+             WriteList({
+                 "location=\"http://a/one.zip\" " + Name("abc") + "crc=\"7\" size=\"123\" zip=\"true\"",
+                 "location=\"two\" " + Name("gone") + "size=\"4294967295\" zip=\"True\"",
+                 Name("gone2") + "size=\"big\" zip=\"1\"",
+             }));
     const std::vector<CFileChecker::FileInfo> changed = Changed(checker);
     ASSERT_EQ(changed.size(), 3u);
     EXPECT_EQ(changed[0].Location, L"http://a/one.zip");
@@ -177,7 +178,8 @@ TEST_F(FileCheckerTest, ProgressRisesByEntry) {
     ASSERT_EQ(window.seen.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(window.seen[i].progress, expected[i]) << i;
-        EXPECT_EQ(window.seen[i].state, i < 4 ? CFileChecker::StateChecking : CFileChecker::StateCheckingEnded);
+        EXPECT_EQ(window.seen[i].state,
+                  i < 4 ? CFileChecker::StateChecking : CFileChecker::StateCheckingEnded);
     }
 }
 
@@ -185,8 +187,8 @@ TEST_F(FileCheckerTest, AbortReturnsOnceTheWorkerHasLeftAndKeepsWhatItFound) {
     Write("waits", "");
     boost::intrusive_ptr<SteppedChecker> checker(new SteppedChecker);
     checker->waitForAbort = m_Dir.File("waits");
-    checker->Run(WriteList({Name("gone1") + "location=\"1\"", Name("waits") + "crc=\"5\"", Name("gone3"),
-                            Name("gone4")}));
+    checker->Run(WriteList(
+        {Name("gone1") + "location=\"1\"", Name("waits") + "crc=\"5\"", Name("gone3"), Name("gone4")}));
     ASSERT_TRUE(WaitUntil([&] { return checker->entered == 1; }));
     checker->Abort();
     EXPECT_EQ(checker->GetState(), CFileChecker::StateAborted);
@@ -227,7 +229,8 @@ TEST_F(FileCheckerTest, RunWhileCheckingIsRefusedAndReleaseWaits) {
     checker->Run(WriteList({Name("a"), Name("a")}));
     ASSERT_TRUE(WaitUntil([&] { return checker->entered == 1; }));
     checker->Run(m_Dir.File("other.xml"));
-    EXPECT_TRUE(WaitUntil([&] { return m_Log.HasRecord(L"lua", brio::core::Warning, L"a check is running"); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return m_Log.HasRecord(L"lua", brio::core::Warning, L"a check is running"); }));
     EXPECT_EQ(checker->GetState(), CFileChecker::StateChecking);
     EXPECT_EQ(checker->EnumChangedFiles(), 0u);
     checker.reset();  // aborts, lets the entry through and waits for the worker

@@ -45,7 +45,11 @@ class GatedWidget : public CThreadWidget {
 public:
     GatedWidget(std::atomic<bool>& release, std::atomic<bool>& releasing, std::atomic<int>& runs,
                 std::atomic<bool>& finished)
-        : CThreadWidget(L"gated"), m_Release(release), m_Releasing(releasing), m_Runs(runs), m_Finished(finished) {}
+        : CThreadWidget(L"gated"),
+          m_Release(release),
+          m_Releasing(releasing),
+          m_Runs(runs),
+          m_Finished(finished) {}
     ~GatedWidget() override {
         m_Releasing = true;
         JoinWorker();
