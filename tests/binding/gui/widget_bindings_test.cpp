@@ -131,7 +131,7 @@ TEST_F(GuiBindingTest, CountedPointersSwapAndConvert) {
         {"__cast(a, brio.gui.CBaseWidget).GetId()", "two"},
         {"win.GetChildWindow().get()", "nil"},
         {"__get_typeex(__const(win.get()).GetChildWindow())", "brio.gui.CBaseWindowPtrT const owned"},
-        {"win.GetAbsPos(false).x", "0"},
+        {"win.GetAbsPos(false).X", "0"},
     };
     ExpectAll(cases);
     EXPECT_NE(Run("__const(a).swap(b)"), "");
