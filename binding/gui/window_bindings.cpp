@@ -31,6 +31,9 @@ const WindowPtr GetConstChildWindow(const CBaseWindow& window) {
 WindowPtr GetChildWindow(CBaseWindow& window) {
     return window.GetChildWindow();
 }
+CBaseWindow* GetParentWindow(CBaseWindow& window) {
+    return window.GetParentWindow();
+}
 
 ci::CustomClass<CBaseWindow>* DeclareBaseWindow() {
     using W = CBaseWindow;
@@ -42,7 +45,7 @@ ci::CustomClass<CBaseWindow>* DeclareBaseWindow() {
         .DeclareMethod("AddChildWindow", &AddChildWindow)
         .DeclareMethod("RemoveChildWindow", &W::RemoveChildWindow)
         .DeclareMethod("GetAbsPos", &W::GetAbsPos)
-        .DeclareMethod("GetParentWindow", &W::GetParentWindow)
+        .DeclareMethod("GetParentWindow", &GetParentWindow)
         .DeclareMethod("GetChildWindow", &GetConstChildWindow)
         .DeclareMethod("GetChildWindow", &GetChildWindow);
     return cls;
