@@ -1,5 +1,6 @@
 // A script state with the engine's whole script interface, for the tests of brio.gui, and a probe
-// widget class "ProbeWidget" (a CWidget counting its destructions) bound beside it.
+// widget class "ProbeWidget" bound beside it: a CWidget that counts its destructions and records the
+// events its children raise.
 #pragma once
 
 #include <lua.hpp>
@@ -13,6 +14,8 @@ namespace brio::gui::test {
 struct ProbeWidget : CWidget {
     explicit ProbeWidget(const std::wstring& id) : CWidget(id) {}
     ~ProbeWidget() override { ++destroyed; }
+    void OnChildAction(const std::wstring& event, CWidget*) override { events += event + L";"; }
+    std::wstring events;
     static inline int destroyed = 0;
 };
 
