@@ -7,9 +7,26 @@
 #include <string>
 
 #include "binding/corvid/corvid.h"
+#include "engine/gui/button_widget.h"
+#include "engine/gui/label_widget.h"
 #include "engine/misc/generic_iterator.h"
 
 namespace corvid::impl {
+
+/// The toolkit's enumerations take numbers as int parameters do, and read "int" in signatures.
+template <class E>
+struct IntEnumParam : NumberParam<E> {
+    static ShortString TypeName(CHost*) { return "int"; }
+};
+template <>
+struct ParameterMatcher<brio::gui::CBaseWidget::MouseButtons>
+    : IntEnumParam<brio::gui::CBaseWidget::MouseButtons> {};
+template <>
+struct ParameterMatcher<brio::gui::CButtonWidget::States> : IntEnumParam<brio::gui::CButtonWidget::States> {};
+template <>
+struct ParameterMatcher<brio::gui::JustificationH> : IntEnumParam<brio::gui::JustificationH> {};
+template <>
+struct ParameterMatcher<brio::gui::JustificationV> : IntEnumParam<brio::gui::JustificationV> {};
 
 /// A counted pointer returned as const by value arrives as a const pointer value.
 template <class T>

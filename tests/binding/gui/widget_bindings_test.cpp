@@ -179,6 +179,21 @@ TEST_F(GuiBindingTest, ArgumentsAreMatchedByKindAndRefusedWithTheCandidates) {
     EXPECT_NE(report.find("Can't match method to call 'brio.gui.CBaseWidget.GetWidget'"), std::string::npos)
         << report;
     EXPECT_NE(report.find("GetWidget(const std.wstring&, bool) const"), std::string::npos) << report;
+    const Case signatures[] = {
+        {"win.SuperOnChar()", "SuperOnChar(wchar_t, int, int, bool)"},
+        {"win.SuperOnMouseDown()", "SuperOnMouseDown(const brio.misc.IntVector&, int, int, bool)"},
+        {"win.DoModal()", "DoModal(brio.gui.CBaseWindowPtrT)"},
+        {"w.RemoveWidget()", "RemoveWidget(brio.gui.CWidgetPtrT)"},
+        {"w.AddWidget()", "AddWidget(const brio.gui.CWidgetPtrT&)"},
+        {"brio.gui.CWidget()", "CWidget(const std.wstring&, unsigned, int)"},
+        {"brio.gui.FloatInsets(1)", "FloatInsets(float, float, float, float)"},
+        {"brio.gui.CWidgetPtrT(1, 2)", "CWidgetPtrT(brio.gui.CWidget*)"},
+        {"brio.gui.CWidgetPtrT(nil).swap()", "swap(brio.gui.CWidgetPtrT&)"},
+    };
+    for (const Case& c : signatures) {
+        const std::string text = Run(c.expression);
+        EXPECT_NE(text.find(c.result), std::string::npos) << c.expression << ": " << text;
+    }
     EXPECT_NE(Run("__const(w).SetFlags(1)"), "");
     EXPECT_NE(Run("brio.gui.CWidget(1)"), "");
     EXPECT_EQ(Eval("w.GetFlags()"), "1");  // nothing was called
