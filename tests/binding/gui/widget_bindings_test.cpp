@@ -2,6 +2,7 @@
 // argument matching.
 #include <gtest/gtest.h>
 
+#include "binding/std/std_bindings.h"
 #include "engine/core/log.h"
 #include "tests/binding/gui/gui_fixture.h"
 
@@ -203,6 +204,33 @@ TEST_F(GuiBindingTest, GetLogIsTheLuaChannel) {
     ASSERT_EQ(Run("log = brio.gui.GetLog() other = brio.lua.GetLog()"), "");
     EXPECT_EQ(Native<core::CSubSystemLogClient>("log"), &lua::GetLog());
     EXPECT_EQ(Native<void>("log"), Native<void>("other"));
+}
+
+}  // namespace
+}  // namespace brio::gui::test
+
+namespace brio::gui::test {
+namespace {
+
+/// A state with the GUI interface but neither the core nor the utility interface.
+class PartialStateTest : public brio::test::ScriptStateTest {
+protected:
+    PartialStateTest() {
+        corvid::RegisterStdBindings(m_Lua);
+        gui::RegisterBindings(m_Lua);
+    }
+};
+
+TEST_F(PartialStateTest, PushesOfUnboundClassesAreReportedAndPushNothing) {
+    EXPECT_EQ(Run("log = brio.gui.GetLog()"),
+              "CreateCustomLuaVariable<ByPtr> can't find GenericClass for "
+              "corvid::impl::CustomClass<brio::core::CSubSystemLogClient>!\n");
+    EXPECT_EQ(Eval("log"), "nil");
+    EXPECT_EQ(Run("size = brio.gui.CWidget('w', 0, 0).GetPreferredSize()"),
+              "CreateCustomLuaVariable<ByVal> can't find GenericClass for "
+              "corvid::impl::CustomClass<brio::misc::Vector<float> >!\n");
+    EXPECT_EQ(Eval("size"), "nil");
+    EXPECT_EQ(Eval("brio.gui.CWidget('w', 4, 0).GetLayer()"), "4");  // the rest works
 }
 
 }  // namespace
