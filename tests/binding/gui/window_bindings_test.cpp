@@ -4,12 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/settings.h"
-#include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/cursor.h"
@@ -18,6 +15,7 @@
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
 #include "platform/fake/window_system.h"
+#include "support/stepped_modal_loop.h"
 #include "support/temp_dir.h"
 #include "tests/binding/gui/gui_fixture.h"
 
@@ -131,33 +129,10 @@ TEST_F(WindowBindingTest, SuperHandlersRunTheBaseRoutingOnly) {
     EXPECT_EQ(Eval("calls"), "2");
 }
 
-/// A nested loop that runs its steps until ExitLoop.
-class StepLoop : public core::CSystemIntegration {
-public:
-    bool Init() override { return true; }
-    void Run() override {}
-    void RequestQuit() override {}
-    void Shutdown() override {}
-    platform::HWindow GetWindow() const override { return nullptr; }
-    void RunModalLoop() override {
-        exit = false;
-        for (std::size_t i = 0; i < steps.size() && !exit; ++i) steps[i]();
-    }
-    void ExitLoop() override { exit = true; }
-    bool CreateOrResizeWindow(bool, bool, unsigned int, unsigned int) override { return true; }
-    platform::LResult WindowProc(platform::HWindow, std::uint32_t, platform::WParam, platform::LParam) override {
-        return 0;
-    }
-    void MessageLoop() override {}
-
-    std::vector<std::function<void()>> steps;
-    bool exit = false;
-};
-
 TEST_F(WindowBindingTest, ScriptRunsAModalWindowThatEndsItselfFromItsHandler) {
     platform::CFakeWindowSystem fake;
     platform::ScopedWindowSystem scope{fake};
-    StepLoop loop;
+    brio::test::SteppedModalLoop loop;
     core::CApplication app;
     app.SetSystemIntegration(&loop);
     ASSERT_EQ(Run(R"(
