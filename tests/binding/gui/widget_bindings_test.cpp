@@ -197,6 +197,7 @@ TEST_F(GuiBindingTest, ArgumentsAreMatchedByKindAndRefusedWithTheCandidates) {
     }
     EXPECT_NE(Run("__const(w).SetFlags(1)"), "");
     EXPECT_NE(Run("brio.gui.CWidget(1)"), "");
+    EXPECT_NE(Run("brio.gui.CBaseWidget()"), "");  // no constructor: not callable
     EXPECT_EQ(Eval("w.GetFlags()"), "1");  // nothing was called
 }
 
