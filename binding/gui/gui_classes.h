@@ -78,11 +78,12 @@ void DeclareWithPtr(ci::DeclaratedNamespace& ns, ci::CustomClass<T>* cls) {
 }
 
 /// A list iterator class, no constructor: a writable iterator declares Get (const), Get, Next, IsEnd,
-/// a read-only one Next, Get (const), IsEnd.
+/// a read-only one Next, Get (const), IsEnd. An iterator keeps the object whose list it walks alive.
 template <class Iterator>
 ci::GenericClass* DeclareListIterator(const char* name) {
     using Element = typename Iterator::Element;
     auto* cls = new ci::CustomClass<Iterator>(name);
+    cls->DeclareDependent();
     if constexpr (std::is_same_v<decltype(std::declval<Iterator&>().Get()), Element&>) {
         cls->DeclareMethod("Get", static_cast<const Element& (Iterator::*)() const>(&Iterator::Get))
             .DeclareMethod("Get", static_cast<Element& (Iterator::*)()>(&Iterator::Get))

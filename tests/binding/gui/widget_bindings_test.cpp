@@ -108,6 +108,26 @@ TEST_F(GuiBindingTest, ObjectsLiveAsLongAsTheirLastReference) {
     ASSERT_EQ(Run("p.RemoveAllWidgets() held = nil"), "");
     Collect();
     EXPECT_EQ(ProbeWidget::destroyed, 3);
+    // An iterator keeps the widget whose children it walks, and the object that `get` of a counted
+    // pointer gave keeps that pointer.
+    ASSERT_EQ(Run("it = ProbeWidget('walked').GetWidgets() p.AddWidget(ProbeWidget('child')) "
+                  "child = p.GetWidget('child').get()"),
+              "");
+    Collect();
+    EXPECT_EQ(ProbeWidget::destroyed, 3);
+    ASSERT_EQ(Run("it = nil p.RemoveAllWidgets()"), "");
+    Collect();
+    EXPECT_EQ(ProbeWidget::destroyed, 4);
+    EXPECT_EQ(Eval("child.GetId()"), "child");
+    ASSERT_EQ(Run("child = nil"), "");
+    Collect();
+    EXPECT_EQ(ProbeWidget::destroyed, 5);
+    // A plain reference to a widget destroyed elsewhere is refused instead of used.
+    ASSERT_EQ(Run("p.AddWidget(ProbeWidget('last')) last = p.GetWidgets().Get().get()"), "");
+    Collect();
+    ASSERT_EQ(Run("p.RemoveAllWidgets()"), "");
+    EXPECT_EQ(ProbeWidget::destroyed, 6);
+    EXPECT_NE(Run("last.GetId()"), "");
     // A window made for a counted pointer from a string stays alive while the pointer holds it.
     ASSERT_EQ(Run("wp = brio.gui.CBaseWindowPtrT(std.wstring('made'))"), "");
     Collect();
