@@ -1,6 +1,6 @@
 // A script state with the engine's whole script interface, for the tests of brio.gui, and a probe
 // widget class "ProbeWidget" bound beside it: a CWidget that counts its destructions and records the
-// events its children raise.
+// events its children raise, with a method Pick overloaded for an int and a bool.
 #pragma once
 
 #include <lua.hpp>
@@ -25,7 +25,10 @@ protected:
         lua::RegisterEngineBindings(m_Lua);
         ProbeWidget::destroyed = 0;
         auto* probe = new corvid::impl::CustomClass<ProbeWidget>("ProbeWidget");
-        probe->DeclareBase<CWidget>().DeclareConstructor<const std::wstring&>();
+        probe->DeclareBase<CWidget>()
+            .DeclareConstructor<const std::wstring&>()
+            .DeclareMethod("Pick", +[](ProbeWidget&, int) { return "int"; })
+            .DeclareMethod("Pick", +[](ProbeWidget&, bool) { return "bool"; });
         m_Lua.Insert(corvid::Namespace("")->AddClass(probe));
     }
 

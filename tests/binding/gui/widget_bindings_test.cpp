@@ -185,6 +185,8 @@ TEST_F(GuiBindingTest, ArgumentsAreMatchedByKindAndRefusedWithTheCandidates) {
         {"(function() w.SetFlags(true) return w.GetFlags() end)()", "1"},  // a boolean for an int
         {"(function() win.SetCanDrag(0) return win.IsCanDrag() end)()", "false"},
         {"win.SuperOnChar('a', 0, 0, false)", "false"},
+        {"ProbeWidget('p').Pick(1)", "int"},
+        {"ProbeWidget('p').Pick(true)", "bool"},
         {"(function() w.SetChildFocused(nil) return 1 end)()", "1"},
         {"__get_type(brio.gui.CLabelWidget(nil, 'text', 'id', 0, 0))", "brio.gui.CLabelWidget"},
         {"__get_type(brio.gui.CPositionChangeEffect(brio.misc.FloatVector(1, 2), 0, 0, nil))",
