@@ -4,8 +4,10 @@
 
 #include "engine/base/number_text.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/color.h"
+#include "engine/graphics/image.h"
 
 namespace brio::gui::description {
 
@@ -87,6 +89,23 @@ bool ReadColor(const core::CSettingsGroup& element, const std::wstring& key, gra
 bool ReadString(const core::CSettingsGroup& element, const std::wstring& key, std::wstring& out) {
     if (!element.IsValue(key)) return false;
     out = element.GetValue(key);
+    return true;
+}
+
+bool ReadPicture(const core::CSettingsGroup& element, const std::wstring& key, graphics::CImage& out) {
+    if (!element.IsValue(key)) return false;
+    const std::wstring& name = element.GetValue(key);
+    out = graphics::CImage(name);
+    if (!out.GetTexture()) LogProblem(element, L"no picture \"" + name + L"\"");
+    return true;
+}
+
+bool ReadFont(const core::CSettingsGroup& element, const std::wstring& key, const graphics::CFont*& out) {
+    if (!element.IsValue(key)) return false;
+    const std::wstring& id = element.GetValue(key);
+    const core::CResourceManager* resources = core::CResourceManager::GetCurrent();
+    out = resources ? resources->GetFont(id) : nullptr;
+    if (!out) LogProblem(element, L"no font \"" + id + L"\"");
     return true;
 }
 

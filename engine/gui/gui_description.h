@@ -13,7 +13,9 @@ class CSettingsGroup;
 }
 namespace brio::graphics {
 struct Color;
-}
+class CFont;
+class CImage;
+}  // namespace brio::graphics
 
 namespace brio::gui::description {
 
@@ -41,6 +43,11 @@ bool ReadBool(const core::CSettingsGroup& element, const std::wstring& key, bool
 /// The colour text form (StringToColor); not checked further.
 bool ReadColor(const core::CSettingsGroup& element, const std::wstring& key, graphics::Color& out);
 bool ReadString(const core::CSettingsGroup& element, const std::wstring& key, std::wstring& out);
+
+/// The picture of that texture id; an id naming no texture gives a picture without texture, logged.
+bool ReadPicture(const core::CSettingsGroup& element, const std::wstring& key, graphics::CImage& out);
+/// The font of that id in the current resources; an unknown id gives null, logged.
+bool ReadFont(const core::CSettingsGroup& element, const std::wstring& key, const graphics::CFont*& out);
 
 /// "left", "top", "right" and "bottom" of an "insets" element; 0 when missing.
 Insets<float> ReadInsets(const core::CSettingsGroup& insets);

@@ -35,6 +35,7 @@
 #include "support/stepped_modal_loop.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
+#include "tests/engine/gui/widget_content.h"
 
 namespace brio::gui {
 namespace {
@@ -146,21 +147,10 @@ protected:
         w->Load(description::FindWindow(settings, id), description::GetTemplates(settings));
         return w;
     }
-    /// The colour at a point of the virtual screen after drawing the window.
     std::uint32_t PixelAfterDraw(CBaseWidget& w, int x, int y) {
-        EXPECT_TRUE(renderer->BeginScene());
-        w.Render(renderer.get());
-        std::unique_ptr<std::uint32_t[]> pixels;
-        std::uint32_t width = 0, height = 0;
-        EXPECT_TRUE(renderer->GrabBackBuffer(pixels, width, height, misc::Rect<int>()));
-        renderer->EndScene();
-        return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+        return test_content::DrawnPixel(*renderer, w, x, y);
     }
-    /// A click at a point of the window, delivered routed and then broadcast as the GUI root does.
-    void Click(CBaseWindow& w, const Vector<int>& p) {
-        for (bool broadcast : {false, true}) w.OnMouseDown(p, B::LeftButton, 0, broadcast);
-        for (bool broadcast : {false, true}) w.OnMouseUp(p, B::LeftButton, 0, broadcast);
-    }
+    static void Click(CBaseWindow& w, const Vector<int>& p) { test_content::Click(w, p); }
     std::string Events() {
         lua_State* L = lua.GetLuaState();
         luaL_dostring(L, "return table.concat(events, '; ')");
