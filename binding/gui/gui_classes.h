@@ -8,7 +8,9 @@
 
 #include "binding/corvid/corvid.h"
 #include "engine/gui/button_widget.h"
+#include "engine/gui/edit_widget.h"
 #include "engine/gui/label_widget.h"
+#include "engine/gui/list_widget.h"
 #include "engine/misc/generic_iterator.h"
 
 namespace corvid::impl {
@@ -23,6 +25,10 @@ struct ParameterMatcher<brio::gui::CBaseWidget::MouseButtons>
     : IntEnumParam<brio::gui::CBaseWidget::MouseButtons> {};
 template <>
 struct ParameterMatcher<brio::gui::CButtonWidget::States> : IntEnumParam<brio::gui::CButtonWidget::States> {};
+template <>
+struct ParameterMatcher<brio::gui::CEditWidget::EditColors> : IntEnumParam<brio::gui::CEditWidget::EditColors> {};
+template <>
+struct ParameterMatcher<brio::gui::CListWidget::ListColors> : IntEnumParam<brio::gui::CListWidget::ListColors> {};
 template <>
 struct ParameterMatcher<brio::gui::JustificationH> : IntEnumParam<brio::gui::JustificationH> {};
 template <>
