@@ -1,5 +1,7 @@
 // What every family of the GUI script interface shares: the counted-pointer classes <T>PtrT, the
-// forward list iterators and the declaration of a class next to its counted-pointer class.
+// forward list iterators, the declaration of a class next to its counted-pointer class, and how the
+// toolkit's enumerations and const counted-pointer results cross (every unit that binds those types
+// includes this header, so that all of them see the same matchers and pushers).
 //   DeclareWithPtr(gui, button);   // brio.gui.CButtonWidget, then brio.gui.CButtonWidgetPtrT
 #pragma once
 
