@@ -2,6 +2,7 @@
 // widgets from scripts, each inside a probe parent that records the events they raise.
 #include <gtest/gtest.h>
 
+#include "engine/core/settings.h"
 #include "engine/graphics/font.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/list_widget.h"
@@ -152,6 +153,33 @@ TEST_F(WidgetEventsTest, ComboBoxTableTabAndRadioGroup) {
     ExpectAll(cases);
     ASSERT_EQ(Run("combo.ClearLines() table.SelectRow(2)"), "");
     EXPECT_EQ(Events(), "line_selected;");
+
+    // Two rows of three cells.
+    core::CSettings rows;
+    const std::string xml = R"(<?xml version="1.0"?><T><row><cell/><cell/><cell/></row>
+        <row><cell/><cell/><cell/></row></T>)";
+    ASSERT_TRUE(rows.ParseXml(xml.data(), xml.size()));
+    lua_State* L = m_Lua.GetLuaState();
+    ASSERT_EQ(rows.GetChildren().size(), 1u);  // <T>
+    for (const core::CSettingsGroup::Ptr& row : rows.GetChildren().front()->GetChildren()) {
+        corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr>(L, &m_Lua, row.get());
+        lua_setglobal(L, "row");
+        ASSERT_EQ(Run("table.LoadRow(row, row)"), "");
+    }
+    const Case cells[] = {
+        {"table.GetCellsCount().X .. ' ' .. table.GetCellsCount().Y", "3 2"},
+        {"table.GetCell(1, 2) ~= nil", "true"},
+        {"table.GetCell(2, 0)", "nil"},
+        {"table.GetCell(0, -1)", "nil"},
+    };
+    ExpectAll(cells);
+    const Step selection[] = {
+        {"table.SelectRow(2)", "-1", ""},
+        {"table.SelectRow(1)", "1", "row_selected;"},
+        {"table.SelectRow(1)", "1", ""},
+        {"table.ClearTable()", "-1", ""},
+    };
+    RunSteps("table.GetSelectedRow()", selection);
 
     auto* tab = Native<CTabWidget>("tab");
     auto* radio = Native<CRadioButtonGroupWidget>("radio");
