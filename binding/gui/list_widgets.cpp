@@ -22,6 +22,18 @@ int GetChecked(CRadioButtonGroupWidget& group) {
     return group.GetChecked();
 }
 
+/// The line operations the list and the combo box share, in their order.
+template <class W>
+ci::CustomClass<W>& DeclareLineMethods(ci::CustomClass<W>& cls) {
+    return cls.DeclareMethod("AddLine", &W::AddLine)
+        .DeclareMethod("GetLine", &W::GetLine)
+        .DeclareMethod("FindLine", &W::FindLine)
+        .DeclareMethod("SetLine", &W::SetLine)
+        .DeclareMethod("RemoveLine", &W::RemoveLine)
+        .DeclareMethod("SelectLine", &W::SelectLine)
+        .DeclareMethod("GetSelectedLine", &W::GetSelectedLine);
+}
+
 }  // namespace
 
 void DeclareComboBoxWidget(ci::DeclaratedNamespace& gui) {
@@ -30,15 +42,8 @@ void DeclareComboBoxWidget(ci::DeclaratedNamespace& gui) {
     cls->DeclareBase<CWidget>()
         .DeclareConstructor<const std::wstring&, unsigned int, int>()
         .DeclareMethod("ClearLines", &W::ClearLines)
-        .DeclareMethod("EnumLines", &W::EnumLines)
-        .DeclareMethod("AddLine", &W::AddLine)
-        .DeclareMethod("GetLine", &W::GetLine)
-        .DeclareMethod("FindLine", &W::FindLine)
-        .DeclareMethod("SetLine", &W::SetLine)
-        .DeclareMethod("RemoveLine", &W::RemoveLine)
-        .DeclareMethod("SelectLine", &W::SelectLine)
-        .DeclareMethod("GetSelectedLine", &W::GetSelectedLine)
-        .DeclareMethod("ShowList", &W::ShowList);
+        .DeclareMethod("EnumLines", &W::EnumLines);
+    DeclareLineMethods(*cls).DeclareMethod("ShowList", &W::ShowList);
     DeclareWithPtr(gui, cls);
 }
 
@@ -55,14 +60,8 @@ void DeclareListWidget(ci::DeclaratedNamespace& gui) {
         .DeclareMethod("CalcHeightToFitLines", &CalcHeightToFitLines)
         .DeclareMethod("SetListHeight", &W::SetListHeight)
         .DeclareMethod("EnumLines", &W::EnumLines)
-        .DeclareMethod("ClearLines", &W::ClearLines)
-        .DeclareMethod("AddLine", &W::AddLine)
-        .DeclareMethod("GetLine", &W::GetLine)
-        .DeclareMethod("FindLine", &W::FindLine)
-        .DeclareMethod("SetLine", &W::SetLine)
-        .DeclareMethod("RemoveLine", &W::RemoveLine)
-        .DeclareMethod("SelectLine", &W::SelectLine)
-        .DeclareMethod("GetSelectedLine", &W::GetSelectedLine)
+        .DeclareMethod("ClearLines", &W::ClearLines);
+    DeclareLineMethods(*cls)
         .DeclareMethod("GetScrollWidth", &W::GetScrollWidth)
         .DeclareMethod("SetLineJustifications", &W::SetLineJustifications)
         .DeclareMethod("SetListColors", &W::SetListColors)
