@@ -5,6 +5,7 @@
 #include "engine/core/settings.h"
 #include "engine/graphics/font.h"
 #include "engine/gui/checkbox_widget.h"
+#include "engine/gui/combo_box_widget.h"
 #include "engine/gui/list_widget.h"
 #include "engine/gui/progress_bar_widget.h"
 #include "engine/gui/radio_group_widget.h"
@@ -151,8 +152,15 @@ TEST_F(WidgetEventsTest, ComboBoxTableTabAndRadioGroup) {
         {"radio.GetChecked()", "-1"},
     };
     ExpectAll(cases);
+    auto* combo = Native<CComboBoxWidget>("combo");
+    combo->GetList()->SetFont(&font);
+    ASSERT_EQ(Run("combo.AddLine('first') combo.AddLine('second') combo.SelectLine(1, false)"), "");
+    EXPECT_EQ(combo->GetCaption()->GetText(), L"second");
+    EXPECT_EQ(Eval("combo.GetSelectedLine() .. ' ' .. combo.EnumLines() .. ' ' .. combo.FindLine('first')"), "1 2 0");
+    EXPECT_EQ(Events(), "");
     ASSERT_EQ(Run("combo.ClearLines() table.SelectRow(2)"), "");
     EXPECT_EQ(Events(), "line_selected;");
+    EXPECT_EQ(combo->GetCaption()->GetText(), L"");
 
     // Two rows of three cells.
     core::CSettings rows;
