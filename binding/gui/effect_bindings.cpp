@@ -32,7 +32,8 @@ void DeclareEffects(ci::DeclaratedNamespace& gui) {
         .DeclareMethod("SetDead", &CEffect::SetDead)
         .DeclareMethod("IsDead", &CEffect::IsDead);
     DeclareWithPtr(gui, effect);
-    DeclareWithPtr(gui, DeclareChangeEffect<CPositionChangeEffect, misc::Vector<float>>("CPositionChangeEffect"));
+    DeclareWithPtr(gui,
+                   DeclareChangeEffect<CPositionChangeEffect, misc::Vector<float>>("CPositionChangeEffect"));
     DeclareWithPtr(gui, DeclareChangeEffect<CColorChangeEffect, graphics::Color>("CColorChangeEffect"));
 }
 

@@ -28,9 +28,11 @@ struct ParameterMatcher<brio::gui::CBaseWidget::MouseButtons>
 template <>
 struct ParameterMatcher<brio::gui::CButtonWidget::States> : IntEnumParam<brio::gui::CButtonWidget::States> {};
 template <>
-struct ParameterMatcher<brio::gui::CEditWidget::EditColors> : IntEnumParam<brio::gui::CEditWidget::EditColors> {};
+struct ParameterMatcher<brio::gui::CEditWidget::EditColors>
+    : IntEnumParam<brio::gui::CEditWidget::EditColors> {};
 template <>
-struct ParameterMatcher<brio::gui::CListWidget::ListColors> : IntEnumParam<brio::gui::CListWidget::ListColors> {};
+struct ParameterMatcher<brio::gui::CListWidget::ListColors>
+    : IntEnumParam<brio::gui::CListWidget::ListColors> {};
 template <>
 struct ParameterMatcher<brio::gui::JustificationH> : IntEnumParam<brio::gui::JustificationH> {};
 template <>

@@ -55,8 +55,8 @@ void DeclareListWidget(ci::DeclaratedNamespace& gui) {
         .AddEnumConstant("ListColorTextSelected", W::ListColorTextSelected)
         .AddEnumConstant("ListColorTextOver", W::ListColorTextOver)
         .AddEnumConstant("ListColorSelection", W::ListColorSelection)
-        .DeclareConstructor<const graphics::CImage&, W::ScrollPtr, const graphics::CFont*, const std::wstring&,
-                            unsigned int, int>()
+        .DeclareConstructor<const graphics::CImage&, W::ScrollPtr, const graphics::CFont*,
+                            const std::wstring&, unsigned int, int>()
         .DeclareMethod("CalcHeightToFitLines", &CalcHeightToFitLines)
         .DeclareMethod("SetListHeight", &W::SetListHeight)
         .DeclareMethod("EnumLines", &W::EnumLines)
@@ -102,8 +102,8 @@ void DeclareRadioButtonGroupWidget(ci::DeclaratedNamespace& gui) {
     using W = CRadioButtonGroupWidget;
     auto* cls = new ci::CustomClass<W>("CRadioButtonGroupWidget");
     cls->DeclareBase<CWidget>()
-        .DeclareConstructor<const std::wstring&, const std::wstring&, const graphics::CFont*, const std::wstring&,
-                            unsigned int, int>()
+        .DeclareConstructor<const std::wstring&, const std::wstring&, const graphics::CFont*,
+                            const std::wstring&, unsigned int, int>()
         .DeclareMethod("GetChecked", &GetChecked)
         .DeclareMethod("Check", &W::Check)
         .DeclareMethod("OnChangeChecked", &W::OnChangeChecked);

@@ -88,7 +88,8 @@ void DeclareEditWidget(ci::DeclaratedNamespace& gui) {
     auto* cls = new ci::CustomClass<W>("CEditWidget");
     cls->DeclareBase<CWidget>()
         .DeclareConstructor<const graphics::CImage&, const graphics::CImage&, const std::wstring&,
-                            const graphics::CFont*, const Insets<float>&, const std::wstring&, unsigned int, int>()
+                            const graphics::CFont*, const Insets<float>&, const std::wstring&, unsigned int,
+                            int>()
         .DeclareMethod("SetEditColors", &W::SetEditColors)
         .DeclareMethod("SelectText", &W::SelectText)
         .DeclareMethod("SetText", &W::SetText)
@@ -119,8 +120,8 @@ void DeclareSliderWidget(ci::DeclaratedNamespace& gui) {
     using W = CSliderWidget;
     auto* cls = new ci::CustomClass<W>("CSliderWidget");
     cls->DeclareBase<CWidget>()
-        .DeclareConstructor<const graphics::CImage&, const graphics::CImage&, const std::wstring&, unsigned int,
-                            int>()
+        .DeclareConstructor<const graphics::CImage&, const graphics::CImage&, const std::wstring&,
+                            unsigned int, int>()
         .DeclareMethod("SetValue", &W::SetValue)
         .DeclareMethod("GetValue", &W::GetValue)
         .DeclareMethod("OnValueChanged", &W::OnValueChanged);

@@ -26,7 +26,8 @@ public:
     }
     void ExitLoop() override { exit = true; }
     bool CreateOrResizeWindow(bool, bool, unsigned int, unsigned int) override { return true; }
-    platform::LResult WindowProc(platform::HWindow, std::uint32_t, platform::WParam, platform::LParam) override {
+    platform::LResult WindowProc(platform::HWindow, std::uint32_t, platform::WParam,
+                                 platform::LParam) override {
         return 0;
     }
     void MessageLoop() override {}

@@ -27,8 +27,10 @@ protected:
         auto* probe = new corvid::impl::CustomClass<ProbeWidget>("ProbeWidget");
         probe->DeclareBase<CWidget>()
             .DeclareConstructor<const std::wstring&>()
-            .DeclareMethod("Pick", +[](ProbeWidget&, int) { return "int"; })
-            .DeclareMethod("Pick", +[](ProbeWidget&, bool) { return "bool"; });
+            .DeclareMethod(
+                "Pick", +[](ProbeWidget&, int) { return "int"; })
+            .DeclareMethod(
+                "Pick", +[](ProbeWidget&, bool) { return "bool"; });
         m_Lua.Insert(corvid::Namespace("")->AddClass(probe));
     }
 

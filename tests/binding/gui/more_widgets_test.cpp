@@ -119,16 +119,14 @@ TEST_F(WidgetEventsTest, ListFindsSelectsAndRemovesLines) {
     };
     ExpectAll(cases);
     const Step steps[] = {
-        {"list.SelectLine(1, false)", "1", ""},
-        {"list.SelectLine(2, true)", "2", "line_selected;"},
-        {"list.SelectLine(3, true)", "2", ""},
-        {"list.RemoveLine(0)", "1", "line_selected;"},
-        {"list.RemoveLine(5)", "1", ""},
-        {"list.RemoveLine(1)", "-1", "line_selected;"},
+        {"list.SelectLine(1, false)", "1", ""}, {"list.SelectLine(2, true)", "2", "line_selected;"},
+        {"list.SelectLine(3, true)", "2", ""},  {"list.RemoveLine(0)", "1", "line_selected;"},
+        {"list.RemoveLine(5)", "1", ""},        {"list.RemoveLine(1)", "-1", "line_selected;"},
     };
     RunSteps("list.GetSelectedLine()", steps);
-    ASSERT_EQ(Run("list.SetListHeight(0) list.SetListColors(brio.gui.CListWidget.ListColorTextOver, 0xFF00FF00)"),
-              "");
+    ASSERT_EQ(
+        Run("list.SetListHeight(0) list.SetListColors(brio.gui.CListWidget.ListColorTextOver, 0xFF00FF00)"),
+        "");
     EXPECT_EQ(Native<CListWidget>("list")->GetListHeight(), 5);
 }
 
@@ -141,14 +139,10 @@ TEST_F(WidgetEventsTest, ComboBoxTableTabAndRadioGroup) {
     )"),
               "");
     const Case cases[] = {
-        {"combo.EnumLines()", "0"},
-        {"combo.GetSelectedLine()", "-1"},
-        {"table.GetCell(0, 0)", "nil"},
-        {"table.GetCellsCount().X .. table.GetCellsCount().Y", "00"},
-        {"table.GetSelectedRow()", "-1"},
-        {"tab.EnumPanels()", "0"},
-        {"tab.GetPanelContent(0)", "nil"},
-        {"tab.GetPanelContent('none')", "nil"},
+        {"combo.EnumLines()", "0"},        {"combo.GetSelectedLine()", "-1"},
+        {"table.GetCell(0, 0)", "nil"},    {"table.GetCellsCount().X .. table.GetCellsCount().Y", "00"},
+        {"table.GetSelectedRow()", "-1"},  {"tab.EnumPanels()", "0"},
+        {"tab.GetPanelContent(0)", "nil"}, {"tab.GetPanelContent('none')", "nil"},
         {"radio.GetChecked()", "-1"},
     };
     ExpectAll(cases);
@@ -156,7 +150,8 @@ TEST_F(WidgetEventsTest, ComboBoxTableTabAndRadioGroup) {
     combo->GetList()->SetFont(&font);
     ASSERT_EQ(Run("combo.AddLine('first') combo.AddLine('second') combo.SelectLine(1, false)"), "");
     EXPECT_EQ(combo->GetCaption()->GetText(), L"second");
-    EXPECT_EQ(Eval("combo.GetSelectedLine() .. ' ' .. combo.EnumLines() .. ' ' .. combo.FindLine('first')"), "1 2 0");
+    EXPECT_EQ(Eval("combo.GetSelectedLine() .. ' ' .. combo.EnumLines() .. ' ' .. combo.FindLine('first')"),
+              "1 2 0");
     EXPECT_EQ(Events(), "");
     ASSERT_EQ(Run("combo.ClearLines() table.SelectRow(2)"), "");
     EXPECT_EQ(Events(), "line_selected;");

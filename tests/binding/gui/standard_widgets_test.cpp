@@ -33,7 +33,8 @@ TEST_F(GuiBindingTest, LabelShowsResolvedTextAndKeepsItsScaleInRange) {
         ASSERT_EQ(Run("e.SetFontScale(" + std::to_string(scale) + ")"), "");
         EXPECT_FLOAT_EQ(label->GetFontScale(), kept) << scale;
     }
-    ASSERT_EQ(Run("e.SetJustifications(brio.gui.JustifyRight, brio.gui.JustifyTop) e.ResizeToFitText(true)"), "");
+    ASSERT_EQ(Run("e.SetJustifications(brio.gui.JustifyRight, brio.gui.JustifyTop) e.ResizeToFitText(true)"),
+              "");
 }
 
 TEST_F(GuiBindingTest, ButtonKeepsItsLabelAndReportsItsState) {
@@ -47,12 +48,14 @@ TEST_F(GuiBindingTest, ButtonKeepsItsLabelAndReportsItsState) {
     Collect();
     const Case cases[] = {
         {"b.GetWidget('caption').get().GetId()", "caption"},
-        {"(function() b.SetText('stop') return __cast(b.GetWidget('caption').get(), brio.gui.CLabelWidget).GetText() end)()",
+        {"(function() b.SetText('stop') return __cast(b.GetWidget('caption').get(), "
+         "brio.gui.CLabelWidget).GetText() end)()",
          "stop"},
         {"b.GetButtonState()", "0"},
         {"(function() b.DisableButton(true) return b.GetButtonStateInt() end)()", "3"},
         {"(function() b.DisableButton(false) return b.GetButtonStateInt() end)()", "0"},
-        {"(function() b.SetLabelColor(brio.gui.CButtonWidget.StateOver, brio.graphics.Color(1, 2, 3)) return 1 end)()",
+        {"(function() b.SetLabelColor(brio.gui.CButtonWidget.StateOver, brio.graphics.Color(1, 2, 3)) return "
+         "1 end)()",
          "1"},
     };
     ExpectAll(cases);
@@ -62,14 +65,16 @@ TEST_F(GuiBindingTest, ButtonKeepsItsLabelAndReportsItsState) {
 }
 
 TEST_F(GuiBindingTest, ImageWidgetGivesItsOwnPicture) {
-    ASSERT_EQ(Run("i = brio.gui.CImageWidget(brio.graphics.CImage(nil), 'i', 2, 0) n = brio.gui.CImageWidget('none', 'n', 0, 0)"),
+    ASSERT_EQ(Run("i = brio.gui.CImageWidget(brio.graphics.CImage(nil), 'i', 2, 0) n = "
+                  "brio.gui.CImageWidget('none', 'n', 0, 0)"),
               "");
     const Case cases[] = {
         {"__get_typeex(i.GetImage())", "brio.graphics.CImage"},
         {"__get_typeex(__const(__cast(i, brio.gui.CImageWidget)).GetImage())", "brio.graphics.CImage const"},
         {"i.GetLayer()", "2"},
         {"n.GetImage().GetTexture()", "nil"},
-        {"(function() i.SetImage('none') i.SetImage(brio.graphics.CImage(nil)) return i.GetFlags() end)()", "2"},
+        {"(function() i.SetImage('none') i.SetImage(brio.graphics.CImage(nil)) return i.GetFlags() end)()",
+         "2"},
     };
     ExpectAll(cases);
 }

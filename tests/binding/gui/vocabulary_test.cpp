@@ -54,7 +54,8 @@ Vocabulary ReadVocabulary() {
     }
     // A class table also holds the constants of its bases, transitively.
     for (const auto& [name, cls] : v.classes)
-        for (auto base = v.classes.find(cls.base); base != v.classes.end(); base = v.classes.find(base->second.base))
+        for (auto base = v.classes.find(cls.base); base != v.classes.end();
+             base = v.classes.find(base->second.base))
             for (const auto& [constant, value] : base->second.constants)
                 v.tables.insert("constant " + name + "." + constant + " " + value);
     return v;

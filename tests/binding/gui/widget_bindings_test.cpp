@@ -26,10 +26,14 @@ TEST_F(GuiBindingTest, ConstantsReachDerivedTablesButNotCountedPointerTables) {
 }
 
 TEST_F(GuiBindingTest, InsetsTakeTopSecondAndAreReadOnlyThroughAWidget) {
-    ASSERT_EQ(Run("f = brio.gui.FloatInsets(1, 2, 3, 4) i = brio.gui.IntInsets() w = brio.gui.CWidget('w', 0, 0)"),
-              "");
+    ASSERT_EQ(
+        Run("f = brio.gui.FloatInsets(1, 2, 3, 4) i = brio.gui.IntInsets() w = brio.gui.CWidget('w', 0, 0)"),
+        "");
     const Case cases[] = {
-        {"f.Left", "1"}, {"f.Top", "2"}, {"f.Right", "3"}, {"f.Bottom", "4"},
+        {"f.Left", "1"},
+        {"f.Top", "2"},
+        {"f.Right", "3"},
+        {"f.Bottom", "4"},
         {"i.Left + i.Top + i.Right + i.Bottom", "0"},
         {"brio.gui.IntInsets(1.5, 2, 3, 4).Left", "1"},
         {"__get_typeex(w.GetInsets())", "brio.gui.FloatInsets const"},
@@ -45,7 +49,8 @@ TEST_F(GuiBindingTest, LayersFlagsAndAnchorsReadBackAsStored) {
     const Case cases[] = {
         {"w.GetLayer()", "3"},
         {"w.GetBroadcastMask()", "5"},
-        {"(function() w.SetLayer(brio.gui.CWidget.LayerAlwaysOnTop) return w.GetLayer() end)()", "4294967295"},
+        {"(function() w.SetLayer(brio.gui.CWidget.LayerAlwaysOnTop) return w.GetLayer() end)()",
+         "4294967295"},
         {"(function() w.SetAnchors(48) return w.GetAnchors() end)()", "48"},
         {"(function() w.SetFlags(3) w.RemFlags(1) w.AddFlags(16) return w.GetFlags() end)()", "18"},
         {"tostring(w.GetId())", "w"},
@@ -95,9 +100,10 @@ TEST_F(GuiBindingTest, ChildrenAreAddedFoundRemovedAndWalked) {
 }
 
 TEST_F(GuiBindingTest, ObjectsLiveAsLongAsTheirLastReference) {
-    ASSERT_EQ(Run("p = brio.gui.CWidget('p', 0, 0) p.AddWidget(ProbeWidget('kept')) lost = ProbeWidget('lost')"
-                  " held = brio.gui.CWidgetPtrT(ProbeWidget('held'))"),
-              "");
+    ASSERT_EQ(
+        Run("p = brio.gui.CWidget('p', 0, 0) p.AddWidget(ProbeWidget('kept')) lost = ProbeWidget('lost')"
+            " held = brio.gui.CWidgetPtrT(ProbeWidget('held'))"),
+        "");
     Collect();
     EXPECT_EQ(ProbeWidget::destroyed, 0);
     ASSERT_EQ(Run("lost = nil"), "");
@@ -147,7 +153,7 @@ TEST_F(GuiBindingTest, CountedPointersSwapAndConvert) {
     const Case cases[] = {
         {"a.get().GetId()", "two"},
         {"b.get().GetId()", "one"},
-        {"a.GetLayer()", "1"},                 // members of the pointee through the pointer
+        {"a.GetLayer()", "1"},  // members of the pointee through the pointer
         {"p.GetWidget('two').get() ~= nil", "true"},
         {"__cast(a, brio.gui.CBaseWidget).GetId()", "two"},
         {"win.GetChildWindow().get()", "nil"},
@@ -220,7 +226,7 @@ TEST_F(GuiBindingTest, ArgumentsAreMatchedByKindAndRefusedWithTheCandidates) {
     EXPECT_NE(Run("__const(w).SetFlags(1)"), "");
     EXPECT_NE(Run("brio.gui.CWidget(1)"), "");
     EXPECT_NE(Run("brio.gui.CBaseWidget()"), "");  // no constructor: not callable
-    EXPECT_EQ(Eval("w.GetFlags()"), "1");  // nothing was called
+    EXPECT_EQ(Eval("w.GetFlags()"), "1");          // nothing was called
 }
 
 TEST_F(GuiBindingTest, GetLogIsTheLuaChannel) {

@@ -123,9 +123,10 @@ TEST_F(WindowBindingTest, SuperHandlersRunTheBaseRoutingOnly) {
     EXPECT_FALSE(window->OnChar(L'a', 0, 0, false));
     EXPECT_FALSE(window->OnKeyDown(65, 0, 0, true));
     EXPECT_EQ(Eval("calls"), "2");
-    EXPECT_EQ(Run("window.SuperOnChildAction('pressed', nil) window.SuperOnMouseDown(brio.misc.IntVector(1, 1), "
-                  "brio.gui.CBaseWidget.LeftButton, 0, false)"),
-              "");
+    EXPECT_EQ(
+        Run("window.SuperOnChildAction('pressed', nil) window.SuperOnMouseDown(brio.misc.IntVector(1, 1), "
+            "brio.gui.CBaseWidget.LeftButton, 0, false)"),
+        "");
     EXPECT_EQ(Eval("calls"), "2");
 }
 
