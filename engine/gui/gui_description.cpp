@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/color.h"
+#include "engine/graphics/image.h"
 
 namespace brio::gui::description {
 
@@ -87,6 +88,14 @@ bool ReadColor(const core::CSettingsGroup& element, const std::wstring& key, gra
 bool ReadString(const core::CSettingsGroup& element, const std::wstring& key, std::wstring& out) {
     if (!element.IsValue(key)) return false;
     out = element.GetValue(key);
+    return true;
+}
+
+bool ReadPicture(const core::CSettingsGroup& element, const std::wstring& key, graphics::CImage& out) {
+    if (!element.IsValue(key)) return false;
+    const std::wstring& name = element.GetValue(key);
+    out = graphics::CImage(name);
+    if (!out.GetTexture()) LogProblem(element, L"no picture \"" + name + L"\"");
     return true;
 }
 

@@ -13,6 +13,7 @@ class CSettingsGroup;
 }
 namespace brio::graphics {
 struct Color;
+class CImage;
 }
 
 namespace brio::gui::description {
@@ -41,6 +42,9 @@ bool ReadBool(const core::CSettingsGroup& element, const std::wstring& key, bool
 /// The colour text form (StringToColor); not checked further.
 bool ReadColor(const core::CSettingsGroup& element, const std::wstring& key, graphics::Color& out);
 bool ReadString(const core::CSettingsGroup& element, const std::wstring& key, std::wstring& out);
+
+/// A picture by texture id; a name that names no texture is logged and gives a picture without one.
+bool ReadPicture(const core::CSettingsGroup& element, const std::wstring& key, graphics::CImage& out);
 
 /// "left", "top", "right" and "bottom" of an "insets" element; 0 when missing.
 Insets<float> ReadInsets(const core::CSettingsGroup& insets);

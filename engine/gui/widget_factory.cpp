@@ -3,6 +3,9 @@
 #include "engine/gui/button_widget.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
+#include "engine/gui/time_line_widget.h"
+#include "engine/gui/transformation_widget.h"
+#include "engine/gui/tree_widget.h"
 
 namespace brio::gui {
 
@@ -33,12 +36,12 @@ const WidgetType BuiltInTypes[] = {
     {L"table_widget", nullptr},
     {L"image_box_widget", nullptr},
     {L"radio_group_widget", nullptr},
-    {L"tree_widget", nullptr},
+    {L"tree_widget", &Create<CTreeWidget>},
     {L"progress_bar_widget", nullptr},
     {L"toolbar_widget", nullptr},
     {L"lua_widget", nullptr},
-    {L"transformation_widget", nullptr},
-    {L"time_line_widget", nullptr},
+    {L"transformation_widget", &Create<CTransformationWidget>},
+    {L"time_line_widget", &Create<CTimeLineWidget>},
 };
 
 }  // namespace
