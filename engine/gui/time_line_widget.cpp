@@ -33,6 +33,12 @@ void CSelectable::SetSelected(bool selected) {
     SetButtonState(GetButtonState(), selected ? StatePressed : StateNormal);
 }
 
+void CSelectable::SetSize(float width, float height) {
+    CButtonWidget::SetSize(width, height);
+    for (int state = 0; state < StateCount; ++state)
+        if (CImageWidget* picture = GetStateImage(state)) picture->SetSize(width, height);
+}
+
 CAnimationBarWidget* CSelectable::GetBar() const {
     return dynamic_cast<CAnimationBarWidget*>(GetParent());
 }

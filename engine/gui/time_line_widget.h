@@ -29,6 +29,8 @@ public:
         bool IsSelected() const { return m_Selected; }
         /// Shows the pressed picture while selected; raises nothing.
         void SetSelected(bool selected);
+        /// The state pictures stretch over the new size.
+        void SetSize(float width, float height) override;
 
         bool OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
         bool OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) override;
