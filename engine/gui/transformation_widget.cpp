@@ -181,21 +181,21 @@ void CTransformationWidget::AdaptTransformingLocations() {
 }
 
 void CTransformationWidget::FitLocation(bool fitToBounds) {
+    // The entries as they stand now, before the location they are expressed in changes.
+    for (Entry& entry : m_Entries) entry.location = Map(entry);
     if (!m_Entries.empty()) {
         if (!fitToBounds && m_Entries.size() == 1) {
-            m_Location = Map(m_Entries.front());
+            m_Location = m_Entries.front().location;
         } else {
             float left = FLT_MAX, top = FLT_MAX, right = -FLT_MAX, bottom = -FLT_MAX;
-            for (const Entry& entry : m_Entries) {
-                const Location now = Map(entry);
+            for (const Entry& entry : m_Entries)
                 for (const Vector<float>& coef : CornerCoefs) {
-                    const Vector<float> corner = now.GetAbsPos(coef);
+                    const Vector<float> corner = entry.location.GetAbsPos(coef);
                     left = std::min(left, corner.x);
                     top = std::min(top, corner.y);
                     right = std::max(right, corner.x);
                     bottom = std::max(bottom, corner.y);
                 }
-            }
             misc::Poly<4> box;
             box.Point(0) = {left, top};
             box.Point(1) = {right, top};
@@ -204,7 +204,7 @@ void CTransformationWidget::FitLocation(bool fitToBounds) {
             m_Location = Location(box);
         }
     }
-    AdaptTransformingLocations();
+    for (Entry& entry : m_Entries) Express(entry);
     m_Pivot = m_Location.GetAbsPos(Middle);
     PlaceHandles();
 }
