@@ -1,8 +1,9 @@
-// Loading a generated 5 MB property file into a settings tree, against TinyXML parsing the same bytes
-// into its own document.
+// Loading a generated 5 MB property file into a settings tree, against TinyXML and pugixml parsing the
+// same bytes into their own documents (each document made, filled and destroyed per iteration).
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <pugixml.hpp>
 #include <string>
 
 #include "engine/core/settings.h"
@@ -51,6 +52,17 @@ void BM_TinyXmlParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TinyXmlParse)->Unit(benchmark::kMillisecond);
+
+void BM_PugiXmlParse(benchmark::State& state) {
+    const std::string& text = PropertyFile();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(
+            document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_PugiXmlParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,18 +1,15 @@
 // The system library's one entry point: builds the application frame with its standalone window on
 // the current folder (the content folder the launcher entered), opens the window and runs the loop
 // until the window is closed or the session ends.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/core/application.h"
-#include "engine/core/resource_manager.h"
 #include "engine/core/system_integration.h"
-#include "engine/graphics/application_renderer.h"
-#include "engine/sound/audio_manager.h"
 #include "platform/window.h"
 
 namespace {
@@ -30,26 +27,10 @@ public:
         m_NextTick = std::max(m_NextTick, now) + FramePeriod;
         ++m_Updates;
         CApplication::Update();
-        // Sound definitions are made on the main thread once the loader has described them.
-        if (!m_SoundsLoaded && GetState() == brio::core::StateLoaded) {
-            m_SoundsLoaded = true;
-            auto* audio = static_cast<brio::sound::CAudioManager*>(GetAudioManager());
-            auto* resources = static_cast<brio::core::CResourceManager*>(GetResourceManager());
-            if (audio && resources) audio->LoadSoundDescriptions(resources->GetSoundDescriptions());
-        }
     }
     void Draw(brio::graphics::CRenderer* renderer) override {
         ++m_Draws;
         CApplication::Draw(renderer);
-    }
-    std::unique_ptr<brio::core::CFrameResourceManager> CreateResourceManager() override {
-        return std::make_unique<brio::core::CResourceManager>();
-    }
-    std::unique_ptr<brio::core::CFrameAudioManager> CreateAudioManager(brio::core::CTimer* timer) override {
-        return brio::sound::CreateAudioManager(timer);
-    }
-    std::unique_ptr<brio::core::CFrameRenderer> CreateRenderer() override {
-        return std::make_unique<brio::graphics::CApplicationRenderer>(*this);
     }
     void DoShutdown() override {
         if (!IsShutDown())
@@ -61,7 +42,6 @@ private:
     std::chrono::steady_clock::time_point m_NextTick{};
     int m_Updates = 0;
     int m_Draws = 0;
-    bool m_SoundsLoaded = false;
 };
 
 /// The one line a person starting the game without a display sees; logged as well.
@@ -77,7 +57,6 @@ int RunFrame() {
     if (!brio::platform::GetWindowSystem().GetWindowError().empty()) return NoWindow();
     CLauncherFrame application;
     brio::core::CStandaloneApplication window(false, true);
-    window.SetOpenGLWindow(true);
     application.SetSystemIntegration(&window);
     if (!application.Init()) return 1;
     application.ChangeScreenMode(false, true, WindowWidth, WindowHeight);

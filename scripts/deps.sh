@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libboost-dev libtinyxml-dev libloki-dev
+  libboost-dev libtinyxml-dev libloki-dev libpugixml-dev
   liblua5.1-0-dev lua-filesystem lua5.1
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libbox2d-dev libcurl4-openssl-dev

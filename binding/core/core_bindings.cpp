@@ -1,5 +1,5 @@
 // Registration of the application frame's script interface (brio.core): log channels, the
-// application, its resource manager, settings trees, timers and the time manager.
+// application, its resource manager, settings trees, timers, timer handles and the time manager.
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
+#include "engine/core/timer_wrapper.h"
 #include "engine/graphics/animated_texture.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
@@ -128,6 +129,13 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("AttachTimer", &CTimeManager::AttachTimer)
         .DeclareMethod("GetTimer", &CTimeManager::GetTimer)
         .DeclareMethod("RemoveTimer", &CTimeManager::RemoveTimer);
+
+    // A collected wrapper is deleted, and its destructor destroys the timer.
+    auto* timerWrapper = new CustomClass<CTimerWrapper>("CTimerWrapper");
+    timerWrapper->DeclareConstructor<CTimer*>()
+        .DeclareExplicitConstructor<const CTimerWrapper&>()
+        .DeclareMethod("Get", static_cast<CTimer* (CTimerWrapper::*)()>(&CTimerWrapper::Get))
+        .DeclareMethod("Get", static_cast<const CTimer* (CTimerWrapper::*)() const>(&CTimerWrapper::Get));
 
     auto* timer = new CustomClass<CTimer>("CTimer");
     timer->DeclareMethod("GetId", &CTimer::GetId)
@@ -255,6 +263,7 @@ void RegisterBindings(lua::CLua& lua) {
         ->AddClass(groupPtr)
         ->AddClass(settings)
         ->AddClass(timer)
+        ->AddClass(timerWrapper)
         ->AddClass(timeManager)
         ->AddConstant(application);
     lua.Insert(corvid::Namespace("brio")->AddNamespace(core));

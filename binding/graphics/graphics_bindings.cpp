@@ -60,7 +60,8 @@ void SetFontLineSpacing(CFont& font, int value) { font.SetLineGap(value); }
 
 ci::GenericClass* DeclareFontClass() {
     auto* cls = new ci::CustomClass<CFont>("CFont");
-    cls->DeclareFreeProperty("PixHeight", &FontPixHeight, &SetFontPixHeight)
+    cls->DeclareMethod("GetStringWidth", &CFont::GetStringWidth)
+        .DeclareFreeProperty("PixHeight", &FontPixHeight, &SetFontPixHeight)
         .DeclareFreeProperty("SpaceWidth", &FontSpaceWidth, &SetFontSpaceWidth)
         .DeclareFreeProperty("LineSpacing", &FontLineSpacing, &SetFontLineSpacing)
         .DeclareFreeProperty("Texture", &FontTexture);
@@ -203,13 +204,13 @@ void GetAvailableResolutions(const CRenderer& renderer, corvid::impl::ExistingRe
 void SetBlendMode(CRenderer& renderer, int mode) {
     renderer.SetBlendMode(mode == CRenderer::BlendAdditive ? CRenderer::BlendAdditive : CRenderer::BlendNormal);
 }
-using TextureAt = void (CRenderer::*)(const CTexture*, float, float, const Color&);
+using TextureAt = void (CRenderer::*)(const CTexture*, float, float, const Color&) const;
 using TextureInto = void (CRenderer::*)(const CTexture*, const misc::Rect<float>&, const misc::Rect<int>&,
-                                        const Color&);
+                                        const Color&) const;
 using StringAt = void (CRenderer::*)(const CFont*, const std::wstring&, float, float, int, int, float,
-                                     const Color&, const Color&);
+                                     const Color&, const Color&) const;
 // A null texture with an empty source rectangle would need the texture's size: it draws nothing.
-void RenderTextureBox(CRenderer& renderer, const CTexture* texture, const misc::Rect<float>& dest,
+void RenderTextureBox(const CRenderer& renderer, const CTexture* texture, const misc::Rect<float>& dest,
                       const misc::Rect<int>& source, const Color& color) {
     if (texture == nullptr) return;
     renderer.RenderTextureBox(texture, dest, source, color);

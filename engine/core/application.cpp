@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/text_conversion.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/system_integration.h"
+#include "engine/graphics/application_renderer.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/cursor.h"
 #include "engine/gui/widget_factory.h"
+#include "engine/misc/file_watcher.h"
 #include "engine/misc/string_table.h"
 #include "engine/misc/system_utils.h"
-#include "engine/base/text_conversion.h"
+#include "engine/sound/audio_manager.h"
 #include "platform/path.h"
 #include "platform/window.h"
 
@@ -89,6 +93,8 @@ bool CApplication::Init() {
     gui::RegisterWidgetTypes();
     m_Settings.LoadXml(L"game.xml");
     const CSettingsGroup& group = m_Settings.GetChild(L"settings");
+    // Before anything watches a file: a watcher refuses files while watching is off.
+    misc::CFileWatcher::SetDisabled(group.GetValue(L"watch_files") != L"true");
     const misc::CStringTable& strings = misc::CStringTable::Instance();
     m_Company = strings.FormatByStringsID(group.GetValue(L"company"));
     m_Product = strings.FormatByStringsID(group.GetValue(L"product"));
@@ -138,13 +144,46 @@ bool CApplication::Init() {
 }
 
 std::unique_ptr<CFrameResourceManager> CApplication::CreateResourceManager() {
-    return nullptr;
+    return std::make_unique<CResourceManager>();
 }
 std::unique_ptr<CFrameRenderer> CApplication::CreateRenderer() {
-    return nullptr;
+    // The renderer draws into the window's OpenGL context, made with the window.
+    if (auto* standalone = dynamic_cast<CStandaloneApplication*>(m_SystemIntegration))
+        standalone->SetOpenGLWindow(true);
+    return std::make_unique<graphics::CApplicationRenderer>(*this);
 }
-std::unique_ptr<CFrameAudioManager> CApplication::CreateAudioManager(CTimer*) {
-    return nullptr;
+std::unique_ptr<CFrameAudioManager> CApplication::CreateAudioManager(CTimer* timer) {
+    return sound::CreateAudioManager(timer);
+}
+
+// --- Sounds -------------------------------------------------------------------------------------
+
+bool CApplication::LoadSoundDescription(const SoundDescription& sound) {
+    if (std::this_thread::get_id() != m_MainThread) {
+        std::lock_guard<std::mutex> lock(m_PendingSoundsMutex);
+        m_PendingSounds.push_back(sound);
+        return true;
+    }
+    LoadPendingSounds();  // those handed over first are defined first
+    if (!m_AudioManager) {
+        GetLog().LogString(Error, L"Cannot load sound '" + sound.id + L"'");
+        return false;
+    }
+    return m_AudioManager->LoadSoundDescription(sound);
+}
+
+void CApplication::LoadPendingSounds() {
+    std::vector<SoundDescription> pending;
+    {
+        std::lock_guard<std::mutex> lock(m_PendingSoundsMutex);
+        pending.swap(m_PendingSounds);
+    }
+    for (const SoundDescription& sound : pending) {
+        if (m_AudioManager)
+            m_AudioManager->LoadSoundDescription(sound);
+        else
+            GetLog().LogString(Error, L"Cannot load sound '" + sound.id + L"'");
+    }
 }
 
 // --- Loading ------------------------------------------------------------------------------------
@@ -232,6 +271,7 @@ void CApplication::UpdateFrame() {
 void CApplication::Update() {
     m_TimeManager.Update();
     m_GuiRoot.Update();
+    LoadPendingSounds();
     if (m_AudioManager) m_AudioManager->Update();
 }
 

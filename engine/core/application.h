@@ -10,15 +10,17 @@
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/base/rect.h"
 #include "engine/core/application_services.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/timer.h"
-#include "engine/base/rect.h"
 #include "platform/events.h"
 
 namespace brio::gui {
@@ -55,8 +57,9 @@ public:
     void SetSystemIntegration(CSystemIntegration* system) { m_SystemIntegration = system; }
     CSystemIntegration* GetSystemIntegration() const { return m_SystemIntegration; }
 
-    /// Reads the identity from "game.xml" of the current folder, prepares the shared data folder,
-    /// initialises the platform layer and makes the managers; false when the platform layer fails.
+    /// Reads the identity from "game.xml" of the current folder and switches file watching on only
+    /// when its setting "watch_files" is "true", prepares the shared data folder, initialises the
+    /// platform layer and makes the managers; false when the platform layer fails.
     virtual bool Init();
     /// Loads the resource descriptions on the calling thread.
     void Load();
@@ -71,10 +74,15 @@ public:
     void UpdateFrame();
     /// One render step (every pass, also while minimised).
     void RenderFrame();
-    /// Time manager, GUI root and audio manager.
+    /// Time manager, GUI root, the sounds handed over by other threads, and audio manager.
     virtual void Update();
     /// Draws the GUI root's main window; the renderer may be null.
     virtual void Draw(graphics::CRenderer* renderer);
+
+    /// Defines a sound through the audio manager: at once on the thread that made the application,
+    /// else at the next update step (then true only says it was handed over). False, logged "Cannot
+    /// load sound '<id>'", when the audio manager refuses it or there is none.
+    bool LoadSoundDescription(const SoundDescription& sound);
 
     /// Asks for the shutdown; the next update step runs it.
     void Shutdown() { m_QuitRequested = true; }
@@ -124,8 +132,9 @@ public:
     static CSubSystemLogClient& GetLog() { return core::GetLog(); }
 
 protected:
-    /// Factory hooks of Init, called in this order; the base makes none (the frame then runs
-    /// without resources, drawing or sound).
+    /// Factory hooks of Init, called in this order: the base makes the resource manager, the
+    /// renderer on the platform layer's OpenGL window and the audio manager over the sound output.
+    /// A hook that returns null leaves the frame without resources, drawing or sound.
     virtual std::unique_ptr<CFrameResourceManager> CreateResourceManager();
     virtual std::unique_ptr<CFrameRenderer> CreateRenderer();
     virtual std::unique_ptr<CFrameAudioManager> CreateAudioManager(CTimer* timer);
@@ -147,6 +156,8 @@ private:
     /// Waits while the loader is paused; false once the application shuts down.
     bool WaitWhilePaused() const;
     void JoinLoader();
+    /// Defines the sounds other threads handed over, in the order they came.
+    void LoadPendingSounds();
 
     std::atomic<int> m_State{StateNothingLoaded};
     bool m_Active = true;
@@ -175,6 +186,10 @@ private:
     // The window's mode while there is no renderer to keep it.
     platform::DesktopMode m_WindowMode{0, 0, false};
     bool m_WindowFullscreen = false;
+
+    std::thread::id m_MainThread = std::this_thread::get_id();
+    std::mutex m_PendingSoundsMutex;
+    std::vector<SoundDescription> m_PendingSounds;
 
     std::thread m_Loader;
     std::atomic<bool> m_LoaderFinished{false};

@@ -3,12 +3,13 @@
 // each area's manager is handed to the frame through these interfaces.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "engine/graphics/color.h"
 #include "engine/base/poly.h"
 #include "engine/base/rect.h"
 #include "engine/base/vector.h"
+#include "engine/graphics/color.h"
 #include "platform/window.h"
 
 namespace brio::graphics {
@@ -18,6 +19,20 @@ class CRenderer;
 namespace brio::core {
 
 class CSettingsGroup;
+
+/// A "sound" element as read, for the audio manager to define the sound from.
+struct SoundDescription {
+    std::wstring id;
+    std::wstring file;
+    std::wstring groupTemplate;
+    int maxConcurrentSoundPlay = 0;
+    float balance = 0.0f;
+    float volume = 0.0f;
+    int priority = 0;
+    int repeat = 0;
+    float concurrentSoundPlayDelay = 0.0f;
+    float speed = 0.0f;
+};
 
 class CFrameRenderer {
 public:
@@ -61,6 +76,9 @@ public:
     virtual ~CFrameAudioManager() = default;
     virtual void Update() = 0;
     virtual void PauseAll(bool pause) = 0;
+    /// Defines the sound with the description's settings; false, logged "Cannot load sound '<id>'",
+    /// when its id is taken or its file cannot be loaded. Main thread only.
+    virtual bool LoadSoundDescription(const SoundDescription& sound) = 0;
 };
 
 }  // namespace brio::core

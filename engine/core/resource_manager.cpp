@@ -538,9 +538,20 @@ bool CResourceManager::LoadSoundDescription(const CSettingsGroup& element) {
     sound.repeat = element.GetIntValue(L"repeat");
     sound.concurrentSoundPlayDelay = element.GetFloatValue(L"concurrent_sound_play_delay");
     sound.speed = element.GetFloatValue(L"speed");
+    SoundHandler handler;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        handler = m_SoundHandler;
+    }
+    if (handler) return handler(sound);
+    if (CApplication* application = GetApplication()) return application->LoadSoundDescription(sound);
+    GetLog().LogString(Error, L"Cannot load sound '" + sound.id + L"'");
+    return false;
+}
+
+void CResourceManager::SetSoundHandler(SoundHandler handler) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    m_Sounds.push_back(std::move(sound));
-    return true;
+    m_SoundHandler = std::move(handler);
 }
 
 const CAnimatedTexture* CResourceManager::GetTexture(const std::wstring& id) const {
@@ -639,11 +650,6 @@ void CResourceManager::RemoveFont(const graphics::CFont* font) {
             return;
         }
     }
-}
-
-std::vector<CResourceManager::SoundDescription> CResourceManager::GetSoundDescriptions() const {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    return m_Sounds;
 }
 
 // ---- loader walk ----

@@ -1,7 +1,7 @@
 // The owner of every surface and texture resource: surfaces by path (decoded at once or on first use,
 // kept alive across device loss, collected when no texture part uses them), anonymous surfaces,
-// animated textures by id built from the resource descriptions of the settings tree, and the sound
-// descriptions kept for the audio manager. One per application. The loader thread and the main thread
+// animated textures by id built from the resource descriptions of the settings tree, and fonts; sound
+// elements go to the application's audio manager. One per application. The loader thread and the main thread
 // may call it at once: its maps and store are guarded by one mutex, which is never held while the
 // renderer is called.
 #pragma once
@@ -48,19 +48,9 @@ class CResourceManager : public CFrameResourceManager,
                          public graphics::ISurfaceOwner,
                          private boost::noncopyable {
 public:
-    /// A sound element as read, for the audio manager to create the sound type from.
-    struct SoundDescription {
-        std::wstring id;
-        std::wstring file;
-        std::wstring groupTemplate;
-        int maxConcurrentSoundPlay = 0;
-        float balance = 0.0f;
-        float volume = 0.0f;
-        int priority = 0;
-        int repeat = 0;
-        float concurrentSoundPlayDelay = 0.0f;
-        float speed = 0.0f;
-    };
+    using SoundDescription = core::SoundDescription;
+    /// Takes a "sound" element as read; false when the sound was refused.
+    using SoundHandler = std::function<bool(const SoundDescription& sound)>;
     /// Reads a "font" element in place of LoadFontDescription; true registers an empty font under the id.
     using FontLoader = std::function<bool(const CSettingsGroup& element)>;
     /// A millisecond clock (the restore time is measured with it).
@@ -131,8 +121,11 @@ public:
     /// Cuts the working texture (every loaded part) into the frames the element describes.
     void LoadAnimationDescription(const CSettingsGroup& element, const graphics::CTexture& working,
                                   graphics::CAnimatedTexture& texture) const;
-    /// Records a sound element for the audio manager; false for a sound without id.
+    /// Hands a sound element to the sound handler (the application's LoadSoundDescription when none
+    /// is set); false for a sound without id or one refused.
     bool LoadSoundDescription(const CSettingsGroup& element);
+    /// Replaces the application as the taker of sound elements (tests); an empty handler restores it.
+    void SetSoundHandler(SoundHandler handler);
 
     /// Fills the font from a "font" element: name, colour, properties file, the texture of its image id
     /// (which must be loaded already) and the glyph binding; false, logged, when any of them fails.
@@ -145,9 +138,6 @@ public:
     void RemoveFont(const std::wstring& id);
     /// Removes the first font, in id order, stored at that address.
     void RemoveFont(const graphics::CFont* font);
-    /// Every sound element read so far, in document order (duplicates included: the audio manager
-    /// refuses an id it already has).
-    std::vector<SoundDescription> GetSoundDescriptions() const;
 
 private:
     struct NameLess {
@@ -175,8 +165,8 @@ private:
     TextureMap m_Textures;
     std::map<std::wstring, graphics::CFont> m_Fonts;
     std::list<std::unique_ptr<graphics::CSurface>> m_Store;
-    std::vector<SoundDescription> m_Sounds;
     FontLoader m_FontLoader;
+    SoundHandler m_SoundHandler;
     Clock m_Clock;
     std::atomic<graphics::CRenderer*> m_Renderer{nullptr};
 };

@@ -2,13 +2,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
 #include "platform/file_map.h"
 
 namespace brio::core {
@@ -18,6 +19,13 @@ namespace {
 constexpr const char NamedObjectElement[] = "named_object";
 constexpr const char NamedObjectNameAttribute[] = "name";
 constexpr std::size_t ConversionBufferBytes = 1024;
+
+// FNV-1a over the bytes.
+std::uint32_t HashBytes(const char* text, std::size_t length) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return hash;
+}
 
 // Recently seen element and attribute names, so that each is widened and interned once.
 class NameCache {
@@ -34,36 +42,39 @@ public:
     }
 
 private:
-    static constexpr std::size_t Size = 64;
+    static constexpr std::size_t Size = 256;
     struct Slot {
         std::string bytes;
         CSettingsConstString name;
     };
-    static std::size_t Key(const char* text, std::size_t length) {
-        if (length == 0) return 0;
-        const auto first = static_cast<unsigned char>(text[0]);
-        const auto last = static_cast<unsigned char>(text[length - 1]);
-        return (length * 31 + first * 7 + last) % Size;
-    }
+    static std::size_t Key(const char* text, std::size_t length) { return HashBytes(text, length) % Size; }
     Slot m_Slots[Size];
 };
 
 // Recently seen short attribute values with their pooled strings: a repeated value skips the
-// conversion and the pool lookup.
+// conversion and the pool lookup. A value found again keeps its slot against one newcomer, so values
+// met once (ids, positions) do not push out those that repeat.
 class ValueCache {
 public:
     static constexpr std::size_t MaxLength = 32;
 
     /// The cached value for the bytes, or null.
-    const CSettingsRefCountedConstString* Find(const char* text, std::size_t length, std::size_t& key) const {
+    const CSettingsRefCountedConstString* Find(const char* text, std::size_t length, std::size_t& key) {
         key = Key(text, length);
-        const Slot& slot = m_Slots[key];
-        if (slot.used && slot.bytes.size() == length && std::memcmp(slot.bytes.data(), text, length) == 0)
+        Slot& slot = m_Slots[key];
+        if (slot.used && slot.bytes.size() == length && std::memcmp(slot.bytes.data(), text, length) == 0) {
+            slot.hit = true;
             return &slot.value;
+        }
         return nullptr;
     }
-    void Store(std::size_t key, const char* text, std::size_t length, const std::wstring& value) {
+    void Store(std::size_t key, const char* text, std::size_t length,
+               const CSettingsRefCountedConstString& value) {
         Slot& slot = m_Slots[key];
+        if (slot.hit) {
+            slot.hit = false;  // a second chance
+            return;
+        }
         slot.used = true;
         slot.bytes.assign(text, length);
         slot.value = value;
@@ -73,20 +84,17 @@ private:
     static constexpr std::size_t Size = 256;
     struct Slot {
         bool used = false;
+        bool hit = false;
         std::string bytes;
         CSettingsRefCountedConstString value;
     };
-    static std::size_t Key(const char* text, std::size_t length) {
-        std::uint32_t hash = 2166136261u;
-        for (std::size_t i = 0; i < length; ++i)
-            hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-        return hash % Size;
-    }
+    static std::size_t Key(const char* text, std::size_t length) { return HashBytes(text, length) % Size; }
     Slot m_Slots[Size];
 };
 
 struct ParseContext {
     CSettingsGroup* root;
+    const char* end;  // of the text
     bool ansiIsUtf8;
     std::wstring names;
     std::wstring values;
@@ -94,6 +102,13 @@ struct ParseContext {
     ValueCache valueCache;
     bool invalidUtf8Logged = false;
 };
+
+// The '=' signs up to the end of the start tag: room for its attributes, one allocation instead of
+// the vector's growth steps. A '>' inside a value only makes the guess short.
+std::size_t CountAttributes(const char* p, const char* end) {
+    const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
+    return static_cast<std::size_t>(std::count(p, close ? static_cast<const char*>(close) : end, '='));
+}
 
 bool EqualsIgnoringCase(const char* text, std::size_t length, const char* word) {
     return std::strlen(word) == length && strncasecmp(text, word, length) == 0;
@@ -183,6 +198,7 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
     Ptr group =
         boost::make_shared<CSettingsGroup>(parse.cache.Get(entry.name, entry.nameLength, parse.names));
     entry.group = group.get();
+    group->ReserveAttributes(CountAttributes(entry.name + entry.nameLength, parse.end));
     if (depth == 0) {
         parse.root->AddChild(group);
     } else if (stack[depth - 1].group) {
@@ -225,9 +241,9 @@ void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, c
                                "CSettings::ParseXml: invalid UTF-8 bytes in attribute values "
                                "were replaced with U+FFFD");
         }
-        entry.group->AddAttribute(interned, std::wstring_view(parse.values));
-        if (valueLength <= ValueCache::MaxLength)
-            parse.valueCache.Store(key, value, valueLength, parse.values);
+        CSettingsRefCountedConstString pooled(parse.values.data(), parse.values.size());
+        if (valueLength <= ValueCache::MaxLength) parse.valueCache.Store(key, value, valueLength, pooled);
+        entry.group->AddAttribute(interned, std::move(pooled));
     } else if (EqualsIgnoringCase(name, nameLength, NamedObjectNameAttribute)) {
         entry.indexName.assign(value, valueLength);  // a copy: the value may sit in a reused buffer
     }
@@ -237,6 +253,7 @@ bool CSettings::ParseXml(const char* text, std::size_t length) {
     auto context = std::make_unique<ParseContext>();
     ParseContext& parse = *context;
     parse.root = this;
+    parse.end = text + length;
     parse.ansiIsUtf8 = AnsiIsUtf8();
     parse.names.reserve(ConversionBufferBytes / sizeof(wchar_t));
     parse.values.reserve(ConversionBufferBytes / sizeof(wchar_t));

@@ -226,6 +226,10 @@ void CSettingsGroup::AddAttribute(const CSettingsConstString& name,
     m_Attributes.push_back(Attribute{name, static_cast<std::uint32_t>(name.Get().size()), value});
 }
 
+void CSettingsGroup::AddAttribute(const CSettingsConstString& name, CSettingsRefCountedConstString&& value) {
+    m_Attributes.push_back(Attribute{name, static_cast<std::uint32_t>(name.Get().size()), std::move(value)});
+}
+
 void CSettingsGroup::AddAttribute(const std::wstring& name, const std::wstring& value) {
     AddAttribute(std::wstring_view(name), std::wstring_view(value));
 }

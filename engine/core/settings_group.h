@@ -114,6 +114,8 @@ private:
     /// For the XML reader, which interns each distinct name once per document.
     void AddAttribute(const CSettingsConstString& name, std::wstring_view value);
     void AddAttribute(const CSettingsConstString& name, const CSettingsRefCountedConstString& value);
+    void AddAttribute(const CSettingsConstString& name, CSettingsRefCountedConstString&& value);
+    void ReserveAttributes(std::size_t count) { m_Attributes.reserve(count); }
     void LogBadNumber(const std::wstring& name, const std::wstring& value) const;
 
     CSettingsConstString m_Name;

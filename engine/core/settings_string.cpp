@@ -2,7 +2,9 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -114,8 +116,36 @@ InternPool& GetInternPool() {
     return *pool;
 }
 
+// Entries come from blocks that are never given back: freed entries wait on a list for reuse. Used
+// only under the pool's lock.
+class EntryStore {
+public:
+    Entry* Make(std::wstring_view text, std::size_t hash) {
+        if (m_Free.empty()) {
+            m_Blocks.emplace_back(new Slot[BlockSize]);
+            for (std::size_t i = BlockSize; i-- > 0;) m_Free.push_back(&m_Blocks.back()[i]);
+        }
+        Slot* slot = m_Free.back();
+        m_Free.pop_back();
+        return new (slot->bytes) Entry{std::wstring(text), 0, false, hash};
+    }
+    void Free(Entry* entry) {
+        entry->~Entry();
+        m_Free.push_back(reinterpret_cast<Slot*>(entry));
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 256;
+    struct Slot {
+        alignas(Entry) unsigned char bytes[sizeof(Entry)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> m_Blocks;
+    std::vector<Slot*> m_Free;
+};
+
 struct CountedPool {
     std::mutex mutex;
+    EntryStore entries;
     StringIndex<Entry> partitions[CSettingsRefCountedConstString::PartitionCount];
     /// Every entry whose count is zero is listed here (once); others may be too.
     std::vector<Entry*> unreferenced;
@@ -144,7 +174,7 @@ Entry* Acquire(std::wstring_view text) {
     auto& partition = pool.partitions[PartitionOf(text.size())];
     Entry* entry = partition.Find(text, hash);
     if (!entry) {
-        entry = new Entry{std::wstring(text), 0, false, hash};
+        entry = pool.entries.Make(text, hash);
         partition.Insert(entry, hash);
         pool.total += Weight(entry->text);
     }
@@ -166,7 +196,7 @@ void Collect(CountedPool& pool) {
         if (entry->count != 0) continue;
         pool.total -= Weight(entry->text);
         pool.partitions[PartitionOf(entry->text.size())].Remove(entry, entry->hash);
-        delete entry;
+        pool.entries.Free(entry);
     }
     pool.unreferenced.clear();
     GetLog().LogFormat(Trace, "CSettingsRefCountedConstString strings gc end. bytes: %u", pool.total);

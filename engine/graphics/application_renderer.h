@@ -1,6 +1,6 @@
 // The renderer as the application frame owns it: CRenderer drawing into the frame's main window.
-// The frame makes it through CApplication::CreateRenderer; the window must be an OpenGL window
-// (CStandaloneApplication::SetOpenGLWindow(true) before the first screen-mode change).
+// The frame makes it in CApplication::CreateRenderer, which also asks the standalone window for an
+// OpenGL context (CStandaloneApplication::SetOpenGLWindow).
 #pragma once
 
 #include <vector>

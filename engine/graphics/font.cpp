@@ -17,6 +17,17 @@ const CFont::Glyph* CFont::GetGlyph(Code code) const {
     return it == m_Glyphs.end() ? nullptr : &it->second;
 }
 
+unsigned int CFont::GetStringWidth(const std::wstring& text) const {
+    std::int64_t width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph* glyph = GetGlyph(text[i]);
+        if (!glyph) continue;
+        width += glyph->advance + m_SymbolGap;
+        if (i > 0 && i + 1 < text.size()) width += glyph->GetKerning(text[i - 1]);
+    }
+    return static_cast<unsigned int>(width);
+}
+
 void CFont::SetPadding(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom) {
     m_PaddingLeft = left;
     m_PaddingRight = right;

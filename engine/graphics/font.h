@@ -67,6 +67,10 @@ public:
 
     /// Null when the font has no glyph for the code.
     const Glyph* GetGlyph(Code code) const;
+    /// The text's width in pixels: per character the font has, its advance plus the symbol gap, plus
+    /// its kerning after the previous character except at the last character. Characters the font
+    /// lacks add nothing.
+    unsigned int GetStringWidth(const std::wstring& text) const;
 
     // The sums saturate at the int range (metrics set by scripts are not range-checked).
     /// Top padding + pixel height + bottom padding: the height of a glyph cell.

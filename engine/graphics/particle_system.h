@@ -134,6 +134,11 @@ public:
     void SetEmitterSize(float width, float height);
     /// Applies to particles born afterwards.
     void SetParticleScale(float x, float y);
+    /// Launch speed range of the particles born afterwards.
+    void SetStartSpeed(float min, float max) {
+        m_StartSpeedMin = min;
+        m_StartSpeedMax = max;
+    }
 
     /// A new run: time, elapsed time and live particles back to 0, a burst pending.
     void Restart();

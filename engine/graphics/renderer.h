@@ -162,19 +162,20 @@ public:
     void SetClipPoly(const misc::Poly<4>& poly);
 
     // ---- drawing (source coordinates, colours modulated by the top colour) ----
+    // Constant: drawing queues into the batch and leaves the renderer's state as it was.
 
-    void RenderLine(const misc::Vector<float>& from, const misc::Vector<float>& to, const Color& color);
-    void RenderFilledPoly4(const misc::Poly<4>& poly, const Color& color);
+    void RenderLine(const misc::Vector<float>& from, const misc::Vector<float>& to, const Color& color) const;
+    void RenderFilledPoly4(const misc::Poly<4>& poly, const Color& color) const;
     /// At natural size with the top-left corner at (x, y).
-    void RenderTexture(const CTexture* texture, float x, float y, const Color& color);
+    void RenderTexture(const CTexture* texture, float x, float y, const Color& color) const;
     /// The source rectangle (the whole texture when its size is 0) stretched into dest.
     void RenderTexture(const CTexture* texture, const misc::Rect<float>& dest, const misc::Rect<int>& source,
-                       const Color& color);
+                       const Color& color) const;
     /// Nine-part box: corners once, edges and centre repeated (never stretched).
     void RenderTextureBox(const CTexture* texture, const misc::Rect<float>& dest,
-                          const misc::Rect<int>& source, const Color& color);
+                          const misc::Rect<int>& source, const Color& color) const;
     /// A one-part texture mapped onto the quadrilateral as four triangles around its centre.
-    void RenderTexture(const CTexture* texture, const misc::Poly<4>& poly, const Color& color);
+    void RenderTexture(const CTexture* texture, const misc::Poly<4>& poly, const Color& color) const;
 
     // ---- text ----
 
@@ -182,7 +183,7 @@ public:
     /// others start it at x; vAlign 0 centres it on y, 1 ends it at y, others start it at y. The
     /// background fills each line. Nothing for a null font or an empty text; unused has no effect.
     void RenderString(const CFont* font, const std::wstring& text, float x, float y, int hAlign, int vAlign,
-                      float unused, const Color& textColor, const Color& background);
+                      float unused, const Color& textColor, const Color& background) const;
     /// Hands everything, with this renderer and its state block, to CTextRender::RenderText (a length
     /// of 0, or beyond the text, means the whole text); false when the text render refused it.
     bool RenderString(const CFont* font, const std::wstring& text, const misc::Rect<int>* rect, int flags,
@@ -193,7 +194,7 @@ public:
     CTextRender& GetTextRender() { return *m_TextRender; }
     /// Triangle-list vertices in source coordinates whose colours are already final (the text path):
     /// mapped to window pixels, clipped and handed to the batch with the texture. Changes them.
-    void RenderPreparedTriangles(Vertex* vertices, int count, platform::ISurface* texture);
+    void RenderPreparedTriangles(Vertex* vertices, int count, platform::ISurface* texture) const;
 
     CPrimitiveBatch& GetBatch() { return *m_Batch; }
     /// While set, drawing operations append their transformed and clipped vertex lists (window
@@ -213,11 +214,12 @@ private:
     platform::WindowHandle* GetWindow() const;
     /// The common path: colour, window mapping, clipping, then the batch.
     void TransformAndClip(platform::PrimitiveType type, Vertex* vertices, int count, const Color& color,
-                          platform::ISurface* texture);
+                          platform::ISurface* texture) const;
     /// The common path after the colour step: window mapping, clipping, then the batch.
-    void MapAndClip(platform::PrimitiveType type, Vertex* vertices, int count, platform::ISurface* texture);
+    void MapAndClip(platform::PrimitiveType type, Vertex* vertices, int count,
+                    platform::ISurface* texture) const;
     void DrawQuad(platform::ISurface* texture, float x, float y, float w, float h, float u0, float v0,
-                  float u1, float v1, const Color& color);
+                  float u1, float v1, const Color& color) const;
 
     IRendererHost* m_Application;
     platform::DirectDrawFactory m_Factory;

@@ -198,7 +198,7 @@ void CRenderer::SetClipPoly(const Poly<4>& poly) {
 // ---- common path ----
 
 void CRenderer::TransformAndClip(PrimitiveType type, Vertex* vertices, int count, const Color& color,
-                                 platform::ISurface* texture) {
+                                 platform::ISurface* texture) const {
     const Color c = color * m_State->GetColor();
     if (c.a == 0 || count <= 0) return;
     const std::uint32_t packed = c.ToPacked();
@@ -206,7 +206,8 @@ void CRenderer::TransformAndClip(PrimitiveType type, Vertex* vertices, int count
     MapAndClip(type, vertices, count, texture);
 }
 
-void CRenderer::MapAndClip(PrimitiveType type, Vertex* vertices, int count, platform::ISurface* texture) {
+void CRenderer::MapAndClip(PrimitiveType type, Vertex* vertices, int count,
+                           platform::ISurface* texture) const {
     if (count <= 0) return;
     const Matrix<float> w = m_State->GetMatrix() * misc::MatrixScale(m_Scale.x, m_Scale.y) *
                             misc::MatrixTranslation(m_Offset.x, m_Offset.y);
@@ -275,13 +276,13 @@ void CRenderer::MapAndClip(PrimitiveType type, Vertex* vertices, int count, plat
     m_Batch->Add(type, out, static_cast<std::uint32_t>(outCount));
 }
 
-void CRenderer::RenderPreparedTriangles(Vertex* vertices, int count, platform::ISurface* texture) {
+void CRenderer::RenderPreparedTriangles(Vertex* vertices, int count, platform::ISurface* texture) const {
     MapAndClip(PrimitiveType::TriangleList, vertices, count, texture);
 }
 
 // ---- drawing operations ----
 
-void CRenderer::RenderLine(const Vector<float>& from, const Vector<float>& to, const Color& color) {
+void CRenderer::RenderLine(const Vector<float>& from, const Vector<float>& to, const Color& color) const {
     Vertex v[2];
     v[0].x = from.x;
     v[0].y = from.y;
@@ -290,7 +291,7 @@ void CRenderer::RenderLine(const Vector<float>& from, const Vector<float>& to, c
     TransformAndClip(PrimitiveType::LineList, v, 2, color, nullptr);
 }
 
-void CRenderer::RenderFilledPoly4(const Poly<4>& poly, const Color& color) {
+void CRenderer::RenderFilledPoly4(const Poly<4>& poly, const Color& color) const {
     Vertex v[6];
     const unsigned order[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) {
@@ -301,7 +302,7 @@ void CRenderer::RenderFilledPoly4(const Poly<4>& poly, const Color& color) {
 }
 
 void CRenderer::DrawQuad(platform::ISurface* texture, float x, float y, float w, float h, float u0, float v0,
-                         float u1, float v1, const Color& color) {
+                         float u1, float v1, const Color& color) const {
     // (top-left, top-right, bottom-left) and (bottom-left, top-right, bottom-right)
     const float px[4] = {x, x + w, x, x + w};
     const float py[4] = {y, y, y + h, y + h};
@@ -318,7 +319,7 @@ void CRenderer::DrawQuad(platform::ISurface* texture, float x, float y, float w,
     TransformAndClip(PrimitiveType::TriangleList, v, 6, color, texture);
 }
 
-void CRenderer::RenderTexture(const CTexture* texture, float x, float y, const Color& color) {
+void CRenderer::RenderTexture(const CTexture* texture, float x, float y, const Color& color) const {
     if (!texture) return;
     for (const auto& part : texture->GetParts()) {
         if (!part.surface) continue;
@@ -330,7 +331,7 @@ void CRenderer::RenderTexture(const CTexture* texture, float x, float y, const C
 }
 
 void CRenderer::RenderTexture(const CTexture* texture, const Rect<float>& dest, const Rect<int>& source,
-                              const Color& color) {
+                              const Color& color) const {
     if (!texture) return;
     const int sourceW = source.width != 0 ? source.width : texture->GetRect().width;
     const int sourceH = source.height != 0 ? source.height : texture->GetRect().height;
@@ -363,7 +364,7 @@ void CRenderer::RenderTexture(const CTexture* texture, const Rect<float>& dest, 
 }
 
 void CRenderer::RenderTextureBox(const CTexture* texture, const Rect<float>& dest, const Rect<int>& source,
-                                 const Color& color) {
+                                 const Color& color) const {
     if (!texture) return;
     const int a = source.width != 0 ? source.width : texture->GetRect().width;
     const int b = source.height != 0 ? source.height : texture->GetRect().height;
@@ -408,7 +409,7 @@ void CRenderer::RenderTextureBox(const CTexture* texture, const Rect<float>& des
     band(y, source.y + f + mh, f);
 }
 
-void CRenderer::RenderTexture(const CTexture* texture, const Poly<4>& poly, const Color& color) {
+void CRenderer::RenderTexture(const CTexture* texture, const Poly<4>& poly, const Color& color) const {
     if (!texture || texture->GetParts().size() != 1) return;
     const CTexture::Part& part = texture->GetParts()[0];
     if (!part.surface) return;
@@ -451,7 +452,7 @@ void RenderRect(CRenderer* renderer, const Rect<float>& r, const Color& color) {
 // ---- text ----
 
 void CRenderer::RenderString(const CFont* font, const std::wstring& text, float x, float y, int hAlign,
-                             int vAlign, float, const Color& textColor, const Color& background) {
+                             int vAlign, float, const Color& textColor, const Color& background) const {
     if (!font || text.empty()) return;
     constexpr float BoxSize = 1000.0f;
     int flags = 0;
@@ -477,8 +478,9 @@ void CRenderer::RenderString(const CFont* font, const std::wstring& text, float 
     const Rect<int> box(misc::TruncateToInt(left), misc::TruncateToInt(top), static_cast<int>(BoxSize),
                         static_cast<int>(BoxSize));
     const Color none(0, 0, 0, 0);
-    m_TextRender->RenderText(this, m_State.get(), font, text.c_str(), &box, flags, 0, &textColor, &background,
-                             &none, &none, -1, -1);
+    // The text walk queues through this renderer's drawing operations, which change no state.
+    m_TextRender->RenderText(const_cast<CRenderer*>(this), m_State.get(), font, text.c_str(), &box, flags, 0,
+                             &textColor, &background, &none, &none, -1, -1);
 }
 
 bool CRenderer::RenderString(const CFont* font, const std::wstring& text, const Rect<int>* rect, int flags,

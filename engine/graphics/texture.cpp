@@ -100,17 +100,17 @@ CTexture::CTexture(const std::vector<Part>& parts) : m_Parts(parts) {
     m_Rect = misc::Rect<int>(0, 0, right, bottom);
 }
 
-void CTexture::CreateBuffer() {
+void CTexture::CreateBuffer() const {
     ForEachSurface(m_Parts, [](CSurface& s) {
         if (!s.GetPixels()) s.CreateBuffer();
     });
 }
 
-void CTexture::DropBuffer() {
+void CTexture::DropBuffer() const {
     ForEachSurface(m_Parts, [](CSurface& s) { s.DropBuffer(); });
 }
 
-void CTexture::LoadBuffer() {
+void CTexture::LoadBuffer() const {
     ForEachSurface(m_Parts, [](CSurface& s) { s.LoadBuffer(); });
 }
 

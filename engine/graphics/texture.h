@@ -52,9 +52,13 @@ public:
     float GetTime() const { return m_Time; }
     void SetTime(float time) { m_Time = time; }
 
-    void CreateBuffer();
-    void DropBuffer();
-    void LoadBuffer();
+    // The pixel buffers belong to the surfaces, so a constant texture fills and frees them.
+    /// Gives every surface without one a zeroed pixel buffer.
+    void CreateBuffer() const;
+    void DropBuffer() const;
+    /// Reads each surface's pixels into its buffer.
+    void LoadBuffer() const;
+    /// Writes each surface's buffer back to it.
     void CommitBits();
     /// The pixel at a texture position; 0 when no part holds it or its surface has no pixel buffer.
     std::uint32_t Pixel(int x, int y) const;

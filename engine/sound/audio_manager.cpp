@@ -433,20 +433,22 @@ bool CAudioManager::RemoveSoundType(const std::wstring& id) {
     return true;
 }
 
-void CAudioManager::LoadSoundDescriptions(
-    const std::vector<core::CResourceManager::SoundDescription>& sounds) {
-    for (const auto& sound : sounds) {
-        if (!AddSoundType(sound.id, sound.groupTemplate, sound.file, sound.maxConcurrentSoundPlay)) {
-            core::GetLog().LogString(core::Error, L"Cannot load sound '" + sound.id + L"'");
-            continue;
-        }
-        SetBalance(sound.id, sound.balance, 0.0f, 0.0f);
-        SetVolume(sound.id, sound.volume, 0.0f, 0.0f);
-        SetPriority(sound.id, sound.priority);
-        SetRepeatCount(sound.id, sound.repeat);
-        SetConcurrentSoundPlayDelay(sound.id, sound.concurrentSoundPlayDelay);
-        SetSpeed(sound.id, sound.speed);
+bool CAudioManager::LoadSoundDescription(const core::SoundDescription& sound) {
+    if (!AddSoundType(sound.id, sound.groupTemplate, sound.file, sound.maxConcurrentSoundPlay)) {
+        core::GetLog().LogString(core::Error, L"Cannot load sound '" + sound.id + L"'");
+        return false;
     }
+    SetBalance(sound.id, sound.balance, 0.0f, 0.0f);
+    SetVolume(sound.id, sound.volume, 0.0f, 0.0f);
+    SetPriority(sound.id, sound.priority);
+    SetRepeatCount(sound.id, sound.repeat);
+    SetConcurrentSoundPlayDelay(sound.id, sound.concurrentSoundPlayDelay);
+    SetSpeed(sound.id, sound.speed);
+    return true;
+}
+
+void CAudioManager::LoadSoundDescriptions(const std::vector<core::SoundDescription>& sounds) {
+    for (const auto& sound : sounds) LoadSoundDescription(sound);
 }
 
 unsigned int CAudioManager::Play(const std::wstring& id, float balance, float volume, int priority,

@@ -209,9 +209,11 @@ public:
                       int maxConcurrent);
     /// Stops its instances at once and destroys the definition.
     bool RemoveSoundType(const std::wstring& id);
-    /// Creates the definitions of the resource descriptions, in order, with their settings; a sound
-    /// refused by AddSoundType logs "Cannot load sound '<id>'" and gets no settings.
-    void LoadSoundDescriptions(const std::vector<core::CResourceManager::SoundDescription>& sounds);
+    /// Creates the definition of a resource description with its settings; a sound refused by
+    /// AddSoundType logs "Cannot load sound '<id>'", gets no settings and gives false.
+    bool LoadSoundDescription(const core::SoundDescription& sound) override;
+    /// LoadSoundDescription for each, in order.
+    void LoadSoundDescriptions(const std::vector<core::SoundDescription>& sounds);
 
     /// A new instance of the definition id; 0 when there is none or it refuses a start.
     unsigned int Play(const std::wstring& id, float balance, float volume, int priority, int repeatCount,

@@ -1,4 +1,5 @@
-// brio.core: log channels, the application, settings trees, shared group pointers and timers.
+// brio.core: log channels, the application, settings trees, shared group pointers, timers and their
+// owning handles.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -188,6 +189,47 @@ TEST_F(CoreBindingTest, TimersAndTimeManager) {
     EXPECT_EQ(time.GetTimer(L"t"), nullptr);
     EXPECT_EQ(time.GetTimer(L"c"), nullptr);
     EXPECT_EQ(m_Reports, "");
+}
+
+TEST_F(CoreBindingTest, TimerWrappersOwnTheirTimers) {
+    CTimeManager time{[] { return 0.0; }};
+    m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("time", &time)));
+    ASSERT_TRUE(
+        m_Lua->Run("t = time.AttachTimer('w', nil); t.AttachTimer('wc'); t.SetTime(7)\n"
+                   "w = brio.core.CTimerWrapper(t)\n"
+                   "copy = brio.core.CTimerWrapper(w)\n"
+                   "clone = copy.Get()\n"
+                   "empty = brio.core.CTimerWrapper(nil)\n"
+                   "t = nil"));
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"w.Get().GetId()", "w"},
+        {"clone ~= w.Get()", "true"},
+        {"clone.GetId()", ""},  // anonymous, under the same parent
+        {"clone.GetTime()", "7"},
+        {"empty.Get()", "nil"},
+        {"brio.core.CTimerWrapper(empty).Get()", "nil"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
+    auto* clone = static_cast<CTimer*>(Object("clone"));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetParent(), time.GetRoot());
+    EXPECT_EQ(clone->GetChildren().size(), 1u);  // the child is cloned too
+    EXPECT_EQ(time.GetRoot()->GetChildren().size(), 2u);
+
+    // Collecting a wrapper destroys its timer with the children; the clone stays.
+    ASSERT_TRUE(m_Lua->Run("w = nil"));
+    Collect();
+    EXPECT_EQ(time.GetTimer(L"w"), nullptr);
+    EXPECT_EQ(time.GetTimer(L"wc"), nullptr);
+    EXPECT_EQ(time.GetRoot()->GetChildren().size(), 1u);
+    ASSERT_TRUE(m_Lua->Run("clone = nil; copy = nil"));
+    Collect();
+    EXPECT_TRUE(time.GetRoot()->GetChildren().empty());
+    EXPECT_EQ(m_Reports, "");
+    m_Lua.reset();  // before the time manager
 }
 
 TEST_F(CoreBindingTest, ResourceLookupsThatMissGiveNil) {

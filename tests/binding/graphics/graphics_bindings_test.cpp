@@ -1,9 +1,18 @@
-// The brio.graphics registration seen from scripts: colours, constants, display-mode lists, images.
+// The brio.graphics registration seen from scripts: colours, constants, display-mode lists, images,
+// fonts, and the read-only renderer and textures the engine hands out.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "binding/corvid/corvid.h"
+#include "engine/core/resource_manager.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/renderer.h"
 #include "tests/binding/script_fixture.h"
+#include "tests/engine/core/frame_fixture.h"
+#include "tests/engine/graphics/fake_device.h"
+#include "tests/engine/graphics/image_codec_test_files.h"
 
 namespace brio::graphics::test {
 namespace {
@@ -168,6 +177,97 @@ TEST_F(GraphicsBindingsTest, ReadOnlyColorOnTheLeftOfEqualityMatchesNoOverload) 
 TEST_F(GraphicsBindingsTest, NumberOnTheLeftOfAProductDoesNotMatch) {
     EXPECT_NE(Run("p = 0xFFFFFFFF * brio.graphics.Color()"), "");
     EXPECT_EQ(Eval("p"), "nil");
+}
+
+TEST_F(GraphicsBindingsTest, FontMeasuresText) {
+    CFont font;
+    font.SetSymbolGap(1);
+    font.GetGlyphs()[L'A'].advance = 5;
+    m_Lua.Insert(
+        corvid::Namespace("")->AddConstant(corvid::Constant("font", static_cast<const CFont*>(&font))));
+    ExpectAll({{"font.GetStringWidth('AA')", "12"}, {"font.GetStringWidth('')", "0"}});
+}
+
+struct NoWindowHost : IRendererHost {
+    platform::WindowHandle* GetWindowHandle() override { return nullptr; }
+    bool IsShutDown() const override { return false; }
+};
+
+/// The frame on the fake window system whose renderer draws into a capture, a resource manager with
+/// one 4 x 2 texture, and a script state that sees the frame only as a read-only object.
+class ReadOnlyObjectsTest : public core::test::FrameTest {
+protected:
+    void SetUp() override {
+        core::test::FrameTest::SetUp();
+        lua::CLua::SetMessageBoxFunction(nullptr);
+        lua::CLua::SetReportSink([this](const std::string& text) { m_Errors += text; });
+        ASSERT_TRUE(InitAndOpen());
+        ASSERT_TRUE(m_Renderer.InitWindow(false, true, 800, 600));
+        m_App.renderer->drawing = &m_Renderer;
+        m_Renderer.SetVertexCapture(&m_Drawn);
+        m_Resources.SetRenderer(&m_Renderer);
+        std::vector<std::uint32_t> pixels;
+        for (std::uint32_t i = 0; i < 8; ++i) pixels.push_back(0xFF000000u | i);
+        codec_test::WriteFile((m_Dir.Path() / "sheet.tga").string(), codec_test::MakeTga(4, 2, pixels));
+        const std::string xml = "<?xml version=\"1.0\"?><R><image id=\"sheet\" file=\"sheet.tga\"/></R>";
+        ASSERT_TRUE(m_Content.ParseXml(xml.data(), xml.size()));
+        m_Resources.LoadResources(m_Content);
+        ASSERT_NE(m_Resources.GetTexture(L"sheet"), nullptr);
+
+        core::RegisterBindings(m_Lua);
+        graphics::RegisterBindings(m_Lua);
+        misc::RegisterBindings(m_Lua);
+        m_Lua.Insert(
+            corvid::Namespace("")
+                ->AddConstant(corvid::Constant("app", static_cast<const core::CApplication*>(&m_App)))
+                ->AddConstant(corvid::Constant("rm", &m_Resources)));
+    }
+    void TearDown() override {
+        lua::CLua::SetReportSink({});
+        core::test::FrameTest::TearDown();
+    }
+    std::string Run(const std::string& code) {
+        m_Errors.clear();
+        m_Lua.Run(code);
+        return m_Errors;
+    }
+
+    brio::test::FakeWorldScope m_Fake;
+    NoWindowHost m_Host;
+    CRenderer m_Renderer{&m_Host, &brio::test::CreateFakeDirectDraw};
+    std::vector<std::vector<Vertex>> m_Drawn;
+    core::CResourceManager m_Resources;
+    core::CSettings m_Content;
+    lua::CLua m_Lua{L"", false};
+    std::string m_Errors;
+};
+
+TEST_F(ReadOnlyObjectsTest, ScriptsDrawThroughTheConstRendererAndFillConstTextures) {
+    ASSERT_EQ(Run("r = app.GetRenderer()\n"
+                  "c = brio.graphics.Color(255, 255, 255, 255)\n"
+                  "tex = rm.GetTexture('sheet').GetTexture(0)\n"
+                  "whole = brio.misc.FloatRect(0, 0, 4, 2)\n"
+                  "r.RenderLine(brio.misc.FloatVector(0, 0), brio.misc.FloatVector(10, 10), c)\n"
+                  "r.RenderFilledPoly4(brio.misc.Poly4(), c)\n"
+                  "r.RenderString(nil, 'text', 0, 0, 0, 0, 0, c, c)\n"
+                  "r.RenderTexture(tex, 1, 2, c)\n"
+                  "r.RenderTexture(tex, whole, brio.misc.IntRect(0, 0, 0, 0), c)\n"
+                  "r.RenderTextureBox(tex, whole, brio.misc.IntRect(0, 0, 0, 0), c)\n"
+                  "tex.CreateBuffer(); tex.LoadBuffer()\n"
+                  "loaded = tex.Pixel(3, 1)\n"
+                  "tex.DropBuffer()\n"
+                  "dropped = tex.Pixel(3, 1)"),
+              "");
+    EXPECT_EQ(m_Drawn.size(), 5u);  // everything but the text without a font
+    lua_State* L = m_Lua.GetLuaState();
+    lua_getglobal(L, "loaded");
+    lua_getglobal(L, "dropped");
+    EXPECT_EQ(lua_tonumber(L, -2), static_cast<lua_Number>(0xFF000007u));
+    EXPECT_EQ(lua_tonumber(L, -1), 0);
+    lua_pop(L, 2);
+    // What changes the renderer's state stays refused on the read-only object.
+    EXPECT_NE(Run("r.SetColor(c)").find("Can't match method"), std::string::npos);
+    EXPECT_NE(Run("tex.CommitBits()").find("Can't match method"), std::string::npos);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace brio::core::test {
 
 class FakeRenderer : public CFrameRenderer {
 public:
-    graphics::CRenderer* GetRenderer() override { return nullptr; }
+    graphics::CRenderer* GetRenderer() override { return drawing; }
     bool IsFullscreen() const override { return fullscreen; }
     bool Is32BitColor() const override { return colour32; }
     unsigned int GetWidth() const override { return width; }
@@ -57,6 +57,8 @@ public:
     }
     void ReleaseDevice() override { ++releases; }
 
+    /// What GetRenderer hands out (scripts, widgets); none unless a test sets one.
+    graphics::CRenderer* drawing = nullptr;
     bool fullscreen = false;
     bool colour32 = true;
     unsigned int width = 0;

@@ -18,9 +18,11 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
+#include "engine/sound/audio_manager.h"
 #include "frame_fixture.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
+#include "support/audio_files.h"
 #include "tests/engine/graphics/fake_device.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
@@ -485,7 +487,12 @@ TEST_F(ResourceManagerTest, TextureCopiesKeepTheFrameRectangles) {
     EXPECT_EQ(copy.GetWidth(), 2);
 }
 
-TEST_F(ResourceManagerTest, SoundsAreKeptForTheAudioManagerAndFontsGoToTheirLoader) {
+TEST_F(ResourceManagerTest, SoundsGoToTheirHandlerAndFontsGoToTheirLoader) {
+    std::vector<CResourceManager::SoundDescription> sounds;
+    manager.SetSoundHandler([&sounds](const CResourceManager::SoundDescription& sound) {
+        sounds.push_back(sound);
+        return true;
+    });
     std::vector<std::wstring> fonts;
     manager.SetFontLoader([&fonts](const CSettingsGroup& e) {
         fonts.push_back(e.GetValue(L"id"));
@@ -496,7 +503,6 @@ TEST_F(ResourceManagerTest, SoundsAreKeptForTheAudioManagerAndFontsGoToTheirLoad
                 balance="-0.5" volume="0.75" priority="2" repeat="1" concurrent_sound_play_delay="40" speed="1.5"/>
             <sound id="quiet" file="q.wav"/><sound file="no_id.wav"/><sound id="hit" file="again.wav"/>
             <font id="big"/><font id="big"/><font id="bad"/><font id="bad"/></R>)");
-    const auto sounds = manager.GetSoundDescriptions();
     ASSERT_EQ(sounds.size(), 3u);
     EXPECT_EQ(sounds[0].id, L"hit");
     EXPECT_EQ(sounds[0].file, L"sounds\\hit.wav");
@@ -612,6 +618,10 @@ protected:
              R"(<Resources><group flags="load_on_demand"><image id="second" file="late.png"/></group>
                               <sound id="click" file="click.wav"/></Resources>)"},
         };
+        manager.SetSoundHandler([this](const CResourceManager::SoundDescription&) {
+            ++sounds;
+            return true;
+        });
         content = std::make_unique<CSettings>();
         for (const auto& [name, xml] : files) {
             const std::string text = std::string("<?xml version=\"1.0\"?>") + xml;
@@ -646,6 +656,7 @@ protected:
     std::atomic<int> state{LoaderStateIdle};
     std::atomic<int> gate{LoaderStateLoading};  // state the "gate" font element switches to
     std::vector<std::wstring> fonts;
+    std::atomic<int> sounds{0};
 };
 
 TEST_F(LoaderTest, LoadsOnItsThreadWhileTheMainThreadDraws) {
@@ -657,7 +668,7 @@ TEST_F(LoaderTest, LoadsOnItsThreadWhileTheMainThreadDraws) {
     EXPECT_NE(manager.GetTexture(L"second"), nullptr);
     EXPECT_EQ(manager.GetTexture(L"never"), nullptr);
     EXPECT_EQ(fonts, (std::vector<std::wstring>{L"gate", L"last"}));  // all Resources before all Fonts
-    EXPECT_EQ(manager.GetSoundDescriptions().size(), 1u);
+    EXPECT_EQ(sounds, 1);
     // Drawing loaded the first texture's surface on this thread.
     EXPECT_NE(manager.GetSurface(Path("sheet.png"))->PeekDeviceSurface(), nullptr);
     EXPECT_EQ(manager.GetSurface(Path("late.png"))->PeekDeviceSurface(), nullptr);
@@ -771,7 +782,8 @@ protected:
             <image id="first" file="sheet.png" cols="2" frame_delay="50"/><font id="gate"/></group></Resources>)");
         Write("properties/more.xml",
               R"(<Resources><group flags="load_on_demand"><image id="second" file="late.png"/>
-            </group><sound id="click" file="click.wav"/></Resources>)");
+            </group><sound id="click" file="click.wav" volume="40" max_concurrent_sound_play="4"/></Resources>)");
+        WriteTone("click.wav");
         Write("properties/fonts.xml", R"(<Fonts><font id="last"/></Fonts>)");
         for (const char* name : {"sheet.png", "late.png"}) {
             codec_test::PngImage png;
@@ -800,6 +812,13 @@ protected:
     void Write(const std::string& name, const std::string& xml) {
         std::ofstream(dir.Path() / name, std::ios::trunc) << "<?xml version=\"1.0\"?>\n" << xml << "\n";
     }
+    /// 50 ms of a quiet mono tone.
+    void WriteTone(const std::string& name) {
+        brio::test::WriteBytes(dir.Path() / name,
+                               brio::test::EncodeWav(brio::test::MakeTone(440, 0.05, 8000, 1, 0.1f), 1, 8000));
+    }
+    /// The audio manager the frame made itself.
+    sound::CAudioManager& Audio() { return *static_cast<sound::CAudioManager*>(app.GetAudioManager()); }
     std::vector<std::wstring> Fonts() {
         std::lock_guard<std::mutex> lock(mutex);
         return fonts;
@@ -838,13 +857,38 @@ TEST_F(FrameLoadingTest, LoadsOnTheLoaderThreadWhileTheMainLoopDraws) {
     }
     EXPECT_NE(app.resources->GetTexture(L"second"), nullptr);
     EXPECT_EQ(Fonts(), (std::vector<std::wstring>{L"gate", L"last"}));  // every "Resources" before "Fonts"
-    EXPECT_EQ(app.resources->GetSoundDescriptions().size(), 1u);
+    // The loader handed the sound over; an update step defined it.
+    EXPECT_GT(Audio().GetTypeLength(L"click"), 0.0f);
     EXPECT_GT(app.imageDraws, 0);
     EXPECT_TRUE(app.image.IsAnimated());
     EXPECT_NE(app.image.GetTimer(), nullptr);  // an animation timer of the application's timer tree
     // The image's surface was loaded on first use by the drawing thread; the other one never drawn.
     EXPECT_NE(app.resources->GetSurface(dir.Path().wstring() + L"\\sheet.png")->PeekDeviceSurface(), nullptr);
     EXPECT_EQ(app.resources->GetSurface(dir.Path().wstring() + L"\\late.png")->PeekDeviceSurface(), nullptr);
+}
+
+TEST_F(FrameLoadingTest, AResourceFileLoadedLaterDefinesItsSoundsAtOnce) {
+    app.StartLoading();
+    RunUntil(StateLoaded);
+    app.UpdateFrame();
+    if (!Audio().GetDevice()) GTEST_SKIP() << "no SDL audio output";
+    WriteTone("zap.wav");
+    Write("properties/late.xml", R"(<Resources><sound id="lost" file="missing.wav"/>
+        <sound id="click" file="zap.wav" volume="90" max_concurrent_sound_play="4"/>
+        <sound id="zap" file="zap.wav" volume="60" max_concurrent_sound_play="4"/></Resources>)");
+    CSettings late;
+    ASSERT_TRUE(late.LoadXml(L"properties\\late.xml"));
+    log.Clear();
+    app.resources->LoadResources(late);  // on the main thread, as a script calls it
+    const unsigned int zap = Audio().Play(L"zap", -2, -2, -2, -2, -2);
+    ASSERT_NE(zap, 0u);
+    EXPECT_FLOAT_EQ(Audio().GetVolume(zap), 60.0f);
+    EXPECT_TRUE(log.HasRecord(L"core", Error, L"Cannot load sound 'lost'"));
+    // A taken id is refused; the first definition stays.
+    EXPECT_TRUE(log.HasRecord(L"core", Error, L"Cannot load sound 'click'"));
+    const unsigned int click = Audio().Play(L"click", -2, -2, -2, -2, -2);
+    ASSERT_NE(click, 0u);
+    EXPECT_FLOAT_EQ(Audio().GetVolume(click), 40.0f);
 }
 
 TEST_F(FrameLoadingTest, ShutdownStopsLoadingAtTheNextGroup) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/shared_ptr.hpp>
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/timer_wrapper.h"
 #include "support/log_service.h"
 
 namespace brio::core {
@@ -154,6 +156,23 @@ TEST_F(TimerTest, DetachedTimerKeepsItsTime) {
     Advance(10.0);
     EXPECT_FLOAT_EQ(timer->GetTime(), 20.0f);
     EXPECT_EQ(m_Manager.GetRoot()->GetChildTimer(L"t"), timer);
+}
+
+TEST_F(TimerTest, WrapperSharedByPointersLivesUntilTheLastLetsGo) {
+    CTimer* timer = m_Manager.AttachTimer(L"tree");
+    timer->AttachTimer(L"leaf");
+    auto first = boost::shared_ptr<CTimerWrapper>(new CTimerWrapper(timer));
+    auto second = first;
+    CTimerWrapper assigned;
+    assigned = *first;  // an independent clone
+    ASSERT_NE(assigned.Get(), nullptr);
+    EXPECT_NE(assigned.Get(), timer);
+    first.reset();
+    EXPECT_EQ(m_Manager.GetTimer(L"tree"), timer);
+    second.reset();
+    EXPECT_EQ(m_Manager.GetTimer(L"tree"), nullptr);
+    EXPECT_EQ(m_Manager.GetTimer(L"leaf"), nullptr);
+    EXPECT_EQ(assigned.Get()->GetChildren().size(), 1u);
 }
 
 TEST(TimeSource, MonotonicMilliseconds) {

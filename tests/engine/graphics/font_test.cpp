@@ -69,6 +69,29 @@ TEST(FontDefaults, EmptyWhiteFontAndZeroGlyph) {
     EXPECT_EQ(glyph.GetKerning(L'A'), 0);
 }
 
+TEST(FontStringWidth, AdvanceGapAndKerningButNotAtTheLastCharacter) {
+    CFont font;
+    font.SetSymbolGap(1);
+    font.GetGlyphs()[L'A'].advance = 5;
+    CFont::Glyph& v = font.GetGlyphs()[L'V'];
+    v.advance = 6;
+    v.kerning[L'A'] = -2;  // V after A
+    const struct {
+        const wchar_t* text;
+        unsigned int width;
+    } cases[] = {
+        {L"", 0},
+        {L"A", 6},
+        {L"V", 7},                // kerning needs a previous character
+        {L"AV", 13},              // the kerned pair ends the text: no kerning
+        {L"AVA", 6 + 7 - 2 + 6},  // inside the text it counts
+        {L"A?A", 12},             // a character the font lacks adds nothing
+        {L"A?V", 13},
+        {L"?AV?", 6 + 7 - 2},  // the last character is the missing one
+    };
+    for (const auto& c : cases) EXPECT_EQ(font.GetStringWidth(c.text), c.width) << c.text;
+}
+
 TEST_F(FontTest, ReadsMetricsGlyphsAndKerning) {
     CFont font;
     ASSERT_TRUE(Load(R"(<data>

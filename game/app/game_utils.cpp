@@ -1,0 +1,93 @@
+#include "game/app/game_utils.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/settings_group.h"
+#include "engine/misc/system_utils.h"
+
+namespace tarn {
+
+const brio::core::CSettingsGroup& GetSettingsRoot() {
+    if (brio::core::CApplication* app = brio::core::GetApplication()) return app->GetSettings();
+    return brio::core::CSettingsGroup::GetEmptyGroup();
+}
+
+const brio::core::CSettingsGroup& GetConstantsSettings() {
+    return GetSettingsRoot().GetChild(L"Constants");
+}
+
+brio::core::CSubSystemLogClient& GetLuaLogChannel() {
+    return brio::lua::GetLog();
+}
+
+brio::misc::Vector<int> StringToIntVector(const std::wstring& text) {
+    int x = 0;
+    int y = 0;
+    std::swscanf(text.c_str(), L"%i %i", &x, &y);
+    return {x, y};
+}
+
+std::string IntVectorToString(const brio::misc::Vector<int>& value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%i %i", value.x, value.y);
+    return text;
+}
+
+SYSTEMTIME StringToTime(const std::wstring& text) {
+    int fields[6] = {0, 0, 0, 0, 0, 0};
+    std::swscanf(text.c_str(), L"%i %i %i %i %i %i", &fields[0], &fields[1], &fields[2], &fields[3],
+                 &fields[4], &fields[5]);
+    SYSTEMTIME t;
+    t.wYear = static_cast<std::uint16_t>(fields[0]);
+    t.wMonth = static_cast<std::uint16_t>(fields[1]);
+    t.wDay = static_cast<std::uint16_t>(fields[2]);
+    t.wHour = static_cast<std::uint16_t>(fields[3]);
+    t.wMinute = static_cast<std::uint16_t>(fields[4]);
+    t.wSecond = static_cast<std::uint16_t>(fields[5]);
+    return t;
+}
+
+std::string TimeToString(const SYSTEMTIME& time) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%i %i %i %i %i %i", time.wYear, time.wMonth, time.wDay, time.wHour,
+                  time.wMinute, time.wSecond);
+    return text;
+}
+
+SYSTEMTIME GetCurrTime() {
+    return GetLocalTime();
+}
+
+std::wstring NewGUIDString() {
+    unsigned char bytes[16] = {};
+    std::size_t filled = 0;
+    while (filled < sizeof(bytes)) {
+        const ssize_t n = getrandom(bytes + filled, sizeof(bytes) - filled, 0);
+        if (n > 0) {
+            filled += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            // No system entropy: fall back on the engine's generator rather than a constant.
+            for (; filled < sizeof(bytes); ++filled) bytes[filled] = static_cast<unsigned char>(brio::misc::Rand());
+        }
+    }
+    std::uint32_t data1 = 0;
+    std::uint16_t data2 = 0;
+    std::uint16_t data3 = 0;
+    std::memcpy(&data1, bytes, 4);
+    std::memcpy(&data2, bytes + 4, 2);
+    std::memcpy(&data3, bytes + 6, 2);
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%x%x%x%x%x%x%x%x%x%x%x", data1, data2, data3, bytes[8], bytes[9], bytes[10],
+                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return text;
+}
+
+}  // namespace tarn

@@ -1,0 +1,42 @@
+// Small helpers the game layer shares: its settings groups, the "lua" log channel, the text forms of
+// its value types as the save files and scripts write them, and the GUID texts that identify
+// profiles and campaigns.
+#pragma once
+
+#include <string>
+
+#include "engine/base/vector.h"
+#include "game/common/system_time.h"
+
+namespace brio::core {
+class CSettingsGroup;
+class CSubSystemLogClient;
+}  // namespace brio::core
+
+namespace tarn {
+
+/// The application's settings root; the shared empty group when there is no application.
+const brio::core::CSettingsGroup& GetSettingsRoot();
+/// The group "Constants" of the root (direct child), or the empty group.
+const brio::core::CSettingsGroup& GetConstantsSettings();
+
+/// The game's "lua" channel, where its file readers and writers report.
+brio::core::CSubSystemLogClient& GetLuaLogChannel();
+
+/// "%i %i" (C "%i": sign, octal with a leading 0, hexadecimal with 0x); a missing number stays 0.
+brio::misc::Vector<int> StringToIntVector(const std::wstring& text);
+/// "x y".
+std::string IntVectorToString(const brio::misc::Vector<int>& value);
+/// "%i %i %i %i %i %i": year, month, day, hour, minute, second; a missing field, the day of week and
+/// the milliseconds are 0.
+SYSTEMTIME StringToTime(const std::wstring& text);
+/// Year, month, day, hour, minute, second, blank-separated, without leading zeros.
+std::string TimeToString(const SYSTEMTIME& time);
+/// The local time now.
+SYSTEMTIME GetCurrTime();
+
+/// A new random GUID as hexadecimal text without separators or leading zeros: its 32-bit part, its
+/// two 16-bit parts and its eight bytes run together (11 to 32 characters).
+std::wstring NewGUIDString();
+
+}  // namespace tarn

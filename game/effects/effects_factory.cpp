@@ -1,0 +1,64 @@
+#include "game/effects/effects_factory.h"
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/settings_group.h"
+#include "engine/base/text_conversion.h"
+
+namespace tarn {
+
+namespace {
+constexpr std::size_t InitialBuckets = 100;
+}
+
+CEffectsFactory::CEffectsFactory() { m_Creators.reserve(InitialBuckets); }
+
+CEffectsFactory& CEffectsFactory::Instance() {
+    static CEffectsFactory factory;
+    return factory;
+}
+
+void CEffectsFactory::Register(const std::wstring& typeName, Creator creator) {
+    m_Creators[typeName] = std::move(creator);
+}
+
+EffectPtr CEffectsFactory::CreateEffect(const std::wstring& typeName, const std::wstring& effectName) const {
+    auto it = m_Creators.find(typeName);
+    if (it == m_Creators.end()) {
+        brio::lua::GetLog().LogFormat(brio::core::Error, "Cannot find effect of type \"%s\"",
+                                      brio::misc::ToNarrowString(typeName).c_str());
+        return nullptr;
+    }
+    return it->second(effectName);
+}
+
+EffectPtr CEffectsFactory::CreateAndLoadEffect(const std::wstring& id, const brio::core::CSettingsGroup& root) const {
+    const brio::core::CSettingsGroup* found = nullptr;
+    for (const auto& child : root.GetChild(L"Effects").GetChildren()) {
+        if (child->GetId() == L"effect" && child->GetValue(L"id") == id) {
+            found = child.get();
+            break;
+        }
+    }
+    if (!found) {
+        brio::lua::GetLog().LogFormat(brio::core::Error, "Cannot find effect with id \"%s\"",
+                                      brio::misc::ToNarrowString(id).c_str());
+        return nullptr;
+    }
+    EffectPtr effect = CreateEffect(found->GetValue(L"type"), std::wstring());
+    if (effect) effect->Load(*found);
+    return effect;
+}
+
+EffectPtr CEffectsFactory::CreateAndLoadEffect(const std::wstring& id) const {
+    brio::core::CApplication* app = brio::core::GetApplication();
+    if (!app) return nullptr;
+    return CreateAndLoadEffect(id, app->GetSettings());
+}
+
+void RegisterEffectTypes() {
+    // The game's effect types join here as they are built, each as
+    // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
+}
+
+}  // namespace tarn

@@ -1,0 +1,31 @@
+// The level object that balls break (declared here with its type key, its body and the force
+// forwarders; hits, scripts, templates and drawing come with the brick's own work).
+#pragma once
+
+#include "game/physics/physics_body.h"
+#include "game/world/level_object.h"
+
+namespace tarn {
+
+class CBrick : public CLevelObject {
+public:
+    static const TypeId ClassTypeId;
+
+    /// A box of 50 by 26 in the bricks' group.
+    explicit CBrick(CLevel* level = nullptr);
+
+    const TypeId& GetTypeId() const override { return ClassTypeId; }
+    brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
+
+    physics::CPhysicsBody& GetBody() { return m_Body; }
+    const physics::CPhysicsBody& GetBody() const { return m_Body; }
+    void AddContinuousForceAtPos(const brio::misc::Vector<float>& force, const brio::misc::Vector<float>& point) {
+        m_Body.AddContinuousForceAtPos(force, point);
+    }
+    void AddContinuousForce(const brio::misc::Vector<float>& force) { AddContinuousForceAtPos(force, {0, 0}); }
+
+private:
+    physics::CPhysicsBody m_Body;
+};
+
+}  // namespace tarn

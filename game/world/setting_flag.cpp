@@ -1,0 +1,13 @@
+#include "game/world/setting_flag.h"
+
+#include "engine/core/settings_group.h"
+
+namespace tarn {
+
+bool ReadFlag(const brio::core::CSettingsGroup& group, const std::wstring& name) {
+    const std::wstring& value = group.GetValue(name);
+    if (value.empty() || value == L"false") return false;
+    return value == L"true" || group.GetIntValue(name) != 0;
+}
+
+}  // namespace tarn

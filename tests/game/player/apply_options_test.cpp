@@ -1,0 +1,80 @@
+// The options pushed to the engine: an application on the fake window system with a recording
+// renderer and a real audio manager on the dummy driver.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/frame_fixture.h"
+#include "engine/gui/cursor.h"
+#include "engine/sound/audio_manager.h"
+#include "game/player/game_options.h"
+
+namespace tarn::test {
+namespace {
+
+class AudioApplication : public brio::core::test::TestApplication {
+protected:
+    std::unique_ptr<brio::core::CFrameAudioManager> CreateAudioManager(brio::core::CTimer* timer) override {
+        return brio::sound::CreateAudioManager(timer);
+    }
+};
+
+class ApplyOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_OldCwd = std::filesystem::current_path();
+        std::filesystem::current_path(m_Dir.Path());
+        setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
+        std::ofstream("game.xml") << "<?xml version=\"1.0\"?>\n<settings company=\"Co\" product=\"Prod\" />\n";
+        m_App.SetSystemIntegration(&m_System);
+        ASSERT_TRUE(m_App.Init());
+    }
+    void TearDown() override { std::filesystem::current_path(m_OldCwd); }
+
+    brio::test::LogService& m_Log = brio::test::LogService::Instance();
+    brio::test::TempDir m_Dir{"apply_options"};
+    std::filesystem::path m_OldCwd;
+    brio::platform::CFakeWindowSystem m_Fake;
+    brio::platform::ScopedWindowSystem m_Scope{m_Fake};
+    brio::core::CStandaloneApplication m_System{false, true};
+    AudioApplication m_App;
+};
+
+TEST_F(ApplyOptionsTest, VolumesCursorAndScreenModeReachTheEngine) {
+    CGameOptions options;
+    options.SetMusicVolume(30);
+    options.SetSoundVolume(140);
+    options.SetScreenMode({800, 600, true, false});
+    EXPECT_TRUE(options.ApplyOptionsChanges());
+
+    auto* audio = dynamic_cast<brio::sound::CAudioManager*>(m_App.GetAudioManager());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->GetGroupVolume(L"music"), 30.0f);
+    EXPECT_EQ(audio->GetGroupVolume(L"sound"), 100.0f);  // clamped by the audio manager
+    EXPECT_FALSE(brio::gui::CCursor::Instance().IsCustomCursorsEnabled());
+    ASSERT_NE(m_App.renderer, nullptr);
+    EXPECT_FALSE(m_App.renderer->fullscreen);
+    EXPECT_EQ(m_App.renderer->width, 800u);
+    EXPECT_EQ(m_App.renderer->height, 600u);
+
+    // The same mode again changes nothing.
+    EXPECT_FALSE(options.ApplyOptionsChanges());
+
+    options.SetMusicVolume(55);
+    options.ApplyMusicChanges();
+    EXPECT_EQ(audio->GetGroupVolume(L"music"), 55.0f);
+}
+
+TEST_F(ApplyOptionsTest, TheOptionsTakeTheModeTheRendererSettledOn) {
+    CGameOptions options;
+    options.SetScreenMode({0, 0, false, true});  // the desktop's mode
+    options.ApplyOptionsChanges();
+    EXPECT_TRUE(options.GetFullScreenMode());
+    EXPECT_EQ(options.GetScreenMode().Width, static_cast<int>(m_App.renderer->width));
+    EXPECT_GT(options.GetScreenMode().Width, 0);
+    EXPECT_EQ(options.GetScreenMode().Bpp, m_App.renderer->colour32);
+}
+
+}  // namespace
+}  // namespace tarn::test
