@@ -284,6 +284,14 @@ CTreeWidget::Part CTreeWidget::HitTest(const misc::Vector<float>& point, std::si
     return PartText;
 }
 
+void CTreeWidget::ToggleExpanded(CNode& node) {
+    if (node.ReadFlag(CNode::FlagExpanded))
+        node.ClearFlag(CNode::FlagExpanded);
+    else
+        node.RaiseFlag(CNode::FlagExpanded);
+    LayoutNodes();
+}
+
 void CTreeWidget::CancelDrag() {
     m_Dragged.reset();
     m_DropParent = nullptr;
@@ -357,11 +365,7 @@ bool CTreeWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons butto
     const NodePtr node(m_Rows[index].node);
     if (part == PartIcon && Ask(EventIconClicked, *node, nullptr)) return true;
     if (part == PartMark && node->ReadFlag(CNode::FlagGroup)) {
-        if (node->ReadFlag(CNode::FlagExpanded))
-            node->ClearFlag(CNode::FlagExpanded);
-        else
-            node->RaiseFlag(CNode::FlagExpanded);
-        LayoutNodes();
+        ToggleExpanded(*node);
         return true;
     }
     if (keys & (ShiftPressed | ControlPressed)) {
@@ -414,11 +418,7 @@ bool CTreeWidget::OnDoubleClick(const misc::Vector<int>& point, int keys, bool b
     const NodePtr node(m_Rows[index].node);
     if (part == PartIcon) return Ask(EventIconClicked, *node, nullptr) || true;
     if (part != PartText || Ask(EventTextDoubleClick, *node, nullptr)) return true;
-    if (node->ReadFlag(CNode::FlagExpanded))
-        node->ClearFlag(CNode::FlagExpanded);
-    else
-        node->RaiseFlag(CNode::FlagExpanded);
-    LayoutNodes();
+    ToggleExpanded(*node);
     return true;
 }
 

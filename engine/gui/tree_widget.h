@@ -175,6 +175,7 @@ private:
     float TextWidth(const CNode& node) const;
     /// The shown row under the point and the part of it hit.
     Part HitTest(const misc::Vector<float>& point, std::size_t& index) const;
+    void ToggleExpanded(CNode& node);
     void CancelDrag();
     /// The drop place under the point for the dragged node, asked of the handler when its parent changed.
     void UpdateDropPlace();

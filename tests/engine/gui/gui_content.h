@@ -25,7 +25,7 @@
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
-namespace brio::gui::test {
+namespace brio::test {
 
 constexpr std::uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00, Yellow = 0xFFFF00, Cyan = 0x00FFFF,
                         Grey = 0x808080, White = 0xFFFFFF, Black = 0x000000;
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         log.Clear();
         graphics::CImage::SetTimeManager(&time);
-        RegisterWidgetTypes();
+        gui::RegisterWidgetTypes();
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir.Path());
         std::ofstream("small.xml") << R"(<?xml version="1.0"?><data><Font PixHeight="8" Space="3"/>
@@ -89,7 +89,7 @@ protected:
         return tree;
     }
     /// Every pixel of the virtual screen after drawing the widget on black.
-    std::vector<std::uint32_t> Draw(CBaseWidget& w) {
+    std::vector<std::uint32_t> Draw(gui::CBaseWidget& w) {
         EXPECT_TRUE(renderer->BeginScene());
         w.Render(renderer.get());
         std::unique_ptr<std::uint32_t[]> pixels;
@@ -104,14 +104,14 @@ protected:
         return pixels[static_cast<std::size_t>(y) * 128 + x];
     }
 
-    brio::test::LogService& log = brio::test::LogService::Instance();
-    brio::test::TempDir dir{"gui_widgets"};
+    LogService& log = LogService::Instance();
+    TempDir dir{"gui_widgets"};
     std::filesystem::path previous;
     double now = 0;
     core::CTimeManager time{[this] { return now; }};
-    brio::test::CGlWindow window{128, 96};
+    CGlWindow window{128, 96};
     std::unique_ptr<graphics::CRenderer> renderer;
     std::unique_ptr<core::CResourceManager> resources;
 };
 
-}  // namespace brio::gui::test
+}  // namespace brio::test
