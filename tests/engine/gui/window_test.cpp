@@ -123,15 +123,7 @@ protected:
         return w;
     }
     /// The colour at a point of the virtual screen after drawing the window.
-    std::uint32_t PixelAfterDraw(CBaseWidget& w, int x, int y) {
-        EXPECT_TRUE(renderer->BeginScene());
-        w.Render(renderer.get());
-        std::unique_ptr<std::uint32_t[]> pixels;
-        std::uint32_t width = 0, height = 0;
-        EXPECT_TRUE(renderer->GrabBackBuffer(pixels, width, height, misc::Rect<int>()));
-        renderer->EndScene();
-        return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
-    }
+    std::uint32_t PixelAfterDraw(CBaseWidget& w, int x, int y) { return At(Draw(w), x, y); }
     /// A click at a point of the window, delivered routed and then broadcast as the GUI root does.
     void Click(CBaseWindow& w, const Vector<int>& p) {
         for (bool broadcast : {false, true}) w.OnMouseDown(p, B::LeftButton, 0, broadcast);
