@@ -32,7 +32,8 @@ misc::Vector<float> VirtualScreen() {
 misc::Vector<float> ScreenOffset(const CBaseWidget* widget) {
     misc::Vector<float> offset(0.0f, 0.0f);
     while (widget) {
-        if (const auto* window = dynamic_cast<const CBaseWindow*>(widget)) return offset + window->GetAbsPos(true);
+        if (const auto* window = dynamic_cast<const CBaseWindow*>(widget))
+            return offset + window->GetAbsPos(true);
         offset += widget->GetOffset();
         const auto* child = dynamic_cast<const CWidget*>(widget);
         widget = child ? child->GetParent() : nullptr;
@@ -44,13 +45,15 @@ misc::Vector<float> ScreenOffset(const CBaseWidget* widget) {
 
 CContextMenu::CContextMenu(const std::wstring& buttonTemplate, const core::CSettingsGroup& templates,
                            const std::wstring& id, unsigned int layer)
-    : CWidget(id, layer, BroadcastOnMouseDown), m_ButtonTemplate(std::make_unique<core::CSettingsGroup>(L"button_widget")) {
+    : CWidget(id, layer, BroadcastOnMouseDown),
+      m_ButtonTemplate(std::make_unique<core::CSettingsGroup>(L"button_widget")) {
     AddFlags(FlagHidden);
-    if (const core::CSettingsGroup* found = templates.GetChildByAttributeRef(TemplateKey, L"id", buttonTemplate, false))
+    if (const core::CSettingsGroup* found =
+            templates.GetChildByAttributeRef(TemplateKey, L"id", buttonTemplate, false))
         found->CopyTo(*m_ButtonTemplate);
     else
-        GetLog().LogString(core::Warning, L"context menu \"" + id + L"\": no button_template \"" + buttonTemplate +
-                                              L"\" in the templates");
+        GetLog().LogString(core::Warning, L"context menu \"" + id + L"\": no button_template \"" +
+                                              buttonTemplate + L"\" in the templates");
 }
 
 CContextMenu::~CContextMenu() = default;
@@ -114,7 +117,8 @@ void CContextMenu::OnChildAction(const std::wstring& event, CWidget* sender) {
     CWidget::OnChildAction(L"menu_item_selected", this);
 }
 
-bool CContextMenu::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CContextMenu::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys,
+                               bool broadcast) {
     if (!broadcast) return CWidget::OnMouseDown(point, button, keys, false);
     const bool inside = point.x >= 0 && point.y >= 0 && point.x < m_Size.x && point.y < m_Size.y;
     if (button == LeftButton && !inside && !(m_Flags & FlagHidden)) Close();

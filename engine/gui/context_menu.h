@@ -20,8 +20,8 @@ public:
 
     /// The button template "button_template" named buttonTemplate in templates is copied (a missing
     /// one is logged; the items then have no picture).
-    CContextMenu(const std::wstring& buttonTemplate, const core::CSettingsGroup& templates, const std::wstring& id,
-                 unsigned int layer);
+    CContextMenu(const std::wstring& buttonTemplate, const core::CSettingsGroup& templates,
+                 const std::wstring& id, unsigned int layer);
     ~CContextMenu() override;
 
     /// Replaces the items and sizes the menu to them (stacked, as wide as the widest).

@@ -26,7 +26,8 @@ constexpr const wchar_t* PartNames[] = {L"keypoint", L"anim_bar", L"anim_assigne
 
 // ---- CSelectable ----
 
-CSelectable::CSelectable(const graphics::CImage& image) : CButtonWidget(image, nullptr, std::wstring(), LayerTop, 0) {}
+CSelectable::CSelectable(const graphics::CImage& image)
+    : CButtonWidget(image, nullptr, std::wstring(), LayerTop, 0) {}
 
 void CSelectable::SetSelected(bool selected) {
     m_Selected = selected;
@@ -107,8 +108,8 @@ void CKeyPointWidget::OnReleased() {
 
 // ---- CAnimationWidget ----
 
-CAnimationWidget::CAnimationWidget(const KeyPointPtr& left, const KeyPointPtr& right, const graphics::CImage& normal,
-                                   const graphics::CImage& assigned)
+CAnimationWidget::CAnimationWidget(const KeyPointPtr& left, const KeyPointPtr& right,
+                                   const graphics::CImage& normal, const graphics::CImage& assigned)
     : CSelectable(normal), m_Left(left), m_Right(right), m_NormalLook(normal), m_AssignedLook(assigned) {}
 
 void CAnimationWidget::SetAssigned(bool assigned) {
@@ -133,7 +134,8 @@ CAnimationBarWidget::CAnimationBarWidget(CTimeLineWidget& timeLine, int userData
 
 CAnimationBarWidget::~CAnimationBarWidget() = default;
 
-CTimeLineWidget::AnimationPtr CAnimationBarWidget::MakeAnimation(const KeyPointPtr& left, const KeyPointPtr& right) {
+CTimeLineWidget::AnimationPtr CAnimationBarWidget::MakeAnimation(const KeyPointPtr& left,
+                                                                 const KeyPointPtr& right) {
     graphics::CImage normal, assigned;
     if (m_TimeLine) {
         normal = m_TimeLine->GetAnimationLook(false);
@@ -212,7 +214,8 @@ bool CAnimationBarWidget::RemoveKeyPoint(CKeyPointWidget* keyPoint) {
 }
 
 CKeyPointWidget* CAnimationBarWidget::GetKeyPointByFrame(int frame) {
-    return const_cast<CKeyPointWidget*>(static_cast<const CAnimationBarWidget*>(this)->GetKeyPointByFrame(frame));
+    return const_cast<CKeyPointWidget*>(
+        static_cast<const CAnimationBarWidget*>(this)->GetKeyPointByFrame(frame));
 }
 
 const CKeyPointWidget* CAnimationBarWidget::GetKeyPointByFrame(int frame) const {
@@ -356,7 +359,8 @@ CAnimationBarWidget* CTimeLineWidget::AddAnimationBar(const std::wstring& name, 
 }
 
 CAnimationBarWidget* CTimeLineWidget::GetAnimationBarByUserData(int userData) {
-    return const_cast<CAnimationBarWidget*>(static_cast<const CTimeLineWidget*>(this)->GetAnimationBarByUserData(userData));
+    return const_cast<CAnimationBarWidget*>(
+        static_cast<const CTimeLineWidget*>(this)->GetAnimationBarByUserData(userData));
 }
 
 const CAnimationBarWidget* CTimeLineWidget::GetAnimationBarByUserData(int userData) const {
@@ -424,7 +428,8 @@ void CTimeLineWidget::OnChildAction(const std::wstring& event, CWidget* sender) 
             for (const AnimationBarPair& pair : m_Bars)
                 if (pair.first.get() != sender) pair.first->ClearSelection();
             if (keyPoint)
-                if (const CKeyPointWidget* point = GetSelectedKeyPoint()) SetCurrentFrame(point->GetFrame(), true);
+                if (const CKeyPointWidget* point = GetSelectedKeyPoint())
+                    SetCurrentFrame(point->GetFrame(), true);
         }
         if (keyPoint || event == L"animation_selected" || event == L"key_point_changed" ||
             event == L"key_point_changing_ended")

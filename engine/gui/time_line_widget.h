@@ -32,9 +32,11 @@ public:
         /// The state pictures stretch over the new size.
         void SetSize(float width, float height) override;
 
-        bool OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+        bool OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys,
+                         bool broadcast) override;
         bool OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) override;
-        bool OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+        bool OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys,
+                       bool broadcast) override;
 
     protected:
         /// The bar it lies on, or null.
@@ -211,7 +213,8 @@ public:
     /// From the "time_line_template" and then the element: "frames_per_second", "total_frames",
     /// "pixels_per_frame", "scale_offset", "draggable", the part elements "keypoint", "anim_bar",
     /// "anim_assigned", "anim_normal" (each an "image"), the label keys of the bar names; then the base
-    /// keys and the children (among them "panel_bars", "panel_labels", "panel_animation_bar", "button_close").
+    /// keys and the children (among them "panel_bars", "panel_labels", "panel_animation_bar",
+    /// "button_close").
     void Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) override;
 
     // The part pictures (set by Load).

@@ -19,7 +19,8 @@ namespace {
 
 /// Resize handles: even indices on the corners, odd ones on the edge middles.
 const Vector<float> ResizeCoefs[CTransformationWidget::ResizeHandleCount] = {
-    {0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}};
+    {0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.5f},
+    {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}};
 const Vector<float> CornerCoefs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
 const Vector<float> Middle(0.5f, 0.5f);
 /// Hit size of a handle without a picture.
@@ -39,14 +40,16 @@ float Area(const misc::Poly<4>& quad) {
 }
 
 Vector<float> Truncated(const Vector<float>& p) {
-    return Vector<float>(static_cast<float>(misc::TruncateToInt(p.x)), static_cast<float>(misc::TruncateToInt(p.y)));
+    return Vector<float>(static_cast<float>(misc::TruncateToInt(p.x)),
+                         static_cast<float>(misc::TruncateToInt(p.y)));
 }
 
 }  // namespace
 
 CTransformationWidget::CTransformationWidget() : CTransformationWidget(std::wstring()) {}
 
-CTransformationWidget::CTransformationWidget(const std::wstring& id) : CWidget(id, LayerTop, BroadcastOnMouseUp) {
+CTransformationWidget::CTransformationWidget(const std::wstring& id)
+    : CWidget(id, LayerTop, BroadcastOnMouseUp) {
     MakeHandles();
     SetTransformFlags(m_TransformFlags);
 }
@@ -209,7 +212,8 @@ void CTransformationWidget::FitLocation(bool fitToBounds) {
     PlaceHandles();
 }
 
-bool CTransformationWidget::Hits(const CImageWidget& handle, const Vector<float>& at, const Vector<float>& point) const {
+bool CTransformationWidget::Hits(const CImageWidget& handle, const Vector<float>& at,
+                                 const Vector<float>& point) const {
     if (handle.GetFlags() & FlagHidden) return false;
     Vector<float> size = handle.GetSize();
     if (size.x <= 0.0f || size.y <= 0.0f) size = {BareHandleSize, BareHandleSize};
@@ -220,14 +224,18 @@ void CTransformationWidget::ResizeTo(const Vector<float>& point) {
     const Location& start = m_StartLocation;
     const Vector<float> coef = ResizeCoefs[m_DragHandle];
     // In the location's own unturned frame, relative to its position.
-    const Vector<float> local = point.Transform(misc::MatrixRotation(-start.Angle, start.Pos.x, start.Pos.y)) - start.Pos;
-    const Vector<float> fixed = misc::GetPosInPoly4(start.Contour, Vector<float>(1.0f - coef.x, 1.0f - coef.y));
+    const Vector<float> local =
+        point.Transform(misc::MatrixRotation(-start.Angle, start.Pos.x, start.Pos.y)) - start.Pos;
+    const Vector<float> fixed =
+        misc::GetPosInPoly4(start.Contour, Vector<float>(1.0f - coef.x, 1.0f - coef.y));
     const Vector<float> handle = misc::GetPosInPoly4(start.Contour, coef);
     float sx = 1.0f, sy = 1.0f;
     if (coef.x != 0.5f && handle.x != fixed.x) sx = (local.x - fixed.x) / (handle.x - fixed.x);
     if (coef.y != 0.5f && handle.y != fixed.y) sy = (local.y - fixed.y) / (handle.y - fixed.y);
     if (m_TransformFlags & FlagMaintainRatio) {
-        const float s = coef.x == 0.5f ? sy : coef.y == 0.5f ? sx : (std::fabs(sx - 1) >= std::fabs(sy - 1) ? sx : sy);
+        const float s = coef.x == 0.5f   ? sy
+                        : coef.y == 0.5f ? sx
+                                         : (std::fabs(sx - 1) >= std::fabs(sy - 1) ? sx : sy);
         sx = sy = s;
     }
     misc::Poly<4> scaled;
@@ -252,7 +260,8 @@ void CTransformationWidget::RotateTo(const Vector<float>& point) {
     m_Location.Angle = m_StartLocation.Angle + turn;
 }
 
-bool CTransformationWidget::OnMouseDown(const Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CTransformationWidget::OnMouseDown(const Vector<int>& point, MouseButtons button, int keys,
+                                        bool broadcast) {
     if (broadcast || button != LeftButton) return CWidget::OnMouseDown(point, button, keys, broadcast);
     const Vector<float> p(point);
     DragTypes type = NoDrag;
@@ -299,7 +308,8 @@ bool CTransformationWidget::OnMouseMove(const Vector<int>& point, int keys, bool
     return true;
 }
 
-bool CTransformationWidget::OnMouseUp(const Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+bool CTransformationWidget::OnMouseUp(const Vector<int>& point, MouseButtons button, int keys,
+                                      bool broadcast) {
     if (button != LeftButton || m_DragType == NoDrag)
         return broadcast ? false : CWidget::OnMouseUp(point, button, keys, false);
     const boost::intrusive_ptr<CTransformationWidget> hold(this);
@@ -319,7 +329,8 @@ void CTransformationWidget::LoadKeys(const core::CSettingsGroup& group) {
     description::ReadFloat(group, L"rotate_distance", m_RotateDistance);
 }
 
-void CTransformationWidget::Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
+void CTransformationWidget::Load(const core::CSettingsGroup& description,
+                                 const core::CSettingsGroup& templates) {
     LoadKeys(description::FindTemplate(description, templates, L"transformation"));
     LoadKeys(description);
     CWidget::Load(description, templates);
@@ -330,7 +341,8 @@ void CTransformationWidget::DoDraw(graphics::CRenderer* renderer) {
     if (renderer && Area(m_Location.Contour) > 0.0f) {
         Vector<float> corners[4];
         for (unsigned int i = 0; i < 4; ++i) corners[i] = m_Location.GetAbsPos(CornerCoefs[i]);
-        for (unsigned int i = 0; i < 4; ++i) renderer->RenderLine(corners[i], corners[(i + 1) % 4], OutlineColor);
+        for (unsigned int i = 0; i < 4; ++i)
+            renderer->RenderLine(corners[i], corners[(i + 1) % 4], OutlineColor);
     }
     CWidget::DoDraw(renderer);
 }

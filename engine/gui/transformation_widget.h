@@ -83,7 +83,7 @@ public:
 private:
     using ImagePtr = boost::intrusive_ptr<CImageWidget>;
     struct Entry {
-        misc::Location location;  // as last expressed
+        misc::Location location;                     // as last expressed
         std::array<misc::Vector<float>, 4> corners;  // coefficients in the location of that time
         misc::Vector<float> pos;
         float angle = 0.0f;  // the location's angle at that time
@@ -94,7 +94,8 @@ private:
     void PlaceHandles();
     void Express(Entry& entry) const;
     misc::Location Map(const Entry& entry) const;
-    bool Hits(const CImageWidget& handle, const misc::Vector<float>& at, const misc::Vector<float>& point) const;
+    bool Hits(const CImageWidget& handle, const misc::Vector<float>& at,
+              const misc::Vector<float>& point) const;
     void ResizeTo(const misc::Vector<float>& point);
     void RotateTo(const misc::Vector<float>& point);
     void LoadKeys(const core::CSettingsGroup& group);

@@ -126,11 +126,12 @@ bool CTreeWidget::IsOwn(const CNode& node) const {
     return top == m_Root.get();
 }
 
-CNode* CTreeWidget::AddNode(const graphics::CImage& icon, const std::wstring& text, CNode* parent, int userType,
-                            std::intptr_t userData) {
+CNode* CTreeWidget::AddNode(const graphics::CImage& icon, const std::wstring& text, CNode* parent,
+                            int userType, std::intptr_t userData) {
     if (!parent) parent = m_Root.get();
     if (!IsOwn(*parent)) {
-        GetLog().LogString(core::Warning, L"tree \"" + m_Id + L"\": a node of another tree as parent, none added");
+        GetLog().LogString(core::Warning,
+                           L"tree \"" + m_Id + L"\": a node of another tree as parent, none added");
         return nullptr;
     }
     if (!parent->ReadFlag(CNode::FlagGroup)) return nullptr;
@@ -396,7 +397,8 @@ bool CTreeWidget::OnMouseMove(const misc::Vector<int>& point, int keys, bool bro
 }
 
 bool CTreeWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
-    if (button != LeftButton || !m_Dragged) return broadcast ? false : CWidget::OnMouseUp(point, button, keys, false);
+    if (button != LeftButton || !m_Dragged)
+        return broadcast ? false : CWidget::OnMouseUp(point, button, keys, false);
     if (broadcast) {
         // The release went elsewhere: the drag ends without a drop.
         CancelDrag();
@@ -453,21 +455,22 @@ void CTreeWidget::DoDraw(graphics::CRenderer* renderer) {
             if (row.y + row.height <= 0.0f || row.y >= m_Size.y) continue;
             CNode& node = *m_Rows[i].node;
             if (node.ReadFlag(CNode::FlagSelected) && m_SelectionImage.GetTexture())
-                m_SelectionImage.Draw(renderer, misc::Rect<float>(row.x + m_Indent, row.y, row.width - m_Indent,
-                                                                  row.height));
-            const graphics::CImage& mark = node.ReadFlag(CNode::FlagExpanded) ? m_MarkExpanded : m_MarkCollapsed;
+                m_SelectionImage.Draw(
+                    renderer, misc::Rect<float>(row.x + m_Indent, row.y, row.width - m_Indent, row.height));
+            const graphics::CImage& mark =
+                node.ReadFlag(CNode::FlagExpanded) ? m_MarkExpanded : m_MarkCollapsed;
             if (node.ReadFlag(CNode::FlagGroup) && mark.GetTexture()) {
                 const misc::Vector<int> size = mark.GetTextureSize();
-                mark.Draw(renderer, misc::Rect<float>(row.x + (m_Indent - size.x) / 2,
-                                                      row.y + (m_RowHeight - size.y) / 2,
-                                                      static_cast<float>(size.x), static_cast<float>(size.y)));
+                mark.Draw(renderer, misc::Rect<float>(
+                                        row.x + (m_Indent - size.x) / 2, row.y + (m_RowHeight - size.y) / 2,
+                                        static_cast<float>(size.x), static_cast<float>(size.y)));
             }
             const float icon = IconWidth(node);
             if (icon > 0.0f) {
                 const float height = static_cast<float>(node.GetIcon().GetTextureSize().y);
-                node.GetIcon().Draw(renderer, misc::Rect<float>(row.x + m_Indent,
-                                                                row.y + (m_RowHeight - height) / 2, icon,
-                                                                height));
+                node.GetIcon().Draw(
+                    renderer,
+                    misc::Rect<float>(row.x + m_Indent, row.y + (m_RowHeight - height) / 2, icon, height));
             }
             m_Text->SetText(node.GetText());
             m_Text->SetOffset(row.x + m_Indent + icon, row.y);

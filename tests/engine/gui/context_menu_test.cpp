@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         GuiContent::SetUp();
         LoadPictures({{"item", 64, 8, [](int x) { return x < 16 ? test::Blue : test::Green; }}});
-        templates = Parse(R"(<GUITemplates><button_template id="item" image="item" font="small"/></GUITemplates>)");
+        templates =
+            Parse(R"(<GUITemplates><button_template id="item" image="item" font="small"/></GUITemplates>)");
         tool.SetSize(128, 96);
     }
     void TearDown() override {
@@ -62,9 +63,9 @@ TEST_F(ContextMenuTest, OpensAtThePointAndStaysOnTheScreen) {
         Vector<float> offset;
     };
     const Case cases[] = {
-        {{50, 40}, {50, 40}},    {{120, 40}, {104, 40}},  // 16 wide: moved left at the right edge
-        {{50, 90}, {50, 74}},    {{120, 90}, {104, 74}},  // 16 high: moved up at the bottom
-        {{112, 80}, {112, 80}},                           // just fits
+        {{50, 40}, {50, 40}},   {{120, 40}, {104, 40}},  // 16 wide: moved left at the right edge
+        {{50, 90}, {50, 74}},   {{120, 90}, {104, 74}},  // 16 high: moved up at the bottom
+        {{112, 80}, {112, 80}},                          // just fits
     };
     for (const Case& c : cases) {
         auto menu = Open(c.point);

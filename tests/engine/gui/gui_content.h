@@ -75,7 +75,8 @@ protected:
         ASSERT_TRUE(resourceList.ParseXml(list.data(), list.size()));
         resources->LoadResources(resourceList);
     }
-    static void WriteTga(const std::string& path, int width, int height, const std::function<std::uint32_t(int)>& at) {
+    static void WriteTga(const std::string& path, int width, int height,
+                         const std::function<std::uint32_t(int)>& at) {
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) pixels.push_back(0xFF000000u | at(x));

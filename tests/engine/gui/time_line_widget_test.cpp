@@ -86,9 +86,9 @@ TEST_F(TimeLineTest, FramesTimesAndPositions) {
         int in, out;
     };
     const Case cases[] = {
-        {30, true, 30, 990},   {30, false, 990, 29}, {30, false, 1000, 30}, {30, false, -40, -1},
-        {25, true, 30, 1200},  {25, false, 1200, 30}, {1001, true, 5, 0},   {1001, true, 1000, 0},
-        {0, true, 5, 0},       {0, false, 5, 0},
+        {30, true, 30, 990},  {30, false, 990, 29},  {30, false, 1000, 30}, {30, false, -40, -1},
+        {25, true, 30, 1200}, {25, false, 1200, 30}, {1001, true, 5, 0},    {1001, true, 1000, 0},
+        {0, true, 5, 0},      {0, false, 5, 0},
     };
     for (const Case& c : cases) {
         auto tl = Make("<time_line_widget frames_per_second=\"" + std::to_string(c.fps) + "\"/>");
@@ -102,8 +102,8 @@ TEST_F(TimeLineTest, FramesTimesAndPositions) {
     };
     const Pos positions[] = {{4, 0, 0}, {4, 2, 0}, {4, 17.6f, 3}, {4, -3, -1}, {4, 18, 4}, {0, 50, 0}};
     for (const Pos& p : positions) {
-        auto tl = Make("<time_line_widget scale_offset=\"2\" pixels_per_frame=\"" + std::to_string(p.pixelsPerFrame) +
-                       "\"/>");
+        auto tl = Make("<time_line_widget scale_offset=\"2\" pixels_per_frame=\"" +
+                       std::to_string(p.pixelsPerFrame) + "\"/>");
         EXPECT_EQ(tl->GetFrameByPos(p.x), p.frame) << p.pixelsPerFrame << " at " << p.x;
         EXPECT_EQ(tl->GetPosByFrame(3), p.pixelsPerFrame * 3 + 2);
     }
@@ -245,7 +245,8 @@ TEST_F(TimeLineTest, MissingPartsAndPanels) {
     EXPECT_EQ(log.FindRecords(L"gui", L"no \"anim_bar\"").size(), 0u);
     EXPECT_EQ(tl->AddAnimationBar(L"x", 1), nullptr);  // no bar panel
 
-    auto partial = Make(R"(<time_line_widget id="partial"><label_widget id="panel_bars" width="50" height="30"/>
+    auto partial =
+        Make(R"(<time_line_widget id="partial"><label_widget id="panel_bars" width="50" height="30"/>
         </time_line_widget>)");
     TL::CAnimationBarWidget* bar = partial->AddAnimationBar(L"x", 1);
     ASSERT_NE(bar, nullptr);  // no label panel: the name is left out of sight
