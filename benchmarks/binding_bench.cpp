@@ -1,12 +1,21 @@
 // Call overhead of a bound method with two int arguments against the same C++ function registered
-// with the raw Lua C API; both run 10 million calls from one Lua loop per iteration.
+// with the raw Lua C API; both run 10 million calls from one Lua loop per iteration. Run with
+// --benchmark_repetitions to get the fastest repetition ("min") beside the mean and median.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "binding/corvid/corvid.h"
 
 namespace {
 
 constexpr int CallsPerIteration = 10000000;
+
+/// The fastest repetition: on a shared machine the least disturbed one.
+double Fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 
 struct Adder {
     int Add(int a, int b) const { return a + b + base; }
@@ -48,7 +57,7 @@ void BM_RawCApiCall(benchmark::State& state) {
     RunLoop(state, L, "local n = ... local add = add local s = 0 for i = 1, n do s = add(i, 2) end return s");
     lua_close(L);
 }
-BENCHMARK(BM_RawCApiCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawCApiCall)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // Runs `script` against a bound Adder registered as the global "adder".
 void RunBoundLoop(benchmark::State& state, const char* script) {
@@ -70,11 +79,11 @@ void RunBoundLoop(benchmark::State& state, const char* script) {
 void BM_BoundMethodCall(benchmark::State& state) {
     RunBoundLoop(state, "local n = ... local o = adder local s = 0 for i = 1, n do s = o.Add(i, 2) end return s");
 }
-BENCHMARK(BM_BoundMethodCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundMethodCall)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_BoundMethodCallKeptClosure(benchmark::State& state) {
     RunBoundLoop(state, "local n = ... local f = adder.Add local s = 0 for i = 1, n do s = f(i, 2) end return s");
 }
-BENCHMARK(BM_BoundMethodCallKeptClosure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundMethodCallKeptClosure)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace

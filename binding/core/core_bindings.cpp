@@ -2,6 +2,7 @@
 // application, its resource manager, settings trees, timers, timer handles and the time manager.
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,41 @@ inline int corvid::impl::CustomClass<brio::core::CTimer>::GcFunction(lua_State* 
 template <>
 inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CTimer>::~ConcreteImplicitCreatedHolder() {
     if (m_Object) m_Object->Destroy();
+}
+
+namespace brio::core {
+
+/// The deleter of a shared pointer that adopted a script-owned group. While the call that made the
+/// pointer runs, it knows the script's record; a pointer that nobody else took by the end of the call
+/// (a refused adoption) gives the group back to that record instead of deleting it.
+struct AdoptedGroupDeleter {
+    struct State {
+        bool returned = false;
+        corvid::impl::UserdataRecord* record = nullptr;  ///< read only by the holder of a one-call pointer
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+
+    void operator()(CSettingsGroup* group) const {
+        if (!state->returned) delete group;
+    }
+};
+
+}  // namespace brio::core
+
+// A pointer made for one call: an adoption nobody else kept is undone.
+template <>
+inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CSettingsGroup::Ptr>::
+    ~ConcreteImplicitCreatedHolder() {
+    if (!m_Object) return;
+    if (auto* deleter = boost::get_deleter<brio::core::AdoptedGroupDeleter>(*m_Object)) {
+        auto& state = *deleter->state;
+        if (state.record && m_Object->use_count() == 1) {
+            state.returned = true;
+            state.record->owned = 1;
+        }
+        state.record = nullptr;
+    }
+    delete m_Object;
 }
 
 namespace brio::core {
@@ -87,7 +123,9 @@ void* MakeGroupPtr(corvid::CHost* host, lua_State* L, int first) {
     if (record && record->owned && record->object == group &&
         record->cls->GetTypeInfo() == corvid::impl::ClassTypeOf<CSettingsGroup>()) {
         record->owned = 0;
-        return new GroupPtr(group);
+        AdoptedGroupDeleter deleter;
+        deleter.state->record = record;
+        return new GroupPtr(group, deleter);
     }
     auto copy = boost::make_shared<CSettingsGroup>(group->GetId());
     group->CopyTo(*copy);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -51,6 +52,44 @@ int MatchArguments(lua_State* L, int first, int offered, bool allowImplicit) {
              ...);
         return matched ? cost : CostNoMatch;
     }
+}
+
+/// True when the values from first are exactly one per parameter of A..., each an exact match.
+template <class... A>
+bool ExactArguments(lua_State* L, int first) {
+    if (lua_gettop(L) - first + 1 != static_cast<int>(sizeof...(A))) return false;
+    int idx = first;
+    (void)idx;
+    return ((ParameterMatcher<A>::MatchParam(L, idx++, false) == CostExact) && ...);
+}
+
+/// The DirectCall of an overload of the family M taking A...: M::Call when every argument matches
+/// exactly.
+template <class M, class... A>
+int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataRecord* record) {
+    if (!ExactArguments<A...>(L, 1)) return -1;
+    return static_cast<M*>(method)->M::Call(host, L, record);
+}
+
+/// The closure function of a method that is the only overload of its name (upvalues as the general
+/// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once,
+/// without scoring or a temporaries scope; anything else goes to the general proxy.
+template <class M, class... A>
+int OnlyOverloadProxy(lua_State* L) {
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    auto* method = static_cast<M*>(data->only);
+    if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
+        return GenericClass::LuaMethodCallProxieFunction(L);
+    CHost* host = method->GetOwner()->GetInsertedHost();
+    int n = 0;
+    try {
+        n = method->M::Call(host, L, own);
+    } catch (const std::exception& e) {
+        return method->GetOwner()->ReportException(host, method, e.what());
+    }
+    GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+    return n;
 }
 
 /// The parameter types of A... joined by ", ".
@@ -105,8 +144,11 @@ public:
 
     MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy,
                 bool selfOnStack = false)
-        : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy),
-          m_Function(function) {}
+        : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy,
+                        &CallWhenExact<MethodClass, A...>),
+          m_Function(function) {
+        m_OnlyProxy = &OnlyOverloadProxy<MethodClass, A...>;
+    }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
         T* object = static_cast<T*>(record->object);
@@ -127,8 +169,11 @@ public:
     using Function = R (*)(Object, A...);
 
     GlobalMethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy)
-        : GenericMethod(name, ConstMethod, false, &MatchArguments<A...>, &SignatureText<A...>, policy),
-          m_Function(function) {}
+        : GenericMethod(name, ConstMethod, false, &MatchArguments<A...>, &SignatureText<A...>, policy,
+                        &CallWhenExact<GlobalMethodClass, A...>),
+          m_Function(function) {
+        m_OnlyProxy = &OnlyOverloadProxy<GlobalMethodClass, A...>;
+    }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
         T* object = static_cast<T*>(record->object);
@@ -282,7 +327,8 @@ public:
 
     BinaryOperatorGenerator()
         : GenericMethod(OperatorNames[Op], SelfConst != 0, false, &MatchArguments<Left, Right>,
-                        &SignatureText<Left, Right>, nullptr) {}
+                        &SignatureText<Left, Right>, nullptr,
+                        &CallWhenExact<BinaryOperatorGenerator, Left, Right>) {}
 
     int Call(CHost* host, lua_State* L, UserdataRecord*) override {
         ImplicitCreatedHolderScope scope(host);
@@ -461,7 +507,18 @@ public:
         : GenericClass(name, &CustomClass::GcFunction, ClassTypeOf<T>()) {
         if constexpr (IsCountedObject<T>)
             SetCounting([](void* p) { intrusive_ptr_add_ref(static_cast<T*>(p)); },
-                        [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); });
+                        [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); },
+                        [](void* p) { return static_cast<T*>(p)->GetRefCount(); });
+        if constexpr (std::is_base_of_v<brio::misc::CTrackedObject, T>)
+            SetTracking([](void* p) {
+                return static_cast<const brio::misc::CTrackedObject*>(static_cast<T*>(p))->AcquireToken();
+            });
+    }
+
+    /// Objects of T returned by value point into the object they came from (see IsDependent).
+    CustomClass& DeclareDependent() {
+        SetDependent();
+        return *this;
     }
 
     /// Releases an object Lua owns: deleted, or for a counted object its script reference released.

@@ -53,19 +53,28 @@ struct OverloadChoice {
     }
 };
 
-/// Runs call() inside a temporaries scope. A C++ exception thrown by bound code is reported through
-/// ReportError (never thrown through Lua's frames) and the call returns no values. Lua errors pass.
-template <class Call, class Describe>
+/// Runs call() inside a temporaries scope (none when Scoped is false: the call makes no temporaries).
+/// A C++ exception thrown by bound code is reported through ReportError (never thrown through Lua's
+/// frames) and the call returns no values. Lua errors pass.
+/// The report of a C++ exception thrown by the bound code described by where.
+inline void ReportCppException(CHost* host, const std::string& where, const char* what) {
+    host->ReportError("C++ exception in '%s': %s\n", where.c_str(), what);
+}
+
+template <bool Scoped = true, class Call, class Describe>
 int GuardedCall(CHost* host, Call call, Describe describe) {
     std::string failure;
     try {
-        ImplicitCreatedHolderScope scope(host);
-        return call();
+        if constexpr (Scoped) {
+            ImplicitCreatedHolderScope scope(host);
+            return call();
+        } else {
+            return call();
+        }
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    const std::string what = describe();
-    host->ReportError("C++ exception in '%s': %s\n", what.c_str(), failure.c_str());
+    ReportCppException(host, describe(), failure.c_str());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "binding/corvid/generic_class.h"
 
+#include <exception>
 #include <string>
 
 #include "binding/corvid/dispatch.h"
@@ -26,6 +27,11 @@ namespace {
 
 constexpr std::size_t NoPath = 10000;
 constexpr int MaxCastDepth = 32;
+
+// Keys no script can make: the object in its method table, and the method tables' shared metatable in
+// the metatable storage.
+const char g_SelfKey = 0;
+const char g_MissMetatableKey = 0;
 
 void* CastToDepth(GenericClass* cls, CHost* host, const std::type_index& target, void* object, int depth);
 
@@ -67,7 +73,9 @@ void GenericClass::AddConstructor(ClassConstructor* constructor) {
 }
 
 void GenericClass::AddMethod(const ShortString& name, GenericMethod* method) {
-    if (method) m_Methods[name].push_back(method);
+    if (!method) return;
+    method->SetOwner(this);
+    m_Methods[name].push_back(method);
 }
 
 void GenericClass::AddOperator(int op, GenericMethod* method) {
@@ -234,8 +242,12 @@ void GenericClass::SetMetatable(lua_State* L) {
         lua_pop(L, 1);
         CHost* host = GetHost(L);
         lua_createtable(L, 0, 3 + static_cast<int>(m_Operators.size()));
-        lua_pushcfunction(L, m_Gc);
+        lua_pushcfunction(L, &GenericClass::MetaGc);
         lua_setfield(L, -2, "__gc");
+        // Scripts never see the metatable: a script calling __gc itself would free what handles to the
+        // object's parts still keep alive.
+        lua_pushboolean(L, 0);
+        lua_setfield(L, -2, "__metatable");
         lua_pushlightuserdata(L, host);
         lua_pushcclosure(L, &GenericClass::MetaOperatorIndex, 1);
         lua_setfield(L, -2, "__index");
@@ -263,15 +275,33 @@ UserdataRecord* GenericClass::CreateOwnedUserdata(lua_State* L) {
     return record;
 }
 
+void GenericClass::Track(UserdataRecord* record) const {
+    if (m_Token && record->object && !record->token) record->token = m_Token(record->object);
+}
+
 UserdataRecord* GenericClass::CreateReferenceUserdata(lua_State* L, void* object, bool isConst) {
     auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
     *record = UserdataRecord{object, this, 0, static_cast<std::uint8_t>(isConst ? 1 : 0), 0, RecordMagic};
+    Track(record);
+    SetMetatable(L);
+    return record;
+}
+
+UserdataRecord* GenericClass::CreateAliasUserdata(lua_State* L, void* object, bool isConst,
+                                                  brio::misc::CLifetimeToken* token) {
+    auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
+    *record = UserdataRecord{object, this, 0, static_cast<std::uint8_t>(isConst ? 1 : 0), 0, RecordMagic};
+    if (token && object) {
+        token->AddRef();
+        record->token = token;
+    }
     SetMetatable(L);
     return record;
 }
 
 void GenericClass::AttachOwnedObject(UserdataRecord* record, void* object) const {
     record->object = object;
+    Track(record);
     if (m_AddRef && object && record->owned) m_AddRef(object);
 }
 
@@ -282,7 +312,7 @@ void GenericClass::SetOwned(CHost* host, UserdataRecord* record, bool owned) con
     if (owned)
         m_AddRef(record->object);
     else  // the new owner takes its reference during this call; release Lua's afterwards
-        host->PushHolder(new DeferredReleaseHolder(m_Release, record->object));
+        host->PushHolder(new DeferredReleaseHolder(m_Release, m_Count, record));
 }
 
 void GenericClass::PushConstantsInto(CHost* host, lua_State* L) {
@@ -318,6 +348,17 @@ bool GenericClass::SearchMethod(CHost* host, void* object, const ShortString& na
         if (converted && base->SearchMethod(host, converted, name, found, methods)) return true;
     }
     return false;
+}
+
+const std::vector<GenericMethod*>* GenericClass::FindMethodsByName(CHost* host, const ShortString& name) {
+    auto it = m_Methods.find(name);
+    if (it != m_Methods.end() && !it->second.empty()) return &it->second;
+    for (auto& [type, adapter] : m_Adapters) {
+        if (!adapter->IsInheritance()) continue;
+        GenericClass* base = adapter->GetTargetGenericClass(host);
+        if (const auto* methods = base ? base->FindMethodsByName(host, name) : nullptr) return methods;
+    }
+    return nullptr;
 }
 
 int GenericClass::SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record,
@@ -361,55 +402,168 @@ int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataReco
 
 // Metamethods
 
+namespace {
+
+/// A C++ exception thrown by a property's accessor, reported as the call's failure.
+void ReportMemberException(CHost* host, const UserdataRecord& record, const ShortString& name,
+                           const char* what) {
+    ReportCppException(host, std::string(record.cls->GetQualifiedName().c_str()) + "." + name.c_str(), what);
+}
+
+}  // namespace
+
 int GenericClass::MetaOperatorIndex(lua_State* L) {
     auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+    return IndexObject(host, L);
+}
+
+int GenericClass::MetaCacheMiss(lua_State* L) {
+    auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (!lua_istable(L, 1)) return 0;
+    lua_pushlightuserdata(L, const_cast<char*>(&g_SelfKey));
+    lua_rawget(L, 1);
+    lua_replace(L, 1);  // the object in place of its method table
+    return IndexObject(host, L);
+}
+
+int GenericClass::IndexObject(CHost* host, lua_State* L) {
     UserdataRecord* record = ToRecord(L, 1);
     if (!record) return 0;
     if (lua_type(L, 2) != LUA_TSTRING) {
         host->ReportError("MetaOperatorIndex: panic - currently supports only string indexes.\n");
         return 0;
     }
-    if (record->cached) {
-        lua_getfenv(L, 1);
-        lua_pushvalue(L, 2);
-        lua_rawget(L, -2);
-        if (lua_isfunction(L, -1)) return 1;
-        lua_pop(L, 2);
-    }
     std::size_t length = 0;
     const char* key = lua_tolstring(L, 2, &length);
     const ShortString name(key, length);
     Found found;
     const std::vector<GenericMethod*>* methods = nullptr;
+    if (!record->object) {
+        // A method of the released object is still found: calling it gives the one report.
+        if ((methods = record->cls->FindMethodsByName(host, name))) {
+            PushMethodClosure(L, record, methods, &GenericClass::LuaMethodCallProxieFunction);
+            return 1;
+        }
+        host->ReportError("%s", ReleasedObjectReport);
+        return 0;
+    }
     if (record->cls->SearchMethod(host, record->object, name, found, methods)) {
-        // The closure holds the object's userdata itself, so the object outlives every closure.
-        lua_pushvalue(L, 1);
-        lua_pushlightuserdata(L, found.cls);
-        lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
-        if (found.cls != record->cls) {
-            // Found through an adapter: the object as that class sees it is found again at each call,
-            // as a conversion that is not inheritance (a counted pointer) may point elsewhere by then.
-            lua_pushboolean(L, 1);
-            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 4);
-        } else {
-            lua_pushcclosure(L, &GenericClass::LuaMethodCallProxieFunction, 3);
-        }
-        // Later lookups of the name on this object reuse the closure.
-        if (!record->cached) {
-            lua_createtable(L, 0, 2);
-            lua_setfenv(L, 1);
-            record->cached = 1;
-        }
-        lua_getfenv(L, 1);
-        lua_pushvalue(L, 2);
-        lua_pushvalue(L, -3);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
+        // Found through an adapter, the object as that class sees it is found again at each call, as a
+        // conversion that is not inheritance (a counted pointer) may point elsewhere by then.
+        lua_CFunction proxy = &GenericClass::LuaMethodCallProxieFunction;
+        if (found.cls != record->cls)
+            proxy = &GenericClass::LuaAdaptedMethodCallProxieFunction;
+        else if (methods->size() == 1 && methods->front()->GetOnlyOverloadProxy())
+            proxy = methods->front()->GetOnlyOverloadProxy();
+        PushMethodClosure(L, record, methods, proxy);
+        CacheMethod(L, record);
         return 1;
     }
-    const int n = record->cls->SearchProperty(host, L, *record, name);
-    if (n >= 0) return n;
+    const int top = lua_gettop(L);
+    int n = -1;
+    try {
+        n = record->cls->SearchProperty(host, L, *record, name);
+    } catch (const std::exception& e) {
+        lua_settop(L, top);
+        ReportMemberException(host, *record, name, e.what());
+        return 0;
+    }
+    if (n >= 0) {
+        KeepOwnerAlive(L, 1, record, n);
+        return n;
+    }
     host->ReportError("MetaOperatorIndex: error - unknown symbol %s.\n", name.c_str());
+    return 0;
+}
+
+void GenericClass::PushMethodClosure(lua_State* L, UserdataRecord* record,
+                                     const std::vector<GenericMethod*>* methods, lua_CFunction proxy) {
+    auto* data = static_cast<MethodClosureData*>(lua_newuserdata(L, sizeof(MethodClosureData)));
+    *data = MethodClosureData{record, methods, methods->size() == 1 ? methods->front() : nullptr};
+    // The closure holds the object's userdata itself, so the object outlives every closure.
+    lua_pushvalue(L, 1);
+    lua_pushcclosure(L, proxy, 2);
+}
+
+void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
+    // Stack: object (1), key (2), ..., closure (top).
+    if (!(record->extras & RecordOwnMetatable)) {
+        // The object's own metatable: the class's entries, with __index its method table, whose misses
+        // come back here through the shared metatable of method tables.
+        if (!lua_getmetatable(L, 1)) return;
+        lua_newtable(L);
+        lua_pushnil(L);
+        while (lua_next(L, -3) != 0) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -4);
+        }
+        lua_newtable(L);
+        lua_pushlightuserdata(L, const_cast<char*>(&g_SelfKey));
+        lua_pushvalue(L, 1);
+        lua_rawset(L, -3);
+        lua_getfield(L, LUA_GLOBALSINDEX, MetatableStorageKey);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 4);
+            return;
+        }
+        lua_pushlightuserdata(L, const_cast<char*>(&g_MissMetatableKey));
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_createtable(L, 0, 1);
+            lua_pushlightuserdata(L, GetHost(L));
+            lua_pushcclosure(L, &GenericClass::MetaCacheMiss, 1);
+            lua_setfield(L, -2, "__index");
+            lua_pushlightuserdata(L, const_cast<char*>(&g_MissMetatableKey));
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        }
+        lua_setmetatable(L, -3);  // stack: ..., closure, class mt, own mt, methods, storage
+        lua_pop(L, 1);
+        lua_setfield(L, -2, "__index");
+        lua_setmetatable(L, 1);
+        lua_pop(L, 1);
+        record->extras |= RecordOwnMetatable;
+    }
+    if (!lua_getmetatable(L, 1)) return;
+    lua_getfield(L, -1, "__index");
+    if (lua_istable(L, -1)) {  // a script may have replaced it
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, -4);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 2);
+}
+
+void GenericClass::KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
+    const int top = lua_gettop(L);
+    for (int idx = top - results + 1; idx <= top; ++idx) {
+        UserdataRecord* result = ToRecord(L, idx);
+        if (!result || result == self || (result->extras & RecordKeeper)) continue;
+        if (result->owned && !result->cls->m_Dependent) continue;
+        // The keeper: what keeps self alive, else self when Lua owns it; chains stay one step long.
+        if (self->extras & RecordKeeper) {
+            lua_getfenv(L, selfIdx);
+            lua_rawgeti(L, -1, 1);
+            lua_remove(L, -2);
+        } else {
+            lua_pushvalue(L, selfIdx);
+        }
+        lua_createtable(L, 1, 0);
+        lua_insert(L, -2);
+        lua_rawseti(L, -2, 1);
+        lua_setfenv(L, idx);
+        result->extras |= RecordKeeper;
+    }
+}
+
+int GenericClass::MetaGc(lua_State* L) {
+    UserdataRecord* record = ToRecord(L, 1);
+    if (!record) return 0;
+    lua_settop(L, 1);
+    record->cls->m_Gc(L);
+    ClearRecord(record);
     return 0;
 }
 
@@ -421,6 +575,10 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
         host->ReportError("MetaOperatorNewIndex: panic - currently supports only string indexes.\n");
         return 0;
     }
+    if (!record->object) {
+        host->ReportError("%s", ReleasedObjectReport);
+        return 0;
+    }
     std::size_t length = 0;
     const char* key = lua_tolstring(L, 2, &length);
     const ShortString name(key, length);
@@ -430,27 +588,46 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
         return 0;
     }
     bool found = false;
-    const int n = record->cls->SearchAssignable(host, L, *record, name, found);
+    int n = 0;
+    try {
+        n = record->cls->SearchAssignable(host, L, *record, name, found);
+    } catch (const std::exception& e) {
+        ReportMemberException(host, *record, name, e.what());
+        return 0;
+    }
     if (found) return n;
     host->ReportError("MetaOperatorIndex: error - unknown symbol %s.\n", name.c_str());
     return 0;
 }
 
 int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
-    // Upvalues: the object's userdata (kept alive by the closure), the class in which the overloads
-    // were found, the overloads, and a fourth one when they were found through an adapter.
-    auto* own = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
-    auto* found = static_cast<GenericClass*>(lua_touserdata(L, lua_upvalueindex(2)));
-    auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(3)));
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    const std::vector<GenericMethod*>* methods = data->methods;
+    GenericClass* found = methods->front()->GetOwner();
     CHost* host = found->m_Host;
-    const ShortString& name = methods->front()->GetName();
-    if (!own->object) {
-        host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
-                          name.c_str());
+    if (!RefreshRecord(own)) {
+        host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
-    if (lua_type(L, lua_upvalueindex(4)) == LUA_TNONE)
-        return found->MethodCallDispatcher(host, L, own, name.c_str(), *methods);
+    int n = methods->size() == 1 ? found->CallOnlyOverload(host, L, own, methods->front()) : -1;
+    if (n < 0)
+        n = found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods, false);
+    KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+    return n;
+}
+
+int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    const std::vector<GenericMethod*>* methods = data->methods;
+    GenericClass* found = methods->front()->GetOwner();
+    CHost* host = found->m_Host;
+    const ShortString& name = methods->front()->GetName();
+    if (!RefreshRecord(own)) {
+        host->ReportError("%s", ReleasedObjectReport);
+        return 0;
+    }
     // The object as seen by that base now, with the object's current const flag.
     Found current;
     const std::vector<GenericMethod*>* currentMethods = nullptr;
@@ -461,16 +638,20 @@ int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
         return 0;
     }
     UserdataRecord view{current.object, found, 0, own->isConst, 0, RecordMagic};
-    return found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods);
+    const int n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods);
+    KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+    return n;
 }
 
 int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {
     const int op = static_cast<int>(lua_tonumber(L, lua_upvalueindex(1)));
     auto* host = static_cast<CHost*>(lua_touserdata(L, lua_upvalueindex(2)));
     if (op < 0 || op >= OperatorCount) return 0;
+    int operand = 1;
     UserdataRecord* record = ToRecord(L, 1);
     const std::vector<GenericMethod*>* overloads = record ? record->cls->FindOperators(op) : nullptr;
     if (!overloads) {
+        operand = 2;
         record = ToRecord(L, 2);
         overloads = record ? record->cls->FindOperators(op) : nullptr;
     }
@@ -482,7 +663,11 @@ int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {
         return 0;
     }
     if (op == OpUnm) lua_pop(L, 1);
-    return record->cls->MethodCallDispatcher(host, L, record, OperatorNames[op], *overloads);
+    const int before = lua_gettop(L);
+    const int n = record->cls->MethodCallDispatcher(host, L, record, OperatorNames[op], *overloads);
+    // A handler that took the object off the stack gives no results a keeper.
+    if (lua_gettop(L) - n == before) KeepOwnerAlive(L, operand, record, n);
+    return n;
 }
 
 int GenericClass::LuaConstructorCallProxieFunction(lua_State* L) {
@@ -512,8 +697,29 @@ int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
     return 0;
 }
 
+int GenericClass::ReportException(CHost* host, GenericMethod* method, const char* what) const {
+    const std::string where = std::string(m_QualifiedName.c_str()) + "." + method->GetSignature(host).c_str();
+    ReportCppException(host, where, what);
+    return 0;
+}
+
+int GenericClass::CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only) {
+    return GuardedCall<false>(
+        host, [&] { return only->CallDirectly(host, L, record); },
+        [&] { return std::string(m_QualifiedName.c_str()) + "." + only->GetSignature(host).c_str(); });
+}
+
 int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
-                                       const std::vector<GenericMethod*>& overloads) {
+                                       const std::vector<GenericMethod*>& overloads, bool tryDirect) {
+    if (!record->object) {
+        host->ReportError("%s", ReleasedObjectReport);
+        return 0;
+    }
+    // One overload whose arguments all match exactly is the choice the full scoring would make.
+    if (tryDirect && overloads.size() == 1) {
+        const int n = CallOnlyOverload(host, L, record, overloads[0]);
+        if (n >= 0) return n;
+    }
     OverloadChoice<GenericMethod> choice;
     choice.Run(overloads, MethodTieLimit, [L, record](GenericMethod* m) { return m->Match(L, record); });
     if (choice.IsChosen()) {

@@ -1,7 +1,9 @@
 // One native class as scripts see it: constructors, method and operator overloads, properties,
-// constants and conversions to other bound classes. Every object of the class shares one metatable
+// constants and conversions to other bound classes. Every object of the class starts with one metatable
 // per Lua state whose __index/__newindex search the class and its bases and whose __gc releases
-// objects Lua owns. CustomClass<T> (custom_class.h) makes the GenericClass of a native type T.
+// objects Lua owns; the first method lookup gives the object a metatable of its own whose __index is a
+// table of the object's method closures, so later lookups of a method are plain table reads.
+// CustomClass<T> (custom_class.h) makes the GenericClass of a native type T.
 #pragma once
 
 #include <map>
@@ -75,9 +77,20 @@ struct TypeOrder {
     bool operator()(const std::type_index& a, const std::type_index& b) const { return a < b; }
 };
 
+/// Upvalue 1 of a method closure (a small full userdata): the object's record and the overloads
+/// found, whose owner is the class in which they were found. Upvalue 2 is the object's userdata, which
+/// the closure keeps alive.
+struct MethodClosureData {
+    UserdataRecord* record;
+    const std::vector<GenericMethod*>* methods;
+    GenericMethod* only;  ///< the overload when it is the only one, else null
+};
+constexpr int MethodClosureObject = 2;
+
 class GenericClass : public DeclaratedClass {
 public:
     using ObjectFn = void (*)(void* object);
+    using TokenFn = brio::misc::CLifetimeToken* (*)(void* object);
 
     /// An empty name is replaced by the demangled run-time name of the type.
     GenericClass(const char* name, lua_CFunction gc, std::type_index type);
@@ -96,6 +109,10 @@ public:
     void AddAdapter(ClassConvertAdapter* adapter);
 
     std::type_index GetTypeInfo() const { return m_Type; }
+    /// The host the class was inserted into (null before).
+    CHost* GetInsertedHost() const { return m_Host; }
+    /// Reports a C++ exception that a bound overload threw; returns 0, the number of results.
+    int ReportException(CHost* host, GenericMethod* method, const char* what) const;
 
     /// Called by the host at insertion; the adapters' target classes must be inserted already.
     void BuildConversionPaths(CHost* host);
@@ -114,10 +131,15 @@ public:
     UserdataRecord* CreateOwnedUserdata(lua_State* L);
     /// Pushes a userdata that refers to object without owning it.
     UserdataRecord* CreateReferenceUserdata(lua_State* L, void* object, bool isConst);
+    /// The same for an object whose type is not checked: the record shares token (the lifetime of the
+    /// object it was taken from, or none) and never asks the object for one.
+    UserdataRecord* CreateAliasUserdata(lua_State* L, void* object, bool isConst,
+                                        brio::misc::CLifetimeToken* token);
     /// Stores a new object into an owned record; a counted object gains the script's reference.
     void AttachOwnedObject(UserdataRecord* record, void* object) const;
     /// Changes the owned flag. A counted object keeps a reference while Lua owns it; giving it up
-    /// releases that reference when the current call's temporaries scope closes.
+    /// releases that reference when the current call's temporaries scope closes, unless nothing else
+    /// took one by then (see DeferredReleaseHolder).
     void SetOwned(CHost* host, UserdataRecord* record, bool owned) const;
     void PushConstantsInto(CHost* host, lua_State* L);
 
@@ -125,25 +147,48 @@ public:
     const std::vector<GenericMethod*>* FindMethods(const ShortString& name) const;
     const std::vector<GenericMethod*>* FindOperators(int op) const;
     bool IsCounted() const { return m_AddRef != nullptr; }
+    /// Objects of a dependent class point into the object they were obtained from (iterators): those
+    /// returned by value keep that object alive, as references do.
+    bool IsDependent() const { return m_Dependent; }
+    void SetDependent() { m_Dependent = true; }
+
+    /// Makes the userdata among the top `results` values that refer to objects elsewhere (not owned,
+    /// or of a dependent class) keep alive what the userdata at selfIdx owns or is kept by: a handle to
+    /// a part of a script-owned object keeps that object alive.
+    static void KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
+        // Only what Lua owns, or what is itself kept, can keep anything alive.
+        if (results > 0 && (self->owned || (self->extras & RecordKeeper)))
+            KeepOwnerOfResults(L, selfIdx, self, results);
+    }
 
     // Called by Lua.
     static int MetaOperatorIndex(lua_State* L);
+    /// __index of an object's method table: a name not cached yet is looked up for the object.
+    static int MetaCacheMiss(lua_State* L);
+    /// __gc: releases the object through its class and drops the record's weak reference.
+    static int MetaGc(lua_State* L);
     static int MetaOperatorNewIndex(lua_State* L);
     static int LuaMethodCallProxieFunction(lua_State* L);
+    /// The same for overloads found through an adapter: the object as that class sees it is found
+    /// again at each call.
+    static int LuaAdaptedMethodCallProxieFunction(lua_State* L);
     static int LuaOperatorCallProxieFunction(lua_State* L);
     static int LuaConstructorCallProxieFunction(lua_State* L);
 
     int ConstructorCallDispatcher(CHost* host, lua_State* L);
     /// found is the class in which the overloads were found (named in the failure report).
     int MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
-                             const std::vector<GenericMethod*>& overloads);
+                             const std::vector<GenericMethod*>& overloads, bool tryDirect = true);
 
 protected:
     /// Counted classes give Lua's ownership its own reference.
-    void SetCounting(ObjectFn addRef, ObjectFn release) {
+    void SetCounting(ObjectFn addRef, ObjectFn release, int (*count)(void*)) {
         m_AddRef = addRef;
         m_Release = release;
+        m_Count = count;
     }
+    /// Tracked classes give every record a weak reference to its object.
+    void SetTracking(TokenFn token) { m_Token = token; }
 
 private:
     struct Found {
@@ -155,6 +200,20 @@ private:
     bool SearchMethod(CHost* host, void* object, const ShortString& name, Found& found,
                       const std::vector<GenericMethod*>*& methods);
     int SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name);
+    /// The overloads of a name in this class or its base classes, found without an object.
+    const std::vector<GenericMethod*>* FindMethodsByName(CHost* host, const ShortString& name);
+    /// __index with the object at 1 and the key at 2.
+    static int IndexObject(CHost* host, lua_State* L);
+    static void KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
+    /// Pushes a method closure of the object at 1 over methods, with the closure function proxy.
+    static void PushMethodClosure(lua_State* L, UserdataRecord* record,
+                                  const std::vector<GenericMethod*>* methods, lua_CFunction proxy);
+    /// Stores the closure at the top into the object's method table (made on first use).
+    static void CacheMethod(lua_State* L, UserdataRecord* record);
+    void Track(UserdataRecord* record) const;
+    /// The overload called at once when its arguments match exactly (GenericMethod::CallDirectly); -1
+    /// when they do not.
+    int CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only);
     int SearchAssignable(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name,
                          bool& found);
 
@@ -170,6 +229,9 @@ private:
     CHost* m_Host = nullptr;  ///< the host the class was inserted into
     ObjectFn m_AddRef = nullptr;
     ObjectFn m_Release = nullptr;
+    int (*m_Count)(void*) = nullptr;
+    TokenFn m_Token = nullptr;
+    bool m_Dependent = false;
 };
 
 }  // namespace corvid::impl

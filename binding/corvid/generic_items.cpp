@@ -64,13 +64,14 @@ AdoptPolicy* NewAdoptPolicy(int index) {
 // Methods
 
 GenericMethod::GenericMethod(const ShortString& name, bool isConst, bool selfOnStack, ArgumentMatcher matcher,
-                             SignatureTextFn signature, GenericMethodPolicy* policy)
+                             SignatureTextFn signature, GenericMethodPolicy* policy, DirectCall direct)
     : m_IsConst(isConst),
       m_SelfOnStack(selfOnStack),
       m_Name(name),
       m_Matcher(matcher),
       m_Signature(signature),
-      m_Policy(KeepNonEmpty(policy)) {}
+      m_Policy(KeepNonEmpty(policy)),
+      m_Direct(direct) {}
 
 GenericMethod::~GenericMethod() {
     delete m_Policy;

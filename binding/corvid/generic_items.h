@@ -16,12 +16,18 @@ class CHost;
 
 namespace corvid::impl {
 
+class GenericClass;
+
 /// Argument-list matcher of one native signature: the values from `first` are the arguments. With
 /// offered 0 the stack must hold exactly the parameter count; with offered n > 0 at least n values must
 /// be there and only the first parameter-count values are scored (the implicit-construction test).
 using ArgumentMatcher = int (*)(lua_State* L, int first, int offered, bool allowImplicit);
 /// Parameter types joined by ", ".
 using SignatureTextFn = ShortString (*)(CHost* host);
+class GenericMethod;
+/// Calls the overload when the stack from 1 holds exactly one value per parameter and each matches
+/// exactly; -1, with nothing done, otherwise.
+using DirectCall = int (*)(GenericMethod* method, CHost* host, lua_State* L, UserdataRecord* record);
 
 /// A call policy and a policy list at once. A default-constructed policy has an empty list and stands
 /// for "no policy"; a concrete policy puts itself into its own list when constructed.
@@ -73,7 +79,7 @@ class GenericMethod {
 public:
     /// Takes ownership of a non-empty policy; an empty one is not kept and stays the caller's.
     GenericMethod(const ShortString& name, bool isConst, bool selfOnStack, ArgumentMatcher matcher,
-                  SignatureTextFn signature, GenericMethodPolicy* policy);
+                  SignatureTextFn signature, GenericMethodPolicy* policy, DirectCall direct = nullptr);
     virtual ~GenericMethod();
     GenericMethod(const GenericMethod&) = delete;
     GenericMethod& operator=(const GenericMethod&) = delete;
@@ -83,10 +89,26 @@ public:
     virtual int Call(CHost* host, lua_State* L, UserdataRecord* record);
 
     int Match(lua_State* L, UserdataRecord* record) const;
+    /// Calls the overload at once when, were it the only one, the scoring would choose it anyway: no
+    /// policy, the object usable, every argument an exact match (so no temporary is made). Returns -1,
+    /// with nothing done, otherwise.
+    int CallDirectly(CHost* host, lua_State* L, UserdataRecord* record) {
+        if (!m_Direct || !IsPlainFor(record)) return -1;
+        return m_Direct(this, host, L, record);
+    }
+    /// No policy, the object not on the stack, and usable through this overload.
+    bool IsPlainFor(const UserdataRecord* record) const {
+        return !m_Policy && !m_SelfOnStack && (m_IsConst || !record->isConst);
+    }
+    /// The closure function for this overload as the only one of its name (null: the general proxy).
+    lua_CFunction GetOnlyOverloadProxy() const { return m_OnlyProxy; }
     ShortString GetSignature(CHost* host) const;
     int Invoke(CHost* host, lua_State* L, UserdataRecord* record);
 
     const ShortString& GetName() const { return m_Name; }
+    /// The class the overload was added to.
+    GenericClass* GetOwner() const { return m_Owner; }
+    void SetOwner(GenericClass* owner) { m_Owner = owner; }
     bool IsConst() const { return m_IsConst; }
     bool IsSelfOnStack() const { return m_SelfOnStack; }
 
@@ -97,6 +119,9 @@ protected:
     ArgumentMatcher m_Matcher;
     SignatureTextFn m_Signature;
     GenericMethodPolicy* m_Policy;
+    DirectCall m_Direct;
+    GenericClass* m_Owner = nullptr;
+    lua_CFunction m_OnlyProxy = nullptr;
 };
 
 /// One global function overload.

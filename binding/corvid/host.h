@@ -45,14 +45,24 @@ private:
     T* m_Object;
 };
 
-/// Calls a release function on an object when the enclosing scope closes.
+/// Releases the script's reference to a counted object that a call's policy gave up, when the
+/// enclosing scope closes. When nothing took a reference of its own by then (a refused adoption), the
+/// record owns the object again instead, so the object neither dies nor loses its owner.
 class DeferredReleaseHolder : public ImplicitCreatedHolder {
 public:
-    DeferredReleaseHolder(void (*release)(void*), void* object) : m_Release(release), m_Object(object) {}
-    ~DeferredReleaseHolder() override { m_Release(m_Object); }
+    DeferredReleaseHolder(void (*release)(void*), int (*count)(void*), UserdataRecord* record)
+        : m_Release(release), m_Count(count), m_Record(record), m_Object(record->object) {}
+    ~DeferredReleaseHolder() override {
+        if (m_Count(m_Object) == 1 && m_Record->object == m_Object && !m_Record->owned)
+            m_Record->owned = 1;
+        else
+            m_Release(m_Object);
+    }
 
 private:
     void (*m_Release)(void*);
+    int (*m_Count)(void*);
+    UserdataRecord* m_Record;  ///< an argument of the call, alive while its scope is open
     void* m_Object;
 };
 

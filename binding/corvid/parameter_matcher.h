@@ -82,12 +82,15 @@ struct NumberParam {
         return type == LUA_TNUMBER ? CostExact : type == LUA_TBOOLEAN ? CostConversion : CostNoMatch;
     }
     static bool ExtractParam(CHost*, lua_State* L, int idx, Storage& out) {
-        const lua_Number value =
-            lua_type(L, idx) == LUA_TBOOLEAN ? (lua_toboolean(L, idx) ? 1 : 0) : lua_tonumber(L, idx);
+        // A boolean reads as 0 through lua_tonumber; only then is the type asked.
+        lua_Number value = lua_tonumber(L, idx);
+        if (value == 0 && lua_type(L, idx) == LUA_TBOOLEAN) value = lua_toboolean(L, idx) ? 1 : 0;
         if constexpr (std::is_enum_v<N>)
             out = static_cast<N>(NumberToInteger<std::underlying_type_t<N>>(value));
         else if constexpr (std::is_floating_point_v<N>)
             out = static_cast<N>(value);
+        else if constexpr (std::is_same_v<N, unsigned long>)
+            out = NumberToInteger<std::uint32_t>(value);  // a 32-bit quantity on every platform
         else
             out = NumberToInteger<N>(value);
         return true;
@@ -215,7 +218,7 @@ struct ParameterMatcherForClasses {
             return nullptr;
         }
         U* object = static_cast<U*>(record->cls->Convert(ClassTypeOf<U>(), record->object));
-        if (!object) host->ReportError("ParameterMatcher::ExtractParam: panic - the object is gone.\n");
+        if (!object) host->ReportError("%s", ReleasedObjectReport);
         return object;
     }
 };

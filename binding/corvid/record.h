@@ -1,11 +1,14 @@
 // What every bound object is in Lua: a full userdata holding one record {object, class, owned, const},
-// plus the cost scale of overload matching and the operator codes the class metatables use.
+// plus the cost scale of overload matching and the operator codes the class metatables use. A record
+// of a tracked object (brio::misc::CTrackedObject) holds a weak reference to it: once the object is
+// destroyed elsewhere, ToRecord clears the record and every later use reports the released object.
 #pragma once
 
 #include <cstdint>
 #include <lua.hpp>
 #include <type_traits>
 
+#include "engine/base/tracked_object.h"
 #include "engine/misc/ref_counted_obj.h"
 
 namespace corvid::impl {
@@ -29,23 +32,52 @@ inline int MultiplyCost(int a, int b) {
     return p >= CostNoMatch ? CostNoMatch : static_cast<int>(p);
 }
 
+/// Bits of UserdataRecord::extras.
+constexpr std::uint8_t RecordOwnMetatable = 1;  ///< the userdata has its own metatable caching methods
+constexpr std::uint8_t RecordKeeper = 2;        ///< its environment table holds, at 1, the object it
+                                                ///< points into (kept alive as long as it exists)
+
 struct UserdataRecord {
-    void* object;          ///< the native object; null only while a constructor runs
+    void* object;          ///< the native object; null while a constructor runs and once released
     GenericClass* cls;     ///< decides the metatable and every lookup
     std::uint8_t owned;    ///< 1: Lua owns the object and the gc handler releases it
     std::uint8_t isConst;  ///< 1: only const methods, no assignments
-    std::uint8_t cached;   ///< 1: the userdata's environment table caches its method closures
+    std::uint8_t extras;   ///< RecordOwnMetatable, RecordKeeper
     std::uint32_t magic;   ///< RecordMagic; tells our userdata from other libraries' userdata
+    /// Weak reference to a tracked object; released with the record (gc) or when the object goes.
+    brio::misc::CLifetimeToken* token = nullptr;
 };
 
 constexpr std::uint32_t RecordMagic = 0xC0F1D5A7u;
 
-/// The record of the full userdata at idx, or null when the value is not one of ours.
+/// Drops the record's hold of its object: no object, not owned, no weak reference.
+inline void ClearRecord(UserdataRecord* record) {
+    record->object = nullptr;
+    record->owned = 0;
+    if (record->token) {
+        record->token->Release();
+        record->token = nullptr;
+    }
+}
+
+/// Clears the record when its tracked object was destroyed elsewhere; true while the object lives.
+inline bool RefreshRecord(UserdataRecord* record) {
+    if (record->token && !record->token->IsAlive()) ClearRecord(record);
+    return record->object != nullptr;
+}
+
+/// The record of the full userdata at idx (cleared when its object is gone), or null when the value
+/// is not one of ours.
 inline UserdataRecord* ToRecord(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(UserdataRecord)) return nullptr;
     auto* record = static_cast<UserdataRecord*>(lua_touserdata(L, idx));
-    return record->magic == RecordMagic ? record : nullptr;
+    if (record->magic != RecordMagic) return nullptr;
+    RefreshRecord(record);
+    return record;
 }
+
+/// The report every use of a released object gives.
+constexpr const char* ReleasedObjectReport = "ParameterMatcher::ExtractParam: panic - the object is gone.\n";
 
 /// Operator codes; OperatorNames[code] is the metamethod key.
 enum OperatorCode : int {

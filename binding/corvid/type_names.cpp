@@ -133,10 +133,11 @@ int LuaCastUnsafe(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
+    // The object is taken as the target without a check: it is never asked for a weak reference.
     if (light)
-        target->CreateReferenceUserdata(L, lua_touserdata(L, 1), false);
+        target->CreateAliasUserdata(L, lua_touserdata(L, 1), false, nullptr);
     else
-        target->CreateReferenceUserdata(L, record->object, record->isConst);
+        target->CreateAliasUserdata(L, record->object, record->isConst, record->token);
     return 1;
 }
 

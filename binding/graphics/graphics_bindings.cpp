@@ -147,13 +147,14 @@ void Remove(ResolutionList&, const Resolution&) {}
 using Positions = ci::ContainerIterators<ResolutionList>;
 template <class H>
 void AssignRange(ResolutionList& list, const H& first, const H& last) {
-    list = ResolutionList(first.it, last.it);  // the range may lie inside the list itself
+    const auto range = ci::container_detail::RangeOf(first, last);
+    list = ResolutionList(range.first, range.second);  // the range may lie inside the list itself
 }
 void InsertCopies(ResolutionList& list, const Positions::Iterator& pos, unsigned int n, const Resolution& value) {
-    list.insert(pos.it, n, value);
+    list.insert(ci::container_detail::PositionIn(list, pos), n, value);
 }
 Positions::Iterator InsertOne(ResolutionList& list, const Positions::Iterator& pos, const Resolution& value) {
-    return Positions::Iterator{list.insert(pos.it, value)};
+    return Positions::Iterator{list.insert(ci::container_detail::PositionIn(list, pos), value), &list};
 }
 
 ci::DeclaratedNamespace* DeclareResolutionList() {

@@ -1,6 +1,7 @@
 #include "binding/misc/anim_bindings.h"
 
 #include <list>
+#include <stdexcept>
 #include <string>
 
 #include "binding/corvid/corvid.h"
@@ -65,31 +66,45 @@ using anim::CPath;
 using anim::CPathObject;
 using KeyState = CClipObject::KeyState;
 
+/// The position, once checked to be an entry or the end of list: an entry removed since the walk
+/// began is refused (reported as the call's failure), never followed.
+template <class List, class It>
+const It& CheckedPosition(const List& list, const It& it) {
+    for (auto p = list.begin();; ++p) {
+        if (p == it) return it;
+        if (p == list.end()) throw std::out_of_range("the iterator's entry was removed");
+    }
+}
+
 /// A read-only walk over a list: Get gives the current entry (nil past the end).
 template <class List>
 struct ConstListIterator {
     typename List::const_iterator it;
-    typename List::const_iterator end;
+    const List* list;  ///< kept alive by the iterator's script object (a dependent class)
 
     void Next() {
-        if (it != end) ++it;
+        if (CheckedPosition(*list, it) != list->end()) ++it;
     }
-    const typename List::value_type* Get() const { return it == end ? nullptr : &*it; }
-    bool IsEnd() const { return it == end; }
+    const typename List::value_type* Get() const {
+        return CheckedPosition(*list, it) == list->end() ? nullptr : &*it;
+    }
+    bool IsEnd() const { return CheckedPosition(*list, it) == list->end(); }
 };
 
 /// A walk over a list whose entries may be changed through Get.
 template <class List>
 struct ListIterator {
     typename List::iterator it;
-    typename List::iterator end;
+    List* list;
 
     void Next() {
-        if (it != end) ++it;
+        if (CheckedPosition(*list, it) != list->end()) ++it;
     }
-    typename List::value_type* Get() { return it == end ? nullptr : &*it; }
-    const typename List::value_type* GetConst() const { return it == end ? nullptr : &*it; }
-    bool IsEnd() const { return it == end; }
+    typename List::value_type* Get() { return CheckedPosition(*list, it) == list->end() ? nullptr : &*it; }
+    const typename List::value_type* GetConst() const {
+        return CheckedPosition(*list, typename List::const_iterator(it)) == list->cend() ? nullptr : &*it;
+    }
+    bool IsEnd() const { return CheckedPosition(*list, typename List::const_iterator(it)) == list->cend(); }
 };
 
 using ConstPointIterator = ConstListIterator<CPath::PointList>;
@@ -148,10 +163,10 @@ const Location GetPathLocation(const CPath& path) { return path.GetLocation(); }
 unsigned int EnumPathPoints(const CPath& path) { return static_cast<unsigned int>(path.EnumPoints()); }
 unsigned int EnumPathSegments(const CPath& path) { return static_cast<unsigned int>(path.EnumSegments()); }
 ConstPointIterator GetPathPoints(const CPath& path) {
-    return ConstPointIterator{path.GetPoints().begin(), path.GetPoints().end()};
+    return ConstPointIterator{path.GetPoints().begin(), &path.GetPoints()};
 }
 ConstSegmentIterator GetPathSegments(const CPath& path) {
-    return ConstSegmentIterator{path.GetSegments().begin(), path.GetSegments().end()};
+    return ConstSegmentIterator{path.GetSegments().begin(), &path.GetSegments()};
 }
 
 // Clips.
@@ -170,10 +185,10 @@ void DrawObject(const CClipObject& object, graphics::CRenderer* renderer) {
 }
 void SetObjectPath(CClipObject& object, anim::PathObjectArgument path) { object.SetPath(path.path); }
 KeyStateIterator GetKeyStates(CClipObject& object) {
-    return KeyStateIterator{object.GetKeyStates().begin(), object.GetKeyStates().end()};
+    return KeyStateIterator{object.GetKeyStates().begin(), &object.GetKeyStates()};
 }
 ConstKeyStateIterator GetConstKeyStates(const CClipObject& object) {
-    return ConstKeyStateIterator{object.GetKeyStates().begin(), object.GetKeyStates().end()};
+    return ConstKeyStateIterator{object.GetKeyStates().begin(), &object.GetKeyStates()};
 }
 /// A non-string argument arrives as a null text, taken as the empty id.
 const char* TextOrEmpty(const char* text) { return text ? text : ""; }
@@ -190,7 +205,8 @@ const char* ClipClassType() { return "clip"; }
 template <class H>
 corvid::impl::CustomClass<H>* DeclareConstIterator(const char* name) {
     auto* cls = new corvid::impl::CustomClass<H>(name);
-    cls->DeclareMethod("Next", &H::Next).DeclareMethod("Get", &H::Get).DeclareMethod("IsEnd", &H::IsEnd);
+    cls->DeclareDependent()
+        .DeclareMethod("Next", &H::Next).DeclareMethod("Get", &H::Get).DeclareMethod("IsEnd", &H::IsEnd);
     return cls;
 }
 
@@ -323,7 +339,8 @@ corvid::impl::GenericClass* DeclareKeyStateClass() {
 
 corvid::impl::GenericClass* DeclareKeyStateIteratorClass() {
     auto* cls = new corvid::impl::CustomClass<KeyStateIterator>("KeyStateIteratorT");
-    cls->DeclareMethod("Get", &KeyStateIterator::GetConst)
+    cls->DeclareDependent()
+        .DeclareMethod("Get", &KeyStateIterator::GetConst)
         .DeclareMethod("Get", &KeyStateIterator::Get)
         .DeclareMethod("Next", &KeyStateIterator::Next)
         .DeclareMethod("IsEnd", &KeyStateIterator::IsEnd);

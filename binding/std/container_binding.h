@@ -6,40 +6,96 @@
 //       ->AddClass(DeclareIteratorClass<ContainerIterators<C>::Iterator>("iterator")) ...;
 //   auto* cls = DeclareContainerClass<C>("SafeBrickVectorT");
 // DeclareValueProperty adds the element property "value" to an iterator class. Iterator objects hold
-// a plain position and do not track their container.
+// a position and the container it belongs to; the class is dependent, so an iterator keeps a
+// script-owned container alive. Every step, offset and element access first checks that the position
+// lies in its container (a position that an edit invalidated, or one past the end, is refused with an
+// out_of_range exception, reported as the call's failure).
 #pragma once
 
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "binding/corvid/corvid.h"
 
 namespace corvid::impl {
 
-/// One iterator It over elements V, bound as a class without script constructors.
-template <class It, class V>
+template <class C>
+struct ContainerIterators;
+
+/// The first and the past-the-end position of the kind It in c.
+template <class It, class C>
+It FirstOf(const C& c) {
+    return ContainerIterators<C>::template Edge<It>(c, true);
+}
+template <class It, class C>
+It LastOf(const C& c) {
+    return ContainerIterators<C>::template Edge<It>(c, false);
+}
+
+/// One iterator It over elements V of a container C, bound as a class without script constructors.
+template <class It, class V, class C>
 struct STLIteratorHolder {
     using Iterator = It;
     using Value = V;
+    using Container = C;
 
     It it;
+    const C* container = nullptr;  ///< not owned; null: a position of no container, never usable
 
-    void Inc() { ++it; }
-    void Dec() { --it; }
+    /// The position, once checked to designate an element (or, with endAllowed, the end) of the container.
+    const It& Checked(bool endAllowed) const {
+        if (!container || !ContainerIterators<C>::Contains(*container, it, endAllowed))
+            throw std::out_of_range("iterator outside its container");
+        return it;
+    }
+    void Inc() { it = std::next(Checked(false)); }
+    void Dec() {
+        if (!container || Checked(true) == FirstOf<It>(*container))
+            throw std::out_of_range("iterator outside its container");
+        --it;
+    }
 
     friend bool operator==(const STLIteratorHolder& a, const STLIteratorHolder& b) { return a.it == b.it; }
     friend bool operator<(const STLIteratorHolder& a, const STLIteratorHolder& b) { return a.it < b.it; }
     friend bool operator<=(const STLIteratorHolder& a, const STLIteratorHolder& b) { return a.it <= b.it; }
-    friend STLIteratorHolder operator+(const STLIteratorHolder& a, int n) {
-        return STLIteratorHolder{a.it + n};
-    }
+    friend STLIteratorHolder operator+(const STLIteratorHolder& a, int n) { return a.Offset(n); }
     friend STLIteratorHolder operator-(const STLIteratorHolder& a, int n) {
-        return STLIteratorHolder{a.it - n};
+        return a.Offset(n == std::numeric_limits<int>::min() ? n : -n);
+    }
+
+private:
+    /// The position n steps further, refused when it would leave [begin, end].
+    STLIteratorHolder Offset(int n) const {
+        const It& from = Checked(true);
+        const It first = FirstOf<It>(*container);
+        const It last = LastOf<It>(*container);
+        const long long at = static_cast<long long>(from - first) + n;
+        if (at < 0 || at > static_cast<long long>(last - first))
+            throw std::out_of_range("iterator outside its container");
+        return STLIteratorHolder{first + static_cast<std::ptrdiff_t>(at), container};
     }
 };
+
+namespace container_detail {
+
+/// The address a character position stands for (a reverse position designates the one before).
+template <class It>
+auto BaseOf(const It& it) {
+    if constexpr (std::is_pointer_v<It>)
+        return it;
+    else
+        return it.base();
+}
+
+template <class It>
+constexpr bool IsReverse = !std::is_pointer_v<It>;
+
+}  // namespace container_detail
 
 /// Positions of a container as the script classes hold them, and the edits made through them.
 template <class C>
@@ -47,10 +103,42 @@ struct ContainerIterators {
     using Value = typename C::value_type;
     using RawIterator = typename C::iterator;
     using RawConstIterator = typename C::const_iterator;
-    using Iterator = STLIteratorHolder<RawIterator, Value>;
-    using ConstIterator = STLIteratorHolder<RawConstIterator, Value>;
-    using ReverseIterator = STLIteratorHolder<std::reverse_iterator<RawIterator>, Value>;
-    using ConstReverseIterator = STLIteratorHolder<std::reverse_iterator<RawConstIterator>, Value>;
+    using Iterator = STLIteratorHolder<RawIterator, Value, C>;
+    using ConstIterator = STLIteratorHolder<RawConstIterator, Value, C>;
+    using ReverseIterator = STLIteratorHolder<std::reverse_iterator<RawIterator>, Value, C>;
+    using ConstReverseIterator = STLIteratorHolder<std::reverse_iterator<RawConstIterator>, Value, C>;
+
+    /// The first (or the past-the-end) position of the kind It.
+    template <class It>
+    static It Edge(const C& c, bool first) {
+        C& m = const_cast<C&>(c);
+        if constexpr (std::is_same_v<It, RawIterator>)
+            return first ? m.begin() : m.end();
+        else if constexpr (std::is_same_v<It, RawConstIterator>)
+            return first ? c.begin() : c.end();
+        else if constexpr (std::is_same_v<It, std::reverse_iterator<RawIterator>>)
+            return It(first ? m.end() : m.begin());
+        else
+            return It(first ? c.end() : c.begin());
+    }
+    /// True when it designates an element of c (or, with endAllowed, its end). Positions are only
+    /// compared, never followed.
+    template <class It>
+    static bool Contains(const C& c, const It& it, bool endAllowed) {
+        const It last = LastOf<It>(c);
+        for (It p = FirstOf<It>(c);; ++p) {
+            if (p == it) return endAllowed || p != last;
+            if (p == last) return false;
+        }
+    }
+    /// True when last is reached from first (both positions of c).
+    template <class It>
+    static bool Ordered(const C& c, It first, const It& last) {
+        const It end = LastOf<It>(c);
+        for (; first != last; ++first)
+            if (first == end) return false;
+        return true;
+    }
 
     static RawIterator Begin(C& c) { return c.begin(); }
     static RawIterator End(C& c) { return c.end(); }
@@ -72,10 +160,36 @@ struct ContainerIterators<std::basic_string<Ch>> {
     using Value = Ch;
     using RawIterator = Ch*;
     using RawConstIterator = const Ch*;
-    using Iterator = STLIteratorHolder<RawIterator, Value>;
-    using ConstIterator = STLIteratorHolder<RawConstIterator, Value>;
-    using ReverseIterator = STLIteratorHolder<std::reverse_iterator<RawIterator>, Value>;
-    using ConstReverseIterator = STLIteratorHolder<std::reverse_iterator<RawConstIterator>, Value>;
+    using Iterator = STLIteratorHolder<RawIterator, Value, C>;
+    using ConstIterator = STLIteratorHolder<RawConstIterator, Value, C>;
+    using ReverseIterator = STLIteratorHolder<std::reverse_iterator<RawIterator>, Value, C>;
+    using ConstReverseIterator = STLIteratorHolder<std::reverse_iterator<RawConstIterator>, Value, C>;
+
+    template <class It>
+    static It Edge(const C& c, bool first) {
+        Ch* data = const_cast<Ch*>(c.data());
+        Ch* end = data + c.size();
+        if constexpr (container_detail::IsReverse<It>)
+            return It(first ? end : data);
+        else
+            return first ? data : end;
+    }
+    /// Character positions are addresses: compared with the string's bounds, which stays defined for
+    /// positions of a buffer the string has since left.
+    template <class It>
+    static bool Contains(const C& c, const It& it, bool endAllowed) {
+        const std::less<const Ch*> less;
+        const Ch* base = container_detail::BaseOf(it);
+        const Ch* first = c.data();
+        const Ch* last = c.data() + c.size();
+        if (less(base, first) || less(last, base)) return false;
+        if (endAllowed) return true;
+        return container_detail::IsReverse<It> ? base != first : base != last;
+    }
+    template <class It>
+    static bool Ordered(const C&, const It& first, const It& last) {
+        return !(last < first);
+    }
 
     static RawIterator Begin(C& c) { return c.data(); }
     static RawIterator End(C& c) { return c.data() + c.size(); }
@@ -114,14 +228,32 @@ namespace container_detail {
 /// The element designated: a reference into the container (const for the constant kinds).
 template <class H>
 typename std::iterator_traits<typename H::Iterator>::reference GetValue(H& holder) {
-    return *holder.it;
+    return *holder.Checked(false);
 }
 template <class H>
 using SetterArgument =
     std::conditional_t<std::is_class_v<typename H::Value>, const typename H::Value&, typename H::Value>;
 template <class H>
 void SetValue(H& holder, SetterArgument<H> value) {
-    *holder.it = value;
+    *holder.Checked(false) = value;
+}
+
+/// The raw position of holder, checked to belong to c (the end included).
+template <class H, class C>
+const typename H::Iterator& PositionIn(const C& c, const H& holder) {
+    if (holder.container != &c) throw std::out_of_range("iterator of another container");
+    return holder.Checked(true);
+}
+
+/// The raw positions of a range, checked to lie in one container in order.
+template <class H>
+std::pair<typename H::Iterator, typename H::Iterator> RangeOf(const H& first, const H& last) {
+    using P = ContainerIterators<typename H::Container>;
+    if (!first.container) throw std::out_of_range("iterator outside its container");
+    const auto& from = PositionIn(*first.container, first);
+    const auto& to = PositionIn(*first.container, last);
+    if (!P::Ordered(*first.container, from, to)) throw std::out_of_range("iterator range reversed");
+    return {from, to};
 }
 
 template <class C>
@@ -132,23 +264,29 @@ struct Members {
     using RevIt = typename P::ReverseIterator;
     using ConstRevIt = typename P::ConstReverseIterator;
 
-    static It Begin(C& c) { return It{P::Begin(c)}; }
-    static ConstIt ConstBegin(const C& c) { return ConstIt{P::Begin(c)}; }
-    static It End(C& c) { return It{P::End(c)}; }
-    static ConstIt ConstEnd(const C& c) { return ConstIt{P::End(c)}; }
-    static RevIt RBegin(C& c) { return RevIt{std::reverse_iterator(P::End(c))}; }
-    static ConstRevIt ConstRBegin(const C& c) { return ConstRevIt{std::reverse_iterator(P::End(c))}; }
-    static RevIt REnd(C& c) { return RevIt{std::reverse_iterator(P::Begin(c))}; }
-    static ConstRevIt ConstREnd(const C& c) { return ConstRevIt{std::reverse_iterator(P::Begin(c))}; }
+    static It Begin(C& c) { return It{P::Begin(c), &c}; }
+    static ConstIt ConstBegin(const C& c) { return ConstIt{P::Begin(c), &c}; }
+    static It End(C& c) { return It{P::End(c), &c}; }
+    static ConstIt ConstEnd(const C& c) { return ConstIt{P::End(c), &c}; }
+    static RevIt RBegin(C& c) { return RevIt{std::reverse_iterator(P::End(c)), &c}; }
+    static ConstRevIt ConstRBegin(const C& c) { return ConstRevIt{std::reverse_iterator(P::End(c)), &c}; }
+    static RevIt REnd(C& c) { return RevIt{std::reverse_iterator(P::Begin(c)), &c}; }
+    static ConstRevIt ConstREnd(const C& c) { return ConstRevIt{std::reverse_iterator(P::Begin(c)), &c}; }
     static void Clear(C& c) { c.clear(); }
     static bool Empty(const C& c) { return c.empty(); }
     static unsigned Size(const C& c) { return static_cast<unsigned>(c.size()); }
     static void Swap(C& c, ExistingRef<C> other) { c.swap(other.object); }
-    static It Erase(C& c, const It& pos) { return It{P::Erase(c, pos.it)}; }
-    static It EraseRange(C& c, const It& first, const It& last) { return It{P::Erase(c, first.it, last.it)}; }
+    static It Erase(C& c, const It& pos) {
+        const auto& at = PositionIn(c, pos);
+        if (at == P::End(c)) throw std::out_of_range("iterator at the end");
+        return It{P::Erase(c, at), &c};
+    }
+    static It EraseRange(C& c, const It& first, const It& last) {
+        return It{P::Erase(c, PositionIn(c, first), PositionIn(c, last)), &c};
+    }
     template <class X>
     static void InsertRange(C& c, const It& pos, const X& first, const X& last) {
-        P::Insert(c, pos.it, first.it, last.it);
+        P::Insert(c, PositionIn(c, pos), RangeOf(first, last).first, last.it);
     }
 };
 
@@ -158,7 +296,8 @@ struct Members {
 template <class H>
 CustomClass<H>* DeclareIteratorClass(const char* name) {
     auto* cls = new CustomClass<H>(name);
-    cls->template DeclareOperator<OpEq, 1, 1, ConstSelfTypeTag>()
+    cls->DeclareDependent()
+        .template DeclareOperator<OpEq, 1, 1, ConstSelfTypeTag>()
         .DeclareMethod("inc", &H::Inc)
         .DeclareMethod("dec", &H::Dec);
     return cls;

@@ -66,8 +66,8 @@ struct StringMembers {
     /// A copy of a range (which may lie inside the string it is given to).
     template <class X>
     static S Range(const X& first, const X& last) {
-        if (last.it < first.it) throw std::out_of_range("iterator range reversed");
-        return S(first.it, last.it);
+        const auto range = container_detail::RangeOf(first, last);
+        return S(range.first, range.second);
     }
     template <class X>
     static void AppendRange(S& s, const X& first, const X& last) {
@@ -162,7 +162,7 @@ struct StringMembers {
     static It InsertAtChar(S& s, const It& at, const Ch& c) {
         const Size index = Index(s, at.it);
         s.insert(index, 1, c);
-        return It{s.data() + index};
+        return It{s.data() + index, &s};
     }
 
     static void PushBack(S& s, Ch c) { s.push_back(c); }

@@ -38,7 +38,7 @@ CPath::CPath() {
     m_Location.Contour = Poly4FromPoints({0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f});
 }
 
-CPath::CPath(const CPath& other) {
+CPath::CPath(const CPath& other) : CTrackedObject() {
     CopyFrom(other);
 }
 

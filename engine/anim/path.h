@@ -9,6 +9,7 @@
 #include "engine/graphics/color.h"
 #include "engine/base/location.h"
 #include "engine/base/rect.h"
+#include "engine/base/tracked_object.h"
 #include "engine/base/vector.h"
 
 namespace brio::graphics {
@@ -17,9 +18,14 @@ class CRenderer;
 
 namespace brio::misc::anim {
 
-class CPath {
+/// The path, its points and its segments are tracked: handles to them learn when they are removed.
+class CPath : public CTrackedObject {
 public:
-    struct Point {
+    struct Point : CTrackedObject {
+        Point() = default;
+        Point(const Vector<float>& leave, const Vector<float>& arrive, const Vector<float>& anchor)
+            : p1(leave), p2(arrive), a(anchor) {}
+
         /// Index 0 gives p1, 1 gives p2; any other index a shared zero vector.
         const Vector<float>& ControlPoints(int index) const;
 
@@ -31,7 +37,7 @@ public:
     static constexpr int SampleCount = 15;
     static constexpr float SampleStep = 0.0625f;
 
-    struct Segment {
+    struct Segment : CTrackedObject {
         /// Cumulative length at sample k: 0 for k = 0, the segment length for k = 16.
         float GetLength(int k) const;
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/tracked_object.h"
 #include "engine/core/settings_string.h"
 
 namespace brio::graphics {
@@ -23,7 +24,8 @@ class Rect;
 
 namespace brio::core {
 
-class CSettingsGroup : private boost::noncopyable {
+/// Tracked: handles to a group learn that it was destroyed with its tree or its parent.
+class CSettingsGroup : public misc::CTrackedObject, private boost::noncopyable {
 public:
     using Ptr = boost::shared_ptr<CSettingsGroup>;
     using ChildList = std::vector<Ptr>;

@@ -9,13 +9,15 @@
 #include <set>
 #include <string>
 
+#include "engine/base/tracked_object.h"
 #include "engine/core/settings_string.h"
 
 namespace brio::core {
 
 class CTimeManager;
 
-class CTimer {
+/// Tracked: handles to a timer learn that it was destroyed (by Destroy of it or of an ancestor).
+class CTimer : public misc::CTrackedObject {
 public:
     CTimer(const CTimer&) = delete;
     CTimer& operator=(const CTimer&) = delete;

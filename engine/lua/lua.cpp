@@ -20,6 +20,8 @@ namespace {
 /// Where LuaFileSystem lies; the module takes the Lua symbols from the process.
 constexpr const char* FileSystemLibraries[] = {"liblua5.1-filesystem.so.0", "lua/5.1/lfs.so"};
 constexpr std::uint32_t WatchInterval = 1000;
+/// The report of an error value that has no text, as the stand-alone interpreter words it.
+constexpr const char* NonStringErrorText = "(error object is not a string)";
 
 char g_ReportBuffer[ReportBufferSize];
 
@@ -139,8 +141,7 @@ void CLua::ReportError(const char* format, ...) {
 void CLua::ReportLuaError() {
     if (lua_gettop(m_L) == 0) return;
     const char* text = lua_tostring(m_L, -1);
-    if (!text) return;
-    const std::string message(text);
+    const std::string message(text ? text : NonStringErrorText);
     lua_pop(m_L, 1);
     ReportError("%s", message.c_str());
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "binding/corvid/host.h"
+#include "engine/base/tracked_object.h"
 
 namespace brio::misc {
 class CFileWatcher;
@@ -22,7 +23,8 @@ constexpr const char* ErrorBoxTitle = "Lua Error!";
 /// Size of the process-wide buffer ReportError formats into.
 constexpr std::size_t ReportBufferSize = 65536;
 
-class CLua : public corvid::CHost, private boost::noncopyable {
+/// Tracked: handles to a state (found by id) learn when the state is destroyed.
+class CLua : public corvid::CHost, public misc::CTrackedObject, private boost::noncopyable {
 public:
     /// Receives every report's text (already formatted, without a final newline added).
     using ReportSink = std::function<void(const std::string& text)>;
@@ -51,7 +53,8 @@ public:
     /// Formats printf-style, hands the text to the report sink and returns: the failing binding call
     /// returns no values.
     void ReportError(const char* format, ...) override __attribute__((format(printf, 2, 3)));
-    /// Reports the text at the top of the stack (never as a format) and pops it; other values stay.
+    /// Reports the error value at the top of the stack (never as a format) and pops it; other values
+    /// stay. A value that is not a string or a number is reported as "(error object is not a string)".
     virtual void ReportLuaError();
 
     /// Replaces the process-wide report sink; an empty function restores DefaultReport.

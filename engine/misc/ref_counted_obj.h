@@ -1,14 +1,17 @@
 // Intrusive reference-counted base of the engine's shared objects (widgets, effects, level objects...).
 // Hold instances through boost::intrusive_ptr; the last release deletes through the virtual destructor.
-// The count is a plain integer: counted objects belong to one thread.
+// The count is a plain integer: counted objects belong to one thread. Tracked: script handles learn
+// when the last release destroyed the object.
 #pragma once
+
+#include "engine/base/tracked_object.h"
 
 namespace brio::misc {
 
-class CRefCountedObj {
+class CRefCountedObj : public CTrackedObject {
 public:
     CRefCountedObj() = default;
-    CRefCountedObj(const CRefCountedObj&) : m_RefCount(0) {}
+    CRefCountedObj(const CRefCountedObj&) : CTrackedObject(), m_RefCount(0) {}
     CRefCountedObj& operator=(const CRefCountedObj&) { return *this; }
     virtual ~CRefCountedObj() = default;
 

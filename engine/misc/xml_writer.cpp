@@ -148,30 +148,37 @@ bool CXmlWriter::SaveToFile(const std::wstring& path) const {
 
 // --- CXmlElement ---
 
-CXmlElement::CXmlElement(CXmlWriter& writer, const char* name) : m_Name(name), m_Writer(&writer) {
+CXmlElement::CXmlElement(CXmlWriter& writer, const char* name)
+    : m_Name(name), m_Writer(&writer), m_WriterAlive(writer) {
     OpenTag();
 }
 
-CXmlElement::CXmlElement(CXmlElement& parent, const char* name) : m_Name(name), m_Writer(parent.m_Writer) {
-    if (!parent.m_HasChildren && !parent.m_Closed) {
-        m_Writer->Write(">\n");
+CXmlElement::CXmlElement(CXmlElement& parent, const char* name)
+    : m_Name(name), m_Writer(parent.m_Writer), m_WriterAlive(parent.m_WriterAlive) {
+    CXmlWriter* writer = Writer();
+    if (writer && !parent.m_HasChildren && !parent.m_Closed) {
+        writer->Write(">\n");
         parent.m_HasChildren = true;
     }
     OpenTag();
 }
 
 void CXmlElement::OpenTag() {
-    m_Writer->Write("<");
-    m_Writer->Write(m_Name);
-    m_Writer->Write(" ");
+    CXmlWriter* writer = Writer();
+    if (!writer) return;
+    writer->Write("<");
+    writer->Write(m_Name);
+    writer->Write(" ");
 }
 
 void CXmlElement::Attr(const char* name, const char* value) {
-    m_Writer->Write(name);
-    m_Writer->Write("=\"");
+    CXmlWriter* writer = Writer();
+    if (!writer) return;
+    writer->Write(name);
+    writer->Write("=\"");
     const std::string escaped = XmlEscape(value ? value : "");
-    m_Writer->Write(escaped.data(), static_cast<int>(escaped.size()));
-    m_Writer->Write("\" ");
+    writer->Write(escaped.data(), static_cast<int>(escaped.size()));
+    writer->Write("\" ");
 }
 
 void CXmlElement::Attr(const char* name, const std::wstring& value) {
@@ -185,12 +192,14 @@ void CXmlElement::Attr(const char* name, int value) {
 void CXmlElement::Flush() {
     if (m_Closed) return;
     m_Closed = true;
+    CXmlWriter* writer = Writer();
+    if (!writer) return;
     if (!m_HasChildren) {
-        m_Writer->Write("/>\n");
+        writer->Write("/>\n");
     } else {
-        m_Writer->Write("</");
-        m_Writer->Write(m_Name);
-        m_Writer->Write(">\n");
+        writer->Write("</");
+        writer->Write(m_Name);
+        writer->Write(">\n");
     }
 }
 

@@ -1,6 +1,7 @@
 // XML output: text is streamed into a CXmlWriter (large fixed blocks, nothing already written moves)
 // by short-lived CXmlElement objects that open a start tag when made and close the element when
 // flushed or destroyed. The document is UTF-8; it is saved to a file or taken out as one buffer.
+// An element that outlives its writer writes nothing more.
 //
 //   CXmlWriter writer(true);
 //   {
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tracked_object.h"
+
 namespace brio::misc {
 
 /// Escapes an 8-bit text for attribute values and character data: control bytes 0x00 to 0x1F as
@@ -26,7 +29,7 @@ std::string XmlEscapeWide(const std::wstring& text);
 /// Text of the ANSI code page as UTF-8, escaped.
 std::string ToXmlUtf8(const std::string& text);
 
-class CXmlWriter {
+class CXmlWriter : public CTrackedObject {
 public:
     /// Bytes per block.
     static constexpr std::size_t BlockSize = 0x40000;
@@ -82,10 +85,14 @@ public:
 private:
     void OpenTag();
 
+    /// The writer, while it exists.
+    CXmlWriter* Writer() const { return m_WriterAlive ? m_Writer : nullptr; }
+
     const char* m_Name;
     bool m_HasChildren = false;
     bool m_Closed = false;
     CXmlWriter* m_Writer;
+    CWeakRef m_WriterAlive;
 };
 
 }  // namespace brio::misc

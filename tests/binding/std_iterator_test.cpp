@@ -81,6 +81,29 @@ TEST_F(StdIteratorTest, EraseAndInsertTakePositionsAndRanges) {
     EXPECT_TRUE(FailsWith("s.swap('text')"));
 }
 
+TEST_F(StdIteratorTest, PositionsOutsideTheirStringAreRefused) {
+    ASSERT_EQ(Run("e = s._end(); r = s.rend(); old = s.begin() + 1\n"
+                  "s.append(string.rep('x', 100))"),  // moves the characters elsewhere
+              "");
+    for (const char* code : {"local v = e.value", "local v = r.value", "e.value = 'q'", "e.inc()", "r.inc()",
+                             "s.begin().dec()", "local i = s.begin() + 1000", "local i = s._end() - 1000",
+                             "local v = old.value", "old.value = 'q'", "old.inc()", "s.erase(old)",
+                             "s.append(old, s._end())", "s.insert(s.begin(), old, s._end())"}) {
+        const std::string error = Run(code);
+        EXPECT_NE(error.find("C++ exception in '"), std::string::npos) << code << ": " << error;
+    }
+    EXPECT_EQ(Eval("s.size()"), "103");
+    EXPECT_EQ(Eval("(s._end() - 1).value"), "x");
+}
+
+TEST_F(StdIteratorTest, AnIteratorKeepsItsStringAlive) {
+    ASSERT_EQ(Run("function first() local t = std.string('kept'); return t.begin() + 1 end\n"
+                  "i = first(); collectgarbage(); collectgarbage()"),
+              "");
+    EXPECT_EQ(Eval("i.value"), "e");
+    EXPECT_EQ(Eval("(i + 2).value"), "t");
+}
+
 TEST_F(StdIteratorTest, PositionsOfAnotherStringAreRefused) {
     ASSERT_EQ(Run("other = std.string('zz')"), "");
     for (const char* code : {"s.erase(other.begin())", "s.insert(other.begin(), 'x')", "s.erase(s._end())",

@@ -60,6 +60,22 @@ TEST_F(LuaBindingTest, StatesAreFoundByIdWhileTheyLive) {
     Collect();
 }
 
+TEST_F(LuaBindingTest, AStateFoundByIdIsReleasedWithItsOwner) {
+    ASSERT_TRUE(m_Lua.Run("local owner = brio.lua.CLua('owned-state', false)\n"
+                          "found = brio.lua.CLua.GetLua('owned-state'); run = found.Run; owner = nil"));
+    Collect();
+    EXPECT_EQ(CLua::GetLua(L"owned-state"), nullptr);
+    for (const char* code : {"found.GetId()", "run('x = 1')", "found.CheckFileChanges()"}) {
+        m_Reports.clear();
+        EXPECT_TRUE(m_Lua.Run(code)) << code;
+        EXPECT_EQ(m_Reports, "ParameterMatcher::ExtractParam: panic - the object is gone.\n\n") << code;
+    }
+    m_Reports.clear();
+    ASSERT_TRUE(m_Lua.Run("found = nil; run = nil"));
+    Collect();
+    EXPECT_EQ(m_Reports, "");
+}
+
 TEST_F(LuaBindingTest, RunTakesStringObjectsAndReportsErrors) {
     ASSERT_TRUE(m_Lua.Run("s = brio.lua.CLua('', false)"));
     EXPECT_EQ(Eval("s.Run(std.string('x = 1'))"), "true");

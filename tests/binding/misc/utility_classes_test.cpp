@@ -71,6 +71,14 @@ TEST_F(UtilityClassesTest, ElementNamesOutliveTheirScriptStrings) {
     EXPECT_NE(Slurp("names.xml").find("</" + name + ">"), std::string::npos);
 }
 
+TEST_F(UtilityClassesTest, AnElementThatOutlivesItsWriterWritesNothing) {
+    ASSERT_EQ(Run("m = brio.misc; w = m.CXmlWriter(false); e = m.CXmlElement(w, 'a'); w = nil\n"
+                  "collectgarbage(); collectgarbage()\n"
+                  "e.Attr('k', 'v'); kid = m.CXmlElement(e, 'b'); kid.Flush(); e.Flush()\n"
+                  "e = nil; kid = nil; collectgarbage()"),
+              "");
+}
+
 TEST_F(UtilityClassesTest, StringTablesAndLocalStrings) {
     {
         std::ofstream out(m_Dir / "strings.xml");

@@ -121,20 +121,35 @@ TEST_F(LuaTest, AReportSinkReplacesTheDefaultReport) {
     EXPECT_TRUE(g_Boxes.empty());
 }
 
-TEST_F(LuaTest, ReportLuaErrorLeavesValuesWithoutTextForm) {
+TEST_F(LuaTest, AnErrorValueWithoutTextIsReportedWithAPlaceholder) {
     CLua lua(L"", false);
     lua_State* L = lua.GetLuaState();
     lua_settop(L, 0);
-    lua_newtable(L);
-    lua.ReportLuaError();
-    EXPECT_EQ(lua_gettop(L), 1);
-    EXPECT_TRUE(g_Boxes.empty());
-    lua_pushnumber(L, 5);
+    const struct {
+        const char* script;
+        const char* report;
+    } cases[] = {
+        {"error({})", "(error object is not a string)"},
+        {"error(nil)", "(error object is not a string)"},
+        {"error(io.stdout)", "(error object is not a string)"},
+        {"error(setmetatable({}, {__tostring = function() return 'x' end}))", "(error object is not a string)"},
+        {"error(5, 0)", "5"},
+    };
     testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        g_Boxes.clear();
+        EXPECT_FALSE(lua.Run(c.script)) << c.script;
+        EXPECT_EQ(g_Boxes, std::vector<std::string>{std::string("Lua Error!|") + c.report}) << c.script;
+        EXPECT_EQ(lua_gettop(L), 0) << c.script;
+    }
+    // Called directly, the value at the top is reported and taken; the values below stay.
+    g_Boxes.clear();
+    lua_pushnumber(L, 1);
+    lua_newtable(L);
     lua.ReportLuaError();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(lua_gettop(L), 1);
-    EXPECT_EQ(g_Boxes, std::vector<std::string>{"Lua Error!|5"});
+    EXPECT_EQ(g_Boxes, std::vector<std::string>{"Lua Error!|(error object is not a string)"});
     lua_settop(L, 0);
 }
 
