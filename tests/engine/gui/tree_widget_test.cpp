@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/gui/time_line_widget.h"
+#include "engine/gui/widget_factory.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace brio::gui {
@@ -103,6 +105,18 @@ protected:
     std::vector<std::wstring> events;
     std::function<bool(CTreeWidget::Events, Node&)> answer;
 };
+
+TEST(Tree, FactoryMakesAnEmptyTree) {
+    RegisterWidgetTypes();
+    const std::unique_ptr<CWidget> made(GetWidgetFactory().CreateObject(L"tree_widget"));
+    auto* tree = dynamic_cast<CTreeWidget*>(made.get());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetId(), L"");
+    EXPECT_EQ(tree->GetBroadcastMask(), BroadcastOnMouseUp);
+    EXPECT_EQ(tree->GetFirstNode(), nullptr);
+    const std::unique_ptr<CWidget> timeLine(GetWidgetFactory().CreateObject(L"time_line_widget"));
+    EXPECT_NE(dynamic_cast<CTimeLineWidget*>(timeLine.get()), nullptr);
+}
 
 TEST_F(TreeTest, AddNodeNeedsAGroupAndANullParentIsTheTopLevel) {
     EXPECT_EQ(tree->AddNode(graphics::CImage(), L"x", n1, 0, 0), nullptr);  // "ab" is no group
