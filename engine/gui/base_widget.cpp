@@ -10,6 +10,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/gui/effect.h"
 #include "engine/gui/gui_description.h"
+#include "engine/gui/image_box_widget.h"
 #include "engine/gui/widget.h"
 #include "engine/gui/widget_factory.h"
 
@@ -46,6 +47,7 @@ CBaseWidget::CBaseWidget(const std::wstring& id) : m_Id(id) {}
 
 CBaseWidget::~CBaseWidget() {
     RemoveAllWidgets();
+    CImageBoxWidget::ForgetContent(this);
 }
 
 void CBaseWidget::SetOffset(float x, float y) {

@@ -93,9 +93,9 @@ bool CBaseWindow::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
         if (TakesInput(*child)) child->OnChar(ch, keys, data, broadcast);
         return true;
     }
-    bool handled = false;
-    if (!broadcast && CanFocus(m_Focused.get())) handled = m_Focused->OnChar(ch, keys, data, false);
-    return CBaseWidget::OnChar(ch, keys, data, broadcast) || handled;
+    // A key the focused widget took is not routed to it a second time.
+    if (!broadcast && CanFocus(m_Focused.get()) && m_Focused->OnChar(ch, keys, data, false)) return true;
+    return CBaseWidget::OnChar(ch, keys, data, broadcast);
 }
 
 bool CBaseWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
@@ -103,9 +103,9 @@ bool CBaseWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
         if (TakesInput(*child)) child->OnKeyDown(key, keys, data, broadcast);
         return true;
     }
-    bool handled = false;
-    if (!broadcast && CanFocus(m_Focused.get())) handled = m_Focused->OnKeyDown(key, keys, data, false);
-    return CBaseWidget::OnKeyDown(key, keys, data, broadcast) || handled;
+    // A key the focused widget took is not routed to it a second time.
+    if (!broadcast && CanFocus(m_Focused.get()) && m_Focused->OnKeyDown(key, keys, data, false)) return true;
+    return CBaseWidget::OnKeyDown(key, keys, data, broadcast);
 }
 
 bool CBaseWindow::OnKeyUp(int key, int keys, int data, bool broadcast) {
@@ -113,9 +113,9 @@ bool CBaseWindow::OnKeyUp(int key, int keys, int data, bool broadcast) {
         if (TakesInput(*child)) child->OnKeyUp(key, keys, data, broadcast);
         return true;
     }
-    bool handled = false;
-    if (!broadcast && CanFocus(m_Focused.get())) handled = m_Focused->OnKeyUp(key, keys, data, false);
-    return CBaseWidget::OnKeyUp(key, keys, data, broadcast) || handled;
+    // A key the focused widget took is not routed to it a second time.
+    if (!broadcast && CanFocus(m_Focused.get()) && m_Focused->OnKeyUp(key, keys, data, false)) return true;
+    return CBaseWidget::OnKeyUp(key, keys, data, broadcast);
 }
 
 bool CBaseWindow::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {

@@ -145,12 +145,8 @@ bool CButtonWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons butto
 }
 
 void CButtonWidget::LoadKeys(const core::CSettingsGroup& group) {
-    if (group.IsValue(L"image")) {
-        const std::wstring& name = group.GetValue(L"image");
-        graphics::CImage image(name);
-        if (!image.GetTexture()) description::LogProblem(group, L"no picture \"" + name + L"\"");
-        SetImage(image);
-    }
+    graphics::CImage image;
+    if (description::ReadPicture(group, L"image", image)) SetImage(image);
     for (int i = 0; i < StateCount; ++i) description::ReadColor(group, StateColorKeys[i], m_LabelColors[i]);
     description::ReadString(group, L"press_sound", m_PressSound);
     description::ReadFloat(group, L"fade_time", m_FadeTime);

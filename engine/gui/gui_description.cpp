@@ -4,6 +4,7 @@
 
 #include "engine/base/number_text.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
@@ -96,6 +97,15 @@ bool ReadPicture(const core::CSettingsGroup& element, const std::wstring& key, g
     const std::wstring& name = element.GetValue(key);
     out = graphics::CImage(name);
     if (!out.GetTexture()) LogProblem(element, L"no picture \"" + name + L"\"");
+    return true;
+}
+
+bool ReadFont(const core::CSettingsGroup& element, const std::wstring& key, const graphics::CFont*& out) {
+    if (!element.IsValue(key)) return false;
+    const std::wstring& id = element.GetValue(key);
+    const core::CResourceManager* resources = core::CResourceManager::GetCurrent();
+    out = resources ? resources->GetFont(id) : nullptr;
+    if (!out) LogProblem(element, L"no font \"" + id + L"\"");
     return true;
 }
 

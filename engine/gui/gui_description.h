@@ -13,8 +13,9 @@ class CSettingsGroup;
 }
 namespace brio::graphics {
 struct Color;
+class CFont;
 class CImage;
-}
+}  // namespace brio::graphics
 
 namespace brio::gui::description {
 
@@ -43,8 +44,10 @@ bool ReadBool(const core::CSettingsGroup& element, const std::wstring& key, bool
 bool ReadColor(const core::CSettingsGroup& element, const std::wstring& key, graphics::Color& out);
 bool ReadString(const core::CSettingsGroup& element, const std::wstring& key, std::wstring& out);
 
-/// A picture by texture id; a name that names no texture is logged and gives a picture without one.
+/// The picture of that texture id; an id naming no texture gives a picture without texture, logged.
 bool ReadPicture(const core::CSettingsGroup& element, const std::wstring& key, graphics::CImage& out);
+/// The font of that id in the current resources; an unknown id gives null, logged.
+bool ReadFont(const core::CSettingsGroup& element, const std::wstring& key, const graphics::CFont*& out);
 
 /// "left", "top", "right" and "bottom" of an "insets" element; 0 when missing.
 Insets<float> ReadInsets(const core::CSettingsGroup& insets);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/text_render.h"
@@ -56,6 +55,18 @@ graphics::CTextRender& MeasuringRender() {
 
 }  // namespace
 
+void ReadJustifications(const core::CSettingsGroup& group, JustificationH& horizontal,
+                        JustificationV& vertical) {
+    if (group.IsValue(L"justify_h")) {
+        const int h = JustificationOf(group.GetValue(L"justify_h"), L"left", L"right");
+        if (h <= JustifyRight) horizontal = static_cast<JustificationH>(h);
+    }
+    if (group.IsValue(L"justify_v")) {
+        const int v = JustificationOf(group.GetValue(L"justify_v"), L"top", L"bottom");
+        if (v <= JustifyBottom) vertical = static_cast<JustificationV>(v);
+    }
+}
+
 CLabelWidget::CLabelWidget() : m_TextFlags(graphics::TextAlignLeft | graphics::TextAlignTop) {}
 
 CLabelWidget::CLabelWidget(const graphics::CFont* font, const std::wstring& text, const std::wstring& id,
@@ -96,12 +107,7 @@ misc::Vector<float> CLabelWidget::GetPreferredSize() const {
 }
 
 void CLabelWidget::LoadTextKeys(const core::CSettingsGroup& group) {
-    if (group.IsValue(L"font")) {
-        const std::wstring& id = group.GetValue(L"font");
-        const core::CResourceManager* resources = core::CResourceManager::GetCurrent();
-        m_Font = resources ? resources->GetFont(id) : nullptr;
-        if (!m_Font) description::LogProblem(group, L"no font \"" + id + L"\"");
-    }
+    description::ReadFont(group, L"font", m_Font);
     if (group.IsValue(L"text")) SetText(group.GetValue(L"text"));
     if (group.IsValue(L"justify_h"))
         m_TextFlags = (m_TextFlags & ~graphics::TextAlignHorizontalMask) |

@@ -15,6 +15,11 @@ namespace brio::gui {
 enum JustificationH { JustifyLeft = -1, JustifyCenterH = 0, JustifyRight = 1 };
 enum JustificationV { JustifyTop = -1, JustifyCenterV = 0, JustifyBottom = 1 };
 
+/// "justify_h" ("left", "center", "right") and "justify_v" ("top", "center", "bottom") of a group;
+/// a missing key or another text leaves the value.
+void ReadJustifications(const core::CSettingsGroup& group, JustificationH& horizontal,
+                        JustificationV& vertical);
+
 constexpr float MinFontScale = 0.1f;
 constexpr float MaxFontScale = 100.0f;
 

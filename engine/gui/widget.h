@@ -48,6 +48,12 @@ public:
     const std::wstring& GetToolTipText() const { return m_ToolTipText; }
     void SetToolTipText(const std::wstring& text) { m_ToolTipText = text; }
 
+protected:
+    /// The widget's own event to its parent (nothing without one), past its own OnChildAction.
+    void RaiseEvent(const std::wstring& event) {
+        if (m_Parent) m_Parent->OnChildAction(event, this);
+    }
+
 private:
     friend class CBaseWidget;
 

@@ -1,6 +1,5 @@
 #include "engine/gui/window.h"
 
-#include "binding/corvid/call_lua_function.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
@@ -9,6 +8,7 @@
 #include "engine/gui/gui_sound.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
+#include "engine/gui/script_handler.h"
 #include "engine/lua/lua.h"
 
 namespace brio::gui {
@@ -58,18 +58,13 @@ void CWindow::SetBackground(const graphics::CImage& background) {
 template <class... Args>
 bool CWindow::ScriptAnswers(const char* suffix, const Args&... args) {
     // While a child window is open the input is its alone.
-    if (!m_Lua || m_ScriptTable.empty() || GetChildWindow()) return false;
-    const std::string function = m_ScriptTable + suffix;
-    lua_State* L = m_Lua->GetLuaState();
-    if (!corvid::HasLuaFunction(L, function)) return false;
-    return corvid::CallLuaFunction<bool>(L, function, this, args...);
+    if (m_ScriptTable.empty() || GetChildWindow()) return false;
+    return CallScriptHandler(m_Lua, m_ScriptTable + suffix, this, args...);
 }
 
 template <class... Args>
 void CWindow::ScriptRuns(const std::string& function, const Args&... args) {
-    if (!m_Lua || function.empty()) return;
-    lua_State* L = m_Lua->GetLuaState();
-    if (corvid::HasLuaFunction(L, function)) corvid::CallLuaFunction<void>(L, function, this, args...);
+    if (!function.empty()) RunScriptHandler(m_Lua, function, this, args...);
 }
 
 void CWindow::LoadWindowKeys(const core::CSettingsGroup& group) {

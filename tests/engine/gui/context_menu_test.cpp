@@ -27,11 +27,11 @@ public:
     std::vector<CWidget*> senders;
 };
 
-class ContextMenuTest : public test::GuiContent {
+class ContextMenuTest : public test_content::GuiContent {
 protected:
     void SetUp() override {
         GuiContent::SetUp();
-        LoadPictures({{"item", 64, 8, [](int x) { return x < 16 ? test::Blue : test::Green; }}});
+        LoadPictures({{"item", 64, 8, [](int x) { return x < 16 ? test_content::Blue : test_content::Green; }}});
         templates =
             Parse(R"(<GUITemplates><button_template id="item" image="item" font="small"/></GUITemplates>)");
         tool.SetSize(128, 96);
@@ -83,8 +83,8 @@ TEST_F(ContextMenuTest, AClickChoosesAnItemAndAPressOutsideCloses) {
     auto menu = Open({50, 40});
     EXPECT_EQ(menu->GetChosenId(), CContextMenu::NoChoice);
     const std::vector<std::uint32_t> pixels = Draw(tool);
-    EXPECT_EQ(At(pixels, 51, 41), test::Blue);  // the items' normal pictures
-    EXPECT_EQ(At(pixels, 51, 54), test::Blue);
+    EXPECT_EQ(At(pixels, 51, 41), test_content::Blue);  // the items' normal pictures
+    EXPECT_EQ(At(pixels, 51, 54), test_content::Blue);
 
     Click({55, 45}, B::RightButton);  // no left press: nothing
     Click({55, 51});                  // the second item

@@ -41,16 +41,16 @@ const char* const FullTimeLine = R"(<time_line_widget id="tl" width="120" height
       <button_widget id="button_close" image="close" x="112" y="32"/>
     </time_line_widget>)";
 
-class TimeLineTest : public test::GuiContent {
+class TimeLineTest : public test_content::GuiContent {
 protected:
     void SetUp() override {
         GuiContent::SetUp();
-        const std::uint32_t states[] = {test::Red, test::Yellow, test::Cyan, test::Grey};
+        const std::uint32_t states[] = {test_content::Red, test_content::Yellow, test_content::Cyan, test_content::Grey};
         LoadPictures({{"kp", 16, 6, [&](int x) { return states[x / 4]; }},
-                      {"bar", 4, 10, [](int) { return test::Grey; }},
-                      {"anim", 16, 4, [](int) { return test::Green; }},
-                      {"anim2", 16, 4, [](int) { return test::Cyan; }},
-                      {"close", 32, 8, [](int) { return test::White; }}});
+                      {"bar", 4, 10, [](int) { return test_content::Grey; }},
+                      {"anim", 16, 4, [](int) { return test_content::Green; }},
+                      {"anim2", 16, 4, [](int) { return test_content::Cyan; }},
+                      {"close", 32, 8, [](int) { return test_content::White; }}});
     }
     void TearDown() override {
         parent.RemoveAllWidgets();
@@ -269,10 +269,10 @@ TEST_F(TimeLineTest, DrawsTwoBarsAndAnAnimation) {
         std::uint32_t color;
     };
     const Case cases[] = {
-        {"first bar", 25, 5, test::Grey},        {"key point at 10", 62, 5, test::Red},
-        {"animation", 80, 5, test::Green},       {"first bar above the animation", 80, 1, test::Grey},
-        {"key point at 20", 102, 5, test::Red},  {"second bar", 80, 15, test::Grey},
-        {"below the bars", 80, 25, test::Black}, {"label panel", 10, 5, test::Black},
+        {"first bar", 25, 5, test_content::Grey},        {"key point at 10", 62, 5, test_content::Red},
+        {"animation", 80, 5, test_content::Green},       {"first bar above the animation", 80, 1, test_content::Grey},
+        {"key point at 20", 102, 5, test_content::Red},  {"second bar", 80, 15, test_content::Grey},
+        {"below the bars", 80, 25, test_content::Black}, {"label panel", 10, 5, test_content::Black},
     };
     for (const Case& c : cases) EXPECT_EQ(At(pixels, c.x, c.y), c.color) << c.what;
 }

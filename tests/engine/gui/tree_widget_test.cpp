@@ -33,14 +33,14 @@ std::wstring Name(const Node* node) {
     return node->GetParent() || !node->GetText().empty() ? node->GetText() : L"root";
 }
 
-class TreeTest : public test::GuiContent {
+class TreeTest : public test_content::GuiContent {
 protected:
     void SetUp() override {
         GuiContent::SetUp();
-        LoadPictures({{"icon", 8, 8, [](int) { return test::Red; }},
-                      {"sel", 4, 4, [](int) { return test::Blue; }},
-                      {"open", 6, 6, [](int) { return test::Green; }},
-                      {"shut", 6, 6, [](int) { return test::Yellow; }}});
+        LoadPictures({{"icon", 8, 8, [](int) { return test_content::Red; }},
+                      {"sel", 4, 4, [](int) { return test_content::Blue; }},
+                      {"open", 6, 6, [](int) { return test_content::Green; }},
+                      {"shut", 6, 6, [](int) { return test_content::Yellow; }}});
         auto description = Parse(R"(<tree_widget id="object_tree" width="100" height="60" row_height="10"
             indent="10" font="small" selection_image="sel" mark_expanded="open" mark_collapsed="shut"/>)");
         tree = new CTreeWidget();
@@ -417,12 +417,12 @@ TEST_F(TreeTest, DrawsTheShownRows) {
         std::uint32_t color;
     };
     const Case cases[] = {
-        {"open mark of a", 5, 5, test::Green},          {"icon of a", 14, 5, test::Red},
-        {"text of a", 20, 5, test::White},               {"icon of ab", 24, 15, test::Red},
-        {"text of ab over its selection", 30, 15, test::White},
-        {"selection below the text of ab", 30, 19, test::Blue}, {"no selection below ba", 30, 29, test::Black},
-        {"closed mark of b", 5, 35, test::Yellow},       {"no mark for the leaf bb", 5, 45, test::Black},
-        {"aa is not shown", 24, 55, test::Black},
+        {"open mark of a", 5, 5, test_content::Green},          {"icon of a", 14, 5, test_content::Red},
+        {"text of a", 20, 5, test_content::White},               {"icon of ab", 24, 15, test_content::Red},
+        {"text of ab over its selection", 30, 15, test_content::White},
+        {"selection below the text of ab", 30, 19, test_content::Blue}, {"no selection below ba", 30, 29, test_content::Black},
+        {"closed mark of b", 5, 35, test_content::Yellow},       {"no mark for the leaf bb", 5, 45, test_content::Black},
+        {"aa is not shown", 24, 55, test_content::Black},
     };
     for (const Case& c : cases) EXPECT_EQ(At(pixels, c.x, c.y), c.color) << c.what;
 }

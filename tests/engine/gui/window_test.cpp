@@ -33,7 +33,8 @@
 #include "support/gl_window.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
-#include "tests/engine/gui/gui_content.h"
+#include "tests/engine/graphics/image_codec_test_files.h"
+#include "tests/engine/gui/widget_content.h"
 
 namespace brio::gui {
 namespace {
@@ -41,7 +42,16 @@ namespace {
 using misc::Vector;
 using B = CBaseWidget;
 
-using test::Blue, test::Red, test::Green, test::Yellow, test::Cyan, test::Grey, test::White;
+constexpr std::uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00, Yellow = 0xFFFF00, Cyan = 0x00FFFF,
+                        Grey = 0x808080, White = 0xFFFFFF;
+
+void WriteTga(const std::filesystem::path& path, int width, int height,
+              const std::function<std::uint32_t(int)>& at) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(0xFF000000u | at(x));
+    codec_test::WriteFile(path.string(), codec_test::MakeTga(width, height, pixels));
+}
 
 /// Records the windows its effects were started on.
 std::vector<std::wstring> g_Started;
@@ -52,23 +62,29 @@ struct StartRecorder : CEffect {
 };
 
 /// The content folder, the device, the resources, a script state "gui_test" and the loaded GUI.
-class WindowTest : public test::GuiContent {
+class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GuiContent::SetUp();
+        log.Clear();
         g_Started.clear();
         lua::CLua::SetMessageBoxFunction(nullptr);
         lua::CLua::SetReportSink([this](const std::string& text) { reports += text + "\n"; });
+        graphics::CImage::SetTimeManager(&time);
+        RegisterWidgetTypes();
         GetEffectFactory().Register(L"test_show",
                                     [] { return static_cast<CEffect*>(new StartRecorder(L"show ")); });
         GetEffectFactory().Register(L"test_hide",
                                     [] { return static_cast<CEffect*>(new StartRecorder(L"hide ")); });
 
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir.Path());
         WriteTga("back.tga", 64, 48, [](int) { return Blue; });
         WriteTga("pic.tga", 8, 8, [](int) { return Red; });
         const std::uint32_t states[] = {Green, Yellow, Cyan, Grey};
         WriteTga("button.tga", 64, 8, [&](int x) { return states[x / 16]; });
         WriteTga("glyphs.tga", 8, 8, [](int) { return White; });
+        Write("small.xml", R"(<?xml version="1.0"?><data><Font PixHeight="8" Space="3"/>
+            <Char Code="a" Rect="0 0 4 7" Width="5"/><Char Code="b" Rect="4 0 8 7" Width="5"/></data>)");
         Write("strings.xml",
               R"(<?xml version="1.0" encoding="UTF-8"?><strings><string id="12">ab</string></strings>)");
         Write("gui.xml", R"(<?xml version="1.0"?>
@@ -92,6 +108,12 @@ protected:
         ASSERT_TRUE(settings.LoadXml(dir.File("gui.xml")));
         ASSERT_TRUE(settings.LoadXml(dir.File("templates.xml")));
 
+        ASSERT_TRUE(window.IsOpen()) << SDL_GetError();
+        renderer = std::make_unique<graphics::CRenderer>(&window);
+        resources = std::make_unique<core::CResourceManager>();
+        resources->SetRenderer(renderer.get());
+        ASSERT_TRUE(renderer->InitWindow(false, true, 128, 96));
+        renderer->SetSourceResolution(128, 96);
         core::CSettings list;
         const std::string xml = R"(<?xml version="1.0"?><R><image id="back" file="back.tga"/>
             <image id="pic" file="pic.tga"/><image id="button" file="button.tga"/>
@@ -111,9 +133,12 @@ protected:
     }
     void TearDown() override {
         main.reset();
+        resources.reset();
+        renderer.reset();
         misc::CStringTable::Instance().SetFileName(L"");
+        graphics::CImage::SetTimeManager(nullptr);
         lua::CLua::SetReportSink({});
-        GuiContent::TearDown();
+        std::filesystem::current_path(previous);
     }
 
     void Write(const char* name, const char* text) { std::ofstream(dir.Path() / name) << text; }
@@ -122,13 +147,10 @@ protected:
         w->Load(description::FindWindow(settings, id), description::GetTemplates(settings));
         return w;
     }
-    /// The colour at a point of the virtual screen after drawing the window.
-    std::uint32_t PixelAfterDraw(CBaseWidget& w, int x, int y) { return At(Draw(w), x, y); }
-    /// A click at a point of the window, delivered routed and then broadcast as the GUI root does.
-    void Click(CBaseWindow& w, const Vector<int>& p) {
-        for (bool broadcast : {false, true}) w.OnMouseDown(p, B::LeftButton, 0, broadcast);
-        for (bool broadcast : {false, true}) w.OnMouseUp(p, B::LeftButton, 0, broadcast);
+    std::uint32_t PixelAfterDraw(CBaseWidget& w, int x, int y) {
+        return test_content::DrawnPixel(*renderer, w, x, y);
     }
+    static void Click(CBaseWindow& w, const Vector<int>& p) { test_content::Click(w, p); }
     std::string Events() {
         lua_State* L = lua.GetLuaState();
         luaL_dostring(L, "return table.concat(events, '; ')");
@@ -137,7 +159,15 @@ protected:
         return text;
     }
 
+    test::LogService& log = test::LogService::Instance();
+    test::TempDir dir{"gui"};
+    std::filesystem::path previous;
+    double now = 0;
+    core::CTimeManager time{[this] { return now; }};
     core::CSettings settings;
+    test::CGlWindow window{128, 96};
+    std::unique_ptr<graphics::CRenderer> renderer;
+    std::unique_ptr<core::CResourceManager> resources;
     lua::CLua lua{L"gui_test", false};
     std::string reports;
     boost::intrusive_ptr<CWindow> main;

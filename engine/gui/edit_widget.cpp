@@ -1,0 +1,314 @@
+#include "engine/gui/edit_widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/settings_group.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/text_render.h"
+#include "engine/gui/gui_description.h"
+#include "engine/misc/system_utils.h"
+#include "platform/events.h"
+
+namespace brio::gui {
+
+namespace {
+
+constexpr int EditBroadcastBits = BroadcastOnMouseMove | BroadcastOnMouseUp;
+constexpr wchar_t CharCopy = 3;    // Ctrl+C
+constexpr wchar_t CharPaste = 22;  // Ctrl+V
+constexpr wchar_t CharCut = 24;    // Ctrl+X
+constexpr const wchar_t* ColorKeys[CEditWidget::ColorCount] = {L"color_text", L"color_selected_text",
+                                                               L"color_selection"};
+/// The box texts are measured in.
+constexpr int MeasureBox = 100000;
+constexpr int TextFlags = graphics::TextAlignLeft | graphics::TextAlignTop;
+
+graphics::CTextRender& MeasuringRender() {
+    static graphics::CTextRender render;
+    return render;
+}
+
+int Length(const std::wstring& text) {
+    return static_cast<int>(text.size());
+}
+
+}  // namespace
+
+CEditWidget::CEditWidget()
+    : CWidget(std::wstring(), LayerTop, EditBroadcastBits), m_Justification(JustifyLeft) {
+    Build(graphics::CImage(), graphics::CImage());
+}
+
+CEditWidget::CEditWidget(const graphics::CImage& backImage, const graphics::CImage& cursorImage,
+                         const std::wstring& text, const graphics::CFont* font, const Insets<float>& insets,
+                         const std::wstring& id, unsigned int layer, int broadcastMask)
+    : CWidget(id, layer, broadcastMask | EditBroadcastBits), m_Font(font), m_Justification(JustifyLeft) {
+    SetInsets(insets);
+    Build(backImage, cursorImage);
+    const misc::Vector<float> size = m_Back->GetSize();
+    SetSize(size.x, size.y);
+    SetText(text);
+}
+
+void CEditWidget::Build(const graphics::CImage& back, const graphics::CImage& cursor) {
+    m_Colors[ColorText] = graphics::Color(255, 255, 255);
+    m_Colors[ColorSelectedText] = graphics::Color(0, 0, 0);
+    m_Colors[ColorSelection] = graphics::Color(255, 255, 255);
+    AddFlags(FlagClipDraw);
+    m_Back = new CImageWidget(back, std::wstring(), LayerTop, 0);
+    m_CursorImage = new CImageWidget(cursor, std::wstring(), LayerTop, 0);
+}
+
+void CEditWidget::SetEditColors(EditColors slot, const graphics::Color& color) {
+    if (slot >= 0 && slot < ColorCount) m_Colors[slot] = color;
+}
+
+void CEditWidget::SelectText(int from, int to) {
+    const int length = Length(m_Text);
+    from = std::clamp(from, 0, length);
+    to = std::clamp(to, 0, length);
+    if (from > to) std::swap(from, to);
+    m_SelStart = from;
+    m_SelEnd = to;
+    if (m_Cursor != from && m_Cursor != to) m_Cursor = to;
+    m_Anchor = m_Cursor == to ? from : to;
+    FollowCursor();
+}
+
+void CEditWidget::SetText(const std::wstring& text) {
+    m_Text = m_MaxChars && text.size() > m_MaxChars ? text.substr(0, m_MaxChars) : text;
+    const int length = Length(m_Text);
+    m_Cursor = std::min(m_Cursor, length);
+    m_SelStart = std::min(m_SelStart, length);
+    m_SelEnd = std::min(m_SelEnd, length);
+    m_Anchor = std::min(m_Anchor, length);
+    FollowCursor();
+}
+
+void CEditWidget::SetTextJustification(JustificationH horizontal) {
+    if (horizontal >= JustifyLeft && horizontal <= JustifyRight) m_Justification = horizontal;
+    FollowCursor();
+}
+
+void CEditWidget::OnTextChanged() {
+    RaiseEvent(L"text_changed");
+}
+
+void CEditWidget::SetFocused(bool focused) {
+    if (focused == IsFocused()) return;
+    CWidget::SetFocused(focused);
+    m_Selecting = false;
+    RaiseEvent(focused ? L"got_focus" : L"lost_focus");
+}
+
+void CEditWidget::SetSize(float width, float height) {
+    CWidget::SetSize(width, height);
+    m_Back->SetSize(width, height);
+    FollowCursor();
+}
+
+bool CEditWidget::ReplaceSelection(const std::wstring& text) {
+    std::wstring insert = text;
+    const std::size_t kept = m_Text.size() - static_cast<std::size_t>(m_SelEnd - m_SelStart);
+    if (m_MaxChars) insert = insert.substr(0, m_MaxChars > kept ? m_MaxChars - kept : 0);
+    if (insert.empty() && !HasSelection()) return false;
+    m_Text.replace(static_cast<std::size_t>(m_SelStart), static_cast<std::size_t>(m_SelEnd - m_SelStart),
+                   insert);
+    const int at = m_SelStart + Length(insert);
+    m_SelStart = m_SelEnd = m_Cursor = m_Anchor = at;
+    FollowCursor();
+    return true;
+}
+
+void CEditWidget::MoveCursor(int pos, bool extend) {
+    pos = std::clamp(pos, 0, Length(m_Text));
+    if (!extend) m_Anchor = pos;
+    m_Cursor = pos;
+    m_SelStart = std::min(m_Anchor, pos);
+    m_SelEnd = std::max(m_Anchor, pos);
+    FollowCursor();
+}
+
+bool CEditWidget::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
+    if (broadcast || !IsFocused()) return CWidget::OnChar(ch, keys, data, broadcast);
+    const boost::intrusive_ptr<CEditWidget> hold(this);
+    const std::wstring selected =
+        m_Text.substr(static_cast<std::size_t>(m_SelStart), static_cast<std::size_t>(m_SelEnd - m_SelStart));
+    if (ch == CharCopy) {
+        if (HasSelection()) misc::SetClipboardText(selected);
+        return true;
+    }
+    if (ch == CharCut) {
+        if (HasSelection() && misc::SetClipboardText(selected) && ReplaceSelection(std::wstring()))
+            OnTextChanged();
+        return true;
+    }
+    if (ch == CharPaste) {
+        std::wstring pasted;
+        if (misc::GetClipboardText(pasted)) {
+            // One line: a pasted text ends at its first line break.
+            pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));
+            if (ReplaceSelection(pasted)) OnTextChanged();
+        }
+        return true;
+    }
+    if (ch < L' ' || ch == 127) return false;  // Backspace, Enter, Escape... come as keys
+    if (ReplaceSelection(std::wstring(1, ch))) OnTextChanged();
+    return true;
+}
+
+bool CEditWidget::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (broadcast || !IsFocused()) return CWidget::OnKeyDown(key, keys, data, broadcast);
+    const boost::intrusive_ptr<CEditWidget> hold(this);
+    const bool shift = (keys & ShiftPressed) != 0;
+    switch (key) {
+        case platform::VK_BACK:
+        case platform::VK_DELETE:
+            if (!HasSelection()) {
+                const int other = m_Cursor + (key == platform::VK_BACK ? -1 : 1);
+                if (other < 0 || other > Length(m_Text)) return true;
+                m_SelStart = std::min(m_Cursor, other);
+                m_SelEnd = std::max(m_Cursor, other);
+            }
+            if (ReplaceSelection(std::wstring())) OnTextChanged();
+            return true;
+        case platform::VK_LEFT:
+            MoveCursor(!shift && HasSelection() ? m_SelStart : m_Cursor - 1, shift);
+            return true;
+        case platform::VK_RIGHT:
+            MoveCursor(!shift && HasSelection() ? m_SelEnd : m_Cursor + 1, shift);
+            return true;
+        case platform::VK_HOME:
+            MoveCursor(0, shift);
+            return true;
+        case platform::VK_END:
+            MoveCursor(Length(m_Text), shift);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CEditWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (broadcast || button != LeftButton) return false;
+    const boost::intrusive_ptr<CEditWidget> hold(this);
+    SetChildFocused(this);
+    MoveCursor(PositionAt(point), (keys & ShiftPressed) != 0);
+    m_Selecting = true;
+    return true;
+}
+
+bool CEditWidget::OnMouseMove(const misc::Vector<int>& point, int, bool broadcast) {
+    if (broadcast || !m_Selecting) return false;
+    MoveCursor(PositionAt(point), true);
+    return true;
+}
+
+bool CEditWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int, bool broadcast) {
+    if (broadcast || button != LeftButton || !m_Selecting) return false;
+    MoveCursor(PositionAt(point), true);
+    m_Selecting = false;
+    return true;
+}
+
+float CEditWidget::TextWidth(int pos) const {
+    if (!m_Font || pos <= 0 || m_Text.empty()) return 0.0f;
+    const misc::Rect<int> box(0, 0, MeasureBox, MeasureBox);
+    misc::Rect<int> glyph;
+    const int length = Length(m_Text);
+    if (pos < length) {
+        if (!MeasuringRender().RenderText(m_Font, m_Text.c_str(), &box, TextFlags, 0, pos, glyph))
+            return 0.0f;
+        return static_cast<float>(glyph.x);
+    }
+    if (!MeasuringRender().RenderText(m_Font, m_Text.c_str(), &box, TextFlags, 0, length - 1, glyph))
+        return 0.0f;
+    return static_cast<float>(glyph.x + glyph.width);
+}
+
+misc::Rect<float> CEditWidget::TextBox() const {
+    return misc::Rect<float>(m_Insets.Left, m_Insets.Top,
+                             std::max(0.0f, m_Size.x - m_Insets.Left - m_Insets.Right),
+                             std::max(0.0f, m_Size.y - m_Insets.Top - m_Insets.Bottom));
+}
+
+int CEditWidget::PositionAt(const misc::Vector<int>& point) const {
+    const float x = static_cast<float>(point.x) - TextBox().x + m_Scroll;
+    int best = 0;
+    float distance = std::fabs(x);
+    for (int pos = 1; pos <= Length(m_Text); ++pos) {
+        const float d = std::fabs(x - TextWidth(pos));
+        if (d < distance) {
+            distance = d;
+            best = pos;
+        }
+    }
+    return best;
+}
+
+void CEditWidget::FollowCursor() {
+    const misc::Rect<float> box = TextBox();
+    const float full = TextWidth(Length(m_Text));
+    const float caret = TextWidth(m_Cursor);
+    if (full <= box.width) {
+        // The whole text fits: placed by the justification.
+        const float room = box.width - full;
+        m_Scroll =
+            m_Justification == JustifyLeft ? 0.0f : -(m_Justification == JustifyRight ? room : room / 2);
+    } else {
+        const float caretWidth = m_CursorImage->GetSize().x;
+        m_Scroll = std::clamp(m_Scroll, 0.0f, full - box.width + caretWidth);
+        if (caret - m_Scroll < 0.0f) m_Scroll = caret;
+        if (caret - m_Scroll + caretWidth > box.width) m_Scroll = caret + caretWidth - box.width;
+    }
+    m_CursorImage->SetOffset(std::round(box.x + caret - m_Scroll),
+                             std::round(box.y + (box.height - m_CursorImage->GetSize().y) / 2));
+}
+
+void CEditWidget::LoadKeys(const core::CSettingsGroup& group) {
+    graphics::CImage image;
+    if (description::ReadPicture(group, L"image", image)) {
+        m_Back->SetImage(image);
+        SetSize(m_Back->GetSize().x, m_Back->GetSize().y);
+    }
+    if (description::ReadPicture(group, L"cursor_image", image)) m_CursorImage->SetImage(image);
+    description::ReadFont(group, L"font", m_Font);
+    description::ReadUnsigned(group, L"max_chars", m_MaxChars);
+    JustificationH horizontal = static_cast<JustificationH>(m_Justification);
+    JustificationV vertical = JustifyCenterV;
+    ReadJustifications(group, horizontal, vertical);
+    SetTextJustification(horizontal);
+    for (int i = 0; i < ColorCount; ++i) description::ReadColor(group, ColorKeys[i], m_Colors[i]);
+    if (const core::CSettingsGroup* insets = group.GetChildRef(L"insets"))
+        SetInsets(description::ReadInsets(*insets));
+    std::wstring text;
+    if (description::ReadString(group, L"text", text)) SetText(misc::CLocalString(text).GetResolved());
+}
+
+void CEditWidget::Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
+    LoadKeys(description::FindTemplate(description, templates, L"edit"));
+    LoadKeys(description);
+    CWidget::Load(description, templates);
+    FollowCursor();
+}
+
+void CEditWidget::DoDraw(graphics::CRenderer* renderer) {
+    m_Back->Render(renderer);
+    const misc::Rect<float> box = TextBox();
+    if (renderer && m_Font && !m_Text.empty()) {
+        const float lineHeight = static_cast<float>(m_Font->GetLineHeight());
+        const misc::Rect<int> rect(misc::TruncateToInt(std::round(box.x - m_Scroll)),
+                                   misc::TruncateToInt(std::round(box.y + (box.height - lineHeight) / 2)),
+                                   MeasureBox, misc::TruncateToInt(lineHeight));
+        const bool selection = HasSelection();
+        renderer->RenderString(m_Font, m_Text, &rect, TextFlags, 0, &m_Colors[ColorText], nullptr,
+                               &m_Colors[ColorSelectedText], &m_Colors[ColorSelection],
+                               selection ? m_SelStart : -1, selection ? m_SelEnd - 1 : -1);
+    }
+    if (IsFocused()) m_CursorImage->Render(renderer);
+    CWidget::DoDraw(renderer);
+}
+
+}  // namespace brio::gui

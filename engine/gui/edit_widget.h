@@ -1,0 +1,96 @@
+// A one-line text box: a back picture, the text in a font inside the insets, a selection and a caret
+// picture that shows while the box has the keyboard focus. Keys: characters (up to the maximum count),
+// Backspace, Delete, Left/Right, Home/End (with Shift they extend the selection), Ctrl+C, Ctrl+X and
+// Ctrl+V through the clipboard (characters 3, 24 and 22); a press and drag selects with the mouse. The
+// text scrolls so that the caret stays inside the box. Every change by the user raises "text_changed";
+// taking and losing the focus raise "got_focus" and "lost_focus".
+#pragma once
+
+#include <array>
+
+#include "engine/graphics/color.h"
+#include "engine/gui/image_widget.h"
+#include "engine/gui/label_widget.h"
+
+namespace brio::gui {
+
+class CEditWidget : public CWidget {
+public:
+    enum EditColors { ColorText = 0, ColorSelectedText = 1, ColorSelection = 2 };
+    static constexpr int ColorCount = 3;
+
+    /// Empty, no font (the factory's "edit_widget").
+    CEditWidget();
+    /// The font is not owned (null: nothing is drawn); the mask gains mouse moves and releases.
+    CEditWidget(const graphics::CImage& backImage, const graphics::CImage& cursorImage,
+                const std::wstring& text, const graphics::CFont* font, const Insets<float>& insets,
+                const std::wstring& id, unsigned int layer, int broadcastMask);
+
+    /// Slots 0 to 2; others are ignored.
+    void SetEditColors(EditColors slot, const graphics::Color& color);
+    /// Both ends clamped to the text and ordered; the caret goes to the end unless it is on one.
+    void SelectText(int from, int to);
+    /// Cut to the maximum count when there is one; the caret stays inside. Raises no event.
+    void SetText(const std::wstring& text);
+    const std::wstring& GetText() const { return m_Text; }
+    void SetTextJustification(JustificationH horizontal);
+    /// 0: no limit. Applies to later input and later SetText.
+    void SetMaxChars(unsigned int count) { m_MaxChars = count; }
+    void SetFont(const graphics::CFont* font) { m_Font = font; }
+
+    int GetCursorPos() const { return m_Cursor; }
+    int GetSelectionStart() const { return m_SelStart; }
+    int GetSelectionEnd() const { return m_SelEnd; }
+
+    /// "text_changed" to the parent.
+    virtual void OnTextChanged();
+    /// Raises "got_focus" or "lost_focus" when the focus changes.
+    void SetFocused(bool focused) override;
+    void SetSize(float width, float height) override;
+
+    bool OnChar(wchar_t ch, int keys, int data, bool broadcast) override;
+    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
+    bool OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) override;
+    bool OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+
+    /// From the "edit_template" and then the element: "image" (back), "cursor_image", "font",
+    /// "text", "max_chars", "justify_h", "color_text", "color_selected_text", "color_selection" and
+    /// the child "insets"; then the base keys.
+    void Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) override;
+    void DoDraw(graphics::CRenderer* renderer) override;
+
+private:
+    void Build(const graphics::CImage& back, const graphics::CImage& cursor);
+    void LoadKeys(const core::CSettingsGroup& group);
+    bool HasSelection() const { return m_SelStart != m_SelEnd; }
+    /// Replaces the selection by the text (cut to what the maximum leaves room for); true when the
+    /// text changed.
+    bool ReplaceSelection(const std::wstring& text);
+    /// The caret to pos; with extend the selection runs from the anchor to it, else it is cleared.
+    void MoveCursor(int pos, bool extend);
+    /// The text's width up to a position, in pixels.
+    float TextWidth(int pos) const;
+    /// The position nearest to a point of the widget.
+    int PositionAt(const misc::Vector<int>& point) const;
+    /// The inner box minus the insets.
+    misc::Rect<float> TextBox() const;
+    /// Keeps the caret inside the text box and places the caret picture.
+    void FollowCursor();
+
+    std::wstring m_Text;
+    const graphics::CFont* m_Font = nullptr;
+    unsigned int m_MaxChars = 0;
+    int m_Cursor = 0;
+    int m_Anchor = 0;
+    int m_SelStart = 0;
+    int m_SelEnd = 0;
+    int m_Justification;
+    float m_Scroll = 0.0f;
+    bool m_Selecting = false;
+    std::array<graphics::Color, ColorCount> m_Colors;
+    boost::intrusive_ptr<CImageWidget> m_Back;
+    boost::intrusive_ptr<CImageWidget> m_CursorImage;
+};
+
+}  // namespace brio::gui
