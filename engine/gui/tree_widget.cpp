@@ -8,6 +8,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/gui/gui_description.h"
 #include "engine/gui/label_widget.h"
+#include "engine/gui/scroll_widget.h"
 
 namespace brio::gui {
 
@@ -237,8 +238,50 @@ void CTreeWidget::GetSelectedNodes(SelectedNodesT& nodes) {
 }
 
 void CTreeWidget::SetScrollValue(bool vertical, float value) {
-    (vertical ? m_ScrollY : m_ScrollX) = std::max(0.0f, value);
+    float& scroll = vertical ? m_ScrollY : m_ScrollX;
+    if (const boost::intrusive_ptr<CScrollWidget> bar = m_Bars[vertical]) {
+        bar->SetValue(value);
+        scroll = bar->GetValue();
+    } else {
+        scroll = std::max(0.0f, value);
+    }
     if (m_Dragged) UpdateDropPlace();
+}
+
+void CTreeWidget::UpdateScrollBars() {
+    const boost::intrusive_ptr<CScrollWidget>& across = m_Bars[0];
+    const boost::intrusive_ptr<CScrollWidget>& down = m_Bars[1];
+    const float right = down ? m_Size.x - down->GetSize().x : m_Size.x;
+    const float bottom = across ? m_Size.y - across->GetSize().y : m_Size.y;
+    if (down) {
+        down->SetOffset(right, 0.0f);
+        down->SetSize(down->GetSize().x, bottom);
+        down->SetMaxValue(static_cast<float>(m_Rows.size()) * m_RowHeight);
+        down->SetPageSize(bottom);
+        m_ScrollY = down->GetValue();
+    }
+    if (across) {
+        float widest = 0.0f;
+        for (std::size_t i = 0; i < m_Rows.size(); ++i)
+            widest = std::max(widest, RowRect(i).x + RowRect(i).width + m_ScrollX);
+        across->SetOffset(0.0f, bottom);
+        across->SetSize(right, across->GetSize().y);
+        across->SetMaxValue(widest);
+        across->SetPageSize(right);
+        m_ScrollX = across->GetValue();
+    }
+}
+
+void CTreeWidget::OnChildAction(const std::wstring& event, CWidget* sender) {
+    for (bool vertical : {false, true})
+        if (sender && sender == m_Bars[vertical].get()) {
+            if (event == L"value_changed") {
+                (vertical ? m_ScrollY : m_ScrollX) = m_Bars[vertical]->GetValue();
+                if (m_Dragged) UpdateDropPlace();
+            }
+            return;
+        }
+    CWidget::OnChildAction(event, sender);
 }
 
 void CTreeWidget::LayoutNodes() {
@@ -253,6 +296,7 @@ void CTreeWidget::LayoutNodes() {
         }
     };
     Walker{m_Rows}.Down(*m_Root, 0);
+    UpdateScrollBars();
     if (m_Dragged) UpdateDropPlace();
 }
 
@@ -358,7 +402,7 @@ void CTreeWidget::Drop() {
 
 bool CTreeWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
     if (broadcast) return false;
-    if (button != LeftButton) return CWidget::OnMouseDown(point, button, keys, false);
+    if (button != LeftButton || ChildAt(point)) return CWidget::OnMouseDown(point, button, keys, false);
     const boost::intrusive_ptr<CTreeWidget> self(this);
     std::size_t index = 0;
     const Part part = HitTest(misc::Vector<float>(point), index);
@@ -413,6 +457,7 @@ bool CTreeWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button,
 
 bool CTreeWidget::OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) {
     if (broadcast) return false;
+    if (ChildAt(point)) return CWidget::OnDoubleClick(point, keys, false);
     const boost::intrusive_ptr<CTreeWidget> self(this);
     std::size_t index = 0;
     const Part part = HitTest(misc::Vector<float>(point), index);
@@ -441,11 +486,31 @@ void CTreeWidget::LoadKeys(const core::CSettingsGroup& group) {
     m_Text->LoadTextKeys(group);
 }
 
+void CTreeWidget::LoadScrollBar(bool vertical, const core::CSettingsGroup& shared,
+                                const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
+    const wchar_t* name = vertical ? L"vertical_scroll" : L"horizontal_scroll";
+    const core::CSettingsGroup* element = description.GetChildRef(name);
+    if (!element) element = shared.GetChildRef(name);
+    if (!element) return;
+    if (m_Bars[vertical]) RemoveWidget(m_Bars[vertical]);
+    m_Bars[vertical] = new CScrollWidget();
+    m_Bars[vertical]->Load(*element, templates);
+    m_Bars[vertical]->SetLayer(LayerAlwaysOnTop);
+    AddWidget(m_Bars[vertical]);
+}
+
 void CTreeWidget::Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) {
-    LoadKeys(description::FindTemplate(description, templates, L"tree"));
+    const core::CSettingsGroup& shared = description::FindTemplate(description, templates, L"tree");
+    LoadKeys(shared);
     LoadKeys(description);
     CWidget::Load(description, templates);
+    for (bool vertical : {false, true}) LoadScrollBar(vertical, shared, description, templates);
     LayoutNodes();
+}
+
+void CTreeWidget::SetSize(float width, float height) {
+    CWidget::SetSize(width, height);
+    UpdateScrollBars();
 }
 
 void CTreeWidget::DoDraw(graphics::CRenderer* renderer) {

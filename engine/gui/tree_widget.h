@@ -18,6 +18,7 @@
 namespace brio::gui {
 
 class CLabelWidget;
+class CScrollWidget;
 
 class CTreeWidget : public CWidget {
 public:
@@ -134,7 +135,8 @@ public:
     const CNode* GetFirstNode() const { return m_Root->GetFirstChild(); }
     /// Empties the list, then appends every selected node in pre-order over the whole tree.
     void GetSelectedNodes(SelectedNodesT& nodes);
-    /// The scroll offsets in pixels (vertical or horizontal); not below 0.
+    /// The scroll offsets in pixels (vertical or horizontal): the scroll bar's value when the tree has
+    /// that bar (within its range), else any value not below 0.
     void SetScrollValue(bool vertical, float value);
     float GetScrollValue(bool vertical) const { return vertical ? m_ScrollY : m_ScrollX; }
 
@@ -153,11 +155,19 @@ public:
     bool OnDoubleClick(const misc::Vector<int>& point, int keys, bool broadcast) override;
     bool OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) override;
 
+    /// The scroll bar (null: none).
+    CScrollWidget* GetScrollBar(bool vertical) const { return m_Bars[vertical].get(); }
+
+    /// A scroll bar's "value_changed" scrolls the rows; other events go on to the parent.
+    void OnChildAction(const std::wstring& event, CWidget* sender) override;
     /// From the "tree_template" and then the element: "row_height", "indent", "mark_expanded",
     /// "mark_collapsed", "selection_image" and the label keys of the texts ("font", "font_scale");
-    /// then the base keys.
+    /// then the base keys, and the scroll bars from the child elements "vertical_scroll" and
+    /// "horizontal_scroll" (scroll bar descriptions) of the element or else of the template.
     void Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) override;
     void DoDraw(graphics::CRenderer* renderer) override;
+    /// The scroll bars follow along the right and bottom edges.
+    void SetSize(float width, float height) override;
 
 private:
     struct Row {
@@ -181,8 +191,14 @@ private:
     void UpdateDropPlace();
     void Drop();
     void LoadKeys(const core::CSettingsGroup& group);
+    void LoadScrollBar(bool vertical, const core::CSettingsGroup& shared, const core::CSettingsGroup& description,
+                       const core::CSettingsGroup& templates);
+    /// The bars' ranges to the content and their places along the edges.
+    void UpdateScrollBars();
 
     NodePtr m_Root;
+    /// Horizontal [0] and vertical [1] scroll bars, children of the tree.
+    boost::intrusive_ptr<CScrollWidget> m_Bars[2];
     EventHandler m_Handler;
     bool m_HasHandler = false;
     std::vector<Row> m_Rows;

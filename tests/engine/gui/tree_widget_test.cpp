@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/gui/scroll_widget.h"
 #include "engine/gui/time_line_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "tests/engine/gui/gui_content.h"
@@ -268,6 +269,50 @@ TEST_F(TreeTest, ScrollToNodeAndFindNodeByPos) {
             EXPECT_EQ(row.width, 0);
         }
     }
+}
+
+TEST_F(TreeTest, AVerticalScrollBarBoundsTheScrollAndTakesItsPresses) {
+    auto description = Parse(R"(<tree_widget width="100" height="30" row_height="10" indent="10" font="small">
+        <vertical_scroll width="8" height="30" back_image="grey" thumb_image="white"/></tree_widget>)");
+    parent.RemoveAllWidgets();
+    tree = new CTreeWidget();
+    tree->Load(description->GetFirstChild(), core::CSettingsGroup::GetEmptyGroup());
+    parent.AddWidget(tree);
+    CScrollWidget* bar = tree->GetScrollBar(true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(tree->GetScrollBar(false), nullptr);
+    EXPECT_EQ(bar->GetOffset(), Vector<float>(92, 0));
+    for (int i = 0; i < 5; ++i) tree->AddNode(graphics::CImage(), L"ab", nullptr, 0, i);
+    EXPECT_EQ(bar->GetMaxValue(), 50);  // five rows, three of them in view
+    EXPECT_EQ(bar->GetPageSize(), 30);
+    struct Case {
+        float set;
+        float value;
+    };
+    const Case cases[] = {{100, 20}, {-5, 0}, {15, 15}};
+    for (const Case& c : cases) {
+        tree->SetScrollValue(true, c.set);
+        EXPECT_EQ(tree->GetScrollValue(true), c.value) << c.set;
+        EXPECT_EQ(bar->GetValue(), c.value) << c.set;
+    }
+    bar->SetValue(5);  // the bar moved by the user scrolls the rows
+    EXPECT_EQ(tree->GetScrollValue(true), 5);
+    Node* found = nullptr;
+    misc::Rect<float> row;
+    tree->FindNodeByPos({15, 2}, found, row);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetUserData(), 0);
+    EXPECT_EQ(row.y, -5);
+    tree->SetEventHandler(CTreeWidget::EventHandler([this](CTreeWidget&, const CTreeWidget::Events e, Node& n, Node*) {
+        events.push_back(std::to_wstring(e) + L" " + n.GetText());
+        return true;
+    }));
+    Press({95, 25});  // on the bar, over a row's place: no node is asked about
+    Release({95, 25});
+    EXPECT_EQ(Events(), L"");
+    Press({15, 25});
+    Release({15, 25});
+    EXPECT_EQ(Events(), L"6 ab");
 }
 
 TEST_F(TreeTest, PressesSelectAsTheHandlerAllows) {
