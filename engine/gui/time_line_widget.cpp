@@ -4,6 +4,7 @@
 
 #include "engine/core/settings_group.h"
 #include "engine/gui/gui_description.h"
+#include "engine/gui/scroll_widget.h"
 
 namespace brio::gui {
 
@@ -404,15 +405,37 @@ void CTimeLineWidget::Clear() {
     LayoutBars();
 }
 
+CScrollWidget* CTimeLineWidget::FindScrollBar(const CBaseWidget& parent, bool vertical) {
+    for (const WidgetPtr& child : parent.GetChildren()) {
+        auto* bar = dynamic_cast<CScrollWidget*>(child.get());
+        if (bar && bar->IsVertical() == vertical) return bar;
+        if (CScrollWidget* deeper = FindScrollBar(*child, vertical)) return deeper;
+    }
+    return nullptr;
+}
+
 void CTimeLineWidget::LayoutBars() {
     const float height = BarHeight();
     const float length = GetPosByFrame(m_TotalFrames);
     CBaseWidget* bars = BarPanel();
     CBaseWidget* labels = LabelPanel();
-    float y = 0.0f;
+    const misc::Vector<float> view = bars ? bars->GetSize() : misc::Vector<float>(0.0f, 0.0f);
+    // The scale scrolls under the horizontal bar, the bars and their names under the vertical one.
+    misc::Vector<float> scroll(0.0f, 0.0f);
+    if (CScrollWidget* across = FindScrollBar(*this, false)) {
+        across->SetMaxValue(length);
+        across->SetPageSize(view.x);
+        scroll.x = across->GetValue();
+    }
+    if (CScrollWidget* down = FindScrollBar(*this, true)) {
+        down->SetMaxValue(height * static_cast<float>(m_Bars.size()));
+        down->SetPageSize(view.y);
+        scroll.y = down->GetValue();
+    }
+    float y = -scroll.y;
     for (const AnimationBarPair& pair : m_Bars) {
-        pair.first->SetOffset(0.0f, y);
-        pair.first->SetSize(std::max(length, bars ? bars->GetSize().x : 0.0f), height);
+        pair.first->SetOffset(-scroll.x, y);
+        pair.first->SetSize(std::max(length, view.x), height);
         pair.first->LayoutParts();
         pair.second->SetOffset(0.0f, y);
         pair.second->SetSize(labels ? labels->GetSize().x : pair.second->GetPreferredSize().x, height);
@@ -468,6 +491,8 @@ void CTimeLineWidget::Load(const core::CSettingsGroup& description, const core::
         if (!shared.GetChildRef(name) && !description.GetChildRef(name))
             description::LogProblem(description, L"no \"" + std::wstring(name) + L"\" part; left out");
     CWidget::Load(description, templates);
+    for (CBaseWidget* panel : {BarPanel(), LabelPanel()})
+        if (panel) panel->AddFlags(FlagClipDraw);  // scrolled bars stay inside
     LayoutBars();
 }
 

@@ -17,6 +17,8 @@
 
 namespace brio::gui {
 
+class CScrollWidget;
+
 class CTimeLineWidget : public CWidget {
 public:
     class CAnimationBarWidget;
@@ -206,7 +208,9 @@ public:
     AnimationBarIteratorT GetAnimationBars() { return AnimationBarIteratorT(m_Bars); }
     ConstAnimationBarIteratorT GetAnimationBars() const { return ConstAnimationBarIteratorT(m_Bars); }
 
-    /// The bars and labels stacked in their panels.
+    /// The bars and labels stacked in their panels, moved by the values of the first horizontal and the
+    /// first vertical scroll bar among the descendants (whose ranges it sets: the scale's length and
+    /// the bars' height, with the bar panel's size as page).
     void LayoutBars();
     void OnChildAction(const std::wstring& event, CWidget* sender) override;
 
@@ -227,6 +231,7 @@ private:
     CBaseWidget* BarPanel() { return FindPanel(L"panel_bars"); }
     CBaseWidget* LabelPanel() { return FindPanel(L"panel_labels"); }
     CBaseWidget* FindPanel(const std::wstring& id);
+    static CScrollWidget* FindScrollBar(const CBaseWidget& parent, bool vertical);
     float BarHeight();
 
     int m_CurrentFrame = 0;

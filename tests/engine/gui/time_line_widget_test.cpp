@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/gui/scroll_widget.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace brio::gui {
@@ -235,6 +236,34 @@ TEST_F(TimeLineTest, SelectingAndDraggingUnderInput) {
     EXPECT_EQ(tl->EnumAnimationBars(), 0u);
     EXPECT_EQ(first->EnumKeyPoints(), 0u);
     EXPECT_FALSE(first->IsKeyPointSelected());
+}
+
+TEST_F(TimeLineTest, ScrollBarsMoveTheBars) {
+    auto tl = Make(R"(<time_line_widget id="tl" width="120" height="40" total_frames="50" pixels_per_frame="4"
+        scale_offset="2"><anim_bar image="bar"/><keypoint image="kp"/>
+      <label_widget id="panel_labels" width="20" height="15"/><label_widget id="panel_bars" x="20" width="100" height="15"/>
+      <scroll_widget id="across" vertical="false" x="20" y="34" width="100" height="6"/>
+      <scroll_widget id="down" x="114" width="6" height="15"/></time_line_widget>)");
+    TL::CAnimationBarWidget* first = tl->AddAnimationBar(L"a", 1);
+    TL::CAnimationBarWidget* second = tl->AddAnimationBar(L"b", 2);
+    auto across = boost::dynamic_pointer_cast<CScrollWidget>(tl->GetWidget(L"across", false));
+    auto down = boost::dynamic_pointer_cast<CScrollWidget>(tl->GetWidget(L"down", false));
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(across->GetMaxValue(), 202);  // the scale's length
+    EXPECT_EQ(across->GetPageSize(), 100);  // the bar panel's width
+    EXPECT_EQ(down->GetMaxValue(), 20);     // two bars of 10
+    EXPECT_EQ(down->GetPageSize(), 15);
+    parent.actions.clear();
+    across->SetValue(30);
+    down->SetValue(5);
+    EXPECT_EQ(first->GetOffset(), Vector<float>(-30, -5));
+    EXPECT_EQ(second->GetOffset(), Vector<float>(-30, 5));
+    EXPECT_EQ(parent.Take(), L"");  // the scroll bars' events stay inside
+    // A key point under the scrolled scale still lands on the frame of the pointer.
+    TL::CKeyPointWidget* point = first->InsertKeyPoint(10, false, 0);
+    Press({20 + 42 - 30, 1});
+    EXPECT_EQ(tl->GetSelectedKeyPoint(), point);
 }
 
 TEST_F(TimeLineTest, MissingPartsAndPanels) {
