@@ -19,21 +19,6 @@ using misc::Vector;
 using B = CBaseWidget;
 using TL = CTimeLineWidget;
 
-/// Records the child actions that reach it with their senders' ids.
-class Parent : public CWidget {
-public:
-    void OnChildAction(const std::wstring& event, CWidget* sender) override {
-        actions.push_back(event + L" " + (sender ? sender->GetId() : L"null"));
-    }
-    std::wstring Take() {
-        std::wstring all;
-        for (const std::wstring& a : actions) all += (all.empty() ? L"" : L"; ") + a;
-        actions.clear();
-        return all;
-    }
-    std::vector<std::wstring> actions;
-};
-
 const char* const FullTimeLine = R"(<time_line_widget id="tl" width="120" height="40" frames_per_second="30"
         total_frames="20" pixels_per_frame="4" scale_offset="2">
       <keypoint image="kp"/><anim_bar image="bar"/><anim_normal image="anim"/><anim_assigned image="anim2"/>
@@ -77,7 +62,7 @@ protected:
         for (bool broadcast : {false, true}) parent.OnMouseUp(p, B::LeftButton, 0, broadcast);
     }
 
-    Parent parent;
+    test_content::EventLog parent;
 };
 
 TEST_F(TimeLineTest, FramesTimesAndPositions) {
@@ -157,14 +142,14 @@ TEST_F(TimeLineTest, KeyPointsKeepOneAnimationBetweenNeighbours) {
     EXPECT_TRUE(k10->IsInterpolate());
 
     // A locked key point keeps its frame and raises nothing.
-    parent.actions.clear();
+    parent.events.clear();
     k20->SetLock(true);
     k20->SetFrame(12, true);
     EXPECT_EQ(k20->GetFrame(), 20);
     EXPECT_EQ(parent.Take(), L"");
     k20->SetLock(false);
     k20->SetFrame(18, true);
-    EXPECT_EQ(parent.Take(), L"key_point_changed tl");
+    EXPECT_EQ(parent.Take(), L"tl key_point_changed");
 
     EXPECT_TRUE(tl->RemoveAnimationBar(*bar));
     EXPECT_FALSE(tl->RemoveAnimationBar(*bar));
@@ -180,18 +165,18 @@ TEST_F(TimeLineTest, SelectingAndDraggingUnderInput) {
     first->InsertKeyPoint(14, false, 0);
     second->InsertKeyPoint(2, false, 0);
     second->InsertKeyPoint(8, false, 0);
-    parent.actions.clear();
+    parent.events.clear();
 
     // The animation of the second bar (frames 2 to 8: x 20 + 10 .. 20 + 34, y 13 .. 17).
     Press({40, 15});
     Release({40, 15});
-    EXPECT_EQ(parent.Take(), L"animation_selected tl");
+    EXPECT_EQ(parent.Take(), L"tl animation_selected");
     ASSERT_NE(tl->GetSelectedAnimation(), nullptr);
     EXPECT_EQ(tl->GetSelectedAnimation()->GetLeft()->GetFrame(), 2);
 
     // The key point at frame 10 of the first bar (x 20 + 40 .. 20 + 44, y 2 .. 8).
     Press({62, 5});
-    EXPECT_EQ(parent.Take(), L"value_changed tl; key_point_selected tl");
+    EXPECT_EQ(parent.Take(), L"tl value_changed; tl key_point_selected");
     EXPECT_EQ(tl->GetSelectedAnimation(), nullptr);  // the other bar's selection went
     ASSERT_NE(tl->GetSelectedKeyPoint(), nullptr);
     EXPECT_EQ(tl->GetSelectedKeyPoint()->GetFrame(), 10);
@@ -204,10 +189,10 @@ TEST_F(TimeLineTest, SelectingAndDraggingUnderInput) {
         const wchar_t* actions;
     };
     const Step steps[] = {
-        {70, 12, L"key_point_changed tl"},  // 8 pixels: two frames on
+        {70, 12, L"tl key_point_changed"},  // 8 pixels: two frames on
         {71, 12, L""},                      // the same frame
-        {90, 13, L"key_point_changed tl"},  // stops before its neighbour at 14
-        {10, 0, L"key_point_changed tl"},   // and at the start of the scale
+        {90, 13, L"tl key_point_changed"},  // stops before its neighbour at 14
+        {10, 0, L"tl key_point_changed"},   // and at the start of the scale
     };
     for (const Step& s : steps) {
         parent.OnMouseMove({s.x, 5}, 0, false);
@@ -215,7 +200,7 @@ TEST_F(TimeLineTest, SelectingAndDraggingUnderInput) {
         EXPECT_EQ(parent.Take(), s.actions) << s.x;
     }
     Release({10, 5});
-    EXPECT_EQ(parent.Take(), L"key_point_changing_ended tl");
+    EXPECT_EQ(parent.Take(), L"tl key_point_changing_ended");
     EXPECT_EQ(Spans(*first), L"0-14");
 
     // Not draggable: the key point stays.
@@ -230,7 +215,7 @@ TEST_F(TimeLineTest, SelectingAndDraggingUnderInput) {
     // The close button.
     Press({115, 35});
     Release({115, 35});
-    EXPECT_EQ(parent.Take(), L"timeline_close tl");
+    EXPECT_EQ(parent.Take(), L"tl timeline_close");
 
     tl->Clear();
     EXPECT_EQ(tl->EnumAnimationBars(), 0u);
@@ -254,7 +239,7 @@ TEST_F(TimeLineTest, ScrollBarsMoveTheBars) {
     EXPECT_EQ(across->GetPageSize(), 100);  // the bar panel's width
     EXPECT_EQ(down->GetMaxValue(), 20);     // two bars of 10
     EXPECT_EQ(down->GetPageSize(), 15);
-    parent.actions.clear();
+    parent.events.clear();
     across->SetValue(30);
     down->SetValue(5);
     EXPECT_EQ(first->GetOffset(), Vector<float>(-30, -5));
