@@ -114,7 +114,7 @@ void CContextMenu::OnChildAction(const std::wstring& event, CWidget* sender) {
     const boost::intrusive_ptr<CContextMenu> hold(this);
     m_ChosenId = item->second;
     Close();
-    CWidget::OnChildAction(L"menu_item_selected", this);
+    RaiseEvent(L"menu_item_selected");
 }
 
 bool CContextMenu::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys,

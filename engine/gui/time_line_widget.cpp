@@ -75,7 +75,7 @@ CKeyPointWidget::CKeyPointWidget(const graphics::CImage& image) : CSelectable(im
 void CKeyPointWidget::SetFrame(int frame, bool notify) {
     if (m_Lock) return;
     m_Frame = frame;
-    if (notify && GetParent()) OnChildAction(L"value_changed", this);
+    if (notify && GetParent()) RaiseEvent(L"value_changed");
 }
 
 void CKeyPointWidget::OnPressed() {
@@ -264,7 +264,7 @@ void CAnimationBarWidget::Select(CSelectable& part) {
     ClearSelection();
     part.SetSelected(true);
     m_SelectedKeyPoint = dynamic_cast<CKeyPointWidget*>(&part);
-    OnChildAction(m_SelectedKeyPoint ? L"key_point_selected" : L"animation_selected", this);
+    RaiseEvent(m_SelectedKeyPoint ? L"key_point_selected" : L"animation_selected");
 }
 
 void CAnimationBarWidget::NumberLayers() {
@@ -293,11 +293,11 @@ void CAnimationBarWidget::OnChildAction(const std::wstring& event, CWidget* send
     const boost::intrusive_ptr<CAnimationBarWidget> hold(this);
     if (event == L"value_changed" && dynamic_cast<CKeyPointWidget*>(sender)) {
         LayoutParts();
-        CWidget::OnChildAction(L"key_point_changed", this);
+        RaiseEvent(L"key_point_changed");
         return;
     }
     if (event == L"key_point_changing_ended" && dynamic_cast<CKeyPointWidget*>(sender)) {
-        CWidget::OnChildAction(event, this);
+        RaiseEvent(event);
         return;
     }
     CWidget::OnChildAction(event, sender);
@@ -313,7 +313,7 @@ CTimeLineWidget::~CTimeLineWidget() {
 
 void CTimeLineWidget::SetCurrentFrame(int frame, bool notify) {
     m_CurrentFrame = frame;
-    if (notify && GetParent()) CWidget::OnChildAction(L"value_changed", this);
+    if (notify && GetParent()) RaiseEvent(L"value_changed");
 }
 
 int CTimeLineWidget::FrameToTime(int frame) const {
@@ -456,11 +456,11 @@ void CTimeLineWidget::OnChildAction(const std::wstring& event, CWidget* sender) 
         }
         if (keyPoint || event == L"animation_selected" || event == L"key_point_changed" ||
             event == L"key_point_changing_ended")
-            CWidget::OnChildAction(event, this);
+            RaiseEvent(event);
         return;
     }
     if (event == L"pressed" && sender && sender->GetId() == L"button_close") {
-        CWidget::OnChildAction(L"timeline_close", this);
+        RaiseEvent(L"timeline_close");
         return;
     }
     if (event == L"value_changed") {

@@ -126,7 +126,7 @@ void CTransformationWidget::Move(const Vector<float>& offset) {
     m_Location.Pos += offset;
     m_Pivot += offset;
     PlaceHandles();
-    OnChildAction(L"changed", this);
+    RaiseEvent(L"changed");
 }
 
 void CTransformationWidget::Express(Entry& entry) const {
@@ -295,7 +295,7 @@ bool CTransformationWidget::OnMouseMove(const Vector<int>& point, int keys, bool
             break;
         case DragPivotPoint:
             SetPivot(m_StartPivot + (p - m_DragStart));
-            OnChildAction(L"pivot_moved", this);
+            RaiseEvent(L"pivot_moved");
             return true;
         default:
             m_Location = m_StartLocation;
@@ -304,7 +304,7 @@ bool CTransformationWidget::OnMouseMove(const Vector<int>& point, int keys, bool
             break;
     }
     PlaceHandles();
-    OnChildAction(L"changed", this);
+    RaiseEvent(L"changed");
     return true;
 }
 
@@ -315,7 +315,7 @@ bool CTransformationWidget::OnMouseUp(const Vector<int>& point, MouseButtons but
     const boost::intrusive_ptr<CTransformationWidget> hold(this);
     const DragTypes ended = m_DragType;
     m_DragType = NoDrag;
-    if (ended != DragPivotPoint) OnChildAction(L"transform_ended", this);
+    if (ended != DragPivotPoint) RaiseEvent(L"transform_ended");
     return !broadcast;
 }
 

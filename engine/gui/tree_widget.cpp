@@ -397,7 +397,7 @@ void CTreeWidget::Drop() {
     });
     LayoutNodes();
     Tell(EventNodeMoved, *node, former.get());
-    OnChildAction(L"selection_changed", this);
+    RaiseEvent(L"selection_changed");
 }
 
 bool CTreeWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
@@ -429,7 +429,7 @@ bool CTreeWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons butto
             m_DragPoint = misc::Vector<float>(point);
         }
     }
-    OnChildAction(L"selection_changed", this);
+    RaiseEvent(L"selection_changed");
     return true;
 }
 
