@@ -6,6 +6,7 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "engine/lua/lua.h"
+#include "game/physics/collision_rules.h"
 #include "game/world/ball.h"
 #include "tests/game/world/brick_fixture.h"
 
@@ -101,6 +102,16 @@ TEST_F(BrickScriptTest, CollisionHooks) {
         EXPECT_EQ(Started(), c.started);
         EXPECT_EQ(brick->IsDead(), c.deadAfter);
     }
+}
+
+TEST_F(BrickScriptTest, ClearingIgnoreBricksRestoresContactsForABrickCollisionScript) {
+    auto brick = Make(Scripted("x = 1", "", ""));
+    EXPECT_EQ(brick->GetBody().GetGroupMode(physics::GroupBricks), physics::GroupModeReport);
+    brick->RaiseFlag(CBrick::FlagIgnoreOtherBricks);
+    EXPECT_EQ(brick->GetBody().GetGroupMode(physics::GroupBricks), physics::GroupModeIgnore);
+    brick->ClearFlag(CBrick::FlagIgnoreOtherBricks);
+    EXPECT_EQ(brick->GetBody().GetGroupMode(physics::GroupBricks), physics::GroupModeReport);
+    EXPECT_EQ(brick->GetBody().GetGroup(), physics::GroupBricks);
 }
 
 TEST_F(BrickScriptTest, ARestrainedBrickDiesOnAWallEvenWhenImmortal) {
