@@ -14,6 +14,7 @@
 #include "game/effects/effect.h"
 #include "game/effects/gem_brick_effect.h"
 #include "game/effects/effects_factory.h"
+#include "game/level_data/control_state.h"
 #include "game/level_data/level_object.h"
 #include "game/physics/collision_rules.h"
 #include "game/physics/physics_manager.h"
@@ -25,6 +26,8 @@
 #include "game/world/game_timers.h"
 #include "game/world/hard_side_brick.h"
 #include "game/world/level.h"
+#include "game/world/path.h"
+#include "game/world/point_light.h"
 #include "game/world/script_thread_manager.h"
 #include "game/world/timer_names.h"
 #include "game/world/world_random.h"
@@ -43,7 +46,8 @@ const brio::core::CSettingsGroup& ConstantsChild(const wchar_t* name) {
 
 }  // namespace
 
-CBrick::CBrick(CLevel* level) : CLevelObject(level), m_Body(this) {
+CBrick::CBrick(CLevel* level)
+    : CLevelObject(level), CAnimatedObject(FindGameTimer(L"animation_timer")), m_Body(this) {
     m_RenderLayer = RenderLayer;
     m_Body.CreateShape(physics::ShapeBox, {50, 26});
     m_Body.SetGroup(physics::GroupBricks);
@@ -102,6 +106,12 @@ bool CBrick::InitFromTemplate(const le::Brick& record) {
             AddEffect(effect);
         }
     }
+
+    SetPath(GetLevel() ? GetLevel()->FindPath(record.Animation.Path) : nullptr);
+    SetAnimationBehavior(record.Animation.Behavior);
+    SetSnap(record.Animation.IsSnap);
+    SetPathPosition(record.Animation.PathPos);
+    record.FillAnimation(GetAnimation());
 
     BuildScripts(record);
     if (!m_BrickCollisionFunction.empty() || m_Body.GetPlaneJointMode() == physics::PlaneRestrained)
@@ -361,6 +371,39 @@ void CBrick::DoDrawShadow(brio::graphics::CRenderer& renderer) {
     renderer.SetColor(m_Color * renderer.GetColor());
     CastShadow(renderer, m_Picture.GetImage(), brio::misc::MatrixInvert(placement));
     renderer.PopState();
+}
+
+void CBrick::UpdateFrame() {
+    UpdateAnimation();
+    Update();
+}
+
+bool CBrick::ApplyState(const CAnimatedObjectState* from, const CAnimatedObjectState* to, float k) {
+    const auto* a = dynamic_cast<const le::CControlState*>(from);
+    const auto* b = dynamic_cast<const le::CControlState*>(to);
+    if (!a) return true;
+    const bool onPath = IsSnap() && GetPath() && GetPath()->GetPointCount() > 0;
+    if (!b || k == 0) {
+        m_Body.SetSize(a->GetSize().x, a->GetSize().y);
+        const brio::misc::Vector<float> pos = onPath ? GetPath()->GetPoint(a->GetPathPosition()) : a->GetPosition();
+        m_Body.SetPos(pos.x, pos.y);
+        SetRotationAngle(a->GetAngle());
+        m_Color = a->GetColor();
+        return true;
+    }
+    const brio::misc::Vector<float> size = a->GetSize() + (b->GetSize() - a->GetSize()) * k;
+    m_Body.SetSize(size.x, size.y);
+    if (onPath) {
+        SetPathPosition(GetPath()->Interpolate(a->GetPathPosition(), b->GetPathPosition(), k));
+        const brio::misc::Vector<float> pos = GetPath()->GetPoint(GetPathPosition());
+        SetPos(pos.x, pos.y);
+    } else {
+        const brio::misc::Vector<float> pos = a->GetPosition() + (b->GetPosition() - a->GetPosition()) * k;
+        m_Body.SetPos(pos.x, pos.y);
+    }
+    SetRotationAngle(a->GetAngle() + (b->GetAngle() - a->GetAngle()) * k);
+    m_Color = LerpColor(a->GetColor(), b->GetColor(), k);
+    return true;
 }
 
 bool CBrick::IsReadyToDestroy() const { return IsDead() && (!m_Feedback || !m_Feedback->IsActive()); }

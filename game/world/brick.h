@@ -14,6 +14,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "game/physics/physics_body.h"
+#include "game/world/animated_object.h"
 #include "game/world/brick_template.h"
 #include "game/world/level_object.h"
 
@@ -27,7 +28,7 @@ class CBall;
 class CBrickHpStrategy;
 class CBrickFeedbackStrategy;
 
-class CBrick : public CLevelObject {
+class CBrick : public CLevelObject, public CAnimatedObject {
 public:
     static const TypeId ClassTypeId;
     static constexpr std::int32_t RenderLayer = 100;
@@ -154,7 +155,10 @@ public:
     const std::string& GetBallCollisionFunction() const { return m_BallCollisionFunction; }
 
     /// The level's per-frame step: the animation, then the effects.
-    virtual void UpdateFrame() { Update(); }
+    virtual void UpdateFrame();
+    /// A key state (le::CControlState): size, position (on the path when snapping to one), angle and
+    /// colour, interpolated by k towards to.
+    bool ApplyState(const CAnimatedObjectState* from, const CAnimatedObjectState* to, float k) override;
     /// Dead, and its hit feedback (if any) has ended.
     virtual bool IsReadyToDestroy() const;
     /// The brick's end: its effects are told, its score is added, its destroy script runs and its bonus drops.
