@@ -112,6 +112,7 @@ void CGemBrickEffect::OnOwnerDestroyed() {
     const float centre = r2 < 0.5f ? m_Direction : 3.1415f - m_Direction;
     const float angle = centre + m_Spread / 2 - r3 * m_Spread;
     gem->SetPos(brick->GetPos().x, brick->GetPos().y);
+    gem->SetCompositeParticle(nullptr);
     gem->SetVelocity(std::cos(angle) * speed, std::sin(angle) * speed);
     if (CLevel* level = brick->GetLevel()) level->AddGem(gem);
 }

@@ -12,6 +12,7 @@
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
+#include "game/world/timer_names.h"
 #include "game/world/world_random.h"
 
 namespace tarn {
@@ -64,9 +65,11 @@ void CBonus::LoadVisuals(const brio::core::CSettingsGroup& kind) {
     m_GlarePicture = brio::graphics::CImage(GetConstantsSettings().GetChild(L"bonus").GetValue(L"glare_image"));
     Centre(m_GlarePicture);
     std::wstring backId;
+    std::wstring trailId;
     if (const brio::core::CSettingsGroup* icon = GetSettingsRoot().GetChild(L"GUITemplates").GetChildByAttributeRef(
             L"bonus_icon_template", L"id", kind.GetValue(L"icon_template"))) {
         backId = icon->GetValue(L"bonus_back_image");
+        trailId = icon->GetValue(L"trail_particle_system");
         if (icon->IsValue(L"light_effect_color"))
             m_Light->SetColor(brio::graphics::StringToColor(icon->GetValue(L"light_effect_color")));
         const float inner = icon->GetFloatValue(L"inner_circle");
@@ -78,6 +81,11 @@ void CBonus::LoadVisuals(const brio::core::CSettingsGroup& kind) {
     m_Body.CreateShape(physics::ShapeSphere, {diameter, diameter});
     Centre(m_Picture);
     Centre(m_BackPicture);
+    if (const brio::core::CSettingsGroup* trail =
+            GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", trailId)) {
+        m_Trail.Load(*trail);
+        m_Trail.AttachTimers(AttachChildOf(VisualEffectsTimerId));
+    }
 }
 
 void CBonus::Throw(float speed) {
@@ -109,6 +117,8 @@ brio::misc::Vector<float> CBonus::GetImageSize() const {
     return size;
 }
 
+void CBonus::OnRemove() { LeaveTrailToLevel(m_Trail, *this); }
+
 void CBonus::OnAddedToLevel() {
     if (GetLevel() && m_Light) GetLevel()->AddLight(m_Light);
 }
@@ -129,10 +139,13 @@ void CBonus::DoUpdate() {
         return;
     }
     if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
+    m_Trail.SetPosition(GetPos());
+    m_Trail.Update();
 }
 
 void CBonus::DoDraw(brio::graphics::CRenderer& renderer) {
     renderer.PushState();
+    m_Trail.Draw(renderer);
     renderer.ApplyMatrix(brio::misc::MatrixTranslation(GetPos().x, GetPos().y));
     m_BackPicture.Draw(&renderer);
     m_Picture.Draw(&renderer);

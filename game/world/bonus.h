@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/graphics/image.h"
+#include "game/fx/composite_particle_system.h"
 #include "game/physics/physics_body.h"
 #include "game/world/level_object.h"
 
@@ -47,6 +48,9 @@ public:
 
     /// Adds the light to the level.
     void OnAddedToLevel() override;
+    /// The trail's live particles stay with the level.
+    void OnRemove() override;
+    const CCompositeParticleSystem& GetTrail() const { return m_Trail; }
     void DoUpdate() override;
     void DoDraw(brio::graphics::CRenderer& renderer) override;
     void DoDrawShadow(brio::graphics::CRenderer& renderer) override;
@@ -67,6 +71,7 @@ private:
     brio::graphics::CImage m_GlarePicture;
     std::wstring m_Id;
     std::wstring m_Script;
+    CCompositeParticleSystem m_Trail;
     brio::core::CTimer* m_Timer = nullptr;
     float m_Pull = 0.0f;
     bool m_Thrown = false;

@@ -1,7 +1,10 @@
 #include "game/world/falling_object.h"
 
+#include "game/fx/composite_particle_system.h"
 #include "game/physics/physics_body.h"
 #include "game/player/profile_manager.h"
+#include "game/world/level.h"
+#include "game/world/level_object.h"
 
 namespace tarn {
 
@@ -20,6 +23,16 @@ void BounceOffFieldSides(physics::CPhysicsBody& body, const brio::misc::Rect<flo
 
 bool IsBelowField(const physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect) {
     return body.GetPos().y >= rect.y + rect.height + body.GetHeight() / 2;
+}
+
+void LeaveTrailToLevel(const CCompositeParticleSystem& trail, const CLevelObject& object) {
+    CLevel* level = const_cast<CLevelObject&>(object).GetLevel();
+    if (!level || trail.GetParticleCount() == 0) return;
+    boost::intrusive_ptr<CCompositeParticleSystem> rest(new CCompositeParticleSystem(trail));
+    rest->SetEmissionStopped(true);
+    rest->SetStaticEmittersHidden(true);
+    rest->SetRenderLayer(object.GetRenderLayer());
+    level->AddParticleSystem(rest);
 }
 
 bool TakeFirstAction(const std::wstring& action) {

@@ -27,7 +27,11 @@ const brio::core::CSettingsGroup& GemSettings(const wchar_t* child) {
 }  // namespace
 
 CGem::CGem(const std::wstring& imageId, float size)
-    : m_Timer(AttachChildOf(L"game")), m_Image(imageId), m_Light(new CPointLight) {
+    : m_Timer(AttachChildOf(L"game")),
+      m_TrailDescription(GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"composite_particle", L"id",
+                                                                                         L"GemTrail")),
+      m_Image(imageId),
+      m_Light(new CPointLight) {
     m_RenderLayer = RenderLayer;
     if (m_Timer) {
         m_Timer->SetTime(0);
@@ -61,6 +65,16 @@ void CGem::Resize(float size) {
     m_Image.SetRect({0, 0, size, size});
 }
 
+void CGem::SetCompositeParticle(const brio::core::CSettingsGroup* description) {
+    if (!description) description = m_TrailDescription;
+    if (!description) return;
+    m_Trail.Load(*description);
+    m_Trail.SetPosition(GetPos());
+    m_Trail.AttachTimers(AttachChildOf(L"game"));
+}
+
+void CGem::OnRemove() { LeaveTrailToLevel(m_Trail, *this); }
+
 void CGem::OnAddedToLevel() {
     if (GetLevel() && m_Light) GetLevel()->AddLight(m_Light);
 }
@@ -84,6 +98,8 @@ void CGem::DoUpdate() {
         SetDead(true);
         return;
     }
+    m_Trail.SetPosition(GetPos());
+    m_Trail.Update();
     if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
 }
 
@@ -119,6 +135,7 @@ void CGem::DoDraw(brio::graphics::CRenderer& renderer) {
     m_Image.Draw(&renderer);
     ApplyLights(renderer, m_Image, brio::misc::MatrixInvert(placement), 1.0f);
     renderer.PopState();
+    m_Trail.Draw(renderer);
 }
 
 void CGem::DoDrawShadow(brio::graphics::CRenderer& renderer) {

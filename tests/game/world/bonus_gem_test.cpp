@@ -10,6 +10,7 @@
 #include "game/player/profile_manager.h"
 #include "game/world/world_random.h"
 #include "support/temp_dir.h"
+#include "tests/game/fx/particle_fixture.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn {
@@ -20,7 +21,8 @@ protected:
     BonusGemTest() {
         MakeLevel();
         m_Level->SetRect({0, 0, 800, 600});
-        LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="wide" script="apply_wide"/></Bonuses>)");
+        LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="wide" script="apply_wide"/>
+            <bonus id="trailed" icon_template="icon"/></Bonuses>)");
     }
     ~BonusGemTest() override { SetRandomSource(nullptr); }
 
@@ -88,6 +90,28 @@ TEST_F(BonusGemTest, ADroppedCapsuleFallsStraightAndDiesBelowTheLevel) {
     bonus->GetBody().SetPos(10, 600 + 22.6f);
     bonus->Update();
     EXPECT_TRUE(bonus->IsDead());
+}
+
+TEST_F(BonusGemTest, TrailsOutliveTheirCapsulesAndGems) {
+    m_Time.AttachTimer(L"visual_effects_timer");
+    LoadSettings(test::TestParticlesXml);
+    LoadSettings(R"(<?xml version="1.0"?><Effects><effect id="tail"><particle id="spark"/></effect>
+        <composite_particle id="GemTrail"><particle id="spark"/></composite_particle></Effects>)");
+    LoadSettings(R"(<?xml version="1.0"?><GUITemplates><bonus_icon_template id="icon" trail_particle_system="tail"/>
+        </GUITemplates>)");
+    auto bonus = Added(new CBonus(L"trailed", {400, 300}, 0, false));
+    boost::intrusive_ptr<CGem> gem(new CGem(L""));
+    gem->SetPos(300, 300);
+    gem->SetCompositeParticle(nullptr);
+    m_Level->AddGem(gem);
+    Frames(5, 20);
+    ASSERT_GT(bonus->GetTrail().GetParticleCount(), 0u);
+    ASSERT_GT(gem->GetTrail().GetParticleCount(), 0u);
+    const std::size_t before = m_Level->GetParticleSystems().size();
+    bonus->SetDead(true);
+    gem->SetDead(true);
+    Frames(1);
+    EXPECT_EQ(m_Level->GetParticleSystems().size(), before + 2);
 }
 
 TEST_F(BonusGemTest, AnUnknownKindIsDeadAtOnce) {
