@@ -1,0 +1,39 @@
+// Small pieces the game's GUI classes share: the application clock their effects run on, an
+// axis-aligned rectangle as a four-corner polygon for clipping and filling, and the readers of
+// template numbers (an unreadable number reads as 0, with a line on the "lua" channel).
+#pragma once
+
+#include <string>
+
+#include "engine/base/poly.h"
+#include "engine/base/vector.h"
+
+namespace brio::core {
+class CSettingsGroup;
+}
+
+namespace tarn {
+
+/// Milliseconds of the application clock (the widgets' time manager); 0 without one.
+float GuiTime();
+
+/// The rectangle (x0, y0) to (x1, y1), corners top-left, top-right, bottom-right, bottom-left.
+brio::misc::Poly<4> RectPoly(float x0, float y0, float x1, float y1);
+
+/// False, out unchanged, when the key is missing; empty or unreadable text gives 0 (unreadable logged).
+bool ReadTemplateInt(const brio::core::CSettingsGroup& group, const std::wstring& key, int& out);
+bool ReadTemplateFloat(const brio::core::CSettingsGroup& group, const std::wstring& key, float& out);
+/// The value, or 0 when missing.
+float TemplateFloat(const brio::core::CSettingsGroup& group, const std::wstring& key);
+
+}  // namespace tarn
+
+namespace tarn {
+
+/// The renderer's source resolution: the application's renderer, else the current resources'
+/// renderer; 1024 by 768 without either.
+brio::misc::Vector<int> GuiSourceResolution();
+/// The group "Effects" of the settings root.
+const brio::core::CSettingsGroup& GetEffectsSettings();
+
+}  // namespace tarn
