@@ -269,7 +269,9 @@ bool CFixedTableWidget::OnMouseMove(const Vector<int>& point, int keys, bool bro
 
 bool CFixedTableWidget::OnMouseDown(const Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
     if (button == LeftButton) {
-        if (m_SelectMode == ModeClickSelect) SelectByUser(EnabledCellAt(point), point);
+        // A press beside every enabled cell keeps the selection.
+        if (m_SelectMode == ModeClickSelect)
+            if (const Vector<int> cell = EnabledCellAt(point); cell != NoCell) SelectByUser(cell, point);
         RaiseEvent(L"mouse_click");
     }
     CWidget::OnMouseDown(point, button, keys, broadcast);
