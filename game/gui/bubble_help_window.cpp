@@ -68,7 +68,8 @@ void CBubbleHelpWindow::SetOffset(float x, float y) {
 }
 
 void CBubbleHelpWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
-    const bool button = event == L"pressed" && sender && (sender->GetId() == L"ok_button" || sender->GetId() == L"ok");
+    const bool button =
+        event == L"pressed" && sender && (sender->GetId() == L"ok_button" || sender->GetId() == L"ok");
     if (!button && event != L"key_down_enter" && event != L"key_down_escape") return;
     AddFlags(brio::gui::FlagDead);
     if (m_Arrow) m_Arrow->AddFlags(brio::gui::FlagHidden);

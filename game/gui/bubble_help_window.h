@@ -22,7 +22,8 @@ public:
     ~CBubbleHelpWindow() override;
 
     /// The window's own loading, then the arrow, the placement and no dragging.
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     /// Moves the arrow by the opposite of the change, so that it stays where it is on the screen.
     void SetOffset(float x, float y) override;
     /// Closes (FlagDead, arrow hidden) on "pressed" from "ok_button" or "ok", and on the key actions.

@@ -17,8 +17,8 @@ namespace {
 
 const RegisterFixedSliderWidget g_Register;
 
-constexpr int AllAnchors = brio::gui::AnchorLeft | brio::gui::AnchorRight | brio::gui::AnchorTop |
-                           brio::gui::AnchorBottom;
+constexpr int AllAnchors =
+    brio::gui::AnchorLeft | brio::gui::AnchorRight | brio::gui::AnchorTop | brio::gui::AnchorBottom;
 constexpr int BoxPicture = brio::graphics::CImage::FlagBoxImage | brio::graphics::CImage::FlagIntDest;
 
 boost::intrusive_ptr<CImageWidget> MakePicture(const brio::graphics::CImage& image) {
@@ -34,10 +34,12 @@ CFixedSliderWidget::CFixedSliderWidget()
     : CFixedSliderWidget(brio::graphics::CImage(), brio::graphics::CImage(), brio::graphics::CImage(),
                          std::wstring(), 0, 0) {}
 
-CFixedSliderWidget::CFixedSliderWidget(const brio::graphics::CImage& back, const brio::graphics::CImage& select,
+CFixedSliderWidget::CFixedSliderWidget(const brio::graphics::CImage& back,
+                                       const brio::graphics::CImage& select,
                                        const brio::graphics::CImage& blink, const std::wstring& id,
                                        unsigned int layer, int broadcastMask)
-    : CValueWidget(id, layer, broadcastMask | brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp) {
+    : CValueWidget(id, layer,
+                   broadcastMask | brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp) {
     boost::intrusive_ptr<CImageWidget> backWidget = MakePicture(back);
     backWidget->GetImage().SetFlags(backWidget->GetImage().GetFlags() | BoxPicture);
     ReplacePictures(backWidget, MakePicture(select), MakePicture(blink));

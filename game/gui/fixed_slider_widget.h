@@ -41,8 +41,10 @@ public:
     /// The height always follows the back picture.
     void SetSize(float width, float height) override;
     bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
-    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                     bool broadcast) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     void DoDraw(brio::graphics::CRenderer* renderer) override;
 
 private:

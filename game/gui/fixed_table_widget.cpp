@@ -78,9 +78,9 @@ void CFixedTableWidget::AddRow() {
     for (Cell& cell : row) {
         cell.width = m_CellSizeX;
         cell.height = m_CellSizeY;
-        for (brio::gui::CBaseWidget* w :
-             {static_cast<brio::gui::CBaseWidget*>(cell.content.get()), static_cast<brio::gui::CBaseWidget*>(cell.backImage.get()),
-              static_cast<brio::gui::CBaseWidget*>(cell.selectedBackImage.get())})
+        for (brio::gui::CBaseWidget* w : {static_cast<brio::gui::CBaseWidget*>(cell.content.get()),
+                                          static_cast<brio::gui::CBaseWidget*>(cell.backImage.get()),
+                                          static_cast<brio::gui::CBaseWidget*>(cell.selectedBackImage.get())})
             w->SetSize(m_CellSizeX, m_CellSizeY);
     }
     m_Rows.push_back(std::move(row));
@@ -158,8 +158,9 @@ Vector<int> CFixedTableWidget::PutWidget(const WidgetPtr& widget, int row, int c
 void CFixedTableWidget::Clear() {
     for (std::vector<Cell>& row : m_Rows)
         for (Cell& cell : row)
-            for (brio::gui::CWidget* w : {cell.content.get(), static_cast<brio::gui::CWidget*>(cell.backImage.get()),
-                                          static_cast<brio::gui::CWidget*>(cell.selectedBackImage.get())})
+            for (brio::gui::CWidget* w :
+                 {cell.content.get(), static_cast<brio::gui::CWidget*>(cell.backImage.get()),
+                  static_cast<brio::gui::CWidget*>(cell.selectedBackImage.get())})
                 if (w) RemoveWidget(w);
     m_Rows.clear();
     m_RowCount = 0;
@@ -197,9 +198,10 @@ void CFixedTableWidget::UpdateCellsPosition() {
             const float x = static_cast<float>(c) * m_CellSizeX;
             const float y = static_cast<float>(r) * m_CellSizeY - scroll;
             const Cell& cell = m_Rows[r][c];
-            for (brio::gui::CBaseWidget* w : {static_cast<brio::gui::CBaseWidget*>(cell.content.get()),
-                                              static_cast<brio::gui::CBaseWidget*>(cell.backImage.get()),
-                                              static_cast<brio::gui::CBaseWidget*>(cell.selectedBackImage.get())})
+            for (brio::gui::CBaseWidget* w :
+                 {static_cast<brio::gui::CBaseWidget*>(cell.content.get()),
+                  static_cast<brio::gui::CBaseWidget*>(cell.backImage.get()),
+                  static_cast<brio::gui::CBaseWidget*>(cell.selectedBackImage.get())})
                 if (w) w->SetOffset(x, y);
         }
 }
@@ -245,7 +247,8 @@ bool CFixedTableWidget::OnMouseMove(const Vector<int>& point, int keys, bool bro
         if (m_SelectMode == ModeOverSelect) SetSelectedCell(-1, -1, true);
         m_Hover = NoCell;
     } else {
-        if (at != m_Hover && m_SelectMode != ModeOverSelect && IsInside(point)) brio::gui::PlayGuiSound(m_SoundOnOver);
+        if (at != m_Hover && m_SelectMode != ModeOverSelect && IsInside(point))
+            brio::gui::PlayGuiSound(m_SoundOnOver);
         if (m_SelectMode == ModeOverSelect) {
             if (cell->flags & FlagCellEnabled)
                 SelectByUser(at, point);
@@ -253,8 +256,8 @@ bool CFixedTableWidget::OnMouseMove(const Vector<int>& point, int keys, bool bro
                 SetSelectedCell(-1, -1, true);
         }
         const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
-        if (m_ShowHints && m_HintState != HintShown && (cell->flags & FlagCellShowHint) && !cell->hint.empty() &&
-            x >= 0 && x <= m_Size.x && y >= 0 && y <= m_Size.y) {
+        if (m_ShowHints && m_HintState != HintShown && (cell->flags & FlagCellShowHint) &&
+            !cell->hint.empty() && x >= 0 && x <= m_Size.x && y >= 0 && y <= m_Size.y) {
             m_HintState = HintPending;
             m_HintText = cell->hint;
             m_HintPosition = {x + m_HintFromCursorOffsetX, y + m_HintFromCursorOffsetY};
@@ -322,7 +325,8 @@ void CFixedTableWidget::DoDraw(brio::graphics::CRenderer* renderer) {
             const std::vector<Cell>& row = m_Rows[r];
             if (row.empty() || !row.front().content) continue;
             const brio::gui::CWidget& first = *row.front().content;
-            if (first.GetOffset().y + first.GetSize().y <= 0 || first.GetOffset().y >= visibleHeight) continue;
+            if (first.GetOffset().y + first.GetSize().y <= 0 || first.GetOffset().y >= visibleHeight)
+                continue;
             for (std::size_t c = 0; c < row.size(); ++c) {
                 const Cell& cell = row[c];
                 if (!(cell.flags & FlagCellVisible)) continue;

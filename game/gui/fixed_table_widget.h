@@ -84,11 +84,14 @@ public:
 
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
     bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
-    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
-    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                     bool broadcast) override;
+    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                   bool broadcast) override;
     bool OnDoubleClick(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
     bool OnMouseWheel(const brio::misc::Vector<int>& point, int delta, int keys, bool broadcast) override;
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     void DoDraw(brio::graphics::CRenderer* renderer) override;
     void DoUpdate() override;
 

@@ -5,10 +5,10 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_manager.h"
-#include "engine/graphics/renderer.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
 
 namespace tarn {
@@ -75,7 +75,8 @@ brio::misc::Vector<int> GuiSourceResolution() {
     if (brio::core::CApplication* app = brio::core::GetApplication())
         if (brio::core::CFrameRenderer* frame = app->GetRenderer()) return frame->GetSourceResolution();
     if (brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent())
-        if (brio::graphics::CRenderer* renderer = resources->GetRenderer()) return renderer->GetSourceResolution();
+        if (brio::graphics::CRenderer* renderer = resources->GetRenderer())
+            return renderer->GetSourceResolution();
     return {1024, 768};
 }
 

@@ -1,10 +1,10 @@
 #include "game/gui/resolution_apply_dialog.h"
 
 #include "binding/corvid/call_lua_function.h"
+#include "engine/base/text_conversion.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "engine/lua/lua.h"
-#include "engine/base/text_conversion.h"
 
 namespace tarn {
 

@@ -53,14 +53,16 @@ void CTextSlideWidget::Detect(const std::wstring& text, const std::wstring& font
             ++m_Position;
             if (!GatherTag()) break;
             AddPicture();
-            ExpectClosing(L']', L"Не правильное завершение определения image'а необходими завершать символом ']'");
+            ExpectClosing(L']',
+                          L"Не правильное завершение определения image'а необходими завершать символом ']'");
         } else if (c == L'<') {
             ++m_Position;
             if (!GatherTag()) break;
             int a = 255, r = 255, g = 255, b = 255;
             std::swscanf(m_Token.c_str(), L"%i %i %i %i", &a, &r, &g, &b);
             m_Color = brio::graphics::Color(r, g, b, a);
-            ExpectClosing(L'>', L"Не правильное завершение определения color'а необходими завершать символом '>'");
+            ExpectClosing(L'>',
+                          L"Не правильное завершение определения color'а необходими завершать символом '>'");
         } else if (c == L'{') {
             ++m_Position;
             const bool gap = m_Position < m_Text.size() && m_Text[m_Position] == L'{';
@@ -69,10 +71,12 @@ void CTextSlideWidget::Detect(const std::wstring& text, const std::wstring& font
             const float number = std::wcstof(m_Token.c_str(), nullptr);
             if (gap) {
                 m_CursorY += number;
-                ExpectClosing(L'}', L"Не правильное завершение определения shift'а необходими завершать символом '}'");
+                ExpectClosing(
+                    L'}', L"Не правильное завершение определения shift'а необходими завершать символом '}'");
             } else {
                 m_Scale = number;
-                ExpectClosing(L'}', L"Не правильное завершение определения scale'а необходими завершать символом '}'");
+                ExpectClosing(
+                    L'}', L"Не правильное завершение определения scale'а необходими завершать символом '}'");
             }
         } else if (IsMark(c)) {
             ++m_Position;  // a stray closing mark starts nothing
@@ -108,7 +112,8 @@ void CTextSlideWidget::AddLabel() {
 }
 
 void CTextSlideWidget::AddPicture() {
-    boost::intrusive_ptr<brio::gui::CImageWidget> picture(new brio::gui::CImageWidget(m_Token, std::wstring(), 0, 0));
+    boost::intrusive_ptr<brio::gui::CImageWidget> picture(
+        new brio::gui::CImageWidget(m_Token, std::wstring(), 0, 0));
     const brio::misc::Vector<float> size = picture->GetPreferredSize();
     picture->SetSize(size.x, size.y);
     picture->SetOffset((m_Size.x - size.x) / 2.0f, m_CursorY);

@@ -39,7 +39,8 @@ void CColorChangeEffect::UpdateWidget(brio::gui::CBaseWidget& widget) {
     }
 }
 
-CPositionChangeEffect::CPositionChangeEffect(const brio::misc::Vector<float>& target, float duration, float delay)
+CPositionChangeEffect::CPositionChangeEffect(const brio::misc::Vector<float>& target, float duration,
+                                             float delay)
     : m_Target(target), m_Schedule{delay, duration} {}
 
 void CPositionChangeEffect::InitWidget(brio::gui::CBaseWidget& widget) {
@@ -56,7 +57,8 @@ void CPositionChangeEffect::UpdateWidget(brio::gui::CBaseWidget& widget) {
             break;
         case EffectSchedule::Between: {
             const float k = (now - m_Schedule.start) / m_Schedule.duration;
-            widget.SetOffset(m_Start.x + (m_Target.x - m_Start.x) * k, m_Start.y + (m_Target.y - m_Start.y) * k);
+            widget.SetOffset(m_Start.x + (m_Target.x - m_Start.x) * k,
+                             m_Start.y + (m_Target.y - m_Start.y) * k);
             break;
         }
         case EffectSchedule::Before:

@@ -46,7 +46,8 @@ void FillScreen(brio::graphics::CRenderer* renderer, const brio::graphics::Color
     const brio::graphics::CRendererStateGuard pop(renderer);
     renderer->ApplyMatrix(brio::misc::MatrixInvert(renderer->GetMatrix()));
     const brio::misc::Vector<int> screen = renderer->GetSourceResolution();
-    renderer->RenderFilledPoly4(RectPoly(0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)), color);
+    renderer->RenderFilledPoly4(RectPoly(0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)),
+                                color);
 }
 
 }  // namespace
@@ -155,7 +156,8 @@ void CWindowChangeShadowEffect::UpdateWidget(brio::gui::CBaseWidget& widget) {
     if (m_KeepShadow) widget.AddEffect(new CWindowShadowEffect());
 }
 
-void CWindowChangeShadowEffect::PreDraw(brio::gui::CBaseWidget& /*widget*/, brio::graphics::CRenderer* renderer) {
+void CWindowChangeShadowEffect::PreDraw(brio::gui::CBaseWidget& /*widget*/,
+                                        brio::graphics::CRenderer* renderer) {
     if (IsDead()) return;
     const float now = GuiTime();
     if (m_Schedule.duration == 0.0f || m_Schedule.start > now) return;
@@ -163,7 +165,8 @@ void CWindowChangeShadowEffect::PreDraw(brio::gui::CBaseWidget& /*widget*/, brio
     FillScreen(renderer, LerpColor(m_From, m_To, (t - m_Schedule.start) / m_Schedule.duration));
 }
 
-CWindowShadowEffect::CWindowShadowEffect() : m_Color(ReadColor(FindGuiEffect(L"shadow_window_effect"), L"shadow_color")) {}
+CWindowShadowEffect::CWindowShadowEffect()
+    : m_Color(ReadColor(FindGuiEffect(L"shadow_window_effect"), L"shadow_color")) {}
 
 void CWindowShadowEffect::PreDraw(brio::gui::CBaseWidget& /*widget*/, brio::graphics::CRenderer* renderer) {
     if (!IsDead()) FillScreen(renderer, m_Color);
@@ -182,13 +185,13 @@ void CDrawWindowWidget::DoDraw(brio::graphics::CRenderer* renderer) {
 }
 
 RegisterWindowShowEffect::RegisterWindowShowEffect() {
-    brio::gui::GetEffectFactory().Register(L"show_window_effect",
-                                           [] { return static_cast<brio::gui::CEffect*>(new CWindowShowEffect); });
+    brio::gui::GetEffectFactory().Register(
+        L"show_window_effect", [] { return static_cast<brio::gui::CEffect*>(new CWindowShowEffect); });
 }
 
 RegisterWindowHideEffect::RegisterWindowHideEffect() {
-    brio::gui::GetEffectFactory().Register(L"hide_window_effect",
-                                           [] { return static_cast<brio::gui::CEffect*>(new CWindowHideEffect); });
+    brio::gui::GetEffectFactory().Register(
+        L"hide_window_effect", [] { return static_cast<brio::gui::CEffect*>(new CWindowHideEffect); });
 }
 
 }  // namespace tarn

@@ -70,8 +70,8 @@ public:
 /// constant CWindowShadowEffect takes over when keep shadow is set.
 class CWindowChangeShadowEffect : public brio::gui::CEffect {
 public:
-    CWindowChangeShadowEffect(const brio::graphics::Color& from, const brio::graphics::Color& to, float duration,
-                              float delay, bool keepShadow);
+    CWindowChangeShadowEffect(const brio::graphics::Color& from, const brio::graphics::Color& to,
+                              float duration, float delay, bool keepShadow);
 
     void InitWidget(brio::gui::CBaseWidget& widget) override;
     void UpdateWidget(brio::gui::CBaseWidget& widget) override;

@@ -1,9 +1,8 @@
 // The stepped slider loaded from a description: steps under presses and moves, clamping, the events,
 // and the fill with its translucent preview drawn on the OpenGL device.
-#include "game/gui/fixed_slider_widget.h"
-
 #include <cstdlib>
 
+#include "game/gui/fixed_slider_widget.h"
 #include "tests/game/gui/game_gui_fixture.h"
 
 namespace tarn {
@@ -16,9 +15,12 @@ class FixedSliderTest : public test::GameGuiFixture {
 protected:
     /// A slider of the template "s" (steps 0 to max) with the description's attributes, under the log.
     boost::intrusive_ptr<CFixedSliderWidget> Load(const std::string& attributes, const char* max = "10") {
-        const std::string xml = std::string(R"(<?xml version="1.0"?><R><GUITemplates><fixed_slider_template id="s"
-            min_value="0" max_value=")") + max + R"(" back_image="grey" select_image="green" blink_image="yellow"/>
-            </GUITemplates><fixed_slider_widget id="slider" fixed_slider_template="s" )" + attributes + "/></R>";
+        const std::string xml =
+            std::string(R"(<?xml version="1.0"?><R><GUITemplates><fixed_slider_template id="s"
+            min_value="0" max_value=")") +
+            max + R"(" back_image="grey" select_image="green" blink_image="yellow"/>
+            </GUITemplates><fixed_slider_widget id="slider" fixed_slider_template="s" )" +
+            attributes + "/></R>";
         brio::core::CSettings description;
         EXPECT_TRUE(description.ParseXml(xml.data(), xml.size()));
         const brio::core::CSettingsGroup& root = description.GetChild(L"R");
@@ -28,7 +30,9 @@ protected:
         parent->Take();
         return slider;
     }
-    static void Press(CFixedSliderWidget& s, int x) { s.OnMouseDown({x, 4}, brio::gui::CBaseWidget::LeftButton, 0, false); }
+    static void Press(CFixedSliderWidget& s, int x) {
+        s.OnMouseDown({x, 4}, brio::gui::CBaseWidget::LeftButton, 0, false);
+    }
 
     boost::intrusive_ptr<EventLog> parent{new EventLog()};
 };
@@ -41,9 +45,11 @@ TEST_F(FixedSliderTest, PressesTakeTheStepUnderThePointer) {
         int x;
         bool taken;
         int value;
-    } cases[] = {{0, true, 0}, {199, true, 10}, {200, false, 10}, {41, true, 2}, {43, true, 3}, {-1, false, 3}};
+    } cases[] = {{0, true, 0},  {199, true, 10}, {200, false, 10},
+                 {41, true, 2}, {43, true, 3},   {-1, false, 3}};
     for (const auto& c : cases) {
-        EXPECT_EQ(slider->OnMouseDown({c.x, 4}, brio::gui::CBaseWidget::LeftButton, 0, false), c.taken) << c.x;
+        EXPECT_EQ(slider->OnMouseDown({c.x, 4}, brio::gui::CBaseWidget::LeftButton, 0, false), c.taken)
+            << c.x;
         EXPECT_EQ(slider->GetValue(), c.value) << c.x;
         EXPECT_EQ(parent->Take(), c.taken ? L"slider value_changed" : L"") << c.x;
     }
@@ -81,7 +87,8 @@ TEST_F(FixedSliderTest, FillAndPreviewAreDrawnToTheirSteps) {
     auto blend = [](int c, int back) { return c * 254 / 255 * 150 / 255 + back * 105 / 255; };
     auto near = [](std::uint32_t pixel, int r, int g, int b) {
         return std::abs(static_cast<int>(pixel >> 16 & 0xFF) - r) <= 3 &&
-               std::abs(static_cast<int>(pixel >> 8 & 0xFF) - g) <= 3 && std::abs(static_cast<int>(pixel & 0xFF) - b) <= 3;
+               std::abs(static_cast<int>(pixel >> 8 & 0xFF) - g) <= 3 &&
+               std::abs(static_cast<int>(pixel & 0xFF) - b) <= 3;
     };
     EXPECT_EQ(PixelAfterDraw(*slider, 45, 24), Green);
     EXPECT_EQ(PixelAfterDraw(*slider, 55, 24), Grey);
@@ -107,7 +114,8 @@ TEST_F(FixedSliderTest, MissingTemplateAndNoStepsGiveAnEmptySliderThatDrawsNoFil
     EXPECT_EQ(none->GetValue(), 0);
     none->OnMouseMove({50, 4}, 0, true);
     EXPECT_EQ(PixelAfterDraw(*none, 50, 4), Grey);
-    const boost::intrusive_ptr<brio::gui::CWidget> made(brio::gui::GetWidgetFactory().CreateObject(L"fixed_slider_widget"));
+    const boost::intrusive_ptr<brio::gui::CWidget> made(
+        brio::gui::GetWidgetFactory().CreateObject(L"fixed_slider_widget"));
     EXPECT_NE(dynamic_cast<CFixedSliderWidget*>(made.get()), nullptr);
 }
 

@@ -1,10 +1,9 @@
 // The cell table loaded from a description: its scroll bar, the events of the selection modes,
 // filling cells from code, and the delayed hint held on the screen.
-#include "game/gui/fixed_table_widget.h"
-
 #include "engine/graphics/font.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/scroll_widget.h"
+#include "game/gui/fixed_table_widget.h"
 #include "tests/game/gui/game_gui_fixture.h"
 
 namespace tarn {
@@ -17,16 +16,18 @@ using T = CFixedTableWidget;
 class FixedTableTest : public test::GameGuiFixture {
 protected:
     /// Three columns of 32 by 32 cells, four visible rows, with the given rows and template keys.
-    boost::intrusive_ptr<T> Load(int rows, const std::string& templateKeys = R"(hint_font="small" scroll_template="sc")") {
+    boost::intrusive_ptr<T> Load(
+        int rows, const std::string& templateKeys = R"(hint_font="small" scroll_template="sc")") {
         const std::string xml = R"(<?xml version="1.0"?><R><GUITemplates>
             <fixed_table_template id="t" default_cell_back_image="grey" default_selected_cell_back_image="green"
                 hint_image_block="white" show_hint_delay="100" hint_from_cursor_offset_x="2"
                 hint_from_cursor_offset_y="3" hint_text_offset_left="1" hint_text_offset_top="1"
-                hint_text_offset_right="1" hint_text_offset_bottom="1" )" + templateKeys + R"(/>
+                hint_text_offset_right="1" hint_text_offset_bottom="1" )" +
+                                templateKeys + R"(/>
             <scroll_template id="sc" back_image="navy" thumb_image="cyan" top_image="blue" bottom_image="blue"/>
             </GUITemplates><fixed_table_widget id="table" fixed_table_template="t" cell_size_x="32"
-                cell_size_y="32" size_in_imagebox_x="3" size_in_imagebox_y=")" + std::to_string(rows) +
-                                R"(" visible_height="4" show_hints="true"/></R>)";
+                cell_size_y="32" size_in_imagebox_x="3" size_in_imagebox_y=")" +
+                                std::to_string(rows) + R"(" visible_height="4" show_hints="true"/></R>)";
         brio::core::CSettings description;
         EXPECT_TRUE(description.ParseXml(xml.data(), xml.size()));
         const brio::core::CSettingsGroup& root = description.GetChild(L"R");

@@ -73,9 +73,8 @@ TEST_F(GameWindowsTest, BubbleHelpClosesOnOkAndTheKeysOnlyAndMovesWithoutItsArro
         const wchar_t* sender;
         bool closes;
     } cases[] = {
-        {L"pressed", L"ok_button", true},     {L"pressed", L"ok", true},
-        {L"key_down_enter", L"", true},       {L"key_down_escape", L"", true},
-        {L"pressed", L"cancel", false},       {L"value_changed", L"ok", false},
+        {L"pressed", L"ok_button", true}, {L"pressed", L"ok", true},      {L"key_down_enter", L"", true},
+        {L"key_down_escape", L"", true},  {L"pressed", L"cancel", false}, {L"value_changed", L"ok", false},
     };
     for (const auto& c : cases) {
         const auto hint = Hint(20, 20);
@@ -105,8 +104,10 @@ TEST_F(GameWindowsTest, EnterAndEscapeBecomeActionsWhenNothingElseTookThem) {
         bool handled;
         const char* events;
     } cases[] = {
-        {true, KeyEscape, true, ""},  {false, KeyEscape, true, "key_down_escape"},
-        {false, KeyEnter, true, "key_down_enter"}, {true, KeyEnter, true, ""},
+        {true, KeyEscape, true, ""},
+        {false, KeyEscape, true, "key_down_escape"},
+        {false, KeyEnter, true, "key_down_enter"},
+        {true, KeyEnter, true, ""},
         {false, 65, false, ""},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,8 @@
 // The credits widget: the mark-up's items, colours, scales and gaps, the slide time from the
 // constants, the tag errors on the "core" channel, and the column built again once it has left.
-#include "game/gui/text_slide_widget.h"
-
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
+#include "game/gui/text_slide_widget.h"
 #include "tests/game/gui/game_gui_fixture.h"
 
 namespace tarn {
@@ -21,7 +20,8 @@ protected:
     std::vector<brio::gui::CLabelWidget*> Labels() {
         std::vector<brio::gui::CLabelWidget*> labels;
         for (const auto& child : slide->GetChildren())
-            if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(child.get())) labels.insert(labels.begin(), label);
+            if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(child.get()))
+                labels.insert(labels.begin(), label);
         return labels;  // in the order they were made (the newest child comes first)
     }
     boost::intrusive_ptr<CTextSlideWidget> slide{new CTextSlideWidget()};
@@ -34,8 +34,9 @@ TEST_F(TextSlideTest, LinesStackDownwardInTheirColoursAndScales) {
     const struct {
         const wchar_t* text;
         Color color;
-    } expected[] = {{L"ab", {255, 255, 255, 255}}, {L"\n", {255, 255, 255, 255}}, {L"ba", {255, 255, 255, 255}},
-                    {L"c", {255, 0, 0, 128}},      {L"a", {255, 255, 255, 200}},  {L"b", {255, 255, 255, 200}}};
+    } expected[] = {{L"ab", {255, 255, 255, 255}}, {L"\n", {255, 255, 255, 255}},
+                    {L"ba", {255, 255, 255, 255}}, {L"c", {255, 0, 0, 128}},
+                    {L"a", {255, 255, 255, 200}},  {L"b", {255, 255, 255, 200}}};
     float y = 0;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(labels[i]->GetText(), expected[i].text) << i;

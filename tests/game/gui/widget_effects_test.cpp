@@ -20,7 +20,7 @@ protected:
 
 TEST_F(WidgetEffectsTest, TimedEffectsFollowTheClock) {
     struct Step {
-        double at;  // ms since the effects were added
+        double at;   // ms since the effects were added
         Color a, b;  // colours of the two colour effects' widgets
         Vector<float> offset;
     };
@@ -75,7 +75,8 @@ TEST_F(WidgetEffectsTest, RemoveEffectOfNoDelayRemovesItsWidgetAtTheFirstUpdate)
 }
 
 TEST_F(WidgetEffectsTest, ScaleOfOneNumberGrowsFromAFlatLineAboutTheCentre) {
-    LoadAppSettings(R"(<Effects><group><gui_effect id="flat" begin_scale="0.5" time="100"/></group></Effects>)");
+    LoadAppSettings(
+        R"(<Effects><group><gui_effect id="flat" begin_scale="0.5" time="100"/></group></Effects>)");
     widget->SetOffset(10, 20);
     widget->SetSize(40, 60);
     widget->AddEffect(new CWindowShowHideBaseEffect(L"flat"));

@@ -68,7 +68,7 @@ TEST_F(WindowEffectsTest, WindowOpensScaledAndShadowedAndClosesThroughItsDrawWid
     EXPECT_EQ(CountEffects<CWindowChangeShadowEffect>(*dialog), 1);
     EXPECT_EQ(CountEffects<CColorChangeEffect>(*dialog), 1);
     EXPECT_EQ(Behind(), 255);  // the shadow waits for shift_time
-    Advance(200);               // half way
+    Advance(200);              // half way
     main->UpdateTree();
     EXPECT_EQ(dialog->GetOffset(), Vector<float>(48, 48));  // the centre stays at 56, 56
     EXPECT_EQ(dialog->GetRotation()(0, 0), 0.5f);
@@ -97,7 +97,7 @@ TEST_F(WindowEffectsTest, WindowOpensScaledAndShadowedAndClosesThroughItsDrawWid
     main->UpdateTree();
     EXPECT_EQ(draw->GetOffset(), Vector<float>(48, 48));
     EXPECT_NEAR(Behind(), 255 - 64 * 127 / 255, 2);  // both fading out half way
-    Advance(100);  // shift_time + time have passed
+    Advance(100);                                    // shift_time + time have passed
     main->UpdateTree();
     main->UpdateTree();
     EXPECT_EQ(DrawWidget(), nullptr);
@@ -106,7 +106,8 @@ TEST_F(WindowEffectsTest, WindowOpensScaledAndShadowedAndClosesThroughItsDrawWid
 }
 
 TEST_F(WindowEffectsTest, WithoutTheShadowElementTheWindowOnlyScalesAndVanishesWhenClosed) {
-    LoadAppSettings(R"(<Effects><gui_effect id="show_window_effect" begin_scale="0 0" time="100"/></Effects>)");
+    LoadAppSettings(
+        R"(<Effects><gui_effect id="show_window_effect" begin_scale="0 0" time="100"/></Effects>)");
     boost::intrusive_ptr<brio::gui::CWindow> dialog = Dialog();
     main->AddChildWindow(dialog);
     EXPECT_EQ(dialog->GetEffects().size(), 1u);
@@ -122,8 +123,10 @@ TEST_F(WindowEffectsTest, WithoutTheShadowElementTheWindowOnlyScalesAndVanishesW
 
 TEST_F(WindowEffectsTest, EffectsAreRegisteredAndAMissingShadowColourDarkensNothing) {
     LoadAppSettings(R"(<Effects><gui_effect id="shadow_window_effect"/></Effects>)");
-    EXPECT_NE(dynamic_cast<CWindowShowEffect*>(brio::gui::CreateEffect(L"show_window_effect").get()), nullptr);
-    EXPECT_NE(dynamic_cast<CWindowHideEffect*>(brio::gui::CreateEffect(L"hide_window_effect").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CWindowShowEffect*>(brio::gui::CreateEffect(L"show_window_effect").get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<CWindowHideEffect*>(brio::gui::CreateEffect(L"hide_window_effect").get()),
+              nullptr);
     main->AddEffect(new CWindowShadowEffect());
     EXPECT_EQ(Behind(), 255);
 }
