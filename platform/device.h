@@ -242,8 +242,12 @@ constexpr std::uint32_t FilterCapsLinear = 0x00000002;
 constexpr std::uint32_t FilterCapsMipLinear = 0x00000008;
 constexpr std::uint32_t FilterCapsLinearMipLinear = 0x00000020;
 
+// Texture operation capability bits of DeviceCaps::textureOpCaps.
+constexpr std::uint32_t TextureOpCapsDotProduct3 = 0x00800000;
+
 struct DeviceCaps {
     std::uint32_t triangleTextureFilterCaps = 0;
+    std::uint32_t textureOpCaps = 0;
     std::uint32_t maxTextureWidth = 0;
     std::uint32_t maxTextureHeight = 0;
     std::uint32_t maxTextureBlendStages = 0;

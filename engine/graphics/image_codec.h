@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brio::graphics {
 
@@ -53,6 +54,10 @@ bool LoadJpegFromMemory(const void* data, std::size_t size, ImageBuffer& image);
 /// A failed write removes the partial file.
 bool SaveJpeg(const std::wstring& path, const uint32_t* pixels, int32_t width, int32_t height,
               unsigned int quality);
+
+/// The same JPEG into out (replaced); false (logged) when encoding fails.
+bool SaveJpegToMemory(const uint32_t* pixels, int32_t width, int32_t height, unsigned int quality,
+                      std::vector<unsigned char>& out);
 
 /// Box-filter reduction of source into target (tw x th words). Each target pixel averages the
 /// floor(w / tw) x floor(h / th) source pixels under it, at least one. Does nothing when a size is 0.

@@ -9,6 +9,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cstdlib>
 #include <csetjmp>
 #include <new>
 
@@ -177,8 +178,9 @@ bool Probe(std::FILE* file, const char* name, int32_t& width, int32_t& height) {
     return true;
 }
 
-bool Encode(std::FILE* file, const char* name, const uint32_t* pixels, int32_t width, int32_t height,
-            int quality) {
+// Into a file, or into a buffer of the library's (*memory, freed by the caller also on failure).
+bool Encode(std::FILE* file, unsigned char** memory, unsigned long* memorySize, const char* name,
+            const uint32_t* pixels, int32_t width, int32_t height, int quality) {
     jpeg_compress_struct cinfo;
     JpegErrors errors;
     cinfo.err = SetUpErrors(errors, name);
@@ -193,7 +195,10 @@ bool Encode(std::FILE* file, const char* name, const uint32_t* pixels, int32_t w
     cinfo.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_stdio_dest(&cinfo, file);
+    if (file)
+        jpeg_stdio_dest(&cinfo, file);
+    else
+        jpeg_mem_dest(&cinfo, memory, memorySize);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(pixels) +
@@ -244,7 +249,7 @@ bool SaveJpeg(const std::wstring& path, const uint32_t* pixels, int32_t width, i
         GetLog().LogFormat(core::Error, "Cannot create JPEG file \"%s\"", name.c_str());
         return false;
     }
-    bool ok = Encode(file, name.c_str(), pixels, width, height, int(quality));
+    bool ok = Encode(file, nullptr, nullptr, name.c_str(), pixels, width, height, int(quality));
     if (std::ferror(file)) ok = false;
     if (std::fclose(file) != 0) ok = false;
     if (!ok) {
@@ -252,6 +257,21 @@ bool SaveJpeg(const std::wstring& path, const uint32_t* pixels, int32_t width, i
         std::remove(platform::NativePath(path).c_str());
     }
     return ok;
+}
+
+bool SaveJpegToMemory(const uint32_t* pixels, int32_t width, int32_t height, unsigned int quality,
+                      std::vector<unsigned char>& out) {
+    out.clear();
+    if (!pixels || width <= 0 || height <= 0) {
+        GetLog().LogString(core::Error, L"Cannot encode a JPEG picture: no pixels");
+        return false;
+    }
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    const bool ok = Encode(nullptr, &memory, &size, "<memory>", pixels, width, height, int(std::min(quality, 100u)));
+    if (ok && memory) out.assign(memory, memory + size);
+    std::free(memory);
+    return ok && !out.empty();
 }
 
 }  // namespace brio::graphics

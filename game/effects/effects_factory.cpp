@@ -33,13 +33,7 @@ EffectPtr CEffectsFactory::CreateEffect(const std::wstring& typeName, const std:
 }
 
 EffectPtr CEffectsFactory::CreateAndLoadEffect(const std::wstring& id, const brio::core::CSettingsGroup& root) const {
-    const brio::core::CSettingsGroup* found = nullptr;
-    for (const auto& child : root.GetChild(L"Effects").GetChildren()) {
-        if (child->GetId() == L"effect" && child->GetValue(L"id") == id) {
-            found = child.get();
-            break;
-        }
-    }
+    const brio::core::CSettingsGroup* found = FindEffectEntry(id, root);
     if (!found) {
         brio::lua::GetLog().LogFormat(brio::core::Error, "Cannot find effect with id \"%s\"",
                                       brio::misc::ToNarrowString(id).c_str());
@@ -54,6 +48,18 @@ EffectPtr CEffectsFactory::CreateAndLoadEffect(const std::wstring& id) const {
     brio::core::CApplication* app = brio::core::GetApplication();
     if (!app) return nullptr;
     return CreateAndLoadEffect(id, app->GetSettings());
+}
+
+const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id,
+                                                  const brio::core::CSettingsGroup& root) {
+    for (const auto& child : root.GetChild(L"Effects").GetChildren())
+        if (child->GetId() == L"effect" && child->GetValue(L"id") == id) return child.get();
+    return nullptr;
+}
+
+const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id) {
+    brio::core::CApplication* app = brio::core::GetApplication();
+    return app ? FindEffectEntry(id, app->GetSettings()) : nullptr;
 }
 
 void RegisterEffectTypes() {

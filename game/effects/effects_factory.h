@@ -41,6 +41,12 @@ private:
     std::unordered_map<std::wstring, Creator> m_Creators;
 };
 
+/// The first direct child `effect` of root's group `Effects` with that id; null when there is none.
+const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id,
+                                                  const brio::core::CSettingsGroup& root);
+/// The same in the application's settings tree.
+const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id);
+
 /// Registers every effect type of the game; safe to call more than once.
 void RegisterEffectTypes();
 

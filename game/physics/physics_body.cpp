@@ -342,18 +342,26 @@ void CPhysicsBody::SetOrientation(const Matrix<float>& m) {
 
 Matrix<float> CPhysicsBody::GetDrawTransform() const {
     const Vector<float> pos = GetPos();
-    const float dy = m_ShapeKind == ShapeTriangle ? m_Height / 1.5f : m_Height / 2;
-    return brio::misc::MatrixTranslation(-m_Width / 2, -dy) * brio::misc::MatrixRotation(GetAngle()) *
+    const Vector<float> centre = GetCenterOffset();
+    return brio::misc::MatrixTranslation(-centre.x, -centre.y) * brio::misc::MatrixRotation(GetAngle()) *
            brio::misc::MatrixTranslation(pos.x, pos.y);
 }
 
+Vector<float> ImageScaleOfShape(int kind, float width, float height) {
+    if (kind == ShapeBox) return {width / PictureWidth, height / BoxPictureHeight};
+    return {width / PictureWidth, width / PictureWidth};
+}
+
+Vector<float> CenterOffsetOfShape(int kind, float width, float height) {
+    return {width / 2, kind == ShapeTriangle ? height / 1.5f : height / 2};
+}
+
 Vector<float> CPhysicsBody::GetImageScale() const {
-    if (m_ShapeKind == ShapeBox) return {m_Width / PictureWidth, m_Height / BoxPictureHeight};
-    return {m_Width / PictureWidth, m_Width / PictureWidth};
+    return ImageScaleOfShape(m_ShapeKind, m_Width, m_Height);
 }
 
 Vector<float> CPhysicsBody::GetCenterOffset() const {
-    return {m_Width / 2, m_ShapeKind == ShapeTriangle ? m_Height / 1.5f : m_Height / 2};
+    return CenterOffsetOfShape(m_ShapeKind, m_Width, m_Height);
 }
 
 bool CPhysicsBody::IntersectsCircle(const Vector<float>& centre, float radius) const {

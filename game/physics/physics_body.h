@@ -41,6 +41,12 @@ constexpr int PlaneNoMovement = 1;
 constexpr int PlaneNoRotation = 2;
 constexpr int PlaneRestrained = 3;
 
+/// (w/50, h/26) for a box, (w/50, w/50) otherwise: pictures are made at 50 by 26 (box) or 50.
+brio::misc::Vector<float> ImageScaleOfShape(int kind, float width, float height);
+/// From a picture's corner to the centre of mass of a shape of that size: (w/2, h/2), (w/2, h/1.5)
+/// for the triangle.
+brio::misc::Vector<float> CenterOffsetOfShape(int kind, float width, float height);
+
 class CPhysicsBody {
 public:
     /// Registers with CPhysicsManager::Instance(); owner may be null (no reports reach it).

@@ -21,6 +21,14 @@ public:
     physics::CPhysicsBody& GetBody() { return m_Body; }
     const physics::CPhysicsBody& GetBody() const { return m_Body; }
     float GetMass() const { return m_Body.GetMass(); }
+    brio::misc::Vector<float> GetVelocity() const { return m_Body.GetVelocity(); }
+
+    /// The factor on the ball's speed (the level slows the balls with it after a win).
+    virtual void SetSpeedFactor(float factor) { m_SpeedFactor = factor; }
+    /// The value SetSpeedFactor last set; 1 at start.
+    float GetSpeedFactor() const { return m_SpeedFactor; }
+    /// Stops (true) or resumes the ball's particle trails.
+    virtual void StopParticleEmission(bool /*stop*/) {}
 
     /// Constants -> ball -> sizes, resp. mass, attribute "tiny", "small", "medium", "big" or "giant"
     /// for index 0 to 4; 0 when missing, empty or out of range.
@@ -29,6 +37,7 @@ public:
 
 private:
     physics::CPhysicsBody m_Body;
+    float m_SpeedFactor = 1.0f;
 };
 
 }  // namespace tarn

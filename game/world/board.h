@@ -17,6 +17,13 @@ public:
     const TypeId& GetTypeId() const override { return ClassTypeId; }
     physics::CPhysicsBody& GetBody() { return m_Body; }
 
+    /// The level has been won: the board tells its effects.
+    virtual void OnLevelFinished() {}
+    // Mouse input the level passes on, in level coordinates.
+    virtual void OnMouseMove(const brio::misc::Vector<float>& /*position*/) {}
+    virtual void OnMouseDown(const brio::misc::Vector<float>& /*position*/) {}
+    virtual void OnMouseUp(const brio::misc::Vector<float>& /*position*/) {}
+
 private:
     physics::CPhysicsBody m_Body;
 };

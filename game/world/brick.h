@@ -14,6 +14,9 @@ public:
     /// A box of 50 by 26 in the bricks' group.
     explicit CBrick(CLevel* level = nullptr);
 
+    /// A brick the level need not see broken to be won.
+    static constexpr std::uint32_t FlagNotNeedToWin = 1;
+
     const TypeId& GetTypeId() const override { return ClassTypeId; }
     brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
 
@@ -24,8 +27,18 @@ public:
     }
     void AddContinuousForce(const brio::misc::Vector<float>& force) { AddContinuousForceAtPos(force, {0, 0}); }
 
+    std::uint32_t GetFlags() const { return m_Flags; }
+    void SetFlags(std::uint32_t flags) { m_Flags = flags; }
+    /// The level's per-frame step: the animation, then the effects.
+    virtual void UpdateFrame() { Update(); }
+    /// A dead brick goes once its hit feedback has ended.
+    virtual bool IsReadyToDestroy() const { return true; }
+    /// The brick's end: its score, destroy script and dropped bonus.
+    virtual void Destroy() {}
+
 private:
     physics::CPhysicsBody m_Body;
+    std::uint32_t m_Flags = 0;
 };
 
 }  // namespace tarn

@@ -1,5 +1,8 @@
 #include "game/world/level_object.h"
 
+#include "game/player/game_options.h"
+#include "game/world/level.h"
+#include "game/world/point_light.h"
 #include "game/world/trigger_object.h"
 
 namespace tarn {
@@ -9,11 +12,18 @@ const TypeId CTriggerObject::ClassTypeId{"CTriggerObject", ReportRole::Trigger};
 
 CLevelObject::CLevelObject(CLevel* level) : m_Level(level) {}
 
-// The level's lights come with the level; until a level carries them there is nothing to apply.
-void CLevelObject::CastShadow(brio::graphics::CRenderer&, brio::graphics::CImage&, const brio::misc::Matrix<float>&) {}
+void CLevelObject::CastShadow(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
+                              const brio::misc::Matrix<float>& placement) {
+    if (m_Level) m_Level->GetDirectionalLight().DrawShadow(renderer, image, placement);
+}
 
-void CLevelObject::ApplyLights(brio::graphics::CRenderer&, brio::graphics::CImage&, const brio::misc::Matrix<float>&,
-                               float) {}
+void CLevelObject::ApplyLights(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
+                               const brio::misc::Matrix<float>& placement, float coefficient) {
+    if (!m_Level || !CGameOptions::Instance().GetLight()) return;
+    brio::graphics::Color sum(0, 0, 0, 0);
+    m_Level->GetDirectionalLight().Apply(renderer, image, placement, coefficient, &sum);
+    for (const CLevel::LightPtr& light : m_Level->GetLights()) light->Apply(renderer, image, placement, coefficient, &sum);
+}
 
 CTriggerObject::CTriggerObject() : CLevelObject(nullptr), m_Body(this) {
     m_RenderLayer = RenderLayer;

@@ -11,6 +11,8 @@ public:
 
     explicit CObjectGroup(CLevel* level = nullptr) : CLevelObject(level) {}
     const TypeId& GetTypeId() const override { return ClassTypeId; }
+    /// The level's per-frame step of the group.
+    virtual void UpdateGroup() { Update(); }
 };
 
 }  // namespace tarn

@@ -1,5 +1,6 @@
 #include "game/world/setting_flag.h"
 
+#include "engine/core/application.h"
 #include "engine/core/settings_group.h"
 
 namespace tarn {
@@ -8,6 +9,11 @@ bool ReadFlag(const brio::core::CSettingsGroup& group, const std::wstring& name)
     const std::wstring& value = group.GetValue(name);
     if (value.empty() || value == L"false") return false;
     return value == L"true" || group.GetIntValue(name) != 0;
+}
+
+bool IsSettingOn(const std::wstring& name) {
+    const brio::core::CApplication* app = brio::core::GetApplication();
+    return app && app->GetSettings().GetChild(L"settings").GetValue(name) == L"true";
 }
 
 }  // namespace tarn

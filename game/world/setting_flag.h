@@ -14,4 +14,9 @@ namespace tarn {
 /// reads as 0, with a log line).
 bool ReadFlag(const brio::core::CSettingsGroup& group, const std::wstring& name);
 
+/// The application's settings group "settings" has the value "true" under name.
+bool IsSettingOn(const std::wstring& name);
+/// Debug drawing: the setting "debug_render".
+inline bool IsDebugRender() { return IsSettingOn(L"debug_render"); }
+
 }  // namespace tarn

@@ -10,6 +10,8 @@ public:
     /// Answers with the trigger object's type key.
     CSpecialObject() = default;
     brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
+    /// The level's per-frame step of the kind.
+    virtual void UpdateFrame() { Update(); }
 };
 
 }  // namespace tarn

@@ -168,6 +168,7 @@ public:
             static_cast<std::uint32_t>(m_Context->GetMaxTextureSize());
         out.maxTextureBlendStages = StageCount;
         out.maxSimultaneousTextures = StageCount;
+        out.textureOpCaps = TextureOpCapsDotProduct3;  // GL_DOT3_RGB is core from OpenGL 1.3
         return result::Ok;
     }
 
@@ -223,6 +224,7 @@ public:
                 break;
             case RenderState::TextureFactor:
                 m_TextureFactor = value;
+                m_BlendDirty = true;  // the factor is every unit's constant colour, sent with the blend
                 break;
             case RenderState::DitherEnable:
             case RenderState::ZEnable:

@@ -1,6 +1,8 @@
-// A content folder made by the test (white TGA images "sun" 10 x 10 and "white" 4 x 4 with their
-// resource descriptions) loaded by a resource manager on a real renderer in a hidden window (Mesa's
-// software OpenGL under SDL_VIDEODRIVER=offscreen), and the back buffer's pixels.
+// A content folder made by the test (white TGA images "sun" 10 x 10, "white" 4 x 4 and "disc" 50 x 50,
+// the size brick pictures are made at, and "flicker", "white" as two frames of 100 ms, with their
+// resource descriptions) loaded by a resource manager
+// on a real renderer in a hidden window (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen), and
+// the back buffer's pixels.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -25,7 +27,7 @@ public:
     static constexpr int Size = 128;
 
     GlContent() : m_Dir("game_content"), m_Previous(std::filesystem::current_path()) {
-        for (const auto& [name, side] : {std::pair{"sun.tga", 10}, {"white.tga", 4}})
+        for (const auto& [name, side] : {std::pair{"sun.tga", 10}, {"white.tga", 4}, {"disc.tga", 50}})
             codec_test::WriteFile(
                 (m_Dir.Path() / name).string(),
                 codec_test::MakeTga(side, side, std::vector<std::uint32_t>(side * side, 0xFFFFFFFFu)));
@@ -50,7 +52,7 @@ public:
         m_Resources = std::make_unique<brio::core::CResourceManager>();
         m_Resources->SetRenderer(m_Renderer.get());
         const char xml[] =
-            R"(<?xml version="1.0"?><R><image id="sun" file="sun.tga"/><image id="white" file="white.tga"/></R>)";
+            R"(<?xml version="1.0"?><R><image id="sun" file="sun.tga"/><image id="white" file="white.tga"/><image id="disc" file="disc.tga"/><image id="flicker" file="white.tga" cols="2" frame_delay="100,100"/></R>)";
         brio::core::CSettings descriptions;
         if (!descriptions.ParseXml(xml, sizeof xml - 1)) return false;
         m_Resources->LoadResources(descriptions);

@@ -1,0 +1,10 @@
+#include "game/app/music_player.h"
+
+namespace tarn {
+
+CMusicPlayer& CMusicPlayer::Instance() {
+    static CMusicPlayer player;
+    return player;
+}
+
+}  // namespace tarn

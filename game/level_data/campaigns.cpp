@@ -1,0 +1,130 @@
+#include "game/level_data/campaigns.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/misc/system_utils.h"
+#include "game/app/game_utils.h"
+#include "game/common/save_file.h"
+#include "game/level_data/list_position.h"
+#include "game/level_data/record_fields.h"
+#include "platform/path.h"
+
+namespace tarn::le {
+
+CCampaigns& CCampaigns::Instance() {
+    static CCampaigns* instance = new CCampaigns;
+    return *instance;
+}
+
+void CCampaigns::SetFolder(const std::wstring& path) {
+    m_Folder = path;
+    if (path.empty() || brio::misc::CheckExistPath(path)) return;
+    CreateSaveFolder(path);
+    brio::misc::SetNamedFullAccess(path, false);
+}
+
+void CCampaigns::Load() {
+    if (m_Loaded) return;
+    m_Campaigns.clear();
+    brio::core::CSettings info;
+    if (info.LoadXml(brio::misc::AppendPath(DefaultFolder, InfoFileName))) {
+        const brio::core::CSettingsGroup& counters = info.GetChild(L"CampaignsInfo", true);
+        ReadUnsigned(counters, L"ucampaignid", m_UCampaignId);
+        ReadUnsigned(counters, L"uidfilename", m_UIdFileName);
+    }
+    LoadFolder(DefaultFolder);
+    if (!m_Folder.empty()) LoadFolder(m_Folder);
+    m_Loaded = true;
+}
+
+void CCampaigns::LoadFolder(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(brio::platform::NativePath(folder), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() == ".qbx" && !it->is_directory(error))
+            names.push_back(brio::misc::Utf8ToWide(file.filename().string()));
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::wstring& name : names) {
+        const std::wstring path = brio::misc::AppendPath(folder, name);
+        m_Campaigns.emplace_back();
+        if (!m_Campaigns.back().Load(path, false)) {
+            m_Campaigns.pop_back();
+            GetLuaLogChannel().LogFormat(brio::core::Error, "Campaign file \"%s\" is left out",
+                                         brio::misc::WideToUtf8(path).c_str());
+        }
+    }
+}
+
+bool CCampaigns::Save() {
+    WriteInfo();
+    bool saved = true;
+    for (CCampaign& campaign : m_Campaigns) saved = campaign.Save(false) && saved;
+    return saved;
+}
+
+void CCampaigns::WriteInfo() const {
+    char counters[96];
+    std::snprintf(counters, sizeof counters, "ucampaignid=\"%i\" uidfilename=\"%i\">", m_UCampaignId, m_UIdFileName);
+    const std::string text = std::string("<?xml version=\"1.0\"?>\r\n<CampaignsInfo ") + counters +
+                             "\r\n</CampaignsInfo>\r\n";
+    const std::wstring path = brio::misc::AppendPath(DefaultFolder, InfoFileName);
+    if (WriteSaveFile(path, text)) brio::misc::SetNamedFullAccess(path, false);
+}
+
+std::wstring CCampaigns::MakeFilePath() {
+    const std::wstring& folder = m_Folder.empty() ? std::wstring(DefaultFolder) : m_Folder;
+    std::wstring path;
+    do {
+        char name[32];
+        std::snprintf(name, sizeof name, "%06i.qbx", m_UIdFileName++);
+        path = brio::misc::AppendPath(folder, brio::misc::Utf8ToWide(name));
+    } while (brio::misc::CheckExistPath(path));
+    return path;
+}
+
+void CCampaigns::AddCampaign(const CCampaign& campaign, bool save) {
+    if (IndexOfCampaign(campaign) >= 0) return;
+    m_Campaigns.push_back(campaign);
+    CCampaign& copy = m_Campaigns.back();
+    copy.RelinkLevels();
+    if (copy.GetFilePath().empty()) copy.SetFilePath(MakeFilePath());
+    if (save) copy.Save(true);
+}
+
+void CCampaigns::RemoveCampaign(const std::wstring& guid) {
+    auto it = std::find_if(m_Campaigns.begin(), m_Campaigns.end(),
+                           [&guid](const CCampaign& campaign) { return campaign.GetGUIDStr() == guid; });
+    if (it == m_Campaigns.end()) return;
+    brio::misc::ShDeleteFile(it->GetFilePath());
+    m_Campaigns.erase(it);
+}
+
+CCampaign* CCampaigns::GetCampaignByGUID(const std::wstring& guid) {
+    for (CCampaign& campaign : m_Campaigns)
+        if (campaign.GetGUIDStr() == guid) return &campaign;
+    return nullptr;
+}
+
+CCampaign* CCampaigns::GetCampaign(int index) {
+    return ElementAt(m_Campaigns, index);
+}
+
+int CCampaigns::IndexOfCampaign(const CCampaign& campaign) const {
+    return PositionOf(m_Campaigns, campaign);
+}
+
+void CCampaigns::ClearCache() {
+    for (CCampaign& campaign : m_Campaigns) campaign.ClearCache();
+}
+
+}  // namespace tarn::le

@@ -1,0 +1,66 @@
+// The process's collection of campaigns: every "*.qbx" archive of the default campaigns folder and
+// of the user's folder, read once, and the counters of new campaign names and archive numbers kept
+// in "misc.xml" beside the default folder's archives.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "game/level_data/campaign.h"
+
+namespace tarn::le {
+
+class CCampaigns {
+public:
+    /// Relative to the current folder.
+    static constexpr const wchar_t* DefaultFolder = L"properties/campaigns";
+    static constexpr const wchar_t* InfoFileName = L"misc.xml";
+
+    /// The process's collection, made on first use.
+    static CCampaigns& Instance();
+    /// An empty collection of its own (tools and tests); the game uses Instance.
+    CCampaigns() = default;
+    CCampaigns(const CCampaigns&) = delete;
+    CCampaigns& operator=(const CCampaigns&) = delete;
+
+    /// The user's campaigns folder, made with its parents when nothing exists there.
+    void SetFolder(const std::wstring& path);
+    const std::wstring& GetFolder() const { return m_Folder; }
+    /// Reads the counters and every campaign, once; archives that are no campaign are left out.
+    void Load();
+    /// WriteInfo, then every modified editable campaign. False when a campaign could not be written.
+    bool Save();
+    /// Writes the counters into "misc.xml".
+    void WriteInfo() const;
+    /// The path of the next archive number that no file has yet.
+    std::wstring MakeFilePath();
+    /// Appends a copy of the campaign (a path given when it has none); with save it is written.
+    void AddCampaign(const CCampaign& campaign, bool save);
+    /// Deletes the archive of the first campaign of that GUID and removes it.
+    void RemoveCampaign(const std::wstring& guid);
+    void RemoveCampaign(const CCampaign& campaign) { RemoveCampaign(campaign.GetGUIDStr()); }
+    /// Null when no campaign has that GUID.
+    CCampaign* GetCampaignByGUID(const std::wstring& guid);
+    /// Null outside 0 .. EnumCampaigns() - 1.
+    CCampaign* GetCampaign(int index);
+    int EnumCampaigns() const { return static_cast<int>(m_Campaigns.size()); }
+    /// -1 when the campaign is none of this collection's.
+    int IndexOfCampaign(const CCampaign& campaign) const;
+    void ClearCache();
+    /// UCampaignId, which then advances.
+    std::int32_t NextCampaignNumber() { return m_UCampaignId++; }
+    std::int32_t GetUIdFileName() const { return m_UIdFileName; }
+    void SetUIdFileName(std::int32_t value) { m_UIdFileName = value; }
+
+private:
+    void LoadFolder(const std::wstring& folder);
+
+    std::list<CCampaign> m_Campaigns;
+    std::int32_t m_UCampaignId = 1;
+    std::int32_t m_UIdFileName = 1;
+    bool m_Loaded = false;
+    std::wstring m_Folder;
+};
+
+}  // namespace tarn::le

@@ -1,0 +1,237 @@
+#include "game/level_data/level.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings.h"
+#include "engine/core/settings_value.h"
+#include "engine/graphics/image_codec.h"
+#include "engine/misc/simple_archive.h"
+#include "engine/misc/xml_writer.h"
+#include "game/app/game_utils.h"
+#include "game/level_data/campaign.h"
+#include "game/level_data/record_fields.h"
+
+namespace tarn::le {
+
+namespace {
+
+const wchar_t* const UidKeys[UidKinds] = {L"uid0", L"uid1", L"uid2", L"uid3", L"uid4", L"uid5", L"uid6"};
+const char* const UidNames[UidKinds] = {"uid0", "uid1", "uid2", "uid3", "uid4", "uid5", "uid6"};
+
+template <typename Record>
+void LoadEach(const brio::core::CSettingsGroup& element, const wchar_t* name, std::vector<Record>& list) {
+    for (const auto& child : element.GetChildren()) {
+        if (child->GetId() != name) continue;
+        list.emplace_back();
+        list.back().Load(*child);
+    }
+}
+
+}  // namespace
+
+// --- layers ---
+
+void Layer::Load(const brio::core::CSettingsGroup& element) {
+    element.ReadValue(L"id", Id);
+    ReadUnsigned(element, L"layer", Layer);
+    ReadIntAlways(element, L"anim", Anim);
+    Objects.Load(element);
+    for (const auto& child : element.GetChildren()) {
+        if (child->GetId() == L"object_group") {
+            Groups.emplace_back();
+            Groups.back().Load(*child);
+        } else if (child->GetId() == L"keypoint") {
+            KeyPoint point;
+            child->ReadValue(L"frame", point.Frame);
+            child->ReadValue(L"time", point.Time);
+            child->ReadValue(L"mt", point.Mt);
+            KeyPoints.push_back(point);
+        }
+    }
+}
+
+void Layer::Write(brio::misc::CXmlElement& parent) const {
+    brio::misc::CXmlElement element(parent, "layer");
+    element.Attr("id", Id);
+    element.Attr("layer", static_cast<int>(Layer));
+    element.Attr("anim", Anim);
+    for (const KeyPoint& point : KeyPoints) {
+        brio::misc::CXmlElement child(element, "keypoint");
+        child.Attr("frame", point.Frame);
+        child.Attr("time", point.Time);
+        child.Attr("mt", brio::core::BoolToString(point.Mt));
+    }
+    for (const ObjectGroup& group : Groups) group.Write(element);
+    Objects.Write(element);
+}
+
+// --- contents ---
+
+void LevelData::Load(const brio::core::CSettingsGroup& root) {
+    root.ReadValue(L"only_board_shadow", OnlyBoardShadow);
+    root.ReadValue(L"change_effect", ChangeEffect);
+    root.ReadValue(L"change_effect_random", ChangeEffectRandom);
+    root.ReadValue(L"mwb", MinBricksForWarp);
+    for (int i = 0; i < UidKinds; ++i) ReadUnsigned(root, UidKeys[i], Uids[i]);
+    root.ReadNarrowValue(L"script", Script);
+
+    DirLight.Load(root.GetChild(L"dir_light"));
+    LoadBonuses(root, L"brick_bonus", BrickBonuses);
+    LoadBonuses(root, L"random_bonus", RandomBonuses);
+    LoadEach(root, L"layer", Layers);
+    for (const auto& child : root.GetChildren()) {
+        if (child->GetId() != L"path") continue;
+        Paths.emplace_back();
+        Paths.back().Load(*child);
+        if (Paths.back().GetPointCount() == 0) Paths.pop_back();
+    }
+    LoadEach(root, L"selection", Selections);
+}
+
+void LevelData::Write(brio::misc::CXmlWriter& writer) const {
+    brio::misc::CXmlElement root(writer, "level");
+    root.Attr("only_board_shadow", brio::core::BoolToString(OnlyBoardShadow));
+    root.Attr("change_effect", ChangeEffect);
+    root.Attr("change_effect_random", brio::core::BoolToString(ChangeEffectRandom));
+    root.Attr("mwb", MinBricksForWarp);
+    for (int i = 0; i < UidKinds; ++i) root.Attr(UidNames[i], Uids[i]);
+    root.Attr("script", brio::misc::ConvertToUtf8(Script, brio::misc::CodePageAnsi));
+
+    DirLight.Write(root);
+    WriteBonuses(root, "brick_bonus", BrickBonuses);
+    WriteBonuses(root, "random_bonus", RandomBonuses);
+    for (const Layer& layer : Layers) layer.Write(root);
+    for (const CPath& path : Paths) path.Write(root);
+    for (const Selection& selection : Selections) selection.Write(root);
+}
+
+// --- the level ---
+
+LevelData& Level::GetData() {
+    if (!Loaded && Campaign) {
+        Loaded = true;
+        Load();
+    }
+    return Data;
+}
+
+std::int32_t Level::NextUid(int kind) {
+    LevelData& data = GetData();
+    if (kind < 0 || kind >= UidKinds) {
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": no name counter of kind %i",
+                                     brio::misc::WideToUtf8(Name).c_str(), kind);
+        return 0;
+    }
+    return data.Uids[kind]++;
+}
+
+void Level::ReadHeader(const brio::core::CSettingsGroup& element, bool readNow) {
+    Loaded = false;
+    element.ReadValue(L"id", Id);
+    element.ReadValue(L"name", Name);
+    element.ReadValue(L"background", Background);
+    element.ReadValue(L"file", File);
+    if (readNow) GetData();
+}
+
+void Level::WriteHeader(brio::misc::CXmlElement& parent) const {
+    brio::misc::CXmlElement element(parent, "level");
+    element.Attr("id", Id);
+    element.Attr("name", Name);
+    element.Attr("background", Background);
+    element.Attr("file", File);
+}
+
+void Level::ClearCache() {
+    Loaded = false;
+    Thumbnail.reset();
+    Data.Script.clear();
+    Data.BrickBonuses.clear();
+    Data.RandomBonuses.clear();
+    Data.ChangeEffect.clear();
+    Data.Layers.clear();
+    Data.Paths.clear();
+    Data.Selections.clear();
+}
+
+void Level::Load() {
+    unsigned char* text = nullptr;
+    std::uint32_t size = 0;
+    if (!Campaign || !Campaign->ReadEntry(File, text, size)) {
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level file \"%s\" is missing from campaign file!",
+                                     brio::misc::WideToUtf8(File).c_str());
+        return;
+    }
+    brio::core::CSettings tree;
+    const bool parsed = tree.ParseXml(reinterpret_cast<const char*>(text), size);
+    std::free(text);
+    if (!parsed) {
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level file \"%s\" of campaign file \"%s\" is not XML",
+                                     brio::misc::WideToUtf8(File).c_str(),
+                                     brio::misc::WideToUtf8(Campaign->GetFilePath()).c_str());
+        return;
+    }
+    Data.Load(tree.GetFirstChild());
+}
+
+void Level::Write(brio::misc::CSimpleArchiveWriter& archive) const {
+    if (!Loaded) return;
+    if (File.empty()) GetLuaLogChannel().LogString(brio::core::Error, L"Wrong level file!");
+    brio::misc::CXmlWriter writer(true);
+    Data.Write(writer);
+    char* text = nullptr;
+    std::size_t size = 0;
+    if (!writer.GetBuffer(text, size)) return;
+    archive.AddEntry(File.c_str(), text, static_cast<std::uint32_t>(size), true);
+}
+
+// --- thumbnails ---
+
+void Level::SetThumbnail(const std::uint32_t* pixels, int width, int height) {
+    auto picture = std::make_shared<std::vector<std::uint32_t>>(ThumbnailSize * ThumbnailSize, 0u);
+    if (pixels && width > 0 && height > 0)
+        brio::graphics::DownscaleImage(pixels, width, height, picture->data(), ThumbnailSize, ThumbnailSize);
+    Thumbnail = std::move(picture);
+}
+
+void Level::WriteThumbnail(brio::misc::CSimpleArchiveWriter& archive) {
+    if (!Thumbnail) return;
+    std::vector<unsigned char> jpeg;
+    if (!brio::graphics::SaveJpegToMemory(Thumbnail->data(), ThumbnailSize, ThumbnailSize, ThumbnailQuality, jpeg))
+        return;
+    void* data = std::malloc(jpeg.empty() ? 1 : jpeg.size());
+    if (!data) return;
+    std::memcpy(data, jpeg.data(), jpeg.size());
+    archive.AddEntry(ThumbnailEntryName().c_str(), data, static_cast<std::uint32_t>(jpeg.size()), true);
+    Thumbnail.reset();
+}
+
+brio::graphics::CAnimatedTexture Level::LoadThumbnail() const {
+    brio::graphics::CAnimatedTexture texture;
+    unsigned char* data = nullptr;
+    std::uint32_t size = 0;
+    if (!Campaign || !Campaign->ReadEntry(ThumbnailEntryName(), data, size)) return texture;
+    brio::graphics::ImageBuffer picture;
+    const bool decoded = brio::graphics::LoadJpegFromMemory(data, size, picture);
+    std::free(data);
+    brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent();
+    if (!decoded || !resources) return texture;
+    brio::graphics::CSurface* surface =
+        resources->CreateSurface(picture.width, picture.height, brio::graphics::CSurface::PF_A8R8G8B8, false);
+    if (!surface) return texture;
+    surface->CreateBuffer();
+    if (std::uint32_t* pixels = surface->GetPixels())
+        std::memcpy(pixels, picture.pixels.get(), sizeof(std::uint32_t) * picture.width * picture.height);
+    surface->CommitBits();
+    texture.SetFrames({brio::graphics::CTexture(surface)});
+    texture.SetFrameMap({0});
+    texture.SetSize(picture.width, picture.height);
+    texture.UpdateTotalTime();
+    return texture;
+}
+
+}  // namespace tarn::le

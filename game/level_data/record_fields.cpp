@@ -1,0 +1,45 @@
+#include "game/level_data/record_fields.h"
+
+#include "engine/base/number_text.h"
+#include "engine/core/settings_group.h"
+
+namespace tarn::le {
+
+void ReadUnsigned(const brio::core::CSettingsGroup& group, const wchar_t* name, std::int32_t& out) {
+    std::uint32_t value = static_cast<std::uint32_t>(out);
+    ReadUnsigned(group, name, value);
+    out = static_cast<std::int32_t>(value);
+}
+
+void ReadUnsigned(const brio::core::CSettingsGroup& group, const wchar_t* name, std::uint32_t& out) {
+    if (!group.IsValue(name)) return;
+    const std::wstring& text = group.GetValue(name);
+    if (!text.empty() && text[0] == L'-') {
+        int value = static_cast<int>(out);
+        group.ReadValue(name, value);
+        out = static_cast<std::uint32_t>(value);
+    } else {
+        unsigned int value = out;
+        group.ReadValue(name, value);
+        out = value;
+    }
+}
+
+void ReadVector(const brio::core::CSettingsGroup& group, const wchar_t* name, brio::misc::Vector<float>& out) {
+    if (!group.IsValue(name)) return;
+    float parts[2] = {0.0f, 0.0f};
+    brio::misc::ScanFloats(group.GetValue(name).c_str(), parts, 2);
+    out = brio::misc::Vector<float>(parts[0], parts[1]);
+}
+
+void ReadIntAlways(const brio::core::CSettingsGroup& group, const wchar_t* name, std::int32_t& out) {
+    if (!group.IsValue(name)) out = 0;
+    else group.ReadValue(name, out);
+}
+
+void ReadFloatAlways(const brio::core::CSettingsGroup& group, const wchar_t* name, float& out) {
+    if (!group.IsValue(name)) out = 0.0f;
+    else group.ReadValue(name, out);
+}
+
+}  // namespace tarn::le

@@ -1,0 +1,611 @@
+#include "game/world/level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "engine/base/text_conversion.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings_group.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/renderer.h"
+#include "engine/lua/lua.h"
+#include "engine/misc/string_table.h"
+#include "game/app/game_window.h"
+#include "game/gui/info_panel.h"
+#include "game/app/music_player.h"
+#include "game/fx/composite_particle_system.h"
+#include "game/physics/physics_manager.h"
+#include "game/player/game_options.h"
+#include "game/player/player.h"
+#include "game/world/ball.h"
+#include "game/world/board.h"
+#include "game/world/bonus.h"
+#include "game/world/brick.h"
+#include "game/world/game_timers.h"
+#include "game/world/gem.h"
+#include "game/world/level_image.h"
+#include "game/world/object_group.h"
+#include "game/world/point_light.h"
+#include "game/world/script_thread_manager.h"
+#include "game/world/setting_flag.h"
+#include "game/world/special_object.h"
+
+namespace tarn {
+
+const wchar_t* const CLevel::BricksCreationEffect = L"brick_creatiion_effect";
+const wchar_t* const CLevel::BoardCreationEffect = L"board_creatiion_effect";
+const wchar_t* const CLevel::NukeEffect = L"nuke_effect";
+
+namespace {
+
+constexpr std::size_t MaxStartTextLength = 255;
+
+const brio::core::CSettingsGroup& Constants() {
+    const brio::core::CApplication* app = brio::core::GetApplication();
+    return app ? app->GetSettings().GetChild(L"Constants") : brio::core::CSettingsGroup::GetEmptyGroup();
+}
+
+/// The integer value of a setting; 0, with a log line, when it is missing or empty.
+int ExpectedInt(const brio::core::CSettingsGroup& group, const wchar_t* name) {
+    if (group.GetValue(name).empty()) {
+        brio::core::GetLog().LogString(brio::core::Warning,
+                                       std::wstring(L"Level: the setting \"") + name + L"\" is missing or empty");
+        return 0;
+    }
+    return group.GetIntValue(name);
+}
+
+/// A snapshot of a list, so that objects may add to or take from the list while it is walked.
+template <class List>
+std::vector<typename List::value_type> Snapshot(const List& list) {
+    return {list.begin(), list.end()};
+}
+
+}  // namespace
+
+// Takes the entries the predicate picks out of the render list and then out of the list.
+template <class List, class Pick>
+void CLevel::RemoveWhere(List& list, Pick pick) {
+    for (auto it = list.begin(); it != list.end();) {
+        if (!pick(*it)) {
+            ++it;
+            continue;
+        }
+        const auto object = *it;  // keeps the object alive until it has left everything
+        RemoveFromRenderList(object.get());
+        it = list.erase(it);
+    }
+}
+
+template <class List>
+void CLevel::Append(List& list, const typename List::value_type& object) {
+    list.push_back(object);
+    InsertIntoRenderList(object.get());
+    object->SetLevel(this);
+}
+
+std::wstring FormatLevelNumber(const std::wstring& format, int number) {
+    // The translated text is no format of ours: only one integer placeholder is filled in.
+    std::wstring out;
+    int placeholders = 0;
+    bool integer = true;
+    std::size_t at = std::wstring::npos, length = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != L'%') continue;
+        if (i + 1 < format.size() && format[i + 1] == L'%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < format.size() && std::wcschr(L"-+ #0123456789", format[j])) ++j;
+        ++placeholders;
+        integer = integer && j < format.size() && (format[j] == L'd' || format[j] == L'i');
+        at = i;
+        length = j + 1 - i;
+        i = j;
+    }
+    if (placeholders != 1 || !integer) return format;
+    std::wstring spec = format.substr(at, length);
+    spec.back() = L'd';
+    wchar_t buffer[64];
+    // A width beyond the buffer (a broken translation) gets the plain number.
+    const std::wstring numberText =
+        std::swprintf(buffer, 64, spec.c_str(), number) >= 0 ? std::wstring(buffer) : std::to_wstring(number);
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (i == at) {
+            out += numberText;
+            i += length - 1;
+        } else if (format[i] == L'%' && i + 1 < format.size() && format[i + 1] == L'%') {
+            out += L'%';
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+CLevel::CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay)
+    : m_Player(player),
+      m_Background(FindGameTimer(L"background_timer")),
+      m_TestPlay(testPlay),
+      m_BrickGroups(100),
+      m_LevelTimer(AttachChildOf(L"game")),
+      m_GameWindow(gameWindow) {
+    m_FinishEffect = IsSettingOn(L"enable_finish_level_effect");
+    const brio::core::CSettingsGroup& offsets = Constants().GetChild(L"icons").GetChild(L"offsets");
+    if (offsets.IsValue(L"bonus_list_offset"))
+        std::swscanf(offsets.GetValue(L"bonus_list_offset").c_str(), L"%f %f", &m_BonusListOffset.x,
+                     &m_BonusListOffset.y);
+    if (const brio::core::CSettingsGroup* finish = Constants().GetChild(L"level").GetChildRef(L"finish_level_effect")) {
+        if (finish->IsValue(L"ball_stop_delay")) m_BallStopDelay = finish->GetFloatValue(L"ball_stop_delay");
+        if (finish->IsValue(L"final_effect_main_delay"))
+            m_FinalEffectDelay = finish->GetFloatValue(L"final_effect_main_delay");
+        if (finish->IsValue(L"final_effect_main_camp_delay"))
+            m_FinalCampaignEffectDelay = finish->GetFloatValue(L"final_effect_main_camp_delay");
+    }
+}
+
+CLevel::~CLevel() {
+    Clear();
+    m_StartText.reset();
+    m_LevelEndText.reset();
+    m_CampaignEndText.reset();
+    if (m_LevelTimer) m_LevelTimer->Destroy();
+}
+
+void CLevel::Clear() {
+    m_RenderList.clear();
+    m_Board.reset();
+    m_Bricks.clear();
+    m_DyingBricks.clear();
+    m_Balls.clear();
+    m_InvisibleBalls.clear();
+    m_Bonuses.clear();
+    m_Lights.clear();
+    m_Bullets.clear();
+    m_SpecialObjects.clear();
+    m_Gems.clear();
+    m_Images.clear();
+    m_Paths.clear();
+    m_ParticleSystems.clear();
+    m_Groups.clear();
+    m_BrickGroups.clear();
+    m_IconsPanel.RemoveAllIcons();
+    DetachAllEffects();
+    m_BallSpeedAtWin = 1.0f;
+    m_Completed = false;
+    m_OnlyBoardShadow = false;
+    if (CScriptThreadManager::Instance().GetLua() == m_Lua.get()) CScriptThreadManager::Instance().Reset();
+    m_Lua.reset();
+    m_Transform = brio::misc::MatrixIdentity();
+    m_RenderList.clear();  // objects destroyed above may have put themselves in again
+    physics::CPhysicsManager::Instance().CreateWalls();
+    m_Background.Clear();
+}
+
+void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
+    CScriptThreadManager& threads = CScriptThreadManager::Instance();
+    if (threads.GetLua() == m_Lua.get()) threads.Reset();
+    m_Lua = std::move(lua);
+    threads.SetLua(m_Lua.get());
+    threads.SetQuiet(!m_TestPlay);
+}
+
+// ---- adding ----
+
+void CLevel::AddBrick(const BrickPtr& brick) {
+    if (brick) Append(m_Bricks, brick);
+}
+
+void CLevel::AddBonus(const BonusPtr& bonus) {
+    if (!bonus) return;
+    Append(m_Bonuses, bonus);
+    bonus->OnAddedToLevel();
+}
+
+void CLevel::AddGem(const GemPtr& gem) {
+    if (!gem) return;
+    Append(m_Gems, gem);
+    gem->OnAddedToLevel();
+}
+
+void CLevel::AddBall(const BallPtr& ball) {
+    if (ball) Append(m_Balls, ball);
+}
+
+void CLevel::AddBullet(const TriggerPtr& bullet) {
+    if (bullet) Append(m_Bullets, bullet);
+}
+
+void CLevel::AddLight(const LightPtr& light) {
+    if (light) Append(m_Lights, light);
+}
+
+void CLevel::AddSpecialObject(const SpecialObjectPtr& object) {
+    if (object) Append(m_SpecialObjects, object);
+}
+
+void CLevel::AddImage(const ImagePtr& image) {
+    if (image) Append(m_Images, image);
+}
+
+void CLevel::AddObjectGroup(const GroupPtr& group) {
+    if (!group) return;
+    group->SetLevel(this);
+    m_Groups.push_back(group);
+}
+
+void CLevel::AddParticleSystem(const ParticlePtr& system) {
+    if (!system) return;
+    system->SetEndless(false);
+    InsertIntoRenderList(system.get());
+    m_ParticleSystems.push_back(system);
+}
+
+void CLevel::SetBoard(const BoardPtr& board) {
+    if (m_Board || !board) return;
+    m_Board = board;
+    m_Board->SetLevel(this);
+    InsertIntoRenderList(m_Board.get());
+}
+
+void CLevel::RemoveBoard() {
+    if (!m_Board) return;
+    RemoveFromRenderList(m_Board.get());
+    m_Board.reset();
+}
+
+void CLevel::ShowBall(const BallPtr& ball) {
+    if (!ball) return;
+    m_InvisibleBalls.remove(ball);
+    m_Balls.push_back(ball);
+    ball->SetLevel(this);
+    InsertIntoRenderList(ball.get());
+}
+
+void CLevel::HideBall(const BallPtr& ball) {
+    if (!ball) return;
+    m_InvisibleBalls.push_back(ball);
+    RemoveFromRenderList(ball.get());
+    m_Balls.remove(ball);
+}
+
+// ---- queries ----
+
+CPath* CLevel::FindPath(const std::wstring& name) {
+    for (CPath& path : m_Paths)
+        if (path.GetName() == name) return &path;
+    return nullptr;
+}
+
+CLevel::Bricks* CLevel::FindBrickGroup(const std::wstring& name) {
+    auto it = m_BrickGroups.find(name);
+    return it == m_BrickGroups.end() ? nullptr : &it->second;
+}
+
+CLevel::Bricks* CLevel::FindBrickUnion(const std::string& name) {
+    return FindBrickGroup(brio::misc::ToWideString(name));
+}
+
+void CLevel::AddToBrickGroup(const std::wstring& name, const BrickPtr& brick) {
+    if (brick) m_BrickGroups[name].push_back(brick);
+}
+
+void CLevel::SetRect(const brio::misc::Rect<float>& rect) {
+    m_Rect = rect;
+    physics::CPhysicsManager::Instance().SetLevelRect(rect);
+}
+
+// ---- render list ----
+
+void CLevel::InsertIntoRenderList(CRenderable* object) {
+    if (!object) return;
+    const std::int32_t layer = object->GetRenderLayer();
+    auto it = std::find_if(m_RenderList.begin(), m_RenderList.end(),
+                           [layer](const CRenderable* entry) { return entry->GetRenderLayer() >= layer; });
+    m_RenderList.insert(it, object);
+}
+
+void CLevel::RemoveFromRenderList(const CRenderable* object) {
+    m_RenderList.remove_if([object](const CRenderable* entry) { return entry == object; });
+}
+
+// ---- update and stages ----
+
+bool CLevel::IsComplete() const { return m_Stage == StageLevelFinished && !m_TestPlay; }
+
+void CLevel::Restart() {
+    m_Stage = StageStartNewLevel;
+    SetElapsed(0);
+    for (const ShowTextPtr& text : {m_StartText, m_LevelEndText, m_CampaignEndText})
+        if (text) text->Reset();
+    m_MaxBallsRewardGiven = m_MaxSpeedRewardGiven = m_BallParticlesStopped = false;
+}
+
+void CLevel::SetLevelTexts(const ShowTextPtr& start, const ShowTextPtr& levelEnd, const ShowTextPtr& campaignEnd) {
+    m_StartText = start;
+    m_LevelEndText = levelEnd;
+    m_CampaignEndText = campaignEnd;
+}
+
+void CLevel::DoUpdate() {
+    brio::graphics::UpdateParticleStatistics();
+    RunStage();
+    for (const ShowTextPtr& text : {m_StartText, m_LevelEndText, m_CampaignEndText})
+        if (text && text->GetState() != CShowText::Idle) text->Update();
+    if (CGameOptions::Instance().GetBackType() == BackTypeAnimated) m_Background.Update();
+
+    for (const auto& brick : Snapshot(m_Bricks)) brick->UpdateFrame();
+    for (const auto& brick : Snapshot(m_DyingBricks)) brick->UpdateFrame();
+    for (const auto& ball : Snapshot(m_Balls)) ball->Update();
+    for (const auto& gem : Snapshot(m_Gems)) gem->Update();
+    for (const auto& bullet : Snapshot(m_Bullets)) bullet->Update();
+    for (const auto& object : Snapshot(m_SpecialObjects)) object->UpdateFrame();
+    for (const auto& group : Snapshot(m_Groups)) group->UpdateGroup();
+    for (const auto& light : Snapshot(m_Lights)) light->UpdateFrame();
+    for (const auto& image : Snapshot(m_Images)) image->UpdateFrame();
+    for (const auto& bonus : Snapshot(m_Bonuses)) bonus->Update();
+    if (const BoardPtr board = m_Board) board->Update();
+    for (const auto& system : Snapshot(m_ParticleSystems)) system->Update();
+
+    CScriptThreadManager::Instance().ManageThreads();
+    RemoveDeadObjects();
+    m_IconsPanel.Update();
+}
+
+void CLevel::RunStage() {
+    switch (m_Stage) {
+        case StageStartNewLevel:
+            StageStart();
+            break;
+        case StagePreCreation:
+            if (!FindEffect(BricksCreationEffect) && !FindEffect(BoardCreationEffect)) m_Stage = StageGameplay;
+            break;
+        case StageGameplay:
+            RunGameplay();
+            break;
+        case StageStopBalls:
+            if (!m_TestPlay) RunStopBalls();
+            break;
+        case StageLevelEffects:
+            StageWait(m_FinalEffectDelay, true);
+            break;
+        case StageCampaignEffects:
+            StageWait(m_FinalCampaignEffectDelay, false);
+            break;
+        case StageFadeOut:
+            if (!m_GameWindow || m_GameWindow->GetFadeState() == CGameWindow::FadeDark) m_Stage = StageLevelFinished;
+            break;
+        default:
+            break;
+    }
+}
+
+void CLevel::StageStart() {
+    const brio::misc::CStringTable& strings = brio::misc::CStringTable::Instance();
+    std::wstring text = FormatLevelNumber(strings.FormatByStringsID(L"$168"), (m_Player ? m_Player->GetLevelIndex() : 0) + 1);
+    text += L"\n";
+    text += strings.FormatByStringsID(m_Name);
+    if (text.size() > MaxStartTextLength) text.resize(MaxStartTextLength);
+    CMusicPlayer::Instance().Play(m_Background.GetSettingId());
+    if (m_StartText) {
+        m_StartText->SetText(text);
+        m_StartText->Show();
+    }
+    m_Stage = StagePreCreation;
+}
+
+void CLevel::RunGameplay() {
+    const bool neededLeft = std::any_of(m_Bricks.begin(), m_Bricks.end(), [](const BrickPtr& brick) {
+        return (brick->GetFlags() & CBrick::FlagNotNeedToWin) == 0;
+    });
+    if (neededLeft && !m_Completed) return;
+    Win(neededLeft);
+}
+
+void CLevel::Win(bool warp) {
+    const brio::core::CSettingsGroup& info = Constants().GetChild(L"level").GetChild(L"finish_info");
+    if (warp) {
+        ShowInfoPanelMessage(info.GetValue(L"warp_text"));
+    } else {
+        ShowInfoPanelMessageWithValue(info.GetValue(L"win_text"), info.GetValue(L"win_score"));
+        const int score = ExpectedInt(info, L"win_score");
+        if (m_Player) m_Player->SetScore(m_Player->GetScore() + score);
+    }
+    if (!m_TestPlay) {
+        SetElapsed(0);
+        if (CEffect* nuke = FindEffect(NukeEffect)) {
+            nuke->SetFinished();
+            // Without a ball in play the balls slow down from full speed.
+            if (!m_Balls.empty()) m_BallSpeedAtWin = m_Balls.front()->GetSpeedFactor();
+        }
+    }
+    m_Stage = m_FinishEffect ? StageStopBalls : StageLevelFinished;
+}
+
+void CLevel::RunStopBalls() {
+    const float t = GetElapsed();
+    const float k = m_BallStopDelay > 0 ? std::clamp(t / m_BallStopDelay, 0.0f, 1.0f) : 1.0f;
+    if (brio::core::CTimer* animation = FindGameTimer(L"level_object_animation_timer")) animation->SetK(1 - k);
+    const float factor = m_BallSpeedAtWin * (1 - k);
+    for (const Balls* list : {&m_Balls, &m_InvisibleBalls})
+        for (const BallPtr& ball : Snapshot(*list)) ball->SetSpeedFactor(factor);
+    if (factor < 0.1f && !m_BallParticlesStopped) {
+        m_BallParticlesStopped = true;
+        for (const Balls* list : {&m_Balls, &m_InvisibleBalls})
+            for (const BallPtr& ball : Snapshot(*list)) ball->StopParticleEmission(true);
+    }
+    if (t <= m_BallStopDelay || !m_Bonuses.empty() || !m_Gems.empty()) return;
+    m_Clicked = false;
+    m_Stage = StageLevelEffects;
+    SetElapsed(0);
+    if (m_Board) m_Board->OnLevelFinished();
+    if (m_GameWindow) m_GameWindow->PlayFinalEffect();
+    if (IsLastLevel()) {
+        if (m_CampaignEndText) m_CampaignEndText->Show();
+        if (m_StartText) m_StartText->Reset();
+        m_Stage = StageCampaignEffects;
+    } else {
+        if (m_LevelEndText) m_LevelEndText->Show();
+        if (m_StartText) m_StartText->Reset();
+    }
+}
+
+void CLevel::StageWait(float delay, bool withDifficultyMenu) {
+    if (GetElapsed() <= delay && !m_Clicked) return;
+    m_Stage = StageFadeOut;
+    SetElapsed(0);
+    if (!m_GameWindow) return;
+    m_GameWindow->StartFadeOut();
+    if (!withDifficultyMenu) return;
+    const int after = ExpectedInt(Constants().GetChild(L"level").GetChild(L"difficulty_dialog"), L"after_level_number");
+    if (m_Player && m_Player->GetLevelIndex() == after - 1) m_GameWindow->ShowDifficultyMenu();
+}
+
+bool CLevel::IsLastLevel() const {
+    return m_Player && m_GameWindow && m_Player->GetLevelIndex() == m_GameWindow->GetCampaignLevelCount() - 1;
+}
+
+void CLevel::SetElapsed(float ms) {
+    if (m_LevelTimer) m_LevelTimer->SetTime(ms);
+}
+
+float CLevel::GetElapsed() const { return m_LevelTimer ? m_LevelTimer->GetTime() : 0.0f; }
+
+void CLevel::RemoveDeadObjects() {
+    if (m_Board && m_Board->IsDead()) RemoveBoard();
+
+    for (auto it = m_Bricks.begin(); it != m_Bricks.end();) {
+        if (!(*it)->IsDead()) {
+            ++it;
+            continue;
+        }
+        const BrickPtr brick = *it;
+        it = m_Bricks.erase(it);
+        if (brick->IsReadyToDestroy()) {
+            brick->Destroy();
+            RemoveFromRenderList(brick.get());
+            RemoveFromBrickGroups(brick.get());
+        } else {
+            m_DyingBricks.push_back(brick);
+        }
+    }
+    for (auto it = m_DyingBricks.begin(); it != m_DyingBricks.end();) {
+        if (!(*it)->IsReadyToDestroy()) {
+            ++it;
+            continue;
+        }
+        const BrickPtr brick = *it;
+        brick->Destroy();
+        RemoveFromRenderList(brick.get());
+        RemoveFromBrickGroups(brick.get());
+        it = m_DyingBricks.erase(it);
+    }
+
+    auto deadAfterOnRemove = [](const auto& object) {
+        if (!object->IsDead()) return false;
+        object->OnRemove();
+        return true;
+    };
+    auto dead = [](const auto& object) { return object->IsDead(); };
+    RemoveWhere(m_Balls, deadAfterOnRemove);
+    RemoveWhere(m_Bonuses, deadAfterOnRemove);
+    RemoveWhere(m_Gems, deadAfterOnRemove);
+    RemoveWhere(m_Bullets, deadAfterOnRemove);
+    RemoveWhere(m_SpecialObjects, dead);
+    RemoveWhere(m_Lights, dead);
+    // Finished at its last update and neither restarted nor triggered since.
+    RemoveWhere(m_ParticleSystems, [](const ParticlePtr& system) { return system->IsFinished() && !system->IsStarted(); });
+    RemoveWhere(m_Images, [](const ImagePtr& image) { return image->IsRemoved(); });
+}
+
+void CLevel::RemoveFromBrickGroups(const CBrick* brick) {
+    for (auto& [name, bricks] : m_BrickGroups)
+        bricks.remove_if([brick](const BrickPtr& member) { return member.get() == brick; });
+}
+
+void CLevel::OnMouseMove(const brio::misc::Vector<float>& position) {
+    if (m_Stage >= StageGameplay && m_Board) m_Board->OnMouseMove(position);
+}
+
+void CLevel::OnMouseDown(const brio::misc::Vector<float>& position, int button) {
+    if (m_Stage <= StagePreCreation) {
+        for (const wchar_t* name : {BricksCreationEffect, BoardCreationEffect})
+            if (CEffect* effect = FindEffect(name)) effect->SetFinished();
+        if (m_StartText && m_StartText->GetState() != CShowText::Hiding) m_StartText->Hide();
+    }
+    m_Clicked = true;
+    if (m_Stage <= StageStopBalls && button == 0 && m_Board) m_Board->OnMouseDown(position);
+}
+
+void CLevel::OnMouseUp(const brio::misc::Vector<float>& position, int button) {
+    if (button == 0 && m_Board) m_Board->OnMouseUp(position);
+}
+
+// ---- drawing ----
+
+void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
+    renderer.PushState();
+    renderer.ApplyMatrix(m_Transform);
+    const int type = CGameOptions::Instance().GetBackType();
+    if (type == BackTypeAnimated)
+        m_Background.Draw(renderer);
+    else if (type == BackTypeStill)
+        m_Background.DrawSimple(renderer);
+}
+
+void CLevel::DoDraw(brio::graphics::CRenderer& renderer) {
+    if (CGameOptions::Instance().GetShowShadows()) {
+        if (!m_OnlyBoardShadow) {
+            for (CRenderable* entry : m_RenderList) entry->DrawShadow(renderer);
+        } else if (m_Board) {
+            m_Board->DrawShadow(renderer);
+        }
+    }
+    for (CRenderable* entry : m_RenderList) entry->Draw(renderer);
+    physics::CPhysicsManager::Instance().DebugRender(renderer);
+    m_IconsPanel.Draw(renderer, m_BonusListOffset.x, m_BonusListOffset.y + m_Rect.height);
+    renderer.PopState();  // the state of DrawBackground stays until the effect owner's Draw ends
+
+    if (!(m_DebugFlags & 1)) return;
+    const std::wstring fontName = Constants().GetChild(L"icons").GetChild(L"fonts").GetValue(L"icon_value_font");
+    const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent();
+    const brio::graphics::CFont* font = resources && !fontName.empty() ? resources->GetFont(fontName) : nullptr;
+    if (!font) {
+        static bool logged = false;
+        if (!logged)
+            brio::core::GetLog().LogString(brio::core::Warning,
+                                           L"Level: no debug font (Constants/icons/fonts/icon_value_font)");
+        logged = true;
+    }
+    const brio::graphics::Color white(255, 255, 255, 255), none(0, 0, 0, 0);
+    const std::wstring text = GetDebugText();
+    float y = m_Balls.empty() ? 40.0f : 20.0f;
+    for (std::size_t start = 0; start < text.size(); y += 20.0f) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        renderer.RenderString(font, text.substr(start, end - start), 40.0f, y, 2, 2, 1.0f, white, none);
+        start = end + 1;
+    }
+}
+
+std::wstring CLevel::GetDebugText() const {
+    std::wstring text;
+    if (!m_Balls.empty())
+        text += L"ball speed = " +
+                std::to_wstring(static_cast<int>(std::sqrt(m_Balls.front()->GetVelocity().ModSqr()))) + L"\n";
+    text += L" LP = " + std::to_wstring(static_cast<int>(brio::graphics::GetEmittedParticles())) + L"\n";
+    text += L" LP max = " + std::to_wstring(static_cast<int>(brio::graphics::GetMaxEmittedParticles())) + L"\n";
+    text += L" ICP = " + std::to_wstring(static_cast<int>(brio::graphics::GetLiveParticles())) + L"\n";
+    text += L" ICP max = " + std::to_wstring(static_cast<int>(brio::graphics::GetMaxLiveParticles()));
+    return text;
+}
+
+}  // namespace tarn

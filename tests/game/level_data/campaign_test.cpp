@@ -1,0 +1,375 @@
+// Levels read on demand, campaigns in their archives, the collection with its counters, thumbnails,
+// and a campaign of a test content folder read, changed, saved and read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/graphics/image_codec.h"
+#include "engine/misc/simple_archive.h"
+#include "game/level_data/campaigns.h"
+#include "game/world/gl_content_fixture.h"
+#include "game/world/xml_fixture.h"
+#include "level_data_fixture.h"
+
+namespace tarn::le {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CampaignTest : public test::LevelDataTest {
+protected:
+    /// An archive of the named entries, written by the engine's writer.
+    static void WriteArchive(const fs::path& path, const std::vector<std::pair<std::wstring, std::string>>& entries) {
+        brio::misc::CSimpleArchiveWriter writer;
+        for (const auto& [name, bytes] : entries) writer.AddEntry(name.c_str(), bytes.data(), bytes.size(), false);
+        ASSERT_TRUE(writer.Save(path.wstring()));
+    }
+    /// The entry's bytes; "<missing>" when the archive lacks it.
+    static std::string Entry(const fs::path& path, const std::wstring& name) {
+        brio::misc::CSimpleArchiveFSReader reader;
+        if (!reader.Open(path.wstring())) return "<no archive>";
+        unsigned char* data = nullptr;
+        std::uint32_t size = 0;
+        if (!reader.ReadEntry(name, data, size)) return "<missing>";
+        const std::string bytes(reinterpret_cast<char*>(data), size);
+        std::free(data);
+        return bytes;
+    }
+    static std::string Header(const std::string& attributes, const std::string& levels) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<campaign " + attributes + ">" + levels + "</campaign>";
+    }
+    static std::string LevelText(const std::string& attributes, const std::string& body = "") {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<level " + attributes + ">" + body + "</level>";
+    }
+    static std::vector<std::uint32_t> Picture(int width, int height, std::uint32_t color) {
+        return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, color);
+    }
+};
+
+TEST_F(CampaignTest, NewLevelCountersAndNextUid) {
+    Level level;
+    EXPECT_EQ(level.GetData().Uids, (std::array<std::int32_t, 7>{1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(level.NextUid(UidBrick), 1);
+    EXPECT_EQ(level.NextUid(UidBrick), 2);
+    EXPECT_EQ(level.NextUid(7), 0);  // refused, logged
+    EXPECT_EQ(level.NextUid(-1), 0);
+    EXPECT_FALSE(m_Log.FindRecords(L"lua", L"no name counter").empty());
+    EXPECT_NE(WriteLevel(level.GetData()).find("uid0=\"3\" uid1=\"1\""), std::string::npos);
+}
+
+TEST_F(CampaignTest, MissingEntryIsLoggedOnceAndGivesEmptyContents) {
+    WriteArchive("c.qbx", {{L"header", Header("", R"(<level id="a" file="9"/>)")}});
+    CCampaign campaign;
+    ASSERT_TRUE(campaign.Load(L"c.qbx", false));
+    Level& level = *campaign.GetLevel(0);
+    EXPECT_FALSE(level.Loaded);
+    EXPECT_TRUE(level.GetData().Layers.empty());
+    EXPECT_TRUE(level.GetData().Layers.empty());
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level file \"9\" is missing from campaign file!").size(), 1u);
+}
+
+TEST_F(CampaignTest, ClearCacheKeepsWhatTheFileDoesNotRestore) {
+    WriteArchive("c.qbx", {{L"header", Header("", R"(<level file="1"/>)")},
+                           {L"1", LevelText(R"x(mwb="5" uid2="4" script="go()")x", R"(<layer/><brick_bonus id="x"/>)")}});
+    CCampaign campaign;
+    ASSERT_TRUE(campaign.Load(L"c.qbx", true));
+    Level& level = *campaign.GetLevel(0);
+    EXPECT_TRUE(level.Loaded);
+    EXPECT_EQ(level.Data.MinBricksForWarp, 5);
+    level.ClearCache();
+    EXPECT_FALSE(level.Loaded);
+    EXPECT_TRUE(level.Data.Script.empty());
+    EXPECT_TRUE(level.Data.BrickBonuses.empty());
+    EXPECT_EQ(level.Data.MinBricksForWarp, 5);
+
+    WriteArchive("c.qbx", {{L"header", Header("", R"(<level file="1"/>)")}, {L"1", LevelText("", "<layer/>")}});
+    EXPECT_EQ(level.GetLayers().size(), 1u);  // read anew, not appended to the old
+    EXPECT_EQ(level.Data.MinBricksForWarp, 5);
+    EXPECT_EQ(level.Data.Uids[2], 4);
+}
+
+TEST_F(CampaignTest, CopiesShareAThumbnailSetBeforeThem) {
+    Level level;
+    const Level before = level;
+    const auto pixels = Picture(4, 4, 0xFF00FF00u);
+    level.SetThumbnail(pixels.data(), 4, 4);
+    const Level after = level;
+    EXPECT_EQ(before.Thumbnail, nullptr);
+    EXPECT_EQ(after.Thumbnail, level.Thumbnail);
+    ASSERT_EQ(level.Thumbnail->size(), 128u * 128u);
+    EXPECT_EQ((*level.Thumbnail)[0], 0xFF00FF00u);
+}
+
+TEST_F(CampaignTest, NewCampaignSavedWithForce) {
+    CCampaign campaign;
+    campaign.SetFilePath(L"000001.qbx");
+    campaign.SetId(L"First & best");
+    campaign.AddLevel(Level()).Name = L"level 1";
+    campaign.AddLevel(Level());
+    EXPECT_EQ(campaign.GetLevel(0)->Campaign, &campaign);
+    ASSERT_TRUE(campaign.Save(true));
+    EXPECT_EQ(campaign.GetLevel(0)->File, L"1");
+    EXPECT_EQ(campaign.GetLevel(1)->File, L"2");
+    const std::string header = Entry("000001.qbx", L"header");
+    EXPECT_NE(header.find("freelevelfile=\"3\""), std::string::npos) << header;
+    EXPECT_NE(header.find("<level id=\"\" name=\"level 1\" background=\"\" file=\"1\" />"), std::string::npos);
+    EXPECT_EQ(Entry("000001.qbx", L"1").rfind("<?xml", 0), 0u);
+    EXPECT_NE(Entry("000001.qbx", L"2"), "<missing>");
+
+    CCampaign back;
+    ASSERT_TRUE(back.Load(L"000001.qbx", false));
+    EXPECT_EQ(back.GetId(), L"First & best");
+    EXPECT_EQ(back.GetGUIDStr(), campaign.GetGUIDStr());
+    EXPECT_EQ(back.GetFreeLevelFile(), 3);
+    EXPECT_EQ(back.GetLastUpdate().wYear, campaign.GetLastUpdate().wYear);
+    ASSERT_EQ(back.EnumLevels(), 2);
+    EXPECT_EQ(back.GetLevel(0)->Name, L"level 1");
+}
+
+TEST_F(CampaignTest, OnlyModifiedEditableCampaignsAreWrittenUnlessForced) {
+    CCampaigns campaigns;
+    CCampaign locked;
+    locked.RemFlags(CCampaign::FlagEditable);
+    locked.SetModified();
+    locked.SetFilePath(L"locked.qbx");
+    campaigns.AddCampaign(locked, false);
+    CCampaign unchanged;
+    unchanged.SetFilePath(L"unchanged.qbx");
+    campaigns.AddCampaign(unchanged, false);
+    EXPECT_TRUE(campaigns.Save());
+    EXPECT_FALSE(fs::exists("locked.qbx"));
+    EXPECT_FALSE(fs::exists("unchanged.qbx"));
+    EXPECT_TRUE(campaigns.GetCampaign(0)->Save(true));
+    EXPECT_TRUE(fs::exists("locked.qbx"));
+}
+
+TEST_F(CampaignTest, MakeFilePathSkipsExistingArchives) {
+    fs::create_directories("user");
+    WriteText("user/000007.qbx", "");
+    WriteText("user/000008.qbx", "");
+    CCampaigns campaigns;
+    campaigns.SetFolder(L"user");
+    campaigns.SetUIdFileName(7);
+    EXPECT_EQ(campaigns.MakeFilePath(), L"user/000009.qbx");
+    EXPECT_EQ(campaigns.GetUIdFileName(), 10);
+
+    campaigns.SetFolder(L"made/here");
+    EXPECT_TRUE(fs::is_directory("made/here"));
+}
+
+TEST_F(CampaignTest, HeaderDefaults) {
+    struct Case {
+        const char* header;
+        const char* settings;
+        brio::misc::Vector<int> version;
+    } const cases[] = {
+        {"", "<Game><About><version x=\"2\" y=\"5\"/></About></Game>", {2, 5}},
+        {"min_version=\"\"", "<Game><version y=\"5\"/></Game>", {0, 5}},
+        {"", nullptr, {-1, -1}},
+        {"min_version=\"3\"", nullptr, {3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        while (m_App.GetSettings().GetFirstChildRef()) m_App.GetSettings().RemoveChild(m_App.GetSettings().GetFirstChild());
+        if (c.settings) LoadSettings(c.settings);
+        CCampaign campaign;
+        campaign.ReadHeader(test::Parse(std::string("<campaign ") + c.header + "/>")->GetFirstChild());
+        EXPECT_EQ(campaign.GetMinVersion(), c.version);
+        EXPECT_EQ(campaign.GetLastUpdate(), SYSTEMTIME());
+    }
+}
+
+TEST_F(CampaignTest, LoadingTwiceAppendsTwice) {
+    WriteArchive("c.qbx", {{L"header", Header("ulevelid=\"4\"", R"(<level id="a"/><level id="b"/>)")}});
+    CCampaign campaign;
+    ASSERT_TRUE(campaign.Load(L"c.qbx", false));
+    ASSERT_TRUE(campaign.Load(L"c.qbx", false));
+    EXPECT_EQ(campaign.EnumLevels(), 4);
+    EXPECT_EQ(campaign.GetLevel(3)->Id, L"b");
+    EXPECT_EQ(campaign.NextLevelNumber(), 4);
+}
+
+TEST_F(CampaignTest, RemovedLevelsAreGoneAfterSaveAndThumbnailsStay) {
+    CCampaign campaign;
+    campaign.SetFilePath(L"c.qbx");
+    Level& first = campaign.AddLevel(Level());
+    campaign.AddLevel(Level());
+    const auto capture = Picture(1024, 768, 0xFF2040C0u);
+    first.SetThumbnail(capture.data(), 1024, 768);
+    campaign.GetLevel(1)->SetThumbnail(capture.data(), 1024, 768);
+    ASSERT_TRUE(campaign.Save(true));
+    EXPECT_FALSE(first.HasPendingThumbnail());
+
+    const std::string jpeg = Entry("c.qbx", L"2_thumbnail");
+    brio::graphics::ImageBuffer picture;
+    ASSERT_TRUE(brio::graphics::LoadJpegFromMemory(jpeg.data(), jpeg.size(), picture));
+    EXPECT_EQ(picture.width, 128);
+    EXPECT_EQ(picture.height, 128);
+    EXPECT_NEAR(static_cast<int>((picture.pixels[64 * 128 + 64] >> 8) & 0xFF), 0x40, 8);
+
+    campaign.RemoveLevel(first);
+    campaign.MoveLevel(*campaign.GetLevel(0), true);  // already first: nothing
+    ASSERT_TRUE(campaign.Save(true));
+    EXPECT_EQ(Entry("c.qbx", L"1"), "<missing>");
+    EXPECT_EQ(Entry("c.qbx", L"1_thumbnail"), "<missing>");
+    EXPECT_EQ(Entry("c.qbx", L"2_thumbnail"), jpeg);  // copied from the previous archive
+}
+
+TEST_F(CampaignTest, LevelOrder) {
+    CCampaign campaign;
+    for (const wchar_t* id : {L"a", L"b", L"c"}) campaign.AddLevel(Level()).Id = id;
+    campaign.MoveLevel(*campaign.GetLevel(2), true);
+    campaign.MoveLevel(*campaign.GetLevel(0), false);
+    std::wstring order;
+    for (Level& level : campaign.GetLevels()) order += level.Id;
+    EXPECT_EQ(order, L"cab");
+    EXPECT_EQ(campaign.IndexOfLevel(*campaign.GetLevel(1)), 1);
+    EXPECT_EQ(campaign.IndexOfLevel(Level()), -1);
+    EXPECT_EQ(campaign.GetLevel(3), nullptr);
+}
+
+TEST_F(CampaignTest, InfoFileHasCrLfLines) {
+    fs::create_directories("properties/campaigns");
+    CCampaigns campaigns;
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 1);
+    campaigns.WriteInfo();
+    EXPECT_EQ(ReadText("properties/campaigns/misc.xml"),
+              "<?xml version=\"1.0\"?>\r\n<CampaignsInfo ucampaignid=\"2\" uidfilename=\"1\">\r\n</CampaignsInfo>\r\n");
+    CCampaigns again;
+    again.Load();
+    EXPECT_EQ(again.NextCampaignNumber(), 2);
+}
+
+TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {
+    fs::create_directories("properties/campaigns");
+    WriteText("properties/campaigns/000001.qbx", "not an archive");
+    WriteArchive("properties/campaigns/000002.qbx", {{L"other", "x"}});
+    WriteArchive("properties/campaigns/000003.qbx", {{L"header", "<campaign"}});
+    WriteArchive("properties/campaigns/000004.qbx",
+                 {{L"header", Header("id=\"good\"", R"(<level file="1"/>)")}, {L"1", "garbage <"}});
+    std::string truncated = ReadText("properties/campaigns/000004.qbx");
+    WriteText("properties/campaigns/000005.qbx", truncated.substr(0, truncated.size() / 2));
+    CCampaigns campaigns;
+    campaigns.Load();  // misc.xml is missing too
+    ASSERT_EQ(campaigns.EnumCampaigns(), 1);
+    EXPECT_EQ(campaigns.GetCampaign(0)->GetId(), L"good");
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"is left out").size(), 4u);
+    EXPECT_FALSE(m_Log.FindRecords(L"lua", L"Header is not present in campaign file!").empty());
+
+    Level& level = *campaigns.GetCampaign(0)->GetLevel(0);
+    EXPECT_TRUE(level.GetLayers().empty());
+    EXPECT_FALSE(m_Log.FindRecords(L"lua", L"Level file \"1\" of campaign file").empty());
+}
+
+TEST_F(CampaignTest, FailedSaveKeepsTheCampaignModified) {
+    CCampaign campaign;
+    campaign.SetFilePath(L"no/such/folder/c.qbx");
+    campaign.SetModified();
+    campaign.AddLevel(Level());
+    EXPECT_FALSE(campaign.Save(false));
+    EXPECT_TRUE(campaign.IsModified());
+}
+
+TEST_F(CampaignTest, AddedCopyOwnsItsLevels) {
+    fs::create_directories("properties/campaigns");
+    CCampaign source;
+    source.AddLevel(Level());
+    CCampaigns campaigns;
+    campaigns.AddCampaign(source, true);
+    CCampaign& copy = *campaigns.GetCampaign(0);
+    EXPECT_EQ(copy.GetFilePath(), L"properties/campaigns/000001.qbx");
+    EXPECT_EQ(copy.GetLevel(0)->Campaign, &copy);
+    EXPECT_TRUE(fs::exists("properties/campaigns/000001.qbx"));
+    EXPECT_EQ(source.GetLevel(0)->File, L"");
+    EXPECT_EQ(campaigns.IndexOfCampaign(copy), 0);
+    EXPECT_EQ(campaigns.IndexOfCampaign(source), -1);
+    campaigns.AddCampaign(copy, false);  // already held: nothing
+    EXPECT_EQ(campaigns.EnumCampaigns(), 1);
+
+    EXPECT_EQ(campaigns.GetCampaignByGUID(source.GetGUIDStr()), &copy);
+    campaigns.RemoveCampaign(source);
+    EXPECT_EQ(campaigns.EnumCampaigns(), 0);
+    EXPECT_FALSE(fs::exists("properties/campaigns/000001.qbx"));
+}
+
+TEST_F(CampaignTest, ThumbnailsFollowTheLevels) {
+    test::GlContent content;  // a renderer for the pictures' surfaces; the current folder is its own
+    ASSERT_TRUE(content.Open());
+    CCampaign campaign;
+    campaign.SetFilePath(L"c.qbx");
+    EXPECT_TRUE(campaign.GetLevelThumbnail(0)->GetFrames().size() == 1u);  // before loading: the empty one
+    EXPECT_EQ(campaign.GetLevelThumbnail(0)->GetWidth(), 0);
+    campaign.AddLevel(Level());
+    const auto capture = Picture(256, 256, 0xFFFFFFFFu);
+    campaign.AddLevel(Level()).SetThumbnail(capture.data(), 256, 256);
+    ASSERT_TRUE(campaign.Save(true));
+
+    campaign.LoadLevelsThumbnails();
+    EXPECT_EQ(campaign.GetLevelThumbnail(0)->GetWidth(), 0);
+    EXPECT_TRUE(campaign.GetLevelThumbnail(0)->GetFrames().empty());
+    EXPECT_EQ(campaign.GetLevelThumbnail(1)->GetWidth(), 128);
+    ASSERT_EQ(campaign.GetLevelThumbnail(1)->GetFrames().size(), 1u);
+    EXPECT_EQ(campaign.GetLevelThumbnail(2)->GetWidth(), 0);
+    EXPECT_EQ(campaign.GetLevelThumbnail(-1)->GetFrames().size(), 1u);
+}
+
+TEST_F(CampaignTest, ContentFolderCampaignEndToEnd) {
+    test::GlContent content;  // the current folder is the content folder from here on
+    ASSERT_TRUE(content.Open());
+    LoadTemplates(R"(<brick_template id="red"/>)");
+    fs::create_directories("properties/campaigns");
+    const auto picture = Picture(128, 128, 0xFF808080u);
+    std::vector<unsigned char> jpeg;
+    ASSERT_TRUE(brio::graphics::SaveJpegToMemory(picture.data(), 128, 128, 70, jpeg));
+    WriteArchive("properties/campaigns/000001.qbx",
+                 {{L"header", Header(R"(id="test" guid="abc" flags="3" min_version="1 2" last_update="2025 5 6 7 8 9")",
+                                     R"(<level id="l1" name="One" file="1"/><level id="l2" name="Two" file="2"/>)")},
+                  {L"1", LevelText("mwb=\"2\"")},
+                  {L"2", LevelText(R"(mwb="6" uid0="3")", R"(<layer id="Layer 1"><brick id="brick 1" pos="10 20" template="red" hp="2"/>
+                      </layer><selection id="s"><o id="brick 1"/></selection>)")},
+                  {L"2_thumbnail", std::string(jpeg.begin(), jpeg.end())}});
+
+    CCampaigns campaigns;
+    campaigns.Load();
+    ASSERT_EQ(campaigns.EnumCampaigns(), 1);
+    CCampaign& campaign = *campaigns.GetCampaign(0);
+    EXPECT_EQ(campaign.GetId(), L"test");
+    EXPECT_EQ(campaign.GetMinVersion(), brio::misc::Vector<int>(1, 2));
+    EXPECT_EQ(campaign.GetLastUpdate().wSecond, 9);
+    ASSERT_EQ(campaign.EnumLevels(), 2);
+    Level& second = *campaign.GetLevel(1);
+    EXPECT_FALSE(second.Loaded);
+    LevelData& data = second.GetData();
+    ASSERT_EQ(data.Layers.size(), 1u);
+    ASSERT_EQ(data.Layers[0].Objects.Bricks.size(), 1u);
+    EXPECT_NE(data.Layers[0].Objects.Bricks[0].Template, nullptr);
+    EXPECT_EQ(data.MinBricksForWarp, 6);
+
+    Brick added = data.Layers[0].Objects.Bricks[0];
+    added.Id = L"brick " + std::to_wstring(second.NextUid(UidBrick));
+    added.Pos = {30, 20};
+    data.Layers[0].Objects.Bricks.push_back(added);
+    data.MinBricksForWarp = 8;
+    const std::string changed = WriteLevel(data);
+    campaign.SetModified();
+    ASSERT_TRUE(campaigns.Save());
+
+    CCampaigns reread;
+    reread.Load();
+    ASSERT_EQ(reread.EnumCampaigns(), 1);
+    Level& back = *reread.GetCampaign(0)->GetLevel(1);
+    EXPECT_EQ(WriteLevel(back.GetData()), changed);
+    EXPECT_EQ(back.GetData().Layers[0].Objects.Bricks[1].Id, L"brick 3");
+    EXPECT_EQ(reread.GetCampaign(0)->GetLevel(0)->GetData().MinBricksForWarp, 2);  // copied unread
+
+    reread.GetCampaign(0)->LoadLevelsThumbnails();
+    const brio::graphics::CAnimatedTexture* thumbnail = reread.GetCampaign(0)->GetLevelThumbnail(1);
+    EXPECT_EQ(thumbnail->GetWidth(), 128);
+    EXPECT_EQ(thumbnail->GetHeight(), 128);
+    ASSERT_EQ(thumbnail->GetFrames().size(), 1u);
+    EXPECT_NE(thumbnail->GetTexture(0), nullptr);
+}
+
+}  // namespace
+}  // namespace tarn::le
