@@ -7,6 +7,8 @@
 
 #include "engine/base/poly.h"
 #include "engine/base/vector.h"
+#include "engine/gui/effect.h"
+#include "engine/gui/effect_timer.h"
 
 namespace brio::core {
 class CSettingsGroup;
@@ -16,6 +18,25 @@ namespace tarn {
 
 /// Milliseconds of the application clock (the widgets' time manager); 0 without one.
 float GuiTime();
+
+/// One step of a timed effect on the application clock: done() and the effect dead once the schedule
+/// has ended, between(k) with k = the share of the duration passed while it runs, nothing before.
+template <class Between, class Done>
+void StepSchedule(brio::gui::CEffect& effect, const brio::gui::EffectSchedule& schedule, Between between,
+                  Done done) {
+    const float now = GuiTime();
+    switch (schedule.At(now)) {
+        case brio::gui::EffectSchedule::Done:
+            done();
+            effect.SetDead(true);
+            break;
+        case brio::gui::EffectSchedule::Between:
+            between((now - schedule.start) / schedule.duration);
+            break;
+        case brio::gui::EffectSchedule::Before:
+            break;
+    }
+}
 
 /// The rectangle (x0, y0) to (x1, y1), corners top-left, top-right, bottom-right, bottom-left.
 brio::misc::Poly<4> RectPoly(float x0, float y0, float x1, float y1);

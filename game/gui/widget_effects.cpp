@@ -5,8 +5,6 @@
 
 namespace tarn {
 
-using brio::gui::EffectSchedule;
-
 brio::graphics::Color LerpColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k) {
     auto channel = [k](int a, int b) {
         return static_cast<int>(static_cast<float>(a) + static_cast<float>(b - a) * k);
@@ -25,18 +23,9 @@ void CColorChangeEffect::InitWidget(brio::gui::CBaseWidget& widget) {
 }
 
 void CColorChangeEffect::UpdateWidget(brio::gui::CBaseWidget& widget) {
-    const float now = GuiTime();
-    switch (m_Schedule.At(now)) {
-        case EffectSchedule::Done:
-            widget.SetColor(m_Target);
-            SetDead(true);
-            break;
-        case EffectSchedule::Between:
-            widget.SetColor(LerpColor(m_Start, m_Target, (now - m_Schedule.start) / m_Schedule.duration));
-            break;
-        case EffectSchedule::Before:
-            break;
-    }
+    StepSchedule(
+        *this, m_Schedule, [&](float k) { widget.SetColor(LerpColor(m_Start, m_Target, k)); },
+        [&] { widget.SetColor(m_Target); });
 }
 
 CPositionChangeEffect::CPositionChangeEffect(const brio::misc::Vector<float>& target, float duration,
@@ -49,21 +38,13 @@ void CPositionChangeEffect::InitWidget(brio::gui::CBaseWidget& widget) {
 }
 
 void CPositionChangeEffect::UpdateWidget(brio::gui::CBaseWidget& widget) {
-    const float now = GuiTime();
-    switch (m_Schedule.At(now)) {
-        case EffectSchedule::Done:
-            widget.SetOffset(m_Target.x, m_Target.y);
-            SetDead(true);
-            break;
-        case EffectSchedule::Between: {
-            const float k = (now - m_Schedule.start) / m_Schedule.duration;
+    StepSchedule(
+        *this, m_Schedule,
+        [&](float k) {
             widget.SetOffset(m_Start.x + (m_Target.x - m_Start.x) * k,
                              m_Start.y + (m_Target.y - m_Start.y) * k);
-            break;
-        }
-        case EffectSchedule::Before:
-            break;
-    }
+        },
+        [&] { widget.SetOffset(m_Target.x, m_Target.y); });
 }
 
 CRemoveWidgetEffect::CRemoveWidgetEffect(float delay) : m_Delay(delay) {}

@@ -79,22 +79,16 @@ void CWindowShowHideBaseEffect::ApplyScale(brio::gui::CBaseWidget& widget, float
 }
 
 void CWindowShowHideBaseEffect::UpdateWidget(brio::gui::CBaseWidget& widget) {
-    const float now = GuiTime();
-    switch (m_Schedule.At(now)) {
-        case EffectSchedule::Done:
-            ApplyScale(widget, m_EndScale[0], m_EndScale[1]);
-            widget.RemFlags(brio::gui::FlagDisabled);
-            SetDead(true);
-            break;
-        case EffectSchedule::Between: {
-            const float k = (now - m_Schedule.start) / m_Schedule.duration;
+    StepSchedule(
+        *this, m_Schedule,
+        [&](float k) {
             ApplyScale(widget, m_BeginScale[0] + (m_EndScale[0] - m_BeginScale[0]) * k,
                        m_BeginScale[1] + (m_EndScale[1] - m_BeginScale[1]) * k);
-            break;
-        }
-        case EffectSchedule::Before:
-            break;
-    }
+        },
+        [&] {
+            ApplyScale(widget, m_EndScale[0], m_EndScale[1]);
+            widget.RemFlags(brio::gui::FlagDisabled);
+        });
 }
 
 CWindowShowEffect::CWindowShowEffect() : CWindowShowHideBaseEffect(L"show_window_effect") {}

@@ -114,6 +114,9 @@ TEST_F(FixedSliderTest, MissingTemplateAndNoStepsGiveAnEmptySliderThatDrawsNoFil
     EXPECT_EQ(none->GetValue(), 0);
     none->OnMouseMove({50, 4}, 0, true);
     EXPECT_EQ(PixelAfterDraw(*none, 50, 4), Grey);
+    const auto unreadable = Load(R"(value="4")", "ten");
+    EXPECT_EQ(unreadable->GetMaxValue(), 0);
+    EXPECT_FALSE(log.FindRecords(L"lua", L"\"ten\" of max_value is not a number").empty());
     const boost::intrusive_ptr<brio::gui::CWidget> made(
         brio::gui::GetWidgetFactory().CreateObject(L"fixed_slider_widget"));
     EXPECT_NE(dynamic_cast<CFixedSliderWidget*>(made.get()), nullptr);
