@@ -32,6 +32,7 @@
 #include "platform/fake/window_system.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
+#include "support/stepped_modal_loop.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 #include "tests/engine/gui/widget_content.h"
@@ -334,33 +335,6 @@ TEST_F(WindowTest, BadDescriptionsAreLoggedAndTheWindowStillLoads) {
     EXPECT_EQ(description::FindWindow(settings, L"none").GetId(), L"");
 }
 
-/// Runs the nested loop step by step through a script of steps until ExitLoop.
-class SteppedModalLoop : public core::CSystemIntegration {
-public:
-    bool Init() override { return true; }
-    void Run() override {}
-    void RequestQuit() override {}
-    void Shutdown() override {}
-    platform::HWindow GetWindow() const override { return nullptr; }
-    void RunModalLoop() override {
-        ++loops;
-        exit = false;
-        for (std::size_t i = 0; i < steps.size() && !exit; ++i) steps[i]();
-        exit = false;
-    }
-    void ExitLoop() override { exit = true; }
-    bool CreateOrResizeWindow(bool, bool, unsigned int, unsigned int) override { return true; }
-    platform::LResult WindowProc(platform::HWindow, std::uint32_t, platform::WParam,
-                                 platform::LParam) override {
-        return 0;
-    }
-    void MessageLoop() override {}
-
-    std::vector<std::function<void()>> steps;
-    int loops = 0;
-    bool exit = false;
-};
-
 /// A dialog whose button ends its modal run with 1.
 class OkDialog : public CWindow {
 public:
@@ -372,7 +346,7 @@ public:
 TEST_F(WindowTest, ModalChildWindowTakesTheInputUntilItEnds) {
     platform::CFakeWindowSystem fake;
     platform::ScopedWindowSystem scope{fake};
-    SteppedModalLoop loop;
+    test::SteppedModalLoop loop;
     core::CApplication app;
     app.SetSystemIntegration(&loop);
 
