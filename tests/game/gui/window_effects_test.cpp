@@ -41,6 +41,12 @@ protected:
                 brio::gui::description::GetTemplates(app.GetSettings()));
         return w;
     }
+    /// The dialog opened in the main window.
+    boost::intrusive_ptr<brio::gui::CWindow> Open() {
+        boost::intrusive_ptr<brio::gui::CWindow> dialog = Dialog();
+        main->AddChildWindow(dialog);
+        return dialog;
+    }
     template <class T>
     int CountEffects(const brio::gui::CBaseWidget& w) {
         int n = 0;
@@ -58,11 +64,10 @@ protected:
     boost::intrusive_ptr<brio::gui::CWindow> main;
 };
 
-TEST_F(WindowEffectsTest, WindowOpensScaledAndShadowedAndClosesThroughItsDrawWidget) {
+TEST_F(WindowEffectsTest, WindowOpensScaledAndThenCarriesAConstantShadow) {
     LoadAppSettings(Effects);
-    boost::intrusive_ptr<brio::gui::CWindow> dialog = Dialog();
+    const auto dialog = Open();
     ASSERT_EQ(dialog->GetSize(), Vector<float>(32, 32));
-    main->AddChildWindow(dialog);
     EXPECT_TRUE(dialog->GetFlags() & brio::gui::FlagDisabled);
     EXPECT_EQ(dialog->GetColor(), brio::graphics::Color(255, 255, 255, 0));
     EXPECT_EQ(CountEffects<CWindowChangeShadowEffect>(*dialog), 1);
@@ -83,7 +88,15 @@ TEST_F(WindowEffectsTest, WindowOpensScaledAndShadowedAndClosesThroughItsDrawWid
     EXPECT_EQ(CountEffects<CWindowShadowEffect>(*dialog), 1);
     EXPECT_NEAR(Behind(), 127, 2);
     EXPECT_EQ(PixelAfterDraw(*main, 50, 50), Blue);
+}
 
+TEST_F(WindowEffectsTest, ClosedWindowIsDrawnByItsDrawWidgetUntilTheHideHasEnded) {
+    LoadAppSettings(Effects);
+    const auto dialog = Open();
+    Advance(400);
+    main->UpdateTree();
+    main->UpdateTree();
+    EXPECT_NEAR(Behind(), 127, 2);  // open: darkened by shadow_color
     main->RemoveChildWindow();
     EXPECT_EQ(main->GetChildWindow(), nullptr);
     CDrawWindowWidget* draw = DrawWidget();
