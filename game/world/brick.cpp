@@ -27,6 +27,7 @@
 #include "game/world/hard_side_brick.h"
 #include "game/world/level.h"
 #include "game/world/path.h"
+#include "game/gui/widget_effects.h"
 #include "game/world/point_light.h"
 #include "game/world/script_thread_manager.h"
 #include "game/world/timer_names.h"

@@ -22,10 +22,6 @@ int LerpChannel(int a, int b, float k) {
 
 }  // namespace
 
-Color LerpColor(const Color& a, const Color& b, float k) {
-    return Color(LerpChannel(a.r, b.r, k), LerpChannel(a.g, b.g, k), LerpChannel(a.b, b.b, k), LerpChannel(a.a, b.a, k));
-}
-
 CPointLight::CPointLight(CLevel* level) : CLevelObject(level), CAnimatedObject(FindGameTimer(L"animation_timer")) {
     m_RenderLayer = RenderLayer;
 }
@@ -57,7 +53,8 @@ bool CPointLight::ApplyState(const CAnimatedObjectState* from, const CAnimatedOb
     } else {
         m_Position = a->position + (b->position - a->position) * k;
     }
-    m_Color = LerpColor(a->color, b->color, k);
+    m_Color = Color(LerpChannel(a->color.r, b->color.r, k), LerpChannel(a->color.g, b->color.g, k),
+                    LerpChannel(a->color.b, b->color.b, k), LerpChannel(a->color.a, b->color.a, k));
     return true;
 }
 

@@ -12,9 +12,6 @@
 
 namespace tarn {
 
-/// Each channel a + k (b - a) in floating point, truncated toward zero and kept within 0..255.
-brio::graphics::Color LerpColor(const brio::graphics::Color& a, const brio::graphics::Color& b, float k);
-
 /// A point light's key state: its position and colour besides the path position.
 class CPointLightState : public CAnimatedObjectState {
 public:
