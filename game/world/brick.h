@@ -2,6 +2,8 @@
 // forwarders; hits, scripts, templates and drawing come with the brick's own work).
 #pragma once
 
+#include <string>
+
 #include "game/physics/physics_body.h"
 #include "game/world/level_object.h"
 
@@ -35,6 +37,15 @@ public:
     virtual bool IsReadyToDestroy() const { return true; }
     /// The brick's end: its score, destroy script and dropped bonus.
     virtual void Destroy() {}
+
+    // Ball hits (the least forms the ball calls; the brick's hit rules replace them).
+    /// One hit at a contact point.
+    virtual void Hit(const brio::misc::Vector<float>& /*point*/) {}
+    /// Whether the hit at the point lands on a hard side that resists it.
+    virtual bool IsHardSideHit(const brio::misc::Vector<float>& /*point*/) const { return false; }
+    /// Sound ids a ball plays on the brick.
+    virtual std::wstring GetHitSound() const { return {}; }
+    virtual std::wstring GetInvulnerableSound() const { return {}; }
 
 private:
     physics::CPhysicsBody m_Body;
