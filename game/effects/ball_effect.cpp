@@ -1,5 +1,6 @@
 #include "game/effects/ball_effect.h"
 
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "game/effects/effects_factory.h"
@@ -59,6 +60,11 @@ bool CBallStateEffect::OnAttach() {
         ball->ClearFlag(CBall::FlagPassBricks);
     m_SavedLightColor = ball->GetOwnLightColor();
     ball->SetLightColor(m_LightColor);
+    const brio::graphics::CAnimatedTexture* texture = nullptr;
+    if (!m_TextureName.empty())
+        if (brio::core::CResourceManager* manager = brio::core::CResourceManager::GetCurrent())
+            texture = manager->GetTexture(m_TextureName);
+    ball->SetTexture(texture);
     ball->ReleaseCompositeParticle();
     ball->SetCompositeParticle(m_Trail);
     return true;
@@ -75,6 +81,7 @@ void CBallStateEffect::RestoreBall() {
     ball->ClearFlag(CBall::FlagSensor);
     ball->ClearFlag(CBall::FlagPassBricks);
     ball->SetLightColor(m_SavedLightColor);
+    ball->SetTexture(nullptr);
     ball->ReleaseCompositeParticle();
     ball->SetCompositeParticle(nullptr);
 }

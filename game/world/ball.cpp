@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/graphics/renderer.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "game/app/game_utils.h"
@@ -54,6 +55,23 @@ bool ReadVector(const std::wstring& text, Vector<float>& out) {
     return true;
 }
 
+/// Built by the first ball and never again.
+struct RotationLimits {
+    float limits[kSizeCount] = {};
+    explicit RotationLimits(float fullRotationTime) {
+        const brio::core::CSettingsGroup& group = GetConstantsSettings().GetChild(L"ball").GetChild(L"anim_k_max_limit_by_size");
+        for (int i = 0; i < kSizeCount; ++i) {
+            const float k = !group.IsValue(kSizeNames[i]) ? 1.0f : group.GetFloatValue(kSizeNames[i]);
+            limits[i] = k * fullRotationTime / 1000.0f;
+        }
+    }
+};
+
+const RotationLimits& Limits(float fullRotationTime) {
+    static const RotationLimits limits(fullRotationTime);
+    return limits;
+}
+
 }  // namespace
 
 CBall::CBall(CLevel* level)
@@ -69,6 +87,11 @@ CBall::CBall(CLevel* level)
     m_Acceleration = difficulty.GetFloatValue(L"ball_acceleration");
     m_MaxSpeed = difficulty.GetFloatValue(L"ball_max_speed");
     m_MinSpeed = difficulty.GetFloatValue(L"ball_min_speed");
+    m_FullRotationTime = BallConstant(L"ball_texture_full_rotation_time", m_FullRotationTime);
+    m_StopRotationTime = BallConstant(L"stop_ball_full_rotation_time", m_StopRotationTime);
+    m_RotationMultiplier = BallConstant(L"anim_k_mult", m_RotationMultiplier);
+    m_RotationAddend = BallConstant(L"anim_k_incres", m_RotationAddend);
+    Limits(m_FullRotationTime);
 }
 
 CBall::~CBall() {
@@ -80,6 +103,12 @@ float CBall::GetSizeValue(int index) { return BallValue(L"sizes", index); }
 float CBall::GetMassValue(int index) { return BallValue(L"mass", index); }
 
 bool CBall::Load(const brio::core::CSettingsGroup& group) {
+    if (group.IsValue(L"image")) {
+        m_Picture.SetTexture(group.GetValue(L"image"), true);
+        m_Picture.SetAnimationK(0.1f);
+        RehangPictureTimer(VisualEffectsTimerId);
+        m_OwnTexture = m_Picture.GetTexture();
+    }
     if (ReadVector(group.GetValue(L"vel"), m_Velocity)) {
         m_SquaredSpeed = m_Velocity.x * m_Velocity.x + m_Velocity.y * m_Velocity.y;
         ApplyVelocity(m_Velocity.x, m_Velocity.y);
@@ -175,7 +204,9 @@ void CBall::SetSizeIndex(int index, bool apply) {
 
 void CBall::DoUpdate() {
     const Vector<float> pos = m_Body.GetPos();
-    if (!IsFrozen()) {
+    if (IsFrozen()) {
+        SetRotationSpeed(m_StopRotationTime / 1000.0f);
+    } else {
         const float delta = m_Timer ? m_Timer->GetFrameDelta() : 0;
         float speed = GetSpeed() + m_Acceleration * delta / 1000.0f;
         if (speed > m_MaxSpeed) {
@@ -192,6 +223,10 @@ void CBall::DoUpdate() {
                     GetConstantsSettings().GetChild(L"ball").GetChild(L"sounds").GetValue(L"lose"), now);
             }
         }
+        const float width = m_Body.GetWidth();
+        if (width > 0)
+            SetRotationSpeed(speed / (width * 3.14f) * (m_FullRotationTime / 1000.0f) * m_RotationMultiplier +
+                             m_RotationAddend);
     }
     DropFinishedEffects();
     m_Light->SetPos(pos.x, pos.y);
@@ -298,6 +333,8 @@ boost::intrusive_ptr<CBall> CBall::Clone() const {
     ball->m_LightOuter = m_LightOuter;
     ball->m_LightColor = m_LightColor;
     ball->m_Light->SetColor(m_Light->GetColor());
+    ball->m_OwnTexture = m_OwnTexture;
+    ball->m_Picture = m_Picture;
     ball->m_TrailDefinition = m_TrailDefinition;
     ball->m_SparkDefinition = m_SparkDefinition;
     for (const BallEffectPtr& effect : m_BallEffects)
@@ -350,8 +387,50 @@ void CBall::ReleaseCompositeParticle() {
     m_Trail.Restart();
 }
 
+float CBall::GetRotationLimit(int index) {
+    if (index < 0 || index >= kSizeCount) return 0;
+    return Limits(1000).limits[index];
+}
+
+void CBall::SetRotationSpeed(float value) {
+    m_Picture.SetAnimationK(std::min(value, GetRotationLimit(m_SizeIndex)));
+}
+
+void CBall::RehangPictureTimer(const wchar_t* parentId) {
+    brio::core::CTimer* parent = FindGameTimer(parentId);
+    if (!parent) return;
+    brio::core::CTimer* old = m_Picture.GetTimer();
+    m_Picture.ResetTimer(old ? old->Clone(parent) : parent->AttachTimer(std::wstring()));
+}
+
+void CBall::SetTexture(const brio::graphics::CAnimatedTexture* texture) {
+    m_Picture.SetTexture(texture ? texture : m_OwnTexture, false);
+    RehangPictureTimer(BonusMainTimerId);
+}
+
+brio::misc::Matrix<float> CBall::PictureScale() const {
+    const brio::misc::Rect<float>& own = m_Picture.GetRect();
+    const float pw = own.width > 0 ? own.width : 1, ph = own.height > 0 ? own.height : 1;
+    return brio::misc::MatrixScale(m_Body.GetWidth() / pw, m_Body.GetHeight() / ph);
+}
+
 void CBall::DoDraw(brio::graphics::CRenderer& renderer) {
     if (!IsFlag(FlagNoTrail)) m_Trail.Draw(renderer);
+    if (IsFlag(FlagHidden)) return;
+    const float w = m_Body.GetWidth(), h = m_Body.GetHeight();
+    renderer.PushState();
+    brio::graphics::CRendererStateGuard guard(&renderer);
+    renderer.ApplyMatrix(PictureScale() * brio::misc::MatrixTranslation(-w / 2, -h / 2) * m_Orientation *
+                         brio::misc::MatrixTranslation(w / 2, h / 2) * m_Body.GetDrawTransform());
+    m_Picture.Draw(&renderer);
+}
+
+void CBall::DoDrawShadow(brio::graphics::CRenderer& renderer) {
+    renderer.PushState();
+    brio::graphics::CRendererStateGuard guard(&renderer);
+    const brio::misc::Matrix<float> placement = PictureScale() * m_Body.GetDrawTransform();
+    renderer.ApplyMatrix(placement);
+    CastShadow(renderer, m_Picture, brio::misc::MatrixInvert(placement));
 }
 
 }  // namespace tarn

@@ -18,6 +18,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "engine/base/matrix.h"
+#include "engine/graphics/image.h"
 #include "engine/graphics/color.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/physics/physics_body.h"
@@ -62,7 +63,10 @@ public:
     const TypeId& GetTypeId() const override { return ClassTypeId; }
     brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
     void DoUpdate() override;
+    /// The trail unless flag 8, then the picture turned to the flight direction unless flag 1.
     void DoDraw(brio::graphics::CRenderer& renderer) override;
+    /// The picture's shadow, not turned.
+    void DoDrawShadow(brio::graphics::CRenderer& renderer) override;
     /// Hands the trail's particles to the level to fade out.
     void OnRemove() override { ReleaseCompositeParticle(); }
 
@@ -133,6 +137,17 @@ public:
     const std::list<BallEffectPtr>& GetBallEffects() const { return m_BallEffects; }
 
     // ---- visuals ----
+    /// The picture takes the texture, or the template's when null; its animation runs under
+    /// `bonus_main_timer`.
+    void SetTexture(const brio::graphics::CAnimatedTexture* texture);
+    const brio::graphics::CImage& GetPicture() const { return m_Picture; }
+    /// The picture's animation speed: the smaller of the value and the current size's limit.
+    void SetRotationSpeed(float value);
+    /// The rotation limit of a size index: anim_k_max_limit_by_size of the size (1 when missing, 0
+    /// when empty) times the full rotation time / 1000, read once; 0 outside 0 to 4.
+    static float GetRotationLimit(int index);
+    /// Rows (vy, -vx, 0), (vx, vy, 0), (0, 0, 1) of the flight direction.
+    const brio::misc::Matrix<float>& GetOrientation() const { return m_Orientation; }
     /// The light takes the colour, or the template's light colour when all four channels are 0.
     void SetLightColor(const brio::graphics::Color& color);
     const brio::graphics::Color& GetOwnLightColor() const { return m_LightColor; }
@@ -165,11 +180,16 @@ private:
     /// Both bodies' modes against the brick groups for the current flags.
     void ApplyBrickModes();
     void DropFinishedEffects();
+    /// The picture's animation timer becomes a copy under the named timer.
+    void RehangPictureTimer(const wchar_t* parentId);
+    /// Scale of the picture's own size to the body's.
+    brio::misc::Matrix<float> PictureScale() const;
 
+    brio::graphics::CImage m_Picture;
     physics::CPhysicsBody m_Body;
     float m_SquaredSpeed = 10.0f;
     brio::misc::Vector<float> m_Velocity;
-    brio::misc::Matrix<float> m_Orientation;
+    brio::misc::Matrix<float> m_Orientation = brio::misc::MatrixIdentity();
     int m_SizeIndex = 2;
     std::unique_ptr<physics::CPhysicsBody> m_Sensor;
     std::list<BallEffectPtr> m_BallEffects;
@@ -178,6 +198,7 @@ private:
     float m_LightOuter = 0;
     CCompositeParticleSystem m_Trail;
     brio::graphics::Color m_LightColor{0, 0, 0, 0};
+    const brio::graphics::CAnimatedTexture* m_OwnTexture = nullptr;
     // Copies of the template's descriptions, shared with clones; null for none.
     std::shared_ptr<const brio::core::CSettingsGroup> m_TrailDefinition;
     std::shared_ptr<const brio::core::CSettingsGroup> m_SparkDefinition;
@@ -188,6 +209,10 @@ private:
     float m_Acceleration = 0;
     float m_MaxSpeed = 0;
     float m_MinSpeed = 0;
+    float m_FullRotationTime = 1000;
+    float m_StopRotationTime = 500;
+    float m_RotationMultiplier = 1;
+    float m_RotationAddend = 0;
 };
 
 }  // namespace tarn

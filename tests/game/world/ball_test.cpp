@@ -8,6 +8,7 @@
 #include "game/player/difficulty.h"
 #include "game/world/point_light.h"
 #include "game/world/timer_names.h"
+#include "tests/game/fx/particle_fixture.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn::test {
@@ -257,6 +258,37 @@ TEST_F(BallTest, LightColourAndCircles) {
     EXPECT_EQ(ball->GetLight().GetColor(), brio::graphics::Color(1, 2, 3, 4));
     ball->SetLightColor(brio::graphics::Color(0, 0, 0, 0));
     EXPECT_EQ(ball->GetLight().GetColor(), brio::graphics::StringToColor(L"#10 20 30 40"));
+}
+
+}  // namespace
+}  // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(BallTest, ARemovedBallsTrailFadesOutInTheLevelAndEmitsNothingNew) {
+    LoadSettings(TestParticlesXml);
+    LoadSettings(R"(<?xml version="1.0"?><Effects><composite_particle id="trail"><particle id="spark"/>
+        </composite_particle></Effects>)");
+    boost::intrusive_ptr<CBall> ball(new CBall(m_Level.get()));
+    brio::core::CSettingsGroup group(L"ball_template");
+    group.AddAttribute(L"trail_effect", L"trail");
+    group.AddAttribute(L"vel", L"0 10");
+    ball->Load(group);
+    ASSERT_EQ(ball->GetTrail().GetEmitterCount(), 1);
+    Advance(100);
+    ball->Update();
+    const std::uint32_t count = ball->GetTrail().GetParticleCount();
+    ASSERT_GT(count, 0u);
+
+    ball->OnRemove();
+    ASSERT_EQ(m_Level->GetParticleSystems().size(), 1u);
+    CCompositeParticleSystem& left = *m_Level->GetParticleSystems().front();
+    EXPECT_EQ(left.GetParticleCount(), count);
+    EXPECT_EQ(ball->GetTrail().GetParticleCount(), 0u);
+    Advance(100);
+    left.Update();
+    EXPECT_EQ(left.GetParticleCount(), count);
 }
 
 }  // namespace
