@@ -376,14 +376,19 @@ void CBall::SetCompositeParticle(const brio::core::CSettingsGroup* definition) {
     m_Trail.AttachTimers(FindGameTimer(VisualEffectsTimerId));
 }
 
+void LeaveParticlesInLevel(CLevel& level, const CCompositeParticleSystem& system, std::int32_t layer,
+                           bool hideStatic) {
+    boost::intrusive_ptr<CCompositeParticleSystem> copy(new CCompositeParticleSystem(system));
+    copy->SetEmissionStopped(true);
+    if (hideStatic) copy->SetStaticEmittersHidden(true);
+    copy->SetRenderLayer(layer);
+    level.AddParticleSystem(copy);
+}
+
 void CBall::ReleaseCompositeParticle() {
     CLevel* level = GetLevel();
     if (!level) return;
-    boost::intrusive_ptr<CCompositeParticleSystem> copy(new CCompositeParticleSystem(m_Trail));
-    copy->SetEmissionStopped(true);
-    copy->SetStaticEmittersHidden(true);
-    copy->SetRenderLayer(m_RenderLayer);
-    level->AddParticleSystem(copy);
+    LeaveParticlesInLevel(*level, m_Trail, m_RenderLayer, true);
     m_Trail.Restart();
 }
 

@@ -35,6 +35,11 @@ class CBallEffect;
 class CPointLight;
 using BallEffectPtr = boost::intrusive_ptr<CBallEffect>;
 
+/// A copy of the system with its emission stopped (and its static_draw emitters hidden, when asked)
+/// is handed to the level on the layer, where its particles fade out.
+void LeaveParticlesInLevel(CLevel& level, const CCompositeParticleSystem& system, std::int32_t layer,
+                           bool hideStatic);
+
 class CBall : public CLevelObject {
 public:
     static const TypeId ClassTypeId;
