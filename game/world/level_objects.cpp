@@ -11,16 +11,9 @@ namespace tarn {
 
 const TypeId CBall::ClassTypeId{"CBall", ReportRole::Ball};
 const TypeId CBoard::ClassTypeId{"CBoard", ReportRole::Board};
-const TypeId CBrick::ClassTypeId{"CBrick", ReportRole::Brick};
-const TypeId CBonus::ClassTypeId{"CBonus", ReportRole::Bonus};
 const TypeId CLevelImage::ClassTypeId{"CLevelImage", ReportRole::None};
 const TypeId CPointLight::ClassTypeId{"CPointLight", ReportRole::None};
 const TypeId CObjectGroup::ClassTypeId{"CObjectGroup", ReportRole::None};
-
-CBrick::CBrick(CLevel* level) : CLevelObject(level), m_Body(this) {
-    m_Body.CreateShape(physics::ShapeBox, {50, 26});
-    m_Body.SetGroup(physics::GroupBricks);
-}
 
 CBoard::CBoard(CLevel* level) : CLevelObject(level), m_Body(this) {
     m_Body.CreateShape(physics::ShapeBox, {50, 50});
@@ -28,9 +21,5 @@ CBoard::CBoard(CLevel* level) : CLevelObject(level), m_Body(this) {
     m_Body.SetGroup(physics::GroupBoard);
 }
 
-CBonus::CBonus(CLevel* level) : CLevelObject(level), m_Body(this) {
-    m_Body.CreateShape(physics::ShapeSphere, {20, 20});
-    m_Body.SetGroup(physics::GroupBonuses);
-}
 
 }  // namespace tarn

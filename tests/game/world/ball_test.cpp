@@ -16,18 +16,6 @@ namespace {
 
 using brio::misc::Vector;
 
-/// Counts what the ball asks of it.
-class HitBrick : public CBrick {
-public:
-    void Hit(const Vector<float>& /*point*/) override { ++hits; }
-    std::wstring GetHitSound() const override {
-        ++sounds;
-        return L"hit";
-    }
-    int hits = 0;
-    mutable int sounds = 0;
-};
-
 /// Hears of hits and copies itself with its countdown.
 class ListeningEffect : public CBallEffect {
 public:
@@ -184,23 +172,22 @@ TEST_F(BallTest, BrickHitsReachTheEffectsAndOnlyNonSensorHitsDamage) {
     struct Case {
         const char* name;
         std::uint32_t flags;
-        int hits;
-        int sounds;
+        int hp;
     } const cases[] = {
-        {"plain", 0, 1, 1},
-        {"sensor", CBall::FlagSensor, 0, 0},
-        {"no damage", CBall::FlagNoDamage, 0, 1},
+        {"plain", 0, 1},
+        {"sensor", CBall::FlagSensor, 2},
+        {"no damage", CBall::FlagNoDamage, 2},
     };
     for (const Case& c : cases) {
         boost::intrusive_ptr<CBall> ball = MakeBall(L"0 10");
         int heard = 0;
         ASSERT_TRUE(ball->AddBallEffect(new ListeningEffect(&heard)));
         if (c.flags) ball->RaiseFlag(c.flags);
-        boost::intrusive_ptr<HitBrick> brick(new HitBrick);
+        boost::intrusive_ptr<CBrick> brick(new CBrick);
+        brick->SetHp(2);
         ball->HitBrick(*brick, {1, 2}, {0, 1});
         EXPECT_EQ(heard, 1) << c.name;
-        EXPECT_EQ(brick->hits, c.hits) << c.name;
-        EXPECT_EQ(brick->sounds, c.sounds) << c.name;
+        EXPECT_EQ(brick->GetHp(), c.hp) << c.name;
     }
 }
 
