@@ -24,6 +24,18 @@ const brio::core::CSettingsGroup& GetConstantsSettings() {
     return GetSettingsRoot().GetChild(L"Constants");
 }
 
+const brio::core::CSettingsGroup& GetGameplaySettings() {
+    return GetSettingsRoot().GetChild(L"settings").GetChild(L"gameplay");
+}
+
+const brio::core::CSettingsGroup& GetGUISettings() {
+    return GetSettingsRoot().GetChild(L"GUI");
+}
+
+const brio::core::CSettingsGroup& GetGUITemplatesSettings() {
+    return GetSettingsRoot().GetChild(L"GUITemplates");
+}
+
 brio::core::CSubSystemLogClient& GetLuaLogChannel() {
     return brio::lua::GetLog();
 }

@@ -19,6 +19,11 @@ namespace tarn {
 const brio::core::CSettingsGroup& GetSettingsRoot();
 /// The group "Constants" of the root (direct child), or the empty group.
 const brio::core::CSettingsGroup& GetConstantsSettings();
+/// The group "gameplay" of the group "settings" of the root (values such as "cheats").
+const brio::core::CSettingsGroup& GetGameplaySettings();
+/// The groups "GUI" and "GUITemplates" of the root.
+const brio::core::CSettingsGroup& GetGUISettings();
+const brio::core::CSettingsGroup& GetGUITemplatesSettings();
 
 /// The game's "lua" channel, where its file readers and writers report.
 brio::core::CSubSystemLogClient& GetLuaLogChannel();

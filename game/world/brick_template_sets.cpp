@@ -35,6 +35,12 @@ bool CBrickTemplateSets::LoadFile(const std::wstring& fileName, const std::wstri
     return true;
 }
 
+void CBrickTemplateSets::Load() {
+    Clear();
+    LoadFile(L"properties/settings.xml", L"TarnSettings", false);
+    LoadFile(L"properties/usersettings.xml", L"UserTarnSettings", true);
+}
+
 BrickTemplatePtr CBrickTemplateSets::FindTemplate(const std::wstring& id) const {
     for (const GameSetting& set : m_Settings) {
         auto it = set.templates.find(id);
