@@ -45,6 +45,12 @@ public:
     /// Empties the list, then loads "properties/settings.xml" (group "TarnSettings") and the user's
     /// "properties/usersettings.xml" (group "UserTarnSettings").
     void Load();
+    /// Writes the game's sets to "properties/settings.xml" and the user's to
+    /// "properties/usersettings.xml".
+    void Save() const;
+    /// Writes the sets whose user flag is `user` under the root element, each set's templates in
+    /// ascending id order; false (logged) when the file cannot be written.
+    bool SaveFile(const std::wstring& fileName, const char* rootName, bool user) const;
     /// Frees every set.
     void Clear() { m_Settings.clear(); }
 
