@@ -26,6 +26,9 @@ public:
     /// Opens the difficulty menu once, while the show-difficulty-dialog flag is set.
     virtual void ShowDifficultyMenu() { m_ShowDifDialog = false; }
     void SetShowDifDialog(bool show) { m_ShowDifDialog = show; }
+    /// Number of levels of the campaign being played; 0 until the window plays a campaign (its
+    /// records come with the campaign's work).
+    virtual int GetCampaignLevelCount() const { return 0; }
 
 protected:
     std::int32_t m_FadeState = FadeDark;

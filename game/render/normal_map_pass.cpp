@@ -18,8 +18,10 @@ using namespace brio::platform;
 
 namespace {
 
-std::map<const brio::graphics::CAnimatedTexture*, const brio::graphics::CAnimatedTexture*>& NormalMaps() {
-    static std::map<const brio::graphics::CAnimatedTexture*, const brio::graphics::CAnimatedTexture*> maps;
+// Texture to the id of its normal map (empty for none). The id, not the texture, is kept: a texture the
+// resource manager has dropped since is then simply not found.
+std::map<const brio::graphics::CAnimatedTexture*, std::wstring>& NormalMaps() {
+    static std::map<const brio::graphics::CAnimatedTexture*, std::wstring> maps;
     return maps;
 }
 
@@ -49,18 +51,17 @@ constexpr TextureStageState SavedStates[] = {StageColorOp,  StageColorArg1, Stag
 }  // namespace
 
 const brio::graphics::CAnimatedTexture* GetNormalMap(const brio::graphics::CAnimatedTexture* texture) {
-    if (!texture) return nullptr;
+    const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent();
+    if (!texture || !resources) return nullptr;
     auto& maps = NormalMaps();
-    if (auto it = maps.find(texture); it != maps.end()) return it->second;
-    const brio::graphics::CAnimatedTexture* normalMap = nullptr;
-    if (const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent()) {
+    auto it = maps.find(texture);
+    if (it == maps.end()) {
         const std::wstring& name = resources->GetTextureId(texture);
         const std::size_t cut = name.rfind(L'_');
-        if (name.find(L"_nm") != std::wstring::npos && cut != std::wstring::npos)
-            normalMap = resources->GetTexture(name.substr(0, cut));
+        const bool normalMapped = name.find(L"_nm") != std::wstring::npos && cut != std::wstring::npos;
+        it = maps.emplace(texture, normalMapped ? name.substr(0, cut) : std::wstring()).first;
     }
-    maps[texture] = normalMap;
-    return normalMap;
+    return it->second.empty() ? nullptr : resources->GetTexture(it->second);
 }
 
 void ForgetNormalMaps() { NormalMaps().clear(); }

@@ -21,7 +21,7 @@ struct LightVector {
     float z = 0;
 };
 
-/// The texture's normal map or null; each texture is looked up once and the answer kept.
+/// The texture's normal map or null; the name of each texture is examined once and the answer kept.
 const brio::graphics::CAnimatedTexture* GetNormalMap(const brio::graphics::CAnimatedTexture* texture);
 /// Forgets every kept answer (the resource manager that held the textures is gone).
 void ForgetNormalMaps();

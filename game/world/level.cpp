@@ -18,11 +18,11 @@
 #include "engine/misc/string_table.h"
 #include "game/app/game_window.h"
 #include "game/app/info_panel.h"
-#include "game/app/level_options.h"
-#include "game/app/level_player.h"
 #include "game/app/music_player.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/physics/physics_manager.h"
+#include "game/player/game_options.h"
+#include "game/player/player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
@@ -67,22 +67,28 @@ std::vector<typename List::value_type> Snapshot(const List& list) {
     return {list.begin(), list.end()};
 }
 
-/// Takes every dead entry out of the render list and the list; each gets OnRemove first when asked.
-template <class List, class Level>
-void RemoveDead(List& list, Level& level, bool notify) {
+}  // namespace
+
+// Takes the entries the predicate picks out of the render list and then out of the list.
+template <class List, class Pick>
+void CLevel::RemoveWhere(List& list, Pick pick) {
     for (auto it = list.begin(); it != list.end();) {
-        if (!(*it)->IsDead()) {
+        if (!pick(*it)) {
             ++it;
             continue;
         }
         const auto object = *it;  // keeps the object alive until it has left everything
-        if (notify) object->OnRemove();
-        level.RemoveFromRenderList(object.get());
+        RemoveFromRenderList(object.get());
         it = list.erase(it);
     }
 }
 
-}  // namespace
+template <class List>
+void CLevel::Append(List& list, const typename List::value_type& object) {
+    list.push_back(object);
+    InsertIntoRenderList(object.get());
+    object->SetLevel(this);
+}
 
 std::wstring FormatLevelNumber(const std::wstring& format, int number) {
     // The translated text is no format of ours: only one integer placeholder is filled in.
@@ -107,11 +113,13 @@ std::wstring FormatLevelNumber(const std::wstring& format, int number) {
     if (placeholders != 1 || !integer) return format;
     std::wstring spec = format.substr(at, length);
     spec.back() = L'd';
-    wchar_t number_text[64];
-    std::swprintf(number_text, 64, spec.c_str(), number);
+    wchar_t buffer[64];
+    // A width beyond the buffer (a broken translation) gets the plain number.
+    const std::wstring numberText =
+        std::swprintf(buffer, 64, spec.c_str(), number) >= 0 ? std::wstring(buffer) : std::to_wstring(number);
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (i == at) {
-            out += number_text;
+            out += numberText;
             i += length - 1;
         } else if (format[i] == L'%' && i + 1 < format.size() && format[i + 1] == L'%') {
             out += L'%';
@@ -123,7 +131,7 @@ std::wstring FormatLevelNumber(const std::wstring& format, int number) {
     return out;
 }
 
-CLevel::CLevel(CGameWindow* gameWindow, ILevelPlayer* player, bool testPlay)
+CLevel::CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay)
     : m_Player(player),
       m_Background(FindGameTimer(L"background_timer")),
       m_TestPlay(testPlay),
@@ -193,61 +201,39 @@ void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
 // ---- adding ----
 
 void CLevel::AddBrick(const BrickPtr& brick) {
-    if (!brick) return;
-    brick->SetLevel(this);
-    InsertIntoRenderList(brick.get());
-    m_Bricks.push_back(brick);
+    if (brick) Append(m_Bricks, brick);
 }
 
 void CLevel::AddBonus(const BonusPtr& bonus) {
     if (!bonus) return;
-    m_Bonuses.push_back(bonus);
-    InsertIntoRenderList(bonus.get());
-    bonus->SetLevel(this);
+    Append(m_Bonuses, bonus);
     bonus->OnAddedToLevel();
 }
 
 void CLevel::AddGem(const GemPtr& gem) {
     if (!gem) return;
-    m_Gems.push_back(gem);
-    InsertIntoRenderList(gem.get());
-    gem->SetLevel(this);
+    Append(m_Gems, gem);
     gem->OnAddedToLevel();
 }
 
 void CLevel::AddBall(const BallPtr& ball) {
-    if (!ball) return;
-    m_Balls.push_back(ball);
-    InsertIntoRenderList(ball.get());
-    ball->SetLevel(this);
+    if (ball) Append(m_Balls, ball);
 }
 
 void CLevel::AddBullet(const TriggerPtr& bullet) {
-    if (!bullet) return;
-    m_Bullets.push_back(bullet);
-    InsertIntoRenderList(bullet.get());
-    bullet->SetLevel(this);
+    if (bullet) Append(m_Bullets, bullet);
 }
 
 void CLevel::AddLight(const LightPtr& light) {
-    if (!light) return;
-    m_Lights.push_back(light);
-    InsertIntoRenderList(light.get());
-    light->SetLevel(this);
+    if (light) Append(m_Lights, light);
 }
 
 void CLevel::AddSpecialObject(const SpecialObjectPtr& object) {
-    if (!object) return;
-    object->SetLevel(this);
-    m_SpecialObjects.push_back(object);
-    InsertIntoRenderList(object.get());
+    if (object) Append(m_SpecialObjects, object);
 }
 
 void CLevel::AddImage(const ImagePtr& image) {
-    if (!image) return;
-    image->SetLevel(this);
-    m_Images.push_back(image);
-    InsertIntoRenderList(image.get());
+    if (image) Append(m_Images, image);
 }
 
 void CLevel::AddObjectGroup(const GroupPtr& group) {
@@ -354,7 +340,7 @@ void CLevel::DoUpdate() {
     RunStage();
     for (const ShowTextPtr& text : {m_StartText, m_LevelEndText, m_CampaignEndText})
         if (text && text->GetState() != CShowText::Idle) text->Update();
-    if (GetLevelOptions().GetBackType() == BackTypeAnimated) m_Background.Update();
+    if (CGameOptions::Instance().GetBackType() == BackTypeAnimated) m_Background.Update();
 
     for (const auto& brick : Snapshot(m_Bricks)) brick->UpdateFrame();
     for (const auto& brick : Snapshot(m_DyingBricks)) brick->UpdateFrame();
@@ -484,7 +470,7 @@ void CLevel::StageWait(float delay, bool withDifficultyMenu) {
 }
 
 bool CLevel::IsLastLevel() const {
-    return m_Player && m_Player->GetLevelIndex() == m_Player->GetCampaignLevelCount() - 1;
+    return m_Player && m_GameWindow && m_Player->GetLevelIndex() == m_GameWindow->GetCampaignLevelCount() - 1;
 }
 
 void CLevel::SetElapsed(float ms) {
@@ -523,30 +509,21 @@ void CLevel::RemoveDeadObjects() {
         it = m_DyingBricks.erase(it);
     }
 
-    RemoveDead(m_Balls, *this, true);
-    RemoveDead(m_Bonuses, *this, true);
-    RemoveDead(m_Gems, *this, true);
-    RemoveDead(m_Bullets, *this, true);
-    RemoveDead(m_SpecialObjects, *this, false);
-    RemoveDead(m_Lights, *this, false);
-
-    for (auto it = m_ParticleSystems.begin(); it != m_ParticleSystems.end();) {
-        // Finished at its last update and neither restarted nor triggered since.
-        if ((*it)->IsFinished() && !(*it)->IsStarted()) {
-            RemoveFromRenderList(it->get());
-            it = m_ParticleSystems.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_Images.begin(); it != m_Images.end();) {
-        if ((*it)->IsRemoved()) {
-            RemoveFromRenderList(it->get());
-            it = m_Images.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto deadAfterOnRemove = [](const auto& object) {
+        if (!object->IsDead()) return false;
+        object->OnRemove();
+        return true;
+    };
+    auto dead = [](const auto& object) { return object->IsDead(); };
+    RemoveWhere(m_Balls, deadAfterOnRemove);
+    RemoveWhere(m_Bonuses, deadAfterOnRemove);
+    RemoveWhere(m_Gems, deadAfterOnRemove);
+    RemoveWhere(m_Bullets, deadAfterOnRemove);
+    RemoveWhere(m_SpecialObjects, dead);
+    RemoveWhere(m_Lights, dead);
+    // Finished at its last update and neither restarted nor triggered since.
+    RemoveWhere(m_ParticleSystems, [](const ParticlePtr& system) { return system->IsFinished() && !system->IsStarted(); });
+    RemoveWhere(m_Images, [](const ImagePtr& image) { return image->IsRemoved(); });
 }
 
 void CLevel::RemoveFromBrickGroups(const CBrick* brick) {
@@ -577,15 +554,15 @@ void CLevel::OnMouseUp(const brio::misc::Vector<float>& position, int button) {
 void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
     renderer.PushState();
     renderer.ApplyMatrix(m_Transform);
-    const int type = GetLevelOptions().GetBackType();
+    const int type = CGameOptions::Instance().GetBackType();
     if (type == BackTypeAnimated)
         m_Background.Draw(renderer);
-    else if (type == BackTypeSimple)
+    else if (type == BackTypeStill)
         m_Background.DrawSimple(renderer);
 }
 
 void CLevel::DoDraw(brio::graphics::CRenderer& renderer) {
-    if (GetLevelOptions().GetShowShadows()) {
+    if (CGameOptions::Instance().GetShowShadows()) {
         if (!m_OnlyBoardShadow) {
             for (CRenderable* entry : m_RenderList) entry->DrawShadow(renderer);
         } else if (m_Board) {

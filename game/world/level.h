@@ -48,7 +48,7 @@ class CObjectGroup;
 class CPointLight;
 class CSpecialObject;
 class CTriggerObject;
-class ILevelPlayer;
+class CPlayer;
 
 /// The start text's first line: the one integer placeholder of the translated format filled in
 /// ("%%" then reads "%"); a text with another placeholder, or more or none, stays as it is.
@@ -100,7 +100,7 @@ public:
 
     /// gameWindow and player are not owned and may be null (a level without a game window skips
     /// what it would ask of it).
-    CLevel(CGameWindow* gameWindow, ILevelPlayer* player, bool testPlay);
+    CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay);
     ~CLevel() override;
 
     /// Empties the level: every list, the board, the groups, the level's effects, its script state
@@ -170,7 +170,7 @@ public:
     int GetMinBricksForWarp() const { return m_MinBricksForWarp; }
     void SetMinBricksForWarp(int count) { m_MinBricksForWarp = count; }
     CGameWindow* GetGameWindow() const { return m_GameWindow; }
-    ILevelPlayer* GetPlayer() const { return m_Player; }
+    CPlayer* GetPlayer() const { return m_Player; }
     bool IsTestPlay() const { return m_TestPlay; }
     const std::wstring& GetName() const { return m_Name; }
     void SetName(const std::wstring& name) { m_Name = name; }
@@ -234,12 +234,17 @@ private:
     void StageWait(float delay, bool withDifficultyMenu);
     void Win(bool warp);
     void RemoveDeadObjects();
+    template <class List, class Pick>
+    void RemoveWhere(List& list, Pick pick);
+    /// At the back of the list, into the render list, the level set.
+    template <class List>
+    void Append(List& list, const typename List::value_type& object);
     void RemoveFromBrickGroups(const CBrick* brick);
     void SetElapsed(float ms);
     float GetElapsed() const;
     bool IsLastLevel() const;
 
-    ILevelPlayer* m_Player;
+    CPlayer* m_Player;
     std::unique_ptr<brio::lua::CLua> m_Lua;
     CBackground m_Background;
     std::int32_t m_Stage = StageStartNewLevel;

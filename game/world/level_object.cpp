@@ -1,6 +1,6 @@
 #include "game/world/level_object.h"
 
-#include "game/app/level_options.h"
+#include "game/player/game_options.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
 #include "game/world/trigger_object.h"
@@ -19,7 +19,7 @@ void CLevelObject::CastShadow(brio::graphics::CRenderer& renderer, brio::graphic
 
 void CLevelObject::ApplyLights(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
                                const brio::misc::Matrix<float>& placement, float coefficient) {
-    if (!m_Level || !GetLevelOptions().GetLight()) return;
+    if (!m_Level || !CGameOptions::Instance().GetLight()) return;
     brio::graphics::Color sum(0, 0, 0, 0);
     m_Level->GetDirectionalLight().Apply(renderer, image, placement, coefficient, &sum);
     for (const CLevel::LightPtr& light : m_Level->GetLights()) light->Apply(renderer, image, placement, coefficient, &sum);

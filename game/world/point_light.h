@@ -37,8 +37,9 @@ public:
     /// The level's per-frame step: the animation, then the effects.
     virtual void UpdateFrame();
 
-    /// Never makes a key state of its own (its states come with its level record).
-    std::unique_ptr<CAnimatedObjectState> CreateState() override { return nullptr; }
+    /// False: a point light takes no key state of its own (its states come with its level record).
+    bool AddKeyState(float /*time*/) override { return false; }
+    std::unique_ptr<CAnimatedObjectState> CreateState() override { return std::make_unique<CPointLightState>(); }
     bool ApplyState(const CAnimatedObjectState* from, const CAnimatedObjectState* to, float k) override;
 
     void Apply(brio::graphics::CRenderer& renderer, const brio::graphics::CImage& image,

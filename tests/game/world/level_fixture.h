@@ -1,0 +1,113 @@
+// A level under test: the game's named timers on the test's hand-driven clock, a recording game
+// window and player, and level-object doubles that count what the level asks of them.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/timer.h"
+#include "engine/graphics/image.h"
+#include "game/app/game_window.h"
+#include "game/physics/physics_manager.h"
+#include "game/player/player.h"
+#include "game/world/ball.h"
+#include "game/world/board.h"
+#include "game/world/bonus.h"
+#include "game/world/brick.h"
+#include "game/world/level.h"
+#include "game/world/script_thread_manager.h"
+#include "tests/game/world/game_fixture.h"
+
+namespace tarn::test {
+
+class FakeGameWindow : public CGameWindow {
+public:
+    void PlayFinalEffect() override { ++finalEffects; }
+    void StartFadeOut() override {
+        ++fadeOuts;
+        m_FadeState = FadeOutRequested;
+    }
+    void ShowDifficultyMenu() override { ++difficultyMenus; }
+    void SetFadeState(std::int32_t state) { m_FadeState = state; }
+    int GetCampaignLevelCount() const override { return levelCount; }
+
+    int finalEffects = 0;
+    int fadeOuts = 0;
+    int difficultyMenus = 0;
+    int levelCount = 10;
+};
+
+/// A brick whose hit feedback runs until `ready` is set; counts its ends and steps.
+class FakeBrick : public CBrick {
+public:
+    explicit FakeBrick(bool needed = true) { SetFlags(needed ? 0 : FlagNotNeedToWin); }
+    void UpdateFrame() override {
+        ++updates;
+        if (onUpdate) onUpdate(*this);
+        CBrick::UpdateFrame();
+    }
+    bool IsReadyToDestroy() const override { return ready; }
+    void Destroy() override { ++destroyed; }
+
+    bool ready = true;
+    int destroyed = 0;
+    int updates = 0;
+    std::function<void(FakeBrick&)> onUpdate;
+};
+
+class FakeBall : public CBall {
+public:
+    void StopParticleEmission(bool stop) override { stops += stop ? 1 : 0; }
+    void OnRemove() override { ++removed; }
+    int stops = 0;
+    int removed = 0;
+};
+
+class FakeBonus : public CBonus {
+public:
+    void OnRemove() override { ++removed; }
+    void OnAddedToLevel() override { ++added; }
+    int removed = 0;
+    int added = 0;
+};
+
+class LevelFixture : public GameFixture {
+protected:
+    LevelFixture() : GameFixture(L"game") {
+        brio::graphics::CImage::SetTimeManager(&m_Time);
+        m_Time.AttachTimer(L"background_timer");
+        m_Time.AttachTimer(L"level_object_animation_timer");
+        m_Time.AttachTimer(L"animation_timer");
+        physics::CPhysicsManager::Instance().Release();
+    }
+    ~LevelFixture() override {
+        m_Level.reset();
+        physics::CPhysicsManager::Instance().Release();
+        brio::graphics::CImage::SetTimeManager(nullptr);
+    }
+
+    /// A level of the fake window and player, made after the settings the test loaded.
+    CLevel& MakeLevel(bool testPlay = false, bool withWindow = true) {
+        m_Level = std::make_unique<CLevel>(withWindow ? &m_Window : nullptr, &m_Player, testPlay);
+        return *m_Level;
+    }
+    /// Settings with the finishing effects on and the given delays.
+    void LoadFinishSettings() {
+        LoadSettings(R"(<?xml version="1.0"?><settings enable_finish_level_effect="true"/>)");
+        LoadSettings(R"(<?xml version="1.0"?><Constants><level><finish_level_effect ball_stop_delay="1000"
+            final_effect_main_delay="5000" final_effect_main_camp_delay="9000"/><finish_info win_text="won %i"
+            win_score="500" warp_text="warp"/><difficulty_dialog after_level_number="3"/></level></Constants>)");
+    }
+    void Frames(int count, double ms = 0) {
+        for (int i = 0; i < count; ++i) {
+            Advance(ms);
+            m_Level->Update();
+        }
+    }
+
+    CPlayer m_Player{nullptr};
+    FakeGameWindow m_Window;
+    std::unique_ptr<CLevel> m_Level;
+};
+
+}  // namespace tarn::test
