@@ -19,6 +19,12 @@ Node* AddTopNode(CTreeWidget& tree, const graphics::CImage& icon, const std::wst
                  int userData) {
     return tree.AddNode(icon, text, nullptr, userType, userData);
 }
+// The row of the node found is written into the rectangle.
+Node* FindNodeByPos(CTreeWidget& tree, const misc::Vector<float>& point, misc::Rect<float>& row) {
+    Node* node = nullptr;
+    tree.FindNodeByPos(point, node, row);
+    return node;
+}
 Node* FindNodeByUserData(CTreeWidget& tree, int userData) {
     return tree.FindNodeByUserData(userData);
 }
@@ -92,6 +98,7 @@ void DeclareTreeWidget(ci::DeclaratedNamespace& gui) {
         .DeclareMethod("UpdateNodes", &W::UpdateNodes)
         .DeclareMethod("Clear", &W::Clear)
         .DeclareMethod("ScrollToNode", &W::ScrollToNode)
+        .DeclareMethod("FindNodeByPos", &FindNodeByPos)
         .DeclareMethod("FindNodeByUserData", &FindNodeByUserData)
         .DeclareMethod("GetFirstNode", static_cast<Node* (W::*)()>(&W::GetFirstNode))
         .DeclareMethod("GetFirstNode", static_cast<const Node* (W::*)() const>(&W::GetFirstNode))

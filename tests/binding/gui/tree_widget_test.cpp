@@ -40,6 +40,14 @@ TEST_F(TreeBindingTest, NodesWalkAndCarryTheirData) {
     EXPECT_EQ(Eval("tree.FindNodeByUserData(-5).GetText()"), "renamed");
 }
 
+TEST_F(TreeBindingTest, FindNodeByPosWritesTheRowOfTheNodeFound) {
+    ASSERT_EQ(Run("tree.SetSize(200, 200) tree.UpdateNodes() row = brio.misc.FloatRect(7, 7, 7, 7)"), "");
+    EXPECT_EQ(Eval("tree.FindNodeByPos(brio.misc.FloatVector(5, 1), row).GetText()"), "group");
+    EXPECT_EQ(Eval("row.Y"), "0");
+    EXPECT_EQ(Eval("row.Height > 0"), "true");
+    EXPECT_EQ(Eval("tree.FindNodeByPos(brio.misc.FloatVector(5, 190), row)"), "nil");
+}
+
 TEST_F(TreeBindingTest, NodeAndMoveEdgeCases) {
     EXPECT_EQ(Eval("tree.AddNode(img, 'child', leaf, 0, 0)"), "nil");
     EXPECT_EQ(Eval("tree.MoveNode(other, group, leaf)"), "true");
