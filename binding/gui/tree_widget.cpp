@@ -1,14 +1,46 @@
 #include "binding/gui/tree_widget.h"
 
+#include "binding/corvid/call_lua_function.h"
 #include "binding/gui/gui_classes.h"
+#include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/tree_widget.h"
+#include "engine/lua/lua.h"
 
 namespace brio::gui::binding {
 
 namespace {
 
 using Node = CTreeWidget::CNode;
+
+/// Answers the tree's events with the script function of that dotted name, called with the tree, the
+/// event number, the node and the other node (or nil). The state is held weakly: once it is gone the
+/// handler answers false and calls nothing.
+class LuaTreeEventHandler {
+public:
+    LuaTreeEventHandler(lua::CLua& lua, const char* name) : m_Lua(&lua), m_Alive(lua), m_Name(name) {}
+
+    bool operator()(CTreeWidget& tree, const CTreeWidget::Events event, Node& node, Node* other) const {
+        if (!m_Alive) {
+            lua::GetLog().LogFormat(core::Error, "tree event handler %s: its script state is gone",
+                                    m_Name.c_str());
+            return false;
+        }
+        return corvid::CallLuaFunction<bool>(m_Lua->GetLuaState(), m_Name, &tree, static_cast<int>(event),
+                                             &node, other);
+    }
+
+private:
+    lua::CLua* m_Lua;
+    misc::CWeakRef m_Alive;
+    std::string m_Name;
+};
+
+// A nil name leaves the tree without a handler.
+void SetEventHandler(CTreeWidget& tree, lua::CLua& lua, const char* name) {
+    tree.SetEventHandler(name ? CTreeWidget::EventHandler(LuaTreeEventHandler(lua, name))
+                              : CTreeWidget::EventHandler());
+}
 
 // User data reach scripts as numbers.
 Node* AddNodeUnder(CTreeWidget& tree, const graphics::CImage& icon, const std::wstring& text, Node* parent,
@@ -91,6 +123,7 @@ void DeclareTreeWidget(ci::DeclaratedNamespace& gui) {
         .AddEnumConstant("EventIconClicked", W::EventIconClicked)
         .AddEnumConstant("EventTextDoubleClick", W::EventTextDoubleClick)
         .AddEnumConstant("EventOnNodeSelection", W::EventOnNodeSelection)
+        .DeclareMethod("SetEventHandler", &SetEventHandler)
         .DeclareMethod("AddNode", &AddNodeUnder)
         .DeclareMethod("AddNode", &AddTopNode)
         .DeclareMethod("MoveNode", &W::MoveNode)

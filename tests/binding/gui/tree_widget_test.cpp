@@ -58,5 +58,62 @@ TEST_F(TreeBindingTest, NodeAndMoveEdgeCases) {
     EXPECT_EQ(Eval("tree.GetFirstNode()"), "nil");
 }
 
+class TreeHandlerTest : public TreeBindingTest {
+protected:
+    TreeHandlerTest() {
+        corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr>(m_Lua.GetLuaState(), &m_Lua, &m_Lua);
+        lua_setglobal(m_Lua.GetLuaState(), "state");
+        EXPECT_EQ(Run(R"(
+            app = {tree = {calls = ''}}
+            function app.tree.OnEvent(t, event, node, other)
+                app.tree.calls = app.tree.calls .. event .. ' ' .. tostring(node.GetText()) .. ' ' ..
+                                 (other and tostring(other.GetText()) or 'nil') .. ';'
+                if event == t.EventCheckNodeParent then return answer end
+                return true
+            end
+            tree.SetEventHandler(state, 'app.tree.OnEvent')
+        )"),
+                  "");
+    }
+};
+
+TEST_F(TreeHandlerTest, AnswersConvertAsBooleans) {
+    struct Answer {
+        const char* value;
+        const char* moved;
+        const char* report;
+    };
+    const Answer answers[] = {
+        {"0.5", "false", ""},
+        {"-1", "true", ""},
+        {"true", "true", ""},
+        {"'yes'", "false", "CallLuaFunction: return value can't be converted to desired type."},
+    };
+    for (const Answer& a : answers) {
+        ASSERT_EQ(Run(std::string("answer = ") + a.value), "");
+        EXPECT_EQ(Run("moved = tree.MoveNode(other, group, nil)"), a.report) << a.value;
+        EXPECT_EQ(Eval("moved"), a.moved) << a.value;
+        ASSERT_EQ(Run("answer = true tree.MoveNode(other, nil, group)"), "");
+    }
+}
+
+TEST_F(TreeHandlerTest, CallsComeInOrderAndANilNameRemovesTheHandler) {
+    ASSERT_EQ(Run("answer = true app.tree.calls = '' tree.MoveNode(other, group, leaf)"), "");
+    // The former parent of a top-level node is the hidden root, whose text is empty.
+    EXPECT_EQ(Eval("app.tree.calls"), "3 other group;1 other ;");
+    ASSERT_EQ(Run("app.tree.calls = '' tree.SetEventHandler(state, nil) tree.MoveNode(other, nil, nil)"), "");
+    EXPECT_EQ(Eval("app.tree.calls"), "");
+}
+
+TEST_F(TreeHandlerTest, AHandlerOfAGoneStateAnswersFalse) {
+    auto* other = new lua::CLua(L"", false);
+    lua::RegisterEngineBindings(*other);
+    corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr>(m_Lua.GetLuaState(), &m_Lua, other);
+    lua_setglobal(m_Lua.GetLuaState(), "gone");
+    ASSERT_EQ(Run("tree.SetEventHandler(gone, 'app.tree.OnEvent') gone = nil"), "");
+    delete other;
+    EXPECT_EQ(Eval("tree.MoveNode(other, group, nil)"), "false");
+}
+
 }  // namespace
 }  // namespace brio::gui::test
