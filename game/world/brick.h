@@ -2,6 +2,7 @@
 // forwarders; hits, scripts, templates and drawing come with the brick's own work).
 #pragma once
 
+#include "engine/graphics/color.h"
 #include "game/physics/physics_body.h"
 #include "game/world/level_object.h"
 
@@ -27,6 +28,14 @@ public:
     }
     void AddContinuousForce(const brio::misc::Vector<float>& force) { AddContinuousForceAtPos(force, {0, 0}); }
 
+    // The least placement and colour a group moves bricks by; the brick's own work completes them.
+    void SetPos(float x, float y) { m_Body.SetPos(x, y); }
+    /// Radians.
+    void SetRotationAngle(float angle);
+    float GetAngle() const;
+    const brio::graphics::Color& GetColor() const { return m_Color; }
+    void SetColor(const brio::graphics::Color& color) { m_Color = color; }
+
     std::uint32_t GetFlags() const { return m_Flags; }
     void SetFlags(std::uint32_t flags) { m_Flags = flags; }
     /// The level's per-frame step: the animation, then the effects.
@@ -39,6 +48,7 @@ public:
 private:
     physics::CPhysicsBody m_Body;
     std::uint32_t m_Flags = 0;
+    brio::graphics::Color m_Color{255, 255, 255, 255};
 };
 
 }  // namespace tarn

@@ -1,4 +1,6 @@
 // Type keys and construction of the level-object kinds declared so far.
+#include <cmath>
+
 #include "engine/core/application.h"
 #include "engine/core/settings_group.h"
 #include "game/world/ball.h"
@@ -18,6 +20,17 @@ const TypeId CBonus::ClassTypeId{"CBonus", ReportRole::Bonus};
 const TypeId CLevelImage::ClassTypeId{"CLevelImage", ReportRole::None};
 const TypeId CPointLight::ClassTypeId{"CPointLight", ReportRole::None};
 const TypeId CObjectGroup::ClassTypeId{"CObjectGroup", ReportRole::None};
+
+void CBrick::SetRotationAngle(float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    m_Body.SetOrientation(brio::misc::Matrix<float>(c, s, 0, -s, c, 0, 0, 0, 1));
+}
+
+float CBrick::GetAngle() const {
+    const brio::misc::Matrix<float> m = m_Body.GetTransform();
+    return -std::atan2(m.m[1][0], m.m[1][1]);
+}
 
 namespace {
 
