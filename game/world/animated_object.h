@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "engine/graphics/color.h"
 #include "game/world/animation.h"
 #include "game/world/path.h"
 
@@ -91,5 +92,8 @@ private:
 
 /// "one", "loop", "pingpong", "inverse" for the behaviours 0 to 3.
 const wchar_t* AnimationBehaviorName(int behavior);
+
+/// Each channel from + k * (to - from), truncated toward zero and clamped to 0..255.
+brio::graphics::Color LerpColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k);
 
 }  // namespace tarn

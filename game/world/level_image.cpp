@@ -11,14 +11,6 @@ namespace tarn {
 using brio::graphics::Color;
 using brio::misc::Vector;
 
-namespace {
-
-int LerpChannel(int a, int b, float k) {
-    return std::clamp(static_cast<int>(static_cast<float>(a) + static_cast<float>(b - a) * k), 0, 255);
-}
-
-}  // namespace
-
 CLevelImage::CLevelImage(CLevel* level) : CLevelObject(level), CAnimatedObject(nullptr) { UpdateMatrix(); }
 
 Vector<float> CLevelImage::GetPos() const { return {m_Image.GetRect().x, m_Image.GetRect().y}; }
@@ -87,9 +79,7 @@ bool CLevelImage::ApplyState(const CAnimatedObjectState* from, const CAnimatedOb
     }
     SetPos(pos.x, pos.y);
     SetAngle(a->GetAngle() + (b->GetAngle() - a->GetAngle()) * k);
-    const Color &ca = a->GetColor(), &cb = b->GetColor();
-    SetColor(Color(LerpChannel(ca.r, cb.r, k), LerpChannel(ca.g, cb.g, k), LerpChannel(ca.b, cb.b, k),
-                   LerpChannel(ca.a, cb.a, k)));
+    SetColor(LerpColor(a->GetColor(), b->GetColor(), k));
     return true;
 }
 

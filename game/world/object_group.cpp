@@ -18,10 +18,6 @@ using brio::misc::Vector;
 
 namespace {
 
-int LerpChannel(int a, int b, float k) {
-    return std::clamp(static_cast<int>(static_cast<float>(a) + static_cast<float>(b - a) * k), 0, 255);
-}
-
 Vector<float> Turn(const Vector<float>& v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -114,9 +110,7 @@ bool CObjectGroup::ApplyState(const CAnimatedObjectState* from, const CAnimatedO
             m_Pos = a->GetPosition() + (b->GetPosition() - a->GetPosition()) * k;
         }
         m_Angle = a->GetAngle() + (b->GetAngle() - a->GetAngle()) * k;
-        const Color &ca = a->GetColor(), &cb = b->GetColor();
-        m_Color = Color(LerpChannel(ca.r, cb.r, k), LerpChannel(ca.g, cb.g, k), LerpChannel(ca.b, cb.b, k),
-                        LerpChannel(ca.a, cb.a, k));
+        m_Color = LerpColor(a->GetColor(), b->GetColor(), k);
     }
     PlaceAll(m_Lights, [](CPointLight& light, const Vector<float>& pos, float, const Color& color) {
         light.SetPos(pos.x, pos.y);
