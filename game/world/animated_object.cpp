@@ -15,6 +15,17 @@ const wchar_t* const BehaviorNames[] = {L"one", L"loop", L"pingpong", L"inverse"
 
 }  // namespace
 
+brio::misc::Vector<float> CAnimatedObject::KeyPosition(const CAnimatedObjectState& from,
+                                                       const brio::misc::Vector<float>& fromPos,
+                                                       const CAnimatedObjectState* to,
+                                                       const brio::misc::Vector<float>& toPos, float k) {
+    CPath* path = m_Snap && m_Path && m_Path->GetPointCount() > 0 ? m_Path : nullptr;
+    if (!to || k == 0) return path ? path->GetPoint(from.GetPathPosition()) : fromPos;
+    if (!path) return fromPos + (toPos - fromPos) * k;
+    m_PathPosition = path->Interpolate(from.GetPathPosition(), to->GetPathPosition(), k);
+    return path->GetPoint(m_PathPosition);
+}
+
 brio::graphics::Color LerpColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k) {
     const auto channel = [k](int a, int b) {
         return std::clamp(static_cast<int>(static_cast<float>(a) + static_cast<float>(b - a) * k), 0, 255);

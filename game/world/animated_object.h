@@ -79,6 +79,13 @@ public:
     void SetPathPosition(const PathPosition& position) { m_PathPosition = position; }
     brio::core::CTimer* GetAnimationTimer() const { return m_Timer; }
 
+    /// The position k of the way between key states at fromPos and toPos: when the object snaps to a
+    /// path with points, the path's point (interpolated path positions become the object's), else
+    /// along the line. Without to, or with k 0, from's own position or path point.
+    brio::misc::Vector<float> KeyPosition(const CAnimatedObjectState& from, const brio::misc::Vector<float>& fromPos,
+                                          const CAnimatedObjectState* to, const brio::misc::Vector<float>& toPos,
+                                          float k);
+
 private:
     static constexpr float NoAppliedTime = -1.0f;
 

@@ -58,26 +58,16 @@ bool CLevelImage::ApplyState(const CAnimatedObjectState* from, const CAnimatedOb
     const auto* a = dynamic_cast<const le::CControlState*>(from);
     const auto* b = dynamic_cast<const le::CControlState*>(to);
     if (!a) return true;
-    CPath* path = IsSnap() ? GetPath() : nullptr;
-    if (path && path->GetPointCount() == 0) path = nullptr;
+    const Vector<float> pos = KeyPosition(*a, a->GetPosition(), b, b ? b->GetPosition() : Vector<float>(), k);
+    SetPos(pos.x, pos.y);
     if (!b || k == 0) {
         SetSize(a->GetSize().x, a->GetSize().y);
-        const Vector<float> pos = path ? path->GetPoint(a->GetPathPosition()) : a->GetPosition();
-        SetPos(pos.x, pos.y);
         SetAngle(a->GetAngle());
         SetColor(a->GetColor());
         return true;
     }
     const Vector<float> size = a->GetSize() + (b->GetSize() - a->GetSize()) * k;
     SetSize(size.x, size.y);
-    Vector<float> pos;
-    if (path) {
-        SetPathPosition(path->Interpolate(a->GetPathPosition(), b->GetPathPosition(), k));
-        pos = path->GetPoint(GetPathPosition());
-    } else {
-        pos = a->GetPosition() + (b->GetPosition() - a->GetPosition()) * k;
-    }
-    SetPos(pos.x, pos.y);
     SetAngle(a->GetAngle() + (b->GetAngle() - a->GetAngle()) * k);
     SetColor(LerpColor(a->GetColor(), b->GetColor(), k));
     return true;

@@ -97,18 +97,10 @@ bool CObjectGroup::ApplyState(const CAnimatedObjectState* from, const CAnimatedO
     const auto* a = dynamic_cast<const le::CControlState*>(from);
     const auto* b = dynamic_cast<const le::CControlState*>(to);
     if (!a) return true;
-    CPath* path = IsSnap() ? GetPath() : nullptr;
-    if (path && path->GetPointCount() == 0) path = nullptr;
+    m_Pos = KeyPosition(*a, a->GetPosition(), b, b ? b->GetPosition() : Vector<float>(), k);
     if (!b || k == 0) {
         m_Angle = a->GetAngle();
-        m_Pos = path ? path->GetPoint(a->GetPathPosition()) : a->GetPosition();
     } else {
-        if (path) {
-            SetPathPosition(path->Interpolate(a->GetPathPosition(), b->GetPathPosition(), k));
-            m_Pos = path->GetPoint(GetPathPosition());
-        } else {
-            m_Pos = a->GetPosition() + (b->GetPosition() - a->GetPosition()) * k;
-        }
         m_Angle = a->GetAngle() + (b->GetAngle() - a->GetAngle()) * k;
         m_Color = LerpColor(a->GetColor(), b->GetColor(), k);
     }
