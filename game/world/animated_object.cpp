@@ -26,7 +26,7 @@ brio::misc::Vector<float> CAnimatedObject::KeyPosition(const CAnimatedObjectStat
     return path->GetPoint(m_PathPosition);
 }
 
-brio::graphics::Color LerpColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k) {
+brio::graphics::Color LerpKeyColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k) {
     const auto channel = [k](int a, int b) {
         return std::clamp(static_cast<int>(static_cast<float>(a) + static_cast<float>(b - a) * k), 0, 255);
     };

@@ -101,6 +101,6 @@ private:
 const wchar_t* AnimationBehaviorName(int behavior);
 
 /// Each channel from + k * (to - from), truncated toward zero and clamped to 0..255.
-brio::graphics::Color LerpColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k);
+brio::graphics::Color LerpKeyColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k);
 
 }  // namespace tarn

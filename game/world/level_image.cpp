@@ -69,7 +69,7 @@ bool CLevelImage::ApplyState(const CAnimatedObjectState* from, const CAnimatedOb
     const Vector<float> size = a->GetSize() + (b->GetSize() - a->GetSize()) * k;
     SetSize(size.x, size.y);
     SetAngle(a->GetAngle() + (b->GetAngle() - a->GetAngle()) * k);
-    SetColor(LerpColor(a->GetColor(), b->GetColor(), k));
+    SetColor(LerpKeyColor(a->GetColor(), b->GetColor(), k));
     return true;
 }
 

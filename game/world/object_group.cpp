@@ -102,7 +102,7 @@ bool CObjectGroup::ApplyState(const CAnimatedObjectState* from, const CAnimatedO
         m_Angle = a->GetAngle();
     } else {
         m_Angle = a->GetAngle() + (b->GetAngle() - a->GetAngle()) * k;
-        m_Color = LerpColor(a->GetColor(), b->GetColor(), k);
+        m_Color = LerpKeyColor(a->GetColor(), b->GetColor(), k);
     }
     PlaceAll(m_Lights, [](CPointLight& light, const Vector<float>& pos, float, const Color& color) {
         light.SetPos(pos.x, pos.y);

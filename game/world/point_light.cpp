@@ -45,7 +45,7 @@ bool CPointLight::ApplyState(const CAnimatedObjectState* from, const CAnimatedOb
     } else {
         m_Position = a->position + (b->position - a->position) * k;
     }
-    m_Color = LerpColor(a->color, b->color, k);
+    m_Color = LerpKeyColor(a->color, b->color, k);
     return true;
 }
 
