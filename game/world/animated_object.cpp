@@ -1,5 +1,6 @@
 #include "game/world/animated_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animated_object.h"
@@ -13,6 +14,24 @@ namespace {
 const wchar_t* const BehaviorNames[] = {L"one", L"loop", L"pingpong", L"inverse"};
 
 }  // namespace
+
+brio::misc::Vector<float> CAnimatedObject::KeyPosition(const CAnimatedObjectState& from,
+                                                       const brio::misc::Vector<float>& fromPos,
+                                                       const CAnimatedObjectState* to,
+                                                       const brio::misc::Vector<float>& toPos, float k) {
+    CPath* path = m_Snap && m_Path && m_Path->GetPointCount() > 0 ? m_Path : nullptr;
+    if (!to || k == 0) return path ? path->GetPoint(from.GetPathPosition()) : fromPos;
+    if (!path) return fromPos + (toPos - fromPos) * k;
+    m_PathPosition = path->Interpolate(from.GetPathPosition(), to->GetPathPosition(), k);
+    return path->GetPoint(m_PathPosition);
+}
+
+brio::graphics::Color LerpKeyColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k) {
+    const auto channel = [k](int a, int b) {
+        return std::clamp(static_cast<int>(static_cast<float>(a) + static_cast<float>(b - a) * k), 0, 255);
+    };
+    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
+}
 
 const wchar_t* AnimationBehaviorName(int behavior) {
     return behavior >= AnimOne && behavior <= AnimInverse ? BehaviorNames[behavior] : BehaviorNames[AnimOne];

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "engine/graphics/color.h"
 #include "game/world/animation.h"
 #include "game/world/path.h"
 
@@ -78,6 +79,13 @@ public:
     void SetPathPosition(const PathPosition& position) { m_PathPosition = position; }
     brio::core::CTimer* GetAnimationTimer() const { return m_Timer; }
 
+    /// The position k of the way between key states at fromPos and toPos: when the object snaps to a
+    /// path with points, the path's point (interpolated path positions become the object's), else
+    /// along the line. Without to, or with k 0, from's own position or path point.
+    brio::misc::Vector<float> KeyPosition(const CAnimatedObjectState& from, const brio::misc::Vector<float>& fromPos,
+                                          const CAnimatedObjectState* to, const brio::misc::Vector<float>& toPos,
+                                          float k);
+
 private:
     static constexpr float NoAppliedTime = -1.0f;
 
@@ -91,5 +99,8 @@ private:
 
 /// "one", "loop", "pingpong", "inverse" for the behaviours 0 to 3.
 const wchar_t* AnimationBehaviorName(int behavior);
+
+/// Each channel from + k * (to - from), truncated toward zero and clamped to 0..255.
+brio::graphics::Color LerpKeyColor(const brio::graphics::Color& from, const brio::graphics::Color& to, float k);
 
 }  // namespace tarn

@@ -14,14 +14,6 @@ namespace tarn {
 using brio::graphics::Color;
 using brio::misc::Vector;
 
-namespace {
-
-int LerpChannel(int a, int b, float k) {
-    return std::clamp(static_cast<int>(static_cast<float>(a) + static_cast<float>(b - a) * k), 0, 255);
-}
-
-}  // namespace
-
 CPointLight::CPointLight(CLevel* level) : CLevelObject(level), CAnimatedObject(FindGameTimer(L"animation_timer")) {
     m_RenderLayer = RenderLayer;
 }
@@ -53,8 +45,7 @@ bool CPointLight::ApplyState(const CAnimatedObjectState* from, const CAnimatedOb
     } else {
         m_Position = a->position + (b->position - a->position) * k;
     }
-    m_Color = Color(LerpChannel(a->color.r, b->color.r, k), LerpChannel(a->color.g, b->color.g, k),
-                    LerpChannel(a->color.b, b->color.b, k), LerpChannel(a->color.a, b->color.a, k));
+    m_Color = LerpKeyColor(a->color, b->color, k);
     return true;
 }
 

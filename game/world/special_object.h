@@ -12,6 +12,10 @@ public:
     brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
     /// The level's per-frame step of the kind.
     virtual void UpdateFrame() { Update(); }
+    // The least placement a group moves special objects by; the kinds that turn override the angle.
+    virtual float GetAngle() const { return 0; }
+    virtual void SetPosition(float x, float y) { m_Body.SetPos(x, y); }
+    virtual void SetAngle(float /*angle*/) {}
 };
 
 }  // namespace tarn
