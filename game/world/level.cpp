@@ -542,11 +542,11 @@ void CLevel::OnMouseDown(const brio::misc::Vector<float>& position, int button) 
         if (m_StartText && m_StartText->GetState() != CShowText::Hiding) m_StartText->Hide();
     }
     m_Clicked = true;
-    if (m_Stage <= StageStopBalls && button == 0 && m_Board) m_Board->OnMouseDown(position);
+    if (m_Stage <= StageStopBalls && button == 0 && m_Board) m_Board->OnButtonDown(position);
 }
 
 void CLevel::OnMouseUp(const brio::misc::Vector<float>& position, int button) {
-    if (button == 0 && m_Board) m_Board->OnMouseUp(position);
+    if (button == 0 && m_Board) m_Board->OnButtonUp(position);
 }
 
 // ---- drawing ----

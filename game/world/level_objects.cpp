@@ -47,12 +47,6 @@ CBrick::CBrick(CLevel* level) : CLevelObject(level), m_Body(this) {
     m_Body.SetGroup(physics::GroupBricks);
 }
 
-CBoard::CBoard(CLevel* level) : CLevelObject(level), m_Body(this) {
-    m_Body.CreateShape(physics::ShapeBox, {50, 50});
-    m_Body.RaiseFlag(physics::FlagTrigger);
-    m_Body.SetGroup(physics::GroupBoard);
-}
-
 CBonus::CBonus(CLevel* level) : CLevelObject(level), m_Body(this) {
     m_Body.CreateShape(physics::ShapeSphere, {20, 20});
     m_Body.SetGroup(physics::GroupBonuses);
