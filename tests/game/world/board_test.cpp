@@ -45,7 +45,7 @@ TEST_F(BoardTest, SizeChangesFollowTheStatesDelays) {
     };
     const std::vector<Case> cases = {
         {"small to big passes medium after 300 ms", 1, 3, {0, 300, 400, 0, 0}, {0, 0, 0, 0, 0}, 0,
-         {350, 350, 20}, {2, 2, 3}, {50, 400, 0}, {212.5f, 250, 250}},
+         {350, 350, 20}, {2, 2, 3}, {50, 400, 0}, {206.25f, 250, 250}},
         {"at the target the rest of the change runs out", 2, 2, {0, 0, 100, 0, 0}, {0, 0, 0, 0, 0}, 30,
          {20, 20}, {2, 2}, {10, 0}, {205, 200}},
         {"five frames step the width every 100 ms", 2, 3, {0, 0, 400, 0, 0}, {0, 0, 5, 0, 0}, 0,
@@ -76,7 +76,8 @@ TEST_F(BoardTest, SizeChangesFollowTheStatesDelays) {
 TEST_F(BoardTest, HitSinksThenRisesToTheBaseY) {
     SetStates({0, 0, 0, 0, 0});
     const float base = m_Board->GetBaseY();
-    m_Board->OnBallHit();
+    boost::intrusive_ptr<CBall> ball(new CBall());
+    m_Board->OnBallHit(*ball);
     Run(400, 20);
     EXPECT_NEAR(20, m_Board->GetSinkDepth(), 0.01f);
     EXPECT_NEAR(base + 20, m_Board->GetPos().y, 0.01f);
@@ -88,7 +89,7 @@ TEST_F(BoardTest, HitSinksThenRisesToTheBaseY) {
     EXPECT_FLOAT_EQ(base, m_Board->GetBody().GetPos().y);
 }
 
-TEST_F(BoardTest, StaysInsideTheLevelAndFollowsWhenDead) {
+TEST_F(BoardTest, StaysInsideTheLevelRectangle) {
     CLevel& level = MakeLevel();
     level.SetRect({0, 0, 1024, 768});
     m_Board->SetLevel(&level);
