@@ -28,6 +28,17 @@ protected:
         for (float t = 0; t < ms - 0.0001f; t += step) m_Board->Advance(step);
     }
 
+    /// A board template of the given inner elements on the 4-pixel "white" side pictures, loaded.
+    void LoadTemplate(const std::string& inner, const std::string& size = "medium") {
+        LoadSettings(R"(<?xml version="1.0"?><Templates><board_template id="test" left_side_image="white"
+            left_side_image_top="white" right_side_image="white" right_side_image_top="white" size=")" +
+                     size + "\">" + inner + "</board_template></Templates>");
+        const brio::core::CSettingsGroup* group =
+            m_App.GetSettings().GetChildByAttributeRef(L"board_template", L"id", L"test", true);
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(m_Board->Load(*group));
+    }
+
     boost::intrusive_ptr<CBoard> m_Board;
 };
 
@@ -108,16 +119,9 @@ TEST_F(BoardTest, StaysInsideTheLevelRectangle) {
 TEST_F(BoardTest, LoadsItsTemplateAndIsNotDrawnWhenDead) {
     GlContent content;
     ASSERT_TRUE(content.Open());
-    LoadSettings(R"(<?xml version="1.0"?><Templates><board_template id="test" left_side_image="white"
-        left_side_image_top="white" right_side_image="white" right_side_image_top="white" size="giantish">
-        <offset_points common_offset_y="0.5"><point x="0" y="0.25"/><point x="1" y="0"/></offset_points>
+    LoadTemplate(R"(<offset_points common_offset_y="0.5"><point x="0" y="0.25"/><point x="1" y="0"/></offset_points>
         <states><state id="medium" image="white" image_top="white" width="20"/>
-        <state id="big" image="white" image_top="white" to_next_state_delay="250"/></states>
-        </board_template></Templates>)");
-    const brio::core::CSettingsGroup* group =
-        m_App.GetSettings().GetChildByAttributeRef(L"board_template", L"id", L"test", true);
-    ASSERT_NE(group, nullptr);
-    ASSERT_TRUE(m_Board->Load(*group));
+        <state id="big" image="white" image_top="white" to_next_state_delay="250"/></states>)", "giantish");
     EXPECT_EQ(2, m_Board->GetSizeIndex());  // an unknown size name
     EXPECT_FLOAT_EQ(20, m_Board->GetCurrentWidth());
     EXPECT_FLOAT_EQ(4, m_Board->GetState(3).width);  // the picture's own width
@@ -128,6 +132,7 @@ TEST_F(BoardTest, LoadsItsTemplateAndIsNotDrawnWhenDead) {
     ASSERT_EQ(2u, m_Board->GetOffsetPoints().size());
     EXPECT_FLOAT_EQ(30, m_Board->GetOffsetPoints()[0].y);
     EXPECT_FLOAT_EQ(4, m_Board->GetOffsetPoints()[1].x);
+    EXPECT_FLOAT_EQ(30, m_Board->GetSurfaceOffset(0.5f));  // two points: the first one's height
 
     m_Board->SetPos(60, 60);
     m_Board->Advance(0);
@@ -144,6 +149,20 @@ TEST_F(BoardTest, LoadsItsTemplateAndIsNotDrawnWhenDead) {
     EXPECT_EQ(0u, content.At(60, 42));
     EXPECT_EQ(1, m_Board->GetDrawCount());
     EXPECT_FLOAT_EQ(30, m_Board->GetBody().GetPos().x);
+}
+
+TEST_F(BoardTest, SurfaceOffsetFollowsTheEndsPoints) {
+    GlContent content;
+    ASSERT_TRUE(content.Open());
+    // Points at x 0, 2 and 4 on the 4-pixel left end, heights 4, 12 and 20 plus the common 2.
+    LoadTemplate(R"(<offset_points common_offset_y="0.05"><point x="0" y="0.05"/><point x="0.5" y="0.25"/>
+        <point x="1" y="0.45"/></offset_points><states><state id="medium" image="white" width="12"/></states>)");
+    const float total = 20;  // 12 + 4 + 4
+    const struct {
+        float h;  // from the left end
+        float expected;
+    } cases[] = {{0, 4}, {1, 8}, {2, 12}, {3, 16}, {5, 2}, {10, 2}, {15, 2}, {19, 8}, {20, 4}};
+    for (const auto& c : cases) EXPECT_NEAR(c.expected, m_Board->GetSurfaceOffset(c.h / total * 2 - 1), 0.001f) << c.h;
 }
 
 }  // namespace
