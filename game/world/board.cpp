@@ -11,6 +11,8 @@
 #include "engine/graphics/renderer.h"
 #include "game/effects/board_effect.h"
 #include "game/fx/sound_player.h"
+#include "game/level_data/campaign.h"
+#include "game/player/player.h"
 #include "game/physics/physics_manager.h"
 #include "game/world/ball.h"
 #include "game/world/game_timers.h"
@@ -311,6 +313,16 @@ void CBoard::DrawAll(brio::graphics::CRenderer& renderer, float x, float y, floa
     const float right = x + m_CurrentWidth / 2;
     DrawPicture(renderer, m_RightSide, right, lower, shadow);
     DrawPicture(renderer, m_RightSideTop, right, top, shadow);
+}
+
+const CSettingsGroup* FindPlayerTemplate(const CLevel* level, const std::wstring& element) {
+    const brio::core::CApplication* app = brio::core::GetApplication();
+    if (!app) return nullptr;
+    std::wstring id = L"standard";
+    if (const CPlayer* player = level ? level->GetPlayer() : nullptr; player && player->GetCampaign())
+        id = element == L"board_template" ? player->GetCampaign()->GetBoardTemplate()
+                                          : player->GetCampaign()->GetBallTemplate();
+    return app->GetSettings().GetChild(L"Templates").GetChildByAttributeRef(element, L"id", id, true);
 }
 
 void CBoard::MoveTo(const Vector<float>& mouse) {

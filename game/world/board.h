@@ -163,4 +163,8 @@ private:
     std::list<BoardEffectPtr> m_BoardEffects;
 };
 
+/// The "board_template" or "ball_template" element of Templates whose id the campaign of the level's
+/// player names ("standard" without a campaign); null when there is none.
+const brio::core::CSettingsGroup* FindPlayerTemplate(const CLevel* level, const std::wstring& element);
+
 }  // namespace tarn
