@@ -253,6 +253,8 @@ void CBoard::Advance(float dt) {
     m_Body.SetPos(m_Pos.x, m_Pos.y, true);
 
     AdvanceSink(dt);
+    const Vector<float> box = GetSize();
+    AdvanceSystems(dt, m_Pos.x, m_Pos.y, box.x, box.y, m_SinkDepth);
 }
 
 void CBoard::DoDraw(brio::graphics::CRenderer& renderer) {
@@ -263,6 +265,8 @@ void CBoard::DoDraw(brio::graphics::CRenderer& renderer) {
     renderer.PushState();
     renderer.SetColor(brio::graphics::Color(255, 255, 255, static_cast<int>(m_Alpha)));
     DrawPieces(renderer, m_Pos.x, m_Pos.y, m_SinkDepth);
+    DrawFlames(renderer);
+    DrawCentral(renderer);
 }
 
 void CBoard::DoDrawShadow(brio::graphics::CRenderer& renderer) {

@@ -15,6 +15,7 @@
 #include "engine/graphics/image.h"
 #include "game/effects/board_effect.h"
 #include "game/physics/physics_body.h"
+#include "game/world/board_particle_systems.h"
 #include "game/world/level_object.h"
 
 namespace brio::core {
@@ -24,7 +25,7 @@ class CTimer;
 
 namespace tarn {
 
-class CBoard : public CLevelObject {
+class CBoard : public CLevelObject, public CBoardParticleSystems {
 public:
     static const TypeId ClassTypeId;
     static constexpr std::int32_t RenderLayer = 205;
@@ -55,6 +56,9 @@ public:
 
     const TypeId& GetTypeId() const override { return ClassTypeId; }
     physics::CPhysicsBody& GetBody() { return m_Body; }
+    /// The effect owner's per-frame step; the flames' update takes the board's place and size.
+    using CEffectOwner::Update;
+    using CBoardParticleSystems::Update;
 
     /// Reads a board template: side pictures, offset points, the five states and the starting size.
     bool Load(const brio::core::CSettingsGroup& group);
