@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "binding/core/timer_class.h"
 #include "binding/corvid/corvid.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -23,22 +24,6 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "engine/sound/audio_manager.h"
-
-// Timers are destroyed through their time manager, never deleted directly.
-template <>
-inline int corvid::impl::CustomClass<brio::core::CTimer>::GcFunction(lua_State* L) {
-    UserdataRecord* record = ToRecord(L, 1);
-    if (!record || !record->owned || !record->object) return 0;
-    auto* object = static_cast<brio::core::CTimer*>(record->object);
-    record->object = nullptr;
-    record->owned = 0;
-    object->Destroy();
-    return 0;
-}
-template <>
-inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CTimer>::~ConcreteImplicitCreatedHolder() {
-    if (m_Object) m_Object->Destroy();
-}
 
 namespace brio::core {
 

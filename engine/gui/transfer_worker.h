@@ -38,6 +38,9 @@ public:
     void Announce(CWidget& client);
 
     int GetState() const { return m_State; }
+    /// True from a successful Begin until its job has returned.
+    bool IsBusy() const { return m_Busy; }
+    bool IsPaused() const { return m_Paused; }
     float GetProgress() const { return m_Progress; }
     bool IsAborted() const { return m_Abort; }
     /// The abort flag itself, for layers that poll it while they wait.

@@ -15,7 +15,10 @@
 #include "engine/gui/slider_widget.h"
 #include "engine/gui/tab_widget.h"
 #include "engine/gui/table_widget.h"
+#include "engine/gui/time_line_widget.h"
 #include "engine/gui/toolbar_widget.h"
+#include "engine/gui/transformation_widget.h"
+#include "engine/gui/tree_widget.h"
 
 namespace brio::gui {
 
@@ -46,12 +49,12 @@ const WidgetType BuiltInTypes[] = {
     {L"table_widget", &Create<CTableWidget>},
     {L"image_box_widget", &Create<CImageBoxWidget>},
     {L"radio_group_widget", &Create<CRadioButtonGroupWidget>},
-    {L"tree_widget", nullptr},
+    {L"tree_widget", &Create<CTreeWidget>},
     {L"progress_bar_widget", &Create<CProgressBarWidget>},
     {L"toolbar_widget", &Create<CToolbarWidget>},
     {L"lua_widget", &Create<CLuaWidget>},
-    {L"transformation_widget", nullptr},
-    {L"time_line_widget", nullptr},
+    {L"transformation_widget", &Create<CTransformationWidget>},
+    {L"time_line_widget", &Create<CTimeLineWidget>},
 };
 
 }  // namespace

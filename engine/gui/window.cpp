@@ -1,19 +1,43 @@
 #include "engine/gui/window.h"
 
 #include "engine/base/text_conversion.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/effect_factory.h"
 #include "engine/gui/gui_description.h"
 #include "engine/gui/gui_sound.h"
 #include "engine/gui/image_widget.h"
+#include "engine/gui/label_widget.h"
 #include "engine/gui/script_handler.h"
 #include "engine/lua/lua.h"
 
 namespace brio::gui {
 
-CWindow::CWindow() = default;
+namespace {
 
-CWindow::CWindow(const graphics::CImage& background, const std::wstring& id) : CBaseWindow(id) {
+/// The tip's label below the pointer, inside a margin of its back picture.
+const misc::Vector<float> ToolTipDrop(0.0f, 20.0f);
+constexpr float ToolTipMargin = 2.0f;
+
+/// The deepest widget under the point that carries a tool tip text, in the topmost child under it.
+CWidget* ToolTipWidgetAt(const CBaseWidget& parent, const misc::Vector<int>& point) {
+    for (const CBaseWidget::WidgetPtr& child : parent.GetChildren()) {
+        if (child->GetFlags() & (FlagHidden | FlagDead)) continue;
+        const misc::Vector<int> local = child->AdaptPos(point);
+        const misc::Vector<float>& size = child->GetSize();
+        if (local.x < 0 || local.y < 0 || local.x >= size.x || local.y >= size.y) continue;
+        if (CWidget* deeper = ToolTipWidgetAt(*child, local)) return deeper;
+        return child->GetToolTipText().empty() ? nullptr : child.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CWindow::CWindow() : m_ToolTip(new CLabelWidget()), m_ToolTipBack(new CImageWidget()) {}
+
+CWindow::CWindow(const graphics::CImage& background, const std::wstring& id)
+    : CBaseWindow(id), m_ToolTip(new CLabelWidget()), m_ToolTipBack(new CImageWidget()) {
     SetBackground(background);
 }
 
@@ -56,6 +80,14 @@ void CWindow::LoadWindowKeys(const core::CSettingsGroup& group) {
     description::ReadString(group, L"show_effect", m_ShowEffect);
     description::ReadString(group, L"hide_effect", m_HideEffect);
     description::ReadBool(group, L"moveable", m_CanDrag);
+    if (group.IsValue(L"tool_tip_font")) {
+        const std::wstring& id = group.GetValue(L"tool_tip_font");
+        const core::CResourceManager* resources = core::CResourceManager::GetCurrent();
+        m_ToolTip->SetFont(resources ? resources->GetFont(id) : nullptr);
+        if (!m_ToolTip->GetFont()) description::LogProblem(group, L"no font \"" + id + L"\"");
+    }
+    graphics::CImage tipBack;
+    if (description::ReadPicture(group, L"tool_tip_image", tipBack)) m_ToolTipBack->SetImage(tipBack);
     if (group.IsValue(L"image")) {
         const std::wstring& name = group.GetValue(L"image");
         const graphics::CImage background(name);
@@ -87,11 +119,13 @@ bool CWindow::OnClose() {
 }
 
 bool CWindow::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
+    if (!broadcast) HideToolTip();
     return ScriptAnswers(".OnChar", ch, keys, data, broadcast) ||
            CBaseWindow::OnChar(ch, keys, data, broadcast);
 }
 
 bool CWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (!broadcast) HideToolTip();
     return ScriptAnswers(".OnKeyDown", key, keys, data, broadcast) ||
            CBaseWindow::OnKeyDown(key, keys, data, broadcast);
 }
@@ -102,6 +136,7 @@ bool CWindow::OnKeyUp(int key, int keys, int data, bool broadcast) {
 }
 
 bool CWindow::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
+    if (!broadcast) RestPointer(point);
     if (ScriptAnswers(".OnMouseMove", point, keys, broadcast)) return true;
     if (m_Dragging && !broadcast) {
         const misc::Vector<float> moved = m_Offset + misc::Vector<float>(point - m_DragStart);
@@ -112,6 +147,7 @@ bool CWindow::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadca
 }
 
 bool CWindow::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (!broadcast) HideToolTip();
     if (ScriptAnswers(".OnMouseDown", point, button, keys, broadcast)) return true;
     if (CBaseWindow::OnMouseDown(point, button, keys, broadcast)) return true;
     if (broadcast || button != LeftButton || !m_CanDrag || GetChildWindow()) return false;
@@ -135,6 +171,7 @@ bool CWindow::OnDoubleClick(const misc::Vector<int>& point, int keys, bool broad
 }
 
 bool CWindow::OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) {
+    if (!broadcast) HideToolTip();
     return ScriptAnswers(".OnMouseWheel", point, delta, keys, broadcast) ||
            CBaseWindow::OnMouseWheel(point, delta, keys, broadcast);
 }
@@ -149,12 +186,48 @@ void CWindow::OnChildAction(const std::wstring& event, CWidget* sender) {
 void CWindow::DoUpdate() {
     if (!m_ScriptTable.empty()) ScriptRuns(m_ScriptTable + ".DoUpdate");
     CBaseWindow::DoUpdate();
+    UpdateToolTip();
 }
 
 void CWindow::DoDraw(graphics::CRenderer* renderer) {
     if (m_Flags & FlagHidden) return;
     if (!m_ScriptTable.empty()) ScriptRuns(m_ScriptTable + ".DoDraw");
     CBaseWindow::DoDraw(renderer);
+    if (!m_ToolTipShown) return;
+    if (m_ToolTipBack->GetImage().GetTexture()) m_ToolTipBack->Render(renderer);
+    m_ToolTip->Render(renderer);
+}
+
+void CWindow::RestPointer(const misc::Vector<int>& point) {
+    HideToolTip();
+    m_RestPoint = point;
+    m_RestStart = m_ToolTipTimer.GetTime();
+    m_ToolTipOwner = GetChildWindow() ? nullptr : ToolTipWidgetAt(*this, point);
+}
+
+void CWindow::HideToolTip() {
+    m_ToolTipShown = false;
+    m_ToolTipOwner.reset();
+}
+
+void CWindow::UpdateToolTip() {
+    if (m_ToolTipShown || !m_ToolTipOwner || m_ToolTipTimer.GetTime() - m_RestStart < ToolTipDelay) return;
+    if (!m_ToolTipOwner->GetParent() || (m_ToolTipOwner->GetFlags() & (FlagHidden | FlagDead))) {
+        m_ToolTipOwner.reset();
+        return;
+    }
+    m_ToolTip->SetText(m_ToolTipOwner->GetToolTipText());
+    m_ToolTip->ResizeToFitText(true);
+    const misc::Vector<float> at = misc::Vector<float>(m_RestPoint) + ToolTipDrop;
+    const misc::Vector<float> size = m_ToolTip->GetSize();
+    m_ToolTip->SetOffset(at.x + ToolTipMargin, at.y + ToolTipMargin);
+    m_ToolTipBack->SetOffset(at.x, at.y);
+    m_ToolTipBack->SetSize(size.x + 2 * ToolTipMargin, size.y + 2 * ToolTipMargin);
+    m_ToolTipShown = true;
+}
+
+const CLabelWidget* CWindow::GetShownToolTip() const {
+    return m_ToolTipShown ? m_ToolTip.get() : nullptr;
 }
 
 }  // namespace brio::gui

@@ -7,12 +7,15 @@
 // ".DoUpdate" run before the window's own drawing and update;
 // ".OnChildAction" (or the template's "on_action_script") replaces the empty base. Windows open with
 // a sound and a GUI effect, close with another pair, and can be dragged with the left button on a
-// place no child takes. Loaded from a "window" element (docs/gui-descriptions.md).
+// place no child takes. The tool tip text of the widget under a pointer that has rested 500 ms shows
+// in a label over a back picture until the next move, press or key. Loaded from a "window" element
+// (docs/gui-descriptions.md).
 #pragma once
 
 #include <string>
 
 #include "engine/gui/base_window.h"
+#include "engine/gui/effect_timer.h"
 
 namespace brio::graphics {
 class CImage;
@@ -24,6 +27,10 @@ class CLua;
 namespace brio::gui {
 
 class CImageWidget;
+class CLabelWidget;
+
+/// Milliseconds the pointer rests on a widget before its tool tip shows.
+constexpr float ToolTipDelay = 500.0f;
 
 class CWindow : public CBaseWindow {
 public:
@@ -44,7 +51,7 @@ public:
 
     /// The window keys from the element's "window_template" and then from the element itself: "lua",
     /// "lua_table", "on_action_script", "open_sound", "close_sound", "show_effect", "hide_effect",
-    /// "moveable", "image"; then the base keys and the children.
+    /// "moveable", "image", "tool_tip_font", "tool_tip_image"; then the base keys and the children.
     void Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) override;
 
     /// The open sound and the show effect.
@@ -93,6 +100,9 @@ public:
         CBaseWindow::OnChildAction(event, sender);
     }
 
+    /// The tool tip label while a tip shows, else null.
+    const CLabelWidget* GetShownToolTip() const;
+
 private:
     /// Calls the table's function of that suffix when the script defines it; true when it answered true.
     template <class... Args>
@@ -103,6 +113,11 @@ private:
     void LoadWindowKeys(const core::CSettingsGroup& group);
     void SetBackground(const graphics::CImage& background);
     void StartEffect(const std::wstring& name);
+    /// The pointer rests from now at the point; a shown tip goes.
+    void RestPointer(const misc::Vector<int>& point);
+    void HideToolTip();
+    /// Shows the tip of the rested-on widget once the delay has passed.
+    void UpdateToolTip();
 
     lua::CLua* m_Lua = nullptr;
     std::string m_ScriptTable;
@@ -115,6 +130,15 @@ private:
     bool m_CanDrag = true;
     bool m_Dragging = false;
     misc::Vector<int> m_DragStart;
+
+    boost::intrusive_ptr<CLabelWidget> m_ToolTip;
+    boost::intrusive_ptr<CImageWidget> m_ToolTipBack;
+    bool m_ToolTipShown = false;
+    /// The widget with a tip under the resting pointer (null: none, or the tip was dismissed).
+    boost::intrusive_ptr<CWidget> m_ToolTipOwner;
+    misc::Vector<int> m_RestPoint;
+    float m_RestStart = 0.0f;
+    CEffectTimer m_ToolTipTimer{nullptr};
 };
 
 }  // namespace brio::gui

@@ -32,6 +32,7 @@
 #include "platform/fake/window_system.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
+#include "support/stepped_modal_loop.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 #include "tests/engine/gui/widget_content.h"
@@ -90,7 +91,7 @@ protected:
         Write("gui.xml", R"(<?xml version="1.0"?>
             <GUI><menus>
               <window id="main" window_template="dialog" x="10" y="20" show_effect="test_show">
-                <image_widget id="pic" image="pic" x="4" y="4"/>
+                <image_widget id="pic" image="pic" x="4" y="4" tool_tip_text="$12"/>
                 <label_widget id="caption" font="small" text="$12" x="4" y="20"/>
                 <button_widget id="ok" button_template="push" x="30" y="30"/>
               </window>
@@ -100,7 +101,8 @@ protected:
             </menus></GUI>)");
         Write("templates.xml", R"(<?xml version="1.0"?>
             <GUITemplates>
-              <window_template id="dialog" lua="gui_test" lua_table="menu" image="back" hide_effect="test_hide"/>
+              <window_template id="dialog" lua="gui_test" lua_table="menu" image="back" hide_effect="test_hide"
+                               tool_tip_font="small" tool_tip_image="pic"/>
               <button_template id="push" image="button" press_sound="click"/>
             </GUITemplates>)");
         misc::CStringTable::Instance().SetFileName(dir.File("strings.xml"));
@@ -306,6 +308,43 @@ TEST_F(WindowTest, ImageStretchModesAndButtonCrossFade) {
     EXPECT_EQ(PixelAfterDraw(*main, 45, 53), Yellow);
 }
 
+TEST_F(WindowTest, ToolTipShowsAfterTheRestAndGoesWithTheNextInput) {
+    auto rest = [&](float ms) {
+        now += ms;
+        time.Update();
+        main->UpdateTree();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> input;  // after a rest of 500 ms on the picture
+    };
+    const Case dismissals[] = {
+        {"move", [&] { main->OnMouseMove({7, 7}, 0, false); }},
+        {"press", [&] { main->OnMouseDown({7, 7}, B::RightButton, 0, false); }},
+        {"key", [&] { main->OnKeyDown(65, 0, 0, false); }},
+        {"character", [&] { main->OnChar(L'x', 0, 0, false); }},
+    };
+    for (const Case& c : dismissals) {
+        main->OnMouseMove({6, 6}, 0, false);  // on the picture, whose tip is string 12
+        rest(499);
+        EXPECT_EQ(main->GetShownToolTip(), nullptr) << c.what;
+        EXPECT_EQ(PixelAfterDraw(*main, 29, 57), Blue) << c.what;  // the window's background
+        rest(1);
+        ASSERT_NE(main->GetShownToolTip(), nullptr) << c.what;
+        EXPECT_EQ(main->GetShownToolTip()->GetText(), L"ab");
+        EXPECT_EQ(main->GetShownToolTip()->GetOffset(), Vector<float>(8, 28));  // 20 below the pointer
+        EXPECT_EQ(PixelAfterDraw(*main, 29, 57), Red) << c.what;  // the tip's back picture
+        c.input();
+        EXPECT_EQ(main->GetShownToolTip(), nullptr) << c.what;
+        rest(600);
+        EXPECT_EQ(main->GetShownToolTip() != nullptr, std::string(c.what) == "move") << c.what;
+        main->OnMouseMove({40, 5}, 0, false);
+    }
+    // A widget without a tip shows none.
+    rest(1000);
+    EXPECT_EQ(main->GetShownToolTip(), nullptr);
+}
+
 TEST_F(WindowTest, MoveableWindowFollowsALeftDragOnAFreePlace) {
     for (bool broadcast : {false, true}) main->OnMouseDown({60, 2}, B::LeftButton, 0, broadcast);
     main->OnMouseMove({70, 12}, 0, false);  // in window coordinates: the window moves by (10, 10)
@@ -334,33 +373,6 @@ TEST_F(WindowTest, BadDescriptionsAreLoggedAndTheWindowStillLoads) {
     EXPECT_EQ(description::FindWindow(settings, L"none").GetId(), L"");
 }
 
-/// Runs the nested loop step by step through a script of steps until ExitLoop.
-class SteppedModalLoop : public core::CSystemIntegration {
-public:
-    bool Init() override { return true; }
-    void Run() override {}
-    void RequestQuit() override {}
-    void Shutdown() override {}
-    platform::HWindow GetWindow() const override { return nullptr; }
-    void RunModalLoop() override {
-        ++loops;
-        exit = false;
-        for (std::size_t i = 0; i < steps.size() && !exit; ++i) steps[i]();
-        exit = false;
-    }
-    void ExitLoop() override { exit = true; }
-    bool CreateOrResizeWindow(bool, bool, unsigned int, unsigned int) override { return true; }
-    platform::LResult WindowProc(platform::HWindow, std::uint32_t, platform::WParam,
-                                 platform::LParam) override {
-        return 0;
-    }
-    void MessageLoop() override {}
-
-    std::vector<std::function<void()>> steps;
-    int loops = 0;
-    bool exit = false;
-};
-
 /// A dialog whose button ends its modal run with 1.
 class OkDialog : public CWindow {
 public:
@@ -372,7 +384,7 @@ public:
 TEST_F(WindowTest, ModalChildWindowTakesTheInputUntilItEnds) {
     platform::CFakeWindowSystem fake;
     platform::ScopedWindowSystem scope{fake};
-    SteppedModalLoop loop;
+    test::SteppedModalLoop loop;
     core::CApplication app;
     app.SetSystemIntegration(&loop);
 

@@ -1,0 +1,22 @@
+// Timers in scripts are destroyed through their time manager, never deleted directly: the gc handler
+// of brio.core.CTimer and the holder of a timer made for a call's argument. Included by every binding
+// unit that takes or makes timers.
+#pragma once
+
+#include "binding/corvid/corvid.h"
+#include "engine/core/timer.h"
+
+template <>
+inline int corvid::impl::CustomClass<brio::core::CTimer>::GcFunction(lua_State* L) {
+    UserdataRecord* record = ToRecord(L, 1);
+    if (!record || !record->owned || !record->object) return 0;
+    auto* object = static_cast<brio::core::CTimer*>(record->object);
+    record->object = nullptr;
+    record->owned = 0;
+    object->Destroy();
+    return 0;
+}
+template <>
+inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CTimer>::~ConcreteImplicitCreatedHolder() {
+    if (m_Object) m_Object->Destroy();
+}

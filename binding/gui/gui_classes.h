@@ -1,0 +1,110 @@
+// What every family of the GUI script interface shares: the counted-pointer classes <T>PtrT, the
+// forward list iterators, the declaration of a class next to its counted-pointer class, and how the
+// toolkit's enumerations and const counted-pointer results cross (every unit that binds those types
+// includes this header, so that all of them see the same matchers and pushers).
+//   DeclareWithPtr(gui, button);   // brio.gui.CButtonWidget, then brio.gui.CButtonWidgetPtrT
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+#include <string>
+
+#include "binding/corvid/corvid.h"
+#include "engine/gui/button_widget.h"
+#include "engine/gui/edit_widget.h"
+#include "engine/gui/label_widget.h"
+#include "engine/gui/list_widget.h"
+#include "engine/misc/generic_iterator.h"
+
+namespace corvid::impl {
+
+/// The toolkit's enumerations take numbers as int parameters do, and read "int" in signatures.
+template <class E>
+struct IntEnumParam : NumberParam<E> {
+    static ShortString TypeName(CHost*) { return "int"; }
+};
+template <>
+struct ParameterMatcher<brio::gui::CBaseWidget::MouseButtons>
+    : IntEnumParam<brio::gui::CBaseWidget::MouseButtons> {};
+template <>
+struct ParameterMatcher<brio::gui::CButtonWidget::States> : IntEnumParam<brio::gui::CButtonWidget::States> {};
+template <>
+struct ParameterMatcher<brio::gui::CEditWidget::EditColors>
+    : IntEnumParam<brio::gui::CEditWidget::EditColors> {};
+template <>
+struct ParameterMatcher<brio::gui::CListWidget::ListColors>
+    : IntEnumParam<brio::gui::CListWidget::ListColors> {};
+template <>
+struct ParameterMatcher<brio::gui::JustificationH> : IntEnumParam<brio::gui::JustificationH> {};
+template <>
+struct ParameterMatcher<brio::gui::JustificationV> : IntEnumParam<brio::gui::JustificationV> {};
+
+/// A counted pointer returned as const by value arrives as a const pointer value.
+template <class T>
+struct ResultPusher<const boost::intrusive_ptr<T>> {
+    static int Push(lua_State* L, CHost* host, const boost::intrusive_ptr<T>& value) {
+        return CreateCustomLuaVariable<ByVal>(L, host, value, true);
+    }
+};
+
+}  // namespace corvid::impl
+
+namespace brio::gui::binding {
+
+namespace ci = corvid::impl;
+
+template <class T>
+T* HeldPointer(boost::intrusive_ptr<T>& pointer) {
+    return pointer.get();
+}
+template <class T>
+T* GetHeld(const boost::intrusive_ptr<T>& pointer) {
+    return pointer.get();
+}
+template <class T>
+void SwapHeld(boost::intrusive_ptr<T>& pointer, boost::intrusive_ptr<T>& other) {
+    pointer.swap(other);
+}
+
+/// The class "<name>PtrT" of boost::intrusive_ptr<T>: a value converts to the object it holds, the
+/// constructor takes the object (or nil) and one reference of its own, `get` gives the object and
+/// `swap` exchanges two pointers. The object's own script value keeps its reference: the last
+/// reference, whoever holds it, destroys the object.
+template <class T>
+ci::GenericClass* DeclarePtrClass(const std::string& name) {
+    using Ptr = boost::intrusive_ptr<T>;
+    auto* cls = new ci::CustomClass<Ptr>((name + "PtrT").c_str());
+    cls->template DeclareUpCast<T>(&HeldPointer<T>)
+        .template DeclareConstructor<T*>()
+        .DeclareMethod("get", &GetHeld<T>)
+        .DeclareMethod("swap", &SwapHeld<T>);
+    return cls;
+}
+
+/// Appends the class, then its counted-pointer class.
+template <class T>
+void DeclareWithPtr(ci::DeclaratedNamespace& ns, ci::CustomClass<T>* cls) {
+    const std::string name = cls->GetName().c_str();
+    ns.AddClass(cls)->AddClass(DeclarePtrClass<T>(name));
+}
+
+/// A list iterator class, no constructor: a writable iterator declares Get (const), Get, Next, IsEnd,
+/// a read-only one Next, Get (const), IsEnd. An iterator keeps the object whose list it walks alive.
+template <class Iterator>
+ci::GenericClass* DeclareListIterator(const char* name) {
+    using Element = typename Iterator::Element;
+    auto* cls = new ci::CustomClass<Iterator>(name);
+    cls->DeclareDependent();
+    if constexpr (std::is_same_v<decltype(std::declval<Iterator&>().Get()), Element&>) {
+        cls->DeclareMethod("Get", static_cast<const Element& (Iterator::*)() const>(&Iterator::Get))
+            .DeclareMethod("Get", static_cast<Element& (Iterator::*)()>(&Iterator::Get))
+            .DeclareMethod("Next", &Iterator::Next)
+            .DeclareMethod("IsEnd", &Iterator::IsEnd);
+    } else {
+        cls->DeclareMethod("Next", &Iterator::Next)
+            .DeclareMethod("Get", &Iterator::Get)
+            .DeclareMethod("IsEnd", &Iterator::IsEnd);
+    }
+    return cls;
+}
+
+}  // namespace brio::gui::binding

@@ -1,0 +1,40 @@
+// A system integration whose nested message loop runs a list of steps, one after the other, until a
+// step ends it with ExitLoop (CBaseWindow::EndModal does); the tests of modal windows install it in
+// their application with SetSystemIntegration.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "engine/core/system_integration.h"
+
+namespace brio::test {
+
+class SteppedModalLoop : public core::CSystemIntegration {
+public:
+    bool Init() override { return true; }
+    void Run() override {}
+    void RequestQuit() override {}
+    void Shutdown() override {}
+    platform::HWindow GetWindow() const override { return nullptr; }
+    void RunModalLoop() override {
+        ++loops;
+        exit = false;
+        for (std::size_t i = 0; i < steps.size() && !exit; ++i) steps[i]();
+        exit = false;
+    }
+    void ExitLoop() override { exit = true; }
+    bool CreateOrResizeWindow(bool, bool, unsigned int, unsigned int) override { return true; }
+    platform::LResult WindowProc(platform::HWindow, std::uint32_t, platform::WParam,
+                                 platform::LParam) override {
+        return 0;
+    }
+    void MessageLoop() override {}
+
+    std::vector<std::function<void()>> steps;
+    int loops = 0;
+    bool exit = false;
+};
+
+}  // namespace brio::test
