@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <initializer_list>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/timer.h"
 #include "engine/sound/audio_manager.h"
+#include "game/fx/sound_player.h"
+#include "support/temp_dir.h"
 
 namespace tarn::test {
 
@@ -55,6 +63,34 @@ private:
         return true;
     }
     AudioHandle m_Last = 0;
+};
+
+/// The game's sound player on a recording device for as long as it lives, with the named sounds.
+class RecordingSounds {
+public:
+    RecordingSounds(brio::core::CTimeManager& time, std::initializer_list<const wchar_t*> names) {
+        std::ofstream(m_Dir.Path() / "sound.wav") << "RIFF sound";
+        auto device = std::make_unique<CRecordingAudioDevice>();
+        m_Device = device.get();
+        m_Audio = std::make_unique<brio::sound::CAudioManager>(time.AttachTimer(L"AudioManager"), std::move(device));
+        for (const wchar_t* name : names) EXPECT_TRUE(m_Audio->AddSoundType(name, L"sfx", m_Dir.File("sound.wav"), -1));
+        CSoundPlayer::Instance().SetAudioManager(m_Audio.get());
+    }
+    ~RecordingSounds() { CSoundPlayer::Instance().SetAudioManager(nullptr); }
+    RecordingSounds(const RecordingSounds&) = delete;
+    RecordingSounds& operator=(const RecordingSounds&) = delete;
+
+    /// Sounds started so far.
+    int Plays() const {
+        int n = 0;
+        for (const std::string& call : m_Device->calls) n += call.rfind("play", 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+private:
+    brio::test::TempDir m_Dir{"recording_sounds"};
+    CRecordingAudioDevice* m_Device = nullptr;
+    std::unique_ptr<brio::sound::CAudioManager> m_Audio;
 };
 
 }  // namespace tarn::test

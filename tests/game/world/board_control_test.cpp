@@ -2,13 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "game/effects/board_effect.h"
-#include "game/fx/sound_player.h"
-#include "support/temp_dir.h"
 #include "tests/game/fx/recording_audio_device.h"
 #include "tests/game/world/level_fixture.h"
 
@@ -36,15 +33,7 @@ private:
 
 class BoardControlTest : public LevelFixture {
 protected:
-    BoardControlTest() {
-        std::ofstream(m_Dir.Path() / "side.wav") << "RIFF side";
-        auto device = std::make_unique<CRecordingAudioDevice>();
-        m_Device = device.get();
-        m_Audio = std::make_unique<brio::sound::CAudioManager>(m_Time.AttachTimer(L"AudioManager"), std::move(device));
-        EXPECT_TRUE(m_Audio->AddSoundType(L"side", L"sfx", m_Dir.File("side.wav"), -1));
-        EXPECT_TRUE(m_Audio->AddSoundType(L"hit", L"sfx", m_Dir.File("side.wav"), -1));
-        CSoundPlayer::Instance().SetAudioManager(m_Audio.get());
-    }
+    BoardControlTest() = default;
     /// The sounds' settings, the board's under Constants, then a level of width 1024 with a board.
     void Open(const std::string& board = std::string()) {
         LoadSettings(R"(<?xml version="1.0"?><Constants><collisions><sounds collision_board_side="side"
@@ -56,17 +45,10 @@ protected:
     ~BoardControlTest() override {
         if (m_Level) m_Level->RemoveBoard();
         m_Board.reset();
-        CSoundPlayer::Instance().SetAudioManager(nullptr);
     }
-    int Plays() const {
-        int n = 0;
-        for (const std::string& call : m_Device->calls) n += call.rfind("play", 0) == 0 ? 1 : 0;
-        return n;
-    }
+    int Plays() const { return m_Sounds.Plays(); }
 
-    brio::test::TempDir m_Dir{"board_control"};
-    CRecordingAudioDevice* m_Device = nullptr;
-    std::unique_ptr<brio::sound::CAudioManager> m_Audio;
+    RecordingSounds m_Sounds{m_Time, {L"side", L"hit"}};
     boost::intrusive_ptr<CBoard> m_Board;
 };
 

@@ -1,14 +1,11 @@
 // A lost ball costs a life and brings a new board; the ball limit and the level's two rewards.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
 #include "game/effects/start_level_board_effect.h"
-#include "game/fx/sound_player.h"
 #include "game/level_data/campaign.h"
 #include "game/world/timer_names.h"
-#include "support/temp_dir.h"
 #include "tests/game/fx/recording_audio_device.h"
 #include "tests/game/world/level_fixture.h"
 
@@ -21,17 +18,8 @@ protected:
         m_Time.AttachTimer(BonusMainTimerId);
         m_Time.AttachTimer(VisualEffectsTimerId);
         m_Time.AttachTimer(L"occurrence_timer");
-        std::ofstream(m_Dir.Path() / "lose.wav") << "RIFF lose";
-        auto device = std::make_unique<CRecordingAudioDevice>();
-        m_Device = device.get();
-        m_Audio = std::make_unique<brio::sound::CAudioManager>(m_Time.AttachTimer(L"AudioManager"), std::move(device));
-        EXPECT_TRUE(m_Audio->AddSoundType(L"lose", L"sfx", m_Dir.File("lose.wav"), -1));
-        CSoundPlayer::Instance().SetAudioManager(m_Audio.get());
     }
-    ~LostBallTest() override {
-        m_Level.reset();
-        CSoundPlayer::Instance().SetAudioManager(nullptr);
-    }
+    ~LostBallTest() override { m_Level.reset(); }
     /// The settings, a level in gameplay (one needed brick keeps it there) with a board.
     CLevel& Open(const std::string& settings = std::string(), const std::string& maxBalls = std::string()) {
         LoadSettings(R"(<?xml version="1.0"?><settings )" + settings + "/>");
@@ -48,11 +36,7 @@ protected:
         EXPECT_EQ(CLevel::StageGameplay, level.GetCurrentStage());
         return level;
     }
-    int Plays() const {
-        int n = 0;
-        for (const std::string& call : m_Device->calls) n += call.rfind("play", 0) == 0 ? 1 : 0;
-        return n;
-    }
+    int Plays() const { return m_Sounds.Plays(); }
     /// The start effect brings its ball and launches it; the ball then leaves the level.
     void PlayAndLoseTheBall(CLevel& level) {
         CBoard* board = level.GetBoard();
@@ -69,9 +53,7 @@ protected:
         EXPECT_TRUE(level.IsBallLost());
     }
 
-    brio::test::TempDir m_Dir{"lost_ball"};
-    CRecordingAudioDevice* m_Device = nullptr;
-    std::unique_ptr<brio::sound::CAudioManager> m_Audio;
+    RecordingSounds m_Sounds{m_Time, {L"lose"}};
 };
 
 TEST_F(LostBallTest, ALostBallCostsALifeAndBringsANewBoardWithAHeldBall) {
