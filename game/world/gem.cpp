@@ -7,7 +7,7 @@
 #include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
 #include "game/app/game_window.h"
-#include "game/app/info_panel.h"
+#include "game/gui/info_panel.h"
 #include "game/fx/sound_player.h"
 #include "game/physics/collision_rules.h"
 #include "game/player/player.h"

@@ -19,7 +19,7 @@
 #include "game/app/game_utils.h"
 #include "game/app/game_window.h"
 #include "game/app/show_text.h"
-#include "game/app/info_panel.h"
+#include "game/gui/info_panel.h"
 #include "game/app/music_player.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/fx/composite_particle_system.h"

@@ -6,30 +6,14 @@
 #include "game/physics/physics_manager.h"
 #include "game/world/ball.h"
 #include "game/world/timer_names.h"
-#include "tests/game/world/game_fixture.h"
+#include "tests/game/effects/ball_owner_fixture.h"
 
 namespace tarn::test {
 namespace {
 
-class BallAppearanceTest : public GameFixture {
+class BallAppearanceTest : public BallOwnerFixture {
 protected:
-    BallAppearanceTest() : GameFixture(BonusMainTimerId) {
-        m_Time.AttachTimer(L"occurrence_timer");
-        physics::CPhysicsManager::Instance().Release();
-        brio::graphics::CImage::SetTimeManager(&m_Time);
-        m_Ball.reset(new CBall);
-    }
-    ~BallAppearanceTest() override {
-        m_Ball.reset();
-        physics::CPhysicsManager::Instance().Release();
-        brio::graphics::CImage::SetTimeManager(nullptr);
-    }
-    void Frame(double ms) {
-        Advance(ms);
-        m_Ball->Update();
-    }
-
-    boost::intrusive_ptr<CBall> m_Ball;
+    BallAppearanceTest() { m_Time.AttachTimer(L"occurrence_timer"); }
 };
 
 TEST_F(BallAppearanceTest, TheBallWaitsInvisibleThenFadesIn) {

@@ -10,7 +10,7 @@
 #include "game/world/ball.h"
 #include "game/world/point_light.h"
 #include "game/world/timer_names.h"
-#include "tests/game/world/game_fixture.h"
+#include "tests/game/effects/ball_owner_fixture.h"
 
 namespace tarn::test {
 namespace {
@@ -34,19 +34,8 @@ public:
     int restored = 0;
 };
 
-class BallEffectTest : public GameFixture {
+class BallEffectTest : public BallOwnerFixture {
 protected:
-    BallEffectTest() : GameFixture(BonusMainTimerId) {
-        physics::CPhysicsManager::Instance().Release();
-        brio::graphics::CImage::SetTimeManager(&m_Time);
-        m_Ball.reset(new CBall);
-    }
-    ~BallEffectTest() override {
-        m_Ball.reset();
-        physics::CPhysicsManager::Instance().Release();
-        brio::graphics::CImage::SetTimeManager(nullptr);
-    }
-
     boost::intrusive_ptr<TestStateEffect> Make(const wchar_t* name, bool sensor, bool pass, float ms,
                                                const Color& light = Color(0, 0, 0, 0)) {
         boost::intrusive_ptr<TestStateEffect> effect(new TestStateEffect(name, sensor, pass, light));
@@ -55,12 +44,6 @@ protected:
         effect->Load(group);
         return effect;
     }
-    void Frame(double ms) {
-        Advance(ms);
-        m_Ball->Update();
-    }
-
-    boost::intrusive_ptr<CBall> m_Ball;
 };
 
 TEST_F(BallEffectTest, ARivalFinishesTheRunningStateWithoutRestoringIt) {
