@@ -16,13 +16,6 @@ namespace tarn {
 
 namespace {
 
-/// The Effects entry of that id, or an empty description.
-void LoadParticles(CCompositeParticleSystem& system, const std::wstring& id, const wchar_t* timerId) {
-    const brio::core::CSettingsGroup* entry = FindEffectEntry(id);
-    system.Load(entry ? *entry : brio::core::CSettingsGroup::GetEmptyGroup());
-    system.AttachTimers(FindGameTimer(timerId));
-}
-
 CLevel* LevelOf(CEffectOwner* owner) {
     auto* object = dynamic_cast<CLevelObject*>(owner);
     return object ? object->GetLevel() : nullptr;
@@ -32,8 +25,8 @@ CLevel* LevelOf(CEffectOwner* owner) {
 
 CBallOccurrenceEffect::CBallOccurrenceEffect() : CEffect(Name), m_Timer(AttachChildOf(L"occurrence_timer")) {
     const brio::core::CSettingsGroup& creation = GetConstantsSettings().GetChild(L"ball").GetChild(L"creation");
-    LoadParticles(m_Behind, creation.GetValue(L"pre_draw_effect"), VisualEffectsTimerId);
-    LoadParticles(m_InFront, creation.GetValue(L"post_draw_effect"), VisualEffectsTimerId);
+    LoadParticlesFromEntry(m_Behind, creation.GetValue(L"pre_draw_effect"), VisualEffectsTimerId);
+    LoadParticlesFromEntry(m_InFront, creation.GetValue(L"post_draw_effect"), VisualEffectsTimerId);
     m_CreationTime = creation.GetFloatValue(L"creation_time");
     m_PreCreationTime = creation.GetFloatValue(L"pre_creation_time");
 }
@@ -104,7 +97,7 @@ CIncressBallSpeedEffect::CIncressBallSpeedEffect(float total, float increase, fl
         m_Timer->SetTime(0);
         m_Timer->Pause(true);
     }
-    LoadParticles(m_Trail, L"DirectionChangerBallTrail", BonusMainTimerId);
+    LoadParticlesFromEntry(m_Trail, L"DirectionChangerBallTrail", BonusMainTimerId);
 }
 
 CIncressBallSpeedEffect::~CIncressBallSpeedEffect() {

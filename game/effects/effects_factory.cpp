@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
+#include "game/fx/composite_particle_system.h"
+#include "game/world/game_timers.h"
 
 namespace tarn {
 
@@ -70,6 +72,12 @@ const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id,
 const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id) {
     brio::core::CApplication* app = brio::core::GetApplication();
     return app ? FindEffectEntry(id, app->GetSettings()) : nullptr;
+}
+
+void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring& id, const wchar_t* timerId) {
+    const brio::core::CSettingsGroup* entry = FindEffectEntry(id);
+    system.Load(entry ? *entry : brio::core::CSettingsGroup::GetEmptyGroup());
+    system.AttachTimers(FindGameTimer(timerId));
 }
 
 void RegisterEffectTypes() {

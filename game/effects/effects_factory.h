@@ -15,6 +15,8 @@ class CSettingsGroup;
 
 namespace tarn {
 
+class CCompositeParticleSystem;
+
 class CEffectsFactory {
 public:
     /// Makes a new effect of one type with the given name.
@@ -46,6 +48,9 @@ const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id,
                                                   const brio::core::CSettingsGroup& root);
 /// The same in the application's settings tree.
 const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id);
+/// Loads the system from the Effects entry of that id (an empty description without one) and hangs
+/// its emitters' timers under the named game timer.
+void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring& id, const wchar_t* timerId);
 /// The child of Effects with that element name ("effect", "composite_particle") and id; null for none.
 const brio::core::CSettingsGroup* FindEffectsChild(const std::wstring& element, const std::wstring& id,
                                                    const brio::core::CSettingsGroup& root);

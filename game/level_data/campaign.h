@@ -97,6 +97,8 @@ public:
     /// The board template id and the ball template id.
     const std::wstring& GetBoardTemplate() const { return m_Settings[0]; }
     const std::wstring& GetBallTemplate() const { return m_Settings[1]; }
+    void SetBoardTemplate(const std::wstring& id) { m_Settings[0] = id; }
+    void SetBallTemplate(const std::wstring& id) { m_Settings[1] = id; }
     bool IsModified() const { return m_Modified; }
     void SetModified(bool modified = true) { m_Modified = modified; }
 

@@ -16,10 +16,15 @@
 #include "engine/graphics/renderer.h"
 #include "engine/lua/lua.h"
 #include "engine/misc/string_table.h"
+#include "game/app/game_utils.h"
 #include "game/app/game_window.h"
+#include "game/app/show_text.h"
 #include "game/gui/info_panel.h"
 #include "game/app/music_player.h"
+#include "game/effects/start_level_board_effect.h"
 #include "game/fx/composite_particle_system.h"
+#include "game/fx/sound_player.h"
+#include "game/level_data/campaign.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
@@ -218,7 +223,83 @@ void CLevel::AddGem(const GemPtr& gem) {
 }
 
 void CLevel::AddBall(const BallPtr& ball) {
-    if (ball) Append(m_Balls, ball);
+    if (!ball) return;
+    int limit = 0;
+    Constants().GetChild(L"ball").GetChild(L"max_balls").ReadValue(L"value", limit);
+    const int count = static_cast<int>(m_Balls.size() + m_InvisibleBalls.size());
+    if (limit > 0 && count >= limit) return;
+    Append(m_Balls, ball);
+    if (limit > 0 && count + 1 == limit) GrantMaxBallsReward();
+}
+
+namespace {
+
+/// Shows the reward's info-panel message and adds its score; the reward is Constants/ball/<name>.
+void GrantReward(CPlayer* player, const wchar_t* name) {
+    const brio::core::CSettingsGroup& reward = Constants().GetChild(L"ball").GetChild(name);
+    ShowInfoPanelMessageWithValue(reward.GetValue(L"information_text"), reward.GetValue(L"score"));
+    int score = 0;
+    reward.ReadValue(L"score", score);
+    if (player) player->SetScore(player->GetScore() + score);
+}
+
+}  // namespace
+
+void CLevel::GrantMaxBallsReward() {
+    if (m_MaxBallsRewardGiven) return;
+    m_MaxBallsRewardGiven = true;
+    GrantReward(m_Player, L"max_balls");
+}
+
+void CLevel::GrantMaxSpeedReward() {
+    if (m_MaxSpeedRewardGiven) return;
+    m_MaxSpeedRewardGiven = true;
+    GrantReward(m_Player, L"max_speed");
+}
+
+bool CLevel::IsBallLost() const {
+    return m_Board && m_Balls.empty() && m_InvisibleBalls.empty() &&
+           !m_Board->FindEffect(CStartLevelBoardEffect::Name);
+}
+
+void CLevel::CheckBallLost() {
+    if (!IsBallLost() || m_Stage != StageGameplay || !m_Player || m_Player->GetLives() < 0) return;
+    if (!IsSettingOn(L"immortal")) {
+        if (m_Player->GetLives() > 0)
+            CSoundPlayer::Instance().Play(Constants().GetChild(L"live").GetChild(L"sounds").GetValue(L"lose"));
+        m_Player->SetLives(m_Player->GetLives() - 1);
+        if (m_Player->GetLives() < 0) return;
+        RemoveBoard();
+    }
+    CreateBoard();
+}
+
+void CLevel::CreateBoard() {
+    if (m_Board) RemoveBoard();
+    BoardPtr board(new CBoard());
+    const std::wstring id = m_Player && m_Player->GetCampaign() ? m_Player->GetCampaign()->GetBoardTemplate()
+                                                                : std::wstring(L"standard");
+    if (const brio::core::CSettingsGroup* group = FindPlayerTemplate(this, L"board_template"))
+        board->Load(*group);
+    else
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Cannot load board template \"%s\"!",
+                                     brio::misc::WideToUtf8(id).c_str());
+    // The level is set either way: a board without one would follow a null level later.
+    SetBoard(board);
+    board->AddBoardEffect(new CStartLevelBoardEffect(true));
+}
+
+void CLevel::CreateLevelTexts(brio::gui::CLabelWidget* start, brio::gui::CLabelWidget* levelEnd,
+                              brio::gui::CLabelWidget* campaignEnd) {
+    const brio::core::CSettingsGroup& level = Constants().GetChild(L"level");
+    const std::pair<ShowTextPtr*, brio::gui::CLabelWidget*> texts[] = {
+        {&m_StartText, start}, {&m_LevelEndText, levelEnd}, {&m_CampaignEndText, campaignEnd}};
+    const wchar_t* const groups[] = {L"start_level_text_delay", L"finish_level_text_delay", L"finish_camp_text_delay"};
+    for (int i = 0; i < 3; ++i) {
+        *texts[i].first = new CShowText(texts[i].second);
+        (*texts[i].first)->Reset();
+        (*texts[i].first)->Load(level.GetChildRef(groups[i]));
+    }
 }
 
 void CLevel::AddBullet(const TriggerPtr& bullet) {
@@ -543,11 +624,11 @@ void CLevel::OnMouseDown(const brio::misc::Vector<float>& position, int button) 
         if (m_StartText && m_StartText->GetState() != CShowText::Hiding) m_StartText->Hide();
     }
     m_Clicked = true;
-    if (m_Stage <= StageStopBalls && button == 0 && m_Board) m_Board->OnMouseDown(position);
+    if (m_Stage <= StageStopBalls && button == 0 && m_Board) m_Board->OnButtonDown(position);
 }
 
 void CLevel::OnMouseUp(const brio::misc::Vector<float>& position, int button) {
-    if (button == 0 && m_Board) m_Board->OnMouseUp(position);
+    if (button == 0 && m_Board) m_Board->OnButtonUp(position);
 }
 
 // ---- drawing ----

@@ -30,6 +30,9 @@
 namespace brio::core {
 class CTimer;
 }
+namespace brio::gui {
+class CLabelWidget;
+}
 namespace brio::lua {
 class CLua;
 }
@@ -112,6 +115,7 @@ public:
     /// Then the bonus's OnAddedToLevel.
     void AddBonus(const BonusPtr& bonus);
     void AddGem(const GemPtr& gem);
+    /// Refused silently once the balls, hidden ones included, reach Constants/ball/max_balls.
     void AddBall(const BallPtr& ball);
     /// Bullets and the other shots and helpers of the board's weapons.
     void AddBullet(const TriggerPtr& bullet);
@@ -160,10 +164,22 @@ public:
     Bricks* FindBrickUnion(const std::string& name);
     /// Appends the brick to the named group, made on first use.
     void AddToBrickGroup(const std::wstring& name, const BrickPtr& brick);
-    /// The one-time reward for a ball at the maximum speed (the reward itself joins with the level's
-    /// rewards; here it is only marked).
-    void GrantMaxSpeedReward() { m_MaxSpeedRewardGiven = true; }
+    /// The one-time rewards of a level: the first time the balls reach their limit, and the first
+    /// time a ball reaches its maximum speed. Each shows its info-panel message and adds its score.
+    void GrantMaxBallsReward();
+    void GrantMaxSpeedReward();
+    bool IsMaxBallsRewardGiven() const { return m_MaxBallsRewardGiven; }
     bool IsMaxSpeedRewardGiven() const { return m_MaxSpeedRewardGiven; }
+    /// A board, no ball in play or hidden, and no start effect holding the next one.
+    bool IsBallLost() const;
+    /// Once per frame (the game window): a lost ball in gameplay costs a life (none when the
+    /// "immortal" setting is on) and brings a new board, unless that was the last life.
+    void CheckBallLost();
+    /// A new board from the campaign's board template, with the start effect that brings its ball.
+    void CreateBoard();
+    /// The three timed texts on the game window's labels, timed by Constants/level.
+    void CreateLevelTexts(brio::gui::CLabelWidget* start, brio::gui::CLabelWidget* levelEnd,
+                          brio::gui::CLabelWidget* campaignEnd);
     const brio::misc::Rect<float>& GetRect() const { return m_Rect; }
     /// Also hands the rectangle to the physics manager, which places its walls around it.
     void SetRect(const brio::misc::Rect<float>& rect);

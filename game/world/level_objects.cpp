@@ -1,4 +1,4 @@
-// Type keys and construction of the level-object kinds declared so far.
+// Type keys of the level-object kinds declared so far.
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
@@ -14,12 +14,5 @@ const TypeId CBoard::ClassTypeId{"CBoard", ReportRole::Board};
 const TypeId CLevelImage::ClassTypeId{"CLevelImage", ReportRole::None};
 const TypeId CPointLight::ClassTypeId{"CPointLight", ReportRole::None};
 const TypeId CObjectGroup::ClassTypeId{"CObjectGroup", ReportRole::None};
-
-CBoard::CBoard(CLevel* level) : CLevelObject(level), m_Body(this) {
-    m_Body.CreateShape(physics::ShapeBox, {50, 50});
-    m_Body.RaiseFlag(physics::FlagTrigger);
-    m_Body.SetGroup(physics::GroupBoard);
-}
-
 
 }  // namespace tarn

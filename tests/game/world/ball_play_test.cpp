@@ -19,6 +19,12 @@ public:
         GetBody().SetPos(x, y);
     }
     brio::misc::Vector<float> GetPos() const override { return m_Pos; }
+    // Neither steered nor resized, and always bouncing straight up.
+    void DoUpdate() override {}
+    brio::misc::Vector<float> GetBounceDirection(const brio::misc::Vector<float>&,
+                                                 const brio::misc::Vector<float>&) const override {
+        return {0, -1};
+    }
 
 private:
     brio::misc::Vector<float> m_Pos;

@@ -265,7 +265,7 @@ TEST_F(BrickTest, TheBonusIsChosenByTheDraw) {
 
 TEST_F(BrickTest, AFallenBrickDiesScoresAndDrops) {
     boost::intrusive_ptr<CBoard> board(new CBoard(m_Level.get()));
-    board->GetBody().SetPos(100, 50);
+    board->SetPos(100, 50);
     m_Level->SetBoard(board);
     le::Brick record = Record(Template());
     record.Score = 70;

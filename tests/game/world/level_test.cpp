@@ -422,8 +422,8 @@ TEST_F(LevelTest, MouseReachesTheBoardByStage) {
     class MouseBoard : public CBoard {
     public:
         void OnMouseMove(const brio::misc::Vector<float>&) override { ++moves; }
-        void OnMouseDown(const brio::misc::Vector<float>&) override { ++downs; }
-        void OnMouseUp(const brio::misc::Vector<float>&) override { ++ups; }
+        void OnButtonDown(const brio::misc::Vector<float>&) override { ++downs; }
+        void OnButtonUp(const brio::misc::Vector<float>&) override { ++ups; }
         int moves = 0, downs = 0, ups = 0;
     };
     CLevel& level = MakeLevel();

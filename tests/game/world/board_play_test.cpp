@@ -1,0 +1,109 @@
+// A level built in code, played with the mouse: the board follows, a click launches the ball, the
+// ball bounces off the board and breaks bricks, and a missed ball costs a life and a new board.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/effects/start_level_board_effect.h"
+#include "game/level_data/campaign.h"
+#include "game/physics/physics_manager.h"
+#include "game/world/timer_names.h"
+#include "tests/game/world/brick_fixture.h"
+
+namespace tarn::test {
+namespace {
+
+class BoardPlayTest : public BrickFixture {
+protected:
+    BoardPlayTest() {
+        m_Time.AttachTimer(BonusMainTimerId);
+        m_Time.AttachTimer(L"occurrence_timer");
+        LoadSettings(R"(<?xml version="1.0"?><Constants><board><pos y="700"/><bounce min_angle="20"/></board>
+            <ball><sizes medium="20"/><mass medium="1"/></ball><difficulty_levels><ball_start_speed normal="400"/>
+            <ball_acceleration normal="0"/><ball_min_speed normal="100"/><ball_max_speed normal="1000"/>
+            </difficulty_levels></Constants>)");
+        LoadSettings(R"(<?xml version="1.0"?><Templates><ball_template id="test_ball" vel="0 0"/>
+            <board_template id="test_board"><states><state id="medium" image="no_picture" width="100"/></states></board_template>
+            </Templates>)");
+        m_Campaign.SetBoardTemplate(L"test_board");
+        m_Campaign.SetBallTemplate(L"test_ball");
+        m_Player.SetCampaign(&m_Campaign);
+        m_Player.SetLives(3);
+    }
+    ~BoardPlayTest() override { m_Player.SetCampaign(nullptr); }
+
+    /// One game frame of 10 ms as the game window runs it.
+    void Frame() {
+        Advance(10);
+        m_Level->Update();
+        physics::CPhysicsManager::Instance().Simulate(10);
+        physics::CPhysicsManager::Instance().FetchResults();
+        m_Level->CheckBallLost();
+    }
+
+    le::CCampaign m_Campaign;
+};
+
+TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 0, 1024, 768});
+    std::vector<boost::intrusive_ptr<CBrick>> bricks;
+    for (int i = 0; i < 8; ++i) {
+        le::Brick record = Record(Template(), 1);
+        record.Pos = {312.0f + 50.0f * i, 200};
+        bricks.push_back(Make(record));
+        level.AddBrick(bricks.back());
+    }
+    for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
+    ASSERT_EQ(CLevel::StageGameplay, level.GetCurrentStage());
+    level.CreateBoard();
+    CBoard* board = level.GetBoard();
+    ASSERT_NE(nullptr, board);
+    EXPECT_FLOAT_EQ(100, board->GetSize().x);
+
+    level.OnMouseMove({300, 400});
+    Frame();
+    EXPECT_NEAR(300 / 1024.0f * (1024 - 100) + 50, board->GetPos().x, 0.01f);
+    ASSERT_EQ(1u, level.GetBalls().size());
+    const boost::intrusive_ptr<CBall> ball = level.GetBalls().front();
+    EXPECT_TRUE(ball->IsFrozen());
+
+    level.OnMouseMove({512, 400});
+    level.OnMouseDown({512, 400}, 0);
+    Frame();
+    EXPECT_FALSE(ball->IsFrozen());
+    EXPECT_LT(ball->GetDirection().y, -0.99f);
+
+    // Up to the bricks and back down onto the board, which waits a little to the right of the ball.
+    bool broke = false;
+    for (int i = 0; i < 400 && !broke; ++i) {
+        Frame();
+        broke = std::any_of(bricks.begin(), bricks.end(), [](const auto& b) { return b->IsDead() || b->GetHp() < 1; });
+    }
+    EXPECT_TRUE(broke);
+    level.OnMouseMove({530, 400});
+    const float boardX = board->GetPos().x;
+    bool bounced = false;
+    for (int i = 0; i < 400 && !bounced; ++i) {
+        Frame();
+        bounced = ball->GetPos().y > 600 && ball->GetDirection().y < 0;
+    }
+    ASSERT_TRUE(bounced);
+    const float expected = 20 + 140 * (1 - ((ball->GetPos().x - boardX) / 100 + 0.5f));
+    EXPECT_NEAR(expected, std::atan2(-ball->GetDirection().y, ball->GetDirection().x) * 180 / 3.1415f, 3.0f);
+    EXPECT_LT(ball->GetDirection().x, -0.05f);  // hit left of the centre: away to the left
+
+    // The board goes aside; the ball falls out of the level.
+    level.OnMouseMove({1024, 400});
+    const CBoard* first = board;
+    for (int i = 0; i < 1000 && level.GetBoard() == first; ++i) Frame();
+    EXPECT_EQ(2, m_Player.GetLives());
+    ASSERT_NE(first, level.GetBoard());
+    Frame();
+    ASSERT_EQ(1u, level.GetBalls().size());
+    EXPECT_TRUE(level.GetBalls().front()->IsFrozen());
+    EXPECT_NE(nullptr, level.GetBoard()->FindEffect(CStartLevelBoardEffect::Name));
+}
+
+}  // namespace
+}  // namespace tarn::test
