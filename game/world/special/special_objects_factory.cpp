@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "game/app/game_utils.h"
+#include "game/world/special/black_hole.h"
+#include "game/world/special/portals.h"
 
 namespace tarn {
 
@@ -64,8 +66,10 @@ SpecialObjectPtr CSpecialObjectsFactory::CreateAndLoadSpecialObject(const std::w
 }
 
 void RegisterSpecialObjectTypes() {
-    // The kinds join here as they are built, each as
-    // factory.Register(L"type_name", [] { return SpecialObjectPtr(new CKind); });
+    CSpecialObjectsFactory& factory = CSpecialObjectsFactory::Instance();
+    factory.Register(L"exit_portal_special_object", [] { return SpecialObjectPtr(new CExitPortal); });
+    factory.Register(L"entrance_portal_special_object", [] { return SpecialObjectPtr(new CEntrancePortal); });
+    factory.Register(L"black_hole_special_object", [] { return SpecialObjectPtr(new CBlackHole); });
 }
 
 }  // namespace tarn
