@@ -16,7 +16,7 @@
 #include "engine/base/matrix.h"
 #include "engine/graphics/color.h"
 #include "engine/misc/ref_counted_obj.h"
-#include "game/world/resource_image.h"
+#include "game/gui/resource_image.h"
 
 namespace brio::core {
 class CSettingsGroup;

@@ -18,7 +18,7 @@
 #include "game/level_data/special_object_param.h"
 #include "game/world/brick_template.h"
 #include "game/world/path.h"
-#include "game/world/resource_image.h"
+#include "game/gui/resource_image.h"
 
 namespace brio::core {
 class CSettingsGroup;

@@ -20,7 +20,7 @@
 #include "engine/base/vector.h"
 #include "engine/misc/ref_counted_obj.h"
 #include "game/effects/effect_data.h"
-#include "game/world/resource_image.h"
+#include "game/gui/resource_image.h"
 
 namespace brio::core {
 class CSettingsGroup;

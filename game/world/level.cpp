@@ -17,7 +17,7 @@
 #include "engine/lua/lua.h"
 #include "engine/misc/string_table.h"
 #include "game/app/game_window.h"
-#include "game/app/info_panel.h"
+#include "game/gui/info_panel.h"
 #include "game/app/music_player.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/physics/physics_manager.h"

@@ -1,4 +1,4 @@
-#include "game/world/resource_image.h"
+#include "game/gui/resource_image.h"
 
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"

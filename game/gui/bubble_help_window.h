@@ -1,0 +1,46 @@
+// A first-time hint: a window placed beside the thing it explains (a rectangle in screen coordinates)
+// with an arrow picture pointing at it from whichever quadrant of the screen the thing lies in, closed
+// by its "ok_button" or "ok" button, or by Enter or Escape (the actions "key_down_enter" and
+// "key_down_escape" that the game window raises on its open child window). Settings: Constants
+// "bubble_help" (arrow_image, arrow_bonus_size, window_arrow_size).
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "engine/gui/window.h"
+
+namespace brio::gui {
+class CImageWidget;
+}
+
+namespace tarn {
+
+class CBubbleHelpWindow : public brio::gui::CWindow {
+public:
+    /// The target's centre and size; the top window at this moment is the host window.
+    CBubbleHelpWindow(float targetX, float targetY, float targetWidth, float targetHeight);
+    ~CBubbleHelpWindow() override;
+
+    /// The window's own loading, then the arrow, the placement and no dragging.
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
+    /// Moves the arrow by the opposite of the change, so that it stays where it is on the screen.
+    void SetOffset(float x, float y) override;
+    /// Closes (FlagDead, arrow hidden) on "pressed" from "ok_button" or "ok", and on the key actions.
+    void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
+
+    brio::gui::CImageWidget* GetArrow() const { return m_Arrow.get(); }
+    brio::gui::CBaseWindow* GetHostWindow() const { return m_HostWindow.get(); }
+
+private:
+    boost::intrusive_ptr<brio::gui::CImageWidget> m_Arrow;
+    brio::gui::CBaseWindow::WindowPtr m_HostWindow;
+    float m_TargetX, m_TargetY, m_TargetWidth, m_TargetHeight;
+};
+
+/// Degrees to radians.
+constexpr float DegreesToRadians(float degrees) {
+    return degrees * 3.14159265358979323846f / 180.0f;
+}
+
+}  // namespace tarn
