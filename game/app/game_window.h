@@ -29,6 +29,8 @@ public:
     /// Number of levels of the campaign being played; 0 until the window plays a campaign (its
     /// records come with the campaign's work).
     virtual int GetCampaignLevelCount() const { return 0; }
+    /// A gem was caught: the window's gem-catch particles.
+    virtual void PlayGemCaughtEffect() {}
 
 protected:
     std::int32_t m_FadeState = FadeDark;

@@ -40,6 +40,13 @@ void CEffectTimer::Start() {
     if (m_Timer) m_Timer->Pause(false);
 }
 
+void CEffectTimer::CopyFrom(const CEffectTimer& other) {
+    if (&other == this) return;
+    if (m_Timer) m_Timer->Destroy();
+    m_Timer = other.m_Timer ? other.m_Timer->Clone() : nullptr;
+    m_Time = other.m_Time;
+}
+
 bool CEffectTimer::FinishIfElapsed(CEffect& effect) const {
     if (GetTime() > 0) return false;
     effect.SetFinished();

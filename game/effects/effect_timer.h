@@ -25,6 +25,9 @@ public:
     /// group's id, when it is no number) becomes the time; the timer then counts down.
     void Load(const brio::core::CSettingsGroup& group);
     void Start();
+    /// Replaces this countdown's timer by a copy of the other's, under the same parent (same time,
+    /// speed and pauses).
+    void CopyFrom(const CEffectTimer& other);
     /// Sets the effect's finished flag and returns true once the time is 0 or less.
     bool FinishIfElapsed(CEffect& effect) const;
 

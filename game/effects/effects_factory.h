@@ -46,6 +46,10 @@ const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id,
                                                   const brio::core::CSettingsGroup& root);
 /// The same in the application's settings tree.
 const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id);
+/// The child of Effects with that element name ("effect", "composite_particle") and id; null for none.
+const brio::core::CSettingsGroup* FindEffectsChild(const std::wstring& element, const std::wstring& id,
+                                                   const brio::core::CSettingsGroup& root);
+const brio::core::CSettingsGroup* FindEffectsChild(const std::wstring& element, const std::wstring& id);
 
 /// Registers every effect type of the game; safe to call more than once.
 void RegisterEffectTypes();

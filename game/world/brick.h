@@ -1,44 +1,197 @@
-// The level object that balls break (declared here with its type key, its body and the force
-// forwarders; hits, scripts, templates and drawing come with the brick's own work).
+// The level object that balls break: a box, triangle or circle body set up from a level brick record
+// and its template, with hit points, a score, flag bits, a colour, the picture of its hit points, its
+// decorations, an optional destruction effect, per-brick scripts and the chances of the bonus it
+// drops when it breaks. Every live brick is in CBrick::LiveBricks.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/graphics/color.h"
+#include "engine/graphics/image.h"
 #include "game/physics/physics_body.h"
+#include "game/world/brick_template.h"
 #include "game/world/level_object.h"
 
 namespace tarn {
 
+namespace le {
+struct Brick;
+}
+
+class CBall;
+class CBrickHpStrategy;
+class CBrickFeedbackStrategy;
+
 class CBrick : public CLevelObject {
 public:
     static const TypeId ClassTypeId;
+    static constexpr std::int32_t RenderLayer = 100;
 
-    /// A box of 50 by 26 in the bricks' group.
-    explicit CBrick(CLevel* level = nullptr);
-
-    /// A brick the level need not see broken to be won.
+    // Flag bits (RaiseFlag applies a bit once, ClearFlag undoes it).
+    /// The level need not see the brick broken to be won.
     static constexpr std::uint32_t FlagNotNeedToWin = 1;
+    /// Read from the template at set-up; no effect of its own.
+    static constexpr std::uint32_t FlagHaveHardSide = 2;
+    /// Hits do nothing; the hit points cannot reach 0.
+    static constexpr std::uint32_t FlagImmortal = 4;
+    /// For scripts only.
+    static constexpr std::uint32_t FlagNotPhysicalObject = 8;
+    /// The body ignores other bricks (group 7 while raised).
+    static constexpr std::uint32_t FlagIgnoreOtherBricks = 16;
+    /// The body ignores balls.
+    static constexpr std::uint32_t FlagIgnoreBalls = 32;
+
+    enum PhysicalStates {
+        PhysicalDynamic = 0,
+        PhysicalNoMovement = 1,
+        PhysicalNoRotation = 2,
+        PhysicalRestrainMovement = 3,
+        PhysicalStatic = 4
+    };
+
+    /// Bricks alive now, for handles that must notice a destroyed brick.
+    static std::set<const CBrick*> LiveBricks;
+    /// Numbers the brick script functions; the level resets it when it loads a level.
+    static std::int32_t ScriptCounter;
+
+    /// A box of 50 by 26 in the bricks' group, render layer 100.
+    explicit CBrick(CLevel* level = nullptr);
+    ~CBrick() override;
 
     const TypeId& GetTypeId() const override { return ClassTypeId; }
     brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
 
-    physics::CPhysicsBody& GetBody() { return m_Body; }
-    const physics::CPhysicsBody& GetBody() const { return m_Body; }
+    /// Set-up from a record: false (logged) when it has no template.
+    bool InitFromTemplate(const le::Brick& record);
+
+    // Hits and hit points.
+    /// One hit at a contact point; nothing for a dead or immortal brick.
+    void Hit(const brio::misc::Vector<float>& point);
+    int GetHp() const { return m_Hp; }
+    /// Below 0 counts as 0, which an immortal brick refuses; lowering starts the hit feedback and 0
+    /// kills the brick.
+    void SetHp(int hp);
+    /// The template's max hit points; 0 without template.
+    int GetMaxHp() const;
+    /// The picture becomes the template's for the current hit points.
+    void RefreshImage();
+    bool IsHardSideHit(const brio::misc::Vector<float>& point) const;
+    /// The sound a ball plays on hitting the brick (before the hit).
+    std::wstring GetHitSound() const;
+    std::wstring GetInvulnerableSound() const;
+
+    int GetScore() const { return m_Score; }
+    void SetScore(int score) { m_Score = score; }
+    std::uint32_t GetFlags() const { return m_Flags; }
+    bool IsFlag(std::uint32_t flag) const { return (m_Flags & flag) != 0; }
+    void RaiseFlag(std::uint32_t flag);
+    void ClearFlag(std::uint32_t flag);
+    int GetPhysicalState() const;
+    void SetPhysicalState(int state);
+
+    void SetMass(float mass) { m_Body.SetMass(mass); }
+    void SetPos(float x, float y) { m_Body.SetPos(x, y); }
+    void SetSize(float w, float h) { m_Body.SetSize(w, h); }
+    void SetAngle(const brio::misc::Matrix<float>& orientation) { m_Body.SetOrientation(orientation); }
+    /// Radians.
+    void SetRotationAngle(float angle);
+    float GetAngle() const;
+    const brio::graphics::Color& GetColor() const { return m_Color; }
+    void SetColor(const brio::graphics::Color& color) { m_Color = color; }
+    float GetLightCoefficient() const { return m_LightCoefficient; }
+    void SetRestrainDirection(float x, float y) { m_Body.SetRestrainDirection({x, y}); }
+    const brio::misc::Vector<float>& GetRestrainDirection() const { return m_Body.GetRestrainDirection(); }
+    /// Replaces the destruction effect in the effect list; null clears it.
+    void SetDestructionEffect(const EffectPtr& effect);
+    const EffectPtr& GetDestructionEffect() const { return m_DestructionEffect; }
+
+    void AddImpulseAtPos(const brio::misc::Vector<float>& force, const brio::misc::Vector<float>& point) {
+        m_Body.AddForceAtPos(force, point);
+    }
+    void AddImpulse(const brio::misc::Vector<float>& force) { AddImpulseAtPos(force, {0, 0}); }
+    void ApplyImpulse(const brio::misc::Vector<float>& force) { AddImpulse(force); }
     void AddContinuousForceAtPos(const brio::misc::Vector<float>& force, const brio::misc::Vector<float>& point) {
         m_Body.AddContinuousForceAtPos(force, point);
     }
     void AddContinuousForce(const brio::misc::Vector<float>& force) { AddContinuousForceAtPos(force, {0, 0}); }
+    bool IntersectsCircle(const brio::misc::Vector<float>& centre, float radius) const {
+        return m_Body.IntersectsCircle(centre, radius);
+    }
 
-    std::uint32_t GetFlags() const { return m_Flags; }
+    physics::CPhysicsBody& GetBody() { return m_Body; }
+    const physics::CPhysicsBody& GetBody() const { return m_Body; }
+    const std::wstring& GetId() const { return m_Id; }
+    const BrickTemplatePtr& GetTemplate() const { return m_Template; }
+    /// The picture of the current hit points with the template's image id.
+    const CResourceImage& GetPicture() const { return m_Picture; }
+    const std::map<std::wstring, float>& GetBonusChances() const { return m_BonusChances; }
+    const std::shared_ptr<CBrickFeedbackStrategy>& GetFeedback() const { return m_Feedback; }
+    const std::shared_ptr<CBrickHpStrategy>& GetHpStrategy() const { return m_HpStrategy; }
+    /// The dead-time feedback: effects that break bricks outright mark it dead directly.
+    bool IsPhysicalBrick() const { return m_PhysicalBrick; }
+
+    /// Plain flag word for doubles and editors: no bit is applied to the body.
     void SetFlags(std::uint32_t flags) { m_Flags = flags; }
+
+    // Collision hooks of the physics reports.
+    /// Another brick touched this one: a restrained brick dies; a living one starts its brick script.
+    virtual void OnBrickCollision(CBrick* other);
+    /// A ball touched the brick: its ball script starts, dead or not.
+    virtual void OnBallCollision(CBall* ball);
+    /// Anything but a brick touched it: a restrained brick dies.
+    virtual void OnWallCollision();
+    const std::string& GetDestroyFunction() const { return m_DestroyFunction; }
+    const std::string& GetBrickCollisionFunction() const { return m_BrickCollisionFunction; }
+    const std::string& GetBallCollisionFunction() const { return m_BallCollisionFunction; }
+
     /// The level's per-frame step: the animation, then the effects.
     virtual void UpdateFrame() { Update(); }
-    /// A dead brick goes once its hit feedback has ended.
-    virtual bool IsReadyToDestroy() const { return true; }
-    /// The brick's end: its score, destroy script and dropped bonus.
-    virtual void Destroy() {}
+    /// Dead, and its hit feedback (if any) has ended.
+    virtual bool IsReadyToDestroy() const;
+    /// The brick's end: its effects are told, its score is added, its destroy script runs and its bonus drops.
+    virtual void Destroy();
+
+    /// The bonus of a draw r (0 .. 99.99) over the chances: the first whose running difference
+    /// reaches 0, else the last one; empty for no chances.
+    static std::wstring ChooseBonus(const std::map<std::wstring, float>& chances, float r);
+
+    void DoUpdate() override;
+    void DoDraw(brio::graphics::CRenderer& renderer) override;
+    void DoDrawShadow(brio::graphics::CRenderer& renderer) override;
 
 private:
+    void ApplyFlag(std::uint32_t flag, bool raised);
+    void MakeFeedback();
+    /// Defines the record's script texts as numbered functions in the level's script state.
+    void BuildScripts(const le::Brick& record);
+    /// Starts the function as a script thread through CreateScript with the brick and other.
+    template <typename... Others>
+    void StartScript(const std::string& function, Others*... others);
+    brio::misc::Matrix<float> PictureMatrix() const;
+
+    std::wstring m_Id;
+    BrickTemplatePtr m_Template;
     physics::CPhysicsBody m_Body;
+    std::int32_t m_Hp = 0;
+    std::int32_t m_Score = 0;
     std::uint32_t m_Flags = 0;
+    brio::graphics::Color m_Color{255, 255, 255, 255};
+    float m_LightCoefficient = 1.0f;
+    std::string m_BrickCollisionFunction;
+    std::string m_BallCollisionFunction;
+    std::string m_DestroyFunction;
+    std::map<std::wstring, float> m_BonusChances;
+    CResourceImage m_Picture;
+    EffectPtr m_DestructionEffect;
+    std::shared_ptr<CBrickHpStrategy> m_HpStrategy;
+    std::shared_ptr<CBrickFeedbackStrategy> m_Feedback;
+    bool m_Killed = false;
+    bool m_PhysicalBrick = false;
 };
 
 }  // namespace tarn

@@ -1,15 +1,61 @@
-// A collectable that the board catches (declared here on the trigger object; its behaviour comes later).
+// A collectable that gem bricks release: a trigger sphere that falls under its own gravity, bounces
+// off the left, right and top edges, grows or shrinks to its standard size just after it is made and
+// glows with a point light. The board catches it (one gem and a score for the player); below the
+// level it is lost.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
+#include <string>
+
+#include "engine/graphics/image.h"
 #include "game/world/trigger_object.h"
+
+namespace brio::core {
+class CTimer;
+}
 
 namespace tarn {
 
+class CPointLight;
+
 class CGem : public CTriggerObject {
 public:
-    /// Answers with the trigger object's type key.
-    CGem() = default;
+    static constexpr std::int32_t RenderLayer = 350;
+
+    /// The picture of that texture id; a size above 0 is the start size, otherwise the standard one.
+    explicit CGem(const std::wstring& imageId = std::wstring(), float size = 0.0f);
+    ~CGem() override;
+
     brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
+    void SetPos(float x, float y) { m_Body.SetPos(x, y); }
+    brio::misc::Vector<float> GetVel() const { return m_Body.GetVelocity(); }
+    void SetVelocity(float x, float y) { m_Body.SetVelocity(x, y); }
+    /// The diameter now.
+    float GetSize() const { return m_Size; }
+    CPointLight* GetLight() const { return m_Light.get(); }
+
+    void OnAddedToLevel() override;
+    void DoUpdate() override;
+    void DoDraw(brio::graphics::CRenderer& renderer) override;
+    void DoDrawShadow(brio::graphics::CRenderer& renderer) override;
+    /// The catch: once, for a living gem.
+    void OnBoardTrigger(physics::IPhysicsOwner& board) override;
+
+    /// Called once, when the gem first falls; the hint window comes with the game's windows.
+    virtual void OnFirstFall() {}
+
+private:
+    void Resize(float size);
+
+    brio::core::CTimer* m_Timer;  // owned
+    brio::graphics::CImage m_Image;
+    float m_Gravity = 0.0f;
+    float m_StandardSize = 0.0f;
+    float m_StartSize = 0.0f;
+    float m_Size = 0.0f;
+    float m_SizeDelay = 0.0f;
+    bool m_HintTried = false;
+    boost::intrusive_ptr<CPointLight> m_Light;
 };
 
 }  // namespace tarn

@@ -160,6 +160,10 @@ public:
     Bricks* FindBrickUnion(const std::string& name);
     /// Appends the brick to the named group, made on first use.
     void AddToBrickGroup(const std::wstring& name, const BrickPtr& brick);
+    /// The one-time reward for a ball at the maximum speed (the reward itself joins with the level's
+    /// rewards; here it is only marked).
+    void GrantMaxSpeedReward() { m_MaxSpeedRewardGiven = true; }
+    bool IsMaxSpeedRewardGiven() const { return m_MaxSpeedRewardGiven; }
     const brio::misc::Rect<float>& GetRect() const { return m_Rect; }
     /// Also hands the rectangle to the physics manager, which places its walls around it.
     void SetRect(const brio::misc::Rect<float>& rect);

@@ -218,6 +218,8 @@ TEST_F(LevelTest, StageThreeSlowsTheBallsAndWaitsForBonusesAndGems) {
     boost::intrusive_ptr<FakeBonus> bonus(new FakeBonus);
     level.AddBonus(bonus);
     boost::intrusive_ptr<CGem> gem(new CGem);
+    level.SetRect({0, 0, 800, 600});
+    gem->SetPos(400, 300);  // inside the level: a gem below it would be lost at once
     level.AddGem(gem);
     m_Brick->SetDead(true);
     Frames(2);  // the brick leaves; the next gameplay frame wins

@@ -1,0 +1,163 @@
+#include "game/world/bonus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/settings_group.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/renderer.h"
+#include "game/app/game_utils.h"
+#include "game/physics/collision_rules.h"
+#include "game/world/game_timers.h"
+#include "game/world/level.h"
+#include "game/world/point_light.h"
+#include "game/world/world_random.h"
+
+namespace tarn {
+
+const TypeId CBonus::ClassTypeId{"CBonus", ReportRole::Bonus};
+
+namespace {
+
+constexpr float DegreesToRadians = 0.017452778f;  // 3.1415 / 180
+constexpr float DefaultDiameter = 45.0f;
+
+void Centre(brio::graphics::CImage& image) {
+    const auto& rect = image.GetRect();
+    image.SetTransformationMatrix(brio::misc::MatrixTranslation(-rect.width / 2, -rect.height / 2));
+}
+
+}  // namespace
+
+CBonus::CBonus(CLevel* level) : CLevelObject(level), m_Body(this) {
+    m_RenderLayer = RenderLayer;
+    m_Body.CreateShape(physics::ShapeSphere, {20, 20});
+    m_Body.SetGroup(physics::GroupBonuses);
+}
+
+CBonus::CBonus(const std::wstring& id, const brio::misc::Vector<float>& pos, float speed, bool thrown)
+    : CLevelObject(nullptr), m_Body(this), m_Id(id), m_Timer(AttachChildOf(L"game")), m_Thrown(thrown),
+      m_Light(new CPointLight) {
+    m_RenderLayer = RenderLayer;
+    if (const brio::core::CSettingsGroup* kind =
+            GetSettingsRoot().GetChild(L"Bonuses").GetChildByAttributeRef(L"bonus", L"id", id))
+        LoadVisuals(*kind);
+    else
+        SetDead(true);
+    if (m_Body.GetShapeKind() == physics::ShapeNone)
+        m_Body.CreateShape(physics::ShapeSphere, {DefaultDiameter, DefaultDiameter});
+    m_Body.SetGroup(physics::GroupBonuses);
+    m_Body.SetPos(pos.x, pos.y);
+    Throw(speed);
+    m_Body.RaiseFlag(physics::FlagNoDamping);
+}
+
+CBonus::~CBonus() {
+    if (m_Light && GetLevel()) m_Light->SetDead(true);
+    if (m_Timer) m_Timer->Destroy();
+}
+
+void CBonus::LoadVisuals(const brio::core::CSettingsGroup& kind) {
+    if (kind.IsValue(L"script")) m_Script = kind.GetValue(L"script");
+    m_Picture = brio::graphics::CImage(kind.GetValue(L"image"));
+    m_GlarePicture = brio::graphics::CImage(GetConstantsSettings().GetChild(L"bonus").GetValue(L"glare_image"));
+    Centre(m_GlarePicture);
+    std::wstring backId;
+    if (const brio::core::CSettingsGroup* icon = GetSettingsRoot().GetChild(L"GUITemplates").GetChildByAttributeRef(
+            L"bonus_icon_template", L"id", kind.GetValue(L"icon_template"))) {
+        backId = icon->GetValue(L"bonus_back_image");
+        if (icon->IsValue(L"light_effect_color"))
+            m_Light->SetColor(brio::graphics::StringToColor(icon->GetValue(L"light_effect_color")));
+        const float inner = icon->GetFloatValue(L"inner_circle");
+        m_Light->SetCircles(inner, std::max(icon->GetFloatValue(L"out_circle"), inner));
+    }
+    m_BackPicture = brio::graphics::CImage(backId);
+    const float width = m_BackPicture.GetRect().width;
+    const float diameter = width < 0.0001f ? DefaultDiameter : width;
+    m_Body.CreateShape(physics::ShapeSphere, {diameter, diameter});
+    Centre(m_Picture);
+    Centre(m_BackPicture);
+}
+
+void CBonus::Throw(float speed) {
+    if (!m_Thrown) {
+        m_Body.SetVelocity(0, speed);
+        return;
+    }
+    const brio::core::CSettingsGroup& constants = GetConstantsSettings().GetChild(L"bonus");
+    const float minimum = constants.GetChild(L"speeds").GetFloatValue(L"min_start_speed");
+    const float maximum = constants.GetChild(L"speeds").GetFloatValue(L"max_start_speed");
+    const float direction = constants.GetChild(L"direction").GetFloatValue(L"direction") * DegreesToRadians;
+    const float spread = constants.GetChild(L"direction").GetFloatValue(L"spread") * DegreesToRadians;
+    m_Pull = constants.GetChild(L"accelerations").GetFloatValue(L"grav_force");
+    const float u1 = DrawUnit();
+    const float u2 = DrawUnit();
+    const float u3 = DrawUnit();
+    const float start = minimum + u1 * (maximum - minimum);
+    const float base = u2 < 0.5f ? direction + spread / 2 : (3.1415f - direction) + spread / 2;
+    const float angle = base - u3 * spread;
+    m_Body.SetVelocity(std::cos(angle) * start, std::sin(angle) * start);
+}
+
+brio::misc::Vector<float> CBonus::GetImageSize() const {
+    brio::misc::Vector<float> size;
+    for (const brio::graphics::CImage* image : {&m_BackPicture, &m_GlarePicture, &m_Picture}) {
+        size.x = std::max(size.x, image->GetRect().width);
+        size.y = std::max(size.y, image->GetRect().height);
+    }
+    return size;
+}
+
+void CBonus::OnAddedToLevel() {
+    if (GetLevel() && m_Light) GetLevel()->AddLight(m_Light);
+}
+
+void CBonus::DoUpdate() {
+    const float w = m_Body.GetWidth();
+    const float h = m_Body.GetHeight();
+    const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();
+    if (m_Thrown) {
+        const float delta = m_Timer ? m_Timer->GetFrameDelta() : 0.0f;
+        m_Body.AddForceAtPos({0, m_Pull * delta / 1000}, GetPos());
+        if (GetLevel()) {
+            auto bounce = [this](float x, float y, bool flipX) {
+                const brio::misc::Vector<float> v = m_Body.GetVelocity();
+                m_Body.SetPos(x, y);
+                m_Body.SetVelocity(flipX ? -v.x : v.x, flipX ? v.y : -v.y);
+            };
+            if (GetPos().x <= w / 2) bounce(w / 2, GetPos().y, true);
+            if (GetPos().x >= rect.width - w / 2) bounce(rect.width - w / 2, GetPos().y, true);
+            if (GetPos().y <= h / 2) bounce(GetPos().x, h / 2, false);
+        }
+        if (m_Body.GetVelocity().y > 0 && !m_HelpShown) {
+            m_HelpShown = true;
+            OnFirstFall();
+        }
+    }
+    if (GetLevel() && GetPos().y >= rect.y + rect.height + h / 2) {
+        SetDead(true);
+        return;
+    }
+    if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
+}
+
+void CBonus::DoDraw(brio::graphics::CRenderer& renderer) {
+    renderer.PushState();
+    renderer.ApplyMatrix(brio::misc::MatrixTranslation(GetPos().x, GetPos().y));
+    m_BackPicture.Draw(&renderer);
+    m_Picture.Draw(&renderer);
+    renderer.SetBlendMode(brio::graphics::CRenderer::BlendAdditive);
+    m_GlarePicture.Draw(&renderer);
+    renderer.PopState();
+}
+
+void CBonus::DoDrawShadow(brio::graphics::CRenderer& renderer) {
+    renderer.PushState();
+    const brio::misc::Matrix<float> placement = brio::misc::MatrixTranslation(GetPos().x, GetPos().y);
+    renderer.ApplyMatrix(placement);
+    CastShadow(renderer, m_BackPicture, brio::misc::MatrixInvert(placement));
+    CastShadow(renderer, m_Picture, brio::misc::MatrixInvert(placement));
+    renderer.PopState();
+}
+
+}  // namespace tarn

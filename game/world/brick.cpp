@@ -1,0 +1,355 @@
+#include "game/world/brick.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "binding/corvid/call_lua_function.h"
+#include "engine/core/log.h"
+#include "engine/lua/lua.h"
+#include "engine/core/settings_group.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/renderer.h"
+#include "game/app/game_utils.h"
+#include "game/effects/effect.h"
+#include "game/effects/effects_factory.h"
+#include "game/level_data/level_object.h"
+#include "game/physics/collision_rules.h"
+#include "game/physics/physics_manager.h"
+#include "game/player/player.h"
+#include "game/world/ball.h"
+#include "game/world/board.h"
+#include "game/world/bonus.h"
+#include "game/world/dead_time_feedback.h"
+#include "game/world/game_timers.h"
+#include "game/world/hard_side_brick.h"
+#include "game/world/level.h"
+#include "game/world/script_thread_manager.h"
+#include "game/world/timer_names.h"
+#include "game/world/world_random.h"
+
+namespace tarn {
+
+const TypeId CBrick::ClassTypeId{"CBrick", ReportRole::Brick};
+std::set<const CBrick*> CBrick::LiveBricks;
+std::int32_t CBrick::ScriptCounter = 0;
+
+namespace {
+
+const brio::core::CSettingsGroup& ConstantsChild(const wchar_t* name) {
+    return GetConstantsSettings().GetChild(name);
+}
+
+}  // namespace
+
+CBrick::CBrick(CLevel* level) : CLevelObject(level), m_Body(this) {
+    m_RenderLayer = RenderLayer;
+    m_Body.CreateShape(physics::ShapeBox, {50, 26});
+    m_Body.SetGroup(physics::GroupBricks);
+    LiveBricks.insert(this);
+}
+
+CBrick::~CBrick() { LiveBricks.erase(this); }
+
+bool CBrick::InitFromTemplate(const le::Brick& record) {
+    m_Killed = false;
+    m_PhysicalBrick = false;
+    m_Template = record.Template;
+    if (!m_Template) {
+        GetLuaLogChannel().LogString(brio::core::Error, L"Brick without template!");
+        return false;
+    }
+
+    m_Id = record.Id;
+    m_Body.SetMass(record.Mass);
+    m_LightCoefficient = record.LightK;
+    m_Body.CreateShape(m_Template->GetBodyShape(), record.Size);
+    m_Body.SetPos(record.Pos.x, record.Pos.y);
+    if (std::fabs(record.Angle) > 0.001f) SetRotationAngle(record.Angle);
+
+    if (m_Template->GetFlags() & CBrickTemplate::FlagHardSide)
+        m_HpStrategy = std::make_shared<HpStrategy::CHardSideBrick>(m_Template->GetHpFromHardSide());
+
+    switch (record.PhysicalState) {
+        case PhysicalRestrainMovement:
+            m_Body.SetRestrainDirection(record.RestrainDir);
+            m_Body.SetPlaneJointMode(physics::PlaneRestrained);
+            break;
+        case PhysicalStatic: m_Body.RaiseFlag(physics::FlagKinematic); break;
+        case PhysicalNoMovement:
+        case PhysicalNoRotation: m_Body.SetPlaneJointMode(record.PhysicalState); break;
+        default: m_Body.SetPlaneJointMode(physics::PlaneFree); break;
+    }
+
+    m_Score = record.Score;
+    SetHp(record.Hp);
+    m_Color = record.Color;
+
+    if (const EffectDataPtr& destroy = m_Template->GetDestroyEffect()) {
+        if (EffectPtr effect = CEffectsFactory::Instance().CreateAndLoadEffect(destroy->GetId())) {
+            m_DestructionEffect = effect;
+            AddEffect(effect);
+        }
+    }
+
+    BuildScripts(record);
+    if (!m_BrickCollisionFunction.empty() || m_Body.GetPlaneJointMode() == physics::PlaneRestrained)
+        physics::CPhysicsManager::Instance().SetActorGroupMode(m_Body, physics::GroupBricks, physics::GroupModeReport);
+
+    m_BonusChances = record.Bonuses;
+
+    for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
+        if (record.Flags & bit)
+            RaiseFlag(bit);
+        else
+            ClearFlag(bit);
+    }
+
+    MakeFeedback();
+    return true;
+}
+
+void CBrick::MakeFeedback() {
+    m_Feedback.reset();
+    if (!m_Template->GetFeedBack().empty()) {
+        m_Feedback = CBrickFeedbackStrategy::Create(*this, m_Template->GetFeedBack());
+        return;
+    }
+    brio::core::CTimer* timer = FindGameTimer(L"brick_feedback_timer");
+    if (!timer || m_Body.IsKinematic() || m_Body.GetPlaneJointMode() == PhysicalStatic) return;
+    const float delay = ConstantsChild(L"feed_back_bricks").GetChild(L"phisycal_bricks").GetFloatValue(L"pre_dead_delay");
+    m_Feedback = std::make_shared<CDeadTimeFeedback>(*this, timer, delay);
+    m_PhysicalBrick = true;
+}
+
+void CBrick::BuildScripts(const le::Brick& record) {
+    brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
+    const std::string prefix = "brick_script" + std::to_string(ScriptCounter);
+    struct Kind {
+        const std::string& text;
+        const char* suffix;
+        const char* head;
+        std::string& name;
+    } const kinds[] = {
+        {record.Scripts[2], "_destroy", "(self)\n", m_DestroyFunction},
+        {record.Scripts[0], "_brickcoll", "(self, brick)\nWait(0)\n", m_BrickCollisionFunction},
+        {record.Scripts[1], "_ballcoll", "(self, ball)\nWait(0)\n", m_BallCollisionFunction},
+    };
+    bool any = false;
+    for (const Kind& kind : kinds) {
+        if (kind.text.empty()) continue;
+        any = true;
+        kind.name = prefix + kind.suffix;
+        if (lua) lua->Run("function " + kind.name + kind.head + kind.text + "\nend");
+    }
+    if (any) ++ScriptCounter;
+}
+
+template <typename... Others>
+void CBrick::StartScript(const std::string& function, Others*... others) {
+    // Bricks and balls arrive as nil until the state binds their script classes.
+    if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
+        corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", function, this, others...);
+}
+
+void CBrick::OnBrickCollision(CBrick* other) {
+    if (IsDead()) return;
+    if (m_Body.GetPlaneJointMode() == physics::PlaneRestrained) SetDead(true);
+    if (!m_BrickCollisionFunction.empty()) StartScript(m_BrickCollisionFunction, other);
+}
+
+void CBrick::OnBallCollision(CBall* ball) {
+    if (!m_BallCollisionFunction.empty()) StartScript(m_BallCollisionFunction, ball);
+}
+
+void CBrick::OnWallCollision() {
+    if (m_Body.GetPlaneJointMode() == physics::PlaneRestrained) SetDead(true);
+}
+
+void CBrick::Hit(const brio::misc::Vector<float>& point) {
+    if (IsDead() || IsFlag(FlagImmortal)) return;
+    if (m_HpStrategy) {
+        m_HpStrategy->Hit(*this, point);
+        return;
+    }
+    SetHp(m_Hp - 1);
+}
+
+void CBrick::SetHp(int hp) {
+    if (hp < 0) hp = 0;
+    if (hp == 0 && IsFlag(FlagImmortal)) return;
+    if (hp == m_Hp) return;
+    bool started = false;
+    if (hp < m_Hp && m_Feedback) {
+        m_Feedback->Start();
+        started = true;
+    }
+    const int previous = m_Hp;
+    m_Hp = hp;
+    if (!started || previous == 0) RefreshImage();
+    if (m_Hp == 0) {
+        SetDead(true);
+        m_Killed = true;
+    }
+}
+
+int CBrick::GetMaxHp() const { return m_Template ? m_Template->GetMaxHp() : 0; }
+
+void CBrick::RefreshImage() {
+    const CBrickTemplate::Image* entry = m_Template ? m_Template->GetImageForHp(m_Hp) : nullptr;
+    m_Picture = entry ? static_cast<const CResourceImage&>(*entry) : CResourceImage();
+    brio::graphics::CImage& image = m_Picture.GetImage();
+    if (image.IsAnimated() && image.GetTimer()) image.SetTime(0);
+    if (brio::core::CTimer* visual = FindGameTimer(VisualEffectsTimerId)) image.ResetTimer(visual->Clone());
+}
+
+bool CBrick::IsHardSideHit(const brio::misc::Vector<float>& point) const {
+    return m_HpStrategy && !IsDead() && m_HpStrategy->IsHardSideHit(*this, point);
+}
+
+std::wstring CBrick::GetHitSound() const {
+    if (m_Template && !m_Template->GetSound().empty()) return m_Template->GetSound();
+    const brio::core::CSettingsGroup& sounds = ConstantsChild(L"collisions").GetChild(L"sounds");
+    const wchar_t* key = m_Hp == 1   ? L"collision_ball_brick_1"
+                         : m_Hp == 2 ? L"collision_ball_brick_2"
+                                     : L"collision_ball_brick_3";
+    return sounds.GetValue(key);
+}
+
+std::wstring CBrick::GetInvulnerableSound() const {
+    return m_Template ? m_Template->GetInvulnerableSound() : std::wstring();
+}
+
+void CBrick::RaiseFlag(std::uint32_t flag) {
+    if (IsFlag(flag)) return;
+    m_Flags |= flag;
+    ApplyFlag(flag, true);
+}
+
+void CBrick::ClearFlag(std::uint32_t flag) {
+    if (!IsFlag(flag)) return;
+    m_Flags &= ~flag;
+    ApplyFlag(flag, false);
+}
+
+void CBrick::ApplyFlag(std::uint32_t flag, bool raised) {
+    physics::CPhysicsManager& physics = physics::CPhysicsManager::Instance();
+    if (flag == FlagIgnoreOtherBricks) {
+        if (raised) {
+            physics.SetActorGroupMode(m_Body, physics::GroupBricks, physics::GroupModeIgnore);
+            m_Body.SetGroup(physics::GroupBricksIgnoringBricks);
+        } else {
+            const bool report =
+                !m_BrickCollisionFunction.empty() || m_Body.GetPlaneJointMode() == physics::PlaneRestrained;
+            physics.SetActorGroupMode(m_Body, physics::GroupBricks,
+                                      report ? physics::GroupModeReport : physics::GroupModeTable);
+            m_Body.SetGroup(physics::GroupBricks);
+        }
+    } else if (flag == FlagIgnoreBalls) {
+        physics.SetActorGroupMode(m_Body, physics::GroupBalls,
+                                  raised ? physics::GroupModeIgnore : physics::GroupModeTable);
+    }
+}
+
+int CBrick::GetPhysicalState() const {
+    return m_Body.IsKinematic() ? PhysicalStatic : m_Body.GetPlaneJointMode();
+}
+
+void CBrick::SetPhysicalState(int state) {
+    if (state == PhysicalStatic) {
+        m_Body.SetPlaneJointMode(physics::PlaneFree);
+        m_Body.RaiseFlag(physics::FlagKinematic);
+    } else {
+        m_Body.SetPlaneJointMode(state);
+        m_Body.ClearFlag(physics::FlagKinematic);
+    }
+}
+
+void CBrick::SetRotationAngle(float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    m_Body.SetOrientation(brio::misc::Matrix<float>(c, s, 0, -s, c, 0, 0, 0, 1));
+}
+
+float CBrick::GetAngle() const {
+    const brio::misc::Matrix<float> m = m_Body.GetTransform();
+    return -std::atan2(m.m[1][0], m.m[1][1]);
+}
+
+void CBrick::SetDestructionEffect(const EffectPtr& effect) {
+    if (m_DestructionEffect) RemoveEffect(m_DestructionEffect.get());
+    m_DestructionEffect = effect;
+    if (effect) AddEffect(effect);
+}
+
+void CBrick::DoUpdate() {
+    if (!m_Body.IsKinematic() &&
+        (m_Body.GetPlaneJointMode() == physics::PlaneFree || m_Body.GetPlaneJointMode() == physics::PlaneNoRotation)) {
+        const float limit = ConstantsChild(L"max_brick_velocity").GetFloatValue(L"max_vel");
+        const brio::misc::Vector<float> v = m_Body.GetVelocity();
+        const float squared = v.x * v.x + v.y * v.y;
+        if (limit != 0 && squared > limit * limit) {
+            const float k = limit / std::sqrt(squared);
+            m_Body.SetVelocity(v.x * k, v.y * k);
+        }
+    }
+    if (const CLevel* level = GetLevel(); level && level->GetBoard()) {
+        const brio::misc::Vector<float> v = m_Body.GetVelocity();
+        if (GetPos().y > level->GetBoard()->GetPos().y && std::fabs(v.x) < 0.5f && std::fabs(v.y) < 0.5f &&
+            std::fabs(m_Body.GetAngularVelocity()) < 0.008f)
+            SetDead(true);
+    }
+    if (m_Killed) {
+        m_Body.SetGroup(physics::GroupDestroyedBricks);
+        m_Killed = false;
+    }
+    if (m_Feedback) m_Feedback->Update();
+}
+
+brio::misc::Matrix<float> CBrick::PictureMatrix() const {
+    const brio::misc::Vector<float> scale = m_Body.GetImageScale();
+    return brio::misc::MatrixScale(scale.x, scale.y) * m_Body.GetDrawTransform();
+}
+
+void CBrick::DoDraw(brio::graphics::CRenderer& renderer) {
+    renderer.PushState();
+    const brio::misc::Matrix<float> placement = PictureMatrix();
+    renderer.ApplyMatrix(placement);
+    if (m_Feedback) m_Feedback->ApplyTransform(renderer);
+    renderer.SetColor(m_Color * renderer.GetColor());
+    m_Picture.GetImage().Draw(&renderer);
+    ApplyLights(renderer, m_Picture.GetImage(), brio::misc::MatrixInvert(placement), m_LightCoefficient);
+    renderer.PopState();
+}
+
+void CBrick::DoDrawShadow(brio::graphics::CRenderer& renderer) {
+    renderer.PushState();
+    const brio::misc::Matrix<float> placement = PictureMatrix();
+    renderer.ApplyMatrix(placement);
+    if (m_Feedback) m_Feedback->ApplyShadowTransform(renderer);
+    renderer.SetColor(m_Color * renderer.GetColor());
+    CastShadow(renderer, m_Picture.GetImage(), brio::misc::MatrixInvert(placement));
+    renderer.PopState();
+}
+
+bool CBrick::IsReadyToDestroy() const { return IsDead() && (!m_Feedback || !m_Feedback->IsActive()); }
+
+std::wstring CBrick::ChooseBonus(const std::map<std::wstring, float>& chances, float r) {
+    for (const auto& [id, chance] : chances) {
+        r -= chance;
+        if (r <= 0) return id;
+    }
+    return chances.empty() ? std::wstring() : chances.rbegin()->first;
+}
+
+void CBrick::Destroy() {
+    NotifyOwnerDestroyed();
+    CLevel* level = GetLevel();
+    if (level && level->GetPlayer()) level->GetPlayer()->SetScore(level->GetPlayer()->GetScore() + m_Score);
+    if (!m_DestroyFunction.empty()) StartScript(m_DestroyFunction);
+    if (m_BonusChances.empty() || !level) return;
+    const float r = static_cast<float>(DrawRandom() % 10000) / 100.0f;
+    const std::wstring id = ChooseBonus(m_BonusChances, r);
+    level->AddBonus(new CBonus(id, GetPos(), 0, true));
+}
+
+}  // namespace tarn

@@ -1,0 +1,133 @@
+#include "game/world/gem.h"
+
+#include <algorithm>
+
+#include "engine/core/settings_group.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/renderer.h"
+#include "game/app/game_utils.h"
+#include "game/app/game_window.h"
+#include "game/gui/info_panel.h"
+#include "game/fx/sound_player.h"
+#include "game/physics/collision_rules.h"
+#include "game/player/player.h"
+#include "game/world/game_timers.h"
+#include "game/world/level.h"
+#include "game/world/point_light.h"
+
+namespace tarn {
+
+namespace {
+
+const brio::core::CSettingsGroup& GemSettings(const wchar_t* child) {
+    return GetConstantsSettings().GetChild(L"gems").GetChild(child);
+}
+
+}  // namespace
+
+CGem::CGem(const std::wstring& imageId, float size)
+    : m_Timer(AttachChildOf(L"game")), m_Image(imageId), m_Light(new CPointLight) {
+    m_RenderLayer = RenderLayer;
+    if (m_Timer) {
+        m_Timer->SetTime(0);
+        m_Timer->Pause(false);
+    }
+    m_Gravity = GemSettings(L"accelerations").GetFloatValue(L"grav_force");
+    m_StandardSize = GemSettings(L"sizes").GetFloatValue(L"def_size");
+    m_SizeDelay = GemSettings(L"delays").GetFloatValue(L"to_def_size_transform_delay");
+    const brio::core::CSettingsGroup& light = GemSettings(L"light");
+    if (light.IsValue(L"color")) m_Light->SetColor(brio::graphics::StringToColor(light.GetValue(L"color")));
+    const float inner = light.GetFloatValue(L"inner_circle");
+    m_Light->SetCircles(inner, std::max(inner, light.GetFloatValue(L"outer_circle")));
+    m_StartSize = size > 0 ? size : m_StandardSize;
+    Resize(m_StartSize);
+    m_Body.RaiseFlag(physics::FlagNoDamping);
+    m_Body.SetGroup(physics::GroupGems);
+}
+
+CGem::~CGem() {
+    if (m_Light && GetLevel()) m_Light->SetDead(true);
+    if (m_Timer) m_Timer->Destroy();
+}
+
+void CGem::Resize(float size) {
+    m_Size = size;
+    const brio::misc::Vector<float> pos = m_Body.GetPos();
+    const brio::misc::Vector<float> velocity = m_Body.GetVelocity();
+    m_Body.CreateShape(physics::ShapeSphere, {size, size});
+    m_Body.SetPos(pos.x, pos.y);
+    m_Body.SetVelocity(velocity.x, velocity.y);
+    m_Image.SetRect({0, 0, size, size});
+}
+
+void CGem::OnAddedToLevel() {
+    if (GetLevel() && m_Light) GetLevel()->AddLight(m_Light);
+}
+
+void CGem::DoUpdate() {
+    const float t = m_Timer ? m_Timer->GetTime() : 0.0f;
+    float size = m_StandardSize;
+    if (m_SizeDelay > t && m_SizeDelay > 0.001f) size = m_StartSize + (m_StandardSize - m_StartSize) * t / m_SizeDelay;
+    Resize(size);
+
+    const float delta = m_Timer ? m_Timer->GetFrameDelta() : 0.0f;
+    m_Body.AddForceAtPos({0, m_Gravity * delta / 1000}, GetPos());
+
+    const float w = m_Body.GetWidth();
+    const float h = m_Body.GetHeight();
+    const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();
+    if (GetLevel()) {
+        auto bounce = [this](float x, float y, bool flipX) {
+            const brio::misc::Vector<float> v = m_Body.GetVelocity();
+            m_Body.SetPos(x, y);
+            m_Body.SetVelocity(flipX ? -v.x : v.x, flipX ? v.y : -v.y);
+        };
+        if (GetPos().x <= w / 2) bounce(w / 2, GetPos().y, true);
+        if (GetPos().x >= rect.width - w / 2) bounce(rect.width - w / 2, GetPos().y, true);
+        if (GetPos().y <= h / 2) bounce(GetPos().x, h / 2, false);
+    }
+    if (m_Body.GetVelocity().y > 0 && !m_HintTried) {
+        m_HintTried = true;
+        OnFirstFall();
+    }
+    if (GetLevel() && GetPos().y >= rect.y + rect.height + h / 2) {
+        SetDead(true);
+        return;
+    }
+    if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
+}
+
+void CGem::OnBoardTrigger(physics::IPhysicsOwner& board) {
+    if (IsDead()) return;
+    const int score = GemSettings(L"score").GetIntValue(L"for_catch");
+    if (CLevel* level = GetLevel()) {
+        if (level->GetGameWindow()) level->GetGameWindow()->PlayGemCaughtEffect();
+        ShowInfoPanelMessageWithValue(GemSettings(L"information_effect").GetValue(L"text"),
+                                      GemSettings(L"score").GetValue(L"for_catch"));
+        if (CPlayer* player = level->GetPlayer()) {
+            player->SetGems(player->GetGems() + 1, true);
+            player->SetScore(player->GetScore() + score);
+        }
+        CSoundPlayer::Instance().PlayAt(GemSettings(L"sounds").GetValue(L"sound_on_catch"), board.GetPos());
+    }
+    SetDead(true);
+}
+
+void CGem::DoDraw(brio::graphics::CRenderer& renderer) {
+    renderer.PushState();
+    const brio::misc::Matrix<float> placement = m_Body.GetDrawTransform();
+    renderer.ApplyMatrix(placement);
+    m_Image.Draw(&renderer);
+    ApplyLights(renderer, m_Image, brio::misc::MatrixInvert(placement), 1.0f);
+    renderer.PopState();
+}
+
+void CGem::DoDrawShadow(brio::graphics::CRenderer& renderer) {
+    renderer.PushState();
+    const brio::misc::Matrix<float> placement = m_Body.GetDrawTransform();
+    renderer.ApplyMatrix(placement);
+    CastShadow(renderer, m_Image, brio::misc::MatrixInvert(placement));
+    renderer.PopState();
+}
+
+}  // namespace tarn
