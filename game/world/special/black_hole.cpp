@@ -3,12 +3,21 @@
 #include <cmath>
 
 #include "engine/base/text_conversion.h"
+#include "engine/core/timer.h"
 #include "engine/core/log.h"
 #include "game/level_data/level_object.h"
+#include "game/world/game_timers.h"
+#include "game/world/timer_names.h"
 #include "game/world/ball.h"
 #include "game/world/level.h"
 
 namespace tarn {
+
+CBlackHole::CBlackHole() : m_Timer(AttachChildOf(BonusMainTimerId)) {}
+
+CBlackHole::~CBlackHole() {
+    if (m_Timer) m_Timer->Destroy();
+}
 
 bool CBlackHole::InitFromRecord(const le::CSpecialObject& record) {
     if (!CSpecialObject::InitFromRecord(record)) return false;
@@ -45,9 +54,15 @@ void CBlackHole::UpdateFrame() {
     CSpecialObject::UpdateFrame();
     CLevel* level = GetLevel();
     if (!level) return;
+    const float dt = m_Timer ? m_Timer->GetFrameDelta() / 1000.0f : 0.0f;
+    if (!(dt > 0.0f)) return;
     for (const CLevel::BallPtr& ball : level->GetBalls()) {
-        const brio::misc::Vector<float> pull = GetPull(ball->GetPos(), ball->GetMass());
-        if (pull.x != 0.0f || pull.y != 0.0f) ball->GetBody().AddContinuousForceAtPos(pull, ball->GetPos());
+        if (ball->IsFrozen()) continue;
+        // The ball keeps its own velocity and speed bounds: the pull only bends its path.
+        const brio::misc::Vector<float> a = GetPull(ball->GetPos(), 1.0f);
+        if (a.x == 0.0f && a.y == 0.0f) continue;
+        const brio::misc::Vector<float> v = ball->GetVel() + a * dt;
+        ball->SetDirection(v.x, v.y);
     }
 }
 

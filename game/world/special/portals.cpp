@@ -48,8 +48,11 @@ void CEntrancePortal::UpdateFrame() {
     for (Transit& transit : m_InTransit) {
         const CLevel::Balls& hidden = level->GetInvisibleBalls();
         if (std::find(hidden.begin(), hidden.end(), transit.ball) == hidden.end()) continue;
-        if (exit) transit.ball->GetBody().SetPos(exit->GetPos().x, exit->GetPos().y);
-        transit.ball->GetBody().SetVelocity(transit.velocity.x, transit.velocity.y);
+        CBall& ball = *transit.ball;
+        if (exit) ball.SetPos(exit->GetPos().x, exit->GetPos().y);
+        if (transit.froze) ball.ClearFlag(CBall::FlagFrozen);
+        ball.SetSpeed(transit.speed);
+        ball.SetDirection(transit.direction.x, transit.direction.y);
         level->ShowBall(transit.ball);
     }
     m_InTransit.clear();
@@ -67,10 +70,11 @@ void CEntrancePortal::UpdateFrame() {
     }
     for (const auto& ball : m_Entered) {
         if (ball->IsDead()) continue;
-        m_InTransit.push_back({ball, ball->GetVelocity()});
+        const bool froze = !ball->IsFrozen();
+        m_InTransit.push_back({ball, ball->GetVel(), ball->GetSpeed(), froze});
         // Parked on the exit and still until shown, so that it meets nothing on the way.
-        ball->GetBody().SetVelocity(0.0f, 0.0f);
-        ball->GetBody().SetPos(exit->GetPos().x, exit->GetPos().y);
+        if (froze) ball->RaiseFlag(CBall::FlagFrozen);
+        ball->SetPos(exit->GetPos().x, exit->GetPos().y);
         level->HideBall(ball);
     }
     m_Entered.clear();

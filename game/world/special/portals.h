@@ -29,7 +29,11 @@ public:
 private:
     struct Transit {
         boost::intrusive_ptr<CBall> ball;
-        brio::misc::Vector<float> velocity;
+        /// The stored velocity on entering, and its length.
+        brio::misc::Vector<float> direction;
+        float speed;
+        /// The portal froze it, so it thaws it.
+        bool froze;
     };
 
     std::vector<boost::intrusive_ptr<CBall>> m_Entered;

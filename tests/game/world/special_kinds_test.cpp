@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/settings_group.h"
 #include "game/level_data/level_object.h"
 #include "game/world/special/black_hole.h"
 #include "game/world/special/portals.h"
+#include "game/world/timer_names.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn {
@@ -16,6 +19,11 @@ using brio::misc::Vector;
 class SpecialKindsTest : public test::LevelFixture {
 protected:
     SpecialKindsTest() {
+        m_Time.AttachTimer(BonusMainTimerId);
+        // Balls keep their speed between 100 and 500 and gain none.
+        LoadSettings(R"(<?xml version="1.0"?><Constants><ball><sizes medium="20"/><mass medium="1"/></ball>
+            <difficulty_levels><ball_acceleration normal="0"/><ball_min_speed normal="100"/>
+            <ball_max_speed normal="500"/></difficulty_levels></Constants>)");
         MakeLevel().SetRect(brio::misc::Rect<float>(0.0f, 0.0f, 1200.0f, 800.0f));
     }
 
@@ -33,8 +41,10 @@ protected:
     }
     CLevel::BallPtr Ball(Vector<float> pos, Vector<float> velocity) {
         CLevel::BallPtr ball(new test::FakeBall);
-        ball->GetBody().SetPos(pos.x, pos.y);
-        ball->GetBody().SetVelocity(velocity.x, velocity.y);
+        brio::core::CSettingsGroup group(L"ball_template");
+        group.AddAttribute(L"vel", std::to_wstring(velocity.x) + L" " + std::to_wstring(velocity.y));
+        group.AddAttribute(L"pos", std::to_wstring(pos.x) + L" " + std::to_wstring(pos.y));
+        ball->Load(group);
         m_Level->AddBall(ball);
         return ball;
     }
@@ -45,6 +55,7 @@ protected:
     }
     void Steps(int count) {
         for (int i = 0; i < count; ++i) {
+            Advance(16.0);
             physics::CPhysicsManager::Instance().Simulate(16.0f);
             physics::CPhysicsManager::Instance().FetchResults();
             m_Level->Update();
@@ -107,7 +118,8 @@ TEST_F(SpecialKindsTest, BlackHoleBendsAHeadOnBallToTheSideOfItsSpin) {
         CLevel::BallPtr ball = Ball(Vector<float>(250.0f, 400.0f), Vector<float>(200.0f, 0.0f));
         Steps(30);
         EXPECT_GT(ball->GetVelocity().y * c.sign, 1.0f) << c.clockwise;
-        EXPECT_GT(ball->GetVelocity().x, 200.0f) << c.clockwise;  // drawn in
+        EXPECT_GT((ball->GetPos().y - 400.0f) * c.sign, 0.5f) << c.clockwise;
+        EXPECT_NEAR(Speed(*ball), 200.0f, 2.0f) << c.clockwise;  // bent, at the ball's own speed
         ball->SetDead(true);
         hole->SetDead(true);
         Steps(1);
