@@ -17,6 +17,8 @@ class CSpecialObject;
 
 namespace tarn {
 
+class CBall;
+
 class CSpecialObject : public CTriggerObject {
 public:
     /// Answers with the trigger object's type key.
@@ -45,6 +47,8 @@ public:
     const le::SpecialObjectParamPtr& GetParam() const { return m_Param; }
 
 protected:
+    /// The owner as a ball of the level's balls (not a hidden one); null otherwise or without a level.
+    CBall* BallInPlay(physics::IPhysicsOwner& owner) const;
     /// Plays the object's sound at a point; nothing without a sound.
     void PlaySoundAt(const brio::misc::Vector<float>& point) const;
 

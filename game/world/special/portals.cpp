@@ -32,12 +32,8 @@ CExitPortal* CEntrancePortal::FindExit() const {
 }
 
 void CEntrancePortal::OnBallTrigger(physics::IPhysicsOwner& owner) {
-    auto* ball = dynamic_cast<CBall*>(&owner);
-    if (!ball || !GetLevel()) return;
-    const CLevel::Balls& balls = GetLevel()->GetBalls();
-    const bool inPlay = std::any_of(balls.begin(), balls.end(), [ball](const auto& b) { return b.get() == ball; });
-    if (inPlay && std::find(m_Entered.begin(), m_Entered.end(), ball) == m_Entered.end())
-        m_Entered.emplace_back(ball);
+    CBall* ball = BallInPlay(owner);
+    if (ball && std::find(m_Entered.begin(), m_Entered.end(), ball) == m_Entered.end()) m_Entered.emplace_back(ball);
 }
 
 void CEntrancePortal::UpdateFrame() {

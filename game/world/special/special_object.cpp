@@ -1,10 +1,14 @@
 #include "game/world/special_object.h"
 
+#include <algorithm>
+
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "game/fx/sound_player.h"
 #include "game/level_data/level_object.h"
+#include "game/world/ball.h"
+#include "game/world/level.h"
 
 namespace tarn {
 
@@ -32,6 +36,14 @@ void CSpecialObject::SetAngle(float angle) {
     m_Angle = angle;
     if (m_Body.GetShapeKind() != physics::ShapeSphere)
         m_Body.SetOrientation(brio::misc::MatrixRotation(angle));
+}
+
+CBall* CSpecialObject::BallInPlay(physics::IPhysicsOwner& owner) const {
+    auto* ball = dynamic_cast<CBall*>(&owner);
+    if (!ball || !GetLevel()) return nullptr;
+    const CLevel::Balls& balls = GetLevel()->GetBalls();
+    const bool inPlay = std::any_of(balls.begin(), balls.end(), [ball](const auto& b) { return b.get() == ball; });
+    return inPlay ? ball : nullptr;
 }
 
 void CSpecialObject::PlaySoundAt(const brio::misc::Vector<float>& point) const {

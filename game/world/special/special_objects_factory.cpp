@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "game/app/game_utils.h"
+#include "game/world/special/ball_changers.h"
 #include "game/world/special/black_hole.h"
 #include "game/world/special/portals.h"
 
@@ -70,6 +71,9 @@ void RegisterSpecialObjectTypes() {
     factory.Register(L"exit_portal_special_object", [] { return SpecialObjectPtr(new CExitPortal); });
     factory.Register(L"entrance_portal_special_object", [] { return SpecialObjectPtr(new CEntrancePortal); });
     factory.Register(L"black_hole_special_object", [] { return SpecialObjectPtr(new CBlackHole); });
+    factory.Register(L"ball_generator_special_object", [] { return SpecialObjectPtr(new CBallGenerator); });
+    factory.Register(L"ball_transformer_special_object", [] { return SpecialObjectPtr(new CBallTransformer); });
+    factory.Register(L"direction_changer_special_object", [] { return SpecialObjectPtr(new CBallDirectionChanger); });
 }
 
 }  // namespace tarn
