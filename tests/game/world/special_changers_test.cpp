@@ -10,7 +10,7 @@
 #include "game/level_data/level_object.h"
 #include "game/world/special/ball_changers.h"
 #include "game/world/special/special_objects_factory.h"
-#include "tests/game/world/level_fixture.h"
+#include "tests/game/world/special_fixture.h"
 
 namespace tarn {
 namespace {
@@ -23,7 +23,7 @@ public:
     BallEffectPtr Clone() const override { return BallEffectPtr(new TestBallEffect); }
 };
 
-class SpecialChangersTest : public test::LevelFixture {
+class SpecialChangersTest : public test::SpecialFixture {
 protected:
     SpecialChangersTest() {
         RegisterSpecialObjectTypes();
@@ -41,7 +41,6 @@ protected:
             <special_object id="changer" type="direction_changer_special_object" time="2000"
                 speed_up_time="200" speed_down_time="300" speed="0.5" sound="whoosh"/>
             </SpecialObjects>)");
-        MakeLevel().SetRect(brio::misc::Rect<float>(0.0f, 0.0f, 1200.0f, 800.0f));
     }
 
     SpecialObjectPtr Place(const wchar_t* id, Vector<float> pos, float angle = 0.0f) {
@@ -55,21 +54,6 @@ protected:
         m_Level->AddSpecialObject(object);
         return object;
     }
-    CLevel::BallPtr Ball(Vector<float> pos, Vector<float> velocity) {
-        CLevel::BallPtr ball(new test::FakeBall);
-        m_Level->AddBall(ball);
-        ball->SetPos(pos.x, pos.y);
-        ball->SetSpeed(std::sqrt(velocity.ModSqr()));
-        ball->SetDirection(velocity.x, velocity.y);
-        return ball;
-    }
-    void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            physics::CPhysicsManager::Instance().Simulate(16.0f);
-            physics::CPhysicsManager::Instance().FetchResults();
-            m_Level->Update();
-        }
-    }
 };
 
 TEST_F(SpecialChangersTest, GeneratorAddsOneCopyOfTheEnteringBall) {
@@ -82,10 +66,13 @@ TEST_F(SpecialChangersTest, GeneratorAddsOneCopyOfTheEnteringBall) {
 TEST_F(SpecialChangersTest, TransformerAttachesItsBallEffectWithItsTime) {
     Place(L"fire", Vector<float>(400.0f, 400.0f));
     CLevel::BallPtr ball = Ball(Vector<float>(250.0f, 400.0f), Vector<float>(300.0f, 0.0f));
-    Steps(40);
+    for (int i = 0; i < 40 && ball->GetBallEffects().empty(); ++i) Steps(1);
     ASSERT_EQ(ball->GetBallEffects().size(), 1u);
     EXPECT_NE(dynamic_cast<TestBallEffect*>(ball->GetBallEffects().front().get()), nullptr);
-    EXPECT_NEAR(ball->GetBallEffects().front()->GetTime(), 1500.0f, 1.0f);
+    // Counted down by at most the frame it came in.
+    EXPECT_NEAR(ball->GetBallEffects().front()->GetTime(), 1500.0f, 16.5f);
+    Steps(20);
+    EXPECT_EQ(ball->GetBallEffects().size(), 1u) << "one effect for one passage";
 }
 
 TEST_F(SpecialChangersTest, TransformerDropsAnEffectThatIsNoBallEffect) {

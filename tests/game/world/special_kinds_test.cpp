@@ -2,31 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
-#include "engine/core/settings_group.h"
 #include "game/level_data/level_object.h"
 #include "game/world/special/black_hole.h"
 #include "game/world/special/portals.h"
-#include "game/world/timer_names.h"
-#include "tests/game/world/level_fixture.h"
+#include "tests/game/world/special_fixture.h"
 
 namespace tarn {
 namespace {
 
 using brio::misc::Vector;
 
-class SpecialKindsTest : public test::LevelFixture {
+class SpecialKindsTest : public test::SpecialFixture {
 protected:
-    SpecialKindsTest() {
-        m_Time.AttachTimer(BonusMainTimerId);
-        // Balls keep their speed between 100 and 500 and gain none.
-        LoadSettings(R"(<?xml version="1.0"?><Constants><ball><sizes medium="20"/><mass medium="1"/></ball>
-            <difficulty_levels><ball_acceleration normal="0"/><ball_min_speed normal="100"/>
-            <ball_max_speed normal="500"/></difficulty_levels></Constants>)");
-        MakeLevel().SetRect(brio::misc::Rect<float>(0.0f, 0.0f, 1200.0f, 800.0f));
-    }
-
     template <typename Kind>
     boost::intrusive_ptr<Kind> Place(const wchar_t* id, Vector<float> pos, le::CSpecialObjectParam* param) {
         le::CSpecialObject record;
@@ -39,27 +27,10 @@ protected:
         m_Level->AddSpecialObject(object);
         return object;
     }
-    CLevel::BallPtr Ball(Vector<float> pos, Vector<float> velocity) {
-        CLevel::BallPtr ball(new test::FakeBall);
-        brio::core::CSettingsGroup group(L"ball_template");
-        group.AddAttribute(L"vel", std::to_wstring(velocity.x) + L" " + std::to_wstring(velocity.y));
-        group.AddAttribute(L"pos", std::to_wstring(pos.x) + L" " + std::to_wstring(pos.y));
-        ball->Load(group);
-        m_Level->AddBall(ball);
-        return ball;
-    }
     static le::CPortalParam* Portal(const wchar_t* exit) {
         auto* param = new le::CPortalParam;
         param->SetExitPortal(exit);
         return param;
-    }
-    void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            Advance(16.0);
-            physics::CPhysicsManager::Instance().Simulate(16.0f);
-            physics::CPhysicsManager::Instance().FetchResults();
-            m_Level->Update();
-        }
     }
     static float Speed(const CBall& ball) { return std::sqrt(ball.GetVelocity().ModSqr()); }
 };
