@@ -74,7 +74,10 @@ CApplication* GetApplication() {
     return g_Application;
 }
 
-CApplication::CApplication() {
+CApplication::CApplication() : CApplication(CTimeManager::Clock()) {}
+
+CApplication::CApplication(CTimeManager::Clock clock)
+    : m_TimeManager(clock ? std::move(clock) : CTimeManager::Clock(&CTimeManager::MonotonicMilliseconds)) {
     PinToLowestProcessor();
     misc::SRand(misc::GetTickCount());
     g_Application = this;

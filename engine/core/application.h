@@ -47,6 +47,8 @@ public:
     /// Pins the process to its lowest processor, seeds the random generator and becomes the
     /// process's application (GetApplication).
     CApplication();
+    /// The same with the time manager on the given clock (tests run time faster than real time).
+    explicit CApplication(CTimeManager::Clock clock);
     /// Shuts down (once), waits for a running loader thread, then frees the managers.
     virtual ~CApplication();
 
@@ -144,6 +146,8 @@ protected:
     void ClipCursorToView();
     void DrawLetterbox();
     void LoadingThreadProc();
+    /// Waits for a running loader thread; a derived destructor calls it before its members go.
+    void JoinLoader();
 
 private:
     friend bool LoadResourceGroups(const CSettingsGroup& group);
@@ -155,7 +159,6 @@ private:
     platform::DesktopMode GetCurrentMode(bool& fullscreen) const;
     /// Waits while the loader is paused; false once the application shuts down.
     bool WaitWhilePaused() const;
-    void JoinLoader();
     /// Defines the sounds other threads handed over, in the order they came.
     void LoadPendingSounds();
 

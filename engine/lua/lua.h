@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "binding/corvid/call_lua_function.h"
 #include "binding/corvid/host.h"
 #include "engine/base/tracked_object.h"
 
@@ -44,6 +45,15 @@ public:
     bool Run(const std::wstring& source);
     /// Reloads the watched script files that changed since the last call.
     void CheckFileChanges();
+
+    /// Calls the script function under the dotted name ("game_window.save_statistics") in protected
+    /// mode; a missing function or a script error is reported, and the stack is as it was.
+    void CallLuaFunction(const char* name) { corvid::CallLuaFunction<void>(GetLuaState(), name); }
+    /// The same with one object of a bound class as the argument; a null object arrives as nil.
+    template <class T>
+    void CallLuaFunction(const char* name, T* object) {
+        corvid::CallLuaFunction<void>(GetLuaState(), name, object);
+    }
 
     const std::wstring& GetId() const { return m_Id; }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <cwchar>
 
 #include "engine/core/application.h"
@@ -24,8 +25,54 @@ const brio::core::CSettingsGroup& GetConstantsSettings() {
     return GetSettingsRoot().GetChild(L"Constants");
 }
 
+const brio::core::CSettingsGroup& GetGameplaySettings() {
+    return GetSettingsRoot().GetChild(L"settings").GetChild(L"gameplay");
+}
+
+const brio::core::CSettingsGroup& GetGUISettings() {
+    return GetSettingsRoot().GetChild(L"GUI");
+}
+
+const brio::core::CSettingsGroup& GetGUITemplatesSettings() {
+    return GetSettingsRoot().GetChild(L"GUITemplates");
+}
+
 brio::core::CSubSystemLogClient& GetLuaLogChannel() {
     return brio::lua::GetLog();
+}
+
+int StringToInt(const std::wstring& text) {
+    const long long value = std::wcstoll(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+float StringToFloat(const std::wstring& text) {
+    return std::wcstof(text.c_str(), nullptr);
+}
+
+brio::misc::Vector<float> StringToFloatVector(const std::wstring& text) {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::swscanf(text.c_str(), L"%f %f", &x, &y);
+    return {x, y};
+}
+
+brio::graphics::Color StringToColor(const std::wstring& text) {
+    int a = 255, r = 255, g = 255, b = 255;
+    std::swscanf(text.c_str(), L"%i %i %i %i", &a, &r, &g, &b);
+    return brio::graphics::Color(r, g, b, a);
+}
+
+std::string FloatToString(float value) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f", static_cast<double>(value));
+    return text;
+}
+
+std::string IntToString(int value) {
+    return std::to_string(value);
 }
 
 brio::misc::Vector<int> StringToIntVector(const std::wstring& text) {

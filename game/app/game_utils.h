@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/vector.h"
+#include "engine/graphics/color.h"
 #include "game/common/system_time.h"
 
 namespace brio::core {
@@ -19,10 +20,27 @@ namespace tarn {
 const brio::core::CSettingsGroup& GetSettingsRoot();
 /// The group "Constants" of the root (direct child), or the empty group.
 const brio::core::CSettingsGroup& GetConstantsSettings();
+/// The group "gameplay" of the group "settings" of the root (values such as "cheats").
+const brio::core::CSettingsGroup& GetGameplaySettings();
+/// The groups "GUI" and "GUITemplates" of the root.
+const brio::core::CSettingsGroup& GetGUISettings();
+const brio::core::CSettingsGroup& GetGUITemplatesSettings();
 
 /// The game's "lua" channel, where its file readers and writers report.
 brio::core::CSubSystemLogClient& GetLuaLogChannel();
 
+/// Leading blanks, an optional sign and decimal digits; 0 without digits, clamped to the int range.
+int StringToInt(const std::wstring& text);
+/// A decimal real with optional exponent after leading blanks; 0 without one.
+float StringToFloat(const std::wstring& text);
+/// "%f %f"; a missing number stays 0.
+brio::misc::Vector<float> StringToFloatVector(const std::wstring& text);
+/// "%i %i %i %i" as alpha, red, green, blue; missing channels stay 255.
+brio::graphics::Color StringToColor(const std::wstring& text);
+/// "%.2f".
+std::string FloatToString(float value);
+/// "%i".
+std::string IntToString(int value);
 /// "%i %i" (C "%i": sign, octal with a leading 0, hexadecimal with 0x); a missing number stays 0.
 brio::misc::Vector<int> StringToIntVector(const std::wstring& text);
 /// "x y".

@@ -18,7 +18,6 @@ namespace tarn {
 namespace {
 
 using brio::core::CSettingsGroup;
-using brio::core::FloatToString;
 
 /// Where a node's data comes from: the node to load, the identity to build with and which rule found
 /// it. rule None: the node describes nothing.
@@ -209,10 +208,10 @@ void CPhasingEffectData::WriteXml(brio::misc::CXmlElement& element) const {
     brio::misc::CXmlElement child(element, "effect");
     child.Attr("id", m_Id);
     child.Attr("type", PhasingEffectType);
-    child.Attr("phasing_period", FloatToString(m_Period));
+    child.Attr("phasing_period", brio::core::FloatToString(m_Period));
     child.Attr("phasing_alpha", m_Alpha);
-    child.Attr("phasing_alpha_change_time", FloatToString(m_AlphaChangeTime));
-    child.Attr("phasing_time_offset", FloatToString(m_TimeOffset));
+    child.Attr("phasing_alpha_change_time", brio::core::FloatToString(m_AlphaChangeTime));
+    child.Attr("phasing_time_offset", brio::core::FloatToString(m_TimeOffset));
 }
 
 EffectRendererPtr CPhasingEffectData::CreateRenderer() {
@@ -248,8 +247,8 @@ void CLightEffectData::WriteXml(brio::misc::CXmlElement& element) const {
     brio::misc::CXmlElement child(element, "effect");
     child.Attr("id", m_Id);
     child.Attr("type", LightEffectType);
-    child.Attr("big_radius", FloatToString(m_BigRadius));
-    child.Attr("small_radius", FloatToString(m_SmallRadius));
+    child.Attr("big_radius", brio::core::FloatToString(m_BigRadius));
+    child.Attr("small_radius", brio::core::FloatToString(m_SmallRadius));
 }
 
 bool CLightEffectData::Equals(const CBaseEffectData& other) const {
@@ -280,7 +279,7 @@ void CFloatEffectData::WriteXml(brio::misc::CXmlElement& element) const {
     child.Attr("id", m_Id);
     child.Attr("type", FloatEffectType);
     child.Attr("period", m_Period);
-    child.Attr("amplitude", FloatToString(m_Amplitude));
+    child.Attr("amplitude", brio::core::FloatToString(m_Amplitude));
     child.Attr("clockwise", brio::core::BoolToString(m_Clockwise));
 }
 

@@ -48,6 +48,11 @@ public:
     /// -1 when the campaign is none of this collection's.
     int IndexOfCampaign(const CCampaign& campaign) const;
     void ClearCache();
+    /// Empties the list (the archives stay on disk); the next Load reads them again.
+    void Clear() {
+        m_Campaigns.clear();
+        m_Loaded = false;
+    }
     /// UCampaignId, which then advances.
     std::int32_t NextCampaignNumber() { return m_UCampaignId++; }
     std::int32_t GetUIdFileName() const { return m_UIdFileName; }

@@ -41,6 +41,11 @@ public:
     CProfile* GetCurrentProfile() const { return m_Current; }
     const CProfile* GetProfile(unsigned int index) const;
     const CProfile* GetProfile(const std::wstring& name) const;
+    /// Empties the list (the saves stay).
+    void Clear() {
+        m_Current = nullptr;
+        m_Profiles.clear();
+    }
     unsigned int EnumProfiles() const { return static_cast<unsigned int>(m_Profiles.size()); }
     bool HasAction(const std::wstring& name) const { return m_KnownActions.count(name) != 0; }
 

@@ -157,10 +157,10 @@ void CBrickTemplate::Save(brio::misc::CXmlElement& parent) const {
     element.Attr("size", VectorToString(m_Size));
     element.Attr("max_hp", m_MaxHp);
     element.Attr("flag", std::to_string(m_Flags));
-    element.Attr("mass", FloatToString(m_Mass));
-    element.Attr("angle", FloatToString(m_Angle));
+    element.Attr("mass", brio::core::FloatToString(m_Mass));
+    element.Attr("angle", brio::core::FloatToString(m_Angle));
     element.Attr("score", m_Score);
-    element.Attr("light_k", FloatToString(m_LightCoefficient));
+    element.Attr("light_k", brio::core::FloatToString(m_LightCoefficient));
     element.Attr("physical_state", static_cast<int>(m_PhysicalState));
     element.Attr("move_restraint", VectorToString(m_RestrainDirection));
     element.Attr("hp_from_hard_side", m_HpFromHardSide);

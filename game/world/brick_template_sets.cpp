@@ -3,6 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
+#include "engine/misc/xml_writer.h"
 
 namespace tarn {
 
@@ -33,6 +34,32 @@ bool CBrickTemplateSets::LoadFile(const std::wstring& fileName, const std::wstri
         m_Settings.push_back(std::move(set));
     }
     return true;
+}
+
+void CBrickTemplateSets::Load() {
+    Clear();
+    LoadFile(L"properties/settings.xml", L"TarnSettings", false);
+    LoadFile(L"properties/usersettings.xml", L"UserTarnSettings", true);
+}
+
+void CBrickTemplateSets::Save() const {
+    SaveFile(L"properties/settings.xml", "TarnSettings", false);
+    SaveFile(L"properties/usersettings.xml", "UserTarnSettings", true);
+}
+
+bool CBrickTemplateSets::SaveFile(const std::wstring& fileName, const char* rootName, bool user) const {
+    brio::misc::CXmlWriter writer(true);
+    {
+        brio::misc::CXmlElement root(writer, rootName);
+        for (const GameSetting& set : m_Settings) {
+            if (set.user != user) continue;
+            brio::misc::CXmlElement setting(root, "setting");
+            setting.Attr("id", set.id);
+            brio::misc::CXmlElement templates(setting, "BrickTemplates");
+            for (const auto& [id, brickTemplate] : set.templates) brickTemplate->Save(templates);
+        }
+    }
+    return writer.SaveToFile(fileName);
 }
 
 BrickTemplatePtr CBrickTemplateSets::FindTemplate(const std::wstring& id) const {

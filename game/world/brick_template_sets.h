@@ -42,6 +42,18 @@ public:
     /// template of an id stays. False (the settings loader logs why) when the file gave no group.
     bool LoadFile(const std::wstring& fileName, const std::wstring& groupName, bool user);
 
+    /// Empties the list, then loads "properties/settings.xml" (group "TarnSettings") and the user's
+    /// "properties/usersettings.xml" (group "UserTarnSettings").
+    void Load();
+    /// Writes the game's sets to "properties/settings.xml" and the user's to
+    /// "properties/usersettings.xml".
+    void Save() const;
+    /// Writes the sets whose user flag is `user` under the root element, each set's templates in
+    /// ascending id order; false (logged) when the file cannot be written.
+    bool SaveFile(const std::wstring& fileName, const char* rootName, bool user) const;
+    /// Frees every set.
+    void Clear() { m_Settings.clear(); }
+
     /// The template of that id from the first set, in list order, that has one; null when none has.
     BrickTemplatePtr FindTemplate(const std::wstring& id) const;
     /// The first set of that id; end() when there is none.

@@ -1,8 +1,8 @@
-#include "game/common/system_time.h"
+#include "engine/misc/system_time.h"
 
 #include <ctime>
 
-namespace tarn {
+namespace brio::misc {
 
 SYSTEMTIME GetLocalTime() {
     timespec now{};
@@ -21,4 +21,4 @@ SYSTEMTIME GetLocalTime() {
     return t;
 }
 
-}  // namespace tarn
+}  // namespace brio::misc

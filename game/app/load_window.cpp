@@ -1,0 +1,32 @@
+#include "game/app/load_window.h"
+
+#include "engine/graphics/color.h"
+#include "game/app/tarn_app.h"
+
+namespace tarn {
+
+CLoadWindow::CLoadWindow() = default;
+
+CLoadWindow::~CLoadWindow() = default;
+
+void CLoadWindow::Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) {
+    CWindow::Load(description, templates);
+    SetColor(brio::graphics::Color(0, 0, 0, 0));
+}
+
+void CLoadWindow::DoUpdate() {
+    CWindow::DoUpdate();
+    CTarnApp* app = CTarnApp::Get();
+    if (!app) return;
+    if (app->GetState() == brio::core::StateNothingLoaded) {
+        app->StartLoading();
+        SetColor(brio::graphics::Color(255, 255, 255, 255));
+    }
+    if (!m_ScriptsStarted && app->GetState() == brio::core::StateLoaded) {
+        app->StartScripts();
+        AddFlags(brio::gui::FlagDead);
+        m_ScriptsStarted = true;
+    }
+}
+
+}  // namespace tarn

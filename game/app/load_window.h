@@ -1,0 +1,24 @@
+// The first main window of the game: it lets the branding play, then starts the background loading
+// and shows its own content; once loading is done it starts the game's scripts and marks itself
+// dead, and the scripts' windows take over.
+#pragma once
+
+#include "engine/gui/window.h"
+
+namespace tarn {
+
+class CLoadWindow : public brio::gui::CWindow {
+public:
+    CLoadWindow();
+    ~CLoadWindow() override;
+
+    /// As every window, then fully transparent until loading starts.
+    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    /// Starts loading at once, and the scripts once loading is done.
+    void DoUpdate() override;
+
+private:
+    bool m_ScriptsStarted = false;
+};
+
+}  // namespace tarn

@@ -1,0 +1,124 @@
+#include "game/app/run_game.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/settings.h"
+#include "engine/core/settings_group.h"
+#include "engine/core/system_integration.h"
+#include "engine/base/text_conversion.h"
+#include "game/app/load_window.h"
+#include "game/app/tarn_app.h"
+#include "game/level_data/campaigns.h"
+#include "game/player/game_options.h"
+#include "game/player/profile_manager.h"
+#include "game/player/record_table.h"
+#include "game/world/brick_template_sets.h"
+#include "platform/window.h"
+
+namespace tarn {
+
+namespace {
+
+std::uint32_t g_Module = 0;
+
+/// The one line a person starting the game without a display sees; logged as well.
+int NoWindow() {
+    std::string reason = brio::platform::GetWindowSystem().GetWindowError();
+    if (reason.empty()) reason = "unknown reason";
+    std::fprintf(stderr, "tarn: no window can be opened (%s)\n", reason.c_str());
+    brio::core::GetLog().LogFormat(brio::core::Error, "No window can be opened (%s)", reason.c_str());
+    return 1;
+}
+
+void SavePlayerData() {
+    le::CCampaigns& campaigns = le::CCampaigns::Instance();
+    campaigns.WriteInfo();
+    campaigns.Clear();
+    CBrickTemplateSets::Instance().Clear();
+    CProfileManager& profiles = CProfileManager::Instance();
+    profiles.Save();
+    profiles.Clear();
+    CRecordTable::Instance().Save();
+    CGameOptions::Instance().Save();
+}
+
+}  // namespace
+
+int ModeFromText(const char* mode) {
+    return mode && std::strcmp(mode, "bge") == 0 ? CTarnApp::ModeBackgroundEditor : CTarnApp::ModeGame;
+}
+
+bool IsOutputRedirected(const brio::core::CSettingsGroup& root) {
+    const brio::core::CSettingsGroup& settings = root.GetChild(L"settings");
+    return !settings.IsValue(L"log") || settings.GetValue(L"log") == L"true";
+}
+
+std::wstring GameFolderFromCommandLine(const std::wstring& commandLine) {
+    const std::size_t last = commandLine.find_last_of(L"\\/");
+    if (last == std::wstring::npos || last < 1) return std::wstring();
+    return commandLine.substr(1, last - 1);
+}
+
+std::wstring GetCommandLine() {
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    return L"\"" + brio::misc::Utf8ToWide(current.string()) + L"/tarn\"";
+}
+
+std::uint32_t GetModuleHandle() {
+    return g_Module;
+}
+
+int RunGame(std::uint32_t module, std::uint32_t reserved, const char* mode, const RunHooks* hooks) {
+    (void)reserved;
+    if (!brio::platform::GetWindowSystem().GetWindowError().empty()) return NoWindow();
+    g_Module = module;
+    bool restart = false;
+    bool initialised = false;
+    {
+        auto entry = std::make_unique<brio::core::CSettings>();
+        entry->LoadXml(L"game.xml");
+        if (IsOutputRedirected(*entry)) {
+            if (!std::freopen("tarn_stdout.txt", "wt", stdout))
+                brio::core::GetLog().LogString(brio::core::Warning, "Cannot open tarn_stdout.txt");
+            if (!std::freopen("tarn_stderr.txt", "wt", stderr))
+                brio::core::GetLog().LogString(brio::core::Warning, "Cannot open tarn_stderr.txt");
+        }
+        {
+            CTarnApp app(hooks ? hooks->clock : brio::core::CTimeManager::Clock());
+            if (hooks && hooks->tickWait) app.SetTickWait(hooks->tickWait);
+            app.SetGameFolder(GameFolderFromCommandLine(GetCommandLine()));
+            brio::core::CStandaloneApplication window(false, true);
+            app.SetSystemIntegration(&window);
+            app.SetMode(ModeFromText(mode));
+            initialised = app.Init();
+            if (!initialised) {
+                // Without the engine's window frame there is no loop to run, and the player data
+                // was never read: saving it would replace the player's files with defaults.
+            } else if (app.GetMode() == CTarnApp::ModeBackgroundEditor) {
+                app.Load();
+                app.StartScripts();
+                app.Run();
+            } else {
+                boost::intrusive_ptr<CLoadWindow> loading(new CLoadWindow);
+                const brio::core::CSettingsGroup& root = app.GetSettings();
+                loading->Load(root.GetChildByAttribute(L"window", L"id", L"loading", true),
+                              root.GetChild(L"GUITemplates"));
+                app.SetMainWindow(loading);
+                app.Run();
+                loading.reset();
+            }
+            restart = app.IsNeedRestart();
+            std::fflush(stdout);
+            std::fflush(stderr);
+        }
+        entry.reset();
+    }
+    if (initialised) SavePlayerData();
+    return restart ? 1 : 0;
+}
+
+}  // namespace tarn

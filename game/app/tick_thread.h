@@ -1,0 +1,42 @@
+// The pace of the game's loop: a thread that wakes every 20 ms and signals an auto-reset event the
+// main loop waits on. Ticks that come while nobody waits collapse into one, so the loop never
+// catches up on lost time.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace tarn {
+
+class CTickThread {
+public:
+    static constexpr std::chrono::milliseconds Period{20};
+
+    CTickThread() = default;
+    /// Stops the thread.
+    ~CTickThread();
+    CTickThread(const CTickThread&) = delete;
+    CTickThread& operator=(const CTickThread&) = delete;
+
+    /// Starts the thread; a running one stays.
+    void Start();
+    /// Clears the running flag and waits for the thread (at most one period).
+    void Stop();
+    bool IsRunning() const { return m_Thread.joinable(); }
+    /// Waits for the next tick, at most limit; true when a tick came. Resets the event.
+    bool Wait(std::chrono::milliseconds limit);
+
+private:
+    void Run();
+
+    std::atomic<bool> m_Running{false};
+    std::mutex m_Mutex;
+    std::condition_variable m_Signal;
+    bool m_Signalled = false;
+    std::thread m_Thread;
+};
+
+}  // namespace tarn

@@ -1,0 +1,136 @@
+// The run from entry to exit: the entry's decisions as tables, and whole runs in-process on a small
+// content folder whose "scripts/main.lua" records its calls and quits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/settings.h"
+#include "game/app/run_game.h"
+#include "game/app/tarn_app.h"
+#include "tests/game/app/app_fixture.h"
+
+namespace tarn {
+namespace {
+
+TEST(RunGameEntryTest, ModeIsTheEditorOnlyForExactlyBge) {
+    const struct {
+        const char* text;
+        int mode;
+    } cases[] = {{"bge", CTarnApp::ModeBackgroundEditor}, {"bge ", CTarnApp::ModeGame}, {"Bge", CTarnApp::ModeGame},
+                 {"", CTarnApp::ModeGame},                {nullptr, CTarnApp::ModeGame}};
+    for (const auto& c : cases) EXPECT_EQ(ModeFromText(c.text), c.mode) << (c.text ? c.text : "(null)");
+}
+
+TEST(RunGameEntryTest, OutputIsRedirectedUnlessLogIsOtherThanTrue) {
+    const struct {
+        const char* xml;
+        bool redirected;
+    } cases[] = {
+        {"<settings product=\"Tarn\"/>", true},
+        {"<settings log=\"true\"/>", true},
+        {"<settings log=\"false\"/>", false},
+        {"<settings log=\"True\"/>", false},
+        {"<other log=\"false\"/>", true},
+    };
+    for (const auto& c : cases) {
+        brio::core::CSettings settings;
+        const std::string xml = std::string("<?xml version=\"1.0\"?>") + c.xml;
+        ASSERT_TRUE(settings.ParseXml(xml.data(), xml.size()));
+        EXPECT_EQ(IsOutputRedirected(settings), c.redirected) << c.xml;
+    }
+}
+
+TEST(RunGameEntryTest, GameFolderIsTheProgramsFolderWithoutTheQuote) {
+    const struct {
+        const wchar_t* line;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"tarn.exe", L""},
+        {L"\"tarn.exe\" -window", L""},
+        {L"\"C:\\Games\\Tarn\\tarn.exe\" -window", L"C:\\Games\\Tarn"},
+        {L"\"/srv/content/tarn\"", L"/srv/content"},
+        {L"\"/srv/content/tarn\" --mode a/b", L"/srv/content/tarn\" --mode a"},
+        {L"/", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameFolderFromCommandLine(c.line), c.folder) << c.line;
+    // This platform's command line gives the current folder, where the launcher put the content.
+    EXPECT_EQ(GameFolderFromCommandLine(GetCommandLine()), std::filesystem::current_path().wstring());
+}
+
+class RunGameTest : public test::AppFixture {
+protected:
+    RunGameTest() {
+        m_Hooks.clock = [this] { return m_Now.load(); };
+        // A run the script does not end stops after a while, so a failure cannot hang the test.
+        m_Hooks.tickWait = [this] {
+            m_Now = m_Now + 20.0;
+            if (++m_Updates == SafetyUpdates) CTarnApp::Get()->Shutdown();
+        };
+    }
+    static constexpr int SafetyUpdates = 2000;
+    int m_Updates = 0;
+    RunHooks m_Hooks;
+    void WriteMainScript(const std::string& onCheck) {
+        Write("scripts/main.lua",
+              "local function note(text) local f = io.open('calls.txt', 'a'); f:write(text, '\\n'); f:close() end\n"
+              "note('main')\n"
+              "update_game = {}\n"
+              "function update_game.check_update_try(widget)\n"
+              "  note('check_update_try')\n" +
+                  onCheck +
+                  "  brio.core.g_Application.Shutdown()\n"
+                  "end\n");
+    }
+};
+
+TEST_F(RunGameTest, RunsTheScriptsOnceAfterLoadingAndSavesAtExit) {
+    WriteMainScript("  note(tostring(tarn.g_TarnApp.IsPlayTest()))\n");
+    EXPECT_EQ(RunGame(0, 0, "", &m_Hooks), 0);
+    EXPECT_LT(m_Updates, SafetyUpdates);
+    EXPECT_EQ(Read("calls.txt"), "main\ncheck_update_try\nfalse\n");
+    EXPECT_TRUE(Exists("properties/campaigns/misc.xml"));
+    EXPECT_TRUE(Exists("saves/options.xml"));
+    EXPECT_TRUE(Exists("saves/saves.xml"));
+    EXPECT_TRUE(Exists("saves/records.xml"));
+    EXPECT_FALSE(Exists("tarn_stdout.txt"));
+    for (const std::string& report : m_Reports) ADD_FAILURE() << report;
+}
+
+TEST_F(RunGameTest, AScriptAskingForARestartMakesTheResultOne) {
+    WriteMainScript("  tarn.g_TarnApp.SetNeedRestart(true)\n");
+    EXPECT_EQ(RunGame(0, 0, "game", &m_Hooks), 1);
+    EXPECT_LT(m_Updates, SafetyUpdates);
+}
+
+TEST_F(RunGameTest, RedirectsTheStreamsWithoutALogValue) {
+    WriteMainScript("");
+    Write("game.xml", "<settings company=\"Test Co\" product=\"Tarn\"/>");
+    const int out = dup(1), err = dup(2);
+    const int result = RunGame(0, 0, "", &m_Hooks);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(out, 1);
+    dup2(err, 2);
+    close(out);
+    close(err);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(Exists("tarn_stdout.txt"));
+    EXPECT_TRUE(Exists("tarn_stderr.txt"));
+}
+
+TEST_F(RunGameTest, AMissingMainScriptIsLoggedAndTheWindowStaysOpen) {
+    // Without the script nothing quits: the test ends the run from the tick after some updates.
+    RunHooks hooks = m_Hooks;
+    int updates = 0;
+    hooks.tickWait = [this, &updates] {
+        m_Now = m_Now + 20.0;
+        if (++updates == 50) CTarnApp::Get()->Shutdown();
+    };
+    EXPECT_EQ(RunGame(0, 0, "", &hooks), 0);
+    EXPECT_GE(updates, 50);
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", L"scripts/main.lua is missing"));
+}
+
+}  // namespace
+}  // namespace tarn
