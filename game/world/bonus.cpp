@@ -8,9 +8,11 @@
 #include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
 #include "game/physics/collision_rules.h"
+#include "game/world/falling_object.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
+#include "game/world/timer_names.h"
 #include "game/world/world_random.h"
 
 namespace tarn {
@@ -63,9 +65,11 @@ void CBonus::LoadVisuals(const brio::core::CSettingsGroup& kind) {
     m_GlarePicture = brio::graphics::CImage(GetConstantsSettings().GetChild(L"bonus").GetValue(L"glare_image"));
     Centre(m_GlarePicture);
     std::wstring backId;
+    std::wstring trailId;
     if (const brio::core::CSettingsGroup* icon = GetSettingsRoot().GetChild(L"GUITemplates").GetChildByAttributeRef(
             L"bonus_icon_template", L"id", kind.GetValue(L"icon_template"))) {
         backId = icon->GetValue(L"bonus_back_image");
+        trailId = icon->GetValue(L"trail_particle_system");
         if (icon->IsValue(L"light_effect_color"))
             m_Light->SetColor(brio::graphics::StringToColor(icon->GetValue(L"light_effect_color")));
         const float inner = icon->GetFloatValue(L"inner_circle");
@@ -77,6 +81,11 @@ void CBonus::LoadVisuals(const brio::core::CSettingsGroup& kind) {
     m_Body.CreateShape(physics::ShapeSphere, {diameter, diameter});
     Centre(m_Picture);
     Centre(m_BackPicture);
+    if (const brio::core::CSettingsGroup* trail =
+            GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", trailId)) {
+        m_Trail.Load(*trail);
+        m_Trail.AttachTimers(AttachChildOf(VisualEffectsTimerId));
+    }
 }
 
 void CBonus::Throw(float speed) {
@@ -108,41 +117,35 @@ brio::misc::Vector<float> CBonus::GetImageSize() const {
     return size;
 }
 
+void CBonus::OnRemove() { LeaveTrailToLevel(m_Trail, *this); }
+
 void CBonus::OnAddedToLevel() {
     if (GetLevel() && m_Light) GetLevel()->AddLight(m_Light);
 }
 
 void CBonus::DoUpdate() {
-    const float w = m_Body.GetWidth();
-    const float h = m_Body.GetHeight();
     const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();
     if (m_Thrown) {
         const float delta = m_Timer ? m_Timer->GetFrameDelta() : 0.0f;
         m_Body.AddForceAtPos({0, m_Pull * delta / 1000}, GetPos());
-        if (GetLevel()) {
-            auto bounce = [this](float x, float y, bool flipX) {
-                const brio::misc::Vector<float> v = m_Body.GetVelocity();
-                m_Body.SetPos(x, y);
-                m_Body.SetVelocity(flipX ? -v.x : v.x, flipX ? v.y : -v.y);
-            };
-            if (GetPos().x <= w / 2) bounce(w / 2, GetPos().y, true);
-            if (GetPos().x >= rect.width - w / 2) bounce(rect.width - w / 2, GetPos().y, true);
-            if (GetPos().y <= h / 2) bounce(GetPos().x, h / 2, false);
-        }
+        if (GetLevel()) BounceOffFieldSides(m_Body, rect);
         if (m_Body.GetVelocity().y > 0 && !m_HelpShown) {
             m_HelpShown = true;
-            OnFirstFall();
+            if (TakeFirstAction(m_Id)) OpenHelp();
         }
     }
-    if (GetLevel() && GetPos().y >= rect.y + rect.height + h / 2) {
+    if (GetLevel() && IsBelowField(m_Body, rect)) {
         SetDead(true);
         return;
     }
     if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
+    m_Trail.SetPosition(GetPos());
+    m_Trail.Update();
 }
 
 void CBonus::DoDraw(brio::graphics::CRenderer& renderer) {
     renderer.PushState();
+    m_Trail.Draw(renderer);
     renderer.ApplyMatrix(brio::misc::MatrixTranslation(GetPos().x, GetPos().y));
     m_BackPicture.Draw(&renderer);
     m_Picture.Draw(&renderer);

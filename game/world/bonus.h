@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/graphics/image.h"
+#include "game/fx/composite_particle_system.h"
 #include "game/physics/physics_body.h"
 #include "game/world/level_object.h"
 
@@ -47,12 +48,18 @@ public:
 
     /// Adds the light to the level.
     void OnAddedToLevel() override;
+    /// The trail's live particles stay with the level.
+    void OnRemove() override;
+    const CCompositeParticleSystem& GetTrail() const { return m_Trail; }
     void DoUpdate() override;
     void DoDraw(brio::graphics::CRenderer& renderer) override;
     void DoDrawShadow(brio::graphics::CRenderer& renderer) override;
 
-    /// Called once when a thrown capsule first falls; the help bubble comes with the catch.
-    virtual void OnFirstFall() {}
+    /// The help bubble about the kind, once per profile: when a thrown capsule first falls and the
+    /// current profile shows bubble help and has not yet seen the kind (an action the profile manager
+    /// knows), the kind is recorded and the bubble opens. Its window comes with the game's windows;
+    /// here it is the hook.
+    virtual void OpenHelp() {}
 
 private:
     void LoadVisuals(const brio::core::CSettingsGroup& kind);
@@ -64,6 +71,7 @@ private:
     brio::graphics::CImage m_GlarePicture;
     std::wstring m_Id;
     std::wstring m_Script;
+    CCompositeParticleSystem m_Trail;
     brio::core::CTimer* m_Timer = nullptr;
     float m_Pull = 0.0f;
     bool m_Thrown = false;

@@ -10,8 +10,11 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
+#include "game/effects/brick_phasing_effect.h"
 #include "game/effects/effect.h"
+#include "game/effects/gem_brick_effect.h"
 #include "game/effects/effects_factory.h"
+#include "game/level_data/control_state.h"
 #include "game/level_data/level_object.h"
 #include "game/physics/collision_rules.h"
 #include "game/physics/physics_manager.h"
@@ -23,6 +26,9 @@
 #include "game/world/game_timers.h"
 #include "game/world/hard_side_brick.h"
 #include "game/world/level.h"
+#include "game/world/path.h"
+#include "game/gui/widget_effects.h"
+#include "game/world/point_light.h"
 #include "game/world/script_thread_manager.h"
 #include "game/world/timer_names.h"
 #include "game/world/world_random.h"
@@ -41,7 +47,8 @@ const brio::core::CSettingsGroup& ConstantsChild(const wchar_t* name) {
 
 }  // namespace
 
-CBrick::CBrick(CLevel* level) : CLevelObject(level), m_Body(this) {
+CBrick::CBrick(CLevel* level)
+    : CLevelObject(level), CAnimatedObject(FindGameTimer(L"animation_timer")), m_Body(this) {
     m_RenderLayer = RenderLayer;
     m_Body.CreateShape(physics::ShapeBox, {50, 26});
     m_Body.SetGroup(physics::GroupBricks);
@@ -84,12 +91,28 @@ bool CBrick::InitFromTemplate(const le::Brick& record) {
     SetHp(record.Hp);
     m_Color = record.Color;
 
+    for (const EffectDataPtr& data : record.Effects) {
+        if (!data) continue;
+        if (data->GetType() == L"gem_brick_effect")
+            AddEffect(new CGemBrickEffect(data, L"gem_brick_effect"));
+        else if (data->GetType() == L"phasing_effect")
+            AddEffect(new CBrickPhasingEffect(data, std::wstring()));
+        else
+            AddEffect(new CBrickDataEffect(data, std::wstring()));
+    }
+
     if (const EffectDataPtr& destroy = m_Template->GetDestroyEffect()) {
         if (EffectPtr effect = CEffectsFactory::Instance().CreateAndLoadEffect(destroy->GetId())) {
             m_DestructionEffect = effect;
             AddEffect(effect);
         }
     }
+
+    SetPath(GetLevel() ? GetLevel()->FindPath(record.Animation.Path) : nullptr);
+    SetAnimationBehavior(record.Animation.Behavior);
+    SetSnap(record.Animation.IsSnap);
+    SetPathPosition(record.Animation.PathPos);
+    record.FillAnimation(GetAnimation());
 
     BuildScripts(record);
     if (!m_BrickCollisionFunction.empty() || m_Body.GetPlaneJointMode() == physics::PlaneRestrained)
@@ -151,14 +174,14 @@ void CBrick::StartScript(const std::string& function, Others*... others) {
         corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", function, this, others...);
 }
 
-void CBrick::OnBrickCollision(CBrick* other) {
+void CBrick::OnBrickCollision(physics::IPhysicsOwner& other) {
     if (IsDead()) return;
     if (m_Body.GetPlaneJointMode() == physics::PlaneRestrained) SetDead(true);
-    if (!m_BrickCollisionFunction.empty()) StartScript(m_BrickCollisionFunction, other);
+    if (!m_BrickCollisionFunction.empty()) StartScript(m_BrickCollisionFunction, dynamic_cast<CBrick*>(&other));
 }
 
-void CBrick::OnBallCollision(CBall* ball) {
-    if (!m_BallCollisionFunction.empty()) StartScript(m_BallCollisionFunction, ball);
+void CBrick::OnBallCollision(physics::IPhysicsOwner& ball) {
+    if (!m_BallCollisionFunction.empty()) StartScript(m_BallCollisionFunction, dynamic_cast<CBall*>(&ball));
 }
 
 void CBrick::OnWallCollision() {
@@ -281,6 +304,26 @@ void CBrick::SetDestructionEffect(const EffectPtr& effect) {
     if (effect) AddEffect(effect);
 }
 
+namespace {
+
+constexpr const wchar_t* ScriptPhasingName = L"brick_phasing_effect_from_script";
+
+}  // namespace
+
+void CBrick::AddPhasing(int alpha, float period, float changeTime, float timeOffset) {
+    RemovePhasing();
+    boost::intrusive_ptr<CPhasingEffectData> data(new CPhasingEffectData);
+    data->SetAlpha(alpha);
+    data->SetPeriod(period);
+    data->SetAlphaChangeTime(changeTime);
+    data->SetTimeOffset(timeOffset);
+    AddEffect(new CBrickPhasingEffect(data, ScriptPhasingName));
+}
+
+void CBrick::RemovePhasing() {
+    if (CEffect* phasing = FindEffect(ScriptPhasingName)) RemoveEffect(phasing);
+}
+
 void CBrick::DoUpdate() {
     if (!m_Body.IsKinematic() &&
         (m_Body.GetPlaneJointMode() == physics::PlaneFree || m_Body.GetPlaneJointMode() == physics::PlaneNoRotation)) {
@@ -329,6 +372,39 @@ void CBrick::DoDrawShadow(brio::graphics::CRenderer& renderer) {
     renderer.SetColor(m_Color * renderer.GetColor());
     CastShadow(renderer, m_Picture.GetImage(), brio::misc::MatrixInvert(placement));
     renderer.PopState();
+}
+
+void CBrick::UpdateFrame() {
+    UpdateAnimation();
+    Update();
+}
+
+bool CBrick::ApplyState(const CAnimatedObjectState* from, const CAnimatedObjectState* to, float k) {
+    const auto* a = dynamic_cast<const le::CControlState*>(from);
+    const auto* b = dynamic_cast<const le::CControlState*>(to);
+    if (!a) return true;
+    const bool onPath = IsSnap() && GetPath() && GetPath()->GetPointCount() > 0;
+    if (!b || k == 0) {
+        m_Body.SetSize(a->GetSize().x, a->GetSize().y);
+        const brio::misc::Vector<float> pos = onPath ? GetPath()->GetPoint(a->GetPathPosition()) : a->GetPosition();
+        m_Body.SetPos(pos.x, pos.y);
+        SetRotationAngle(a->GetAngle());
+        m_Color = a->GetColor();
+        return true;
+    }
+    const brio::misc::Vector<float> size = a->GetSize() + (b->GetSize() - a->GetSize()) * k;
+    m_Body.SetSize(size.x, size.y);
+    if (onPath) {
+        SetPathPosition(GetPath()->Interpolate(a->GetPathPosition(), b->GetPathPosition(), k));
+        const brio::misc::Vector<float> pos = GetPath()->GetPoint(GetPathPosition());
+        SetPos(pos.x, pos.y);
+    } else {
+        const brio::misc::Vector<float> pos = a->GetPosition() + (b->GetPosition() - a->GetPosition()) * k;
+        m_Body.SetPos(pos.x, pos.y);
+    }
+    SetRotationAngle(a->GetAngle() + (b->GetAngle() - a->GetAngle()) * k);
+    m_Color = LerpColor(a->GetColor(), b->GetColor(), k);
+    return true;
 }
 
 bool CBrick::IsReadyToDestroy() const { return IsDead() && (!m_Feedback || !m_Feedback->IsActive()); }

@@ -14,6 +14,7 @@
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
 #include "game/physics/physics_body.h"
+#include "game/world/animated_object.h"
 #include "game/world/brick_template.h"
 #include "game/world/level_object.h"
 
@@ -27,7 +28,7 @@ class CBall;
 class CBrickHpStrategy;
 class CBrickFeedbackStrategy;
 
-class CBrick : public CLevelObject {
+class CBrick : public CLevelObject, public CAnimatedObject {
 public:
     static const TypeId ClassTypeId;
     static constexpr std::int32_t RenderLayer = 100;
@@ -109,6 +110,10 @@ public:
     /// Replaces the destruction effect in the effect list; null clears it.
     void SetDestructionEffect(const EffectPtr& effect);
     const EffectPtr& GetDestructionEffect() const { return m_DestructionEffect; }
+    /// Replaces the scripts' phasing with one of these values (milliseconds; alpha of the faded phase).
+    void AddPhasing(int alpha, float period, float changeTime, float timeOffset);
+    /// Removes the scripts' phasing; the brick keeps the colour and flag 32 it last gave.
+    void RemovePhasing();
 
     void AddImpulseAtPos(const brio::misc::Vector<float>& force, const brio::misc::Vector<float>& point) {
         m_Body.AddForceAtPos(force, point);
@@ -140,17 +145,20 @@ public:
 
     // Collision hooks of the physics reports.
     /// Another brick touched this one: a restrained brick dies; a living one starts its brick script.
-    virtual void OnBrickCollision(CBrick* other);
+    void OnBrickCollision(physics::IPhysicsOwner& other) override;
     /// A ball touched the brick: its ball script starts, dead or not.
-    virtual void OnBallCollision(CBall* ball);
+    void OnBallCollision(physics::IPhysicsOwner& ball) override;
     /// Anything but a brick touched it: a restrained brick dies.
-    virtual void OnWallCollision();
+    void OnWallCollision() override;
     const std::string& GetDestroyFunction() const { return m_DestroyFunction; }
     const std::string& GetBrickCollisionFunction() const { return m_BrickCollisionFunction; }
     const std::string& GetBallCollisionFunction() const { return m_BallCollisionFunction; }
 
     /// The level's per-frame step: the animation, then the effects.
-    virtual void UpdateFrame() { Update(); }
+    virtual void UpdateFrame();
+    /// A key state (le::CControlState): size, position (on the path when snapping to one), angle and
+    /// colour, interpolated by k towards to.
+    bool ApplyState(const CAnimatedObjectState* from, const CAnimatedObjectState* to, float k) override;
     /// Dead, and its hit feedback (if any) has ended.
     virtual bool IsReadyToDestroy() const;
     /// The brick's end: its effects are told, its score is added, its destroy script runs and its bonus drops.

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "engine/base/matrix.h"
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
@@ -43,7 +45,12 @@ std::shared_ptr<CBrickFeedbackStrategy> CBrickFeedbackStrategy::Create(CBrick& b
                                                     .GetChild(L"Templates")
                                                     .GetChild(L"feed_back_templates")
                                                     .GetChildByAttributeRef(L"feed_back_template", L"id", id);
-    if (!element) return nullptr;
+    if (!element) {
+        static std::set<std::wstring> reported;
+        if (reported.insert(id).second)
+            GetLuaLogChannel().LogFormat(brio::core::Warning, L"Unknown brick feedback template \"%ls\".", id.c_str());
+        return nullptr;
+    }
     const std::wstring& type = element->GetValue(L"type");
     if (type == L"resize")
         return std::make_shared<CSizeFeedback>(

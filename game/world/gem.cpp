@@ -11,6 +11,7 @@
 #include "game/fx/sound_player.h"
 #include "game/physics/collision_rules.h"
 #include "game/player/player.h"
+#include "game/world/falling_object.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
@@ -26,7 +27,11 @@ const brio::core::CSettingsGroup& GemSettings(const wchar_t* child) {
 }  // namespace
 
 CGem::CGem(const std::wstring& imageId, float size)
-    : m_Timer(AttachChildOf(L"game")), m_Image(imageId), m_Light(new CPointLight) {
+    : m_Timer(AttachChildOf(L"game")),
+      m_TrailDescription(GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"composite_particle", L"id",
+                                                                                         L"GemTrail")),
+      m_Image(imageId),
+      m_Light(new CPointLight) {
     m_RenderLayer = RenderLayer;
     if (m_Timer) {
         m_Timer->SetTime(0);
@@ -60,6 +65,16 @@ void CGem::Resize(float size) {
     m_Image.SetRect({0, 0, size, size});
 }
 
+void CGem::SetCompositeParticle(const brio::core::CSettingsGroup* description) {
+    if (!description) description = m_TrailDescription;
+    if (!description) return;
+    m_Trail.Load(*description);
+    m_Trail.SetPosition(GetPos());
+    m_Trail.AttachTimers(AttachChildOf(L"game"));
+}
+
+void CGem::OnRemove() { LeaveTrailToLevel(m_Trail, *this); }
+
 void CGem::OnAddedToLevel() {
     if (GetLevel() && m_Light) GetLevel()->AddLight(m_Light);
 }
@@ -73,28 +88,28 @@ void CGem::DoUpdate() {
     const float delta = m_Timer ? m_Timer->GetFrameDelta() : 0.0f;
     m_Body.AddForceAtPos({0, m_Gravity * delta / 1000}, GetPos());
 
-    const float w = m_Body.GetWidth();
-    const float h = m_Body.GetHeight();
     const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();
-    if (GetLevel()) {
-        auto bounce = [this](float x, float y, bool flipX) {
-            const brio::misc::Vector<float> v = m_Body.GetVelocity();
-            m_Body.SetPos(x, y);
-            m_Body.SetVelocity(flipX ? -v.x : v.x, flipX ? v.y : -v.y);
-        };
-        if (GetPos().x <= w / 2) bounce(w / 2, GetPos().y, true);
-        if (GetPos().x >= rect.width - w / 2) bounce(rect.width - w / 2, GetPos().y, true);
-        if (GetPos().y <= h / 2) bounce(GetPos().x, h / 2, false);
-    }
+    if (GetLevel()) BounceOffFieldSides(m_Body, rect);
     if (m_Body.GetVelocity().y > 0 && !m_HintTried) {
         m_HintTried = true;
-        OnFirstFall();
+        if (TakeFirstAction(L"first_gem")) OpenHint();
     }
-    if (GetLevel() && GetPos().y >= rect.y + rect.height + h / 2) {
+    if (GetLevel() && IsBelowField(m_Body, rect)) {
         SetDead(true);
         return;
     }
+    m_Trail.SetPosition(GetPos());
+    m_Trail.Update();
     if (m_Light) m_Light->SetPos(GetPos().x, GetPos().y);
+}
+
+std::wstring CGem::FormatHintText(const std::wstring& text, int value) {
+    for (std::size_t at = text.find(L'%'); at != std::wstring::npos && at + 1 < text.size();
+         at = text.find(L'%', at + 1)) {
+        if (text[at + 1] == L'i' || text[at + 1] == L'd')
+            return text.substr(0, at) + std::to_wstring(value) + text.substr(at + 2);
+    }
+    return text;
 }
 
 void CGem::OnBoardTrigger(physics::IPhysicsOwner& board) {
@@ -120,6 +135,7 @@ void CGem::DoDraw(brio::graphics::CRenderer& renderer) {
     m_Image.Draw(&renderer);
     ApplyLights(renderer, m_Image, brio::misc::MatrixInvert(placement), 1.0f);
     renderer.PopState();
+    m_Trail.Draw(renderer);
 }
 
 void CGem::DoDrawShadow(brio::graphics::CRenderer& renderer) {

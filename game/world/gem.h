@@ -8,9 +8,11 @@
 #include <string>
 
 #include "engine/graphics/image.h"
+#include "game/fx/composite_particle_system.h"
 #include "game/world/trigger_object.h"
 
 namespace brio::core {
+class CSettingsGroup;
 class CTimer;
 }
 
@@ -33,21 +35,34 @@ public:
     /// The diameter now.
     float GetSize() const { return m_Size; }
     CPointLight* GetLight() const { return m_Light.get(); }
+    /// The trail of the description, or of the gem's own ("GemTrail" among Effects' composite_particle)
+    /// for null, at the gem, its emitters on a new child of "game".
+    void SetCompositeParticle(const brio::core::CSettingsGroup* description);
+    const CCompositeParticleSystem& GetTrail() const { return m_Trail; }
 
     void OnAddedToLevel() override;
+    /// The trail's live particles stay with the level.
+    void OnRemove() override;
     void DoUpdate() override;
     void DoDraw(brio::graphics::CRenderer& renderer) override;
     void DoDrawShadow(brio::graphics::CRenderer& renderer) override;
     /// The catch: once, for a living gem.
     void OnBoardTrigger(physics::IPhysicsOwner& board) override;
 
-    /// Called once, when the gem first falls; the hint window comes with the game's windows.
-    virtual void OnFirstFall() {}
+    /// The gem hint, once per profile: when the gem first falls and the current profile shows bubble
+    /// help and has not yet seen the known action "first_gem", the action is recorded and the hint
+    /// opens. Its window comes with the game's windows; here it is the hook.
+    virtual void OpenHint() {}
+    /// The hint label's text with its first integer placeholder ("%i" or "%d") replaced by value and
+    /// everything else kept as written (the text is never used as a format).
+    static std::wstring FormatHintText(const std::wstring& text, int value);
 
 private:
     void Resize(float size);
 
     brio::core::CTimer* m_Timer;  // owned
+    CCompositeParticleSystem m_Trail;
+    const brio::core::CSettingsGroup* m_TrailDescription;
     brio::graphics::CImage m_Image;
     float m_Gravity = 0.0f;
     float m_StandardSize = 0.0f;

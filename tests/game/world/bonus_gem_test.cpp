@@ -7,7 +7,10 @@
 
 #include "game/world/bonus.h"
 #include "game/world/gem.h"
+#include "game/player/profile_manager.h"
 #include "game/world/world_random.h"
+#include "support/temp_dir.h"
+#include "tests/game/fx/particle_fixture.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn {
@@ -18,7 +21,8 @@ protected:
     BonusGemTest() {
         MakeLevel();
         m_Level->SetRect({0, 0, 800, 600});
-        LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="wide" script="apply_wide"/></Bonuses>)");
+        LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="wide" script="apply_wide"/>
+            <bonus id="trailed" icon_template="icon"/></Bonuses>)");
     }
     ~BonusGemTest() override { SetRandomSource(nullptr); }
 
@@ -88,24 +92,31 @@ TEST_F(BonusGemTest, ADroppedCapsuleFallsStraightAndDiesBelowTheLevel) {
     EXPECT_TRUE(bonus->IsDead());
 }
 
+TEST_F(BonusGemTest, TrailsOutliveTheirCapsulesAndGems) {
+    m_Time.AttachTimer(L"visual_effects_timer");
+    LoadSettings(test::TestParticlesXml);
+    LoadSettings(R"(<?xml version="1.0"?><Effects><effect id="tail"><particle id="spark"/></effect>
+        <composite_particle id="GemTrail"><particle id="spark"/></composite_particle></Effects>)");
+    LoadSettings(R"(<?xml version="1.0"?><GUITemplates><bonus_icon_template id="icon" trail_particle_system="tail"/>
+        </GUITemplates>)");
+    auto bonus = Added(new CBonus(L"trailed", {400, 300}, 0, false));
+    boost::intrusive_ptr<CGem> gem(new CGem(L""));
+    gem->SetPos(300, 300);
+    gem->SetCompositeParticle(nullptr);
+    m_Level->AddGem(gem);
+    Frames(5, 20);
+    ASSERT_GT(bonus->GetTrail().GetParticleCount(), 0u);
+    ASSERT_GT(gem->GetTrail().GetParticleCount(), 0u);
+    const std::size_t before = m_Level->GetParticleSystems().size();
+    bonus->SetDead(true);
+    gem->SetDead(true);
+    Frames(1);
+    EXPECT_EQ(m_Level->GetParticleSystems().size(), before + 2);
+}
+
 TEST_F(BonusGemTest, AnUnknownKindIsDeadAtOnce) {
     const CBonus bonus(L"nothing", {0, 0}, 0, true);
     EXPECT_TRUE(bonus.IsDead());
-}
-
-TEST_F(BonusGemTest, AThrownCapsuleFallsForTheFirstTimeOnce) {
-    struct Counting : CBonus {
-        using CBonus::CBonus;
-        void OnFirstFall() override { ++falls; }
-        int falls = 0;
-    };
-    boost::intrusive_ptr<Counting> bonus(new Counting(L"wide", {400, 300}, 0, true));
-    m_Level->AddBonus(bonus);
-    for (const float vy : {-5.0f, 5.0f, 5.0f}) {
-        bonus->GetBody().SetVelocity(0, vy);
-        bonus->Update();
-    }
-    EXPECT_EQ(bonus->falls, 1);
 }
 
 TEST_F(BonusGemTest, AGemGrowsToItsStandardSize) {
@@ -154,6 +165,68 @@ TEST_F(BonusGemTest, TwoBoardReportsCatchAGemOnce) {
     EXPECT_TRUE(gem->IsDead());
     EXPECT_EQ(m_Player.GetGems(), 1);
     EXPECT_EQ(m_Player.GetScore(), score + 25);
+}
+
+TEST_F(BonusGemTest, HintsOpenOncePerObjectAndOncePerProfile) {
+    struct Hinting : CGem {
+        void OpenHint() override { ++hints; }
+        int hints = 0;
+    };
+    Constants(R"(<bubble_help><actions><action name="first_gem"/><action name="wide"/></actions></bubble_help>)");
+    brio::test::TempDir folder("gem_hint");
+    CProfileManager& profiles = CProfileManager::Instance();
+    profiles.SetFolder(folder.Path().wstring());
+    profiles.Load();
+    CProfile* quiet = profiles.CreateProfile(L"quiet", true);
+    quiet->SetShow(false);
+    const auto fall = [&] {
+        boost::intrusive_ptr<Hinting> gem(new Hinting);
+        m_Level->AddGem(gem);
+        gem->SetPos(400, 300);
+        for (int i = 0; i < 3; ++i) {
+            gem->SetVelocity(0, 5);
+            gem->Update();
+        }
+        return gem->hints;
+    };
+    struct Helping : CBonus {
+        using CBonus::CBonus;
+        void OpenHelp() override { ++helps; }
+        int helps = 0;
+    };
+    const auto capsule = [&](const wchar_t* id) {
+        boost::intrusive_ptr<Helping> bonus(new Helping(id, {400, 300}, 0, true));
+        m_Level->AddBonus(bonus);
+        for (const float vy : {-5.0f, 5.0f, 5.0f}) {
+            bonus->GetBody().SetVelocity(0, vy);
+            bonus->Update();
+        }
+        return bonus->helps;
+    };
+    EXPECT_EQ(fall(), 0);  // bubble help off
+    EXPECT_EQ(capsule(L"wide"), 0);
+    CProfile* player = profiles.CreateProfile(L"player", true);
+    player->SetShow(true);
+    EXPECT_EQ(fall(), 1);
+    EXPECT_TRUE(player->HasAction(L"first_gem"));
+    EXPECT_EQ(fall(), 0);  // this profile has seen it
+    EXPECT_EQ(capsule(L"wide"), 1);
+    EXPECT_EQ(capsule(L"wide"), 0);
+    EXPECT_TRUE(player->HasAction(L"wide"));
+    profiles.DeleteProfile(L"player");
+    profiles.DeleteProfile(L"quiet");
+}
+
+TEST(GemHintText, OnlyTheFirstIntegerPlaceholderIsReplaced) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* shown;
+    } cases[] = {{L"every %i gems", L"every 5 gems"},
+                 {L"%d gems, %i", L"5 gems, %i"},
+                 {L"100% sure %s %i", L"100% sure %s 5"},
+                 {L"no number", L"no number"},
+                 {L"ends in %", L"ends in %"}};
+    for (const auto& c : cases) EXPECT_EQ(CGem::FormatHintText(c.text, 5), c.shown);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ TEST_F(BrickFeedbackTest, TheTemplateIdChoosesTheKind) {
         EXPECT_EQ(dynamic_cast<const CDeadTimeFeedback*>(feedback) != nullptr, c.deadTime);
         EXPECT_EQ(brick->IsPhysicalBrick(), c.deadTime);
     }
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", L"missing"));
     // No dead time for a static brick.
     le::Brick record = Record(Template());
     record.PhysicalState = CBrick::PhysicalStatic;

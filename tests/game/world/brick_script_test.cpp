@@ -6,6 +6,8 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "engine/lua/lua.h"
+#include "game/physics/collision_rules.h"
+#include "game/world/ball.h"
 #include "tests/game/world/brick_fixture.h"
 
 namespace tarn {
@@ -92,13 +94,24 @@ TEST_F(BrickScriptTest, CollisionHooks) {
         auto brick = Make(record);
         if (c.dead) brick->SetDead(true);
         CBrick other;
+        CBall ball;
         if (c.byBall)
-            brick->OnBallCollision(nullptr);
+            brick->OnBallCollision(ball);
         else
-            brick->OnBrickCollision(&other);
+            brick->OnBrickCollision(other);
         EXPECT_EQ(Started(), c.started);
         EXPECT_EQ(brick->IsDead(), c.deadAfter);
     }
+}
+
+TEST_F(BrickScriptTest, ClearingIgnoreBricksRestoresContactsForABrickCollisionScript) {
+    auto brick = Make(Scripted("x = 1", "", ""));
+    EXPECT_EQ(brick->GetBody().GetGroupMode(physics::GroupBricks), physics::GroupModeReport);
+    brick->RaiseFlag(CBrick::FlagIgnoreOtherBricks);
+    EXPECT_EQ(brick->GetBody().GetGroupMode(physics::GroupBricks), physics::GroupModeIgnore);
+    brick->ClearFlag(CBrick::FlagIgnoreOtherBricks);
+    EXPECT_EQ(brick->GetBody().GetGroupMode(physics::GroupBricks), physics::GroupModeReport);
+    EXPECT_EQ(brick->GetBody().GetGroup(), physics::GroupBricks);
 }
 
 TEST_F(BrickScriptTest, ARestrainedBrickDiesOnAWallEvenWhenImmortal) {
@@ -119,7 +132,8 @@ TEST_F(BrickScriptTest, AMissingFunctionIsReportedAndABadScriptLeavesTheBrickPla
     EXPECT_FALSE(m_Reports.empty());  // the compile error
     EXPECT_EQ(brick->GetBallCollisionFunction(), "brick_script0_ballcoll");
     m_Reports.clear();
-    brick->OnBallCollision(nullptr);
+    CBall ball;
+    brick->OnBallCollision(ball);
     ASSERT_EQ(m_Reports.size(), 1u);
     EXPECT_EQ(m_Reports[0], "CallLuaFunction: error - can't find function CreateScript.");
     brick->Hit({100, 90});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/level_data/control_state.h"
 #include "game/physics/collision_rules.h"
 #include "game/world/brick_feedback_strategy.h"
 #include "game/world/hard_side_brick.h"
@@ -227,6 +228,29 @@ TEST_F(BrickTest, HitSounds) {
     }
     auto hard = Make(Record(Template("flag=\"2\" invulnerable_sound=\"clank\"")));
     EXPECT_EQ(hard->GetInvulnerableSound(), L"clank");
+}
+
+TEST_F(BrickTest, KeyStatesMoveTurnResizeAndTintTheBrick) {
+    le::Brick record = Record(Template());
+    const auto state = [](float time, float x, float angle, float width, int red) {
+        le::ControlStatePtr s(new le::CControlState);
+        s->SetTime(time);
+        s->SetBeginAnim(true);  // interpolated towards the next key
+        s->SetPosition({x, 100});
+        s->SetAngle(angle);
+        s->SetSize({width, 26});
+        s->SetColor(brio::graphics::Color(red, 0, 0, 255));
+        return s;
+    };
+    record.Animation.States = {state(0, 100, 0, 50, 0), state(1, 300, 1, 70, 200)};  // seconds
+    auto brick = Make(record);
+    brick->PlayAnimation();
+    Advance(500);
+    brick->UpdateFrame();
+    EXPECT_NEAR(brick->GetPos().x, 200, 1e-2);
+    EXPECT_NEAR(brick->GetAngle(), 0.5f, 1e-4);
+    EXPECT_NEAR(brick->GetBody().GetWidth(), 60, 1e-3);
+    EXPECT_EQ(brick->GetColor().r, 100);
 }
 
 TEST_F(BrickTest, TheBonusIsChosenByTheDraw) {

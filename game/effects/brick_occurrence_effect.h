@@ -1,0 +1,36 @@
+// The fade-in of a brick as its level is built: invisible for the delay, then its alpha rises to full
+// over the duration; the effect then ends and the brick's own colour applies again.
+#pragma once
+
+#include "game/effects/effect.h"
+
+namespace brio::core {
+class CTimer;
+}
+
+namespace tarn {
+
+class CBrickOccurrenceEffect : public CEffect {
+public:
+    enum Stage { Waiting = 0, Fading = 1 };
+
+    /// Milliseconds; the timer is a new child of "occurrence_timer".
+    CBrickOccurrenceEffect(float delay, float duration);
+    ~CBrickOccurrenceEffect() override;
+
+    void PreDraw(brio::graphics::CRenderer& renderer) override;
+    void PreDrawShadow(brio::graphics::CRenderer& renderer) override { PreDraw(renderer); }
+    void Update() override;
+
+    int GetStage() const { return m_Stage; }
+    float GetAlpha() const { return m_Alpha; }
+
+private:
+    int m_Stage = Waiting;
+    brio::core::CTimer* m_Timer;  // owned
+    float m_Delay;
+    float m_Duration;
+    float m_Alpha = 0.0f;
+};
+
+}  // namespace tarn

@@ -1,0 +1,47 @@
+#include "game/world/falling_object.h"
+
+#include "game/fx/composite_particle_system.h"
+#include "game/physics/physics_body.h"
+#include "game/player/profile_manager.h"
+#include "game/world/level.h"
+#include "game/world/level_object.h"
+
+namespace tarn {
+
+void BounceOffFieldSides(physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect) {
+    const float w = body.GetWidth();
+    const float h = body.GetHeight();
+    auto bounce = [&body](float x, float y, bool flipX) {
+        const brio::misc::Vector<float> v = body.GetVelocity();
+        body.SetPos(x, y);
+        body.SetVelocity(flipX ? -v.x : v.x, flipX ? v.y : -v.y);
+    };
+    if (body.GetPos().x <= w / 2) bounce(w / 2, body.GetPos().y, true);
+    if (body.GetPos().x >= rect.width - w / 2) bounce(rect.width - w / 2, body.GetPos().y, true);
+    if (body.GetPos().y <= h / 2) bounce(body.GetPos().x, h / 2, false);
+}
+
+bool IsBelowField(const physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect) {
+    return body.GetPos().y >= rect.y + rect.height + body.GetHeight() / 2;
+}
+
+void LeaveTrailToLevel(const CCompositeParticleSystem& trail, const CLevelObject& object) {
+    CLevel* level = const_cast<CLevelObject&>(object).GetLevel();
+    if (!level || trail.GetParticleCount() == 0) return;
+    boost::intrusive_ptr<CCompositeParticleSystem> rest(new CCompositeParticleSystem(trail));
+    rest->SetEmissionStopped(true);
+    rest->SetStaticEmittersHidden(true);
+    rest->SetRenderLayer(object.GetRenderLayer());
+    level->AddParticleSystem(rest);
+}
+
+bool TakeFirstAction(const std::wstring& action) {
+    const CProfileManager& profiles = CProfileManager::Instance();
+    CProfile* profile = profiles.GetCurrentProfile();
+    if (action.empty() || !profile || !profile->IsShow() || !profiles.HasAction(action) || profile->HasAction(action))
+        return false;
+    profile->AddAction(action);
+    return true;
+}
+
+}  // namespace tarn

@@ -1,0 +1,29 @@
+// What the things falling through the field (bonus capsules, gems) share: bouncing off its left,
+// right and top sides, being lost below it, and the hint a profile sees once.
+#pragma once
+
+#include <string>
+
+#include "engine/base/rect.h"
+
+namespace tarn {
+
+namespace physics {
+class CPhysicsBody;
+}
+class CCompositeParticleSystem;
+class CLevelObject;
+
+/// Puts a body touching the left, right or top side of the level rectangle back inside and turns the
+/// velocity away from that side; each test reads the position the previous one left.
+void BounceOffFieldSides(physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect);
+/// The body's centre has passed the rectangle's bottom by half its height.
+bool IsBelowField(const physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect);
+/// A copy of the trail, emission stopped and static emitters hidden, on the object's render layer,
+/// goes to the object's level to fade out on its own; nothing without a level or particles.
+void LeaveTrailToLevel(const CCompositeParticleSystem& trail, const CLevelObject& object);
+/// True once per profile: the current profile shows bubble help, the profile manager knows the
+/// action and the profile has not seen it; the action is then recorded.
+bool TakeFirstAction(const std::wstring& action);
+
+}  // namespace tarn
