@@ -1,9 +1,23 @@
-// A special object of the level, a trigger object (declared here; the six kinds come later).
+// A special object of the level: a trigger object placed by the level designer that acts on the balls
+// entering it. The factory makes it by its template id and loads it from its "special_object" entry;
+// the level then initialises it from its level record (place, angle, size and parameters).
 #pragma once
 
+#include <string>
+
+#include "game/level_data/special_object_param.h"
 #include "game/world/trigger_object.h"
 
+namespace brio::core {
+class CSettingsGroup;
+}
+namespace tarn::le {
+class CSpecialObject;
+}
+
 namespace tarn {
+
+class CBall;
 
 class CSpecialObject : public CTriggerObject {
 public:
@@ -12,10 +26,39 @@ public:
     brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
     /// The level's per-frame step of the kind.
     virtual void UpdateFrame() { Update(); }
-    // The least placement a group moves special objects by; the kinds that turn override the angle.
-    virtual float GetAngle() const { return 0; }
-    virtual void SetPosition(float x, float y) { m_Body.SetPos(x, y); }
-    virtual void SetAngle(float /*angle*/) {}
+
+    /// Reads the entry's "image_id", "particle_id" and "sound"; kinds read their own keys after it.
+    virtual bool Load(const brio::core::CSettingsGroup& entry);
+    /// Takes place, size, angle and parameters from the record: a box of the record's size (false,
+    /// logged, for a size the body refuses); kinds check their parameters after it.
+    virtual bool InitFromRecord(const le::CSpecialObject& record);
+
+    /// 0 here; kinds that point somewhere answer the angle SetAngle gave them.
+    virtual float GetAngle() const { return 0.0f; }
+    /// Radians; turns the body unless its shape is a circle.
+    void SetAngle(float angle);
+    void SetPosition(const brio::misc::Vector<float>& point) { m_Body.SetPos(point.x, point.y); }
+    void SetPosition(float x, float y) { m_Body.SetPos(x, y); }
+
+    const std::wstring& GetRecordId() const { return m_RecordId; }
+    const std::wstring& GetImageId() const { return m_ImageId; }
+    const std::wstring& GetParticleId() const { return m_ParticleId; }
+    const std::wstring& GetSound() const { return m_Sound; }
+    /// Null until a record with parameters initialised the object.
+    const le::SpecialObjectParamPtr& GetParam() const { return m_Param; }
+
+protected:
+    /// The owner as a ball of the level's balls (not a hidden one); null otherwise or without a level.
+    CBall* BallInPlay(physics::IPhysicsOwner& owner) const;
+    /// Plays the object's sound at a point; nothing without a sound.
+    void PlaySoundAt(const brio::misc::Vector<float>& point) const;
+
+    float m_Angle = 0.0f;
+    std::wstring m_RecordId;
+    std::wstring m_ImageId;
+    std::wstring m_ParticleId;
+    std::wstring m_Sound;
+    le::SpecialObjectParamPtr m_Param;
 };
 
 }  // namespace tarn
