@@ -23,7 +23,7 @@ Vector<float> Turn(const Vector<float>& v, float angle) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-/// True for a member whose own key-frame animation is stopped (bricks have none).
+/// True for a member whose own key-frame animation is stopped.
 template <typename T>
 bool IsStopped(T& object) {
     const auto* animated = dynamic_cast<const CAnimatedObject*>(&object);

@@ -37,6 +37,7 @@ protected:
         brick->SetPos(110, 200);
         brick->SetRotationAngle(0.25f);
         brick->SetColor(Color(255, 255, 255, 200));
+        brick->PlayAnimation();
         image->SetPos(100, 210);
         image->SetAngle(0.5f);
         image->SetColor(Color(100, 255, 255, 255));
