@@ -7,8 +7,7 @@ namespace brio::gui {
 
 void PlayGuiSound(const std::wstring& id) {
     if (id.empty()) return;
-    core::CApplication* app = core::GetApplication();
-    auto* audio = app ? dynamic_cast<sound::CAudioManager*>(app->GetAudioManager()) : nullptr;
+    sound::CAudioManager* audio = sound::GetApplicationAudioManager();
     if (audio)
         audio->Play(id, sound::Unchanged, sound::Unchanged, sound::UnchangedInt, sound::UnchangedInt,
                     sound::Unchanged);

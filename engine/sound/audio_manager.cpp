@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/text_conversion.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "platform/audio/sdl_audio_device.h"
@@ -686,6 +687,11 @@ std::unique_ptr<CAudioManager> CreateAudioManager(core::CTimer* timer) {
     else if (!reason.empty())
         sound::GetLog().LogString(core::Warning, "No sound card (" + reason + "): sounds play without output");
     return std::make_unique<CAudioManager>(timer, std::move(device));
+}
+
+CAudioManager* GetApplicationAudioManager() {
+    core::CApplication* app = core::GetApplication();
+    return app ? dynamic_cast<CAudioManager*>(app->GetAudioManager()) : nullptr;
 }
 
 }  // namespace brio::sound

@@ -286,4 +286,7 @@ private:
 /// warning.
 std::unique_ptr<CAudioManager> CreateAudioManager(core::CTimer* timer);
 
+/// The running application's audio manager; null without an application or without audio.
+CAudioManager* GetApplicationAudioManager();
+
 }  // namespace brio::sound

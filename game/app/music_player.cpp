@@ -60,8 +60,7 @@ CMusicPlayer& CMusicPlayer::Instance() {
 
 brio::sound::CAudioManager* CMusicPlayer::GetAudioManager() const {
     if (m_AudioManager) return m_AudioManager;
-    brio::core::CApplication* app = brio::core::GetApplication();
-    return app ? dynamic_cast<brio::sound::CAudioManager*>(app->GetAudioManager()) : nullptr;
+    return brio::sound::GetApplicationAudioManager();
 }
 
 const brio::core::CSettingsGroup& CMusicPlayer::GetMusicSettings() const {

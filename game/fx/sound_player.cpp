@@ -25,8 +25,7 @@ CSoundPlayer& CSoundPlayer::Instance() {
 
 brio::sound::CAudioManager* CSoundPlayer::GetAudioManager() const {
     if (m_Manager) return m_Manager;
-    brio::core::CApplication* application = brio::core::GetApplication();
-    return application ? dynamic_cast<brio::sound::CAudioManager*>(application->GetAudioManager()) : nullptr;
+    return brio::sound::GetApplicationAudioManager();
 }
 
 float CSoundPlayer::GetBalance(const brio::misc::Vector<float>& point) const {

@@ -113,8 +113,7 @@ bool CGameOptions::SetScreenMode(const ScreenModeInfo& mode) {
 }
 
 void CGameOptions::ApplyMusicChanges() {
-    brio::core::CApplication* app = brio::core::GetApplication();
-    auto* audio = app ? dynamic_cast<brio::sound::CAudioManager*>(app->GetAudioManager()) : nullptr;
+    brio::sound::CAudioManager* audio = brio::sound::GetApplicationAudioManager();
     if (!audio) return;
     audio->SetGroupVolume(L"music", m_Profile.MusicVolume);
     audio->SetGroupVolume(L"sound", m_Profile.SoundVolume);

@@ -116,12 +116,12 @@ std::wstring FormatLevelNumber(const std::wstring& format, int number) {
         i = j;
     }
     if (placeholders != 1 || !integer) return format;
-    std::wstring spec = format.substr(at, length);
-    spec.back() = L'd';
+    std::wstring conversion = format.substr(at, length);
+    conversion.back() = L'd';
     wchar_t buffer[64];
     // A width beyond the buffer (a broken translation) gets the plain number.
     const std::wstring numberText =
-        std::swprintf(buffer, 64, spec.c_str(), number) >= 0 ? std::wstring(buffer) : std::to_wstring(number);
+        std::swprintf(buffer, 64, conversion.c_str(), number) >= 0 ? std::wstring(buffer) : std::to_wstring(number);
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (i == at) {
             out += numberText;
