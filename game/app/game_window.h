@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/gui/window.h"
 
@@ -29,6 +30,10 @@ public:
     /// Number of levels of the campaign being played; 0 until the window plays a campaign (its
     /// records come with the campaign's work).
     virtual int GetCampaignLevelCount() const { return 0; }
+    /// Called by the level's load for every level: the final effects of that setting.
+    virtual void LoadFinalEffects(const std::wstring& settingName, bool lastLevel) { (void)settingName; (void)lastLevel; }
+    /// Stops the final effect background, when there is one.
+    virtual void StopFinalEffect() {}
     /// A gem was caught: the window's gem-catch particles.
     virtual void PlayGemCaughtEffect() {}
 

@@ -403,6 +403,12 @@ void CLevel::RemoveFromRenderList(const CRenderable* object) {
 
 bool CLevel::IsComplete() const { return m_Stage == StageLevelFinished && !m_TestPlay; }
 
+void CLevel::Load(le::Level& record) {
+    (void)record;
+    Clear();
+    Restart();
+}
+
 void CLevel::Restart() {
     m_Stage = StageStartNewLevel;
     SetElapsed(0);

@@ -52,6 +52,9 @@ class CPointLight;
 class CSpecialObject;
 class CTriggerObject;
 class CPlayer;
+namespace le {
+class Level;
+}
 
 /// The start text's first line: the one integer placeholder of the translated format filled in
 /// ("%%" then reads "%"); a text with another placeholder, or more or none, stays as it is.
@@ -105,6 +108,10 @@ public:
     /// what it would ask of it).
     CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay);
     ~CLevel() override;
+
+    /// Builds the level from its record: script state and bindings, background, objects layer by
+    /// layer, groups, board, level-start effects and the level script.
+    void Load(le::Level& record);
 
     /// Empties the level: every list, the board, the groups, the level's effects, its script state
     /// (the thread holder forgets it), the transform; the physics walls are made anew.
