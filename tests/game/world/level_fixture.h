@@ -30,11 +30,21 @@ public:
     void ShowDifficultyMenu() override { ++difficultyMenus; }
     void SetFadeState(std::int32_t state) { m_FadeState = state; }
     int GetCampaignLevelCount() const override { return levelCount; }
+    void LoadFinalEffects(const std::wstring& setting, bool lastLevel) override {
+        finalEffectSetting = setting;
+        finalEffectsLast = lastLevel;
+        ++finalEffectLoads;
+    }
+    void StopFinalEffect() override { ++finalEffectStops; }
 
     int finalEffects = 0;
     int fadeOuts = 0;
     int difficultyMenus = 0;
     int levelCount = 10;
+    std::wstring finalEffectSetting;
+    bool finalEffectsLast = false;
+    int finalEffectLoads = 0;
+    int finalEffectStops = 0;
 };
 
 /// A brick whose hit feedback runs until `ready` is set; counts its ends and steps.
