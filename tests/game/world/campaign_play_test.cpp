@@ -30,7 +30,7 @@ namespace {
 
 using brio::gui::CBaseWidget;
 
-constexpr std::uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00;
+constexpr std::uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00, White = 0xFFFFFF;
 constexpr int BrickScore = 50;
 
 /// The test's own thread bookkeeping: each started function runs as a coroutine, resumed once a frame.
@@ -74,7 +74,7 @@ protected:
             <ball_acceleration normal="0"/><ball_min_speed normal="100"/><ball_max_speed normal="1000"/>
             </difficulty_levels></Constants>)");
         LoadSettings(R"(<?xml version="1.0"?><Templates><ball_template id="test_ball" vel="0 0"/>
-            <board_template id="test_board"><states><state id="medium" image="white" width="100"/></states></board_template>
+            <board_template id="test_board"><states><state id="medium" image="board" width="100"/></states></board_template>
             </Templates>)");
         LoadSettings(BackdropXml);
         const std::filesystem::path folder = std::filesystem::current_path();  // the content's folder
@@ -88,6 +88,11 @@ protected:
 
         m_Campaigns.SetFolder((folder / "user_campaigns").wstring());
         m_Campaigns.Load();
+        // The archive keeps no templates: a loaded campaign names "standard" until it is told others.
+        if (le::CCampaign* campaign = m_Campaigns.GetCampaign(0)) {
+            campaign->SetBoardTemplate(L"test_board");
+            campaign->SetBallTemplate(L"test_ball");
+        }
         m_Player.SetCampaign(m_Campaigns.GetCampaign(0));
         m_Player.SetLives(3);
         m_Player.SetLevelIndex(0);
@@ -110,12 +115,10 @@ protected:
         brick.Color = brio::graphics::Color(255, 255, 255, 255);
         return brick;
     }
-    /// A campaign of the test templates with one level: a row of bricks, a green image under a brick,
+    /// A campaign with one level: a row of bricks, a green image under a brick,
     /// a group holding one brick, and a script.
     static void WriteCampaign(const std::wstring& path) {
         le::CCampaign campaign;
-        campaign.SetBoardTemplate(L"test_board");
-        campaign.SetBallTemplate(L"test_ball");
         campaign.SetFilePath(path);
         le::Level level;
         level.Name = L"first";
@@ -234,7 +237,9 @@ TEST_F(CampaignPlayTest, AFrameAfterTheBuildUpShowsEveryLayer) {
                               codec_test::MakeTga(50, 26, std::vector<std::uint32_t>(50 * 26, colour)));
         xml += std::string("<image id=\"") + name + "\" file=\"" + name + ".tga\"/>";
     }
-    xml += "</R>";
+    // The board's picture: white, 100 x 40.
+    codec_test::WriteFile("board.tga", codec_test::MakeTga(100, 40, std::vector<std::uint32_t>(100 * 40, 0xFFFFFFFFu)));
+    xml += R"(<image id="board" file="board.tga"/></R>)";
     brio::core::CSettings descriptions;
     ASSERT_TRUE(descriptions.ParseXml(xml.data(), xml.size()));
     brio::core::CResourceManager::GetCurrent()->LoadResources(descriptions);
@@ -266,8 +271,13 @@ TEST_F(CampaignPlayTest, AFrameAfterTheBuildUpShowsEveryLayer) {
     EXPECT_EQ(m_Content.At(100, 50), Red);                    // the brick above the image
     EXPECT_EQ(m_Content.At(25, 50), Red);                     // the group's brick
     EXPECT_EQ(m_Content.At((330 + 3 * 52) / 8, 200 / 8), Red);  // a brick of the row
-    // The board exists from the build-up's end on and is drawn in the frame.
+    // The board exists from the build-up's end on: its picture's left half at its centre.
     EXPECT_EQ(level.GetBoard()->GetDrawCount(), boardDraws + 1);
+    const CBoard& board = *level.GetBoard();
+    const int bx = static_cast<int>(board.GetPos().x / 8), by = static_cast<int>(board.GetPos().y / 8);
+    bool boardShown = false;
+    for (int y = by - 4; y <= by + 4; ++y) boardShown = boardShown || m_Content.At(bx - 2, y) == White;
+    EXPECT_TRUE(boardShown) << "board at " << bx << ", " << by;
 }
 
 }  // namespace
