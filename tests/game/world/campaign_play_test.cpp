@@ -33,19 +33,6 @@ using brio::gui::CBaseWidget;
 constexpr std::uint32_t Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00, White = 0xFFFFFF;
 constexpr int BrickScore = 50;
 
-/// The test's own thread bookkeeping: each started function runs as a coroutine, resumed once a frame.
-constexpr const char* HelpersScript = R"(
-local threads = {}
-function CreateScript(name, ...)
-    table.insert(threads, { co = coroutine.create(_G[name]), args = { ... } })
-end
-function ManageThreads()
-    for _, t in ipairs(threads) do
-        if coroutine.status(t.co) ~= 'dead' then coroutine.resume(t.co, unpack(t.args)) end
-    end
-end
-)";
-
 /// Two hit points, one picture for each.
 constexpr const char* BrickSetsXml = R"(<?xml version="1.0"?><TarnSettings><setting id="test"><BrickTemplates>
     <brick_template id="two_hits" max_hp="2"><image hp="0" image_id="red"/><image hp="1" image_id="red"/>
@@ -69,17 +56,10 @@ protected:
         m_Time.AttachTimer(L"brick_feedback_timer");
         m_Time.AttachTimer(BonusMainTimerId);
         m_Time.AttachTimer(L"occurrence_timer");
-        LoadSettings(R"(<?xml version="1.0"?><Constants><board><pos y="700"/><bounce min_angle="20"/></board>
-            <ball><sizes medium="20"/><mass medium="1"/></ball><difficulty_levels><ball_start_speed normal="400"/>
-            <ball_acceleration normal="0"/><ball_min_speed normal="100"/><ball_max_speed normal="1000"/>
-            </difficulty_levels></Constants>)");
-        LoadSettings(R"(<?xml version="1.0"?><Templates><ball_template id="test_ball" vel="0 0"/>
-            <board_template id="test_board"><states><state id="medium" image="board" width="100"/></states></board_template>
-            </Templates>)");
+        LoadPlaySettings("board");
         LoadSettings(BackdropXml);
         const std::filesystem::path folder = std::filesystem::current_path();  // the content's folder
-        std::filesystem::create_directories(folder / "scripts");
-        std::ofstream(folder / "scripts" / "helpers.lua") << HelpersScript;
+        test::WriteHelpersScript(folder);
         std::filesystem::create_directories(folder / "properties" / "campaigns");
         std::ofstream(folder / "properties" / "settings.xml") << BrickSetsXml;
         CBrickTemplateSets::Instance().Clear();

@@ -77,27 +77,10 @@ TEST(LayerMergeTest, TakesTheSmallestLayerFirstAndTheEarlierKindOnTies) {
     }
 }
 
-/// The load's script file, from the test's own content folder.
-constexpr const char* HelpersScript = R"(
-started = ''
-local threads = {}
-function CreateScript(name, ...)
-    started = started .. name .. ';'
-    table.insert(threads, { co = coroutine.create(_G[name]), args = { ... } })
-end
-function ManageThreads()
-    for _, t in ipairs(threads) do
-        if coroutine.status(t.co) ~= 'dead' then coroutine.resume(t.co, unpack(t.args)) end
-    end
-end
-function Started() return started end
-)";
-
 class LevelLoadTest : public test::BrickFixture {
 protected:
     LevelLoadTest() : m_Content("level_load") {
-        std::filesystem::create_directories(m_Content.Path() / "scripts");
-        std::ofstream(m_Content.Path() / "scripts" / "helpers.lua") << HelpersScript;
+        test::WriteHelpersScript(m_Content.Path());
         m_OldFolder = std::filesystem::current_path();
         std::filesystem::current_path(m_Content.Path());
         m_Time.AttachTimer(L"bonus_main_timer");
