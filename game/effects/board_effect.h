@@ -49,6 +49,9 @@ private:
 
 using BoardEffectPtr = boost::intrusive_ptr<CBoardEffect>;
 
+/// The owner as the board; null for any other owner or none.
+CBoard* AsBoard(CEffectOwner* owner);
+
 /// Turns the ball's flight by the angle step (radians, not negative) towards the direction target:
 /// by +step when the target lies on the positive side of the flight or straight along it, else by
 /// -step. The ball's speed is kept.

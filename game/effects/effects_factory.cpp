@@ -4,6 +4,14 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
+#include "game/effects/aim_ball_effect.h"
+#include "game/effects/ball_catcher_effect.h"
+#include "game/effects/balls_magnet_effect.h"
+#include "game/effects/board_size_effects.h"
+#include "game/effects/bonus_magnet_effect.h"
+#include "game/effects/droid_effect.h"
+#include "game/effects/force_field_effect.h"
+#include "game/effects/weapon_transform_effect.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
 
@@ -83,6 +91,16 @@ void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring
 void RegisterEffectTypes() {
     // The game's effect types join here as they are built, each as
     // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
+    // Board effects.
+    RegisterBoardChangeSizeEffect();
+    RegisterBonusMagnetEffect();
+    RegisterAimBallEffect();
+    RegisterBallsMagnetEffect();
+    RegisterBallCatcherEffect();
+    RegisterForceFieldlEffect();
+    RegisterLifeLossEffect();
+    RegisterWeaponTransformEffect();
+    RegisterDroidEffect();
 }
 
 }  // namespace tarn
