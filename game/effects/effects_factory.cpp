@@ -11,6 +11,7 @@
 #include "game/effects/bonus_magnet_effect.h"
 #include "game/effects/droid_effect.h"
 #include "game/effects/force_field_effect.h"
+#include "game/effects/mine_setter_effect.h"
 #include "game/effects/weapon_transform_effect.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
@@ -97,6 +98,7 @@ void RegisterEffectTypes() {
     RegisterAimBallEffect();
     RegisterBallsMagnetEffect();
     RegisterBallCatcherEffect();
+    RegisterMineSetterEffect();
     RegisterForceFieldlEffect();
     RegisterLifeLossEffect();
     RegisterWeaponTransformEffect();
