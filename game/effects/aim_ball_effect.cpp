@@ -39,14 +39,10 @@ bool CAimBallEffect::OnAttach() {
     m_Timer.SetTime(m_Timer.GetTime() * GreenBonusFactor());
     m_Timer.Start();
     CBoard* board = GetBoard();
-    if (!board) {
-        SetFinished();
-        return false;
-    }
-    if (auto* running = dynamic_cast<CAimBallEffect*>(board->FindEffect(GetName()))) {
+    if (!board) return Refuse();
+    if (auto* running = FindSameNamed<CAimBallEffect>()) {
         running->GetTimer().SetTime(running->GetTimer().GetTime() + m_Timer.GetTime());
-        SetFinished();
-        return false;
+        return Refuse();
     }
     ShowIcon();
     m_AimPoint = {static_cast<int>(board->GetPos().x), StartAimY};

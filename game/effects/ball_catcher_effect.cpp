@@ -30,17 +30,13 @@ bool CBallCatcherEffect::Load(const brio::core::CSettingsGroup& group) {
 
 bool CBallCatcherEffect::OnAttach() {
     CBoard* board = GetBoard();
-    if (!board) {
-        SetFinished();
-        return false;
-    }
+    if (!board) return Refuse();
     const wchar_t* rival = CBallsMagnetEffect::Name;
     FinishOwnerEffects(&rival, 1);
-    if (auto* running = dynamic_cast<CBallCatcherEffect*>(board->FindEffect(GetName()))) {
+    if (auto* running = FindSameNamed<CBallCatcherEffect>()) {
         running->SetBallSlots(running->IsFinished() ? m_BallSlots : running->GetBallSlots() + m_BallSlots);
         running->SetFinished(false);
-        SetFinished();
-        return false;
+        return Refuse();
     }
     return true;
 }

@@ -47,17 +47,13 @@ bool CBallsMagnetEffect::Load(const brio::core::CSettingsGroup& group) {
 bool CBallsMagnetEffect::OnAttach() {
     m_Timer.Start();
     CBoard* board = GetBoard();
-    if (!board) {
-        SetFinished();
-        return false;
-    }
+    if (!board) return Refuse();
     const wchar_t* rival = CBallCatcherEffect::Name;
     FinishOwnerEffects(&rival, 1);
-    if (auto* running = dynamic_cast<CBallsMagnetEffect*>(board->FindEffect(GetName()))) {
+    if (auto* running = FindSameNamed<CBallsMagnetEffect>()) {
         running->SetCharge(running->IsFinished() ? m_Charge : running->GetCharge() + m_Charge);
         running->SetFinished(false);
-        SetFinished();
-        return false;
+        return Refuse();
     }
     const Vector<float> at = board->GetPos();
     m_Target = {static_cast<int>(at.x), static_cast<int>(at.y)};

@@ -9,6 +9,7 @@
 #include "engine/base/vector.h"
 #include "game/app/icon_object.h"
 #include "game/effects/effect.h"
+#include "game/effects/effect_owner.h"
 
 namespace tarn {
 
@@ -42,6 +43,18 @@ public:
     CBoard* GetBoard() const;
     /// The board's level; null off a board or without a level.
     CLevel* GetBoardLevel() const;
+
+protected:
+    /// The newcomer refused: the finished flag set, false for OnAttach to answer.
+    bool Refuse() {
+        SetFinished();
+        return false;
+    }
+    /// While attaching: the owner's effect of this effect's name as the kind T; null for none.
+    template <class T>
+    T* FindSameNamed() const {
+        return GetOwner() ? dynamic_cast<T*>(GetOwner()->FindEffect(GetName())) : nullptr;
+    }
 
 private:
     IconPtr m_Icon;

@@ -36,10 +36,7 @@ bool CLifeLossEffect::Load(const brio::core::CSettingsGroup& group) {
 
 bool CLifeLossEffect::OnAttach() {
     CBoard* board = GetBoard();
-    if (!board || board->FindEffect(GetName())) {
-        SetFinished();
-        return false;
-    }
+    if (!board || board->FindEffect(GetName())) return Refuse();
     for (const EffectPtr& effect : board->GetEffects())
         if (effect->GetName() != GetName()) effect->SetFinished();
     board->SetAlpha(m_DeadBoardAlpha);

@@ -49,10 +49,7 @@ bool CBonusMagnetEffect::Load(const brio::core::CSettingsGroup& group) {
 
 bool CBonusMagnetEffect::OnAttach() {
     CBoard* board = GetBoard();
-    if (!board || board->FindEffect(GetName())) {
-        SetFinished();
-        return false;
-    }
+    if (!board || board->FindEffect(GetName())) return Refuse();
     ShowIcon();
     m_Timer.Start();
     return true;

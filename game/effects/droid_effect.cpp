@@ -51,14 +51,10 @@ bool CDroidEffect::OnAttach() {
     m_Timer.Start();
     CBoard* board = GetBoard();
     CLevel* level = GetBoardLevel();
-    if (!board || !level) {
-        SetFinished();
-        return false;
-    }
-    if (auto* running = dynamic_cast<CDroidEffect*>(board->FindEffect(GetName()))) {
+    if (!board || !level) return Refuse();
+    if (auto* running = FindSameNamed<CDroidEffect>()) {
         running->SetTime(running->GetTime() + m_Time);
-        SetFinished();
-        return false;
+        return Refuse();
     }
     ShowIcon();
     m_Droid = new CDroid(level->GetBoard(), m_WorkSurfacePart, m_VerticalOffset);

@@ -53,14 +53,10 @@ bool CForceFieldlEffect::Load(const brio::core::CSettingsGroup& group) {
 bool CForceFieldlEffect::OnAttach() {
     m_Timer.Start();
     CBoard* board = GetBoard();
-    if (!board) {
-        SetFinished();
-        return false;
-    }
-    if (auto* running = dynamic_cast<CForceFieldlEffect*>(board->FindEffect(GetName()))) {
+    if (!board) return Refuse();
+    if (auto* running = FindSameNamed<CForceFieldlEffect>()) {
         running->GetTimer().SetTime(running->GetTimer().GetTime() + m_Timer.GetTime());
-        SetFinished();
-        return false;
+        return Refuse();
     }
     ShowIcon();
     for (int i = 0; i < 4; ++i) m_ParticleOffsets[i] = m_LoadedOffsets[i];

@@ -140,14 +140,10 @@ bool CMineSetterEffect::OnAttach() {
     m_ReloadTimer.Start();
     CBoard* board = GetBoard();
     CLevel* level = GetBoardLevel();
-    if (!board || !level) {
-        SetFinished();
-        return false;
-    }
-    if (auto* running = dynamic_cast<CMineSetterEffect*>(board->FindEffect(GetName()))) {
+    if (!board || !level) return Refuse();
+    if (auto* running = FindSameNamed<CMineSetterEffect>()) {
         running->SetAmmo(running->GetAmmo() + m_Ammo);
-        SetFinished();
-        return false;
+        return Refuse();
     }
     ShowIcon();
     m_MineLevelEffect = new CMineLevelEffect(m_MineParticleSystemId);

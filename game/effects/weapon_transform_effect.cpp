@@ -57,17 +57,13 @@ void CWeaponTransformEffect::PlaySound() {
 
 bool CWeaponTransformEffect::OnAttach() {
     CBoard* board = GetBoard();
-    if (!board) {
-        SetFinished();
-        return false;
-    }
-    auto* running = dynamic_cast<CWeaponTransformEffect*>(board->FindEffect(GetName()));
+    if (!board) return Refuse();
+    auto* running = FindSameNamed<CWeaponTransformEffect>();
     const bool carried = board->FindEffect(m_WeaponId) != nullptr;
     if (running && !running->IsApplied()) {
         running->AddWeaponEffectId(m_WeaponId);
         BlockOtherWeapons();
-        SetFinished();
-        return false;
+        return Refuse();
     }
     if (running && !carried) {
         running->m_Applied = false;
@@ -75,8 +71,7 @@ bool CWeaponTransformEffect::OnAttach() {
         running->AddWeaponEffectId(m_WeaponId);
         PlaySound();
         BlockOtherWeapons();
-        SetFinished();
-        return false;
+        return Refuse();
     }
     if (carried) {
         SetFinished();
