@@ -9,6 +9,7 @@
 #include "game/effects/balls_magnet_effect.h"
 #include "game/effects/board_size_effects.h"
 #include "game/effects/bonus_magnet_effect.h"
+#include "game/effects/brick_destruction_effects.h"
 #include "game/effects/droid_effect.h"
 #include "game/effects/force_field_effect.h"
 #include "game/effects/mine_setter_effect.h"
@@ -92,6 +93,12 @@ void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring
 void RegisterEffectTypes() {
     // The game's effect types join here as they are built, each as
     // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
+    CEffectsFactory& factory = CEffectsFactory::Instance();
+    factory.Register(L"brick_explosion_effect", [](const std::wstring& name) {
+        return EffectPtr(new CBrickDestructionEffect<CExplosionEffect>(name));
+    });
+    factory.Register(L"brick_particle_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
     // Board effects.
     RegisterBoardChangeSizeEffect();
     RegisterBonusMagnetEffect();

@@ -11,6 +11,7 @@
 #include "game/effects/board_effect_helpers.h"
 #include "game/effects/effect_owner.h"
 #include "game/effects/effects_factory.h"
+#include "game/effects/explosion_effect.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/game_timers.h"
@@ -26,11 +27,14 @@ namespace {
 
 const brio::graphics::Color White(255, 255, 255, 255);
 
-/// The explosion of the Effects entry at the place, added to the owner.
+/// The explosion of the Effects entry at the place, its particles on the mines' layer, added to the
+/// owner.
 void SetOffExplosion(CEffectOwner& owner, const brio::core::CSettingsGroup& entry, const Vector<float>& at) {
-    (void)owner;
-    (void)entry;
-    (void)at;
+    boost::intrusive_ptr<CExplosionEffect> explosion(new CExplosionEffect(std::wstring()));
+    explosion->Load(entry);
+    explosion->SetPos(at);
+    explosion->SetParticleLayer(CMineSetterEffect::CMineEffect::ExplosionLayer);
+    owner.AddEffect(explosion);
 }
 
 }  // namespace

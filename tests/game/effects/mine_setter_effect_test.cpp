@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/effects/explosion_effect.h"
 #include "game/effects/mine_setter_effect.h"
 #include "tests/game/effects/board_kinds_fixture.h"
 
@@ -15,7 +16,11 @@ protected:
     MineSetterTest() {
         Effects(R"(<effect id="mines" type="mine_effect" name="mine_effect" ammo="2" reload_delay="100"
                 mine_time="500" explosion_effect="nothing_here"/>
-            <effect id="quiet_mines" type="mine_effect" name="mine_effect" ammo="1" mine_time="500"/>)");
+            <effect id="quiet_mines" type="mine_effect" name="mine_effect" ammo="1" mine_time="500"/>
+            <effect id="loud_mines" type="mine_effect" name="mine_effect" ammo="1" reload_delay="10" mine_time="300"
+                explosion_effect="boom"/>
+            <effect id="boom" type="brick_explosion_effect" explosion_radius="40" particle_effect="boom_sparks"/>
+            <effect id="boom_sparks"/>)");
     }
     int Mines() const {
         const auto& effects = m_Level->GetEffects();
@@ -99,6 +104,26 @@ TEST_F(MineSetterTest, AMineWithAnUnknownExplosionJustGoesAndASecondSetterAddsAm
     EXPECT_EQ(0, Mines());
     ASSERT_EQ(1u, m_Level->GetEffects().size());  // no explosion beside the mine level effect
     EXPECT_EQ(CMineLevelEffect::Name, m_Level->GetEffects().front()->GetName());
+}
+
+TEST_F(MineSetterTest, AMineGoesOffAtItsTimeAsTheNamedExplosion) {
+    Attach(L"loud_mines");
+    Ball(300, 300, 0, -300);
+    m_Board->OnButtonDown({0, 0});
+    Frame();
+    ASSERT_EQ(1, Mines());
+    Frame(280);
+    EXPECT_TRUE(m_Level->GetParticleSystems().empty());
+    Frame(20);
+    const CExplosionEffect* explosion = nullptr;
+    for (const EffectPtr& effect : m_Level->GetEffects())
+        if (auto* found = dynamic_cast<const CExplosionEffect*>(effect.get())) explosion = found;
+    ASSERT_NE(nullptr, explosion);
+    EXPECT_FLOAT_EQ(300, explosion->GetPos().x);
+    EXPECT_FLOAT_EQ(300, explosion->GetPos().y);
+    EXPECT_FLOAT_EQ(40, explosion->GetExplosionRadius());
+    ASSERT_EQ(1u, m_Level->GetParticleSystems().size());
+    EXPECT_EQ(235, m_Level->GetParticleSystems().front()->GetRenderLayer());
 }
 
 TEST_F(MineSetterTest, DroppingEveryLevelEffectAtOnceIsSafe) {
