@@ -1,6 +1,8 @@
 #include "game/world/falling_object.h"
 
+#include "engine/gui/base_window.h"
 #include "game/fx/composite_particle_system.h"
+#include "game/gui/bubble_help_window.h"
 #include "game/physics/physics_body.h"
 #include "game/player/profile_manager.h"
 #include "game/world/level.h"
@@ -42,6 +44,15 @@ bool TakeFirstAction(const std::wstring& action) {
         return false;
     profile->AddAction(action);
     return true;
+}
+
+boost::intrusive_ptr<CBubbleHelpWindow> MakeHintWindow(const brio::gui::CBaseWindow& top,
+                                                       const brio::misc::Vector<float>& centre,
+                                                       const brio::misc::Vector<float>& size) {
+    brio::misc::Vector<float> at = centre;
+    if (const brio::gui::CBaseWidget::WidgetPtr levelWidget = top.GetWidget(L"tarn_level_widget", true))
+        at = at + levelWidget->GetOffset();
+    return new CBubbleHelpWindow(at.x, at.y, size.x, size.y);
 }
 
 }  // namespace tarn
