@@ -8,6 +8,7 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "engine/gui/label_widget.h"
+#include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
 #include "engine/lua/lua.h"
 #include "game/effects/float_text_effect.h"
@@ -15,6 +16,7 @@
 #include "game/gui/info_panel.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/profile_manager.h"
+#include "game/world/gem.h"
 #include "game/world/world_random.h"
 #include "support/temp_dir.h"
 #include "tests/game/effects/test_font.h"
@@ -59,7 +61,10 @@ protected:
             <effect id="float_text_effect" font="small" time="1000"/></Effects>)");
         LoadSettings(R"(<?xml version="1.0"?><Constants><bonus score="50"><speeds min_start_speed="300"
             max_start_speed="300"/><direction direction="90" spread="0"/></bonus>
-            <bubble_help><actions><action name="extra_life"/></actions></bubble_help></Constants>)");
+            <bubble_help><actions><action name="extra_life"/><action name="first_gem"/></actions></bubble_help>
+            <difficulty_levels><gems_for_getting_life normal="7"/></difficulty_levels>
+            <gems><sizes def_size="30"/><score for_catch="25"/><effects apply_effect="burst_fx"/>
+            <text_effect text="Gem!" color="#255 7 8 9"/></gems></Constants>)");
         LoadFinishSettings();
         m_Label = new brio::gui::CLabelWidget(nullptr, L"", L"information_value", 0, 0);
         m_Hud->AddWidget(m_Label);
@@ -291,6 +296,47 @@ TEST_F(BonusCatchTest, ABricksCapsuleFallsOntoTheBoardAndApplies) {
     EXPECT_TRUE(level.GetBonuses().empty());
     EXPECT_EQ(corvid::CallLuaFunction<std::string>(m_Main.GetLuaState(), "HelpCalls"), "1:extra_life");
     EXPECT_TRUE(dynamic_cast<CBubbleHelpWindow*>(top.window->GetChildWindow().get()));
+    profiles.DeleteProfile(L"player");
+}
+
+TEST_F(BonusCatchTest, ACaughtGemFloatsItsTextAndBurstsParticles) {
+    PlayingLevel();
+    boost::intrusive_ptr<CGem> gem(new CGem(L""));
+    gem->SetPos(400, 300);
+    m_Level->AddGem(gem);
+    const std::size_t particles = m_Level->GetParticleSystems().size();
+    CBoard board;
+    gem->OnBoardTrigger(board);
+    EXPECT_EQ(m_Level->GetParticleSystems().size(), particles + 1);
+    const CFloatTextEffect* text = FloatText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), L"Gem!");
+    EXPECT_EQ(text->GetColor(), brio::graphics::Color(7, 8, 9, 0));
+    EXPECT_EQ(m_Player.GetScore(), 25);
+}
+
+TEST_F(BonusCatchTest, TheGemHintOpensOnTheTopWindowWithTheLifeCount) {
+    brio::gui::RegisterWidgetTypes();
+    LoadSettings(R"(<?xml version="1.0"?><GUI><window id="tarn_gem_info_window" width="100" height="40">
+        <label_widget id="bonus_info_label" text="a life every %i gems" width="90" height="20"/></window></GUI>)");
+    brio::test::TempDir folder("gem_hint_window");
+    CProfileManager& profiles = CProfileManager::Instance();
+    profiles.SetFolder(folder.Path().wstring());
+    profiles.Load();
+    profiles.CreateProfile(L"player", true)->SetShow(true);
+    TopWindow top(m_App);
+    PlayingLevel();
+    boost::intrusive_ptr<CGem> gem(new CGem(L""));
+    gem->SetPos(400, 300);
+    m_Level->AddGem(gem);
+    gem->SetVelocity(0, 5);
+    gem->Update();
+    const auto* hint = dynamic_cast<CBubbleHelpWindow*>(top.window->GetChildWindow().get());
+    ASSERT_NE(hint, nullptr);
+    const auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
+        const_cast<CBubbleHelpWindow*>(hint)->GetWidget(L"bonus_info_label", true));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), L"a life every 7 gems");
     profiles.DeleteProfile(L"player");
 }
 
