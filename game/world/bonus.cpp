@@ -163,14 +163,7 @@ void CBonus::OnCaught(physics::IPhysicsOwner& /*board*/) {
     if (IsDead() || m_Caught) return;
     m_Caught = true;
     CLevel* level = GetLevel();
-    if (level && m_ApplyBurst) {
-        boost::intrusive_ptr<CCompositeParticleSystem> burst(new CCompositeParticleSystem);
-        burst->Load(*m_ApplyBurst);
-        burst->AttachTimers(AttachChildOf(L"game"));
-        burst->SetRenderLayer(GetRenderLayer());
-        burst->SetPosition(GetPos());
-        level->AddParticleSystem(burst);
-    }
+    if (m_ApplyBurst) BurstAtObject(*m_ApplyBurst, *this);
     const brio::core::CSettingsGroup* kind = FindKind(m_Id);
     const brio::core::CSettingsGroup* icon = kind ? FindIconTemplate(*kind) : nullptr;
     const std::wstring name = kind ? kind->GetValue(L"bonus_name") : std::wstring();

@@ -5,6 +5,7 @@
 #include "game/gui/bubble_help_window.h"
 #include "game/physics/physics_body.h"
 #include "game/player/profile_manager.h"
+#include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/level_object.h"
 
@@ -44,6 +45,17 @@ bool TakeFirstAction(const std::wstring& action) {
         return false;
     profile->AddAction(action);
     return true;
+}
+
+void BurstAtObject(const brio::core::CSettingsGroup& description, const CLevelObject& object) {
+    CLevel* level = const_cast<CLevelObject&>(object).GetLevel();
+    if (!level) return;
+    boost::intrusive_ptr<CCompositeParticleSystem> burst(new CCompositeParticleSystem);
+    burst->Load(description);
+    burst->AttachTimers(AttachChildOf(L"game"));
+    burst->SetRenderLayer(object.GetRenderLayer());
+    burst->SetPosition(object.GetPos());
+    level->AddParticleSystem(burst);
 }
 
 boost::intrusive_ptr<CBubbleHelpWindow> MakeHintWindow(const brio::gui::CBaseWindow& top,

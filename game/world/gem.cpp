@@ -144,14 +144,7 @@ void CGem::OnBoardTrigger(physics::IPhysicsOwner& board) {
             player->SetScore(player->GetScore() + score);
         }
         CSoundPlayer::Instance().PlayAt(GemSettings(L"sounds").GetValue(L"sound_on_catch"), board.GetPos());
-        if (m_CatchParticles) {
-            boost::intrusive_ptr<CCompositeParticleSystem> burst(new CCompositeParticleSystem);
-            burst->Load(*m_CatchParticles);
-            burst->AttachTimers(AttachChildOf(L"game"));
-            burst->SetRenderLayer(GetRenderLayer());
-            burst->SetPosition(GetPos());
-            level->AddParticleSystem(burst);
-        }
+        if (m_CatchParticles) BurstAtObject(*m_CatchParticles, *this);
         const brio::core::CSettingsGroup& text = GemSettings(L"text_effect");
         AddFloatText(*level, text.GetValue(L"text"), GetPos(), brio::graphics::StringToColor(text.GetValue(L"color")));
     }

@@ -26,6 +26,21 @@
 namespace tarn {
 namespace {
 
+/// A current profile that shows bubble help, for the scope of a test.
+class HelpingProfile {
+public:
+    explicit HelpingProfile(const char* folder) : m_Folder(folder) {
+        CProfileManager& profiles = CProfileManager::Instance();
+        profiles.SetFolder(m_Folder.Path().wstring());
+        profiles.Load();
+        profiles.CreateProfile(L"player", true)->SetShow(true);
+    }
+    ~HelpingProfile() { CProfileManager::Instance().DeleteProfile(L"player"); }
+
+private:
+    brio::test::TempDir m_Folder;
+};
+
 /// The application's main window for the scope of a test.
 class TopWindow {
 public:
@@ -206,11 +221,7 @@ TEST_F(BonusCatchTest, MissingFunctionsKindsAndTemplatesStillScore) {
 }
 
 TEST_F(BonusCatchTest, TheHelpBubbleOpensOnTheTopWindowOncePerProfile) {
-    brio::test::TempDir folder("bonus_help");
-    CProfileManager& profiles = CProfileManager::Instance();
-    profiles.SetFolder(folder.Path().wstring());
-    profiles.Load();
-    profiles.CreateProfile(L"player", true)->SetShow(true);
+    const HelpingProfile profile("bonus_help");
     TopWindow holder(m_App);
     brio::gui::CWindow* top = holder.window.get();
     boost::intrusive_ptr<brio::gui::CWidget> levelWidget(new brio::gui::CWidget(L"tarn_level_widget"));
@@ -233,7 +244,6 @@ TEST_F(BonusCatchTest, TheHelpBubbleOpensOnTheTopWindowOncePerProfile) {
     fall();
     EXPECT_FALSE(top->GetChildWindow());
     EXPECT_EQ(corvid::CallLuaFunction<std::string>(m_Main.GetLuaState(), "HelpCalls"), "1:extra_life");
-    profiles.DeleteProfile(L"player");
 }
 
 /// A ball that breaks what it hits.
@@ -246,11 +256,7 @@ public:
 };
 
 TEST_F(BonusCatchTest, ABricksCapsuleFallsOntoTheBoardAndApplies) {
-    brio::test::TempDir folder("bonus_catch");
-    CProfileManager& profiles = CProfileManager::Instance();
-    profiles.SetFolder(folder.Path().wstring());
-    profiles.Load();
-    profiles.CreateProfile(L"player", true)->SetShow(true);
+    const HelpingProfile profile("bonus_catch");
     TopWindow top(m_App);
 
     CLevel& level = PlayingLevel();
@@ -296,7 +302,6 @@ TEST_F(BonusCatchTest, ABricksCapsuleFallsOntoTheBoardAndApplies) {
     EXPECT_TRUE(level.GetBonuses().empty());
     EXPECT_EQ(corvid::CallLuaFunction<std::string>(m_Main.GetLuaState(), "HelpCalls"), "1:extra_life");
     EXPECT_TRUE(dynamic_cast<CBubbleHelpWindow*>(top.window->GetChildWindow().get()));
-    profiles.DeleteProfile(L"player");
 }
 
 TEST_F(BonusCatchTest, ACaughtGemFloatsItsTextAndBurstsParticles) {
@@ -319,11 +324,7 @@ TEST_F(BonusCatchTest, TheGemHintOpensOnTheTopWindowWithTheLifeCount) {
     brio::gui::RegisterWidgetTypes();
     LoadSettings(R"(<?xml version="1.0"?><GUI><window id="tarn_gem_info_window" width="100" height="40">
         <label_widget id="bonus_info_label" text="a life every %i gems" width="90" height="20"/></window></GUI>)");
-    brio::test::TempDir folder("gem_hint_window");
-    CProfileManager& profiles = CProfileManager::Instance();
-    profiles.SetFolder(folder.Path().wstring());
-    profiles.Load();
-    profiles.CreateProfile(L"player", true)->SetShow(true);
+    const HelpingProfile profile("gem_hint_window");
     TopWindow top(m_App);
     PlayingLevel();
     boost::intrusive_ptr<CGem> gem(new CGem(L""));
@@ -337,7 +338,6 @@ TEST_F(BonusCatchTest, TheGemHintOpensOnTheTopWindowWithTheLifeCount) {
         const_cast<CBubbleHelpWindow*>(hint)->GetWidget(L"bonus_info_label", true));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetText(), L"a life every 7 gems");
-    profiles.DeleteProfile(L"player");
 }
 
 }  // namespace
