@@ -88,6 +88,7 @@ ConstBallIterator GetConstInvisibleBalls(const CLevel& level) {
 BrickIterator GetBricks(CLevel& level) { return BrickIterator(level.GetBricks()); }
 ConstBrickIterator GetConstBricks(const CLevel& level) { return ConstBrickIterator(level.GetBricks()); }
 CPlayer* GetPlayer(CLevel& level) { return level.GetPlayer(); }
+CGameWindow* GetGameWindow(CLevel& level) { return level.GetGameWindow(); }
 
 /// A scattered bonus at (x, y): the speed is not used. False when no bonus template has the id.
 bool CreateBonus(CLevel& level, const char* id, float x, float y, float speed) {
@@ -127,7 +128,7 @@ void DeclareLevel(ci::DeclaratedNamespace& level) {
         .DeclareMethod("EnumBricks", &EnumBricks)
         .DeclareMethod("EnumNeedToWinBricks", &EnumNeedToWinBricks)
         .DeclareMethod("AddBall", &L::AddBall)
-        .DeclareMethod("GetGameWindow", &L::GetGameWindow)
+        .DeclareMethod("GetGameWindow", &GetGameWindow)
         .DeclareMethod("GetCurrentStage", &L::GetCurrentStage)
         .DeclareMethod("AddBonus", &L::AddBonus)
         .DeclareMethod("AddGem", &L::AddGem)
