@@ -18,8 +18,6 @@ boost::intrusive_ptr<CBrick>& FallbackHolder() {
     return *holder;
 }
 
-std::string NarrowId(const CBrick& brick) { return brio::misc::ToNarrowString(brick.GetId()); }
-
 /// The first brick in play whose id is the text (null text: none).
 CBrick* FindBrick(const CLevel& level, const char* id) {
     if (!id) return nullptr;
@@ -59,7 +57,7 @@ bool IsFallbackBrick(const CBrick* brick) { return brick && brick == FallbackHol
 
 CSafeBrick::CSafeBrick(CBrick* brick, CLevel* level)
     : m_Level(level), m_Brick(brick), m_Serial(brick && IsAlive(brick, brick->GetSerial()) ? brick->GetSerial() : 0) {
-    m_Id = NarrowId(CheckBrick("", brick, m_Serial));
+    m_Id = CheckBrick(L"", brick, m_Serial).GetId();
 }
 
 bool CSafeBrick::IsAlive(const CBrick* brick, std::uint64_t serial) {
@@ -71,10 +69,10 @@ bool CSafeBrick::IsExists() const { return IsAlive(m_Brick, m_Serial); }
 
 CBrick& CSafeBrick::Get() const { return CheckBrick(m_Id, m_Brick, m_Serial); }
 
-CBrick& CSafeBrick::CheckBrick(const std::string& id, const CBrick* brick, std::uint64_t serial) {
+CBrick& CSafeBrick::CheckBrick(const std::wstring& id, const CBrick* brick, std::uint64_t serial) {
     if (IsAlive(brick, serial)) return *const_cast<CBrick*>(brick);
     std::string message = DestroyedBrickMessage;
-    if (!id.empty()) message += " Brick id = \"" + id + "\"";
+    if (!id.empty()) message += " Brick id = \"" + brio::misc::ToNarrowString(id) + "\"";
     CScriptThreadManager::Instance().ReportError(message);
     return GetFallbackBrick();
 }
@@ -95,7 +93,7 @@ void CSafeBrickIterator::Load() {
         m_Serial = brick->GetSerial();
         CBrick& checked = CSafeBrick::CheckBrick(m_Id, brick, m_Serial);
         m_Brick = &checked == brick ? brick : nullptr;
-        m_Id = NarrowId(checked);
+        m_Id = checked.GetId();
     } else {
         m_Brick = nullptr;
         m_Serial = 0;

@@ -42,19 +42,20 @@ public:
     CBrick& Get() const;
 
     CBrick* GetBrickPointer() const { return m_Brick; }
-    const std::string& GetId() const { return m_Id; }
+    /// The brick's id when the handle was made.
+    const std::wstring& GetId() const { return m_Id; }
     CLevel* GetLevel() const { return m_Level; }
 
     /// The check: the brick when it lives with that serial, else "Trying to use destroyed or invalid
     /// brick!" (with " Brick id = " and the quoted id when the id is not empty) and the fallback brick.
-    static CBrick& CheckBrick(const std::string& id, const CBrick* brick, std::uint64_t serial);
+    static CBrick& CheckBrick(const std::wstring& id, const CBrick* brick, std::uint64_t serial);
     static bool IsAlive(const CBrick* brick, std::uint64_t serial);
 
 private:
     CLevel* m_Level = nullptr;
     CBrick* m_Brick = nullptr;
     std::uint64_t m_Serial = 0;
-    std::string m_Id;
+    std::wstring m_Id;  // narrowed only for a report
 };
 
 /// A cursor over the level's brick list that hands out checked bricks; it stops when its current
@@ -83,7 +84,7 @@ private:
     CLevel::Bricks::iterator m_Current{};
     CBrick* m_Brick = nullptr;
     std::uint64_t m_Serial = 0;
-    std::string m_Id;
+    std::wstring m_Id;
 };
 
 using SafeBricks = std::list<CSafeBrick>;
