@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "binding/corvid/corvid.h"
-#include "binding/std/list_binding.h"
+#include "binding/std/container_binding.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
@@ -118,13 +118,83 @@ ci::GenericClass* DeclareResolutionClass() {
     return cls;
 }
 
-// Display-mode records have no ordering: removing by value erases nothing.
-void RemoveNothing(ResolutionList&, const Resolution&) {}
+// List operations beyond those every bound sequence shares. Element access on an empty list and
+// popping from it are refused instead of reaching undefined behaviour.
+void RequireElements(const ResolutionList& list) {
+    if (list.empty()) throw std::out_of_range("the list is empty");
+}
+ResolutionList* NewSizedList(unsigned int n) { return new ResolutionList(n); }
+ResolutionList* NewFilledList(unsigned int n, const Resolution& value) { return new ResolutionList(n, value); }
+void AssignCopies(ResolutionList& list, unsigned int n, const Resolution& value) { list.assign(n, value); }
+Resolution& Back(ResolutionList& list) { RequireElements(list); return list.back(); }
+const Resolution& ConstBack(const ResolutionList& list) { RequireElements(list); return list.back(); }
+Resolution& Front(ResolutionList& list) { RequireElements(list); return list.front(); }
+const Resolution& ConstFront(const ResolutionList& list) { RequireElements(list); return list.front(); }
+unsigned int MaxSize(const ResolutionList&) { return 4294967295u; }
+void PopBack(ResolutionList& list) { RequireElements(list); list.pop_back(); }
+void PopFront(ResolutionList& list) { RequireElements(list); list.pop_front(); }
+void PushBack(ResolutionList& list, const Resolution& value) { list.push_back(value); }
+void PushFront(ResolutionList& list, const Resolution& value) { list.push_front(value); }
+void Reverse(ResolutionList& list) { list.reverse(); }
+void ResizeWith(ResolutionList& list, unsigned int n, Resolution value) { list.resize(n, value); }
+void Resize(ResolutionList& list, unsigned int n) { list.resize(n); }
+// Display-mode records have no ordering: merging appends, removing by value erases nothing.
+void Merge(ResolutionList& list, corvid::impl::ExistingRef<ResolutionList> other) {
+    if (&other.object != &list) list.splice(list.end(), other.object);
+}
+void Remove(ResolutionList&, const Resolution&) {}
+
+using Positions = ci::ContainerIterators<ResolutionList>;
+template <class H>
+void AssignRange(ResolutionList& list, const H& first, const H& last) {
+    const auto range = ci::container_detail::RangeOf(first, last);
+    list = ResolutionList(range.first, range.second);  // the range may lie inside the list itself
+}
+void InsertCopies(ResolutionList& list, const Positions::Iterator& pos, unsigned int n, const Resolution& value) {
+    list.insert(ci::container_detail::PositionIn(list, pos), n, value);
+}
+Positions::Iterator InsertOne(ResolutionList& list, const Positions::Iterator& pos, const Resolution& value) {
+    return Positions::Iterator{list.insert(ci::container_detail::PositionIn(list, pos), value), &list};
+}
 
 ci::DeclaratedNamespace* DeclareResolutionList() {
+    using P = ci::ContainerIterators<ResolutionList>;
+    auto* iterators = corvid::Namespace("ResolutionsT");
+    auto* it = ci::DeclareIteratorClass<P::Iterator>("iterator");
+    ci::DeclareValueProperty<P::Iterator, true>(*it);
+    auto* cit = ci::DeclareIteratorClass<P::ConstIterator>("const_iterator");
+    ci::DeclareValueProperty<P::ConstIterator, false>(*cit);
+    auto* rit = ci::DeclareIteratorClass<P::ReverseIterator>("reverse_iterator");
+    ci::DeclareValueProperty<P::ReverseIterator, true>(*rit);
+    auto* crit = ci::DeclareIteratorClass<P::ConstReverseIterator>("const_reverse_iterator");
+    ci::DeclareValueProperty<P::ConstReverseIterator, false>(*crit);
+    iterators->AddClass(it)->AddClass(cit)->AddClass(rit)->AddClass(crit);
+
     auto* cls = ci::DeclareContainerClass<ResolutionList>("ResolutionsT");
-    ci::DeclareListMembers<ResolutionList, &RemoveNothing>(*cls);
-    return corvid::Namespace("")->AddClass(cls)->AddNamespace(ci::DeclareIteratorNamespace<ResolutionList>("ResolutionsT"));
+    cls->DeclareFactoryConstructor<&NewSizedList>()
+        .DeclareFactoryConstructor<&NewFilledList>()
+        .DeclareMethod("assign", &AssignCopies)
+        .DeclareMethod("assign", &AssignRange<Positions::Iterator>)
+        .DeclareMethod("assign", &AssignRange<Positions::ConstIterator>)
+        .DeclareMethod("assign", &AssignRange<Positions::ReverseIterator>)
+        .DeclareMethod("assign", &AssignRange<Positions::ConstReverseIterator>)
+        .DeclareMethod("back", &Back)
+        .DeclareMethod("back", &ConstBack)
+        .DeclareMethod("front", &Front)
+        .DeclareMethod("front", &ConstFront)
+        .DeclareMethod("insert", &InsertCopies)
+        .DeclareMethod("insert", &InsertOne)
+        .DeclareMethod("max_size", &MaxSize)
+        .DeclareMethod("merge", &Merge)
+        .DeclareMethod("pop_back", &PopBack)
+        .DeclareMethod("pop_front", &PopFront)
+        .DeclareMethod("push_back", &PushBack)
+        .DeclareMethod("push_front", &PushFront)
+        .DeclareMethod("remove", &Remove)
+        .DeclareMethod("reverse", &Reverse)
+        .DeclareMethod("resize", &ResizeWith)
+        .DeclareMethod("resize", &Resize);
+    return corvid::Namespace("")->AddClass(cls)->AddNamespace(iterators);
 }
 
 void GetAvailableResolutions(const CRenderer& renderer, corvid::impl::ExistingRef<ResolutionList> list) {
