@@ -8,7 +8,10 @@
 #include "binding/tarn/level_classes.h"
 #include "binding/tarn/safe_bricks.h"
 #include "engine/base/text_conversion.h"
+#include "engine/core/settings_group.h"
 #include "game/app/game_window.h"
+#include "game/effects/explosion_effect.h"
+#include "game/gui/gui_helpers.h"
 #include "game/player/player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
@@ -90,6 +93,17 @@ ConstBrickIterator GetConstBricks(const CLevel& level) { return ConstBrickIterat
 CPlayer* GetPlayer(CLevel& level) { return level.GetPlayer(); }
 CGameWindow* GetGameWindow(CLevel& level) { return level.GetGameWindow(); }
 
+/// An explosion of the effects settings' entry of that id at (x, y); an unknown id gives one of zero
+/// radius and impulses. The answer is the level's: false when it refused the effect.
+bool AddExplosion(CLevel& level, const char* id, float x, float y) {
+    const boost::intrusive_ptr<CExplosionEffect> explosion(new CExplosionEffect());
+    const brio::core::CSettingsGroup& entry =
+        GetEffectsSettings().GetChildByAttribute(L"effect", L"id", brio::misc::ToWideString(id ? id : ""));
+    if (!explosion->Load(entry)) return false;
+    explosion->SetPos({x, y});
+    return level.AddEffect(explosion);
+}
+
 /// A scattered bonus at (x, y): the speed is not used. False when no bonus template has the id.
 bool CreateBonus(CLevel& level, const char* id, float x, float y, float speed) {
     const CLevel::BonusPtr bonus(new CBonus(brio::misc::ToWideString(id ? id : ""), {x, y}, speed, true));
@@ -146,6 +160,7 @@ void DeclareLevel(ci::DeclaratedNamespace& level) {
         .DeclareMethod("GetPlayer", &GetPlayer)
         .DeclareMethod("SetComplete", &L::SetComplete)
         .DeclareMethod("IsComplete", &L::IsComplete)
+        .DeclareMethod("AddExplosion", &AddExplosion)
         .DeclareMethod("CreateBonus", &CreateBonus)
         .DeclareMethod("IsBrickExists", static_cast<BrickByPointer>(&IsBrickExists))
         .DeclareMethod("IsBrickExists", static_cast<BrickById>(&IsBrickExists))

@@ -2,6 +2,7 @@
 // script time and the const level.
 #include <gtest/gtest.h>
 
+#include "game/effects/explosion_effect.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
@@ -74,6 +75,16 @@ TEST_F(LevelClassTest, CreateBonusThrowsTheBonusWhateverTheSpeed) {
     EXPECT_NEAR(bonus.GetBody().GetVelocity().y, 100.0f, 1e-2);  // the settings' speed, not 5
     EXPECT_EQ(Eval("g_Level.CreateBonus('none', 400, 300, 5)"), "false");
     EXPECT_EQ(m_Level->GetBonuses().size(), 1u);
+}
+
+TEST_F(LevelClassTest, AnExplosionOfAnUnknownIdIsStillAdded) {
+    m_Time.AttachTimer(L"bonus_main_timer");
+    EXPECT_EQ(Eval("g_Level.AddExplosion('unknown', 30, 40)"), "true");
+    ASSERT_EQ(m_Level->GetEffects().size(), 1u);
+    const auto* explosion = dynamic_cast<const CExplosionEffect*>(m_Level->GetEffects().front().get());
+    ASSERT_NE(explosion, nullptr);
+    EXPECT_FLOAT_EQ(explosion->GetPos().x, 30);
+    EXPECT_FLOAT_EQ(explosion->GetAffectRadius(), 0);
 }
 
 TEST_F(LevelClassTest, ElapsedTimeIsTheScriptTimersTime) {
