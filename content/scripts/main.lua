@@ -530,25 +530,31 @@ end
 
 -- Appends the records of the statistics to stat.txt: two header lines, then one line per record.
 function game_window.save_statistics()
-    ui.try("statistics", function()
-        local exists = io.open("stat.txt", "r")
-        if exists then exists:close() end
-        local file = io.open("stat.txt", "a")
-        if not file then error("cannot write stat.txt") end
-        if not exists then
-            file:write("Play-test statistics\n")
-            file:write("player\tcampaign\tlevel\tdifficulty\ttime\tlives\tscore\tgems\tstop\trating\n")
-        end
+    local lines = ui.try("statistics", function()
+        local list = {}
         local it = tarn.g_Statistics.Instance().GetRecords()
         while not it.IsEnd() do
             local r = it.Get()
-            file:write(string.format("%s\t%s\t%d\t%d\t%d\t%d-%d\t%d-%d\t%d-%d\t%d\t%d\n", ui.text(r.PlayerName),
+            table.insert(list, string.format("%s\t%s\t%d\t%d\t%d\t%d-%d\t%d-%d\t%d-%d\t%d\t%d", ui.text(r.PlayerName),
                 ui.text(r.CampaignName), r.LevelNumber, r.Difficulty, r.LevelTime, r.LivesStart, r.LivesEnd,
                 r.ScoresStart, r.ScoresEnd, r.GemsStart, r.GemsEnd, r.StopReason, r.Rating))
             it.Next()
         end
-        file:close()
-    end)
+        return list
+    end) or {}
+    local exists = io.open("stat.txt", "r")
+    if exists then exists:close() end
+    local file = io.open("stat.txt", "a")
+    if not file then
+        ui.log(ERROR, "cannot write stat.txt")
+        return
+    end
+    if not exists then
+        file:write("Play-test statistics\n")
+        file:write("player\tcampaign\tlevel\tdifficulty\ttime\tlives\tscore\tgems\tstop\trating\n")
+    end
+    for _, line in ipairs(lines) do file:write(line, "\n") end
+    file:close()
 end
 
 function game_window.win_game_script(name, gems, score)
