@@ -34,7 +34,7 @@ Rgba Bevel(const Rgba& base, float x, float y, float d, float width, float heigh
     const float rim = std::clamp(-d / 4.0f, 0.0f, 1.0f);
     const float light = 1.25f - 0.5f * (y / height) - 0.1f * (x / width);
     Rgba c = Scale(base, light * (0.55f + 0.45f * rim));
-    if (-d < 2.5f && y < height * 0.5f) c = Mix(c, Rgba{1, 1, 1, 1}, 0.35f);
+    if (-d < 2.5f && y < std::max(4.0f, height * 0.2f)) c = Mix(c, Rgba{1, 1, 1, 1}, 0.35f);
     return c;
 }
 

@@ -89,4 +89,5 @@ track "$music/menu/menu_2.ogg"    1.0 -5 -2 0 -7 -5 -2 0 -3 -5 -2 0 -7
 track "$music/level/level_1.ogg"  0.6 0 -3 -7 -5 0 -3 -7 -5 0 -3 -7 -5 0 -3 -7 -5 0 -3 -7 -5 0 -3 -7 -5
 track "$music/level/level_2.ogg"  0.5 -2 -5 -9 -7 -2 -5 -9 -7 -2 -5 -9 -7 -2 -5 -9 -7 -2 -5 -9 -7 -2 -5 -9 -7
 track "$music/level/level_3.mp3"  0.55 2 -1 -3 -5 2 -1 -3 -5 2 -1 -3 -5 2 -1 -3 -5 2 -1 -3 -5 2 -1 -3 -5
+cp "$music/menu.ogg" "$music/menu/menu.ogg"  # the menu group holds the menu theme too
 echo "make_sounds: $(ls "$sounds" | wc -l) sounds, $(find "$music" -type f | wc -l) music files"
