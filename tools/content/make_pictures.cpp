@@ -38,6 +38,13 @@ Rgba Bevel(const Rgba& base, float x, float y, float d, float width, float heigh
     return c;
 }
 
+/// A rounded box (centre, half size, corner radius) bevelled in the colour, shaded over the whole canvas.
+void BevelledBox(Canvas& c, float cx, float cy, float hw, float hh, float radius, const Rgba& colour) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    c.Fill([=](float x, float y) { return RoundBoxDistance(x, y, cx, cy, hw, hh, radius); },
+           [&](float x, float y, float d) { return Bevel(colour, x, y, d, w, h); });
+}
+
 /// Shaded sphere of radius r centred in a canvas of size 2r.
 void Sphere(Canvas& c, const Rgba& base, float specular = 0.8f) {
     const float r = c.Width() / 2.0f;
@@ -320,14 +327,12 @@ void SpecialObjects() {
         }
     Save(hole, "images/special/black_hole.png");
     Canvas generator(40, 40);
-    generator.Fill([](float x, float y) { return RoundBoxDistance(x, y, 20, 20, 19.5f, 19.5f, 8); },
-                   [](float x, float y, float d) { return Bevel(Hex(0x40C080, 0.8f), x, y, d, 40, 40); });
+    BevelledBox(generator, 20, 20, 19.5f, 19.5f, 8, Hex(0x40C080, 0.8f));
     generator.Fill([](float x, float y) { return std::min(CircleDistance(x, y, 13, 20, 5), CircleDistance(x, y, 27, 20, 5)); },
                    Hex(0xFFFFFF));
     Save(generator, "images/special/ball_generator.png");
     Canvas transformer(40, 40);
-    transformer.Fill([](float x, float y) { return RoundBoxDistance(x, y, 20, 20, 19.5f, 19.5f, 8); },
-                     [](float x, float y, float d) { return Bevel(Hex(0xC08040, 0.8f), x, y, d, 40, 40); });
+    BevelledBox(transformer, 20, 20, 19.5f, 19.5f, 8, Hex(0xC08040, 0.8f));
     transformer.Fill([](float x, float y) { return std::fabs(CircleDistance(x, y, 20, 20, 9)) - 2; }, Hex(0xFFFFFF));
     Save(transformer, "images/special/ball_transformer.png");
     Canvas changer(40, 40);
@@ -413,8 +418,7 @@ void Gui() {
     Save(StateStrip(140, 30, Hex(0x2C4478), 6), "images/gui/tab.png");
 
     Canvas box(24, 24);
-    box.Fill([](float x, float y) { return RoundBoxDistance(x, y, 12, 12, 11.5f, 11.5f, 4); },
-             [](float x, float y, float d) { return Bevel(Hex(0x283C68), x, y, d, 24, 24); });
+    BevelledBox(box, 12, 12, 11.5f, 11.5f, 4, Hex(0x283C68));
     Save(box, "images/gui/check_box.png");
     Canvas check(24, 24);
     check.Fill([](float x, float y) {
@@ -430,16 +434,14 @@ void Gui() {
     track.Fill([](float x, float y) { return RoundBoxDistance(x, y, 120, 8, 119.5f, 4, 4); }, Hex(0x101828));
     Save(track, "images/gui/slider_track.png");
     Canvas thumb(16, 24);
-    thumb.Fill([](float x, float y) { return RoundBoxDistance(x, y, 8, 12, 7.5f, 11.5f, 4); },
-               [](float x, float y, float d) { return Bevel(Hex(0x6A8CD8), x, y, d, 16, 24); });
+    BevelledBox(thumb, 8, 12, 7.5f, 11.5f, 4, Hex(0x6A8CD8));
     Save(thumb, "images/gui/slider_thumb.png");
 
     Canvas scrollBack(16, 200);
     scrollBack.Fill([](float x, float y) { return RoundBoxDistance(x, y, 8, 100, 7.5f, 99.5f, 6); }, Hex(0x101828, 0.9f));
     Save(scrollBack, "images/gui/scroll_back.png");
     Canvas scrollThumb(16, 24);
-    scrollThumb.Fill([](float x, float y) { return RoundBoxDistance(x, y, 8, 12, 6.5f, 11.5f, 5); },
-                     [](float x, float y, float d) { return Bevel(Hex(0x4A6CB8), x, y, d, 16, 24); });
+    BevelledBox(scrollThumb, 8, 12, 6.5f, 11.5f, 5, Hex(0x4A6CB8));
     Save(scrollThumb, "images/gui/scroll_thumb.png");
     Canvas up = StateStrip(16, 16, Hex(0x3A5CA8), 4), down = StateStrip(16, 16, Hex(0x3A5CA8), 4);
     for (int i = 0; i < 4; ++i) {
@@ -478,8 +480,7 @@ void Gui() {
 
     Canvas frame(300, 20), fill(300, 20);
     frame.Fill([](float x, float y) { return std::fabs(RoundBoxDistance(x, y, 150, 10, 149.5f, 9.5f, 6)) - 1; }, Hex(0xA8C0F0));
-    fill.Fill([](float x, float y) { return RoundBoxDistance(x, y, 150, 10, 147, 7, 5); },
-              [](float x, float y, float d) { return Bevel(Hex(0x4A9CE8), x, y, d, 300, 20); });
+    BevelledBox(fill, 150, 10, 147, 7, 5, Hex(0x4A9CE8));
     Save(frame, "images/gui/progress_frame.png");
     Save(fill, "images/gui/progress_fill.png");
     Canvas arrow(16, 12);
@@ -490,12 +491,10 @@ void Gui() {
     Save(shadow, "images/gui/shade.png");
 
     Canvas title(600, 120);
-    title.Fill([](float x, float y) { return RoundBoxDistance(x, y, 300, 60, 290, 50, 40); },
-               [](float x, float y, float d) { return Bevel(Hex(0x2A3C70), x, y, d, 600, 120); });
+    BevelledBox(title, 300, 60, 290, 50, 40, Hex(0x2A3C70));
     Save(title, "images/gui/title.png");
     Canvas splash(512, 256);
-    splash.Fill([](float x, float y) { return RoundBoxDistance(x, y, 256, 128, 240, 110, 50); },
-                [](float x, float y, float d) { return Bevel(Hex(0x3A5CA8), x, y, d, 512, 256); });
+    BevelledBox(splash, 256, 128, 240, 110, 50, Hex(0x3A5CA8));
     for (int i = 0; i < 5; ++i) {
         const float cx = 136.0f + i * 60;
         splash.Fill([cx](float x, float y) { return RoundBoxDistance(x, y, cx, 128, 24, 12, 4); },
@@ -511,8 +510,7 @@ void Hud() {
     Save(bar, "images/hud/bar.png");
     Save(Panel(160, 30, Hex(0x101C34), 8, 0.85f), "images/hud/field.png");
     Canvas life(22, 10);
-    life.Fill([](float x, float y) { return RoundBoxDistance(x, y, 11, 5, 10.5f, 4.5f, 4.5f); },
-              [](float x, float y, float d) { return Bevel(Hex(0x80E0FF), x, y, d, 22, 10); });
+    BevelledBox(life, 11, 5, 10.5f, 4.5f, 4.5f, Hex(0x80E0FF));
     Save(life, "images/hud/life.png");
     Canvas gem(18, 18);
     gem.Fill([](float x, float y) { return PolygonDistance(x, y, {9, 0.5f, 17.5f, 7, 9, 17.5f, 0.5f, 7}); },
