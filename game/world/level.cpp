@@ -8,6 +8,7 @@
 
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_bindings.h"
+#include "binding/tarn/safe_bricks.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -201,8 +202,7 @@ void CLevel::Clear() {
     m_OnlyBoardShadow = false;
     if (CScriptThreadManager::Instance().GetLua() == m_Lua.get()) CScriptThreadManager::Instance().Reset();
     m_Lua.reset();
-    CBrick::LiveBricks.clear();
-    m_FallbackBrick.reset();
+    ForgetLevelBricks();
     m_Transform = brio::misc::MatrixIdentity();
     m_RenderList.clear();  // objects destroyed above may have put themselves in again
     physics::CPhysicsManager::Instance().CreateWalls();
@@ -420,7 +420,7 @@ bool CLevel::IsComplete() const { return m_Stage == StageLevelFinished && !m_Tes
 void CLevel::Load(le::Level& record) {
     Clear();
     SetRect(m_Rect);
-    MakeFallbackBrick();
+    PrepareFallbackBrick(this);  // the clear dropped the previous one
     CreateScriptState();
 
     const le::LevelData& data = record.GetData();
@@ -458,15 +458,6 @@ void CLevel::Load(le::Level& record) {
     Restart();
     m_MinBricksForWarp = data.MinBricksForWarp;
     CheckBonuses();
-}
-
-void CLevel::MakeFallbackBrick() {
-    m_FallbackBrick = new CBrick(this);
-    m_FallbackBrick->SetPhysicalState(CBrick::PhysicalStatic);
-    m_FallbackBrick->RaiseFlag(CBrick::FlagIgnoreBalls);
-    m_FallbackBrick->RaiseFlag(CBrick::FlagIgnoreOtherBricks);
-    m_FallbackBrick->SetPos(-1000, -1000);
-    m_FallbackBrick->SetLevel(this);
 }
 
 void CLevel::CreateScriptState() {

@@ -122,9 +122,6 @@ public:
     /// objects and images. Every created object's animation is started.
     void CreateObjects(const le::ObjectLists& objects, const std::vector<le::ObjectGroup>& groups,
                        CObjectGroup* parent);
-    /// The static, ball-ignoring brick at (-1000, -1000) that stands in for a script's brick once
-    /// that brick is gone; made anew by every load, null before the first.
-    CBrick* GetFallbackBrick() const { return m_FallbackBrick.get(); }
 
     /// Empties the level: every list, the board, the groups, the level's effects, its script state
     /// (the thread holder forgets it), the transform; the physics walls are made anew.
@@ -216,6 +213,8 @@ public:
     const std::map<std::wstring, float>& GetRandomBonuses() const { return m_RandomBonuses; }
     CPlayer* GetPlayer() const { return m_Player; }
     bool IsTestPlay() const { return m_TestPlay; }
+    /// The chances (bonus id -> percentage) a "random_bonus" is resolved by when it enters the level.
+    std::map<std::wstring, float>& GetRandomBonuses() { return m_RandomBonuses; }
     const std::wstring& GetName() const { return m_Name; }
     void SetName(const std::wstring& name) { m_Name = name; }
 
@@ -287,7 +286,6 @@ private:
     void SetElapsed(float ms);
     float GetElapsed() const;
     bool IsLastLevel() const;
-    void MakeFallbackBrick();
     void CreateScriptState();
     /// The error box when a brick uses the random or the bonus-brick bonus the level does not set up.
     void CheckBonuses() const;
@@ -338,7 +336,6 @@ private:
     float m_FinalEffectDelay = 20000.0f;
     float m_FinalCampaignEffectDelay = 20000.0f;
     std::wstring m_Name;
-    BrickPtr m_FallbackBrick;
     std::map<std::wstring, float> m_BrickBonuses;
     std::map<std::wstring, float> m_RandomBonuses;
 };

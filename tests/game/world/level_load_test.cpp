@@ -7,6 +7,7 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "engine/lua/lua.h"
+#include "binding/tarn/safe_bricks.h"
 #include "game/level_data/level.h"
 #include "game/world/board.h"
 #include "game/world/layer_merge.h"
@@ -231,8 +232,8 @@ TEST_F(LevelLoadTest, TheNextLoadLeavesNothingOfThePreviousLevel) {
     m_Level->Load(first);
     Frames(3, 16);
     const brio::lua::CLua* firstState = CScriptThreadManager::Instance().GetLua();
-    const CBrick* firstFallback = m_Level->GetFallbackBrick();
-    ASSERT_NE(firstFallback, nullptr);
+    // Held, so that the next fallback brick cannot take its address.
+    const boost::intrusive_ptr<CBrick> firstFallback(&GetFallbackBrick());
     boost::intrusive_ptr<CBrick> kept = m_Level->GetBricks().front();
 
     le::Layer other;
@@ -246,8 +247,8 @@ TEST_F(LevelLoadTest, TheNextLoadLeavesNothingOfThePreviousLevel) {
     EXPECT_EQ(Started(), "");  // a new state without the first level's thread
     EXPECT_NE(CScriptThreadManager::Instance().GetLua(), firstState);
     EXPECT_EQ(CBrick::LiveBricks.count(kept.get()), 0u);
-    const CBrick* fallback = m_Level->GetFallbackBrick();
-    ASSERT_NE(fallback, nullptr);
+    const CBrick* fallback = &GetFallbackBrick();
+    EXPECT_NE(fallback, firstFallback.get());
     EXPECT_EQ(fallback->GetPos(), brio::misc::Vector<float>(-1000, -1000));
     EXPECT_EQ(fallback->GetPhysicalState(), CBrick::PhysicalStatic);
     EXPECT_TRUE(fallback->IsFlag(CBrick::FlagIgnoreBalls));
