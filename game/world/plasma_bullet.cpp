@@ -1,12 +1,14 @@
 #include "game/world/plasma_bullet.h"
 
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/core/timer_wrapper.h"
+#include "engine/graphics/image.h"
 #include "game/effects/brick_particle_system.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/sound_player.h"
@@ -47,6 +49,17 @@ CPlasmaBullet::CPlasmaBullet(std::int32_t depth, const CBrick* ignored, const Ve
     const brio::core::CSettingsGroup& settings = BulletSettings(L"plasma_bullet");
     if (HitParticleId().empty()) HitParticleId() = settings.GetValue(L"hit_system");
     LoadTrail(settings.GetValue(L"dinamic_particle_system"));
+}
+
+CPlasmaBullet::TreeTimerPtr CPlasmaBullet::MakeTreeTimer(float lifeTime) {
+    brio::core::CTimeManager* manager = brio::graphics::CImage::GetTimeManager();
+    brio::core::CTimer* timer = manager ? manager->GetRoot()->AttachTimer(std::wstring()) : nullptr;
+    if (timer) {
+        timer->SetTime(lifeTime);
+        timer->SetK(-1);
+        timer->Pause(true);
+    }
+    return boost::make_shared<brio::core::CTimerWrapper>(timer);
 }
 
 void CPlasmaBullet::OnBrickTrigger(physics::IPhysicsOwner& owner) {

@@ -39,6 +39,10 @@ public:
                   const boost::intrusive_ptr<CBrick>& target, const std::wstring& sound,
                   const std::wstring& destructionEffect);
 
+    /// A tree's timer under the root of the timer tree: lifeTime ms counting down, paused until the
+    /// tree's first hit. Holds no timer without a time manager.
+    static TreeTimerPtr MakeTreeTimer(float lifeTime);
+
     /// The trail and the leaving check; after a hit the bullet dies, acts on the brick and branches.
     void DoUpdate() override;
     /// The trail (and the debug outline) while alive.
