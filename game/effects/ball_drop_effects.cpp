@@ -6,7 +6,12 @@
 #include "game/effects/effect_values.h"
 #include "game/fx/sound_player.h"
 #include "game/world/ball.h"
+#include "game/level_data/campaign.h"
+#include "game/level_data/level_object.h"
+#include "game/player/player.h"
 #include "game/world/bonus.h"
+#include "game/world/brick.h"
+#include "game/world/brick_template_sets.h"
 #include "game/world/level.h"
 #include "game/world/setting_flag.h"
 
@@ -74,6 +79,49 @@ BallEffectPtr CBonusDropBallEffect::Clone() const {
     copy->CopyDrops(*this);
     copy->m_BonusId = m_BonusId;
     copy->m_FallVelocity = m_FallVelocity;
+    return copy;
+}
+
+Vector<float> CBonusBrickBallEffect::PlaceBehind(const Vector<float>& p, const Vector<float>& direction, float r,
+                                                 int shape, const Vector<float>& size) {
+    const Vector<float> b(-direction.x, -direction.y);
+    Vector<float> o;
+    if (shape == physics::ShapeBox)
+        o = {b.x * 1.2f * (size.x / 2 + r), b.y * 1.2f * (size.y / 2 + r)};
+    else if (shape == physics::ShapeTriangle)
+        o = b * (size.x + r);
+    else
+        o = b * (size.x / 2 + r);
+    return p + o * 1.5f;
+}
+
+void CBonusBrickBallEffect::Drop(CBall& ball) {
+    CLevel* level = ball.GetLevel();
+    if (!level) return;
+    const Vector<float> p = ball.GetPos();
+    const le::CCampaign* campaign = level->GetPlayer() ? level->GetPlayer()->GetCampaign() : nullptr;
+    const std::wstring templateId =
+        campaign ? campaign->GetBonusBrickTemplate() : std::wstring(le::CCampaign::DefaultBonusBrickTemplate);
+    le::Brick record;
+    if (BrickTemplatePtr found = CBrickTemplateSets::Instance().FindTemplate(templateId)) record.SetTemplate(*found);
+    record.Pos = p;
+    boost::intrusive_ptr<CBrick> brick(new CBrick(level));
+    level->AddBrick(brick);
+    if (!brick->InitFromTemplate(record)) {
+        // A brick that could not be made leaves the level again.
+        brick->SetDead(true);
+        return;
+    }
+    const physics::CPhysicsBody& body = brick->GetBody();
+    const Vector<float> at =
+        PlaceBehind(p, ball.GetDirection(), ball.GetBody().GetWidth() / 2, body.GetShapeKind(), body.GetSize());
+    CSoundPlayer::Instance().PlayAt(m_Sound, p);
+    brick->SetPos(at.x, at.y);
+}
+
+BallEffectPtr CBonusBrickBallEffect::Clone() const {
+    boost::intrusive_ptr<CBonusBrickBallEffect> copy(new CBonusBrickBallEffect(GetName()));
+    copy->CopyDrops(*this);
     return copy;
 }
 

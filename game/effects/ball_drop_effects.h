@@ -55,4 +55,24 @@ private:
     float m_FallVelocity = 0;
 };
 
+/// Lays a brick of the campaign's bonus brick template behind the ball, carrying the level's brick
+/// bonus chances, one and a half times as far from the ball's centre as the two would touch
+/// (rectangles 1.2 times farther still).
+class CBonusBrickBallEffect : public CDropBallEffect {
+public:
+    explicit CBonusBrickBallEffect(const std::wstring& name = std::wstring()) : CDropBallEffect(name) {}
+
+    /// Lays silently.
+    BallEffectPtr Clone() const override;
+
+    /// Where the brick goes for a ball at p moving along direction, of radius r, for a brick body
+    /// of the shape kind and size.
+    static brio::misc::Vector<float> PlaceBehind(const brio::misc::Vector<float>& p,
+                                                 const brio::misc::Vector<float>& direction, float r, int shape,
+                                                 const brio::misc::Vector<float>& size);
+
+private:
+    void Drop(CBall& ball) override;
+};
+
 }  // namespace tarn

@@ -97,6 +97,8 @@ void RegisterEffectTypes() {
                      [](const std::wstring& name) { return EffectPtr(new CBallChangeSpeedEffect(name)); });
     factory.Register(L"bonus_drop_ball_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBonusDropBallEffect(name)); });
+    factory.Register(L"bonus_brick_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBonusBrickBallEffect(name)); });
     factory.Register(L"crazy_ball_effect", [](const std::wstring& name) { return EffectPtr(new CCrazyBallEffect(name)); });
     factory.Register(L"rail_ball_effect", [](const std::wstring& name) { return EffectPtr(new CRailBallEffect(name)); });
     factory.Register(L"explosive_ball_effect",

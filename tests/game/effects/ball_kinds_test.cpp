@@ -157,6 +157,30 @@ TEST_F(BallKindsTest, BonusDropsComeAtTheirIntervalAndASecondEffectAddsItsDrops)
     EXPECT_TRUE(drops->IsFinished());
 }
 
+TEST_F(BallKindsTest, BonusBricksAreLaidBehindTheBall) {
+    const struct {
+        Vector<float> direction;
+        int shape;
+        Vector<float> size;
+        Vector<float> at;
+    } cases[] = {
+        {{0, -1}, physics::ShapeSphere, {30, 30}, {100, 137.5f}},
+        {{1, 0}, physics::ShapeBox, {40, 20}, {46, 100}},
+        {{1, 0}, physics::ShapeTriangle, {40, 20}, {25, 100}},
+    };
+    for (const auto& c : cases) {
+        const Vector<float> at = CBonusBrickBallEffect::PlaceBehind({100, 100}, c.direction, 10, c.shape, c.size);
+        EXPECT_NEAR(at.x, c.at.x, 1e-3f);
+        EXPECT_NEAR(at.y, c.at.y, 1e-3f);
+    }
+    // Without the bonus brick template the brick made for it leaves the level again.
+    ASSERT_TRUE(m_Ball->AddBallEffect(Make<CBonusBrickBallEffect>("num_bonus_in_ball=\"1\"")));
+    BallFrames(1, 0);
+    EXPECT_EQ(m_Level->EnumBricks(), 1);
+    m_Level->Update();
+    EXPECT_EQ(m_Level->EnumBricks(), 0);
+}
+
 // ---- crazy and angry ----
 
 TEST_F(BallKindsTest, ACrazyBallSwingsWithinFortyFiveDegreesOfItsHeading) {
