@@ -13,6 +13,7 @@
 #include "game/effects/ball_steer_effects.h"
 #include "game/effects/detonate_effects.h"
 #include "game/effects/explosion_effect.h"
+#include "game/physics/physics_manager.h"
 #include "game/player/difficulty.h"
 #include "game/world/plasma_bullet.h"
 #include "tests/game/world/play_fixture.h"
@@ -38,6 +39,9 @@ protected:
             <effect id="fire_ball_effect_impl" type="rail_ball_effect" name="fire_ball_effect" time="3000"/>
             <effect id="odd_impl" type="brick_explosion_effect"/>
             <effect id="boom" type="brick_explosion_effect" explosion_radius="1" affect_radius="1"/>
+            <effect id="fire_ball_effect" type="rail_ball_effect" name="fire_ball_effect" time="1000"/>
+            <effect id="detonate_ball_effect" type="detonate_ball_effect" name="detonate_ball_effect"
+                time="600" time_after_end_ball_effect="400"/>
             </Effects>)");
         MakePlayLevel();
         m_Ball = AddBall(400, 500);
@@ -419,6 +423,55 @@ TEST_F(DetonateTest, TheBlinkCycleShortensTowardsTheExplosion) {
         EXPECT_NEAR(detonate->GetBlinkCycle(), c.cycle, 0.5f);
     }
     EXPECT_FLOAT_EQ(detonate->ClampBlinkFactor(0), 1) << "the factor's sign at 0 is +1";
+}
+
+// ---- in play ----
+
+class BallEffectsPlayTest : public BallKindsTest {
+protected:
+    BallEffectsPlayTest() {
+        physics::CPhysicsManager::Instance().CreateWalls();
+    }
+    /// The physics step, then the level.
+    void Step(int count) {
+        for (int i = 0; i < count; ++i) {
+            Advance(20);
+            physics::CPhysicsManager::Instance().Simulate(20);
+            physics::CPhysicsManager::Instance().FetchResults();
+            m_Level->Update();
+        }
+    }
+    void Column(int hp) {
+        for (float y : {350.0f, 300.0f, 250.0f}) Add(400, y, 0, hp, "", CBrick::PhysicalStatic)->SetSize(40, 20);
+    }
+};
+
+TEST_F(BallEffectsPlayTest, AFireBallMadeByIdPassesAndKillsTheBricksInItsWay) {
+    Column(5);
+    EffectPtr made = CEffectsFactory::Instance().CreateAndLoadEffect(L"fire_ball_effect");
+    auto fire = boost::dynamic_pointer_cast<CBallEffect>(made);
+    ASSERT_NE(fire, nullptr);
+    ASSERT_TRUE(m_Ball->AddBallEffect(fire));
+    Step(40);
+    EXPECT_EQ(m_Level->EnumBricks(), 0);
+    EXPECT_LT(m_Ball->GetVel().y, 0) << "the ball flew on through them";
+}
+
+TEST_F(BallEffectsPlayTest, DetonateBombsPlantedInPlayGoOffTogether) {
+    Column(1);
+    ASSERT_TRUE(m_Level->AddEffect(CEffectsFactory::Instance().CreateAndLoadEffect(L"detonate_ball_effect")));
+    int mined = 0;
+    for (int i = 0; i < 25 && m_Level->EnumBricks() == 3; ++i) {
+        Step(1);
+        mined = 0;
+        for (const auto& brick : m_Level->GetBricks()) mined += brick->FindEffect(CLevelDetonateEffect::BombName) ? 1 : 0;
+    }
+    ASSERT_GE(mined, 1);
+    EXPECT_EQ(m_Level->EnumBricks(), 3) << "armed hits do no damage";
+    int before = 3;
+    int frames = 0;
+    while (m_Level->EnumBricks() == before && frames++ < 100) Step(1);
+    EXPECT_EQ(m_Level->EnumBricks(), 3 - mined) << "every bomb went off in the same frame";
 }
 
 }  // namespace
