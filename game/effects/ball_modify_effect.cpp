@@ -43,7 +43,7 @@ bool CBallsModifyLevelEffect::OnAttach() {
     const std::wstring implId = m_BallEffectName + L"_impl";
     for (const CLevel::Balls* balls : {&level->GetBalls(), &level->GetInvisibleBalls()}) {
         for (const CLevel::BallPtr& ball : *balls) {
-            EffectPtr made = CEffectsFactory::Instance().CreateAndLoadEffect(implId);
+            EffectPtr made = MakeEffectById(implId);
             auto effect = boost::dynamic_pointer_cast<CBallEffect>(made);
             if (!effect) {
                 if (made) LogMissingOnce("ball effect", implId);

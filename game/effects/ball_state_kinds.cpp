@@ -108,7 +108,7 @@ bool CExplosiveBallEffect::Load(const brio::core::CSettingsGroup& group) {
 
 void CExplosiveBallEffect::OnHit(CBrick& brick, const Vector<float>& /*point*/) {
     if (brick.IsFlag(CBrick::FlagImmortal)) return;
-    brick.SetDestructionEffect(CEffectsFactory::Instance().CreateAndLoadEffect(m_ExplosionEffect));
+    brick.SetDestructionEffect(MakeEffectById(m_ExplosionEffect));
     brick.SetDead(true);
 }
 

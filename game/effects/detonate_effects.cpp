@@ -241,7 +241,7 @@ void CBrickDetonateEffect::Update() {
     if (!brick) return;
     if (m_Level->GetMainTime() <= 0) {
         SetFinished();
-        brick->SetDestructionEffect(CEffectsFactory::Instance().CreateAndLoadEffect(m_Level->GetExplosionEffect()));
+        brick->SetDestructionEffect(MakeEffectById(m_Level->GetExplosionEffect()));
         KillBrick(*brick);
     }
     const float t = std::fabs(m_Level->GetBlinkTime());

@@ -10,7 +10,7 @@
 #include "engine/core/timer_wrapper.h"
 #include "engine/graphics/image.h"
 #include "game/effects/brick_particle_system.h"
-#include "game/effects/effects_factory.h"
+#include "game/effects/effect_values.h"
 #include "game/fx/sound_player.h"
 #include "game/world/brick.h"
 #include "game/world/level.h"
@@ -85,7 +85,7 @@ void CPlasmaBullet::DoUpdate() {
         if (hit->GetHp() == 0) {
             // Without an id of its own the tree leaves the brick's destruction effect alone.
             if (!m_DestructionEffect.empty())
-                hit->SetDestructionEffect(CEffectsFactory::Instance().CreateAndLoadEffect(m_DestructionEffect));
+                hit->SetDestructionEffect(MakeEffectById(m_DestructionEffect));
         } else
             hit->AddEffect(new CBrickParticleSystem(HitParticleId(), std::wstring()));
     }

@@ -239,6 +239,13 @@ TEST_F(BallKindsTest, DifficultyCoefficientsScaleTheDurations) {
     EXPECT_FLOAT_EQ(Make<CAirBallEffect>("time=\"8000\"")->GetTime(), 8000);
 }
 
+TEST_F(BallKindsTest, BadNumbersReadAsZeroWithALineAndAShortSizeFillsWhatItCan) {
+    auto plasma = Make<CPlasmaBallEffect>("id=\"bad\" bullets_speed=\"fast\" bullet_size=\"7\"");
+    EXPECT_EQ(plasma->GetBulletSpeed(), 0);
+    EXPECT_EQ(plasma->GetBulletSize(), Vector<float>(7, 0));
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"attribute bullets_speed \"fast\" is no number").size(), 1u);
+}
+
 // ---- rail, explosive, air ----
 
 TEST_F(BallKindsTest, RailAndExplosiveBallsKillMortalBricksAtOnce) {
