@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "binding/corvid/call_lua_function.h"
@@ -44,6 +43,7 @@
 #include "game/world/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/level.h"
+#include "game/world/world_random.h"
 #include "platform/events.h"
 #include "platform/window.h"
 
@@ -130,8 +130,6 @@ const CheatKey* FindCheatKey(int key) {
 
 std::optional<int> g_InGameMouseMode;
 std::optional<bool> g_RightClickPauseSwitch;
-
-float Random01() { return static_cast<float>(std::rand()) / 32767.0f; }
 
 bool CheatSettingOn() { return GetGameplaySettings().GetValue(L"cheats") == L"true"; }
 
@@ -710,7 +708,7 @@ void CGameWindow::LoadFinalEffects(const std::wstring& settingName, bool lastLev
                 int index = 0;
                 if (n > 1) {
                     do {
-                        index = std::min(n - 1, static_cast<int>(Random01() * n));
+                        index = std::min(n - 1, static_cast<int>(DrawUnit() * n));
                     } while (settingName == m_LastFinalSetting && index == m_LastFinalIndex);
                 }
                 m_LastFinalSetting = settingName;
@@ -881,8 +879,8 @@ void CGameWindow::DropBonus(int key) {
     if (m_Level->GetDebugFlags() & NoDropFlag) return;
     const CheatKey* cheat = FindCheatKey(key);
     if (!cheat) return;
-    const float x = Random01() * 650 + 50;
-    const float speed = static_cast<float>(100 + std::rand() % 50);
+    const float x = DrawUnit() * 650 + 50;
+    const float speed = static_cast<float>(100 + DrawRandom() % 50);
     m_Level->AddBonus(new CBonus(brio::misc::ToWideString(cheat->bonus), Vector<float>(x, 150), speed, true));
 }
 
@@ -896,10 +894,10 @@ void CGameWindow::DropGem() {
     const float spread = TemplateFloat(direction, L"spread") * GemAngleScale;
     boost::intrusive_ptr<CGem> gem(
         new CGem(L"special_elements_gem_nmgem_gem", TemplateFloat(gems.GetChild(L"sizes"), L"def_size")));
-    const float speed = minSpeed + Random01() * (maxSpeed - minSpeed);
-    float angle = Random01() < 0.5f ? spread / 2 + angleBase : spread / 2 + (3.1415f - angleBase);
-    angle -= Random01() * spread;
-    gem->SetPos(Random01() * 650 + 50, 150);
+    const float speed = minSpeed + DrawUnit() * (maxSpeed - minSpeed);
+    float angle = DrawUnit() < 0.5f ? spread / 2 + angleBase : spread / 2 + (3.1415f - angleBase);
+    angle -= DrawUnit() * spread;
+    gem->SetPos(DrawUnit() * 650 + 50, 150);
     gem->SetCompositeParticle(nullptr);
     gem->SetVelocity(speed * std::cos(angle), speed * std::sin(angle));
     m_Level->AddGem(gem);
