@@ -186,7 +186,8 @@ CGameWindow::CGameWindow(bool testMode)
       m_Labels(std::make_unique<HudLabels>()) {
     m_Level = std::make_unique<CLevel>(this, m_Player.get(), testMode);
     GetInGameMouseMode();
-    if (m_Lua) {
+    // Scripts see the level once its class is bound.
+    if (m_Lua && m_Lua->FindClass(corvid::impl::ClassTypeOf<CLevel>())) {
         auto* game = corvid::Namespace("game");
         game->AddConstant(corvid::Constant("g_Level", m_Level.get()));
         m_Lua->Insert(game);
