@@ -248,5 +248,11 @@ TEST_F(GameFlowTest, LosingTheFocusOpensTheGameMenu) {
     EXPECT_EQ(Count(TakeCalls(), "menu"), 1);
 }
 
+TEST_F(GameFlowTest, ScriptsReachTheLevelAsGameGLevel) {
+    StartGame(1);
+    m_App->GetMainLua()->Run(std::string("calls[#calls + 1] = tostring(game.g_Level ~= nil)"));
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"true"});
+}
+
 }  // namespace
 }  // namespace tarn
