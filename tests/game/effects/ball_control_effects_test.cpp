@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/effects/ball_catcher_effect.h"
+#include "engine/core/settings.h"
 #include "game/effects/balls_magnet_effect.h"
 #include "tests/game/effects/board_kinds_fixture.h"
 
@@ -118,6 +119,21 @@ TEST_F(BallControlTest, TheCatcherHoldsUpToItsSlotsOnTheBoardUntilAPress) {
     EXPECT_NEAR(expected.x, first->GetDirection().x, 1e-4f);
     EXPECT_NEAR(expected.y, first->GetDirection().y, 1e-4f);
     EXPECT_LT(first->GetPos().y, held.y);
+}
+
+TEST_F(BallControlTest, HeldBallsLieOnTheBoardsSurface) {
+    const char xml[] = R"(<?xml version="1.0"?><board_template><offset_points><point x="0" y="0.1"/>
+        </offset_points><states><state id="medium" image="no_picture" width="100"/></states></board_template>)";
+    brio::core::CSettings bumpy;
+    ASSERT_TRUE(bumpy.ParseXml(xml, sizeof xml - 1));
+    m_Board->Load(bumpy.GetChild(L"board_template"));
+    ASSERT_FLOAT_EQ(4, m_Board->GetSurfaceOffset(0.5f));
+    const auto catcher = Make<CBallCatcherEffect>(L"catcher");
+    ASSERT_TRUE(m_Board->AddBoardEffect(catcher));
+    const auto ball = Hit(537);
+    Frame();
+    EXPECT_FLOAT_EQ(4, catcher->GetHeldBalls().front().surfaceOffset);
+    EXPECT_NEAR(m_Board->GetPos().y - 30 + 4, ball->GetPos().y, 0.01f);
 }
 
 TEST_F(BallControlTest, AMagnetEndsTheCatcherWhichReleasesItsBallsAndTheReverse) {
