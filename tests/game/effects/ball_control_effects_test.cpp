@@ -84,6 +84,23 @@ TEST_F(BallControlTest, ASecondMagnetAddsItsChargeOrRevivesAFinishedOne) {
     EXPECT_FLOAT_EQ(0.5f, first->GetCharge());
 }
 
+TEST_F(BallControlTest, ARevivedMagnetStillHearsTheButton) {
+    const auto weak = Make<CBallsMagnetEffect>(L"weak_magnet");
+    ASSERT_TRUE(m_Board->AddBoardEffect(weak));
+    Frame();
+    ASSERT_TRUE(weak->IsFinished());
+    m_Board->OnMouseMove({512, 0});
+    m_Board->OnButtonDown({0, 0});  // a finished magnet hears nothing
+    EXPECT_FALSE(weak->IsActive());
+    m_Board->OnButtonUp({0, 0});
+    EXPECT_FALSE(m_Board->AddBoardEffect(Make<CBallsMagnetEffect>(L"magnet")));
+    m_Board->OnButtonDown({0, 0});
+    EXPECT_TRUE(weak->IsActive());
+    Frame();
+    EXPECT_FALSE(weak->IsFinished());
+    EXPECT_LT(weak->GetCharge(), 20);
+}
+
 TEST_F(BallControlTest, TheCatcherHoldsUpToItsSlotsOnTheBoardUntilAPress) {
     const auto catcher = Make<CBallCatcherEffect>(L"catcher");
     ASSERT_TRUE(catcher);
