@@ -231,6 +231,8 @@ public:
     bool IsComplete() const;
     /// The gameplay stage then ends the level, as a warp while needed bricks are left.
     void SetComplete() { m_Completed = true; }
+    /// SetComplete was called (the F5 key or a script): the level ends as warped.
+    bool IsWarped() const { return m_Completed; }
     /// A new level begins: stage 0 and the level timer at 0, the texts reset, the rewards and the
     /// ball-particle mark cleared.
     void Restart();
