@@ -262,6 +262,13 @@ TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {
         const std::string value = Narrow(element.GetValue(key));
         if (!value.empty() && !backgrounds.count(value)) unknown.push_back("final effect " + value);
     });
+    // A level's background setting picks its music group and its final effects.
+    const std::set<std::string> music = Ids(Group(L"Constants").GetChild(L"music"), L"setting");
+    const std::set<std::string> finals = Ids(Group(L"Constants").GetChild(L"final_effects"), L"setting");
+    for (const CSettingsGroup::Ptr& background : Group(L"Backgrounds").GetChildren()) {
+        const std::string setting = Narrow(background->GetValue(L"setting"));
+        if (!music.count(setting) || !finals.count(setting)) unknown.push_back("background setting=" + setting);
+    }
     // The campaigns' default board, ball and bonus brick.
     EXPECT_NE(Group(L"Templates").GetChildByAttributeRef(L"board_template", L"id", L"standard"), nullptr);
     EXPECT_NE(Group(L"Templates").GetChildByAttributeRef(L"ball_template", L"id", L"standard"), nullptr);
