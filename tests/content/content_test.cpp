@@ -417,11 +417,12 @@ TEST_F(MainScriptTest, RunsWithoutErrorAndDefinesEveryCalledFunction) {
         EXPECT_TRUE(IsFunction(Narrow(bonus->GetValue(L"script")))) << Narrow(bonus->GetValue(L"id"));
 }
 
-TEST_F(MainScriptTest, HelperThreadsWaitAndFinish) {
+TEST_F(MainScriptTest, HelperThreadsWaitOnTheScriptClockAndFinish) {
     ASSERT_TRUE(m_Lua.Run(R"(
-        steps = 0
-        function counting() steps = 1 coroutine.yield() steps = 2 end
-        CreateScript("counting")
+        clock, steps = 0, 0
+        function GetElapsedTime() return clock end
+        function counting(first) steps = first Wait(100) steps = steps + 1 end
+        CreateScript("counting", 10)
     )"));
     auto steps = [this] {
         lua_getglobal(m_Lua.GetLuaState(), "steps");
@@ -429,10 +430,15 @@ TEST_F(MainScriptTest, HelperThreadsWaitAndFinish) {
         lua_pop(m_Lua.GetLuaState(), 1);
         return n;
     };
-    EXPECT_EQ(steps(), 1);
-    m_Lua.CallLuaFunction("ManageThreads");
-    EXPECT_EQ(steps(), 2);
-    m_Lua.CallLuaFunction("ManageThreads");  // a finished thread is dropped, not resumed again
+    EXPECT_EQ(steps(), 10);  // ran up to its Wait at once, with its argument
+    const struct {
+        int clock, steps;
+    } frames[] = {{50, 10}, {99, 10}, {100, 11}, {200, 11}};  // a finished thread is not resumed again
+    for (const auto& frame : frames) {
+        ASSERT_TRUE(m_Lua.Run("clock = " + std::to_string(frame.clock)));
+        m_Lua.CallLuaFunction("ManageThreads");
+        EXPECT_EQ(steps(), frame.steps) << frame.clock;
+    }
     EXPECT_EQ(m_Errors, "");
 }
 
