@@ -262,6 +262,11 @@ TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {
         const std::string value = Narrow(element.GetValue(key));
         if (!value.empty() && !backgrounds.count(value)) unknown.push_back("final effect " + value);
     });
+    // Effects that name a bonus kind (icons, the bonus magnet's kinds).
+    const std::set<std::string> kinds = Ids(Group(L"Bonuses"), L"bonus");
+    WalkValues(Group(L"Effects"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (key == "bonus_id" && !kinds.count(value)) unknown.push_back("bonus_id=" + value);
+    });
     // A level's background setting picks its music group and its final effects.
     const std::set<std::string> music = Ids(Group(L"Constants").GetChild(L"music"), L"setting");
     const std::set<std::string> finals = Ids(Group(L"Constants").GetChild(L"final_effects"), L"setting");
