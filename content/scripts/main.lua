@@ -165,7 +165,7 @@ function main_menu.OnChildAction(w, event, sender)
     elseif id == "profiles" then menus.profiles()
     elseif id == "options" then menus.options()
     elseif id == "records" then menus.records()
-    elseif id == "credits" then ui.show(ui.load_window("credits_menu"))
+    elseif id == "credits" then menus.credits()
     elseif id == "quit" then ui.quit()
     end
 end
@@ -457,6 +457,9 @@ function records_menu.OnChildAction(w, event, sender)
 end
 
 credits_menu = credits_menu or {}
+function menus.credits()
+    ui.show(ui.load_window("credits_menu"))
+end
 function credits_menu.OnChildAction(w, event, sender)
     if event == "pressed" and ui.sender_id(sender) == "back" then menus.main() end
 end
