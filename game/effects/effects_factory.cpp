@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
+#include "game/effects/ball_split_effects.h"
+#include "game/effects/generic_effects.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
 
@@ -83,6 +85,11 @@ void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring
 void RegisterEffectTypes() {
     // The game's effect types join here as they are built, each as
     // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
+    CEffectsFactory& factory = CEffectsFactory::Instance();
+    factory.Register(L"ball_split_effect", [](const std::wstring& name) { return EffectPtr(new CLevelBallSplitEffect(name)); });
+    factory.Register(L"particle_effect", [](const std::wstring& name) { return EffectPtr(new CParticleEffect(name)); });
+    factory.Register(L"lua_call_effect", [](const std::wstring& name) { return EffectPtr(new CLuaCallEffect(name)); });
+    factory.Register(L"float_object_effect", [](const std::wstring& name) { return EffectPtr(new CFloatObjectEffect(name)); });
 }
 
 }  // namespace tarn
