@@ -225,8 +225,8 @@ void CBoardCreationEffect::OnDetach() {
     m_Stage = StageDone;
 }
 
-void AddLevelStartEffects(CLevel& level, bool randomTemplate, const std::wstring& templateId) {
-    level.AddEffect(new CBricksCreationEffect(randomTemplate, templateId, CLevel::BricksCreationEffect));
+void AddLevelStartEffects(CLevel& level, const std::wstring& changeEffect, bool changeEffectRandom) {
+    level.AddEffect(new CBricksCreationEffect(changeEffectRandom, changeEffect, CLevel::BricksCreationEffect));
     level.AddEffect(new CBoardCreationEffect(CLevel::BoardCreationEffect));
 }
 

@@ -4,7 +4,7 @@
 // again; the board creation effect slides the player's board in from below and hands it the effect
 // that brings the first ball. The level stays in its pre-creation stage while either is attached.
 //
-//   AddLevelStartEffects(level, record.ChangeEffectRandom, record.ChangeEffect);  // after the objects
+//   AddLevelStartEffects(level, record.ChangeEffect, record.ChangeEffectRandom);  // after the objects
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,7 @@ public:
     }
     /// The template used: the given id, or the one drawn.
     const std::wstring& GetTemplateId() const { return m_TemplateId; }
+    bool IsRandomTemplate() const { return m_RandomTemplate; }
     float GetStartAnimationTime() const { return m_StartAnimationTime; }
     float GetAppearanceTime() const { return m_AppearanceTime; }
     float GetFadeTime() const { return m_FadeTime; }
@@ -113,6 +114,6 @@ private:
 
 /// The two build-up effects at the back of the level's effects, bricks first, under the level's names
 /// CLevel::BricksCreationEffect and CLevel::BoardCreationEffect.
-void AddLevelStartEffects(CLevel& level, bool randomTemplate, const std::wstring& templateId);
+void AddLevelStartEffects(CLevel& level, const std::wstring& changeEffect, bool changeEffectRandom);
 
 }  // namespace tarn

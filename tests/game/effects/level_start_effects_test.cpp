@@ -136,7 +136,7 @@ TEST_F(LevelStartTest, WithoutAUsableTemplateNothingFadesButTheAnimationsStillWa
 
 TEST_F(LevelStartTest, TheLevelEndingEarlyShowsEverythingAndRestoresTheAnimations) {
     AddBricks({100, 200, 300});
-    AddLevelStartEffects(*m_Level, false, L"near");
+    AddLevelStartEffects(*m_Level, L"near", false);
     const auto* bricks = static_cast<CBricksCreationEffect*>(m_Level->FindEffect(CLevel::BricksCreationEffect));
     ASSERT_NE(bricks, nullptr);
     const auto occurrences = bricks->GetOccurrences();
@@ -171,7 +171,7 @@ TEST_F(LevelStartTest, TheBoardSlidesInAndGetsTheFirstBallsEffect) {
 
 TEST_F(LevelStartTest, AClickSkipsTheBuildUpAndThePreCreationStageEnds) {
     AddBricks({100});
-    AddLevelStartEffects(*m_Level, false, L"near");
+    AddLevelStartEffects(*m_Level, L"near", false);
     Frames(3, 0);
     EXPECT_EQ(m_Level->GetCurrentStage(), CLevel::StagePreCreation);
     m_Level->OnMouseDown({0, 0}, 1);
