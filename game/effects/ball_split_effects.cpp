@@ -8,6 +8,7 @@
 #include "engine/core/settings_group.h"
 #include "game/app/game_utils.h"
 #include "game/common/xml_value_reader.h"
+#include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/ball.h"
@@ -45,8 +46,8 @@ bool Contains(const CLevel::Balls& balls, const CBall* ball) {
 CLevelBallSplitEffect::CLevelBallSplitEffect(const std::wstring& name) : CEffect(name) {}
 
 bool CLevelBallSplitEffect::Load(const brio::core::CSettingsGroup& group) {
-    ReadXmlInt(group, L"new_balls_num", m_NewBalls);
-    ReadXmlFloat(group, L"new_direction_step_angle", m_StepAngle);
+    ReadEffectNumber(group, L"new_balls_num", m_NewBalls);
+    ReadEffectNumber(group, L"new_direction_step_angle", m_StepAngle);
     ReadXmlBool(group, L"apply_to_all_bals", m_ApplyToAll);
     return CEffect::Load(group);
 }

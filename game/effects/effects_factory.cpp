@@ -5,6 +5,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
 #include "game/effects/ball_split_effects.h"
+#include "game/effects/brick_destruction_effects.h"
 #include "game/effects/generic_effects.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
@@ -86,6 +87,11 @@ void RegisterEffectTypes() {
     // The game's effect types join here as they are built, each as
     // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
     CEffectsFactory& factory = CEffectsFactory::Instance();
+    factory.Register(L"brick_explosion_effect", [](const std::wstring& name) {
+        return EffectPtr(new CBrickDestructionEffect<CExplosionEffect>(name));
+    });
+    factory.Register(L"brick_particle_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
     factory.Register(L"ball_split_effect", [](const std::wstring& name) { return EffectPtr(new CLevelBallSplitEffect(name)); });
     factory.Register(L"particle_effect", [](const std::wstring& name) { return EffectPtr(new CParticleEffect(name)); });
     factory.Register(L"lua_call_effect", [](const std::wstring& name) { return EffectPtr(new CLuaCallEffect(name)); });

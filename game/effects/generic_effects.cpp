@@ -10,6 +10,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/lua/lua.h"
 #include "game/common/xml_value_reader.h"
+#include "game/effects/effect_values.h"
 #include "game/effects/effect_owner.h"
 #include "game/effects/effect_renderer.h"
 #include "game/world/brick.h"
@@ -108,8 +109,8 @@ CFloatObjectEffect::CFloatObjectEffect(const std::wstring& name)
     : CTimerEffect(name, FindGameTimer(BonusMainTimerId)) {}
 
 bool CFloatObjectEffect::Load(const brio::core::CSettingsGroup& group) {
-    ReadXmlInt(group, L"period", m_Period);
-    ReadXmlFloat(group, L"amplitude", m_Amplitude);
+    ReadEffectNumber(group, L"period", m_Period);
+    ReadEffectNumber(group, L"amplitude", m_Amplitude);
     ReadXmlBool(group, L"clockwise", m_Clockwise);
     const bool loaded = CEffect::Load(group);
     return m_Period > 0 && loaded;
