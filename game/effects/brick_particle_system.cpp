@@ -1,5 +1,6 @@
 #include "game/effects/brick_particle_system.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/log.h"
@@ -65,11 +66,14 @@ void CBrickOccurrenceEffect::Update() {
         return;
     }
     m_Alpha = m_Duration != 0 ? t / m_Duration * 255 : 255;
-    if (t > m_Duration) SetFinished();
+    if (t > m_Duration) {
+        m_Appeared = true;
+        SetFinished();
+    }
 }
 
 void CBrickOccurrenceEffect::PreDraw(brio::graphics::CRenderer& renderer) {
-    renderer.SetColor(brio::graphics::Color(255, 255, 255, static_cast<int>(m_Alpha)));
+    renderer.SetColor(brio::graphics::Color(255, 255, 255, std::min(static_cast<int>(m_Alpha), 255)));
 }
 
 }  // namespace tarn

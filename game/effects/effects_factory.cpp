@@ -9,6 +9,7 @@
 #include "game/effects/ball_change_effects.h"
 #include "game/effects/ball_drop_effects.h"
 #include "game/effects/ball_modify_effect.h"
+#include "game/effects/ball_split_effects.h"
 #include "game/effects/ball_state_kinds.h"
 #include "game/effects/ball_steer_effects.h"
 #include "game/effects/balls_magnet_effect.h"
@@ -18,6 +19,7 @@
 #include "game/effects/detonate_effects.h"
 #include "game/effects/droid_effect.h"
 #include "game/effects/force_field_effect.h"
+#include "game/effects/generic_effects.h"
 #include "game/effects/mine_setter_effect.h"
 #include "game/effects/weapon_transform_effect.h"
 #include "game/fx/composite_particle_system.h"
@@ -135,6 +137,10 @@ void RegisterEffectTypes() {
     RegisterLifeLossEffect();
     RegisterWeaponTransformEffect();
     RegisterDroidEffect();
+    factory.Register(L"ball_split_effect", [](const std::wstring& name) { return EffectPtr(new CLevelBallSplitEffect(name)); });
+    factory.Register(L"particle_effect", [](const std::wstring& name) { return EffectPtr(new CParticleEffect(name)); });
+    factory.Register(L"lua_call_effect", [](const std::wstring& name) { return EffectPtr(new CLuaCallEffect(name)); });
+    factory.Register(L"float_object_effect", [](const std::wstring& name) { return EffectPtr(new CFloatObjectEffect(name)); });
 }
 
 }  // namespace tarn
