@@ -20,6 +20,9 @@
 #include "game/effects/force_field_effect.h"
 #include "game/effects/mine_setter_effect.h"
 #include "game/effects/weapon_transform_effect.h"
+#include "game/effects/weapons/cannon_effect.h"
+#include "game/effects/weapons/laser_gun_effect.h"
+#include "game/effects/weapons/rockets_effect.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
 
@@ -124,6 +127,9 @@ void RegisterEffectTypes() {
     });
     factory.Register(L"brick_particle_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
+    factory.Register(L"cannon_effect", [](const std::wstring& name) { return EffectPtr(new CCannonEffect(name)); });
+    factory.Register(L"rockets_effect", [](const std::wstring& name) { return EffectPtr(new CRocketsEffect(name)); });
+    factory.Register(L"laser_gun_effect", [](const std::wstring& name) { return EffectPtr(new CLaserGunEffect(name)); });
     // Board effects.
     RegisterBoardChangeSizeEffect();
     RegisterBonusMagnetEffect();
