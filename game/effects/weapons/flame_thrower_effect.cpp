@@ -24,6 +24,8 @@ using brio::misc::Vector;
 namespace {
 constexpr const char* Kind = "flame thrower";
 constexpr float DebugAmmoLength = 200.0f;
+/// Beyond this many cells (particles spread far out) the burn check scans the particles directly.
+constexpr long long MaxCells = 100000;
 }  // namespace
 
 CFlameThrowerEffect::CFlameThrowerEffect(const std::wstring& name)
@@ -87,21 +89,64 @@ void CFlameThrowerEffect::Burn(CLevel& level) {
         CSoundHandle::UpdateBalance(m_FireSoundHolder.get(), {box.x + box.width / 2, box.y + box.height / 2});
     else
         CSoundHandle::StopAndReset(m_FireSoundHolder);
+    // The live particles sorted into square cells of the reach: a brick only looks at the particles
+    // of its own cell and the eight around it.
     const std::uint32_t count = m_BurningEmitter->GetParticleCount();
     const auto& particles = m_BurningEmitter->GetParticles();
+    const int columns = static_cast<int>(box.width / BurnReach) + 1;
+    const int rows = static_cast<int>(box.height / BurnReach) + 1;
+    if (count == 0 || static_cast<long long>(columns) * rows > MaxCells) return BurnNear(level, box);
+    auto cellOf = [&](const Vector<float>& p) {
+        const int cx = std::clamp(static_cast<int>((p.x - box.x) / BurnReach), 0, columns - 1);
+        const int cy = std::clamp(static_cast<int>((p.y - box.y) / BurnReach), 0, rows - 1);
+        return cy * columns + cx;
+    };
+    m_CellStarts.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
+    for (std::uint32_t i = 0; i < count; ++i) ++m_CellStarts[cellOf(particles[i].pos) + 1];
+    for (std::size_t c = 1; c < m_CellStarts.size(); ++c) m_CellStarts[c] += m_CellStarts[c - 1];
+    m_Positions.resize(count);
+    std::vector<int> fill(m_CellStarts.begin(), m_CellStarts.end() - 1);
+    for (std::uint32_t i = 0; i < count; ++i) m_Positions[fill[cellOf(particles[i].pos)]++] = particles[i].pos;
+
     const float reach2 = BurnReach * BurnReach;
     for (const CLevel::BrickPtr& brick : level.GetBricks()) {
-        if (brick->IsFlag(CBrick::FlagIgnoreBalls) || brick->IsFlag(CBrick::FlagImmortal)) continue;
+        // A dead brick has no hit points left to lose.
+        if (brick->IsDead() || brick->IsFlag(CBrick::FlagIgnoreBalls) || brick->IsFlag(CBrick::FlagImmortal)) continue;
         const Vector<float> c = brick->GetPos();
         if (!(c.x > box.x - BurnReach && c.x < box.x + box.width + BurnReach && c.y > box.y - BurnReach &&
               c.y < box.y + box.height + BurnReach))
             continue;
-        for (std::uint32_t i = 0; i < count; ++i) {
+        const int bx = static_cast<int>(std::floor((c.x - box.x) / BurnReach));
+        const int by = static_cast<int>(std::floor((c.y - box.y) / BurnReach));
+        bool burnt = false;
+        for (int y = std::max(by - 1, 0); !burnt && y <= std::min(by + 1, rows - 1); ++y)
+            for (int x = std::max(bx - 1, 0); !burnt && x <= std::min(bx + 1, columns - 1); ++x) {
+                const int cell = y * columns + x;
+                for (int i = m_CellStarts[cell]; i < m_CellStarts[cell + 1]; ++i)
+                    if ((m_Positions[i] - c).ModSqr() < reach2) {
+                        burnt = true;
+                        break;
+                    }
+            }
+        if (burnt) brick->SetHp(0);
+    }
+}
+
+void CFlameThrowerEffect::BurnNear(CLevel& level, const brio::misc::Rect<float>& box) {
+    const std::uint32_t count = m_BurningEmitter->GetParticleCount();
+    const auto& particles = m_BurningEmitter->GetParticles();
+    const float reach2 = BurnReach * BurnReach;
+    for (const CLevel::BrickPtr& brick : level.GetBricks()) {
+        if (brick->IsDead() || brick->IsFlag(CBrick::FlagIgnoreBalls) || brick->IsFlag(CBrick::FlagImmortal)) continue;
+        const Vector<float> c = brick->GetPos();
+        if (!(c.x > box.x - BurnReach && c.x < box.x + box.width + BurnReach && c.y > box.y - BurnReach &&
+              c.y < box.y + box.height + BurnReach))
+            continue;
+        for (std::uint32_t i = 0; i < count; ++i)
             if ((particles[i].pos - c).ModSqr() < reach2) {
                 brick->SetHp(0);
                 break;
             }
-        }
     }
 }
 

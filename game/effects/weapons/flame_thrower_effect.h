@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/image.h"
 #include "game/effects/weapon_effect.h"
@@ -49,6 +50,8 @@ protected:
 
 private:
     void SetStartSpeed(float speed);
+    /// The burn check without cells.
+    void BurnNear(CLevel& level, const brio::misc::Rect<float>& box);
 
     brio::core::CTimer* m_BurnTimer;
     CCompositeParticleSystem m_Flame;
@@ -66,6 +69,8 @@ private:
     CCompositeParticleSystem m_Muzzle;
     std::unique_ptr<CSoundHandle> m_FireSoundHolder;
     std::wstring m_FireSound;
+    std::vector<brio::misc::Vector<float>> m_Positions;
+    std::vector<int> m_CellStarts;
 };
 
 }  // namespace tarn
