@@ -26,6 +26,15 @@ constexpr const char* Kind = "flame thrower";
 constexpr float DebugAmmoLength = 200.0f;
 /// Beyond this many cells (particles spread far out) the burn check scans the particles directly.
 constexpr long long MaxCells = 100000;
+/// A live brick without flags 32 and 4 whose centre lies inside the particles' box grown by the reach
+/// (a dead one has no hit points left to lose).
+bool MayBurn(const CBrick& brick, const brio::misc::Rect<float>& box) {
+    if (brick.IsDead() || brick.IsFlag(CBrick::FlagIgnoreBalls) || brick.IsFlag(CBrick::FlagImmortal)) return false;
+    const Vector<float> c = brick.GetPos();
+    const float r = CFlameThrowerEffect::BurnReach;
+    return c.x > box.x - r && c.x < box.x + box.width + r && c.y > box.y - r && c.y < box.y + box.height + r;
+}
+
 }  // namespace
 
 CFlameThrowerEffect::CFlameThrowerEffect(const std::wstring& name)
@@ -110,12 +119,8 @@ void CFlameThrowerEffect::Burn(CLevel& level) {
 
     const float reach2 = BurnReach * BurnReach;
     for (const CLevel::BrickPtr& brick : level.GetBricks()) {
-        // A dead brick has no hit points left to lose.
-        if (brick->IsDead() || brick->IsFlag(CBrick::FlagIgnoreBalls) || brick->IsFlag(CBrick::FlagImmortal)) continue;
+        if (!MayBurn(*brick, box)) continue;
         const Vector<float> c = brick->GetPos();
-        if (!(c.x > box.x - BurnReach && c.x < box.x + box.width + BurnReach && c.y > box.y - BurnReach &&
-              c.y < box.y + box.height + BurnReach))
-            continue;
         const int bx = static_cast<int>(std::floor((c.x - box.x) / BurnReach));
         const int by = static_cast<int>(std::floor((c.y - box.y) / BurnReach));
         bool burnt = false;
@@ -137,11 +142,8 @@ void CFlameThrowerEffect::BurnNear(CLevel& level, const brio::misc::Rect<float>&
     const auto& particles = m_BurningEmitter->GetParticles();
     const float reach2 = BurnReach * BurnReach;
     for (const CLevel::BrickPtr& brick : level.GetBricks()) {
-        if (brick->IsDead() || brick->IsFlag(CBrick::FlagIgnoreBalls) || brick->IsFlag(CBrick::FlagImmortal)) continue;
+        if (!MayBurn(*brick, box)) continue;
         const Vector<float> c = brick->GetPos();
-        if (!(c.x > box.x - BurnReach && c.x < box.x + box.width + BurnReach && c.y > box.y - BurnReach &&
-              c.y < box.y + box.height + BurnReach))
-            continue;
         for (std::uint32_t i = 0; i < count; ++i)
             if ((particles[i].pos - c).ModSqr() < reach2) {
                 brick->SetHp(0);

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/effects/weapons/chain_lighting_gun_effect.h"
-#include "tests/game/effects/board_kinds_fixture.h"
-#include "tests/game/world/xml_fixture.h"
+#include "tests/game/effects/weapon_fixture.h"
 
 namespace tarn::test {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 using brio::misc::Vector;
 using Bolt = CChainLightingGunEffect::CChainLightingEffect;
 
-class ChainLightingTest : public BoardKindsFixture {
+class ChainLightingTest : public WeaponFixture {
 protected:
     boost::intrusive_ptr<Bolt> Strike(const std::string& keys = "") {
         boost::intrusive_ptr<Bolt> bolt(new Bolt());
@@ -21,20 +20,10 @@ protected:
         EXPECT_TRUE(m_Level->AddEffect(bolt));
         return bolt;
     }
-    boost::intrusive_ptr<FakeBrick> BrickAt(float x, float y, std::uint32_t flags = 0) {
-        boost::intrusive_ptr<FakeBrick> brick(new FakeBrick());
-        brick->SetFlags(flags);
-        brick->GetBody().SetPos(x, y);
-        m_Level->AddBrick(brick);
-        return brick;
-    }
     static bool Holds(const Bolt& bolt, const CBrick* brick) {
         for (const auto& point : bolt.GetPoints())
             if (point.brick.get() == brick) return true;
         return false;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
     }
 };
 

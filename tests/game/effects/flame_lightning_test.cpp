@@ -8,15 +8,14 @@
 #include "engine/graphics/particle_system.h"
 #include "game/effects/weapons/flame_thrower_effect.h"
 #include "game/effects/weapons/lighting_effect.h"
-#include "tests/game/effects/board_kinds_fixture.h"
-#include "tests/game/world/xml_fixture.h"
+#include "tests/game/effects/weapon_fixture.h"
 
 namespace tarn::test {
 namespace {
 
 using brio::misc::Vector;
 
-class FlameLightningTest : public BoardKindsFixture {
+class FlameLightningTest : public WeaponFixture {
 protected:
     FlameLightningTest() {
         brio::graphics::SetParticleRandomState(7);
@@ -33,16 +32,6 @@ protected:
             <effect id="bolts" type="lighting_effect" direction_flags="3" time="200" distruct_delay="100"/>
             <effect id="across" type="lighting_effect" direction_flags="2" time="200" distruct_delay="0"/>
             <effect id="none" type="lighting_effect" direction_flags="0" time="200"/>)");
-    }
-    void Hold() { m_Board->OnButtonDown({512, 300}); }
-    void Release() { m_Board->OnButtonUp({512, 300}); }
-    boost::intrusive_ptr<CBrick> BrickAt(float x, float y, std::uint32_t flags = 0) {
-        boost::intrusive_ptr<CBrick> brick(new FakeBrick());
-        brick->SetFlags(flags);
-        brick->GetBody().SetPos(x, y);
-        brick->SetHp(1);
-        m_Level->AddBrick(brick);
-        return brick;
     }
 };
 

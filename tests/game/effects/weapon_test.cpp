@@ -12,8 +12,7 @@
 #include "game/effects/weapons/rockets_effect.h"
 #include "game/gui/level_widget.h"
 #include "game/world/bullets.h"
-#include "tests/game/effects/board_kinds_fixture.h"
-#include "tests/game/world/xml_fixture.h"
+#include "tests/game/effects/weapon_fixture.h"
 
 namespace tarn::test {
 namespace {
@@ -32,7 +31,7 @@ protected:
     void Fire() override { ++shots; }
 };
 
-class WeaponTest : public BoardKindsFixture {
+class WeaponTest : public WeaponFixture {
 protected:
     WeaponTest() {
         Effects(R"(<effect id="laser" type="laser_gun_effect" name="laser_gun_effect" ammo="5" reload_delay="100"
@@ -53,15 +52,6 @@ protected:
         boost::intrusive_ptr<CountingWeapon> weapon(new CountingWeapon(name, chargePerShot));
         weapon->Load(Parse("<effect " + attributes + "/>")->GetFirstChild());
         return weapon;
-    }
-    void Hold() { m_Board->OnButtonDown({512, 300}); }
-    boost::intrusive_ptr<CBrick> BrickAt(float x, float y, std::uint32_t flags = 0) {
-        boost::intrusive_ptr<CBrick> brick(new FakeBrick());
-        brick->SetFlags(flags);
-        brick->GetBody().SetPos(x, y);
-        brick->SetHp(1);
-        m_Level->AddBrick(brick);
-        return brick;
     }
 };
 
