@@ -1,11 +1,17 @@
 #include "game/app/load_window.h"
 
 #include "engine/graphics/color.h"
+#include "game/app/branch.h"
 #include "game/app/tarn_app.h"
 
 namespace tarn {
 
-CLoadWindow::CLoadWindow() = default;
+CLoadWindow::CLoadWindow() {
+    const CTarnApp* app = CTarnApp::Get();
+    m_Branch = new CBranch(app ? app->GetGameFolder() : std::wstring(), L"branch\\branch.xml", L"loading");
+    m_Branch->SetLayer(brio::gui::LayerAlwaysOnTop);
+    AddWidget(m_Branch);
+}
 
 CLoadWindow::~CLoadWindow() = default;
 
@@ -18,7 +24,7 @@ void CLoadWindow::DoUpdate() {
     CWindow::DoUpdate();
     CTarnApp* app = CTarnApp::Get();
     if (!app) return;
-    if (app->GetState() == brio::core::StateNothingLoaded) {
+    if ((!m_Branch || m_Branch->IsFinished()) && app->GetState() == brio::core::StateNothingLoaded) {
         app->StartLoading();
         SetColor(brio::graphics::Color(255, 255, 255, 255));
     }
