@@ -22,6 +22,12 @@
 #include "game/effects/generic_effects.h"
 #include "game/effects/mine_setter_effect.h"
 #include "game/effects/weapon_transform_effect.h"
+#include "game/effects/weapons/cannon_effect.h"
+#include "game/effects/weapons/chain_lighting_gun_effect.h"
+#include "game/effects/weapons/flame_thrower_effect.h"
+#include "game/effects/weapons/laser_gun_effect.h"
+#include "game/effects/weapons/lighting_effect.h"
+#include "game/effects/weapons/rockets_effect.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
 
@@ -126,6 +132,14 @@ void RegisterEffectTypes() {
     });
     factory.Register(L"brick_particle_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
+    factory.Register(L"cannon_effect", [](const std::wstring& name) { return EffectPtr(new CCannonEffect(name)); });
+    factory.Register(L"rockets_effect", [](const std::wstring& name) { return EffectPtr(new CRocketsEffect(name)); });
+    factory.Register(L"laser_gun_effect", [](const std::wstring& name) { return EffectPtr(new CLaserGunEffect(name)); });
+    factory.Register(L"chain_lighting_gun_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CChainLightingGunEffect(name)); });
+    factory.Register(L"flame_thrower_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CFlameThrowerEffect(name)); });
+    factory.Register(L"lighting_effect", [](const std::wstring& name) { return EffectPtr(new CLightingEffect(name)); });
     // Board effects.
     RegisterBoardChangeSizeEffect();
     RegisterBonusMagnetEffect();
