@@ -47,6 +47,9 @@ bool PushLuaFunction(lua_State* L, const std::string& name) {
 
 bool ProtectedLuaCall(lua_State* L, int argumentCount, int resultCount) {
     if (lua_pcall(L, argumentCount, resultCount, 0) == 0) return true;
+    // An error value that is not text stands in for the one result, converted as an answer is.
+    const int type = lua_type(L, -1);
+    if (resultCount == 1 && type != LUA_TSTRING && type != LUA_TNUMBER) return true;
     const char* text = lua_tostring(L, -1);
     const std::string message = text ? text : "CallLuaFunction: error object is not a string";
     lua_pop(L, 1);

@@ -34,7 +34,8 @@ namespace impl {
 /// Pushes the function under the dotted name; reports "CallLuaFunction: error - can't find function
 /// <name>." and pushes nothing when there is none.
 bool PushLuaFunction(lua_State* L, const std::string& name);
-/// lua_pcall of the function below its arguments; a run error is reported with its text and popped.
+/// lua_pcall of the function below its arguments; a run error is reported with its text and popped,
+/// except that with one result an error value that is not text is left as the result.
 bool ProtectedLuaCall(lua_State* L, int argumentCount, int resultCount);
 /// Reports the text through the state's host; a host whose report raises a script error is contained.
 void ReportCallError(lua_State* L, const char* text);

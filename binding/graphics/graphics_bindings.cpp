@@ -118,44 +118,12 @@ ci::GenericClass* DeclareResolutionClass() {
     return cls;
 }
 
-// List operations beyond those every bound sequence shares. Element access on an empty list and
-// popping from it are refused instead of reaching undefined behaviour.
-void RequireElements(const ResolutionList& list) {
-    if (list.empty()) throw std::out_of_range("the list is empty");
-}
-ResolutionList* NewSizedList(unsigned int n) { return new ResolutionList(n); }
-ResolutionList* NewFilledList(unsigned int n, const Resolution& value) { return new ResolutionList(n, value); }
-void AssignCopies(ResolutionList& list, unsigned int n, const Resolution& value) { list.assign(n, value); }
-Resolution& Back(ResolutionList& list) { RequireElements(list); return list.back(); }
-const Resolution& ConstBack(const ResolutionList& list) { RequireElements(list); return list.back(); }
-Resolution& Front(ResolutionList& list) { RequireElements(list); return list.front(); }
-const Resolution& ConstFront(const ResolutionList& list) { RequireElements(list); return list.front(); }
-unsigned int MaxSize(const ResolutionList&) { return 4294967295u; }
-void PopBack(ResolutionList& list) { RequireElements(list); list.pop_back(); }
-void PopFront(ResolutionList& list) { RequireElements(list); list.pop_front(); }
-void PushBack(ResolutionList& list, const Resolution& value) { list.push_back(value); }
-void PushFront(ResolutionList& list, const Resolution& value) { list.push_front(value); }
-void Reverse(ResolutionList& list) { list.reverse(); }
-void ResizeWith(ResolutionList& list, unsigned int n, Resolution value) { list.resize(n, value); }
-void Resize(ResolutionList& list, unsigned int n) { list.resize(n); }
 // Display-mode records have no ordering: merging appends, removing by value erases nothing.
 void Merge(ResolutionList& list, corvid::impl::ExistingRef<ResolutionList> other) {
     if (&other.object != &list) list.splice(list.end(), other.object);
 }
 void Remove(ResolutionList&, const Resolution&) {}
-
-using Positions = ci::ContainerIterators<ResolutionList>;
-template <class H>
-void AssignRange(ResolutionList& list, const H& first, const H& last) {
-    const auto range = ci::container_detail::RangeOf(first, last);
-    list = ResolutionList(range.first, range.second);  // the range may lie inside the list itself
-}
-void InsertCopies(ResolutionList& list, const Positions::Iterator& pos, unsigned int n, const Resolution& value) {
-    list.insert(ci::container_detail::PositionIn(list, pos), n, value);
-}
-Positions::Iterator InsertOne(ResolutionList& list, const Positions::Iterator& pos, const Resolution& value) {
-    return Positions::Iterator{list.insert(ci::container_detail::PositionIn(list, pos), value), &list};
-}
+void Reverse(ResolutionList& list) { list.reverse(); }
 
 ci::DeclaratedNamespace* DeclareResolutionList() {
     using P = ci::ContainerIterators<ResolutionList>;
@@ -170,30 +138,25 @@ ci::DeclaratedNamespace* DeclareResolutionList() {
     ci::DeclareValueProperty<P::ConstReverseIterator, false>(*crit);
     iterators->AddClass(it)->AddClass(cit)->AddClass(rit)->AddClass(crit);
 
+    using W = ci::container_detail::SequenceWrappers<ResolutionList>;
     auto* cls = ci::DeclareContainerClass<ResolutionList>("ResolutionsT");
-    cls->DeclareFactoryConstructor<&NewSizedList>()
-        .DeclareFactoryConstructor<&NewFilledList>()
-        .DeclareMethod("assign", &AssignCopies)
-        .DeclareMethod("assign", &AssignRange<Positions::Iterator>)
-        .DeclareMethod("assign", &AssignRange<Positions::ConstIterator>)
-        .DeclareMethod("assign", &AssignRange<Positions::ReverseIterator>)
-        .DeclareMethod("assign", &AssignRange<Positions::ConstReverseIterator>)
-        .DeclareMethod("back", &Back)
-        .DeclareMethod("back", &ConstBack)
-        .DeclareMethod("front", &Front)
-        .DeclareMethod("front", &ConstFront)
-        .DeclareMethod("insert", &InsertCopies)
-        .DeclareMethod("insert", &InsertOne)
-        .DeclareMethod("max_size", &MaxSize)
+    ci::DeclareSizedConstructorsAndAssign(*cls)
+        .DeclareMethod("back", &W::Back)
+        .DeclareMethod("back", &W::ConstBack)
+        .DeclareMethod("front", &W::Front)
+        .DeclareMethod("front", &W::ConstFront)
+        .DeclareMethod("insert", &W::InsertCopies)
+        .DeclareMethod("insert", &W::InsertOne)
+        .DeclareMethod("max_size", &W::MaxSize)
         .DeclareMethod("merge", &Merge)
-        .DeclareMethod("pop_back", &PopBack)
-        .DeclareMethod("pop_front", &PopFront)
-        .DeclareMethod("push_back", &PushBack)
-        .DeclareMethod("push_front", &PushFront)
+        .DeclareMethod("pop_back", &W::PopBack)
+        .DeclareMethod("pop_front", &W::PopFront)
+        .DeclareMethod("push_back", &W::PushBack)
+        .DeclareMethod("push_front", &W::PushFront)
         .DeclareMethod("remove", &Remove)
         .DeclareMethod("reverse", &Reverse)
-        .DeclareMethod("resize", &ResizeWith)
-        .DeclareMethod("resize", &Resize);
+        .DeclareMethod("resize", &W::ResizeWith)
+        .DeclareMethod("resize", &W::Resize);
     return corvid::Namespace("")->AddClass(cls)->AddNamespace(iterators);
 }
 

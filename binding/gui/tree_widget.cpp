@@ -2,6 +2,7 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "binding/gui/gui_classes.h"
+#include "binding/std/container_binding.h"
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/tree_widget.h"
@@ -26,8 +27,16 @@ public:
                                     m_Name.c_str());
             return false;
         }
-        return corvid::CallLuaFunction<bool>(m_Lua->GetLuaState(), m_Name, &tree, static_cast<int>(event),
-                                             &node, other);
+        lua_State* L = m_Lua->GetLuaState();
+        // A state without the tree's classes would get nil in their places: it is not called.
+        for (const std::type_index& type : {ci::ClassTypeOf<CTreeWidget>(), ci::ClassTypeOf<Node>()})
+            if (!ci::IsBound(L, type)) {
+                const std::string text = "CreateCustomLuaVariable<ByPtr> can't find GenericClass for " +
+                                         std::string(ci::Demangle(type.name()).c_str()) + "!\n";
+                ci::ReportCallError(L, text.c_str());
+                return false;
+            }
+        return corvid::CallLuaFunction<bool>(L, m_Name, &tree, static_cast<int>(event), &node, other);
     }
 
 private:
@@ -109,6 +118,35 @@ ci::GenericClass* DeclareNode() {
     return cls;
 }
 
+// The selected-node list, a double-ended queue of node pointers, and its four iterator classes in
+// the namespace of the same name; both in a root namespace for the caller to merge.
+ci::DeclaratedNamespace* DeclareSelectedNodes() {
+    using L = CTreeWidget::SelectedNodesT;
+    using P = ci::ContainerIterators<L>;
+    using W = ci::container_detail::SequenceWrappers<L>;
+    auto* iterators = corvid::Namespace("SelectedNodesT")
+                          ->AddClass(ci::DeclareRandomIteratorClass<P::Iterator, true>("iterator"))
+                          ->AddClass(ci::DeclareRandomIteratorClass<P::ConstIterator, false>("const_iterator"))
+                          ->AddClass(ci::DeclareRandomIteratorClass<P::ReverseIterator, true>("reverse_iterator"))
+                          ->AddClass(ci::DeclareRandomIteratorClass<P::ConstReverseIterator, false>(
+                              "const_reverse_iterator"));
+    auto* cls = ci::DeclareContainerClass<L>("SelectedNodesT");
+    ci::DeclareSizedConstructorsAndAssign(*cls)
+        .DeclareMethod("at", +[](L& list, unsigned int n) -> Node* { return list.at(n); })
+        .DeclareMethod("at", +[](const L& list, unsigned int n) -> Node* { return list.at(n); })
+        .DeclareMethod("back", +[](L& list) -> Node* { return W::Back(list); })
+        .DeclareMethod("back", +[](const L& list) -> Node* { return W::ConstBack(list); })
+        .DeclareMethod("front", +[](L& list) -> Node* { return W::Front(list); })
+        .DeclareMethod("front", +[](const L& list) -> Node* { return W::ConstFront(list); })
+        .DeclareMethod("insert", &W::InsertCopies)
+        .DeclareMethod("insert", &W::InsertOne)
+        .DeclareMethod("max_size", &W::MaxSize)
+        .DeclareMethod("pop_back", &W::PopBack)
+        .DeclareMethod("push_back", &W::PushBack)
+        .DeclareMethod("resize", &W::ResizeWith);
+    return corvid::Namespace("")->AddClass(cls)->AddNamespace(iterators);
+}
+
 }  // namespace
 
 void DeclareTreeWidget(ci::DeclaratedNamespace& gui) {
@@ -135,11 +173,12 @@ void DeclareTreeWidget(ci::DeclaratedNamespace& gui) {
         .DeclareMethod("FindNodeByUserData", &FindNodeByUserData)
         .DeclareMethod("GetFirstNode", static_cast<Node* (W::*)()>(&W::GetFirstNode))
         .DeclareMethod("GetFirstNode", static_cast<const Node* (W::*)() const>(&W::GetFirstNode))
+        .DeclareMethod("GetSelectedNodes", &W::GetSelectedNodes)
         .DeclareMethod("ClearSelection", &W::ClearSelection)
         .DeclareMethod("SetScrollValue", &W::SetScrollValue)
         .DeclareMethod("GetScrollValue", &W::GetScrollValue);
     DeclareWithPtr(gui, cls);
-    gui.AddNamespace(corvid::Namespace("CTreeWidget")->AddClass(DeclareNode()));
+    gui.AddNamespace(corvid::Namespace("CTreeWidget")->AddClass(DeclareNode())->AddNamespace(DeclareSelectedNodes()));
 }
 
 }  // namespace brio::gui::binding

@@ -290,6 +290,46 @@ struct Members {
     }
 };
 
+/// The element operations of a double-ended sequence beyond those every bound sequence shares, as
+/// free functions taking the container first. Element access on an empty sequence and popping from
+/// it are refused with out_of_range instead of reaching undefined behaviour; `max_size` is the
+/// 32-bit maximum scripts see.
+template <class C>
+struct SequenceWrappers {
+    using V = typename C::value_type;
+    using P = ContainerIterators<C>;
+    using Param = std::conditional_t<std::is_class_v<V>, const V&, V>;
+
+    static void RequireElements(const C& c) {
+        if (c.empty()) throw std::out_of_range("the list is empty");
+    }
+    static C* NewSized(unsigned int n) { return new C(n); }
+    static C* NewFilled(unsigned int n, Param value) { return new C(n, value); }
+    static void AssignCopies(C& c, unsigned int n, Param value) { c.assign(n, value); }
+    static V& Back(C& c) { RequireElements(c); return c.back(); }
+    static const V& ConstBack(const C& c) { RequireElements(c); return c.back(); }
+    static V& Front(C& c) { RequireElements(c); return c.front(); }
+    static const V& ConstFront(const C& c) { RequireElements(c); return c.front(); }
+    static unsigned int MaxSize(const C&) { return 4294967295u; }
+    static void PopBack(C& c) { RequireElements(c); c.pop_back(); }
+    static void PopFront(C& c) { RequireElements(c); c.pop_front(); }
+    static void PushBack(C& c, Param value) { c.push_back(value); }
+    static void PushFront(C& c, Param value) { c.push_front(value); }
+    static void ResizeWith(C& c, unsigned int n, V value) { c.resize(n, value); }
+    static void Resize(C& c, unsigned int n) { c.resize(n); }
+    template <class H>
+    static void AssignRange(C& c, const H& first, const H& last) {
+        const auto range = RangeOf(first, last);
+        c = C(range.first, range.second);  // the range may lie inside the container itself
+    }
+    static void InsertCopies(C& c, const typename P::Iterator& pos, unsigned int n, Param value) {
+        c.insert(PositionIn(c, pos), n, value);
+    }
+    static typename P::Iterator InsertOne(C& c, const typename P::Iterator& pos, Param value) {
+        return typename P::Iterator{c.insert(PositionIn(c, pos), value), &c};
+    }
+};
+
 }  // namespace container_detail
 
 /// The iterator class of holder H: "__eq", "inc" and "dec".
@@ -314,10 +354,10 @@ CustomClass<H>& DeclareValueProperty(CustomClass<H>& cls) {
         return cls.DeclareFreeProperty("value", &container_detail::GetValue<H>);
 }
 
-/// A random-access character iterator class: ordering, offsets and the property "value" (writable
+/// A random-access iterator class: ordering, offsets and the property "value" (writable
 /// only through the non-constant kinds).
 template <class H, bool Writable>
-CustomClass<H>* DeclareStringIteratorClass(const char* name) {
+CustomClass<H>* DeclareRandomIteratorClass(const char* name) {
     CustomClass<H>* cls = DeclareIteratorClass<H>(name);
     cls->template DeclareOperator<OpLt, 1, 1, ConstSelfTypeTag>()
         .template DeclareOperator<OpLe, 1, 1, ConstSelfTypeTag>()
@@ -353,6 +393,21 @@ CustomClass<C>* DeclareContainerClass(const char* name) {
         .DeclareMethod("size", &M::Size)
         .DeclareMethod("swap", &M::Swap);
     return cls;
+}
+
+/// The sized constructors (n elements; n copies of a value) and the five `assign` forms (n copies,
+/// then a range of each iterator kind) of a double-ended sequence, in that order.
+template <class C>
+CustomClass<C>& DeclareSizedConstructorsAndAssign(CustomClass<C>& cls) {
+    using W = container_detail::SequenceWrappers<C>;
+    using P = ContainerIterators<C>;
+    return cls.template DeclareFactoryConstructor<&W::NewSized>()
+        .template DeclareFactoryConstructor<&W::NewFilled>()
+        .DeclareMethod("assign", &W::AssignCopies)
+        .DeclareMethod("assign", &W::template AssignRange<typename P::Iterator>)
+        .DeclareMethod("assign", &W::template AssignRange<typename P::ConstIterator>)
+        .DeclareMethod("assign", &W::template AssignRange<typename P::ReverseIterator>)
+        .DeclareMethod("assign", &W::template AssignRange<typename P::ConstReverseIterator>);
 }
 
 }  // namespace corvid::impl

@@ -276,10 +276,10 @@ DeclaratedNamespace* DeclareStringClass(const char* name) {
 
     DeclaratedNamespace* iterators =
         corvid::Namespace(name)
-            ->AddClass(DeclareStringIteratorClass<It, true>("iterator"))
-            ->AddClass(DeclareStringIteratorClass<ConstIt, false>("const_iterator"))
-            ->AddClass(DeclareStringIteratorClass<RevIt, true>("reverse_iterator"))
-            ->AddClass(DeclareStringIteratorClass<ConstRevIt, false>("const_reverse_iterator"));
+            ->AddClass(DeclareRandomIteratorClass<It, true>("iterator"))
+            ->AddClass(DeclareRandomIteratorClass<ConstIt, false>("const_iterator"))
+            ->AddClass(DeclareRandomIteratorClass<RevIt, true>("reverse_iterator"))
+            ->AddClass(DeclareRandomIteratorClass<ConstRevIt, false>("const_reverse_iterator"));
     return corvid::Namespace("")->AddClass(cls)->AddNamespace(iterators);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
+#include "game/effects/brick_destruction_effects.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
 
@@ -83,6 +84,12 @@ void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring
 void RegisterEffectTypes() {
     // The game's effect types join here as they are built, each as
     // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
+    CEffectsFactory& factory = CEffectsFactory::Instance();
+    factory.Register(L"brick_explosion_effect", [](const std::wstring& name) {
+        return EffectPtr(new CBrickDestructionEffect<CExplosionEffect>(name));
+    });
+    factory.Register(L"brick_particle_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
 }
 
 }  // namespace tarn

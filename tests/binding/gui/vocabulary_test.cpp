@@ -71,6 +71,9 @@ protected:
                 for k, v in pairs(t) do
                     local name = prefix .. '.' .. tostring(k)
                     if k == tag then
+                    elseif type(k) == 'string' and k:find('<', 1, true) then
+                        -- a class declared without a name sits under its native type's name
+                        out[#out + 1] = 'unnamed ' .. prefix .. '.<' .. (k:match('std::(%w+)') or '?') .. '>'
                     elseif type(v) == 'table' then
                         out[#out + 1] = (rawget(v, tag) and 'class ' or 'namespace ') .. name
                         walk(v, name)

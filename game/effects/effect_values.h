@@ -1,0 +1,20 @@
+// Readers of the values of an Effects entry that report bad input on the "lua" channel: a number
+// that is no number keeps the caller's default, an id that names nothing is logged once per id.
+#pragma once
+
+#include <string>
+
+namespace brio::core {
+class CSettingsGroup;
+}
+
+namespace tarn {
+
+/// Missing: out unchanged. Empty: 0. No number: out unchanged, logged with the entry's id.
+void ReadEffectNumber(const brio::core::CSettingsGroup& group, const std::wstring& key, float& out);
+void ReadEffectNumber(const brio::core::CSettingsGroup& group, const std::wstring& key, int& out);
+/// One "lua" line per kind of reference and id for the life of the program ("particle effect",
+/// "explosion", "image" ...).
+void LogMissingOnce(const char* kind, const std::wstring& id);
+
+}  // namespace tarn
