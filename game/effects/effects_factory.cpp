@@ -5,6 +5,8 @@
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
 #include "game/effects/brick_destruction_effects.h"
+#include "game/effects/nuke_effect.h"
+#include "game/effects/one_shot_level_effects.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
 
@@ -90,6 +92,10 @@ void RegisterEffectTypes() {
     });
     factory.Register(L"brick_particle_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
+    factory.Register(L"level_bricks_explosion_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CLevelBricksExplosionEffect(name)); });
+    factory.Register(L"extra_effect", [](const std::wstring& name) { return EffectPtr(new CExtraPointsEffect(name)); });
+    factory.Register(L"nuke_effect", [](const std::wstring& name) { return EffectPtr(new CNukeEffect(name)); });
 }
 
 }  // namespace tarn

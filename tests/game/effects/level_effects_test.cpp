@@ -1,0 +1,178 @@
+// Level-wide bonus effects: extra points, the explosion of the strong bricks, the nuke's three phases
+// with its explosions and the shaking picture.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/text_conversion.h"
+#include "game/effects/effects_factory.h"
+#include "game/effects/explosion_effect.h"
+#include "game/effects/nuke_effect.h"
+#include "game/effects/one_shot_level_effects.h"
+#include "tests/game/world/brick_fixture.h"
+
+namespace tarn::test {
+namespace {
+
+class LevelEffectsTest : public BrickFixture {
+protected:
+    LevelEffectsTest() {
+        m_Time.AttachTimer(L"bonus_main_timer");
+        LoadSettings(R"(<?xml version="1.0"?><Effects>
+            <effect id="boom" type="explosion_effect" explosion_radius="10" affect_radius="20"/>
+            <effect id="points" type="extra_effect" extra_points="500"/>
+            <effect id="clear" type="level_bricks_explosion_effect" max_hp_limit="3"/>
+            </Effects>)");
+        RegisterEffectTypes();
+        MakeLevel();
+        m_Level->SetRect({0, 0, 800, 600});
+        m_Level->AddBrick(new FakeBrick(true));  // the level stays in play: a win would end a nuke
+    }
+    /// An effect of the factory loaded from these attributes.
+    template <class T = CEffect>
+    boost::intrusive_ptr<T> Make(const std::string& type, const std::string& attributes) {
+        const EffectPtr effect = CEffectsFactory::Instance().CreateEffect(
+            brio::misc::ToWideString(type), std::wstring());
+        if (!effect) return nullptr;
+        m_Loaded = effect->Load(Parse("<effect " + attributes + "/>")->GetFirstChild());
+        return boost::dynamic_pointer_cast<T>(effect);
+    }
+    boost::intrusive_ptr<CBall> Ball(float x, float y, bool visible = true) {
+        boost::intrusive_ptr<CBall> ball(new CBall);
+        ball->GetBody().SetPos(x, y);
+        m_Level->AddBall(ball);
+        if (!visible) m_Level->HideBall(ball);
+        return ball;
+    }
+    /// A brick of that many maximum hit points in the level.
+    boost::intrusive_ptr<CBrick> Brick(int maxHp, std::uint32_t flags = 0, int state = CBrick::PhysicalStatic) {
+        const BrickTemplatePtr strength(new CBrickTemplate(
+            Parse("<brick_template id=\"s\" max_hp=\"" + std::to_string(maxHp) + "\"/>")->GetFirstChild()));
+        le::Brick record = Record(strength, maxHp);
+        record.Flags = flags;
+        record.PhysicalState = state;
+        auto brick = BrickFixture::Make(record);
+        m_Level->AddBrick(brick);
+        return brick;
+    }
+    int Count(const std::wstring& name) const {
+        int n = 0;
+        for (const EffectPtr& effect : m_Level->GetEffects()) n += effect->GetName() == name ? 1 : 0;
+        return n;
+    }
+    template <class T>
+    int CountOf() const {
+        int n = 0;
+        for (const EffectPtr& effect : m_Level->GetEffects()) n += dynamic_cast<const T*>(effect.get()) ? 1 : 0;
+        return n;
+    }
+
+    bool m_Loaded = false;
+};
+
+TEST_F(LevelEffectsTest, ExtraPointsGoToThePlayerOnce) {
+    const struct {
+        const char* attributes;
+        int score;
+    } cases[] = {{R"(extra_points="0")", 1000}, {R"(extra_points="500")", 1500}, {R"(extra_points="x")", 1000}};
+    for (const auto& c : cases) {
+        m_Player.SetScore(1000);
+        const auto effect = Make<CExtraPointsEffect>("extra_effect", c.attributes);
+        ASSERT_TRUE(effect) << c.attributes;
+        EXPECT_TRUE(m_Level->AddEffect(effect));
+        EXPECT_TRUE(effect->IsFinished());
+        EXPECT_EQ(m_Player.GetScore(), c.score) << c.attributes;
+    }
+    m_Log.Clear();
+    EXPECT_FALSE(Make("extra_points_effect", ""));
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", L"Cannot find effect of type \"extra_points_effect\""));
+}
+
+TEST_F(LevelEffectsTest, TheBricksExplosionSparesWeakImmortalAndRestrainedBricks) {
+    const struct {
+        int maxHp;
+        std::uint32_t flags;
+        int state;
+        bool broken;
+    } cases[] = {{1, 0, CBrick::PhysicalStatic, false},
+                 {2, 0, CBrick::PhysicalStatic, false},
+                 {3, 0, CBrick::PhysicalStatic, true},
+                 {4, 0, CBrick::PhysicalDynamic, true},
+                 {5, CBrick::FlagImmortal, CBrick::PhysicalStatic, false},
+                 {5, 0, CBrick::PhysicalRestrainMovement, false}};
+    std::vector<boost::intrusive_ptr<CBrick>> bricks;
+    for (const auto& c : cases) bricks.push_back(Brick(c.maxHp, c.flags, c.state));
+    const auto effect = Make("level_bricks_explosion_effect", R"(max_hp_limit="3")");
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(bricks.front()->AddEffect(Make("level_bricks_explosion_effect", "")));  // only the level
+    ASSERT_TRUE(m_Level->AddEffect(effect));
+    Frames(1);
+    EXPECT_TRUE(effect->IsFinished());
+    for (std::size_t i = 0; i < bricks.size(); ++i)
+        EXPECT_EQ(bricks[i]->IsDead(), cases[i].broken) << cases[i].maxHp << " " << cases[i].state;
+}
+
+TEST_F(LevelEffectsTest, TheNukeSlowsExplodesAndSpeedsUpTheBalls) {
+    const auto a = Ball(100, 100), b = Ball(200, 100), hidden = Ball(300, 100, false);
+    const auto nuke = Make<CNukeEffect>("nuke_effect", R"(name="nuke_effect" pre_time="100" nuke_time="50"
+        after_time="100" explosion_effect="boom" shake_time="500" sin_period="100" sin_radius="5")");
+    ASSERT_TRUE(m_Loaded);
+    ASSERT_TRUE(m_Level->AddEffect(nuke));
+    const auto factors = [&] {
+        return std::vector<float>{a->GetSpeedFactor(), b->GetSpeedFactor(), hidden->GetSpeedFactor()};
+    };
+    Frames(1, 50);
+    EXPECT_EQ(factors(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+    Frames(1, 50);
+    EXPECT_EQ(factors(), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(nuke->GetPhase(), CNukeEffect::PhaseExploding);
+    EXPECT_EQ(CountOf<CExplosionEffect>(), 2);  // the hidden ball does not explode
+    EXPECT_EQ(Count(CShakeLevelEffect::Name), 1);
+    const auto early = Make("nuke_effect", R"(name="nuke_effect" pre_time="100")");
+    EXPECT_FALSE(m_Level->AddEffect(early));  // refused while exploding
+
+    Frames(1, 50);
+    EXPECT_EQ(nuke->GetPhase(), CNukeEffect::PhaseSpeeding);
+    Frames(1, 50);
+    EXPECT_EQ(factors(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+    EXPECT_NE(m_Level->GetTransform(), brio::misc::MatrixIdentity());  // shaking
+    Frames(1, 50);
+    EXPECT_TRUE(nuke->IsFinished());
+    EXPECT_EQ(factors(), (std::vector<float>{1, 1, 1}));
+    Frames(1, 100);
+    EXPECT_NE(m_Level->GetTransform(), brio::misc::MatrixIdentity());  // the shake outlives the nuke
+    Frames(2, 200);
+    EXPECT_EQ(m_Level->GetTransform(), brio::misc::MatrixIdentity());
+    Frames(1);
+    EXPECT_EQ(Count(CShakeLevelEffect::Name), 0);
+}
+
+TEST_F(LevelEffectsTest, ASpeedingNukeIsReplacedAndNoAfterTimeRestoresAtOnce) {
+    const auto ball = Ball(100, 100);
+    const std::string attributes = R"(name="nuke_effect" pre_time="10" nuke_time="10")";
+    const auto first = Make("nuke_effect", attributes);
+    ASSERT_TRUE(m_Level->AddEffect(first));
+    Frames(1, 10);
+    Frames(1, 10);
+    EXPECT_FLOAT_EQ(ball->GetSpeedFactor(), 0);
+    const auto second = Make("nuke_effect", attributes);
+    ASSERT_TRUE(m_Level->AddEffect(second));  // the first is speeding up now
+    EXPECT_TRUE(first->IsFinished());
+    Frames(1, 5);
+    EXPECT_FLOAT_EQ(ball->GetSpeedFactor(), 0.5f);
+
+    const auto quick = Make<CNukeEffect>("nuke_effect", R"(pre_time="10")");
+    m_Level->DetachAllEffects();
+    ASSERT_TRUE(m_Level->AddEffect(quick));
+    Frames(1, 10);
+    Frames(1, 0);  // exploding ends at once
+    Frames(1, 0);
+    EXPECT_FLOAT_EQ(ball->GetSpeedFactor(), 1);
+    EXPECT_TRUE(quick->IsFinished());
+
+    Make("nuke_effect", R"(after_time="10")");
+    EXPECT_FALSE(m_Loaded);  // no pre_time
+}
+
+}  // namespace
+}  // namespace tarn::test
