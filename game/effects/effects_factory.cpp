@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
+#include "game/effects/barrier_effect.h"
 #include "game/effects/brick_destruction_effects.h"
 #include "game/effects/nuke_effect.h"
 #include "game/effects/one_shot_level_effects.h"
@@ -92,6 +93,7 @@ void RegisterEffectTypes() {
     });
     factory.Register(L"brick_particle_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
+    factory.Register(L"barrier_effect", [](const std::wstring& name) { return EffectPtr(new CBarrierEffect(name)); });
     factory.Register(L"level_bricks_explosion_effect",
                      [](const std::wstring& name) { return EffectPtr(new CLevelBricksExplosionEffect(name)); });
     factory.Register(L"extra_effect", [](const std::wstring& name) { return EffectPtr(new CExtraPointsEffect(name)); });

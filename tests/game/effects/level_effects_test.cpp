@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/text_conversion.h"
+#include "game/effects/barrier_effect.h"
 #include "game/effects/effects_factory.h"
 #include "game/effects/explosion_effect.h"
 #include "game/effects/nuke_effect.h"
@@ -172,6 +173,64 @@ TEST_F(LevelEffectsTest, ASpeedingNukeIsReplacedAndNoAfterTimeRestoresAtOnce) {
 
     Make("nuke_effect", R"(after_time="10")");
     EXPECT_FALSE(m_Loaded);  // no pre_time
+}
+
+/// A ball of the level at (x, y) flying at 100 along (0, dy).
+boost::intrusive_ptr<CBall> Flying(CLevel& level, float x, float y, float dy) {
+    boost::intrusive_ptr<CBall> ball(new CBall);
+    ball->GetBody().SetPos(x, y);
+    ball->SetSpeed(100);
+    ball->SetDirection(0, dy);
+    level.AddBall(ball);
+    return ball;
+}
+
+TEST_F(LevelEffectsTest, FallingBallsBounceOffTheTopmostBarrierOneBarrierEach) {
+    const std::string attributes = R"(name="barrier_effect" num_showed_barriers="3")";
+    const auto barrier = Make<CBarrierEffect>("barrier_effect", attributes);
+    ASSERT_TRUE(m_Level->AddEffect(barrier));
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(m_Level->AddEffect(Make("barrier_effect", attributes)));
+    EXPECT_EQ(barrier->GetRemaining(), 3);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().size(), 1u);
+    EXPECT_FLOAT_EQ(barrier->GetBarrierY(0), 500);  // the first height above the bottom
+
+    // Three shown: the bounce line is the third barrier's (360), then the second's (430).
+    const auto a = Flying(*m_Level, 100, 505, 1), b = Flying(*m_Level, 200, 505, 1);
+    const auto rising = Flying(*m_Level, 300, 505, -1), above = Flying(*m_Level, 400, 355, 1);
+    barrier->Update();
+    EXPECT_LT(a->GetVel().y, 0);
+    EXPECT_LT(b->GetVel().y, 0);
+    EXPECT_LT(rising->GetVel().y, 0);
+    EXPECT_GT(above->GetVel().y, 0);
+    EXPECT_EQ(barrier->GetRemaining(), 1);
+    EXPECT_EQ(barrier->GetActiveCount(), 1);
+
+    // One left: the line is the lowest barrier's.
+    above->GetBody().SetPos(400, 505);
+    barrier->Update();
+    EXPECT_LT(above->GetVel().y, 0);
+    EXPECT_EQ(barrier->GetRemaining(), 0);
+    Frames(1);
+    EXPECT_TRUE(barrier->IsFinished());
+    Frames(1);
+    EXPECT_TRUE(m_Level->GetIconsPanel().GetIcons().empty());
+}
+
+TEST_F(LevelEffectsTest, TheBounceLineStaysAtTheTopShownBarrier) {
+    const auto barrier = Make<CBarrierEffect>("barrier_effect", R"(num_showed_barriers="3")");
+    ASSERT_TRUE(m_Level->AddEffect(barrier));
+    barrier->SetRemaining(5);
+    const struct {
+        float y;
+        bool bounces;
+        int remaining;
+    } steps[] = {{365, true, 4}, {365, true, 3}, {365, true, 2}, {365, false, 2}, {435, true, 1}};
+    for (const auto& step : steps) {
+        const auto ball = Flying(*m_Level, 100, step.y, 1);
+        barrier->Update();
+        EXPECT_EQ(ball->GetVel().y < 0, step.bounces) << step.remaining;
+        EXPECT_EQ(barrier->GetRemaining(), step.remaining);
+    }
 }
 
 }  // namespace
