@@ -4,8 +4,10 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
+#include "game/effects/balloons_effect.h"
 #include "game/effects/barrier_effect.h"
 #include "game/effects/brick_destruction_effects.h"
+#include "game/effects/gravitation_ball_effect.h"
 #include "game/effects/nuke_effect.h"
 #include "game/effects/one_shot_level_effects.h"
 #include "game/fx/composite_particle_system.h"
@@ -93,6 +95,9 @@ void RegisterEffectTypes() {
     });
     factory.Register(L"brick_particle_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
+    factory.Register(L"balloons_effect", [](const std::wstring& name) { return EffectPtr(new CBalloonsEffect(name)); });
+    factory.Register(L"gravitation_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CGravitationBallEffect(name)); });
     factory.Register(L"barrier_effect", [](const std::wstring& name) { return EffectPtr(new CBarrierEffect(name)); });
     factory.Register(L"level_bricks_explosion_effect",
                      [](const std::wstring& name) { return EffectPtr(new CLevelBricksExplosionEffect(name)); });

@@ -2,10 +2,14 @@
 // with its explosions and the shaking picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/base/text_conversion.h"
+#include "game/effects/balloons_effect.h"
 #include "game/effects/barrier_effect.h"
+#include "game/effects/gravitation_ball_effect.h"
+#include "game/physics/physics_manager.h"
 #include "game/effects/effects_factory.h"
 #include "game/effects/explosion_effect.h"
 #include "game/effects/nuke_effect.h"
@@ -24,6 +28,8 @@ protected:
             <effect id="points" type="extra_effect" extra_points="500"/>
             <effect id="clear" type="level_bricks_explosion_effect" max_hp_limit="3"/>
             </Effects>)");
+        LoadSettings(R"(<?xml version="1.0"?><Constants><difficulty_levels><green_bonuses_koef normal="2"/>
+            <red_bonuses_koef normal="0.5"/></difficulty_levels></Constants>)");
         RegisterEffectTypes();
         MakeLevel();
         m_Level->SetRect({0, 0, 800, 600});
@@ -231,6 +237,93 @@ TEST_F(LevelEffectsTest, TheBounceLineStaysAtTheTopShownBarrier) {
         EXPECT_EQ(ball->GetVel().y < 0, step.bounces) << step.remaining;
         EXPECT_EQ(barrier->GetRemaining(), step.remaining);
     }
+}
+
+TEST_F(LevelEffectsTest, ASecondBalloonsEffectLengthensTheFirst) {
+    const std::string attributes = R"(name="balloons_effect" time="1000")";
+    const auto first = Make<CBalloonsEffect>("balloons_effect", attributes);
+    ASSERT_TRUE(m_Level->AddEffect(first));
+    EXPECT_FLOAT_EQ(first->GetTime(), 2000);  // green bonuses last twice as long here
+    EXPECT_FALSE(m_Level->AddEffect(Make("balloons_effect", attributes)));
+    EXPECT_FLOAT_EQ(first->GetTime(), 4000);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().size(), 1u);
+    // Without the difficulty's factor the time is 0.
+    m_App.GetSettings().RemoveChild(m_App.GetSettings().GetChild(L"Constants"));
+    const auto unscaled = Make<CBalloonsEffect>("balloons_effect", R"(time="1000")");
+    ASSERT_TRUE(m_Level->AddEffect(unscaled));
+    Frames(1);
+    EXPECT_TRUE(unscaled->IsFinished());
+}
+
+TEST_F(LevelEffectsTest, BalloonsTurnTheBallsInPlayUpwards) {
+    const auto balloons = Make<CBalloonsEffect>("balloons_effect", R"(time="100000" up_rotation_speed="1")");
+    const auto right = Flying(*m_Level, 100, 300, 0), left = Flying(*m_Level, 200, 300, 0);
+    right->SetDirection(1, 0);
+    left->SetDirection(-1, 0);
+    const auto hidden = Flying(*m_Level, 300, 300, 1);
+    m_Level->HideBall(hidden);
+    ASSERT_TRUE(m_Level->AddEffect(balloons));
+    Advance(500);
+    balloons->Update();
+    EXPECT_NEAR(right->GetVel().x, 100 * std::cos(0.5f), 1e-3);
+    EXPECT_NEAR(right->GetVel().y, -100 * std::sin(0.5f), 1e-3);
+    EXPECT_NEAR(left->GetVel().x, -100 * std::cos(0.5f), 1e-3);
+    EXPECT_NEAR(left->GetVel().y, -100 * std::sin(0.5f), 1e-3);
+    EXPECT_FLOAT_EQ(hidden->GetVel().y, 100);
+    Advance(4000);  // more than half a turn in one frame
+    balloons->Update();
+    EXPECT_NEAR(right->GetVel().x, 0, 1e-3);
+    EXPECT_NEAR(right->GetVel().y, -100, 1e-3);
+}
+
+TEST_F(LevelEffectsTest, AntiGravitationEndsGravitationAndLosingTheBallEndsBoth) {
+    m_Level->SetBoard(new CBoard(m_Level.get()));
+    const auto ball = Flying(*m_Level, 100, 300, 1);
+    const auto gravitation = Make<CGravitationBallEffect>(
+        "gravitation_ball_effect", R"(name="gravitation_ball_effect" time="10000" bonus_type="red")");
+    ASSERT_TRUE(m_Level->AddEffect(gravitation));
+    EXPECT_FLOAT_EQ(gravitation->GetTime(), 5000);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().size(), 1u);
+    const auto anti = Make<CGravitationBallEffect>("gravitation_ball_effect",
+                                                   R"(name="anti_gravitation_ball_effect" time="10000")");
+    ASSERT_TRUE(m_Level->AddEffect(anti));
+    EXPECT_TRUE(gravitation->IsFinished());
+    EXPECT_FLOAT_EQ(anti->GetTime(), 10000);  // no kind: no factor
+    Frames(1, 10);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().size(), 1u);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().front().get(), anti->GetIcon().Get());
+
+    const auto balloons = Make<CBalloonsEffect>("balloons_effect", R"(time="10000")");
+    ASSERT_TRUE(m_Level->AddEffect(balloons));
+    m_Level->HideBall(ball);
+    m_Level->GetInvisibleBalls().clear();
+    Frames(1, 2000);
+    EXPECT_TRUE(anti->IsFinished());
+    EXPECT_TRUE(balloons->IsFinished());
+}
+
+TEST_F(LevelEffectsTest, AGravitationBallPullsLooseBricks) {
+    physics::CPhysicsManager::Instance().CreateWalls();
+    const auto ball = Flying(*m_Level, 300, 300, 1);
+    ball->SetSpeed(0);
+    boost::intrusive_ptr<CBrick> brick = Brick(1, 0, CBrick::PhysicalDynamic);
+    brick->SetPos(380, 300);
+    const auto hidden = Flying(*m_Level, 500, 300, 1);
+    m_Level->HideBall(hidden);
+    boost::intrusive_ptr<CBrick> far = Brick(1, 0, CBrick::PhysicalDynamic);
+    far->SetPos(580, 300);  // near the hidden ball only
+    const auto gravitation = Make<CGravitationBallEffect>(
+        "gravitation_ball_effect", R"(time="10000" max_effect_radius="150" min_effect_radius="0"
+        max_radius_force="1000" min_radius_force="1000" apply_force_period="20")");
+    ASSERT_TRUE(m_Level->AddEffect(gravitation));
+    for (int i = 0; i < 50; ++i) {
+        Advance(20);
+        gravitation->Update();
+        physics::CPhysicsManager::Instance().Simulate(20);
+        physics::CPhysicsManager::Instance().FetchResults();
+    }
+    EXPECT_LT(brick->GetPos().x, 370);
+    EXPECT_NEAR(far->GetPos().x, 580, 0.5);
 }
 
 }  // namespace
