@@ -173,7 +173,7 @@ void CBrick::BuildScripts(const le::Brick& record) {
 
 template <typename... Others>
 void CBrick::StartScript(const std::string& function, Others*... others) {
-    // Bricks and balls arrive as nil until the state binds their script classes.
+    // The brick and the other object arrive as objects of the level declaration's CBrick and CBall.
     if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
         corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", function, this, others...);
 }

@@ -66,6 +66,8 @@ public:
 
     /// Bricks alive now, for handles that must notice a destroyed brick.
     static std::set<const CBrick*> LiveBricks;
+    /// Numbers every brick made, from 1: a handle tells a brick from a later one at the same address.
+    static inline std::uint64_t LastSerial = 0;
     /// Numbers the brick script functions; the level resets it when it loads a level.
     static std::int32_t ScriptCounter;
 
@@ -169,6 +171,7 @@ public:
     physics::CPhysicsBody& GetBody() { return m_Body; }
     const physics::CPhysicsBody& GetBody() const { return m_Body; }
     const std::wstring& GetId() const { return m_Id; }
+    std::uint64_t GetSerial() const { return m_Serial; }
     const BrickTemplatePtr& GetTemplate() const { return m_Template; }
     /// The picture of the current hit points with the template's image id.
     const CResourceImage& GetPicture() const { return m_Picture; }
@@ -227,6 +230,7 @@ private:
     bool ReplaceEffect(const wchar_t* name, const EffectPtr& effect);
 
     std::wstring m_Id;
+    std::uint64_t m_Serial = ++LastSerial;
     BrickTemplatePtr m_Template;
     physics::CPhysicsBody m_Body;
     std::int32_t m_Hp = 0;

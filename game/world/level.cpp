@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "binding/tarn/safe_bricks.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -193,6 +194,7 @@ void CLevel::Clear() {
     m_RenderList.clear();  // objects destroyed above may have put themselves in again
     physics::CPhysicsManager::Instance().CreateWalls();
     m_Background.Clear();
+    ForgetLevelBricks();
 }
 
 void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
@@ -406,6 +408,7 @@ bool CLevel::IsComplete() const { return m_Stage == StageLevelFinished && !m_Tes
 void CLevel::Load(le::Level& record) {
     (void)record;
     Clear();
+    PrepareFallbackBrick(this);
     Restart();
 }
 

@@ -1,0 +1,116 @@
+// The level objects other than bricks: the player record, the effect owner and level object bases,
+// the board, the ball, the animated-object base and the bonus, with the counted-pointer classes
+// through which scripts hold level objects.
+#include "binding/gui/gui_classes.h"
+#include "binding/tarn/level_classes.h"
+#include "game/effects/ball_effect.h"
+#include "game/effects/board_effect.h"
+#include "game/player/player.h"
+#include "game/world/animated_object.h"
+#include "game/world/ball.h"
+#include "game/world/board.h"
+#include "game/world/bonus.h"
+#include "game/world/brick.h"
+#include "game/world/level.h"
+
+namespace tarn::binding {
+
+namespace {
+
+using brio::gui::binding::DeclarePtrClass;
+using Vector = brio::misc::Vector<float>;
+
+ci::GenericClass* DeclarePlayer() {
+    auto* cls = new ci::CustomClass<CPlayer>("CPlayer");
+    cls->DeclareMethod("GetLives", &CPlayer::GetLives).DeclareMethod("SetLives", &CPlayer::SetLives);
+    return cls;
+}
+
+ci::GenericClass* DeclareEffectOwner() {
+    using O = CEffectOwner;
+    auto* cls = new ci::CustomClass<O>("CEffectOwner");
+    cls->DeclareMethod("AddEffect",
+                       static_cast<bool (O::*)(const EffectPtr&, const std::wstring&)>(&O::AddEffect))
+        .DeclareMethod("AddEffect", static_cast<bool (O::*)(const EffectPtr&)>(&O::AddEffect));
+    return cls;
+}
+
+ci::GenericClass* DeclareLevelObject() {
+    using O = CLevelObject;
+    auto* cls = new ci::CustomClass<O>("CLevelObject");
+    cls->DeclareBase<CEffectOwner>()
+        .DeclareMethod("GetLevel", static_cast<CLevel* (O::*)()>(&O::GetLevel))
+        .DeclareMethod("GetLevel", static_cast<const CLevel* (O::*)() const>(&O::GetLevel))
+        .DeclareMethod("SetDead", &O::SetDead)
+        .DeclareMethod("IsDead", &O::IsDead);
+    return cls;
+}
+
+ci::GenericClass* DeclareBoard() {
+    auto* cls = new ci::CustomClass<CBoard>("CBoard");
+    cls->DeclareBase<CLevelObject>()
+        .DeclareMethod("AddBoardEffect", &CBoard::AddBoardEffect)
+        .DeclareMethod("SetAlpha", &CBoard::SetAlpha)
+        .DeclareMethod("SetIgnorePhysObjects", &CBoard::SetIgnorePhysObjects);
+    return cls;
+}
+
+Vector GetVel(const CBall& ball) { return ball.GetVel(); }
+
+ci::GenericClass* DeclareBall() {
+    auto* cls = new ci::CustomClass<CBall>("CBall");
+    cls->DeclareBase<CLevelObject>()
+        .DeclareMethod("Clone", &CBall::Clone)
+        .DeclareMethod("GetVel", &GetVel)
+        .DeclareMethod("SetDirection", &CBall::SetDirection)
+        .DeclareMethod("AddBallEffect", &CBall::AddBallEffect)
+        .DeclareMethod("GetSpeed", &CBall::GetSpeed);
+    return cls;
+}
+
+void SetAnimationBehavior(CAnimatedObject& object, int behavior) { object.SetAnimationBehavior(behavior); }
+int GetAnimationBehavior(const CAnimatedObject& object) { return object.GetAnimationBehavior(); }
+
+ci::GenericClass* DeclareAnimatedObject() {
+    using A = CAnimatedObject;
+    auto* cls = new ci::CustomClass<A>("CAnimatedObject");
+    cls->AddEnumConstant("AnimOne", 0)
+        .AddEnumConstant("AnimLoop", 1)
+        .AddEnumConstant("AnimPingPong", 2)
+        .AddEnumConstant("AnimInverse", 3)
+        .DeclareMethod("PlayAnimation", &A::PlayAnimation)
+        .DeclareMethod("PauseAnimation", &A::PauseAnimation)
+        .DeclareMethod("StopAnimation", &A::StopAnimation)
+        .DeclareMethod("SetAnimationBehavior", &SetAnimationBehavior)
+        .DeclareMethod("GetAnimationBehavior", &GetAnimationBehavior)
+        .DeclareMethod("IsSnap", &A::IsSnap)
+        .DeclareMethod("SetSnap", &A::SetSnap);  // virtual: the object's own override runs
+    return cls;
+}
+
+ci::GenericClass* DeclareBonus() {
+    auto* cls = new ci::CustomClass<CBonus>("CBonus");
+    cls->DeclareBase<CLevelObject>().DeclareConstructor<const std::wstring&, const Vector&, float, bool>();
+    return cls;
+}
+
+}  // namespace
+
+void DeclareLevelObjects(ci::DeclaratedNamespace& level) {
+    level.AddClass(DeclarePlayer())
+        ->AddClass(DeclareEffectOwner())
+        ->AddClass(DeclareLevelObject())
+        ->AddClass(DeclareBoard())
+        ->AddClass(DeclarePtrClass<CBoard>("CBoard"))
+        ->AddClass(DeclareBall())
+        ->AddClass(DeclarePtrClass<CBall>("CBall"))
+        ->AddClass(DeclareAnimatedObject());
+}
+
+void DeclareBrickPtrAndBonus(ci::DeclaratedNamespace& level) {
+    level.AddClass(DeclarePtrClass<CBrick>("CBrick"))
+        ->AddClass(DeclareBonus())
+        ->AddClass(DeclarePtrClass<CBonus>("CBonus"));
+}
+
+}  // namespace tarn::binding

@@ -1,0 +1,106 @@
+// The guarded brick handles as scripts see them: CSafeBrick and CSafeBrickIterator, both usable
+// wherever a CBrick is (each use runs the brick check), and the handle list SafeBrickVectorT.
+#include <stdexcept>
+
+#include "binding/std/container_binding.h"
+#include "binding/tarn/level_classes.h"
+#include "binding/tarn/safe_bricks.h"
+#include "game/world/brick.h"
+
+namespace tarn::binding {
+
+namespace {
+
+CBrick* HandleBrick(CSafeBrick& handle) { return &handle.Get(); }
+CBrick* IteratorBrick(CSafeBrickIterator& iterator) { return &iterator.Get(); }
+
+using W = ci::container_detail::SequenceWrappers<SafeBricks>;
+using Positions = ci::ContainerIterators<SafeBricks>;
+
+/// The most handles a script may ask for at once: a count beyond it is refused, not allocated.
+constexpr unsigned int MaxHandles = 1u << 20;
+
+unsigned int Count(unsigned int n) {
+    if (n > MaxHandles) throw std::length_error("too many handles");
+    return n;
+}
+SafeBricks* NewSized(unsigned int n) { return W::NewSized(Count(n)); }
+SafeBricks* NewFilled(unsigned int n, const CSafeBrick& value) { return W::NewFilled(Count(n), value); }
+void AssignCopies(SafeBricks& list, unsigned int n, const CSafeBrick& value) {
+    W::AssignCopies(list, Count(n), value);
+}
+void InsertCopies(SafeBricks& list, const Positions::Iterator& pos, unsigned int n, const CSafeBrick& value) {
+    W::InsertCopies(list, pos, Count(n), value);
+}
+void ResizeWith(SafeBricks& list, unsigned int n, CSafeBrick value) { W::ResizeWith(list, Count(n), value); }
+void Resize(SafeBricks& list, unsigned int n) { W::Resize(list, Count(n)); }
+/// Appends the other list's elements in their order (handles have no ordering); the other is left empty.
+void Merge(SafeBricks& list, ci::ExistingRef<SafeBricks> other) {
+    if (&other.object != &list) list.splice(list.end(), other.object);
+}
+/// Every element of the same brick address goes, whatever its level and id.
+void RemoveSameBrick(SafeBricks& list, const CSafeBrick& value) {
+    const CBrick* brick = value.GetBrickPointer();
+    list.remove_if([brick](const CSafeBrick& element) { return element.GetBrickPointer() == brick; });
+}
+void Reverse(SafeBricks& list) { list.reverse(); }
+
+template <class H, bool Writable>
+ci::GenericClass* DeclareIterator(const char* name) {
+    auto* cls = ci::DeclareIteratorClass<H>(name);
+    ci::DeclareValueProperty<H, Writable>(*cls);
+    return cls;
+}
+
+}  // namespace
+
+void DeclareSafeBrickList(ci::DeclaratedNamespace& level) {
+    auto* cls = ci::DeclareContainerClass<SafeBricks>("SafeBrickVectorT");
+    cls->DeclareFactoryConstructor<&NewSized>()
+        .DeclareFactoryConstructor<&NewFilled>()
+        .DeclareMethod("assign", &AssignCopies)
+        .DeclareMethod("assign", &W::AssignRange<Positions::Iterator>)
+        .DeclareMethod("assign", &W::AssignRange<Positions::ConstIterator>)
+        .DeclareMethod("assign", &W::AssignRange<Positions::ReverseIterator>)
+        .DeclareMethod("assign", &W::AssignRange<Positions::ConstReverseIterator>)
+        .DeclareMethod("back", &W::Back)
+        .DeclareMethod("back", &W::ConstBack)
+        .DeclareMethod("front", &W::Front)
+        .DeclareMethod("front", &W::ConstFront)
+        .DeclareMethod("insert", &InsertCopies)
+        .DeclareMethod("insert", &W::InsertOne)
+        .DeclareMethod("max_size", &W::MaxSize)
+        .DeclareMethod("merge", &Merge)
+        .DeclareMethod("pop_back", &W::PopBack)
+        .DeclareMethod("pop_front", &W::PopFront)
+        .DeclareMethod("push_back", &W::PushBack)
+        .DeclareMethod("push_front", &W::PushFront)
+        .DeclareMethod("remove", &RemoveSameBrick)
+        .DeclareMethod("reverse", &Reverse)
+        .DeclareMethod("resize", &ResizeWith)
+        .DeclareMethod("resize", &Resize);
+    auto* iterators = corvid::Namespace("SafeBrickVectorT");
+    iterators->AddClass(DeclareIterator<Positions::Iterator, true>("iterator"))
+        ->AddClass(DeclareIterator<Positions::ConstIterator, false>("const_iterator"))
+        ->AddClass(DeclareIterator<Positions::ReverseIterator, true>("reverse_iterator"))
+        ->AddClass(DeclareIterator<Positions::ConstReverseIterator, false>("const_reverse_iterator"));
+    level.AddNamespace(corvid::Namespace("")->AddClass(cls)->AddNamespace(iterators));
+}
+
+void DeclareSafeBrick(ci::DeclaratedNamespace& level) {
+    auto* cls = new ci::CustomClass<CSafeBrick>("CSafeBrick");
+    cls->DeclareMethod("IsExists", &CSafeBrick::IsExists).DeclareUpCast<CBrick>(&HandleBrick);
+    level.AddClass(cls);
+}
+
+void DeclareSafeBrickIterator(ci::DeclaratedNamespace& level) {
+    using I = CSafeBrickIterator;
+    auto* cls = new ci::CustomClass<I>("CSafeBrickIterator");
+    cls->DeclareMethod("Next", &I::Next)
+        .DeclareMethod("IsEnd", &I::IsEnd)
+        .DeclareOperator<ci::OpAdd, 1, 1, int>()
+        .DeclareUpCast<CBrick>(&IteratorBrick);
+    level.AddClass(cls);
+}
+
+}  // namespace tarn::binding

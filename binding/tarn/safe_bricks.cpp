@@ -1,0 +1,167 @@
+#include "binding/tarn/safe_bricks.h"
+
+#include "engine/base/text_conversion.h"
+#include "game/level_data/level_object.h"
+#include "game/world/brick.h"
+#include "game/world/brick_template_sets.h"
+#include "game/world/script_thread_manager.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr const char* DestroyedBrickMessage = "Trying to use destroyed or invalid brick!";
+
+/// Never destroyed at exit: the physics scene its body lives in may be gone by then.
+boost::intrusive_ptr<CBrick>& FallbackHolder() {
+    static auto* holder = new boost::intrusive_ptr<CBrick>;
+    return *holder;
+}
+
+/// The first brick in play whose id is the text (null text: none).
+CBrick* FindBrick(const CLevel& level, const char* id) {
+    if (!id) return nullptr;
+    const std::wstring wide = brio::misc::ToWideString(id);
+    for (const CLevel::BrickPtr& brick : level.GetBricks())
+        if (brick->GetId() == wide) return brick.get();
+    return nullptr;
+}
+
+}  // namespace
+
+CBrick& GetFallbackBrick() {
+    if (!FallbackHolder()) PrepareFallbackBrick(nullptr);
+    return *FallbackHolder();
+}
+
+void PrepareFallbackBrick(CLevel* level) {
+    boost::intrusive_ptr<CBrick>& holder = FallbackHolder();
+    if (!holder) {
+        holder = new CBrick(level);
+        holder->SetPhysicalState(CBrick::PhysicalStatic);
+        holder->RaiseFlag(CBrick::FlagIgnoreBalls);
+        holder->RaiseFlag(CBrick::FlagIgnoreOtherBricks);
+        holder->SetPos(-1000, -1000);
+    }
+    holder->SetLevel(level);
+}
+
+void ForgetLevelBricks() {
+    CBrick::LiveBricks.clear();
+    FallbackHolder().reset();
+}
+
+bool IsFallbackBrick(const CBrick* brick) { return brick && brick == FallbackHolder().get(); }
+
+// ---- CSafeBrick ----
+
+CSafeBrick::CSafeBrick(CBrick* brick, CLevel* level)
+    : m_Level(level), m_Brick(brick), m_Serial(brick && IsAlive(brick, brick->GetSerial()) ? brick->GetSerial() : 0) {
+    m_Id = CheckBrick(L"", brick, m_Serial).GetId();
+}
+
+bool CSafeBrick::IsAlive(const CBrick* brick, std::uint64_t serial) {
+    // The address is looked up before the brick is touched: a freed brick is never read.
+    return brick && CBrick::LiveBricks.count(brick) != 0 && brick->GetSerial() == serial;
+}
+
+bool CSafeBrick::IsExists() const { return IsAlive(m_Brick, m_Serial); }
+
+CBrick& CSafeBrick::Get() const { return CheckBrick(m_Id, m_Brick, m_Serial); }
+
+CBrick& CSafeBrick::CheckBrick(const std::wstring& id, const CBrick* brick, std::uint64_t serial) {
+    if (IsAlive(brick, serial)) return *const_cast<CBrick*>(brick);
+    std::string message = DestroyedBrickMessage;
+    if (!id.empty()) message += " Brick id = \"" + brio::misc::ToNarrowString(id) + "\"";
+    CScriptThreadManager::Instance().ReportError(message);
+    return GetFallbackBrick();
+}
+
+// ---- CSafeBrickIterator ----
+
+CSafeBrickIterator::CSafeBrickIterator(CLevel& level)
+    : CSafeBrickIterator(&level, level.GetBricks().begin()) {}
+
+CSafeBrickIterator::CSafeBrickIterator(CLevel* level, CLevel::Bricks::iterator current)
+    : m_Level(level), m_List(level ? &level->GetBricks() : nullptr), m_Current(current) {
+    Load();
+}
+
+void CSafeBrickIterator::Load() {
+    if (m_List && m_Current != m_List->end()) {
+        CBrick* brick = m_Current->get();
+        m_Serial = brick->GetSerial();
+        CBrick& checked = CSafeBrick::CheckBrick(m_Id, brick, m_Serial);
+        m_Brick = &checked == brick ? brick : nullptr;
+        m_Id = checked.GetId();
+    } else {
+        m_Brick = nullptr;
+        m_Serial = 0;
+        m_Id.clear();
+    }
+}
+
+bool CSafeBrickIterator::IsGone() const { return m_Brick && !CSafeBrick::IsAlive(m_Brick, m_Serial); }
+
+bool CSafeBrickIterator::IsEnd() const {
+    if (IsGone()) return true;
+    return !m_List || m_Current == m_List->end();
+}
+
+void CSafeBrickIterator::Next() {
+    if (IsEnd()) return;
+    ++m_Current;
+    Load();
+}
+
+CBrick& CSafeBrickIterator::Get() const {
+    const CBrick* brick = IsEnd() ? nullptr : m_Brick;
+    return CSafeBrick::CheckBrick(m_Id, brick, m_Serial);
+}
+
+CSafeBrickIterator CSafeBrickIterator::operator+(int n) const {
+    // A gone brick's position may have been freed with it: such an iterator only yields the end.
+    if (IsGone() || !m_List) return CSafeBrickIterator(m_Level, m_List ? m_List->end() : CLevel::Bricks::iterator{});
+    CLevel::Bricks::iterator at = m_Current;
+    for (int i = 0; i < n && at != m_List->end(); ++i) ++at;
+    return CSafeBrickIterator(m_Level, at);
+}
+
+// ---- level members ----
+
+bool IsBrickExists(const CLevel&, const CBrick* brick) {
+    return brick && CBrick::LiveBricks.count(brick) != 0;
+}
+
+bool IsBrickExists(const CLevel& level, const char* id) { return FindBrick(level, id) != nullptr; }
+
+CSafeBrick GetBrick(CLevel& level, const char* id) { return CSafeBrick(FindBrick(level, id), &level); }
+
+CBrick* GetBrickTest(CLevel& level, const char* id) { return FindBrick(level, id); }
+
+CSafeBrick CreateBrick(CLevel& level, const char* id, const char* templateId, float x, float y) {
+    if (!id || FindBrick(level, id) || !templateId) return CSafeBrick(nullptr, &level);
+    const BrickTemplatePtr brickTemplate =
+        CBrickTemplateSets::Instance().FindTemplate(brio::misc::ToWideString(templateId));
+    if (!brickTemplate) return CSafeBrick(nullptr, &level);
+    le::Brick record;
+    record.SetTemplate(*brickTemplate);
+    record.Id = brio::misc::ToWideString(id);
+    record.Pos = {x, y};
+    const boost::intrusive_ptr<CBrick> brick(new CBrick(&level));
+    if (!brick->InitFromTemplate(record)) return CSafeBrick(nullptr, &level);
+    level.AddBrick(brick);
+    return CSafeBrick(brick.get(), &level);
+}
+
+CSafeBrickIterator GetAllBricks(CLevel& level) { return CSafeBrickIterator(level); }
+
+SafeBricks& PrivateGetBrickUnion(CLevel& level, const char* name) {
+    static auto* result = new SafeBricks;  // shared by every call and state, kept to the end
+    result->clear();
+    if (const CLevel::Bricks* bricks = name ? level.FindBrickUnion(name) : nullptr)
+        for (const CLevel::BrickPtr& brick : *bricks) result->emplace_back(brick.get(), &level);
+    return *result;
+}
+
+}  // namespace tarn
