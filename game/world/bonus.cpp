@@ -196,7 +196,7 @@ void CBonus::OpenHelp() {
 
 void CBonus::DoUpdate() {
     if (m_Caught) {
-        Apply();
+        if (!IsDead()) Apply();
         return;
     }
     const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();
