@@ -14,7 +14,9 @@
 #include "game/effects/explosion_effect.h"
 #include "game/effects/nuke_effect.h"
 #include "game/effects/one_shot_level_effects.h"
+#include "engine/graphics/renderer.h"
 #include "tests/game/world/brick_fixture.h"
+#include "tests/game/world/gl_content_fixture.h"
 
 namespace tarn::test {
 namespace {
@@ -324,6 +326,23 @@ TEST_F(LevelEffectsTest, AGravitationBallPullsLooseBricks) {
     }
     EXPECT_LT(brick->GetPos().x, 370);
     EXPECT_NEAR(far->GetPos().x, 580, 0.5);
+}
+
+TEST_F(LevelEffectsTest, ShownBarriersAreDrawnAcrossTheFieldFromTheFirstHeight) {
+    GlContent content;
+    ASSERT_TRUE(content.Open());
+    m_Level->SetRect({0, 0, GlContent::Size, GlContent::Size});
+    const auto barrier = Make<CBarrierEffect>("barrier_effect", R"(num_showed_barriers="3" barrier_image="white"
+        first_barrier_height="20" between_barriers_space="30")");
+    ASSERT_TRUE(m_Level->AddEffect(barrier));
+    barrier->SetRemaining(5);
+    content.Frame([&](brio::graphics::CRenderer& renderer) { barrier->PreDraw(renderer); });
+    // The 4 x 4 picture stretched over the width at 108, 78 and 48; no fourth one at 18.
+    for (const int y : {109, 79, 49}) {
+        EXPECT_EQ(content.At(1, y), 0xFFFFFFu) << y;
+        EXPECT_EQ(content.At(126, y), 0xFFFFFFu) << y;
+    }
+    for (const int y : {19, 60, 100}) EXPECT_EQ(content.At(64, y), 0u) << y;
 }
 
 }  // namespace
