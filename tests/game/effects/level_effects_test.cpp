@@ -10,6 +10,7 @@
 #include "game/effects/barrier_effect.h"
 #include "game/effects/gravitation_ball_effect.h"
 #include "game/physics/physics_manager.h"
+#include "game/world/bullets.h"
 #include "game/effects/effects_factory.h"
 #include "game/effects/explosion_effect.h"
 #include "game/effects/nuke_effect.h"
@@ -343,6 +344,30 @@ TEST_F(LevelEffectsTest, ShownBarriersAreDrawnAcrossTheFieldFromTheFirstHeight) 
         EXPECT_EQ(content.At(126, y), 0xFFFFFFu) << y;
     }
     for (const int y : {19, 60, 100}) EXPECT_EQ(content.At(64, y), 0u) << y;
+}
+
+TEST_F(LevelEffectsTest, ALaserShockFiresARingFromEveryBallUpToTheLimit) {
+    for (const float x : {100.0f, 200.0f, 300.0f}) Ball(x, 300);
+    const auto shock = Make("laser_shock_effect", R"(bullets_count="8" bullets_speed="50" bullet_size="4 20")");
+    ASSERT_TRUE(m_Level->AddEffect(shock));
+    EXPECT_TRUE(shock->IsFinished());
+    ASSERT_EQ(m_Level->GetBullets().size(), 24u);
+    const auto first = boost::dynamic_pointer_cast<CBullet>(m_Level->GetBullets().front());
+    const auto second = boost::dynamic_pointer_cast<CBullet>(*std::next(m_Level->GetBullets().begin()));
+    ASSERT_TRUE(first && second);
+    const float a1 = std::atan2(-first->GetVel().y, first->GetVel().x);
+    const float a2 = std::atan2(-second->GetVel().y, second->GetVel().x);
+    EXPECT_NEAR(std::remainder(a2 - a1, 6.2831853f), 6.28f / 8, 1e-3);
+    EXPECT_NEAR(std::hypot(first->GetVel().x, first->GetVel().y), 50, 1e-3);
+
+    // Near the limit only the bullets up to it are made.
+    std::vector<boost::intrusive_ptr<CLaserBullet>> others;
+    while (CLaserBullet::GetLiveCount() < CLaserShockEffect::MaxLaserBullets - 5)
+        others.push_back(new CLaserBullet({4, 20}));
+    ASSERT_TRUE(m_Level->AddEffect(Make("laser_shock_effect", R"(bullets_count="8")")));
+    EXPECT_EQ(m_Level->GetBullets().size(), 29u);
+    // Only the level takes it.
+    EXPECT_FALSE(Brick(1)->AddEffect(Make("laser_shock_effect", "")));
 }
 
 }  // namespace
