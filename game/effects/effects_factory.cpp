@@ -147,9 +147,9 @@ void RegisterEffectTypes() {
     factory.Register(L"barrier_effect", [](const std::wstring& name) { return EffectPtr(new CBarrierEffect(name)); });
     factory.Register(L"level_bricks_explosion_effect",
                      [](const std::wstring& name) { return EffectPtr(new CLevelBricksExplosionEffect(name)); });
+    factory.Register(L"extra_effect", [](const std::wstring& name) { return EffectPtr(new CExtraPointsEffect(name)); });
     factory.Register(L"laser_shock_effect",
                      [](const std::wstring& name) { return EffectPtr(new CLaserShockEffect(name)); });
-    factory.Register(L"extra_effect", [](const std::wstring& name) { return EffectPtr(new CExtraPointsEffect(name)); });
     factory.Register(L"nuke_effect", [](const std::wstring& name) { return EffectPtr(new CNukeEffect(name)); });
 }
 
