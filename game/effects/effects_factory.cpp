@@ -12,7 +12,9 @@
 #include "game/effects/ball_split_effects.h"
 #include "game/effects/ball_state_kinds.h"
 #include "game/effects/ball_steer_effects.h"
+#include "game/effects/balloons_effect.h"
 #include "game/effects/balls_magnet_effect.h"
+#include "game/effects/barrier_effect.h"
 #include "game/effects/board_size_effects.h"
 #include "game/effects/bonus_magnet_effect.h"
 #include "game/effects/brick_destruction_effects.h"
@@ -20,7 +22,10 @@
 #include "game/effects/droid_effect.h"
 #include "game/effects/force_field_effect.h"
 #include "game/effects/generic_effects.h"
+#include "game/effects/gravitation_ball_effect.h"
 #include "game/effects/mine_setter_effect.h"
+#include "game/effects/nuke_effect.h"
+#include "game/effects/one_shot_level_effects.h"
 #include "game/effects/weapon_transform_effect.h"
 #include "game/effects/weapons/cannon_effect.h"
 #include "game/effects/weapons/chain_lighting_gun_effect.h"
@@ -155,6 +160,17 @@ void RegisterEffectTypes() {
     factory.Register(L"particle_effect", [](const std::wstring& name) { return EffectPtr(new CParticleEffect(name)); });
     factory.Register(L"lua_call_effect", [](const std::wstring& name) { return EffectPtr(new CLuaCallEffect(name)); });
     factory.Register(L"float_object_effect", [](const std::wstring& name) { return EffectPtr(new CFloatObjectEffect(name)); });
+    // Level effects.
+    factory.Register(L"balloons_effect", [](const std::wstring& name) { return EffectPtr(new CBalloonsEffect(name)); });
+    factory.Register(L"gravitation_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CGravitationBallEffect(name)); });
+    factory.Register(L"barrier_effect", [](const std::wstring& name) { return EffectPtr(new CBarrierEffect(name)); });
+    factory.Register(L"level_bricks_explosion_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CLevelBricksExplosionEffect(name)); });
+    factory.Register(L"extra_effect", [](const std::wstring& name) { return EffectPtr(new CExtraPointsEffect(name)); });
+    factory.Register(L"laser_shock_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CLaserShockEffect(name)); });
+    factory.Register(L"nuke_effect", [](const std::wstring& name) { return EffectPtr(new CNukeEffect(name)); });
 }
 
 }  // namespace tarn
