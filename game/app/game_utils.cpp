@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <climits>
+#include <cmath>
+#include <algorithm>
 #include <cwchar>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
+#include "engine/graphics/renderer.h"
+#include "engine/gui/window.h"
 #include "engine/misc/system_utils.h"
 
 namespace tarn {
@@ -135,6 +139,44 @@ std::wstring NewGUIDString() {
     std::swprintf(text, 64, L"%x%x%x%x%x%x%x%x%x%x%x", data1, data2, data3, bytes[8], bytes[9], bytes[10],
                   bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     return text;
+}
+
+std::vector<std::pair<brio::misc::Vector<float>, brio::misc::Vector<float>>> CircleChords(float x, float y, float radius,
+                                                                                         int segments) {
+    std::vector<std::pair<brio::misc::Vector<float>, brio::misc::Vector<float>>> chords;
+    const float step = 6.283f / static_cast<float>(std::max(segments, 3));
+    const float c = std::cos(step);
+    const float s = std::sin(step);
+    brio::misc::Vector<float> point(radius, 0);
+    for (int i = 0; i < segments; ++i) {
+        const brio::misc::Vector<float> next(point.x * c - point.y * s, point.x * s + point.y * c);
+        chords.emplace_back(brio::misc::Vector<float>(x + point.x, y + point.y),
+                            brio::misc::Vector<float>(x + next.x, y + next.y));
+        point = next;
+    }
+    return chords;
+}
+
+void DrawCircle(brio::graphics::CRenderer& renderer, float x, float y, float radius, int segments,
+                const brio::graphics::Color& color) {
+    for (const auto& [from, to] : CircleChords(x, y, radius, segments)) renderer.RenderLine(from, to, color);
+}
+
+int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow& parent) {
+    const brio::core::CSettingsGroup* description = GetGUISettings().GetChildByAttributeRef(L"window", L"id", id, true);
+    if (!description) {  // an empty window would hold the modal loop with nothing to end it
+        GetLuaLogChannel().LogFormat(brio::core::Error, L"Cannot find the window description %ls", id.c_str());
+        return 0;
+    }
+    window.Load(*description, GetGUITemplatesSettings());
+    window.UpdateLayout();
+    window.SetOffset((parent.GetSize().x - window.GetSize().x) / 2, (parent.GetSize().y - window.GetSize().y) / 2);
+    return parent.DoModal(brio::gui::CBaseWindow::WindowPtr(&window));
+}
+
+int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow& parent) {
+    const boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow);
+    return RunModalWindowFromGUI(*window, id, parent);
 }
 
 }  // namespace tarn

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/vector.h"
 #include "engine/graphics/color.h"
@@ -13,6 +15,13 @@ namespace brio::core {
 class CSettingsGroup;
 class CSubSystemLogClient;
 }  // namespace brio::core
+namespace brio::graphics {
+class CRenderer;
+}
+namespace brio::gui {
+class CBaseWindow;
+class CWindow;
+}  // namespace brio::gui
 
 namespace tarn {
 
@@ -56,5 +65,20 @@ SYSTEMTIME GetCurrTime();
 /// A new random GUID as hexadecimal text without separators or leading zeros: its 32-bit part, its
 /// two 16-bit parts and its eight bytes run together (11 to 32 characters).
 std::wstring NewGUIDString();
+
+/// The chords of a circle outline of `segments` steps of 6.283 / max(segments, 3), from (radius, 0)
+/// around the centre; none for 0 segments or fewer.
+std::vector<std::pair<brio::misc::Vector<float>, brio::misc::Vector<float>>> CircleChords(float x, float y, float radius,
+                                                                                         int segments);
+/// Draws those chords as lines (debug drawing of round objects).
+void DrawCircle(brio::graphics::CRenderer& renderer, float x, float y, float radius, int segments,
+                const brio::graphics::Color& color);
+
+/// Loads the window from the "window" element of that id below "GUI" (templates "GUITemplates"),
+/// centres it in the parent and runs it as the parent's modal child; its modal result. Without such
+/// an element: logged on "lua", 0 at once.
+int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow& parent);
+/// The same with a plain window made for the call.
+int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow& parent);
 
 }  // namespace tarn

@@ -8,7 +8,9 @@
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
+#include "engine/core/resource_manager.h"
 #include "engine/graphics/font.h"
+#include "engine/graphics/primitive_batch.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/base_window.h"
@@ -26,6 +28,7 @@
 #include "game/player/record_table.h"
 #include "game/player/statistics.h"
 #include "game/world/brick_template_sets.h"
+#include "game/world/setting_flag.h"
 #include "platform/events.h"
 #include "platform/path.h"
 
@@ -252,6 +255,8 @@ void CTarnApp::Update() {
 
     m_AppWidget.UpdateTree();
     CApplication::Update();
+    m_PrevTriangles = brio::graphics::GetFrameTriangleCount();
+    m_PrevDrawCalls = brio::graphics::GetFrameDrawCallCount();
 }
 
 void CTarnApp::ReloadChangedFiles() {
@@ -270,6 +275,38 @@ void CTarnApp::ReloadChangedFiles() {
 void CTarnApp::Draw(brio::graphics::CRenderer* renderer) {
     ++m_Draws;
     CApplication::Draw(renderer);
+    if (!renderer) return;
+    if (IsDebugRender()) {
+        const brio::graphics::Color green(0, 255, 0, 255);
+        const brio::misc::Vector<float> corners[] = {{0, 0}, {1024, 0}, {1024, 768}, {0, 768}};
+        for (int i = 0; i < 4; ++i) renderer->RenderLine(corners[i], corners[(i + 1) % 4], green);
+    }
+    if (!m_FontLooked) {
+        m_FontLooked = true;
+        if (const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent())
+            m_FpsFont = resources->GetFont(L"regular_font");
+    }
+    if (m_ShowFps && m_FpsFont) DrawFrameRate(*renderer);
+}
+
+void CTarnApp::DrawFrameRate(brio::graphics::CRenderer& renderer) {
+    ++m_FramesCounted;
+    if (!m_FpsTimer) {
+        m_FpsTimer = GetTimeManager().AttachTimer(std::wstring());
+        m_LastReading = m_FpsTimer->GetTime();
+    }
+    const float now = m_FpsTimer->GetTime();
+    if (now - m_LastReading > 1000.0f) {
+        m_Fps = m_FramesCounted;
+        m_FramesCounted = 0;
+        m_LastReading = now;
+    }
+    const brio::graphics::Color white(255, 255, 255, 255);
+    const brio::graphics::Color none(0, 0, 0, 0);
+    const float line = static_cast<float>(m_FpsFont->GetPixelHeight());
+    const std::uint32_t numbers[] = {static_cast<std::uint32_t>(m_Fps), m_PrevTriangles, m_PrevDrawCalls};
+    for (int i = 0; i < 3; ++i)
+        renderer.RenderString(m_FpsFont, std::to_wstring(numbers[i]), 0, line * i, 2, 2, 1, white, none);
 }
 
 brio::platform::LResult CTarnApp::OnWindowMessage(brio::platform::HWindow window, std::uint32_t message,
@@ -316,6 +353,7 @@ bool CTarnApp::WaitWhilePaused() const {
 void CTarnApp::LoadResources() {
     const float start = GetTimeManager().GetTime();
     brio::core::LoadResourceGroups(GetSettings().GetChild(L"Resources"));
+    m_ShowFps = IsTrue(GetSettings().GetChild(L"settings"), L"show_fps");
     if (!WaitWhilePaused()) return;
     CBrickTemplateSets::Instance().Load();
     if (!WaitWhilePaused()) return;
