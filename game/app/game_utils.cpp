@@ -141,41 +141,38 @@ std::wstring NewGUIDString() {
     return text;
 }
 
-std::vector<std::pair<brio::misc::Vector<float>, brio::misc::Vector<float>>> CircleChords(float x, float y, float radius,
-                                                                                         int segments) {
-    std::vector<std::pair<brio::misc::Vector<float>, brio::misc::Vector<float>>> chords;
-    const float step = 6.283f / static_cast<float>(std::max(segments, 3));
-    const float c = std::cos(step);
-    const float s = std::sin(step);
-    brio::misc::Vector<float> point(radius, 0);
-    for (int i = 0; i < segments; ++i) {
-        const brio::misc::Vector<float> next(point.x * c - point.y * s, point.x * s + point.y * c);
-        chords.emplace_back(brio::misc::Vector<float>(x + point.x, y + point.y),
-                            brio::misc::Vector<float>(x + next.x, y + next.y));
-        point = next;
-    }
-    return chords;
-}
-
 void DrawCircle(brio::graphics::CRenderer& renderer, float x, float y, float radius, int segments,
                 const brio::graphics::Color& color) {
-    for (const auto& [from, to] : CircleChords(x, y, radius, segments)) renderer.RenderLine(from, to, color);
+    const float step = 6.283f / static_cast<float>(std::max(segments, 3));
+    const float c = std::cos(step), sn = std::sin(step);
+    brio::misc::Vector<float> point(radius, 0.0f);
+    const brio::misc::Vector<float> centre(x, y);
+    for (int i = 0; i < segments; ++i) {
+        const brio::misc::Vector<float> next(point.x * c - point.y * sn, point.x * sn + point.y * c);
+        renderer.RenderLine(centre + point, centre + next, color);
+        point = next;
+    }
 }
 
-int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow& parent) {
+int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow* parent) {
     const brio::core::CSettingsGroup* description = GetGUISettings().GetChildByAttributeRef(L"window", L"id", id, true);
-    if (!description) {  // an empty window would hold the modal loop with nothing to end it
-        GetLuaLogChannel().LogFormat(brio::core::Error, L"Cannot find the window description %ls", id.c_str());
+    if (!description) {
+        GetLuaLogChannel().LogString(brio::core::Error, L"Cannot find window with id=\"" + id + L"\"");
+        return 0;
+    }
+    if (!parent) {
+        GetLuaLogChannel().LogString(brio::core::Error, L"No parent window for the modal window \"" + id + L"\"");
         return 0;
     }
     window.Load(*description, GetGUITemplatesSettings());
     window.UpdateLayout();
-    window.SetOffset((parent.GetSize().x - window.GetSize().x) / 2, (parent.GetSize().y - window.GetSize().y) / 2);
-    return parent.DoModal(brio::gui::CBaseWindow::WindowPtr(&window));
+    const brio::misc::Vector<float> room = parent->GetSize(), size = window.GetSize();
+    window.SetOffset((room.x - size.x) / 2.0f, (room.y - size.y) / 2.0f);
+    return parent->DoModal(brio::gui::CBaseWindow::WindowPtr(&window));
 }
 
-int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow& parent) {
-    const boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow);
+int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow* parent) {
+    const boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow());
     return RunModalWindowFromGUI(*window, id, parent);
 }
 

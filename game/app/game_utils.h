@@ -4,8 +4,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/base/vector.h"
 #include "engine/graphics/color.h"
@@ -66,19 +64,15 @@ SYSTEMTIME GetCurrTime();
 /// two 16-bit parts and its eight bytes run together (11 to 32 characters).
 std::wstring NewGUIDString();
 
-/// The chords of a circle outline of `segments` steps of 6.283 / max(segments, 3), from (radius, 0)
-/// around the centre; none for 0 segments or fewer.
-std::vector<std::pair<brio::misc::Vector<float>, brio::misc::Vector<float>>> CircleChords(float x, float y, float radius,
-                                                                                         int segments);
-/// Draws those chords as lines (debug drawing of round objects).
+/// A circle outline of that many chords from (radius, 0) round the centre; nothing for a count of 0
+/// or less (a step of 6.283 / max(count, 3), so 2 chords cover two thirds).
 void DrawCircle(brio::graphics::CRenderer& renderer, float x, float y, float radius, int segments,
                 const brio::graphics::Color& color);
-
-/// Loads the window from the "window" element of that id below "GUI" (templates "GUITemplates"),
-/// centres it in the parent and runs it as the parent's modal child; its modal result. Without such
-/// an element: logged on "lua", 0 at once.
-int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow& parent);
+/// Loads the window from the `window` of that id in `GUI` (templates from `GUITemplates`), lays it
+/// out, centres it in the parent and runs it modally as the parent's child window; its result. An id
+/// that names no window is logged on "lua" and gives 0 at once; so does a null parent.
+int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow* parent);
 /// The same with a plain window made for the call.
-int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow& parent);
+int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow* parent);
 
 }  // namespace tarn

@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "binding/tarn/game_bindings.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
-#include "engine/core/resource_manager.h"
 #include "engine/graphics/font.h"
-#include "engine/graphics/primitive_batch.h"
 #include "engine/graphics/image_codec.h"
+#include "engine/graphics/primitive_batch.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/base_window.h"
 #include "engine/lua/lua.h"
@@ -283,30 +283,27 @@ void CTarnApp::Draw(brio::graphics::CRenderer* renderer) {
     }
     if (!m_FontLooked) {
         m_FontLooked = true;
-        if (const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent())
-            m_FpsFont = resources->GetFont(L"regular_font");
+        if (const brio::core::CResourceManager* manager = brio::core::CResourceManager::GetCurrent())
+            m_FpsFont = manager->GetFont(L"regular_font");
     }
-    if (m_ShowFps && m_FpsFont) DrawFrameRate(*renderer);
-}
-
-void CTarnApp::DrawFrameRate(brio::graphics::CRenderer& renderer) {
+    if (!m_ShowFps || !m_FpsFont) return;
     ++m_FramesCounted;
     if (!m_FpsTimer) {
-        m_FpsTimer = GetTimeManager().AttachTimer(std::wstring());
-        m_LastReading = m_FpsTimer->GetTime();
+        m_FpsTimer = GetTimeManager().AttachTimer(std::wstring(), nullptr);
+        m_LastReading = m_FpsTimer ? m_FpsTimer->GetTime() : 0.0f;
     }
-    const float now = m_FpsTimer->GetTime();
+    const float now = m_FpsTimer ? m_FpsTimer->GetTime() : 0.0f;
     if (now - m_LastReading > 1000.0f) {
         m_Fps = m_FramesCounted;
         m_FramesCounted = 0;
         m_LastReading = now;
     }
     const brio::graphics::Color white(255, 255, 255, 255);
-    const brio::graphics::Color none(0, 0, 0, 0);
     const float line = static_cast<float>(m_FpsFont->GetPixelHeight());
-    const std::uint32_t numbers[] = {static_cast<std::uint32_t>(m_Fps), m_PrevTriangles, m_PrevDrawCalls};
+    const unsigned int values[] = {static_cast<unsigned int>(m_Fps), m_PrevTriangles, m_PrevDrawCalls};
     for (int i = 0; i < 3; ++i)
-        renderer.RenderString(m_FpsFont, std::to_wstring(numbers[i]), 0, line * i, 2, 2, 1, white, none);
+        renderer->RenderString(m_FpsFont, std::to_wstring(values[i]), 0.0f, line * static_cast<float>(i), -1, -1,
+                               1.0f, white, brio::graphics::Color(0, 0, 0, 0));
 }
 
 brio::platform::LResult CTarnApp::OnWindowMessage(brio::platform::HWindow window, std::uint32_t message,
@@ -353,7 +350,8 @@ bool CTarnApp::WaitWhilePaused() const {
 void CTarnApp::LoadResources() {
     const float start = GetTimeManager().GetTime();
     brio::core::LoadResourceGroups(GetSettings().GetChild(L"Resources"));
-    m_ShowFps = IsTrue(GetSettings().GetChild(L"settings"), L"show_fps");
+    if (!WaitWhilePaused()) return;
+    m_ShowFps = GetSettings().GetChild(L"settings").GetValue(L"show_fps") == L"true";
     if (!WaitWhilePaused()) return;
     CBrickTemplateSets::Instance().Load();
     if (!WaitWhilePaused()) return;

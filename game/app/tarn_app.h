@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +47,6 @@ public:
     brio::platform::LResult OnWindowMessage(brio::platform::HWindow window, std::uint32_t message,
                                             brio::platform::WParam wParam,
                                             brio::platform::LParam lParam) override;
-    /// The engine's draw, then the debug frame (debug_render) and the frame rate (show_fps).
     void Draw(brio::graphics::CRenderer* renderer) override;
     /// Losing the focus while a game window is the top window opens its game menu at its next update.
     void OnActiveChanged(bool running) override;
@@ -73,8 +73,9 @@ public:
     brio::core::CTimer* GetPhysicsTimer() const { return m_PhysicsTimer; }
     brio::gui::CWidget& GetAppWidget() { return m_AppWidget; }
     int GetUpdateCount() const { return m_Updates; }
-    /// The frames drawn in the last whole second the frame-rate display counted.
-    int GetFramesPerSecond() const { return m_Fps; }
+    bool IsShowFps() const { return m_ShowFps; }
+    /// The frame rate of the last whole second the display measured.
+    int GetFps() const { return m_Fps; }
 
     /// The running game application, or null.
     static CTarnApp* Get();
@@ -85,7 +86,6 @@ private:
     void PrepareDataFolders();
     void ReloadChangedFiles();
     void TakeScreenshot();
-    void DrawFrameRate(brio::graphics::CRenderer& renderer);
     /// Sleeps while loading is paused; false once the application shuts down.
     bool WaitWhilePaused() const;
 
@@ -107,18 +107,17 @@ private:
     int m_Screenshots = 0;
     int m_Updates = 0;
     int m_Draws = 0;
-    bool m_GameShutDown = false;
-
     // The frame-rate display.
-    std::atomic<bool> m_ShowFps{false};  // read by the loader thread
+    std::atomic<bool> m_ShowFps{false};
     bool m_FontLooked = false;
     const brio::graphics::CFont* m_FpsFont = nullptr;
     brio::core::CTimer* m_FpsTimer = nullptr;
-    float m_LastReading = 0;
     int m_FramesCounted = 0;
     int m_Fps = 0;
+    float m_LastReading = 0.0f;
     std::uint32_t m_PrevTriangles = 0;
     std::uint32_t m_PrevDrawCalls = 0;
+    bool m_GameShutDown = false;
 };
 
 /// The innermost open window of the running application: the main window's child window, its child

@@ -1,10 +1,11 @@
 // The text conversions the game's files and scripts share.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
+#include "engine/gui/window.h"
 #include "game/app/game_utils.h"
+#include "support/log_service.h"
 
 namespace tarn {
 namespace {
@@ -41,24 +42,13 @@ TEST(GameUtilsTest, TextConversions) {
     EXPECT_EQ(StringToFloatVector(L"1.5"), brio::misc::Vector<float>(1.5f, 0.0f));
 }
 
-TEST(GameUtilsTest, CircleChords) {
-    const float r = 10;
-    const auto none = CircleChords(5, 5, r, 0);
-    EXPECT_TRUE(none.empty());
-    EXPECT_TRUE(CircleChords(5, 5, r, -3).empty());
-    // Two segments step a third of the turn: two chords of a triangle.
-    const auto two = CircleChords(5, 5, r, 2);
-    ASSERT_EQ(two.size(), 2u);
-    EXPECT_FLOAT_EQ(two[0].first.x, 15);
-    EXPECT_FLOAT_EQ(two[0].first.y, 5);
-    EXPECT_NEAR(two[0].second.x, 5 - r / 2, 1e-3);
-    EXPECT_NEAR(two[0].second.y, 5 + r * std::sqrt(3.0f) / 2, 1e-3);
-    EXPECT_EQ(two[1].first, two[0].second);
-    EXPECT_NEAR(two[1].second.y, 5 - r * std::sqrt(3.0f) / 2, 1e-3);
-    const auto square = CircleChords(0, 0, r, 4);
-    ASSERT_EQ(square.size(), 4u);
-    EXPECT_NEAR(square[3].second.x, r, 1e-2);  // closed
-    EXPECT_NEAR(square[3].second.y, 0, 1e-2);
+TEST(GameUtilsTest, AModalWindowOfNoDescriptionOrWithoutParentEndsAtOnce) {
+    brio::test::LogService& log = brio::test::LogService::Instance();
+    log.Clear();
+    boost::intrusive_ptr<brio::gui::CWindow> parent(new brio::gui::CWindow());
+    EXPECT_EQ(ModalWindow(L"no_such_window", parent.get()), 0);
+    EXPECT_EQ(log.FindRecords(L"lua", L"Cannot find window with id=\"no_such_window\"").size(), 1u);
+    EXPECT_EQ(parent->GetChildWindow(), nullptr);
 }
 
 }  // namespace

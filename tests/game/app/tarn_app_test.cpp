@@ -188,10 +188,10 @@ TEST_F(TarnAppTest, TheFrameRateCountsTheFramesOfTheLastSecond) {
         }
         // Without the font "regular_font" nothing is counted or drawn.
         if (font) {
-            EXPECT_GE(app->GetFramesPerSecond(), 50);
-            EXPECT_LE(app->GetFramesPerSecond(), 52);
+            EXPECT_GE(app->GetFps(), 50);
+            EXPECT_LE(app->GetFps(), 52);
         } else {
-            EXPECT_EQ(app->GetFramesPerSecond(), 0);
+            EXPECT_EQ(app->GetFps(), 0);
         }
     }
 }
@@ -246,11 +246,11 @@ TEST_F(TarnAppTest, AModalWindowFromTheGuiIsCentredAndGivesItsResult) {
         offset = parent->GetChildWindow()->GetOffset();
         parent->GetChildWindow()->EndModal(7);
     }};
-    EXPECT_EQ(ModalWindow(L"dialog", *parent), 7);
+    EXPECT_EQ(ModalWindow(L"dialog", parent.get()), 7);
     EXPECT_EQ(offset, (brio::misc::Vector<float>{200, 150}));
     EXPECT_EQ(parent->GetChildWindow(), nullptr);
     // No such description: no modal run at all.
-    EXPECT_EQ(ModalWindow(L"missing", *parent), 0);
+    EXPECT_EQ(ModalWindow(L"missing", parent.get()), 0);
     EXPECT_EQ(loop.loops, 1);
     app->SetSystemIntegration(&m_Window);
 }
