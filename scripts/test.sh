@@ -6,6 +6,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+# Mesa's software rasterizer draws on the calling thread: no rasterizer threads are left running at
+# exit, where the leak checker stops every thread to scan them.
+export LP_NUM_THREADS=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
