@@ -15,10 +15,11 @@ bool CBoardEffect::Load(const brio::core::CSettingsGroup& group) {
     return CEffect::Load(group);
 }
 
-CBoard* CBoardEffect::GetBoard() const {
-    CEffectOwner* owner = GetOwner();
+CBoard* AsBoard(CEffectOwner* owner) {
     return owner && &owner->GetTypeId() == &CBoard::ClassTypeId ? static_cast<CBoard*>(owner) : nullptr;
 }
+
+CBoard* CBoardEffect::GetBoard() const { return AsBoard(GetOwner()); }
 
 CLevel* CBoardEffect::GetBoardLevel() const {
     CBoard* board = GetBoard();

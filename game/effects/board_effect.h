@@ -9,6 +9,7 @@
 #include "engine/base/vector.h"
 #include "game/app/icon_object.h"
 #include "game/effects/effect.h"
+#include "game/effects/effect_owner.h"
 
 namespace tarn {
 
@@ -43,11 +44,26 @@ public:
     /// The board's level; null off a board or without a level.
     CLevel* GetBoardLevel() const;
 
+protected:
+    /// The newcomer refused: the finished flag set, false for OnAttach to answer.
+    bool Refuse() {
+        SetFinished();
+        return false;
+    }
+    /// While attaching: the owner's effect of this effect's name as the kind T; null for none.
+    template <class T>
+    T* FindSameNamed() const {
+        return GetOwner() ? dynamic_cast<T*>(GetOwner()->FindEffect(GetName())) : nullptr;
+    }
+
 private:
     IconPtr m_Icon;
 };
 
 using BoardEffectPtr = boost::intrusive_ptr<CBoardEffect>;
+
+/// The owner as the board; null for any other owner or none.
+CBoard* AsBoard(CEffectOwner* owner);
 
 /// Turns the ball's flight by the angle step (radians, not negative) towards the direction target:
 /// by +step when the target lies on the positive side of the flight or straight along it, else by

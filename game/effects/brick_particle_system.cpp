@@ -1,5 +1,8 @@
 #include "game/effects/brick_particle_system.h"
 
+#include <set>
+
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
@@ -17,6 +20,10 @@ CBrickParticleSystem::CBrickParticleSystem(const std::wstring& effectId, const s
     const brio::core::CSettingsGroup* description =
         GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", effectId);
     if (!description) {
+        static std::set<std::wstring> reported;
+        if (reported.insert(effectId).second)
+            GetLuaLogChannel().LogFormat(brio::core::Warning, L"Unknown brick particle effect \"%ls\".",
+                                         effectId.c_str());
         SetFinished();
         return;
     }

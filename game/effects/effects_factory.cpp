@@ -4,7 +4,16 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/base/text_conversion.h"
+#include "game/effects/aim_ball_effect.h"
+#include "game/effects/ball_catcher_effect.h"
+#include "game/effects/balls_magnet_effect.h"
+#include "game/effects/board_size_effects.h"
+#include "game/effects/bonus_magnet_effect.h"
 #include "game/effects/brick_destruction_effects.h"
+#include "game/effects/droid_effect.h"
+#include "game/effects/force_field_effect.h"
+#include "game/effects/mine_setter_effect.h"
+#include "game/effects/weapon_transform_effect.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
 
@@ -90,6 +99,17 @@ void RegisterEffectTypes() {
     });
     factory.Register(L"brick_particle_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
+    // Board effects.
+    RegisterBoardChangeSizeEffect();
+    RegisterBonusMagnetEffect();
+    RegisterAimBallEffect();
+    RegisterBallsMagnetEffect();
+    RegisterBallCatcherEffect();
+    RegisterMineSetterEffect();
+    RegisterForceFieldlEffect();
+    RegisterLifeLossEffect();
+    RegisterWeaponTransformEffect();
+    RegisterDroidEffect();
 }
 
 }  // namespace tarn

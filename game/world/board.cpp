@@ -199,25 +199,30 @@ void CBoard::AdvanceSize(float dt) {
     }
 }
 
-void CBoard::AdvanceSink(float dt) {
-    if (m_SinkState == SinkRest) return;
-    if (m_SinkState == SinkDown) {
-        m_SinkDepth += dt * m_SinkDownSpeed;
-        if (m_SinkDepth < m_SinkMaxDepth) {
+void AdvanceSinkCycle(int& state, float& depth, float dt, float maxDepth, float downSpeed, float upSpeed) {
+    if (state == CBoard::SinkRest) return;
+    if (state == CBoard::SinkDown) {
+        depth += dt * downSpeed;
+        if (depth < maxDepth) {
             dt = 0;
         } else {
-            dt = m_SinkDownSpeed > 0 ? (m_SinkDepth - m_SinkMaxDepth) / m_SinkDownSpeed : 0.0f;
-            m_SinkDepth = m_SinkMaxDepth;
-            m_SinkState = SinkUp;
+            dt = downSpeed > 0 ? (depth - maxDepth) / downSpeed : 0.0f;
+            depth = maxDepth;
+            state = CBoard::SinkUp;
         }
     }
-    if (m_SinkState == SinkUp) {
-        m_SinkDepth -= dt * m_SinkUpSpeed;
-        if (m_SinkDepth <= 0) {
-            m_SinkDepth = 0;
-            m_SinkState = SinkRest;
+    if (state == CBoard::SinkUp) {
+        depth -= dt * upSpeed;
+        if (depth <= 0) {
+            depth = 0;
+            state = CBoard::SinkRest;
         }
     }
+}
+
+void CBoard::AdvanceSink(float dt) {
+    if (m_SinkState == SinkRest) return;
+    AdvanceSinkCycle(m_SinkState, m_SinkDepth, dt, m_SinkMaxDepth, m_SinkDownSpeed, m_SinkUpSpeed);
     m_Pos.y = m_BaseY + m_SinkDepth;
     m_Body.SetPos(m_Pos.x, m_Pos.y, true);
 }

@@ -112,6 +112,9 @@ public:
     float GetBaseY() const { return m_BaseY; }
     float GetSinkDepth() const { return m_SinkDepth; }
     int GetSinkState() const { return m_SinkState; }
+    float GetSinkMaxDepth() const { return m_SinkMaxDepth; }
+    float GetSinkDownSpeed() const { return m_SinkDownSpeed; }
+    float GetSinkUpSpeed() const { return m_SinkUpSpeed; }
     float GetSideMargin() const { return m_SideMargin; }
     void SetSideMargin(float margin) { m_SideMargin = margin; }
     float GetCommonOffsetY() const { return m_CommonOffsetY; }
@@ -166,6 +169,10 @@ private:
     int m_DrawCount = 0;
     std::list<BoardEffectPtr> m_BoardEffects;
 };
+
+/// One step of dt milliseconds of the sink cycle (CBoard::SinkState): down at downSpeed per ms to
+/// maxDepth, the time left over then up at upSpeed per ms to 0 and rest.
+void AdvanceSinkCycle(int& state, float& depth, float dt, float maxDepth, float downSpeed, float upSpeed);
 
 /// The "board_template" or "ball_template" element of Templates whose id the campaign of the level's
 /// player names ("standard" without a campaign); null when there is none.

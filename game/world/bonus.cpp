@@ -6,7 +6,18 @@
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
+#include "binding/corvid/call_lua_function.h"
+#include "engine/base/text_conversion.h"
+#include "engine/lua/lua.h"
 #include "game/app/game_utils.h"
+#include "game/app/tarn_app.h"
+#include "game/effects/effects_factory.h"
+#include "game/effects/float_text_effect.h"
+#include "game/fx/sound_player.h"
+#include "game/gui/bubble_help_window.h"
+#include "game/gui/info_panel.h"
+#include "game/player/player.h"
+#include "game/world/brick.h"
 #include "game/physics/collision_rules.h"
 #include "game/world/falling_object.h"
 #include "game/world/game_timers.h"
@@ -21,8 +32,23 @@ const TypeId CBonus::ClassTypeId{"CBonus", ReportRole::Bonus};
 
 namespace {
 
-constexpr float DegreesToRadians = 0.017452778f;  // 3.1415 / 180
+constexpr float DegreeInRadians = 0.017452778f;  // 3.1415 / 180
 constexpr float DefaultDiameter = 45.0f;
+
+/// The script host the bonus kinds' functions live in.
+constexpr const wchar_t* MainScriptId = L"main";
+
+const brio::core::CSettingsGroup* FindKind(const std::wstring& id) {
+    return GetSettingsRoot().GetChild(L"Bonuses").GetChildByAttributeRef(L"bonus", L"id", id);
+}
+
+const brio::core::CSettingsGroup* FindIconTemplate(const brio::core::CSettingsGroup& kind) {
+    return GetSettingsRoot().GetChild(L"GUITemplates").GetChildByAttributeRef(L"bonus_icon_template", L"id",
+                                                                              kind.GetValue(L"icon_template"));
+}
+
+/// Constants/bonus "score": what every caught bonus adds.
+int BonusScore() { return GetConstantsSettings().GetChild(L"bonus").GetIntValue(L"score"); }
 
 void Centre(brio::graphics::CImage& image) {
     const auto& rect = image.GetRect();
@@ -41,8 +67,7 @@ CBonus::CBonus(const std::wstring& id, const brio::misc::Vector<float>& pos, flo
     : CLevelObject(nullptr), m_Body(this), m_Id(id), m_Timer(AttachChildOf(L"game")), m_Thrown(thrown),
       m_Light(new CPointLight) {
     m_RenderLayer = RenderLayer;
-    if (const brio::core::CSettingsGroup* kind =
-            GetSettingsRoot().GetChild(L"Bonuses").GetChildByAttributeRef(L"bonus", L"id", id))
+    if (const brio::core::CSettingsGroup* kind = FindKind(id))
         LoadVisuals(*kind);
     else
         SetDead(true);
@@ -66,14 +91,14 @@ void CBonus::LoadVisuals(const brio::core::CSettingsGroup& kind) {
     Centre(m_GlarePicture);
     std::wstring backId;
     std::wstring trailId;
-    if (const brio::core::CSettingsGroup* icon = GetSettingsRoot().GetChild(L"GUITemplates").GetChildByAttributeRef(
-            L"bonus_icon_template", L"id", kind.GetValue(L"icon_template"))) {
+    if (const brio::core::CSettingsGroup* icon = FindIconTemplate(kind)) {
         backId = icon->GetValue(L"bonus_back_image");
         trailId = icon->GetValue(L"trail_particle_system");
         if (icon->IsValue(L"light_effect_color"))
             m_Light->SetColor(brio::graphics::StringToColor(icon->GetValue(L"light_effect_color")));
         const float inner = icon->GetFloatValue(L"inner_circle");
         m_Light->SetCircles(inner, std::max(icon->GetFloatValue(L"out_circle"), inner));
+        m_ApplyBurst = FindEffectsChild(L"effect", icon->GetValue(L"apply_particle_system"));
     }
     m_BackPicture = brio::graphics::CImage(backId);
     const float width = m_BackPicture.GetRect().width;
@@ -96,8 +121,8 @@ void CBonus::Throw(float speed) {
     const brio::core::CSettingsGroup& constants = GetConstantsSettings().GetChild(L"bonus");
     const float minimum = constants.GetChild(L"speeds").GetFloatValue(L"min_start_speed");
     const float maximum = constants.GetChild(L"speeds").GetFloatValue(L"max_start_speed");
-    const float direction = constants.GetChild(L"direction").GetFloatValue(L"direction") * DegreesToRadians;
-    const float spread = constants.GetChild(L"direction").GetFloatValue(L"spread") * DegreesToRadians;
+    const float direction = constants.GetChild(L"direction").GetFloatValue(L"direction") * DegreeInRadians;
+    const float spread = constants.GetChild(L"direction").GetFloatValue(L"spread") * DegreeInRadians;
     m_Pull = constants.GetChild(L"accelerations").GetFloatValue(L"grav_force");
     const float u1 = DrawUnit();
     const float u2 = DrawUnit();
@@ -120,10 +145,60 @@ brio::misc::Vector<float> CBonus::GetImageSize() const {
 void CBonus::OnRemove() { LeaveTrailToLevel(m_Trail, *this); }
 
 void CBonus::OnAddedToLevel() {
-    if (GetLevel() && m_Light) GetLevel()->AddLight(m_Light);
+    CLevel* level = GetLevel();
+    if (level && m_Light) level->AddLight(m_Light);
+    if (m_Id != RandomBonusId || !level || level->GetRandomBonuses().empty()) return;
+    m_Id = CBrick::ChooseBonus(level->GetRandomBonuses(), static_cast<float>(DrawRandom() % 10000) / 100.0f);
+    if (const brio::core::CSettingsGroup* kind = FindKind(m_Id))
+        if (kind->IsValue(L"script")) m_Script = kind->GetValue(L"script");
+}
+
+bool CBonus::IsHeldBack() const {
+    const CLevel* level = GetLevel();
+    return level && !level->IsTestPlay() && level->GetCurrentStage() >= CLevel::StageStopBalls &&
+           m_Id != ExtraLifeId && m_Id != ExtraPointsId;
+}
+
+void CBonus::OnCaught(physics::IPhysicsOwner& /*board*/) {
+    if (IsDead() || m_Caught) return;
+    m_Caught = true;
+    CLevel* level = GetLevel();
+    if (m_ApplyBurst) BurstAtObject(*m_ApplyBurst, *this);
+    const brio::core::CSettingsGroup* kind = FindKind(m_Id);
+    const brio::core::CSettingsGroup* icon = kind ? FindIconTemplate(*kind) : nullptr;
+    const std::wstring name = kind ? kind->GetValue(L"bonus_name") : std::wstring();
+    const std::wstring score = std::to_wstring(BonusScore());
+    ShowInfoPanelText(name + L"\n+" + score,
+                      brio::graphics::StringToColor(icon ? icon->GetValue(L"text_color") : std::wstring()));
+    if (kind) CSoundPlayer::Instance().PlayAt(kind->GetValue(L"sound"), GetPos());
+    if (m_Id == RandomBonusId || IsHeldBack() || !level) return;
+    AddFloatText(*level, name, GetPos(),
+                 brio::graphics::StringToColor(icon ? icon->GetValue(L"text_effect_color") : std::wstring()));
+}
+
+void CBonus::Apply() {
+    CLevel* level = GetLevel();
+    if (CPlayer* player = level ? level->GetPlayer() : nullptr) player->SetScore(player->GetScore() + BonusScore());
+    if (!IsHeldBack() && !m_Script.empty())
+        if (brio::lua::CLua* lua = brio::lua::CLua::GetLua(MainScriptId))
+            corvid::CallLuaFunction<void>(lua->GetLuaState(), brio::misc::ToNarrowString(m_Script), m_Id);
+    SetDead(true);
+}
+
+void CBonus::OpenHelp() {
+    const brio::core::CApplication::WindowPtr top = GetTopWindow();
+    if (!top) return;
+    const boost::intrusive_ptr<CBubbleHelpWindow> window = MakeHintWindow(*top, GetPos(), GetImageSize());
+    if (brio::lua::CLua* lua = brio::lua::CLua::GetLua(MainScriptId))
+        corvid::CallLuaFunction<void>(lua->GetLuaState(), "help_window.fill_bonus_info_window", window.get(), m_Id);
+    top->AddChildWindow(window);
 }
 
 void CBonus::DoUpdate() {
+    if (m_Caught) {
+        Apply();
+        return;
+    }
     const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();
     if (m_Thrown) {
         const float delta = m_Timer ? m_Timer->GetFrameDelta() : 0.0f;

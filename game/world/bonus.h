@@ -46,8 +46,21 @@ public:
     /// The kind's point light.
     CPointLight* GetLight() const { return m_Light.get(); }
 
-    /// Adds the light to the level.
+    /// The kind every bonus takes its score from, and the two kinds that still apply once the
+    /// level's gameplay is over.
+    static constexpr const wchar_t* RandomBonusId = L"random_bonus";
+    static constexpr const wchar_t* ExtraLifeId = L"extra_life";
+    static constexpr const wchar_t* ExtraPointsId = L"extra_points";
+
+    /// Adds the light to the level; a "random_bonus" becomes a kind drawn from the level's random
+    /// bonus chances, with that kind's script (its pictures stay).
     void OnAddedToLevel() override;
+    /// The board caught the capsule (inside the physics step): once, for a living one. Its apply
+    /// burst, the kind's name and the bonus score on the info panel, its sound, and, unless it is an
+    /// unresolved "random_bonus" or will not apply, the floating name. The score and the kind's
+    /// script wait for the next update.
+    void OnCaught(physics::IPhysicsOwner& board) override;
+    bool IsCaught() const { return m_Caught; }
     /// The trail's live particles stay with the level.
     void OnRemove() override;
     const CCompositeParticleSystem& GetTrail() const { return m_Trail; }
@@ -57,13 +70,18 @@ public:
 
     /// The help bubble about the kind, once per profile: when a thrown capsule first falls and the
     /// current profile shows bubble help and has not yet seen the kind (an action the profile manager
-    /// knows), the kind is recorded and the bubble opens. Its window comes with the game's windows;
-    /// here it is the hook.
-    virtual void OpenHelp() {}
+    /// knows), the kind is recorded and this opens the bubble beside the capsule on the top window,
+    /// filled by the main script's "help_window.fill_bonus_info_window".
+    virtual void OpenHelp();
 
 private:
     void LoadVisuals(const brio::core::CSettingsGroup& kind);
     void Throw(float speed);
+    /// The first update after the catch: the bonus score, the kind's script unless the level's
+    /// gameplay is over for it, and the end of the capsule.
+    void Apply();
+    /// Outside test play, once the gameplay stage is over, only extra lives and points apply.
+    bool IsHeldBack() const;
 
     physics::CPhysicsBody m_Body;
     brio::graphics::CImage m_Picture;
@@ -76,6 +94,8 @@ private:
     float m_Pull = 0.0f;
     bool m_Thrown = false;
     bool m_HelpShown = false;
+    bool m_Caught = false;
+    const brio::core::CSettingsGroup* m_ApplyBurst = nullptr;
     boost::intrusive_ptr<CPointLight> m_Light;
 };
 

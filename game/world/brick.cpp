@@ -1,5 +1,6 @@
 #include "game/world/brick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,8 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
+#include "game/effects/brick_connection_effect.h"
+#include "game/effects/brick_motion_effects.h"
 #include "game/effects/brick_phasing_effect.h"
 #include "game/effects/effect.h"
 #include "game/effects/gem_brick_effect.h"
@@ -221,6 +224,12 @@ void CBrick::RefreshImage() {
     const CBrickTemplate::Image* entry = m_Template ? m_Template->GetImageForHp(m_Hp) : nullptr;
     m_Picture = entry ? static_cast<const CResourceImage&>(*entry) : CResourceImage();
     brio::graphics::CImage& image = m_Picture.GetImage();
+    if (!image.GetTexture() && !m_Picture.GetImageId().empty()) {
+        static std::set<std::wstring> reported;
+        if (reported.insert(m_Picture.GetImageId()).second)
+            GetLuaLogChannel().LogFormat(brio::core::Warning, L"Brick image \"%ls\" not found.",
+                                         m_Picture.GetImageId().c_str());
+    }
     if (image.IsAnimated() && image.GetTimer()) image.SetTime(0);
     if (brio::core::CTimer* visual = FindGameTimer(VisualEffectsTimerId)) image.ResetTimer(visual->Clone());
 }
@@ -296,6 +305,137 @@ void CBrick::SetRotationAngle(float angle) {
 float CBrick::GetAngle() const {
     const brio::misc::Matrix<float> m = m_Body.GetTransform();
     return -std::atan2(m.m[1][0], m.m[1][1]);
+}
+
+bool IntersectSegments(const brio::misc::Vector<float>& p1, const brio::misc::Vector<float>& p2,
+                       const brio::misc::Vector<float>& q1, const brio::misc::Vector<float>& q2,
+                       brio::misc::Vector<float>& point) {
+    const brio::misc::Vector<float> p = p2 - p1;
+    const brio::misc::Vector<float> q = q2 - q1;
+    const float d = q.x * p.y - q.y * p.x;
+    if (std::fabs(d) < 0.01f) return false;
+    const brio::misc::Vector<float> w = q1 - p1;
+    const float s = (q.x * w.y - q.y * w.x) / d;  // along p
+    const float t = (p.x * w.y - p.y * w.x) / d;  // along q
+    if (s < 0 || s > 1 || t < 0 || t > 1) return false;
+    point = q1 + q * t;
+    return true;
+}
+
+bool IsStrictlyBetween(float value, float bound1, float bound2) {
+    return std::min(bound1, bound2) < value && value < std::max(bound1, bound2);
+}
+
+bool CBrick::IsImmovable() const { return m_Body.IsKinematic() || GetPhysicalState() == PhysicalStatic; }
+
+std::vector<brio::misc::Vector<float>> CBrick::OutlineCorners() const {
+    const brio::misc::Vector<float> pos = GetPos();
+    const float w = m_Body.GetWidth();
+    const float h = m_Body.GetHeight();
+    switch (m_Body.GetShapeKind()) {
+        case physics::ShapeBox:
+            return {{pos.x - w / 2, pos.y - h / 2},
+                    {pos.x + w / 2, pos.y - h / 2},
+                    {pos.x + w / 2, pos.y + h / 2},
+                    {pos.x - w / 2, pos.y + h / 2}};
+        case physics::ShapeTriangle: {
+            const brio::misc::Matrix<float> turn = m_Body.GetTransform();
+            std::vector<brio::misc::Vector<float>> corners{{-w / 2, h / 3}, {w / 2, h / 3}, {0, -2 * h / 3}};
+            for (brio::misc::Vector<float>& corner : corners) corner = corner * turn + pos;
+            return corners;
+        }
+        default:
+            return {};
+    }
+}
+
+bool CBrick::GetOutlinePoint(const brio::misc::Vector<float>& target, brio::misc::Vector<float>& point) const {
+    const brio::misc::Vector<float> pos = GetPos();
+    if (m_Body.GetShapeKind() == physics::ShapeSphere) {
+        const brio::misc::Vector<float> toward = target - pos;
+        const float length = std::sqrt(toward.ModSqr());
+        point = length > 0 ? pos + toward / length * (m_Body.GetWidth() / 2) : pos;
+        return true;
+    }
+    const std::vector<brio::misc::Vector<float>> corners = OutlineCorners();
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        if (IntersectSegments(pos, target, corners[i], corners[(i + corners.size() - 1) % corners.size()], point))
+            return true;
+    return false;
+}
+
+bool CBrick::IntersectsSegment(const brio::misc::Vector<float>& a, const brio::misc::Vector<float>& b) const {
+    if (m_Body.GetShapeKind() == physics::ShapeSphere) {
+        const brio::misc::Vector<float> c = GetPos();
+        const brio::misc::Vector<float> ab = b - a;
+        const float length = std::sqrt(ab.ModSqr());
+        const brio::misc::Vector<float> ac = c - a;
+        const float distance = length > 0 ? std::fabs(ab.x * ac.y - ab.y * ac.x) / length : std::sqrt(ac.ModSqr());
+        if (!(distance < m_Body.GetWidth() / 2)) return false;
+        if (a.x == b.x) return IsStrictlyBetween(a.y, b.y, c.y);
+        if (a.y == b.y) return IsStrictlyBetween(a.x, b.x, c.x);
+        return false;
+    }
+    const std::vector<brio::misc::Vector<float>> corners = OutlineCorners();
+    brio::misc::Vector<float> point;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        if (IntersectSegments(a, b, corners[i], corners[(i + corners.size() - 1) % corners.size()], point))
+            return true;
+    return false;
+}
+
+bool CBrick::Connect(const boost::intrusive_ptr<CBrick>& other, bool fixed) {
+    if (!other) return false;
+    if (other.get() == this) {
+        GetLuaLogChannel().LogString(brio::core::Error, L"Connect: a brick cannot be joined to itself");
+        return false;
+    }
+    if (IsImmovable() && other->IsImmovable()) return false;
+    brio::misc::Vector<float> anchor = (GetPos() + other->GetPos()) / 2.0f;
+    if (!fixed) {
+        brio::misc::Vector<float> mine, theirs;
+        if (!GetOutlinePoint(other->GetPos(), mine) || !other->GetOutlinePoint(GetPos(), theirs)) {
+            GetLuaLogChannel().LogString(brio::core::Error, L"Connect: no outline point between the bricks");
+            return false;
+        }
+        anchor = (mine + theirs) / 2.0f;
+    }
+    if (!physics::CPhysicsManager::Instance().CreateJoint(m_Body, other->m_Body, fixed, anchor)) return false;
+    if (!fixed) {
+        const brio::misc::Vector<float> local = (anchor - GetPos()) * brio::misc::MatrixInvert(m_Body.GetTransform());
+        AddEffect(new CBrickConnectionEffect(other.get(), local,
+                                             ConstantsChild(L"brick_connection").GetValue(L"image")));
+    }
+    return true;
+}
+
+bool CBrick::ReplaceEffect(const wchar_t* name, const EffectPtr& effect) {
+    if (CEffect* running = FindEffect(name)) RemoveEffect(running);
+    return AddEffect(effect);
+}
+
+bool CBrick::MoveTo(float x, float y, float time) {
+    if (GetPhysicalState() != PhysicalStatic) return false;
+    return ReplaceEffect(MoveEffectName, new CBrickMoveEffect(MoveEffectName, x, y, time));
+}
+
+bool CBrick::MoveByDelta(float dx, float dy, float time) {
+    const brio::misc::Vector<float> pos = GetPos();
+    return MoveTo(pos.x + dx, pos.y + dy, time);
+}
+
+void CBrick::StopMoving() {
+    if (CEffect* moving = FindEffect(MoveEffectName)) RemoveEffect(moving);
+}
+
+bool CBrick::Rotate(float centreX, float centreY, float degrees, float time, bool turnBody) {
+    if (GetPhysicalState() != PhysicalStatic) return false;
+    return ReplaceEffect(RotateEffectName, new CBrickRotateEffect(RotateEffectName, centreX, centreY,
+                                                                  degrees / 180.0f * 3.1415f, time, turnBody));
+}
+
+void CBrick::ApplyForceOverTime(float forceX, float forceY, int step, float time) {
+    AddEffect(new CBrickApplyForceOverTimeEffect(ApplyForceEffectName, forceX, forceY, step, time));
 }
 
 void CBrick::SetDestructionEffect(const EffectPtr& effect) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/color.h"
 #include "engine/graphics/image.h"
@@ -27,6 +28,14 @@ struct Brick;
 class CBall;
 class CBrickHpStrategy;
 class CBrickFeedbackStrategy;
+
+/// The segments p1p2 and q1q2 cross (ends included): the crossing point on q. Segments whose cross
+/// product is below 0.01 count as parallel and do not cross.
+bool IntersectSegments(const brio::misc::Vector<float>& p1, const brio::misc::Vector<float>& p2,
+                       const brio::misc::Vector<float>& q1, const brio::misc::Vector<float>& q2,
+                       brio::misc::Vector<float>& point);
+/// value lies strictly between the two bounds, given in either order.
+bool IsStrictlyBetween(float value, float bound1, float bound2);
 
 class CBrick : public CLevelObject, public CAnimatedObject {
 public:
@@ -120,15 +129,44 @@ public:
     void AddImpulseAtPos(const brio::misc::Vector<float>& force, const brio::misc::Vector<float>& point) {
         m_Body.AddForceAtPos(force, point);
     }
-    void AddImpulse(const brio::misc::Vector<float>& force) { AddImpulseAtPos(force, {0, 0}); }
+    /// At the body's centre.
+    void AddImpulse(const brio::misc::Vector<float>& force) { AddImpulseAtPos(force, GetPos()); }
     void ApplyImpulse(const brio::misc::Vector<float>& force) { AddImpulse(force); }
     void AddContinuousForceAtPos(const brio::misc::Vector<float>& force, const brio::misc::Vector<float>& point) {
         m_Body.AddContinuousForceAtPos(force, point);
     }
-    void AddContinuousForce(const brio::misc::Vector<float>& force) { AddContinuousForceAtPos(force, {0, 0}); }
+    /// At the body's centre, through the next physics step.
+    virtual void AddContinuousForce(const brio::misc::Vector<float>& force) { AddContinuousForceAtPos(force, GetPos()); }
     bool IntersectsCircle(const brio::misc::Vector<float>& centre, float radius) const {
         return m_Body.IntersectsCircle(centre, radius);
     }
+
+    // Joints and the outline. The outline of a box is its unrotated rectangle, of a triangle its
+    // three corners turned with the body, of a circle the circle of the body's width.
+    /// Joins the bodies at the midpoint of the two positions (fixed) or of the two outline points
+    /// facing each other (loose, which also gives this brick the connector picture of Constants
+    /// "brick_connection" "image"). False, nothing made, for two immovable bricks, a brick joined to
+    /// itself (logged), missing outline points (logged) or a joint the physics refuses.
+    bool Connect(const boost::intrusive_ptr<CBrick>& other, bool fixed);
+    /// Where the line from the centre towards target leaves the outline; false when it does not.
+    /// A target at the centre gives the centre.
+    bool GetOutlinePoint(const brio::misc::Vector<float>& target, brio::misc::Vector<float>& point) const;
+    /// The segment ab crosses the outline (for a circle only axis-parallel segments can).
+    bool IntersectsSegment(const brio::misc::Vector<float>& a, const brio::misc::Vector<float>& b) const;
+
+    // Motion over time on "animation_timer" (milliseconds). Moves and turns are for static bricks
+    // only (false otherwise) and replace the running one of their kind.
+    static constexpr const wchar_t* MoveEffectName = L"brick_move_effect_from_script";
+    static constexpr const wchar_t* RotateEffectName = L"brick_rotate_effect_from_script";
+    static constexpr const wchar_t* ApplyForceEffectName = L"brick_apply_force_effect_from_script";
+    bool MoveTo(float x, float y, float time);
+    bool MoveByDelta(float dx, float dy, float time);
+    void StopMoving();
+    bool IsMoving() const { return FindEffect(MoveEffectName) != nullptr; }
+    /// Degrees about (centreX, centreY); turnBody turns the brick's own angle with it.
+    bool Rotate(float centreX, float centreY, float degrees, float time, bool turnBody = true);
+    /// A force growing in whole steps (step 0 is 5 ms) over the time; a second one ends the first.
+    void ApplyForceOverTime(float forceX, float forceY, int step, float time);
 
     physics::CPhysicsBody& GetBody() { return m_Body; }
     const physics::CPhysicsBody& GetBody() const { return m_Body; }
@@ -184,6 +222,12 @@ private:
     template <typename... Others>
     void StartScript(const std::string& function, Others*... others);
     brio::misc::Matrix<float> PictureMatrix() const;
+    /// Neither moved by the physics: a kinematic body or the static state.
+    bool IsImmovable() const;
+    /// The box's or triangle's corners in the level; empty for a circle.
+    std::vector<brio::misc::Vector<float>> OutlineCorners() const;
+    /// Removes the effect of that name and attaches the new one under it.
+    bool ReplaceEffect(const wchar_t* name, const EffectPtr& effect);
 
     std::wstring m_Id;
     std::uint64_t m_Serial = ++LastSerial;

@@ -1,8 +1,11 @@
 #include "game/world/falling_object.h"
 
+#include "engine/gui/base_window.h"
 #include "game/fx/composite_particle_system.h"
+#include "game/gui/bubble_help_window.h"
 #include "game/physics/physics_body.h"
 #include "game/player/profile_manager.h"
+#include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/level_object.h"
 
@@ -42,6 +45,26 @@ bool TakeFirstAction(const std::wstring& action) {
         return false;
     profile->AddAction(action);
     return true;
+}
+
+void BurstAtObject(const brio::core::CSettingsGroup& description, const CLevelObject& object) {
+    CLevel* level = const_cast<CLevelObject&>(object).GetLevel();
+    if (!level) return;
+    boost::intrusive_ptr<CCompositeParticleSystem> burst(new CCompositeParticleSystem);
+    burst->Load(description);
+    burst->AttachTimers(AttachChildOf(L"game"));
+    burst->SetRenderLayer(object.GetRenderLayer());
+    burst->SetPosition(object.GetPos());
+    level->AddParticleSystem(burst);
+}
+
+boost::intrusive_ptr<CBubbleHelpWindow> MakeHintWindow(const brio::gui::CBaseWindow& top,
+                                                       const brio::misc::Vector<float>& centre,
+                                                       const brio::misc::Vector<float>& size) {
+    brio::misc::Vector<float> at = centre;
+    if (const brio::gui::CBaseWidget::WidgetPtr levelWidget = top.GetWidget(L"tarn_level_widget", true))
+        at = at + levelWidget->GetOffset();
+    return new CBubbleHelpWindow(at.x, at.y, size.x, size.y);
 }
 
 }  // namespace tarn

@@ -2,15 +2,25 @@
 // right and top sides, being lost below it, and the hint a profile sees once.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
 #include <string>
 
 #include "engine/base/rect.h"
+#include "engine/base/vector.h"
+
+namespace brio::core {
+class CSettingsGroup;
+}
+namespace brio::gui {
+class CBaseWindow;
+}
 
 namespace tarn {
 
 namespace physics {
 class CPhysicsBody;
 }
+class CBubbleHelpWindow;
 class CCompositeParticleSystem;
 class CLevelObject;
 
@@ -25,5 +35,14 @@ void LeaveTrailToLevel(const CCompositeParticleSystem& trail, const CLevelObject
 /// True once per profile: the current profile shows bubble help, the profile manager knows the
 /// action and the profile has not seen it; the action is then recorded.
 bool TakeFirstAction(const std::wstring& action);
+
+/// A burst of the particle description at the object, on its render layer and on a new child of the
+/// timer "game", handed to the object's level; nothing without a level.
+void BurstAtObject(const brio::core::CSettingsGroup& description, const CLevelObject& object);
+/// A hint window on the top window pointing at an area of the level (centre and size), placed by the
+/// top window's "tarn_level_widget"; not yet loaded or opened.
+boost::intrusive_ptr<CBubbleHelpWindow> MakeHintWindow(const brio::gui::CBaseWindow& top,
+                                                       const brio::misc::Vector<float>& centre,
+                                                       const brio::misc::Vector<float>& size);
 
 }  // namespace tarn

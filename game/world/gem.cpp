@@ -5,7 +5,14 @@
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
+#include "engine/gui/gui_description.h"
+#include "engine/gui/label_widget.h"
 #include "game/app/game_utils.h"
+#include "game/app/tarn_app.h"
+#include "game/effects/effects_factory.h"
+#include "game/effects/float_text_effect.h"
+#include "game/gui/bubble_help_window.h"
+#include "game/player/difficulty.h"
 #include "game/app/game_window.h"
 #include "game/gui/info_panel.h"
 #include "game/fx/sound_player.h"
@@ -30,6 +37,7 @@ CGem::CGem(const std::wstring& imageId, float size)
     : m_Timer(AttachChildOf(L"game")),
       m_TrailDescription(GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"composite_particle", L"id",
                                                                                          L"GemTrail")),
+      m_CatchParticles(FindEffectsChild(L"effect", GemSettings(L"effects").GetValue(L"apply_effect"))),
       m_Image(imageId),
       m_Light(new CPointLight) {
     m_RenderLayer = RenderLayer;
@@ -112,6 +120,18 @@ std::wstring CGem::FormatHintText(const std::wstring& text, int value) {
     return text;
 }
 
+void CGem::OpenHint() {
+    const brio::core::CApplication::WindowPtr top = GetTopWindow();
+    if (!top) return;
+    const boost::intrusive_ptr<CBubbleHelpWindow> window = MakeHintWindow(*top, GetPos(), {m_Size, m_Size});
+    const brio::core::CSettingsGroup& settings = GetSettingsRoot();
+    window->Load(brio::gui::description::FindWindow(settings, L"tarn_gem_info_window"),
+                 brio::gui::description::GetTemplates(settings));
+    if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(window->GetWidget(L"bonus_info_label", true).get()))
+        label->SetText(FormatHintText(label->GetText(), CDifficulty::Instance().GetIntValue(L"gems_for_getting_life")));
+    top->AddChildWindow(window);
+}
+
 void CGem::OnBoardTrigger(physics::IPhysicsOwner& board) {
     if (IsDead()) return;
     const int score = GemSettings(L"score").GetIntValue(L"for_catch");
@@ -124,6 +144,9 @@ void CGem::OnBoardTrigger(physics::IPhysicsOwner& board) {
             player->SetScore(player->GetScore() + score);
         }
         CSoundPlayer::Instance().PlayAt(GemSettings(L"sounds").GetValue(L"sound_on_catch"), board.GetPos());
+        if (m_CatchParticles) BurstAtObject(*m_CatchParticles, *this);
+        const brio::core::CSettingsGroup& text = GemSettings(L"text_effect");
+        AddFloatText(*level, text.GetValue(L"text"), GetPos(), brio::graphics::StringToColor(text.GetValue(L"color")));
     }
     SetDead(true);
 }

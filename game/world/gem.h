@@ -50,9 +50,10 @@ public:
     void OnBoardTrigger(physics::IPhysicsOwner& board) override;
 
     /// The gem hint, once per profile: when the gem first falls and the current profile shows bubble
-    /// help and has not yet seen the known action "first_gem", the action is recorded and the hint
-    /// opens. Its window comes with the game's windows; here it is the hook.
-    virtual void OpenHint() {}
+    /// help and has not yet seen the known action "first_gem", the action is recorded and this opens
+    /// the window "tarn_gem_info_window" beside the gem on the top window, its "bonus_info_label"
+    /// given the difficulty's "gems_for_getting_life".
+    virtual void OpenHint();
     /// The hint label's text with its first integer placeholder ("%i" or "%d") replaced by value and
     /// everything else kept as written (the text is never used as a format).
     static std::wstring FormatHintText(const std::wstring& text, int value);
@@ -63,6 +64,8 @@ private:
     brio::core::CTimer* m_Timer;  // owned
     CCompositeParticleSystem m_Trail;
     const brio::core::CSettingsGroup* m_TrailDescription;
+    /// The catch burst (Effects entry of Constants/gems/effects "apply_effect"); null for none.
+    const brio::core::CSettingsGroup* m_CatchParticles;
     brio::graphics::CImage m_Image;
     float m_Gravity = 0.0f;
     float m_StandardSize = 0.0f;

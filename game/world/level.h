@@ -199,6 +199,8 @@ public:
     CGameWindow* GetGameWindow() const { return m_GameWindow; }
     CPlayer* GetPlayer() const { return m_Player; }
     bool IsTestPlay() const { return m_TestPlay; }
+    /// The chances (bonus id -> percentage) a "random_bonus" is resolved by when it enters the level.
+    std::map<std::wstring, float>& GetRandomBonuses() { return m_RandomBonuses; }
     const std::wstring& GetName() const { return m_Name; }
     void SetName(const std::wstring& name) { m_Name = name; }
 
@@ -317,6 +319,7 @@ private:
     float m_FinalEffectDelay = 20000.0f;
     float m_FinalCampaignEffectDelay = 20000.0f;
     std::wstring m_Name;
+    std::map<std::wstring, float> m_RandomBonuses;
 };
 
 }  // namespace tarn

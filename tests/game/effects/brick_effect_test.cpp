@@ -152,9 +152,22 @@ namespace {
 
 TEST_F(BrickEffectTest, ABrickParticleSystemOfAnUnknownIdFinishesAtOnce) {
     auto brick = Make(Record(Template()));
-    ASSERT_TRUE(brick->AddEffect(new CBrickParticleSystem(L"nothing", L"sparks")));
+    m_Log.Clear();
+    ASSERT_TRUE(brick->AddEffect(new CBrickParticleSystem(L"nothing_known", L"sparks")));
+    brick->AddEffect(new CBrickParticleSystem(L"nothing_known", L"more"));
     brick->UpdateFrame();
     EXPECT_EQ(brick->FindEffect(L"sparks"), nullptr);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"nothing_known").size(), 1u);  // once per id
+}
+
+TEST_F(BrickEffectTest, AMissingBrickPictureIsReportedOncePerId) {
+    const BrickTemplatePtr pictured(new CBrickTemplate(
+        test::Parse(R"(<brick_template id="p" max_hp="1"><image hp="1" image_id="picture_nobody_made"/>
+            </brick_template>)")->GetFirstChild()));
+    m_Log.Clear();
+    auto first = Make(Record(pictured, 1));
+    auto second = Make(Record(pictured, 1));
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Brick image \"picture_nobody_made\" not found.").size(), 1u);
 }
 
 TEST_F(BrickEffectTest, ARemovedParticleSystemLeavesItsLiveParticlesToTheLevel) {

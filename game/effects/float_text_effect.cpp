@@ -1,0 +1,108 @@
+#include "game/effects/float_text_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/number_text.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings_group.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/renderer.h"
+#include "game/app/game_utils.h"
+#include "game/effects/effect_owner.h"
+#include "game/effects/effects_factory.h"
+#include "game/world/game_timers.h"
+#include "game/world/level.h"
+#include "game/world/timer_names.h"
+
+namespace tarn {
+
+namespace {
+
+/// A number the entry gives: missing or empty leaves the value, one that is no number is logged
+/// and leaves it too.
+template <class T>
+void ReadNumber(const brio::core::CSettingsGroup& group, const wchar_t* key, T& value) {
+    const std::wstring& text = group.GetValue(key);
+    if (text.empty()) return;
+    T read{};
+    if (brio::misc::ParseWholeNumber(text, read)) {
+        value = read;
+        return;
+    }
+    brio::lua::GetLog().LogFormat(brio::core::Error, L"Effect \"%ls\": %ls \"%ls\" is no number",
+                                  group.GetValue(L"id").c_str(), key, text.c_str());
+}
+
+}  // namespace
+
+CFloatTextEffect::CFloatTextEffect() : CTimerEffect(std::wstring(), FindGameTimer(VisualEffectsTimerId)) {}
+
+bool CFloatTextEffect::Load(const brio::core::CSettingsGroup& group) {
+    CTimerEffect::Load(group);
+    const std::wstring& fontName = group.GetValue(L"font");
+    const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent();
+    m_Font = resources && !fontName.empty() ? resources->GetFont(fontName) : nullptr;
+    ReadNumber(group, L"speed", m_Speed);
+    ReadNumber(group, L"show_time", m_ShowTime);
+    ReadNumber(group, L"hide_time", m_HideTime);
+    if (group.IsValue(L"offset")) m_Offset = StringToFloatVector(group.GetValue(L"offset"));
+    ReadNumber(group, L"end_alpha", m_EndAlpha);
+    m_TotalTime = GetTime();
+    if (!m_Font)
+        brio::lua::GetLog().LogFormat(brio::core::Error, L"Effect \"%ls\": no font \"%ls\"",
+                                      group.GetValue(L"id").c_str(), fontName.c_str());
+    return m_Font != nullptr;
+}
+
+bool CFloatTextEffect::OnAttach() {
+    CTimerEffect::OnAttach();
+    return &GetOwner()->GetTypeId() == &CEffectOwner::ClassTypeId && m_Font;
+}
+
+void CFloatTextEffect::SetText(const std::wstring& text, const brio::misc::Vector<float>& point,
+                               const brio::graphics::Color& color) {
+    m_Text = text;
+    m_Position = point;
+    m_Color = brio::graphics::Color(color.r, color.g, color.b, 0);
+    const float width = m_Font ? static_cast<float>(m_Font->GetStringWidth(m_Text.GetResolved())) : 0.0f;
+    m_Position.x = point.x - width / 2 + m_Offset.x;
+    if (const auto* level = dynamic_cast<const CLevel*>(GetOwner()))
+        m_Position.x = std::max(0.0f, std::min(m_Position.x, level->GetRect().width - width));
+    m_Position.y = point.y + m_Offset.y;
+}
+
+void CFloatTextEffect::Update() {
+    CTimerEffect::Update();
+    const brio::core::CTimer* timer = m_Countdown.GetTimer();
+    m_Position.y += std::fabs(timer ? timer->GetFrameDelta() : 0.0f) * m_Speed / 1000.0f;
+    const float left = GetTime();
+    const float elapsed = m_TotalTime - left;
+    float alpha = 255.0f;
+    if (left < m_HideTime && m_HideTime > 0)
+        alpha = left / m_HideTime * static_cast<float>(255 - m_EndAlpha) + static_cast<float>(m_EndAlpha);
+    else if (elapsed < m_ShowTime)
+        alpha = elapsed * 255.0f / m_ShowTime;
+    m_Color.a = alpha == alpha ? static_cast<int>(std::clamp(alpha, 0.0f, 255.0f)) : 0;
+}
+
+void CFloatTextEffect::PostDraw(brio::graphics::CRenderer& renderer) {
+    if (!m_Font) return;
+    renderer.RenderString(m_Font, m_Text.GetResolved(), m_Position.x, m_Position.y, 2, 2, 1.0f, m_Color,
+                          brio::graphics::Color(0, 0, 0, 0));
+}
+
+boost::intrusive_ptr<CFloatTextEffect> AddFloatText(CLevel& level, const std::wstring& text,
+                                                    const brio::misc::Vector<float>& point,
+                                                    const brio::graphics::Color& color) {
+    const brio::core::CSettingsGroup* entry = FindEffectEntry(CFloatTextEffect::EntryId);
+    if (!entry) return nullptr;
+    boost::intrusive_ptr<CFloatTextEffect> effect(new CFloatTextEffect);
+    if (!effect->Load(*entry) || !level.AddEffect(effect)) return nullptr;
+    effect->SetText(text, point, color);
+    return effect;
+}
+
+}  // namespace tarn

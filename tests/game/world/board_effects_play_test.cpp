@@ -1,0 +1,130 @@
+// Board effects in play, made by id through the factory and added with AddBoardEffect as a bonus
+// script does: the catcher holds a falling ball on the board until a press, and the droid bounces a
+// ball that the board misses. The physics steps and the mouse are real; the icons land in the level's
+// icons panel.
+#include <gtest/gtest.h>
+
+#include "game/effects/ball_catcher_effect.h"
+#include "game/effects/droid_effect.h"
+#include "game/effects/effects_factory.h"
+#include "game/level_data/campaign.h"
+#include "game/physics/physics_manager.h"
+#include "game/world/droid.h"
+#include "game/world/timer_names.h"
+#include "tests/game/world/brick_fixture.h"
+
+namespace tarn::test {
+namespace {
+
+class BoardEffectsPlayTest : public BrickFixture {
+protected:
+    BoardEffectsPlayTest() {
+        m_Time.AttachTimer(BonusMainTimerId);
+        m_Time.AttachTimer(VisualEffectsTimerId);
+        m_Time.AttachTimer(L"occurrence_timer");
+        LoadSettings(R"(<?xml version="1.0"?><Constants><board><pos y="700"/><bounce min_angle="20"/></board>
+            <ball><sizes medium="20"/><mass medium="1"/></ball><difficulty_levels><ball_start_speed normal="400"/>
+            <ball_acceleration normal="0"/><ball_min_speed normal="100"/><ball_max_speed normal="1000"/>
+            <green_bonuses_koef normal="1"/></difficulty_levels></Constants>)");
+        LoadSettings(R"(<?xml version="1.0"?><Templates><ball_template id="test_ball" vel="0 0"/>
+            <board_template id="test_board"><states><state id="medium" image="no_picture" width="100"/></states></board_template>
+            </Templates>)");
+        LoadSettings(R"(<?xml version="1.0"?><Effects>
+            <effect id="catcher" type="ball_catcher_effect" name="ball_catcher_effect" bonus_id="catcher"/>
+            <effect id="droid" type="droid_effect" name="droid_effect" bonus_id="droid" time="20000"/></Effects>)");
+        RegisterEffectTypes();
+        m_Campaign.SetBoardTemplate(L"test_board");
+        m_Campaign.SetBallTemplate(L"test_ball");
+        m_Player.SetCampaign(&m_Campaign);
+        m_Player.SetLives(3);
+    }
+    ~BoardEffectsPlayTest() override {
+        if (m_Level) m_Level->Clear();
+        m_Player.SetCampaign(nullptr);
+    }
+
+    /// One game frame of 10 ms as the game window runs it.
+    void Frame() {
+        Advance(10);
+        m_Level->Update();
+        physics::CPhysicsManager::Instance().Simulate(10);
+        physics::CPhysicsManager::Instance().FetchResults();
+        m_Level->CheckBallLost();
+    }
+    /// A level in play with one brick far up, its board and the launched ball, which is then sent
+    /// down from (x, 450).
+    boost::intrusive_ptr<CBall> Play(float x) {
+        CLevel& level = MakeLevel();
+        level.SetRect({0, 0, 1024, 768});
+        le::Brick record = Record(Template(), 1);
+        record.Pos = {100, 50};
+        level.AddBrick(Make(record));
+        for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
+        level.CreateBoard();
+        level.OnMouseMove({512, 400});
+        Frame();
+        level.OnMouseDown({512, 400}, 0);
+        level.OnMouseUp({512, 400}, 0);
+        Frame();
+        EXPECT_EQ(1u, level.GetBalls().size());
+        const boost::intrusive_ptr<CBall> ball = level.GetBalls().front();
+        ball->SetPos(x, 450);
+        ball->SetDirection(0, 1);
+        return ball;
+    }
+    /// The effect of that id, as a bonus script adds it.
+    void AddByScript(const wchar_t* id) {
+        EffectPtr made = CEffectsFactory::Instance().CreateAndLoadEffect(id);
+        ASSERT_NE(nullptr, dynamic_cast<CBoardEffect*>(made.get()));
+        EXPECT_TRUE(m_Level->GetBoard()->AddBoardEffect(static_cast<CBoardEffect*>(made.get())));
+    }
+
+    le::CCampaign m_Campaign;
+};
+
+TEST_F(BoardEffectsPlayTest, TheCatcherHoldsTheBallOnTheBoardUntilAPress) {
+    const auto ball = Play(520);
+    AddByScript(L"catcher");
+    CBoard* board = m_Level->GetBoard();
+    for (int i = 0; i < 200 && !ball->IsFrozen(); ++i) Frame();
+    ASSERT_TRUE(ball->IsFrozen());
+    ASSERT_EQ(1u, m_Level->GetIconsPanel().GetIcons().size());
+    EXPECT_EQ(L"catcher", m_Level->GetIconsPanel().GetIcons().front()->GetBonusId());
+    for (int i = 0; i < 50; ++i) Frame();
+    m_Level->OnMouseMove({300, 400});
+    Frame();
+    EXPECT_TRUE(ball->IsFrozen());
+    EXPECT_NEAR(board->GetPos().x + 8, ball->GetPos().x, 1.0f);  // where it landed, 8 right of the centre
+    EXPECT_NEAR(board->GetPos().y - 30, ball->GetPos().y, 0.5f);
+
+    m_Level->OnMouseDown({300, 400}, 0);
+    EXPECT_TRUE(ball->IsFrozen());
+    Frame();
+    m_Level->OnMouseUp({300, 400}, 0);
+    EXPECT_FALSE(ball->IsFrozen());
+    EXPECT_LT(ball->GetDirection().y, -0.5f);
+    EXPECT_GT(ball->GetDirection().x, 0);
+    const float y = ball->GetPos().y;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_LT(ball->GetPos().y, y - 10);
+}
+
+TEST_F(BoardEffectsPlayTest, TheDroidBouncesTheBallTheBoardMisses) {
+    const auto ball = Play(300);
+    m_Level->OnMouseMove({1024, 400});  // the board goes aside
+    AddByScript(L"droid");
+    ASSERT_EQ(1u, m_Level->GetBullets().size());
+    bool bounced = false;
+    for (int i = 0; i < 300 && !bounced; ++i) {
+        Frame();
+        bounced = ball->GetPos().y > 600 && ball->GetDirection().y < 0;
+    }
+    EXPECT_TRUE(bounced);
+    EXPECT_EQ(3, m_Player.GetLives());
+    EXPECT_GT(m_Level->GetBoard()->GetPos().x, 800);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_LT(ball->GetPos().y, 600);
+}
+
+}  // namespace
+}  // namespace tarn::test
