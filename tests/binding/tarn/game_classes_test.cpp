@@ -150,3 +150,35 @@ TEST_F(GameClassesTest, ScriptMadeWidgetsLiveByTheirOwnersCount) {
 
 }  // namespace
 }  // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(GameClassesTest, RecordTablesAndStatistics) {
+    EXPECT_EQ(Run(R"(
+        local t = tarn.g_RecordTable.Instance()
+        t.ClearTable('Local', 'Normal')
+        local p = tarn.g_ProfileManager.Instance().CreateProfile('ann', true)
+        assert(t.AddRecord(p, 'Normal', 0, 0, 'c') == -1)
+        assert(t.AddRecord(p, 'Normal', 5, 1, 'c') == 1 and t.GetLastRecordPos('Local', 'Normal') == 1)
+        assert(t.AddRecord(p, 'Normal', 5, 1, 'c') == 2)
+        assert(t.GetLastRecordPos('Local', 'None') == -1)
+        assert(t.GetRecords('Local', 'None').IsEnd())
+        local it = t.GetRecords('Local', 'Normal')
+        assert(not it.IsEnd() and it.Get().Score == 5)
+        it.Get().Gems = 9
+        assert(t.GetRecords('Local', 'Normal').Get().Gems == 9)
+        local s = tarn.g_Statistics.Instance()
+        s.Clear()
+        assert(s.GetCurrentRecord() == nil and s.GetRecords().IsEnd())
+        assert(tarn.CStatistics.LostAllLives == 5)
+        local f = tarn.CFileChecker('checker')
+        assert(f.EnumChangedFiles() == 0 and f.GetChangedFiles().IsEnd())
+        local info = tarn.CFileChecker.FileInfo()
+        assert(info.Size == 0 and info.Zip == false)
+    )"),
+              "");
+}
+
+}  // namespace
+}  // namespace tarn::test
