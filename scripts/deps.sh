@@ -11,6 +11,7 @@ packages=(
   libvorbis-dev libmpg123-dev
   libmp3lame-dev  # tests and benchmarks only: they encode their own MP3 files
   libgl1-mesa-dri libegl-dev libgl-dev libegl1-mesa
+  libfreetype-dev fonts-dejavu-core sox libsox-fmt-mp3 vorbis-tools  # the content generators
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release configuration and starts the game on content/.
+# Installs what is missing, builds the release configuration (which regenerates the changed content)
+# and starts the game on content/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"

@@ -1,8 +1,791 @@
--- Entry script of the game, run once loading has finished.
--- The menus and the game flow are built on top of this file.
+-- Entry script of the game, run once loading has finished: the menus, the game flow and every
+-- function the game calls by name (update_game.*, game.*, game_window.*, bonus.*, help_window.*).
+-- Windows come from properties/gui.xml; each menu's handlers are the table its "lua_table" names.
+
+dofile("scripts/helpers.lua")
+
+-- ---------------------------------------------------------------------------------------------
+-- Small tools
+
+ui = ui or {}
+
+local ERROR = 30
+local INFO = 10
+
+function ui.log(level, text)
+    local ok = pcall(function() brio.core.GetLog().LogString(level, "script: " .. text) end)
+    if not ok then io.stderr:write("script: ", text, "\n") end
+end
+
+-- Runs f; a failure (a binding the build lacks, bad data) is logged and answered with nil.
+function ui.try(what, f, ...)
+    local ok, result = pcall(f, ...)
+    if ok then return result end
+    ui.log(ERROR, what .. ": " .. tostring(result))
+    return nil
+end
+
+function ui.app() return brio.core.g_Application end
+function ui.settings() return ui.app().GetSettings() end
+
+-- The text of a localized string reference such as "$98".
+function ui.string(ref)
+    return ui.try("string " .. ref, function() return brio.misc.g_StringTable.Instance().FormatByStringsID(ref) end) or ref
+end
+
+function ui.text(value)
+    if type(value) == "string" then return value end
+    if value == nil then return "" end
+    return tostring(value)
+end
+
+-- Builds the window with that id from properties/gui.xml; cls is its class (a plain CWindow by default).
+function ui.load_window(id, cls)
+    return ui.try("window " .. id, function()
+        local settings = ui.settings()
+        local description = settings.GetChild("GUI", false).GetChildByAttributeRef("window", "id", id, true)
+        if description == nil then error("no window description") end
+        local window = (cls or brio.gui.CWindow)()
+        window.Load(description, settings.GetChild("GUITemplates", false))
+        window.UpdateLayout()
+        return window
+    end)
+end
+
+-- Makes a window the main window; the window before it is released by the application.
+function ui.show(window)
+    if window == nil then return nil end
+    ui.try("main window", function() ui.app().SetMainWindow(brio.gui.CWindowPtrT(window)) end)
+    return window
+end
+
+-- Opens the dialog with that id as a child window of parent, centred on the screen.
+function ui.open_child(parent, id)
+    local window = ui.load_window(id)
+    if window == nil or parent == nil then return nil end
+    ui.try("child window " .. id, function()
+        local size = window.GetSize()
+        window.SetOffset((1024 - size.X) / 2, (768 - size.Y) / 2)
+        parent.AddChildWindow(brio.gui.CWindowPtrT(window))
+    end)
+    return window
+end
+
+function ui.close_child(window)
+    if window == nil then return end
+    ui.try("close window", function()
+        local parent = window.GetParentWindow()
+        if parent ~= nil then parent.RemoveChildWindow() else window.AddFlags(brio.gui.CBaseWidget.FlagDead) end
+    end)
+end
+
+function ui.widget(window, id, cls)
+    return ui.try("widget " .. id, function()
+        local found = window.GetWidget(id, true)
+        if found == nil then return nil end
+        found = found.get and found.get() or found
+        if cls then return __cast(found, cls) end
+        return found
+    end)
+end
+
+function ui.set_text(window, id, text)
+    local label = ui.widget(window, id, brio.gui.CLabelWidget)
+    if label ~= nil then ui.try("text " .. id, function() label.SetText(text) end) end
+end
+
+-- The id of the widget that raised an event, or "".
+function ui.sender_id(sender)
+    if sender == nil then return "" end
+    return ui.text(ui.try("sender", function() return sender.GetId() end))
+end
+
+function ui.quit()
+    ui.try("quit", function() ui.app().Shutdown() end)
+end
+
+-- ---------------------------------------------------------------------------------------------
+-- Game services, reached through the game's script interface
+
+game_data = game_data or {}
+
+function game_data.profiles() return tarn.g_ProfileManager.Instance() end
+function game_data.options() return tarn.g_GameOptions.Instance() end
+function game_data.difficulty() return tarn.g_Difficulty.Instance() end
+function game_data.campaigns() return tarn.le.g_Campaigns.Instance() end
+function game_data.factory() return tarn.g_EffectsFactory.Instance() end
+function game_data.level() return game and game.g_Level end
+
+function game_data.current_profile()
+    return ui.try("current profile", function() return game_data.profiles().GetCurrentProfile() end)
+end
+
+function game_data.play_menu_music()
+    ui.try("menu music", function() tarn.g_MusicPlayer.Instance().PlayWithoutSlide("music\\menu.ogg") end)
+end
+
+-- The campaigns installed, as a list of {id, guid, levels}.
+function game_data.campaign_list()
+    local list = {}
+    ui.try("campaigns", function()
+        local campaigns = game_data.campaigns()
+        for i = 0, campaigns.EnumCampaigns() - 1 do
+            local campaign = campaigns.GetCampaign(i)
+            if campaign ~= nil then
+                table.insert(list, {id = ui.text(campaign.GetId()), guid = ui.text(campaign.GetGUIDStr()),
+                                    levels = campaign.EnumLevels()})
+            end
+        end
+    end)
+    return list
+end
+
+-- ---------------------------------------------------------------------------------------------
+-- Menus of the main screen
+
+menus = menus or {}
+
+function menus.main()
+    local window = ui.load_window("main_menu", tarn.CMainMenu)
+    if window == nil then return end
+    ui.show(window)
+    local profile = game_data.current_profile()
+    if profile ~= nil then
+        ui.set_text(window, "welcome", string.format(ui.string("$22"), ui.text(profile.GetName())))
+    end
+    game_data.play_menu_music()
+end
+
+main_menu = main_menu or {}
+function main_menu.OnChildAction(w, event, sender)
+    if event ~= "pressed" then return end
+    local id = ui.sender_id(sender)
+    if id == "play" then
+        if game_data.current_profile() == nil then menus.profiles() else menus.campaigns() end
+    elseif id == "profiles" then menus.profiles()
+    elseif id == "options" then menus.options()
+    elseif id == "records" then menus.records()
+    elseif id == "credits" then ui.show(ui.load_window("credits_menu"))
+    elseif id == "quit" then ui.quit()
+    end
+end
+
+-- Profiles: the list of profiles, a name field to make one, select and delete.
+profiles_menu = profiles_menu or {}
+
+function menus.profiles()
+    local window = ui.show(ui.load_window("profiles_menu"))
+    if window ~= nil then profiles_menu.fill(window) end
+end
+
+function profiles_menu.fill(w)
+    local list = ui.widget(w, "profile_list", brio.gui.CListWidget)
+    if list == nil then return end
+    ui.try("profile list", function()
+        list.ClearLines()
+        local profiles = game_data.profiles()
+        local current = game_data.current_profile()
+        for i = 0, profiles.EnumProfiles() - 1 do
+            local name = ui.text(profiles.GetProfile(i).GetName())
+            list.AddLine(name)
+            if current ~= nil and ui.text(current.GetName()) == name then list.SelectLine(i, false) end
+        end
+    end)
+end
+
+function profiles_menu.selected(w)
+    local list = ui.widget(w, "profile_list", brio.gui.CListWidget)
+    if list == nil then return nil end
+    return ui.try("selected profile", function()
+        local line = list.GetSelectedLine()
+        if line < 0 then return nil end
+        return ui.text(list.GetLine(line))
+    end)
+end
+
+function profiles_menu.create(w)
+    local edit = ui.widget(w, "name", brio.gui.CEditWidget)
+    local name = edit and ui.text(ui.try("name", function() return edit.GetText() end)) or ""
+    name = string.gsub(name, "^%s*(.-)%s*$", "%1")
+    if name == "" then return end
+    local profiles = game_data.profiles()
+    if ui.try("profile lookup", function() return profiles.GetProfile(name) end) ~= nil then
+        ui.set_text(w, "message", ui.string("$36"))
+        return
+    end
+    ui.try("create profile", function()
+        profiles.CreateProfile(name, true)
+        profiles.Save()
+    end)
+    menus.main()
+end
+
+function profiles_menu.OnChildAction(w, event, sender)
+    if event ~= "pressed" then return end
+    local id = ui.sender_id(sender)
+    if id == "create" then
+        profiles_menu.create(w)
+    elseif id == "select" then
+        local name = profiles_menu.selected(w)
+        if name then ui.try("select profile", function() game_data.profiles().SetCurrentProfile(name) end) end
+        menus.main()
+    elseif id == "delete" then
+        local name = profiles_menu.selected(w)
+        if name then
+            ui.try("delete profile", function()
+                game_data.profiles().DeleteProfile(name)
+                game_data.profiles().Save()
+            end)
+        end
+        profiles_menu.fill(w)
+    elseif id == "back" then
+        menus.main()
+    end
+end
+
+function profiles_menu.OnKeyDown(w, key)
+    if key == 13 then profiles_menu.create(w) return true end
+    if key == 27 then menus.main() return true end
+    return false
+end
+
+-- Campaigns: pick an installed campaign, then a difficulty; the game starts at the player's level.
+campaigns_menu = campaigns_menu or {}
+
+function menus.campaigns()
+    local window = ui.show(ui.load_window("campaigns_menu"))
+    if window == nil then return end
+    campaigns_menu.list = game_data.campaign_list()
+    local list = ui.widget(window, "campaign_list", brio.gui.CListWidget)
+    if list == nil then return end
+    ui.try("campaign list", function()
+        list.ClearLines()
+        for _, campaign in ipairs(campaigns_menu.list) do
+            list.AddLine(string.format(ui.string("$43"), 1, campaign.levels) .. "  " .. campaign.id)
+        end
+        if #campaigns_menu.list > 0 then list.SelectLine(0, false) end
+    end)
+    if #campaigns_menu.list == 0 then ui.set_text(window, "info", ui.string("$44")) end
+end
+
+function campaigns_menu.selected(w)
+    local list = ui.widget(w, "campaign_list", brio.gui.CListWidget)
+    local line = list and ui.try("selected campaign", function() return list.GetSelectedLine() end) or -1
+    return campaigns_menu.list and campaigns_menu.list[line + 1]
+end
+
+function campaigns_menu.OnChildAction(w, event, sender)
+    if event ~= "pressed" then return end
+    local id = ui.sender_id(sender)
+    if id == "start" then
+        local campaign = campaigns_menu.selected(w)
+        if campaign == nil then return end
+        difficulty_menu.campaign = campaign
+        difficulty_menu.in_game = false
+        ui.open_child(w, "difficulty_menu")
+    elseif id == "back" then
+        menus.main()
+    end
+end
+
+-- Difficulty: chosen before a campaign starts, and once inside a game when the level asks for it.
+difficulty_menu = difficulty_menu or {}
+local difficulty_buttons = {easy = 0, normal = 1, hard = 2, expert = 3}
+
+function difficulty_menu.OnChildAction(w, event, sender)
+    local id = ui.sender_id(sender)
+    local level = difficulty_buttons[id]
+    if level ~= nil then
+        ui.try("difficulty", function() game_data.difficulty().SetDifficultyLevel(level) end)
+    elseif not (id == "back" or event == "key_down_escape" or event == "key_down_enter") then
+        return
+    end
+    ui.close_child(w)
+    if difficulty_menu.in_game then
+        game_window.resume()
+    elseif level ~= nil and difficulty_menu.campaign then
+        flow.start_campaign(difficulty_menu.campaign)
+    end
+end
+
+-- Options: volumes, graphics quality, screen mode and the hint switch.
+options_menu = options_menu or {}
+local resolutions = {{800, 600}, {1024, 768}, {1280, 960}}
+
+function menus.options()
+    local window = ui.show(ui.load_window("options_menu"))
+    if window == nil then return end
+    ui.try("options", function()
+        local options = game_data.options()
+        ui.widget(window, "sound_volume", tarn.CFixedSliderWidget).SetValue(math.floor(options.GetSoundVolume() / 10 + 0.5), false)
+        ui.widget(window, "music_volume", tarn.CFixedSliderWidget).SetValue(math.floor(options.GetMusicVolume() / 10 + 0.5), false)
+        ui.widget(window, "graph_quality", brio.gui.CComboBoxWidget).SelectLine(options.GetGraphQuality(), false)
+        ui.widget(window, "show_hint", brio.gui.CCheckboxWidget).Check(options.GetShowHint(), false)
+        ui.widget(window, "custom_cursor", brio.gui.CCheckboxWidget).Check(options.GetCustomCursors(), false)
+        local mode = options.GetScreenMode()
+        ui.widget(window, "full_screen", brio.gui.CCheckboxWidget).Check(mode.FullScreen, false)
+        for i, r in ipairs(resolutions) do
+            if r[1] == mode.Width and r[2] == mode.Height then
+                ui.widget(window, "resolution", brio.gui.CComboBoxWidget).SelectLine(i - 1, false)
+            end
+        end
+    end)
+end
+
+function options_menu.volumes(w)
+    ui.try("volumes", function()
+        local options = game_data.options()
+        options.SetSoundVolume(ui.widget(w, "sound_volume", tarn.CFixedSliderWidget).GetValue() * 10)
+        options.SetMusicVolume(ui.widget(w, "music_volume", tarn.CFixedSliderWidget).GetValue() * 10)
+        options.ApplyMusicChanges()
+    end)
+end
+
+function options_menu.apply(w)
+    options_menu.volumes(w)
+    local mode_changed = false
+    ui.try("apply options", function()
+        local options = game_data.options()
+        options.SetGraphQuality(ui.widget(w, "graph_quality", brio.gui.CComboBoxWidget).GetSelectedLine())
+        options.SetShowHint(ui.widget(w, "show_hint", brio.gui.CCheckboxWidget).IsChecked())
+        options.SetCustomCursors(ui.widget(w, "custom_cursor", brio.gui.CCheckboxWidget).IsChecked())
+        local r = resolutions[ui.widget(w, "resolution", brio.gui.CComboBoxWidget).GetSelectedLine() + 1] or resolutions[2]
+        local full = ui.widget(w, "full_screen", brio.gui.CCheckboxWidget).IsChecked()
+        local mode = options.GetScreenMode()
+        if mode.Width ~= r[1] or mode.Height ~= r[2] or mode.FullScreen ~= full then
+            options.SetScreenMode(tarn.ScreenModeInfo(full, true, r[1], r[2]))
+            mode_changed = true
+        end
+        options.ApplyOptionsChanges()
+    end)
+    if mode_changed then
+        resolution_dialog.open(w)
+    else
+        ui.try("save options", function() game_data.options().Save() end)
+    end
+end
+
+function options_menu.OnChildAction(w, event, sender)
+    local id = ui.sender_id(sender)
+    if event == "value_changed" then
+        options_menu.volumes(w)
+    elseif event == "pressed" and id == "apply" then
+        options_menu.apply(w)
+    elseif event == "pressed" and id == "back" then
+        ui.try("restore options", function() game_data.options().RestoreOptions() end)
+        menus.main()
+    end
+end
+
+-- The new screen mode is kept only when the player confirms it within ten seconds.
+resolution_dialog = resolution_dialog or {}
+
+function resolution_dialog.open(parent)
+    local dialog = ui.try("resolution dialog", function() return tarn.CResolutionApplyDialog("resolution_dialog.timeout", 10000) end)
+    if dialog == nil then return end
+    ui.try("resolution dialog", function()
+        local settings = ui.settings()
+        local description = settings.GetChild("GUI", false).GetChildByAttributeRef("window", "id", "resolution_apply_dialog", true)
+        dialog.Load(description, settings.GetChild("GUITemplates", false))
+        local size = dialog.GetSize()
+        dialog.SetOffset((1024 - size.X) / 2, (768 - size.Y) / 2)
+        parent.AddChildWindow(brio.gui.CWindowPtrT(dialog))
+    end)
+end
+
+function resolution_dialog.finish(w, keep)
+    ui.try("screen mode", function()
+        local options = game_data.options()
+        if keep then options.Save() else options.RestoreResolution() end
+    end)
+    ui.close_child(w)
+end
+
+function resolution_dialog.timeout(w)
+    resolution_dialog.finish(w, false)
+end
+
+function resolution_dialog.OnChildAction(w, event, sender)
+    local id = ui.sender_id(sender)
+    if id == "ok" or event == "key_down_enter" then
+        resolution_dialog.finish(w, true)
+    elseif id == "cancel" or event == "key_down_escape" then
+        resolution_dialog.finish(w, false)
+    end
+end
+
+-- Records: the local table, one difficulty at a time.
+records_menu = records_menu or {}
+local difficulty_ids = {"Easy", "Normal", "Hard", "Expert"}
+local difficulty_names = {"$237", "$238", "$239", "$240"}
+
+function menus.records()
+    local window = ui.show(ui.load_window("records_menu"))
+    if window == nil then return end
+    records_menu.page = records_menu.page or 2
+    records_menu.fill(window)
+end
+
+function records_menu.fill(w)
+    ui.set_text(w, "difficulty", ui.string(difficulty_names[records_menu.page]))
+    local lines = {}
+    ui.try("records", function()
+        local it = tarn.g_RecordTable.Instance().GetRecords("Local", difficulty_ids[records_menu.page])
+        local place = 1
+        while not it.IsEnd() and place <= 10 do
+            local record = it.Get()
+            table.insert(lines, string.format("%2d.  %-20s %8d  %4d", place, ui.text(record.Name), record.Score, record.Gems))
+            it.Next()
+            place = place + 1
+        end
+    end)
+    ui.set_text(w, "table", table.concat(lines, "\n"))
+end
+
+function records_menu.OnChildAction(w, event, sender)
+    if event ~= "pressed" then return end
+    local id = ui.sender_id(sender)
+    if id == "previous" then
+        records_menu.page = (records_menu.page + 2) % 4 + 1
+        records_menu.fill(w)
+    elseif id == "next" then
+        records_menu.page = records_menu.page % 4 + 1
+        records_menu.fill(w)
+    elseif id == "back" then
+        menus.main()
+    end
+end
+
+credits_menu = credits_menu or {}
+function credits_menu.OnChildAction(w, event, sender)
+    if event == "pressed" and ui.sender_id(sender) == "back" then menus.main() end
+end
+
+loading_window = loading_window or {}
+
+-- ---------------------------------------------------------------------------------------------
+-- Game flow
+
+flow = flow or {}
+
+-- Starts or continues a campaign: the player's saved progress in it, else its first level.
+function flow.start_campaign(campaign)
+    local level, score, gems = 0, 0, 0
+    local lives = ui.try("lives", function() return game_data.difficulty().GetIntValue("lives") end) or 3
+    ui.try("progress", function()
+        local info = game_data.current_profile().GetCampaignByGUID(campaign.guid)
+        if info == nil then return end
+        local progress = info.GetDifficultyLevel(difficulty_ids[game_data.difficulty().GetDifficultyLevel() + 1])
+        if progress == nil or progress.CurrentLevel <= 0 or progress.CurrentLevel >= campaign.levels then return end
+        level, score, gems, lives = progress.CurrentLevel, progress.PointNumber, progress.GemsColected, progress.LifesCount
+    end)
+    flow.campaign = campaign
+    flow.start_game(campaign.guid, level, score, gems, lives)
+end
+
+function flow.start_game(guid, level, score, gems, lives)
+    ui.try("music", function() tarn.g_MusicPlayer.Instance().StopWithoutSlide() end)
+    local window = ui.try("game window", function() return tarn.CGameWindow() end)
+    if window == nil then
+        menus.main()
+        return
+    end
+    ui.show(window)
+    ui.try("start game", function()
+        window.SetShowDifDialog(true)
+        window.InitGame(guid, level, score, gems, lives)
+    end)
+end
+
+-- The script hooks of the game window.
+game_window = game_window or {}
+
+function game_window.resume()
+    local window = game_window.current
+    if window ~= nil then ui.try("resume", function() window.PauseGame(false) end) end
+end
+
+-- Escape, a right click or losing the focus: the pause menu.
+function game_window.start_game_menu_script(window)
+    game_window.current = window
+    if window ~= nil and ui.try("menu open", function() return window.GetChildWindow().get() end) == nil then
+        ui.open_child(window, "pause_menu")
+    end
+end
+
+function game_window.start_dificulty_menu_script(window)
+    game_window.current = window
+    difficulty_menu.in_game = true
+    ui.open_child(window, "difficulty_menu")
+end
+
+-- Play tests rate a level here; the game ships without a rating dialog.
+function game_window.level_rating()
+end
+
+-- No statistics server exists: unsent records stay in stat.txt.
+function game_window.need_send_statistics()
+    ui.log(INFO, "statistics: records are kept in stat.txt, nothing is sent")
+end
+
+-- Appends the records of the statistics to stat.txt: two header lines, then one line per record.
+function game_window.save_statistics()
+    local lines = ui.try("statistics", function()
+        local list = {}
+        local it = tarn.g_Statistics.Instance().GetRecords()
+        while not it.IsEnd() do
+            local r = it.Get()
+            table.insert(list, string.format("%s\t%s\t%d\t%d\t%d\t%d-%d\t%d-%d\t%d-%d\t%d\t%d", ui.text(r.PlayerName),
+                ui.text(r.CampaignName), r.LevelNumber, r.Difficulty, r.LevelTime, r.LivesStart, r.LivesEnd,
+                r.ScoresStart, r.ScoresEnd, r.GemsStart, r.GemsEnd, r.StopReason, r.Rating))
+            it.Next()
+        end
+        return list
+    end) or {}
+    local exists = io.open("stat.txt", "r")
+    if exists then exists:close() end
+    local file = io.open("stat.txt", "a")
+    if not file then
+        ui.log(ERROR, "cannot write stat.txt")
+        return
+    end
+    if not exists then
+        file:write("Play-test statistics\n")
+        file:write("player\tcampaign\tlevel\tdifficulty\ttime\tlives\tscore\tgems\tstop\trating\n")
+    end
+    for _, line in ipairs(lines) do file:write(line, "\n") end
+    file:close()
+end
+
+function game_window.win_game_script(name, gems, score)
+    local window = ui.app().GetMainWindow()
+    local dialog = ui.open_child(window and (window.get and window.get() or window), "win_menu")
+    if dialog ~= nil then ui.set_text(dialog, "score", string.format(ui.string("$99"), score or 0)) end
+end
+
+function game_window.lose_game_script()
+    local window = ui.app().GetMainWindow()
+    ui.open_child(window and (window.get and window.get() or window), "lose_menu")
+end
+
+-- Game menus: children of the game window; Enter and Escape close them and the game goes on.
+local function closes_on_keys(tbl, on_button)
+    function tbl.OnChildAction(w, event, sender)
+        if event == "key_down_enter" or event == "key_down_escape" then
+            ui.close_child(w)
+            game_window.resume()
+        elseif event == "pressed" then
+            on_button(w, ui.sender_id(sender))
+        end
+    end
+end
+
+pause_menu = pause_menu or {}
+closes_on_keys(pause_menu, function(w, id)
+    if id == "resume" then
+        ui.close_child(w)
+        game_window.resume()
+    elseif id == "options" then
+        local parent = w.GetParentWindow()
+        ui.close_child(w)
+        ui.open_child(parent, "game_options_menu")
+    elseif id == "main_menu" then
+        menus.main()
+    end
+end)
+
+game_options_menu = game_options_menu or {}
+closes_on_keys(game_options_menu, function(w, id)
+    if id == "back" then
+        options_menu.volumes(w)
+        ui.try("save options", function() game_data.options().Save() end)
+        ui.close_child(w)
+        game_window.resume()
+    end
+end)
+local game_options_buttons = game_options_menu.OnChildAction
+function game_options_menu.OnChildAction(w, event, sender)
+    if event == "value_changed" then options_menu.volumes(w) return end
+    game_options_buttons(w, event, sender)
+end
+
+win_menu = win_menu or {}
+closes_on_keys(win_menu, function(w, id)
+    if id == "main_menu" then menus.main() end
+end)
+local function finished_game_keys(tbl)
+    local buttons = tbl.OnChildAction
+    function tbl.OnChildAction(w, event, sender)
+        if event == "key_down_enter" or event == "key_down_escape" then menus.main() return end
+        buttons(w, event, sender)
+    end
+end
+finished_game_keys(win_menu)
+
+lose_menu = lose_menu or {}
+closes_on_keys(lose_menu, function(w, id)
+    if id == "retry" and flow.campaign then
+        flow.start_campaign(flow.campaign)
+    elseif id == "main_menu" then
+        menus.main()
+    end
+end)
+finished_game_keys(lose_menu)
+
+-- Called once per whole second of level time.
+game = game or {}
+function game.update()
+end
+
+-- ---------------------------------------------------------------------------------------------
+-- Bonuses: every bonus kind's "script" in properties/bonuses.xml is one of these, called with its id.
+
+bonus = bonus or {}
+
+-- What each kind makes: an effect of effects.xml, put on the level or on the board.
+bonus.kinds = {
+    fast_ball = {level = "fast_ball_effect"},
+    slow_ball = {level = "slow_ball_effect"},
+    shrink_ball = {level = "shrink_ball_effect"},
+    grow_ball = {level = "grow_ball_effect"},
+    shrink_board = {board = "shrink_board_effect"},
+    expand_board = {board = "expand_board_effect"},
+    balloons = {level = "balloons_effect"},
+    three_ball_split = {level = "three_ball_split_effect"},
+    eight_ball_split = {level = "eight_ball_split_effect"},
+    super_three_ball_split = {level = "super_three_ball_split_effect"},
+    gravitation_ball = {level = "gravitation_ball_effect"},
+    anti_gravitation_ball = {level = "anti_gravitation_ball_effect"},
+    barrier = {level = "barrier_effect"},
+    crazy_ball = {level = "crazy_ball_effect"},
+    rail_ball = {level = "rail_ball_effect"},
+    fire_ball = {level = "fire_ball_effect"},
+    vacuum_ball = {level = "vacuum_ball_effect"},
+    detonate_ball = {level = "detonate_ball_effect"},
+    gold_ball = {level = "gold_ball_effect"},
+    bonus_brick_ball = {level = "bonus_brick_ball_effect"},
+    bonus_magnet = {board = "bonus_magnet_effect"},
+    indestructible_explosion = {level = "indestructible_explosion_effect"},
+    air_ball = {level = "air_ball_effect"},
+    aim_ball = {board = "aim_ball_effect"},
+    horizontal_lighting = {level = "horizontal_lighting_effect"},
+    vertical_lighting = {level = "vertical_lighting_effect"},
+    angry_ball = {level = "angry_ball_effect"},
+    extra_points = {level = "extra_points_effect"},
+    life_loss = {board = "life_loss_effect"},
+    mine = {board = "mine_effect"},
+    laser_shock = {level = "laser_shock_effect"},
+    plasma_ball = {level = "plasma_ball_effect"},
+    nuke = {level = "nuke_effect"},
+    droid = {board = "droid_effect"},
+    force_field = {board = "force_field_effect"},
+}
+
+-- Weapons: the board transforms, then carries the weapon effect.
+bonus.weapons = {
+    balls_magnet = "balls_magnet_effect",
+    ball_catcher = "ball_catcher_effect",
+    chain_lighting_gun = "chain_lighting_gun_effect",
+    rockets = "rockets_effect",
+    laser_gun = "laser_gun_effect",
+    cannon = "cannon_effect",
+    flame_thrower = "flame_thrower_effect",
+}
+
+local function make_effect(id)
+    return game_data.factory().CreateAndLoadEffect(id)
+end
+
+function bonus.apply_bonus_effect(id)
+    local kind = bonus.kinds[id]
+    if kind == nil then
+        ui.log(ERROR, "bonus '" .. tostring(id) .. "' has no effect")
+        return
+    end
+    ui.try("bonus " .. id, function()
+        local level = game_data.level()
+        if kind.board then
+            local board = level.GetBoard()
+            if board ~= nil then board.AddBoardEffect(__cast(make_effect(kind.board).get(), tarn.CBoardEffect)) end
+        else
+            level.AddEffect(make_effect(kind.level))
+        end
+    end)
+end
+
+function bonus.apply_weapon_effect(id)
+    local weapon = bonus.weapons[id]
+    if weapon == nil then
+        ui.log(ERROR, "weapon '" .. tostring(id) .. "' is unknown")
+        return
+    end
+    ui.try("weapon " .. id, function()
+        local board = game_data.level().GetBoard()
+        if board == nil then return end
+        local transform = __cast(make_effect(id .. "_transform_effect").get(), tarn.CWeaponTransformEffect)
+        transform.SetWeaponEffectId(weapon)
+        board.AddBoardEffect(transform)
+    end)
+end
+
+function bonus.extra_life()
+    ui.try("extra life", function() game_data.level().GetGameWindow().AddLivesToPlayer(1) end)
+end
+
+function bonus.warp_level()
+    ui.try("warp", function() game_data.level().SetComplete() end)
+end
+
+-- ---------------------------------------------------------------------------------------------
+-- The hint bubble shown the first time a bonus kind falls.
+
+help_window = help_window or {}
+
+function help_window.fill_bonus_info_window(window, id)
+    if window == nil then return false end
+    return ui.try("bonus hint", function()
+        local settings = ui.settings()
+        local description = settings.GetChild("GUI", false).GetChildByAttributeRef("window", "id", "tarn_bonus_info_window", true)
+        window.Load(description, settings.GetChild("GUITemplates", false))
+        local kind = settings.GetChild("Bonuses", false).GetChildByAttributeRef("bonus", "id", id, false)
+        if kind ~= nil then
+            ui.set_text(window, "text", ui.string(ui.text(kind.GetValue("bonus_name"))))
+            local icon = ui.widget(window, "icon", brio.gui.CImageWidget)
+            if icon ~= nil then icon.SetImage(brio.graphics.CImage(ui.text(kind.GetValue("icon")))) end
+        end
+        return true
+    end) or false
+end
+
+-- ---------------------------------------------------------------------------------------------
+-- Update check: off unless the content names an address (settings "update_url").
 
 update_game = update_game or {}
 
--- Called by the application after start-up with the widget that hosts background work.
-function update_game.check_update_try(app_widget)
+function update_game.url()
+    return ui.text(ui.try("update address", function()
+        return ui.settings().GetChild("settings", false).GetValue("update_url")
+    end))
 end
+
+-- Called after start-up with the widget that hosts background work.
+function update_game.check_update_try(app_widget)
+    if update_game.url() == "" then return end
+    update_game.try(app_widget)
+end
+
+-- Asks the version list for a newer version (also Ctrl+Alt+U with cheats on).
+function update_game.try(host)
+    local url = update_game.url()
+    if url == "" or host == nil then return end
+    ui.try("update check", function()
+        local version = ui.settings().GetChild("version", false)
+        local current = brio.misc.IntVector(tonumber(ui.text(version.GetValue("x"))) or 0, tonumber(ui.text(version.GetValue("y"))) or 0)
+        local checker = tarn.CNewVersionChecker("update_checker", url, current)
+        host.AddWidget(tarn.CNewVersionCheckerPtrT(checker))
+    end)
+end
+
+-- ---------------------------------------------------------------------------------------------
+
+menus.main()

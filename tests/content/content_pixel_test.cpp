@@ -1,0 +1,133 @@
+// The generated pictures on the real device (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen):
+// a brick and the board's parts drawn as images, and a menu button loaded from the GUI description,
+// each matches its PNG file as drawn over the black screen.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/text_conversion.h"
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/image_codec.h"
+#include "engine/graphics/renderer.h"
+#include "engine/gui/gui_description.h"
+#include "engine/gui/widget.h"
+#include "engine/gui/widget_factory.h"
+#include "support/gl_window.h"
+
+namespace tarn::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int Width = 320, Height = 96;
+
+class ContentPixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Previous = fs::current_path();
+        fs::current_path(TARN_CONTENT_DIR);
+        ASSERT_TRUE(m_Window.IsOpen()) << SDL_GetError();
+        m_Renderer = std::make_unique<brio::graphics::CRenderer>(&m_Window);
+        ASSERT_TRUE(m_Renderer->InitWindow(false, true, Width, Height));
+        m_Renderer->SetSourceResolution(Width, Height);
+        m_Resources = std::make_unique<brio::core::CResourceManager>();
+        m_Resources->SetRenderer(m_Renderer.get());
+        for (const wchar_t* file : {L"properties/resources.xml", L"properties/fonts.xml", L"properties/guitemplates.xml",
+                                    L"properties/gui.xml"})
+            ASSERT_TRUE(m_Settings.LoadXml(file));
+        m_Resources->LoadResources(m_Settings.GetChild(L"Resources"));
+        m_Resources->LoadResources(m_Settings.GetChild(L"Fonts"));
+    }
+    void TearDown() override {
+        m_Resources.reset();
+        m_Renderer.reset();
+        fs::current_path(m_Previous);
+    }
+
+    void Frame(const std::function<void(brio::graphics::CRenderer&)>& draw) {
+        ASSERT_TRUE(m_Renderer->BeginScene());
+        draw(*m_Renderer);
+        std::uint32_t height = 0;
+        ASSERT_TRUE(m_Renderer->GrabBackBuffer(m_Pixels, m_Stride, height, brio::misc::Rect<int>()));
+        m_Renderer->EndScene();
+    }
+
+    /// Compares the drawn rectangle at (x, y) with the cells (left, top, w, h) of the PNG file, every
+    /// third pixel at least two pixels inside its edges; the file's pixels are blended over black.
+    void ExpectMatches(const std::string& file, int x, int y, int left, int top, int w, int h) {
+        brio::graphics::ImageBuffer image;
+        ASSERT_TRUE(brio::graphics::LoadPng(brio::misc::Utf8ToWide(file), image)) << file;
+        int compared = 0, wrong = 0;
+        for (int j = 2; j < h - 2; j += 3) {
+            for (int i = 2; i < w - 2; i += 3) {
+                const std::uint32_t source = image.pixels[static_cast<std::size_t>(top + j) * image.width + left + i];
+                const std::uint32_t drawn = m_Pixels[static_cast<std::size_t>(y + j) * m_Stride + x + i];
+                const int alpha = static_cast<int>(source >> 24);
+                bool same = true;
+                for (int shift : {0, 8, 16}) {
+                    const int expected = static_cast<int>((source >> shift) & 0xFF) * alpha / 255;
+                    same = same && std::abs(expected - static_cast<int>((drawn >> shift) & 0xFF)) <= 6;
+                }
+                ++compared;
+                if (!same && ++wrong <= 3)
+                    ADD_FAILURE() << file << " at " << i << "," << j << ": drawn " << std::hex << (drawn & 0xFFFFFF)
+                                  << ", picture " << source;
+            }
+        }
+        EXPECT_GT(compared, 10) << file;
+        EXPECT_EQ(wrong, 0) << file;
+    }
+
+    static void DrawImage(brio::graphics::CRenderer& renderer, const wchar_t* id, float x, float y, float w, float h) {
+        brio::graphics::CImage image(id);
+        image.SetRect({x, y, w, h});
+        image.Draw(&renderer);
+    }
+
+    brio::test::CGlWindow m_Window{Width, Height};
+    std::unique_ptr<brio::graphics::CRenderer> m_Renderer;
+    std::unique_ptr<brio::core::CResourceManager> m_Resources;
+    brio::core::CSettings m_Settings;
+    std::unique_ptr<std::uint32_t[]> m_Pixels;
+    std::uint32_t m_Stride = 0;
+    fs::path m_Previous;
+};
+
+TEST_F(ContentPixelTest, BrickAndBoardPartsMatchTheirPictures) {
+    Frame([](brio::graphics::CRenderer& r) {
+        DrawImage(r, L"brick_rect_red_2", 8, 8, 64, 32);
+        DrawImage(r, L"brick_circle_green_1", 80, 8, 40, 40);
+        DrawImage(r, L"board_left", 8, 60, 14, 16);
+        DrawImage(r, L"board_middle_medium", 22, 60, 96, 16);
+        DrawImage(r, L"board_right", 118, 60, 14, 16);
+    });
+    ExpectMatches("images/bricks/rect_red_2.png", 8, 8, 0, 0, 64, 32);
+    ExpectMatches("images/bricks/circle_green_1.png", 80, 8, 0, 0, 40, 40);
+    ExpectMatches("images/board/left.png", 8, 60, 0, 0, 14, 16);
+    ExpectMatches("images/board/middle_medium.png", 22, 60, 0, 0, 96, 16);
+    ExpectMatches("images/board/right.png", 118, 60, 0, 0, 14, 16);
+}
+
+TEST_F(ContentPixelTest, MenuButtonShowsTheFirstStateOfItsPicture) {
+    brio::gui::RegisterWidgetTypes();
+    const brio::core::CSettingsGroup& menu = brio::gui::description::FindWindow(m_Settings, L"main_menu");
+    const brio::core::CSettingsGroup* play = menu.GetChildByAttributeRef(L"button_widget", L"id", L"play", true);
+    ASSERT_NE(play, nullptr);
+    std::unique_ptr<brio::gui::CWidget> created(brio::gui::GetWidgetFactory().CreateObject(L"button_widget"));
+    boost::intrusive_ptr<brio::gui::CWidget> button(created.release());
+    button->Load(*play, brio::gui::description::GetTemplates(m_Settings));
+    button->SetOffset(10, 20);
+    Frame([&button](brio::graphics::CRenderer& r) { button->Render(&r); });
+    // The caption stands in the middle: compare the left fifth, the picture alone.
+    ExpectMatches("images/gui/button.png", 10, 20, 0, 0, 44, 40);
+}
+
+}  // namespace
+}  // namespace tarn::test

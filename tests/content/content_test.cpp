@@ -1,0 +1,445 @@
+// The game's own content: every property file loads into one settings tree, every id the data
+// names (pictures, fonts, sounds, effects, particles, templates, windows, strings) names something,
+// and "scripts/main.lua" defines every function the game calls by name.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "binding/tarn/game_bindings.h"
+#include "engine/base/text_conversion.h"
+#include "engine/core/settings.h"
+#include "engine/gui/widget_factory.h"
+#include "engine/lua/engine_bindings.h"
+#include "engine/lua/lua.h"
+#include "game/effects/effect_data.h"
+#include "game/effects/effects_factory.h"
+#include "game/fx/particle_widget.h"
+#include "game/gui/fixed_slider_widget.h"
+#include "game/gui/level_widget.h"
+#include "game/world/background_widget.h"
+
+namespace tarn::test {
+namespace {
+
+using brio::core::CSettingsGroup;
+namespace fs = std::filesystem;
+
+const fs::path kContent = TARN_CONTENT_DIR;
+
+/// The property files in the game's load order.
+constexpr const wchar_t* kPropertyFiles[] = {
+    L"properties/resources.xml",      L"properties/fonts.xml",     L"properties/guitemplates.xml",
+    L"properties/gui.xml",            L"properties/constants.xml", L"properties/effects.xml",
+    L"properties/particle.xml",       L"properties/bonuses.xml",   L"properties/special_objects.xml",
+    L"properties/brick_possible_effects.xml", L"properties/Templates.xml", L"properties/backgrounds.xml",
+    L"properties/settings.xml",       L"properties/version.xml",
+};
+
+/// The bonus names of the game window's cheat keys: every one is a bonus kind.
+constexpr const char* kCheatBonuses[] = {
+    "random_bonus", "fast_ball", "slow_ball", "shrink_ball", "grow_ball", "shrink_board", "expand_board",
+    "balloons", "three_ball_split", "eight_ball_split", "super_three_ball_split", "gravitation_ball",
+    "anti_gravitation_ball", "barrier", "crazy_ball", "rail_ball", "fire_ball", "vacuum_ball", "detonate_ball",
+    "gold_ball", "bonus_brick_ball", "bonus_magnet", "indestructible_explosion", "air_ball", "aim_ball",
+    "horizontal_lighting", "vertical_lighting", "balls_magnet", "ball_catcher", "chain_lighting_gun",
+    "angry_ball", "extra_points", "extra_life", "life_loss", "rockets", "warp_level", "laser_gun", "mine",
+    "laser_shock", "cannon", "plasma_ball", "nuke", "flame_thrower", "droid", "force_field",
+};
+
+/// The script functions the game calls by name.
+constexpr const char* kScriptFunctions[] = {
+    "update_game.check_update_try", "update_game.try", "game.update", "game_window.start_game_menu_script",
+    "game_window.start_dificulty_menu_script", "game_window.level_rating", "game_window.need_send_statistics",
+    "game_window.save_statistics", "game_window.win_game_script", "game_window.lose_game_script",
+    "bonus.apply_bonus_effect", "bonus.apply_weapon_effect", "bonus.extra_life", "bonus.warp_level",
+    "help_window.fill_bonus_info_window", "CreateScript", "ManageThreads", "Wait",
+};
+
+/// Widget ids the game window's code looks up in "tarn_game_window".
+constexpr const char* kHudIds[] = {
+    "score_value", "gems_value", "lives_value", "level_value", "campaign_value", "difficulty_value",
+    "level_time_value", "ball_image", "gem_image", "add_live_effect_pre_draw", "add_live_effect_post_draw",
+    "add_gem_effect_pre_draw", "add_gem_effect_post_draw", "gem_particle_effect_pre_draw",
+    "gem_particle_effect_post_draw", "gem_to_live_particle_widget", "final_effect_background",
+    "tarn_level_widget", "start_level_label_num", "finish_level_label", "finish_campaign_label", "lives_label",
+    "information_value",
+};
+
+/// Windows the code opens by id.
+constexpr const char* kNativeWindows[] = {"loading", "tarn_game_window", "tarn_gem_to_live_info_window",
+                                          "tarn_gem_info_window"};
+
+/// Effect entries the code loads by id.
+constexpr const char* kNativeEffects[] = {
+    "float_text_effect",   "BallSplitEffect",    "lighting_start_effect", "lighting_end_effect",
+    "lighting_path_effect", "gravitation_ball_effect", "anti_gravitation_ball_effect", "nuke_effect",
+};
+
+std::string Narrow(const std::wstring& text) { return brio::misc::WideToUtf8(text); }
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// Calls f on the group and every group below it.
+void Walk(const CSettingsGroup& group, const std::function<void(const CSettingsGroup&)>& f) {
+    f(group);
+    for (const CSettingsGroup::Ptr& child : group.GetChildren()) Walk(*child, f);
+}
+
+/// Calls f (element, key, value) on every attribute below the group.
+void WalkValues(const CSettingsGroup& group,
+                const std::function<void(const CSettingsGroup&, const std::string&, const std::string&)>& f) {
+    Walk(group, [&f](const CSettingsGroup& element) {
+        for (unsigned int i = 0; i < element.EnumAttributes(); ++i) {
+            const std::wstring& key = element.GetAttribute(i);
+            f(element, Narrow(key), Narrow(element.GetValue(key)));
+        }
+    });
+}
+
+/// Ids of the children of that element name anywhere below the group.
+std::set<std::string> Ids(const CSettingsGroup& group, const std::wstring& element, const wchar_t* key = L"id") {
+    std::set<std::string> ids;
+    Walk(group, [&](const CSettingsGroup& g) {
+        if (g.GetId() == element) ids.insert(Narrow(g.GetValue(key)));
+    });
+    return ids;
+}
+
+/// Where a key's value must be found, by the key's name.
+enum class Kind { None, Texture, Font, Sound, Effect };
+
+Kind KindOf(const CSettingsGroup& element, const std::string& key) {
+    if (key.find("_offset") != std::string::npos || key == "stretch_mode") return Kind::None;
+    if (key == "font" || EndsWith(key, "_font")) return Kind::Font;
+    if (element.GetId() == L"sounds" || element.GetId() == L"text_appear" || key == "sound" ||
+        EndsWith(key, "_sound") || EndsWith(key, "sound_name") || key == "sound_on_over" || key == "sound_on_select")
+        return Kind::Sound;
+    if (key == "image" || key == "icon" || key == "texture" || key == "tex_id" || key == "res_id" ||
+        key.find("_image") != std::string::npos || key.find("image_") == 0 || key.find("texture") != std::string::npos)
+        return Kind::Texture;
+    if (key == "trail_effect" || key == "spark_effect" || key == "explosion_effect" || key == "brick_explosion_effect" ||
+        key == "destruction_effect" || key == "gem_effect" || key == "particle_effect" || key == "flame_effect" ||
+        key == "particle" || key == "particle_id" || EndsWith(key, "particle_system") || key == "effect_system" || key == "flame_system")
+        return Kind::Effect;
+    return Kind::None;
+}
+
+class ContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Previous = fs::current_path();
+        fs::current_path(kContent);
+        s_Settings = new brio::core::CSettings;
+        for (const wchar_t* file : kPropertyFiles)
+            if (!s_Settings->LoadXml(file)) s_Failed.push_back(Narrow(file));
+        s_Strings.LoadXml(L"properties/strings.xml");
+        s_Branch.LoadXml(L"branch/branch.xml");
+    }
+    static void TearDownTestSuite() {
+        delete s_Settings;
+        s_Settings = nullptr;
+        fs::current_path(s_Previous);
+    }
+
+    static const CSettingsGroup& Root() { return *s_Settings; }
+    static const CSettingsGroup& Group(const wchar_t* name) { return Root().GetChild(name); }
+
+    static inline brio::core::CSettings* s_Settings = nullptr;
+    static inline brio::core::CSettings s_Strings;
+    static inline brio::core::CSettings s_Branch;
+    static inline std::vector<std::string> s_Failed;
+    static inline fs::path s_Previous;
+};
+
+TEST_F(ContentTest, EveryPropertyFileLoads) {
+    EXPECT_TRUE(s_Failed.empty()) << "not loaded: " << ::testing::PrintToString(s_Failed);
+    for (const wchar_t* group : {L"Resources", L"Fonts", L"GUITemplates", L"GUI", L"Constants", L"Effects", L"Particles",
+                                 L"Bonuses", L"SpecialObjects", L"AllPossibleEffect", L"Templates", L"Backgrounds",
+                                 L"TarnSettings", L"version"})
+        EXPECT_NE(Root().GetChildRef(group), nullptr) << Narrow(group);
+}
+
+TEST_F(ContentTest, EveryResourceFileExists) {
+    std::vector<std::string> missing;
+    auto check = [&missing](const std::wstring& relative) {
+        std::string path = Narrow(relative);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (!fs::exists(kContent / path)) missing.push_back(path);
+    };
+    for (const CSettingsGroup* group : {&Group(L"Resources"), &Group(L"Fonts"), &s_Branch.GetChild(L"branch")}) {
+        Walk(*group, [&](const CSettingsGroup& element) {
+            if (element.GetId() == L"image" || element.GetId() == L"sound" || element.GetId() == L"font")
+                check(element.GetValue(L"file"));
+        });
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+TEST_F(ContentTest, EveryNamedPictureFontSoundAndEffectExists) {
+    std::set<std::string> textures = Ids(Group(L"Resources"), L"image");
+    for (const std::string& id : Ids(Group(L"Fonts"), L"image")) textures.insert(id);
+    const std::set<std::string> fonts = Ids(Group(L"Fonts"), L"font");
+    const std::set<std::string> sounds = Ids(Group(L"Resources"), L"sound");
+    std::set<std::string> effects = Ids(Group(L"Effects"), L"effect");
+    for (const std::string& id : Ids(Group(L"Effects"), L"composite_particle")) effects.insert(id);
+    const std::set<std::string> particles = Ids(Group(L"Particles"), L"particle");
+
+    std::vector<std::string> unknown;
+    auto check = [&](const CSettingsGroup& element, const std::string& key, const std::string& value) {
+        if (value.empty()) return;
+        const std::set<std::string>* names = nullptr;
+        switch (KindOf(element, key)) {
+            case Kind::Texture: names = &textures; break;
+            case Kind::Font: names = &fonts; break;
+            case Kind::Sound: names = &sounds; break;
+            case Kind::Effect: names = &effects; break;
+            case Kind::None: return;
+        }
+        if (!names->count(value)) unknown.push_back(Narrow(element.GetId()) + " " + key + "=\"" + value + "\"");
+    };
+    for (const wchar_t* group : {L"Effects", L"Bonuses", L"Templates", L"GUI", L"GUITemplates", L"Constants",
+                                 L"TarnSettings", L"SpecialObjects", L"Particles", L"AllPossibleEffect", L"Backgrounds"}) {
+        WalkValues(Group(group), [&](const CSettingsGroup& element, const std::string& key, const std::string& value) {
+            // Particle children of composite systems and particle widgets name emitters of particle.xml.
+            if (element.GetId() == L"particle" && key == "id" && element.GetParent() &&
+                element.GetParent()->GetId() != L"Particles") {
+                if (!particles.count(value)) unknown.push_back("particle id=\"" + value + "\"");
+                return;
+            }
+            check(element, key, value);
+        });
+    }
+    // Entries whose particles the code loads by id, and the per-ball form of every level-wide modifier.
+    for (const char* id : kNativeEffects)
+        if (!effects.count(id)) unknown.push_back(std::string("effect ") + id);
+    WalkValues(Group(L"Effects"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (key == "ball_effect_name" && !effects.count(value + "_impl")) unknown.push_back(value + "_impl");
+    });
+    WalkValues(Group(L"SpecialObjects"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (key == "ball_effect" && !effects.count(value + "_effect_impl")) unknown.push_back(value + "_effect_impl");
+    });
+    EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+}
+
+TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {
+    std::map<std::string, std::set<std::string>> templates;
+    for (const CSettingsGroup::Ptr& child : Group(L"GUITemplates").GetChildren())
+        templates[Narrow(child->GetId())].insert(Narrow(child->GetValue(L"id")));
+    const std::set<std::string> backgrounds = Ids(Group(L"Backgrounds"), L"background", L"name");
+    const std::set<std::string> feedbacks = Ids(Group(L"Templates"), L"feed_back_template");
+    const std::set<std::string> bricks = Ids(Group(L"TarnSettings"), L"brick_template");
+
+    std::vector<std::string> unknown;
+    WalkValues(Group(L"GUI"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (EndsWith(key, "_template") && !templates[key].count(value)) unknown.push_back(key + "=" + value);
+        if (key == "background" && !value.empty() && !backgrounds.count(value)) unknown.push_back("background=" + value);
+    });
+    WalkValues(Group(L"GUITemplates"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (EndsWith(key, "_template") && !templates[key].count(value)) unknown.push_back(key + "=" + value);
+    });
+    for (const CSettingsGroup::Ptr& bonus : Group(L"Bonuses").GetChildren())
+        if (!templates["bonus_icon_template"].count(Narrow(bonus->GetValue(L"icon_template"))))
+            unknown.push_back("icon_template=" + Narrow(bonus->GetValue(L"icon_template")));
+    WalkValues(Group(L"TarnSettings"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (key == "feed_back" && !value.empty() && !feedbacks.count(value)) unknown.push_back("feed_back=" + value);
+    });
+    // A final effect is a background: the setting's own and those of its effect children.
+    Walk(Group(L"Constants").GetChild(L"final_effects"), [&](const CSettingsGroup& element) {
+        const wchar_t* key = element.GetId() == L"setting" ? L"final_effect_id" : L"id";
+        const std::string value = Narrow(element.GetValue(key));
+        if (!value.empty() && !backgrounds.count(value)) unknown.push_back("final effect " + value);
+    });
+    // The campaigns' default board, ball and bonus brick.
+    EXPECT_NE(Group(L"Templates").GetChildByAttributeRef(L"board_template", L"id", L"standard"), nullptr);
+    EXPECT_NE(Group(L"Templates").GetChildByAttributeRef(L"ball_template", L"id", L"standard"), nullptr);
+    EXPECT_TRUE(bricks.count("bonus_brick"));
+    EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+}
+
+TEST_F(ContentTest, EveryStringReferenceHasItsString) {
+    const std::set<std::string> strings = Ids(s_Strings.GetChild(L"strings"), L"string");
+    const std::regex reference("\\$([0-9]+)");
+    std::vector<std::string> unknown;
+    WalkValues(Root(), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        for (std::sregex_iterator it(value.begin(), value.end(), reference), end; it != end; ++it)
+            if (!strings.count((*it)[1])) unknown.push_back(key + "=" + value);
+    });
+    for (const char* id : {"98", "168", "237", "238", "239", "240"}) EXPECT_TRUE(strings.count(id)) << id;
+    EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+}
+
+TEST_F(ContentTest, WindowsHoldTheWidgetsTheCodeLooksUp) {
+    const CSettingsGroup& gui = Group(L"GUI");
+    for (const char* id : kNativeWindows)
+        EXPECT_NE(gui.GetChildByAttributeRef(L"window", L"id", brio::misc::Utf8ToWide(id), true), nullptr) << id;
+    const CSettingsGroup* game = gui.GetChildByAttributeRef(L"window", L"id", L"tarn_game_window", true);
+    ASSERT_NE(game, nullptr);
+    const std::set<std::string> widgets = [&] {
+        std::set<std::string> ids;
+        WalkValues(*game, [&ids](const CSettingsGroup&, const std::string& key, const std::string& value) {
+            if (key == "id") ids.insert(value);
+        });
+        return ids;
+    }();
+    for (const char* id : kHudIds) EXPECT_TRUE(widgets.count(id)) << id;
+    for (const CSettingsGroup::Ptr& panel : Group(L"Constants").GetChild(L"info_panels_creation").GetChildren())
+        for (const CSettingsGroup::Ptr& widget : panel->GetChildren())
+            EXPECT_TRUE(widgets.count(Narrow(widget->GetValue(L"id")))) << Narrow(widget->GetValue(L"id"));
+
+    // Every window a script opens is described.
+    std::ifstream script(kContent / "scripts/main.lua");
+    std::stringstream text;
+    text << script.rdbuf();
+    const std::string source = text.str();
+    const std::regex opened("(load_window|open_child)\\([^\"]*\"([a-z_]+)\"");
+    int count = 0;
+    for (std::sregex_iterator it(source.begin(), source.end(), opened), end; it != end; ++it, ++count)
+        EXPECT_NE(gui.GetChildByAttributeRef(L"window", L"id", brio::misc::Utf8ToWide((*it)[2]), true), nullptr)
+            << (*it)[2];
+    EXPECT_GT(count, 10);
+}
+
+TEST_F(ContentTest, EveryWidgetTypeIsRegistered) {
+    brio::gui::RegisterWidgetTypes();
+    // The game's types register from static objects of their units; making them here links them in.
+    RegisterBackgroundWidget background;
+    RegisterFixedSliderWidget slider;
+    RegisterParticleWidget particles;
+    RegisterLevelWidget level;
+    const auto registered = brio::gui::GetWidgetFactory().RegisteredIds();
+    const std::set<std::wstring> types(registered.begin(), registered.end());
+    std::set<std::string> unknown;
+    Walk(Group(L"GUI"), [&](const CSettingsGroup& element) {
+        if (EndsWith(Narrow(element.GetId()), "_widget") && !types.count(element.GetId()))
+            unknown.insert(Narrow(element.GetId()));
+    });
+    EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+}
+
+/// The game's effect type names, in their registration order.
+constexpr const char* kGameEffectTypes[] = {
+    "ball_change_size_effect", "ball_change_speed_effect", "bonus_drop_ball_effect", "bonus_brick_ball_effect",
+    "crazy_ball_effect", "rail_ball_effect", "explosive_ball_effect", "air_ball_effect", "angry_ball_effect",
+    "plasma_ball_effect", "ball_modify_effect", "board_change_size_effect", "bonus_magnet_effect", "aim_ball_effect",
+    "balls_magnet_effect", "ball_catcher_effect", "mine_effect", "droid_effect", "force_field_effect",
+    "life_loss_effect", "weapon_transform_effect", "detonate_ball_effect", "brick_explosion_effect",
+    "brick_particle_effect", "balloons_effect", "gravitation_ball_effect", "barrier_effect",
+    "level_bricks_explosion_effect", "lighting_effect", "extra_effect", "laser_shock_effect", "nuke_effect",
+    "ball_split_effect", "particle_effect", "lua_call_effect", "float_object_effect", "cannon_effect",
+    "rockets_effect", "laser_gun_effect", "chain_lighting_gun_effect", "flame_thrower_effect",
+};
+
+// Every type is one of the game's effect type names; the names this build does not register yet are
+// listed in the test's output.
+TEST_F(ContentTest, EveryEffectTypeIsAGameEffectType) {
+    RegisterEffectTypes();
+    const CEffectsFactory& factory = CEffectsFactory::Instance();
+    const std::set<std::string> known(std::begin(kGameEffectTypes), std::end(kGameEffectTypes));
+    // Brick decorations are made by the brick templates, not by the factory.
+    const std::set<std::wstring> decorations = {ImageEffectType, PhasingEffectType, LightEffectType, FloatEffectType};
+    std::set<std::string> unknown, pending;
+    for (const CSettingsGroup::Ptr& effect : Group(L"Effects").GetChildren()) {
+        const std::wstring& type = effect->GetValue(L"type");
+        if (effect->GetId() != L"effect" || type.empty() || decorations.count(type)) continue;
+        if (!known.count(Narrow(type)))
+            unknown.insert(Narrow(type));
+        else if (!factory.IsRegistered(type))
+            pending.insert(Narrow(type));
+    }
+    EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+    if (!pending.empty()) std::cout << "effect types not registered in this build: " << ::testing::PrintToString(pending) << "\n";
+}
+
+TEST_F(ContentTest, EveryCheatBonusIsABonusKind) {
+    for (const char* name : kCheatBonuses) {
+        const CSettingsGroup* bonus =
+            Group(L"Bonuses").GetChildByAttributeRef(L"bonus", L"id", brio::misc::Utf8ToWide(name));
+        ASSERT_NE(bonus, nullptr) << name;
+        EXPECT_FALSE(bonus->GetValue(L"script").empty()) << name;
+    }
+}
+
+/// "scripts/main.lua" run in a main state with the engine's and the game's interfaces.
+class MainScriptTest : public ContentTest {
+protected:
+    MainScriptTest() {
+        brio::lua::CLua::SetMessageBoxFunction(nullptr);
+        brio::lua::CLua::SetReportSink([this](const std::string& text) { m_Errors += text; });
+        brio::lua::RegisterEngineBindings(m_Lua);
+        DeclareGameBindings(m_Lua);
+        m_Lua.LoadScript(L"scripts/main.lua");
+    }
+    ~MainScriptTest() override { brio::lua::CLua::SetReportSink({}); }
+
+    bool IsFunction(const std::string& dotted) {
+        lua_State* L = m_Lua.GetLuaState();
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        std::stringstream parts(dotted);
+        std::string part;
+        while (std::getline(parts, part, '.')) {
+            if (!lua_istable(L, -1)) break;
+            lua_getfield(L, -1, part.c_str());
+            lua_remove(L, -2);
+        }
+        const bool found = lua_isfunction(L, -1);
+        lua_pop(L, 1);
+        return found;
+    }
+
+    brio::lua::CLua m_Lua{L"main", false};
+    std::string m_Errors;
+};
+
+TEST_F(MainScriptTest, RunsWithoutErrorAndDefinesEveryCalledFunction) {
+    EXPECT_EQ(m_Errors, "");
+    for (const char* name : kScriptFunctions) EXPECT_TRUE(IsFunction(name)) << name;
+    for (const CSettingsGroup::Ptr& bonus : Group(L"Bonuses").GetChildren())
+        EXPECT_TRUE(IsFunction(Narrow(bonus->GetValue(L"script")))) << Narrow(bonus->GetValue(L"id"));
+}
+
+TEST_F(MainScriptTest, HelperThreadsWaitAndFinish) {
+    ASSERT_TRUE(m_Lua.Run(R"(
+        steps = 0
+        function counting() steps = 1 coroutine.yield() steps = 2 end
+        CreateScript("counting")
+    )"));
+    auto steps = [this] {
+        lua_getglobal(m_Lua.GetLuaState(), "steps");
+        const int n = static_cast<int>(lua_tointeger(m_Lua.GetLuaState(), -1));
+        lua_pop(m_Lua.GetLuaState(), 1);
+        return n;
+    };
+    EXPECT_EQ(steps(), 1);
+    m_Lua.CallLuaFunction("ManageThreads");
+    EXPECT_EQ(steps(), 2);
+    m_Lua.CallLuaFunction("ManageThreads");  // a finished thread is dropped, not resumed again
+    EXPECT_EQ(m_Errors, "");
+}
+
+TEST_F(MainScriptTest, StatisticsFileHasTwoHeaderLinesBeforeItsRecords) {
+    const fs::path file = kContent / "stat.txt";
+    fs::remove(file);
+    m_Lua.CallLuaFunction("game_window.save_statistics");
+    m_Lua.CallLuaFunction("game_window.save_statistics");
+    std::ifstream in(file);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    fs::remove(file);
+    EXPECT_EQ(lines, 2);  // no records held: the count of unsent records is 0
+}
+
+}  // namespace
+}  // namespace tarn::test
