@@ -3,6 +3,7 @@
 #include <list>
 #include <vector>
 
+#include "binding/gui/gui_classes.h"
 #include "binding/tarn/game_classes.h"
 #include "binding/tarn/level_classes.h"
 #include "engine/gui/widget.h"
@@ -17,6 +18,7 @@ namespace tarn::binding {
 
 namespace {
 
+using brio::gui::binding::DeclareListIterator;
 using RecordIterator = brio::misc::CGenericIterator<std::vector<RecordInfo>>;
 using ConstRecordIterator = brio::misc::CConstGenericIterator<std::vector<RecordInfo>>;
 using StatisticsIterator = brio::misc::CGenericIterator<std::list<CStatistics::Record>>;
@@ -36,18 +38,6 @@ StatisticsIterator GetStatisticsRecords(CStatistics& statistics) {
 }
 void AddStatisticsRecord(CStatistics& statistics, const CPlayer& player) { statistics.AddRecord(player); }
 
-/// Get (const), Get, Next, IsEnd of a writable list iterator.
-template <class Iterator>
-ci::CustomClass<Iterator>* DeclareIterator(const char* name) {
-    using Element = typename Iterator::Element;
-    auto* cls = new ci::CustomClass<Iterator>(name);
-    cls->DeclareMethod("Get", static_cast<const Element& (Iterator::*)() const>(&Iterator::Get))
-        .DeclareMethod("Get", static_cast<Element& (Iterator::*)()>(&Iterator::Get))
-        .DeclareMethod("Next", &Iterator::Next)
-        .DeclareMethod("IsEnd", &Iterator::IsEnd);
-    return cls;
-}
-
 }  // namespace
 
 void DeclareRecords(ci::DeclaratedNamespace& tarn) {
@@ -57,12 +47,8 @@ void DeclareRecords(ci::DeclaratedNamespace& tarn) {
         .DeclareMember("Score", &RecordInfo::Score)
         .DeclareMember("CampName", &RecordInfo::CampName);
     tarn.AddClass(info);
-    AddUnnamedClass(tarn, DeclareIterator<RecordIterator>(""));
-    auto* constIterator = new ci::CustomClass<ConstRecordIterator>();
-    constIterator->DeclareMethod("Get", &ConstRecordIterator::Get)
-        .DeclareMethod("Next", &ConstRecordIterator::Next)
-        .DeclareMethod("IsEnd", &ConstRecordIterator::IsEnd);
-    AddUnnamedClass(tarn, constIterator);
+    AddUnnamedClass(tarn, DeclareListIterator<RecordIterator>(""));
+    AddUnnamedClass(tarn, DeclareListIterator<ConstRecordIterator>(""));
     using T = CRecordTable;
     auto* table = new ci::CustomClass<T>("CRecordTable");
     table->DeclareMethod("GetRecords", &GetRecords)
@@ -95,7 +81,7 @@ void DeclareFileChecker(ci::DeclaratedNamespace& tarn) {
         .DeclareMember("Size", &I::Size)
         .DeclareMember("Zip", &I::Zip);
     tarn.AddClass(cls)->AddNamespace(
-        corvid::Namespace("CFileChecker")->AddClass(info)->AddClass(DeclareIterator<FileIterator>("IterFileInfsT")));
+        corvid::Namespace("CFileChecker")->AddClass(info)->AddClass(DeclareListIterator<FileIterator>("IterFileInfsT")));
 }
 
 void DeclareStatistics(ci::DeclaratedNamespace& tarn) {
@@ -133,7 +119,7 @@ void DeclareStatistics(ci::DeclaratedNamespace& tarn) {
     tarn.AddClass(cls)
         ->AddNamespace(corvid::Namespace("CStatistics")
                            ->AddClass(record)
-                           ->AddClass(DeclareIterator<StatisticsIterator>("IterRecordsT")))
+                           ->AddClass(DeclareListIterator<StatisticsIterator>("IterRecordsT")))
         ->AddNamespace(corvid::Namespace("g_Statistics")->AddFunction(corvid::Function("Instance", &Statistics)));
 }
 
