@@ -4,6 +4,7 @@
 
 #include "game/player/game_options.h"
 #include "game/player/profile_manager.h"
+#include "game/gui/text_slide_widget.h"
 #include "game/world/brick_template.h"
 #include "tests/binding/tarn/game_fixture.h"
 
@@ -178,6 +179,24 @@ TEST_F(GameClassesTest, RecordTablesAndStatistics) {
         assert(info.Size == 0 and info.Zip == false)
     )"),
               "");
+}
+
+}  // namespace
+}  // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(GameClassesTest, AWidgetHeldNativelySurvivesItsScriptValues) {
+    EXPECT_EQ(Run("w = tarn.CTextSlideWidget()\np = tarn.CTextSlideWidgetPtrT(w)"), "");
+    lua_State* L = m_Lua->GetLuaState();
+    lua_getglobal(L, "p");
+    corvid::impl::UserdataRecord* record = corvid::impl::ToRecord(L, -1);
+    ASSERT_NE(record, nullptr);
+    const boost::intrusive_ptr<CTextSlideWidget> kept = *static_cast<boost::intrusive_ptr<CTextSlideWidget>*>(record->object);
+    lua_pop(L, 1);
+    EXPECT_EQ(Run("w, p = nil, nil\ncollectgarbage()\ncollectgarbage()"), "");
+    EXPECT_EQ(kept->GetRefCount(), 1);  // only ours: the script's counts are gone, the widget is not
 }
 
 }  // namespace
