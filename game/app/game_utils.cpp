@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <climits>
+#include <cmath>
+#include <algorithm>
 #include <cwchar>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
+#include "engine/graphics/renderer.h"
+#include "engine/gui/window.h"
 #include "engine/misc/system_utils.h"
 
 namespace tarn {
@@ -135,6 +139,41 @@ std::wstring NewGUIDString() {
     std::swprintf(text, 64, L"%x%x%x%x%x%x%x%x%x%x%x", data1, data2, data3, bytes[8], bytes[9], bytes[10],
                   bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     return text;
+}
+
+void DrawCircle(brio::graphics::CRenderer& renderer, float x, float y, float radius, int segments,
+                const brio::graphics::Color& color) {
+    const float step = 6.283f / static_cast<float>(std::max(segments, 3));
+    const float c = std::cos(step), sn = std::sin(step);
+    brio::misc::Vector<float> point(radius, 0.0f);
+    const brio::misc::Vector<float> centre(x, y);
+    for (int i = 0; i < segments; ++i) {
+        const brio::misc::Vector<float> next(point.x * c - point.y * sn, point.x * sn + point.y * c);
+        renderer.RenderLine(centre + point, centre + next, color);
+        point = next;
+    }
+}
+
+int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow* parent) {
+    const brio::core::CSettingsGroup* description = GetGUISettings().GetChildByAttributeRef(L"window", L"id", id, true);
+    if (!description) {
+        GetLuaLogChannel().LogString(brio::core::Error, L"Cannot find window with id=\"" + id + L"\"");
+        return 0;
+    }
+    if (!parent) {
+        GetLuaLogChannel().LogString(brio::core::Error, L"No parent window for the modal window \"" + id + L"\"");
+        return 0;
+    }
+    window.Load(*description, GetGUITemplatesSettings());
+    window.UpdateLayout();
+    const brio::misc::Vector<float> room = parent->GetSize(), size = window.GetSize();
+    window.SetOffset((room.x - size.x) / 2.0f, (room.y - size.y) / 2.0f);
+    return parent->DoModal(brio::gui::CBaseWindow::WindowPtr(&window));
+}
+
+int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow* parent) {
+    const boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow());
+    return RunModalWindowFromGUI(*window, id, parent);
 }
 
 }  // namespace tarn

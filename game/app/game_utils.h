@@ -13,6 +13,13 @@ namespace brio::core {
 class CSettingsGroup;
 class CSubSystemLogClient;
 }  // namespace brio::core
+namespace brio::graphics {
+class CRenderer;
+}
+namespace brio::gui {
+class CBaseWindow;
+class CWindow;
+}  // namespace brio::gui
 
 namespace tarn {
 
@@ -56,5 +63,16 @@ SYSTEMTIME GetCurrTime();
 /// A new random GUID as hexadecimal text without separators or leading zeros: its 32-bit part, its
 /// two 16-bit parts and its eight bytes run together (11 to 32 characters).
 std::wstring NewGUIDString();
+
+/// A circle outline of that many chords from (radius, 0) round the centre; nothing for a count of 0
+/// or less (a step of 6.283 / max(count, 3), so 2 chords cover two thirds).
+void DrawCircle(brio::graphics::CRenderer& renderer, float x, float y, float radius, int segments,
+                const brio::graphics::Color& color);
+/// Loads the window from the `window` of that id in `GUI` (templates from `GUITemplates`), lays it
+/// out, centres it in the parent and runs it modally as the parent's child window; its result. An id
+/// that names no window is logged on "lua" and gives 0 at once; so does a null parent.
+int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow* parent);
+/// The same with a plain window made for the call.
+int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow* parent);
 
 }  // namespace tarn

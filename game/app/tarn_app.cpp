@@ -5,11 +5,13 @@
 #include <thread>
 
 #include "binding/tarn/game_bindings.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/image_codec.h"
+#include "engine/graphics/primitive_batch.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/base_window.h"
 #include "engine/lua/lua.h"
@@ -25,6 +27,7 @@
 #include "game/player/record_table.h"
 #include "game/player/statistics.h"
 #include "game/world/brick_template_sets.h"
+#include "game/world/setting_flag.h"
 #include "platform/events.h"
 #include "platform/path.h"
 
@@ -251,6 +254,8 @@ void CTarnApp::Update() {
 
     m_AppWidget.UpdateTree();
     CApplication::Update();
+    m_PrevTriangles = brio::graphics::GetFrameTriangleCount();
+    m_PrevDrawCalls = brio::graphics::GetFrameDrawCallCount();
 }
 
 void CTarnApp::ReloadChangedFiles() {
@@ -269,6 +274,35 @@ void CTarnApp::ReloadChangedFiles() {
 void CTarnApp::Draw(brio::graphics::CRenderer* renderer) {
     ++m_Draws;
     CApplication::Draw(renderer);
+    if (!renderer) return;
+    if (IsDebugRender()) {
+        const brio::graphics::Color green(0, 255, 0, 255);
+        const brio::misc::Vector<float> corners[] = {{0, 0}, {1024, 0}, {1024, 768}, {0, 768}};
+        for (int i = 0; i < 4; ++i) renderer->RenderLine(corners[i], corners[(i + 1) % 4], green);
+    }
+    if (!m_FontLooked) {
+        m_FontLooked = true;
+        if (const brio::core::CResourceManager* manager = brio::core::CResourceManager::GetCurrent())
+            m_FpsFont = manager->GetFont(L"regular_font");
+    }
+    if (!m_ShowFps || !m_FpsFont) return;
+    ++m_FramesCounted;
+    if (!m_FpsTimer) {
+        m_FpsTimer = GetTimeManager().AttachTimer(std::wstring(), nullptr);
+        m_LastReading = m_FpsTimer ? m_FpsTimer->GetTime() : 0.0f;
+    }
+    const float now = m_FpsTimer ? m_FpsTimer->GetTime() : 0.0f;
+    if (now - m_LastReading > 1000.0f) {
+        m_Fps = m_FramesCounted;
+        m_FramesCounted = 0;
+        m_LastReading = now;
+    }
+    const brio::graphics::Color white(255, 255, 255, 255);
+    const float line = static_cast<float>(m_FpsFont->GetPixelHeight());
+    const unsigned int values[] = {static_cast<unsigned int>(m_Fps), m_PrevTriangles, m_PrevDrawCalls};
+    for (int i = 0; i < 3; ++i)
+        renderer->RenderString(m_FpsFont, std::to_wstring(values[i]), 0.0f, line * static_cast<float>(i), -1, -1,
+                               1.0f, white, brio::graphics::Color(0, 0, 0, 0));
 }
 
 brio::platform::LResult CTarnApp::OnWindowMessage(brio::platform::HWindow window, std::uint32_t message,
@@ -309,6 +343,8 @@ bool CTarnApp::WaitWhilePaused() const {
 void CTarnApp::LoadResources() {
     const float start = GetTimeManager().GetTime();
     brio::core::LoadResourceGroups(GetSettings().GetChild(L"Resources"));
+    if (!WaitWhilePaused()) return;
+    m_ShowFps = GetSettings().GetChild(L"settings").GetValue(L"show_fps") == L"true";
     if (!WaitWhilePaused()) return;
     CBrickTemplateSets::Instance().Load();
     if (!WaitWhilePaused()) return;

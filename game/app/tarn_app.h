@@ -4,7 +4,9 @@
 // background loading. RunGame makes one per run.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,9 @@
 #include "engine/gui/widget.h"
 #include "game/app/tick_thread.h"
 
+namespace brio::graphics {
+class CFont;
+}
 namespace brio::lua {
 class CLua;
 }
@@ -66,6 +71,9 @@ public:
     brio::core::CTimer* GetPhysicsTimer() const { return m_PhysicsTimer; }
     brio::gui::CWidget& GetAppWidget() { return m_AppWidget; }
     int GetUpdateCount() const { return m_Updates; }
+    bool IsShowFps() const { return m_ShowFps; }
+    /// The frame rate of the last whole second the display measured.
+    int GetFps() const { return m_Fps; }
 
     /// The running game application, or null.
     static CTarnApp* Get();
@@ -97,6 +105,16 @@ private:
     int m_Screenshots = 0;
     int m_Updates = 0;
     int m_Draws = 0;
+    // The frame-rate display.
+    std::atomic<bool> m_ShowFps{false};
+    bool m_FontLooked = false;
+    const brio::graphics::CFont* m_FpsFont = nullptr;
+    brio::core::CTimer* m_FpsTimer = nullptr;
+    int m_FramesCounted = 0;
+    int m_Fps = 0;
+    float m_LastReading = 0.0f;
+    std::uint32_t m_PrevTriangles = 0;
+    std::uint32_t m_PrevDrawCalls = 0;
     bool m_GameShutDown = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
+#include "game/effects/effects_factory.h"
 
 namespace tarn {
 
@@ -21,6 +22,7 @@ void ReadNumber(const brio::core::CSettingsGroup& group, const std::wstring& key
         return;
     }
     if (brio::misc::ParseWholeNumber(text, out)) return;
+    out = 0;
     brio::lua::GetLog().LogFormat(brio::core::Error, "Effect \"%s\": attribute %s \"%s\" is no number",
                                   brio::misc::ToNarrowString(group.GetValue(L"id")).c_str(),
                                   brio::misc::ToNarrowString(key).c_str(),
@@ -42,6 +44,15 @@ void LogMissingOnce(const char* kind, const std::wstring& id) {
     if (!logged.emplace(kind, id).second) return;
     brio::lua::GetLog().LogFormat(brio::core::Error, "Cannot find %s \"%s\"", kind,
                                   brio::misc::ToNarrowString(id).c_str());
+}
+
+EffectPtr MakeEffectById(const std::wstring& id) {
+    if (id.empty()) return nullptr;
+    if (!FindEffectEntry(id)) {
+        LogMissingOnce("effect", id);
+        return nullptr;
+    }
+    return CEffectsFactory::Instance().CreateAndLoadEffect(id);
 }
 
 }  // namespace tarn

@@ -4,17 +4,22 @@
 
 #include <string>
 
+#include "game/effects/effect.h"
+
 namespace brio::core {
 class CSettingsGroup;
 }
 
 namespace tarn {
 
-/// Missing: out unchanged. Empty: 0. No number: out unchanged, logged with the entry's id.
+/// Missing: out unchanged. Empty: 0. No number: 0, logged with the entry's id.
 void ReadEffectNumber(const brio::core::CSettingsGroup& group, const std::wstring& key, float& out);
 void ReadEffectNumber(const brio::core::CSettingsGroup& group, const std::wstring& key, int& out);
 /// One "lua" line per kind of reference and id for the life of the program ("particle effect",
 /// "explosion", "image" ...).
 void LogMissingOnce(const char* kind, const std::wstring& id);
+/// The Effects entry of that id made and loaded through the effects factory; null for an empty id
+/// and, logged once per id, for one that names no entry.
+EffectPtr MakeEffectById(const std::wstring& id);
 
 }  // namespace tarn

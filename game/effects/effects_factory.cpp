@@ -6,10 +6,16 @@
 #include "engine/base/text_conversion.h"
 #include "game/effects/aim_ball_effect.h"
 #include "game/effects/ball_catcher_effect.h"
+#include "game/effects/ball_change_effects.h"
+#include "game/effects/ball_drop_effects.h"
+#include "game/effects/ball_modify_effect.h"
+#include "game/effects/ball_state_kinds.h"
+#include "game/effects/ball_steer_effects.h"
 #include "game/effects/balls_magnet_effect.h"
 #include "game/effects/board_size_effects.h"
 #include "game/effects/bonus_magnet_effect.h"
 #include "game/effects/brick_destruction_effects.h"
+#include "game/effects/detonate_effects.h"
 #include "game/effects/droid_effect.h"
 #include "game/effects/force_field_effect.h"
 #include "game/effects/mine_setter_effect.h"
@@ -94,6 +100,25 @@ void RegisterEffectTypes() {
     // The game's effect types join here as they are built, each as
     // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
     CEffectsFactory& factory = CEffectsFactory::Instance();
+    factory.Register(L"ball_change_size_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBallChangeSizeEffect(name)); });
+    factory.Register(L"ball_change_speed_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBallChangeSpeedEffect(name)); });
+    factory.Register(L"bonus_drop_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBonusDropBallEffect(name)); });
+    factory.Register(L"bonus_brick_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBonusBrickBallEffect(name)); });
+    factory.Register(L"crazy_ball_effect", [](const std::wstring& name) { return EffectPtr(new CCrazyBallEffect(name)); });
+    factory.Register(L"rail_ball_effect", [](const std::wstring& name) { return EffectPtr(new CRailBallEffect(name)); });
+    factory.Register(L"explosive_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CExplosiveBallEffect(name)); });
+    factory.Register(L"air_ball_effect", [](const std::wstring& name) { return EffectPtr(new CAirBallEffect(name)); });
+    factory.Register(L"angry_ball_effect", [](const std::wstring& name) { return EffectPtr(new CAngryBallEffect(name)); });
+    factory.Register(L"plasma_ball_effect", [](const std::wstring& name) { return EffectPtr(new CPlasmaBallEffect(name)); });
+    factory.Register(L"ball_modify_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBallsModifyLevelEffect(name)); });
+    factory.Register(L"detonate_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CLevelDetonateEffect(name)); });
     factory.Register(L"brick_explosion_effect", [](const std::wstring& name) {
         return EffectPtr(new CBrickDestructionEffect<CExplosionEffect>(name));
     });

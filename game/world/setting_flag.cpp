@@ -16,4 +16,13 @@ bool IsSettingOn(const std::wstring& name) {
     return app && app->GetSettings().GetChild(L"settings").GetValue(name) == L"true";
 }
 
+bool IsDebugRender() {
+    static int decided = -1;
+    if (decided < 0) {
+        if (!brio::core::GetApplication()) return false;
+        decided = IsSettingOn(L"debug_render") ? 1 : 0;
+    }
+    return decided == 1;
+}
+
 }  // namespace tarn

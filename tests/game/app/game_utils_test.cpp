@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "engine/gui/window.h"
 #include "game/app/game_utils.h"
+#include "support/log_service.h"
 
 namespace tarn {
 namespace {
@@ -38,6 +40,21 @@ TEST(GameUtilsTest, TextConversions) {
     EXPECT_EQ(StringToInt(L"x"), 0);
     EXPECT_FLOAT_EQ(StringToFloat(L" 1.5e1"), 15.0f);
     EXPECT_EQ(StringToFloatVector(L"1.5"), brio::misc::Vector<float>(1.5f, 0.0f));
+}
+
+}  // namespace
+}  // namespace tarn
+
+namespace tarn {
+namespace {
+
+TEST(GameUtilsTest, AModalWindowOfNoDescriptionOrWithoutParentEndsAtOnce) {
+    brio::test::LogService& log = brio::test::LogService::Instance();
+    log.Clear();
+    boost::intrusive_ptr<brio::gui::CWindow> parent(new brio::gui::CWindow());
+    EXPECT_EQ(ModalWindow(L"no_such_window", parent.get()), 0);
+    EXPECT_EQ(log.FindRecords(L"lua", L"Cannot find window with id=\"no_such_window\"").size(), 1u);
+    EXPECT_EQ(parent->GetChildWindow(), nullptr);
 }
 
 }  // namespace

@@ -9,42 +9,24 @@
 #include "game/effects/brick_destruction_effects.h"
 #include "game/effects/effects_factory.h"
 #include "game/effects/explosion_effect.h"
-#include "tests/game/world/brick_fixture.h"
+#include "tests/game/world/play_fixture.h"
 
 namespace tarn::test {
 namespace {
 
 using brio::misc::Vector;
 
-class ExplosionTest : public BrickFixture {
+class ExplosionTest : public PlayFixture {
 protected:
     ExplosionTest() {
-        m_Time.AttachTimer(L"bonus_main_timer");
         LoadSettings(R"(<?xml version="1.0"?><Effects>
-            <effect id="blast" type="explosion_effect" explosion_radius="50" affect_radius="150"
-                min_affect_impulse="10" max_affect_impulse="100"/>
             <effect id="sparks" type="particle_effect"/>
             <effect id="chain" type="brick_explosion_effect" explosion_radius="60" affect_radius="60"/>
             <effect id="dust" type="brick_particle_effect" sound="crumble"/>
             </Effects>)");
-        RegisterEffectTypes();
-        MakeLevel();
-        m_Level->SetRect({0, 0, 800, 600});
+        MakePlayLevel();
     }
 
-    /// A 10 by 10 dynamic brick of mass 1 and one hit point, in the level.
-    boost::intrusive_ptr<CBrick> Add(float x, float y, std::uint32_t flags = 0, const std::string& attributes = "",
-                                     int state = CBrick::PhysicalDynamic) {
-        le::Brick record = Record(Template(attributes), 1);
-        record.Pos = {x, y};
-        record.Size = {10, 10};
-        record.Mass = 1;
-        record.Flags = flags;
-        record.PhysicalState = state;
-        auto brick = Make(record);
-        m_Level->AddBrick(brick);
-        return brick;
-    }
     /// An explosion loaded from the attributes, at the centre, attached to the level.
     boost::intrusive_ptr<CExplosionEffect> Explode(const std::string& attributes, const Vector<float>& centre) {
         boost::intrusive_ptr<CExplosionEffect> effect(new CExplosionEffect());
@@ -151,9 +133,9 @@ TEST_F(ExplosionTest, BadValuesReadAsDefaultsWithOneLineEach) {
 
 TEST_F(ExplosionTest, ExplodingBricksSetEachOtherOffOnSuccessiveUpdates) {
     // Static bricks die without waiting for a feedback.
-    auto a = Add(300, 300, 0, "destruction_effect=\"chain\"", CBrick::PhysicalStatic);
-    auto b = Add(350, 300, 0, "destruction_effect=\"chain\"", CBrick::PhysicalStatic);
-    auto c = Add(400, 300, 0, "destruction_effect=\"chain\"", CBrick::PhysicalStatic);
+    auto a = Add(300, 300, 0, 1, "destruction_effect=\"chain\"", CBrick::PhysicalStatic);
+    auto b = Add(350, 300, 0, 1, "destruction_effect=\"chain\"", CBrick::PhysicalStatic);
+    auto c = Add(400, 300, 0, 1, "destruction_effect=\"chain\"", CBrick::PhysicalStatic);
     auto far = Add(520, 300);
     ASSERT_NE(a->GetDestructionEffect(), nullptr);
     a->Hit(a->GetPos());
@@ -179,7 +161,7 @@ TEST_F(ExplosionTest, ABrickOutsideALevelSetsOffNothing) {
 }
 
 TEST_F(ExplosionTest, ABrickParticleEffectLeavesItsParticlesAtTheBrick) {
-    auto brick = Add(250, 200, 0, "destruction_effect=\"dust\"", CBrick::PhysicalStatic);
+    auto brick = Add(250, 200, 0, 1, "destruction_effect=\"dust\"", CBrick::PhysicalStatic);
     auto effect = boost::dynamic_pointer_cast<CBrickParticleEffect>(brick->GetDestructionEffect());
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->GetSound(), L"crumble");
