@@ -11,6 +11,7 @@
 #include "game/effects/board_effect.h"
 #include "game/effects/effect.h"
 #include "game/effects/effects_factory.h"
+#include "game/effects/weapon_transform_effect.h"
 #include "game/world/background.h"
 #include "game/world/brick_template.h"
 #include "game/world/game_timers.h"
@@ -77,7 +78,9 @@ void DeclareGameEffects(ci::DeclaratedNamespace& tarn) {
     auto* board = new ci::CustomClass<CBoardEffect>("CBoardEffect");
     board->DeclareBase<CEffect>();
     DeclareWithPtr(tarn, board);
-    // CWeaponTransformEffect and its counted pointer join here once the weapon effects exist.
+    auto* weapon = new ci::CustomClass<CWeaponTransformEffect>("CWeaponTransformEffect");
+    weapon->DeclareBase<CBoardEffect>().DeclareMethod("SetWeaponEffectId", &CWeaponTransformEffect::SetWeaponEffectId);
+    DeclareWithPtr(tarn, weapon);
     auto* factory = new ci::CustomClass<CEffectsFactory>("CEffectsFactory");
     factory->DeclareMethod("CreateAndLoadEffect", &CreateAndLoadEffect);
     tarn.AddClass(factory)->AddNamespace(

@@ -10,7 +10,7 @@ namespace tarn::binding {
 /// DownloadOptions (and its ViewedCampaign), then g_GameOptions.
 void DeclareOptions(corvid::impl::DeclaratedNamespace& tarn);
 /// CResolutionApplyDialog, CMainMenu, CGameWindow, ConvertToGameWindow, CFixedTableWidget,
-/// CFixedSliderWidget (CBranch and CBranchPtrT once the branding widget exists).
+/// CFixedSliderWidget, CBranch, CBranchPtrT.
 void DeclareGameWindows(corvid::impl::DeclaratedNamespace& tarn);
 /// ModalWindow, CBrickTemplateRendererWidget.
 void DeclareModalWindow(corvid::impl::DeclaratedNamespace& tarn);
@@ -22,7 +22,7 @@ void DeclareGameGuiClasses(corvid::impl::DeclaratedNamespace& tarn);
 /// DifficultyLevelInfo, CampaignInfo, CProfile, CProfileManager, g_ProfileManager, CDifficulty,
 /// g_Difficulty.
 void DeclareProfiles(corvid::impl::DeclaratedNamespace& tarn);
-/// CEffect, CBallEffect, CBoardEffect (and CWeaponTransformEffect) with their counted-pointer
+/// CEffect, CBallEffect, CBoardEffect, CWeaponTransformEffect with their counted-pointer
 /// classes, CEffectsFactory, g_EffectsFactory.
 void DeclareGameEffects(corvid::impl::DeclaratedNamespace& tarn);
 /// CBrickTemplate.

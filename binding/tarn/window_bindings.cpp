@@ -5,13 +5,11 @@
 #include "binding/gui/gui_classes.h"
 #include "binding/tarn/game_classes.h"
 #include "binding/tarn/level_classes.h"
-#include "engine/base/text_conversion.h"
-#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/effect.h"
 #include "engine/gui/window.h"
-#include "engine/lua/lua.h"
+#include "game/app/branch.h"
 #include "game/app/game_utils.h"
 #include "game/app/game_window.h"
 #include "game/app/load_window.h"
@@ -39,27 +37,6 @@ using Vector = brio::misc::Vector<float>;
 
 /// The window as a game window; nil for no window or one of another kind.
 CGameWindow* ConvertToGameWindow(CBaseWindow* window) { return dynamic_cast<CGameWindow*>(window); }
-
-/// Runs the description "GUI/.../window[id]" modally as the parent's child window, centred in it;
-/// its modal result. A missing parent or description is logged and gives 0 at once.
-int ModalWindow(const std::wstring& id, CBaseWindow* parent) {
-    const brio::core::CSettingsGroup& root = GetSettingsRoot();
-    const brio::core::CSettingsGroup* description =
-        root.GetChild(L"GUI").GetChildByAttributeRef(L"window", L"id", id, true);
-    if (!parent || !description) {
-        brio::lua::GetLog().LogFormat(brio::core::Error, "ModalWindow: %s \"%s\"",
-                                      parent ? "no window description" : "no parent window for",
-                                      brio::misc::ToNarrowString(id).c_str());
-        return 0;
-    }
-    const boost::intrusive_ptr<CWindow> window(new CWindow());
-    window->Load(*description, root.GetChild(L"GUITemplates"));
-    window->UpdateLayout();
-    const Vector& outer = parent->GetSize();
-    const Vector& inner = window->GetSize();
-    window->SetOffset((outer.x - inner.x) * 0.5f, (outer.y - inner.y) * 0.5f);
-    return parent->DoModal(window);
-}
 
 template <class T>
 ci::CustomClass<T>* Widget(const char* name) {
@@ -135,13 +112,15 @@ void DeclareGameWindows(ci::DeclaratedNamespace& tarn) {
         ->AddFunction(corvid::Function("ConvertToGameWindow", &ConvertToGameWindow))
         ->AddClass(DeclareFixedTable())
         ->AddClass(slider);
-    // CBranch and CBranchPtrT join here once the branding widget exists.
+    auto* branch = Widget<CBranch>("CBranch");
+    branch->DeclareConstructor<const std::wstring&, const std::wstring&, const std::wstring&>();
+    AddWithPtr(tarn, branch);
 }
 
 void DeclareModalWindow(ci::DeclaratedNamespace& tarn) {
     auto* renderer = Widget<CBrickTemplateRendererWidget>("CBrickTemplateRendererWidget");
     renderer->DeclareConstructor<>();
-    tarn.AddFunction(corvid::Function("ModalWindow", &ModalWindow))->AddClass(renderer);
+    tarn.AddFunction(corvid::Function("ModalWindow", &tarn::ModalWindow))->AddClass(renderer);
 }
 
 void DeclareBackgroundWidget(ci::DeclaratedNamespace& tarn) {
