@@ -128,6 +128,7 @@ TEST_F(GameClassesTest, FactoryTemplatesAndSingletons) {
 }
 
 TEST_F(GameClassesTest, ScriptMadeWidgetsLiveByTheirOwnersCount) {
+    m_Log.Clear();
     EXPECT_EQ(Run(R"(
         local plain = tarn.CTextSlideWidget()
         plain = nil
@@ -145,8 +146,11 @@ TEST_F(GameClassesTest, ScriptMadeWidgetsLiveByTheirOwnersCount) {
         {"tarn.CFixedTableWidget().GetCell(0, 0)", "nil"},
         {"tarn.CBackgroundWidget().Stop()", "true"},
         {"(function() local w = tarn.CBackgroundWidget(); w.Stop(); return w.Stop() end)()", "false"},
+        {"(function() local w = tarn.CBackgroundWidget(); w.Stop(); w.Play(); return w.Stop() end)()", "true"},
+        {"tarn.ModalWindow('none', tarn.CMainMenu())", "0"},
         {"tarn.ModalWindow('none', nil)", "0"},
     });
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"Cannot find window with id=\"none\""));
 }
 
 }  // namespace
