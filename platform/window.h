@@ -98,6 +98,10 @@ public:
 
     /// Keeps the cursor inside a rectangle in screen coordinates; null releases the clip.
     virtual bool ClipCursor(const misc::Rect<int>* screenRect) = 0;
+    /// The cursor's position on the screen; (0, 0) where the backend cannot tell.
+    virtual misc::Vector<int> GetCursorPos() const { return misc::Vector<int>(0, 0); }
+    /// Moves the cursor to a position on the screen.
+    virtual void SetCursorPos(const misc::Vector<int>& point) { (void)point; }
     virtual void SetCapture(HWindow window) = 0;
     virtual void ReleaseCapture() = 0;
     virtual void SetSystemCursor(SystemCursor cursor) = 0;

@@ -110,6 +110,7 @@ public:
     WindowPtr GetTopWindow() const;
     /// Clip rectangle in virtual-screen coordinates; applied at once when enabled, else released.
     void SetCursorClip(bool enable, const misc::Rect<int>& rect);
+    bool IsCursorClipEnabled() const { return m_CursorClipEnabled; }
 
     int GetState() const { return m_State.load(); }
     bool IsActive() const { return m_Active; }

@@ -160,6 +160,9 @@ public:
     void SetBlendMode(BlendModes mode) { m_State->SetBlendMode(mode); }
     /// Intersects the level's clip with the quadrilateral (mapped to window pixels).
     void SetClipPoly(const misc::Poly<4>& poly);
+    /// While off, drawing ignores the clip stack (the stack itself is kept). On at creation.
+    void EnableClipping(bool enabled) { m_ClippingEnabled = enabled; }
+    bool IsClippingEnabled() const { return m_ClippingEnabled; }
 
     // ---- drawing (source coordinates, colours modulated by the top colour) ----
     // Constant: drawing queues into the batch and leaves the renderer's state as it was.
@@ -246,6 +249,7 @@ private:
     std::unique_ptr<platform::IClipper> m_Clipper;
     std::recursive_mutex m_DeviceLock;
     bool m_InScene = false;
+    bool m_ClippingEnabled = true;
 };
 
 /// The rectangle's outline as four lines.

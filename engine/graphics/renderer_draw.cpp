@@ -224,7 +224,7 @@ void CRenderer::MapAndClip(PrimitiveType type, Vertex* vertices, int count,
     const Vertex* out = vertices;
     int outCount = count;
     std::array<Vertex, StagingSize> staging;
-    if (const Polygon* clip = m_State->GetClip()) {
+    if (const Polygon* clip = m_ClippingEnabled ? m_State->GetClip() : nullptr) {
         if (clip->empty()) return;  // an empty clip hides everything, lines included
         if (count > 2) {
             outCount = 0;

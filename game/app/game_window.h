@@ -1,45 +1,212 @@
-// The window in which a game is played, in least form: the members the running level calls at a
-// level's finish (the final effect, the fade-out and its state, the difficulty menu). The HUD, game
-// flow and menus come with the game application's work; a test derives a recording double.
+// The window in which a game is played and the controller of that game: it owns the running level
+// and the player, loads its HUD from "tarn_game_window", starts a campaign at a level (InitGame),
+// fades every level in and out, moves on to the next level, adds records and saves progress, hands
+// the win and the loss to the scripts, keeps the HUD current (sliding panels, gem-to-life flight,
+// finish effects), pauses into the script menus and answers the cheat and debug keys. Main thread.
+//
+//   boost::intrusive_ptr<CGameWindow> window(new CGameWindow(false));
+//   window->InitGame(campaignGuid, 0, 0, 0, 3);     // every frame after: window->UpdateTree()
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/base/vector.h"
 #include "engine/gui/window.h"
+#include "game/player/game_window_calls.h"
+
+namespace brio::core {
+class CTimer;
+}
+namespace brio::gui {
+class CImageWidget;
+class CLabelWidget;
+}  // namespace brio::gui
+namespace brio::lua {
+class CLua;
+}
 
 namespace tarn {
 
-class CGameWindow : public brio::gui::CWindow {
+class CBackgroundWidget;
+class CLevel;
+class CLevelWidget;
+class CParticleWidget;
+class CPlayer;
+namespace le {
+class CCampaign;
+}
+
+class CGameWindow : public brio::gui::CWindow, public IGameWindowCalls {
 public:
     /// Fade states.
     enum FadeState : std::int32_t { FadeDark = 0, FadeInRequested = 1, FadingIn = 2, FadeLit = 3,
                                     FadeOutRequested = 4, FadingOut = 5 };
 
-    CGameWindow() = default;
+    /// One HUD panel that slides in at every level's start.
+    struct InfoPanelGroup {
+        float beforeMoveDelay = 0;
+        float moveTime = 0;
+        brio::misc::Vector<float> startOffset;
+        /// Each widget with its home position.
+        std::vector<std::pair<boost::intrusive_ptr<brio::gui::CWidget>, brio::misc::Vector<float>>> widgets;
+        /// The group's start sound plays once in the window's life.
+        bool soundPlayed = false;
+    };
 
-    /// The level's finish begins: the final effect background, the lowered music and the final
-    /// sound; nothing while the window has no final effect background.
-    virtual void PlayFinalEffect() {}
+    /// The whole window: timers under "game", level and player, `game.g_Level` in the main script
+    /// state, the HUD from the GUI settings. Test mode is the level editor's test play.
+    explicit CGameWindow(bool testMode);
+    ~CGameWindow() override;
+
+    /// The window, then the HUD: fade time, flight speed, panels, HUD widgets, level texts, level widget.
+    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+
+    /// Starts the game at that level of the campaign; a GUID of no campaign or an index outside it
+    /// is logged on "lua" and leaves the window without a level.
+    void InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives);
+    /// Pauses or resumes the timer "game" (counted) and the sounds of the group "sound".
+    void PauseGame(bool pause);
+    bool IsPaused() const { return m_Paused; }
+    /// Lives += n, with the add-life particles.
+    void AddLivesToPlayer(int n);
+    int GetLevelIndex() const;
+    void SetShowDifDialog(bool show) { m_ShowDifDialog = show; }
+    void ShowOptionsOnNextUpdate() { m_OpenMenuOnNextUpdate = true; }
+    void SetRightClickPause(bool allowed) { m_RightClickPause = allowed; }
+    /// The player's progress into the current profile (nothing in test mode or without one).
+    void SaveProgress(bool gameEnded);
+
+    // What the player asks of the window.
+    void RefreshHud() override;
+    /// Starts the gem-to-life flight (a call during a flight only plays the sound).
+    void AddLivesForGems(int lives) override;
+    void ShowInfoPanelMessageWithValue(const std::wstring& textKey, const std::wstring& value) override;
+    /// Empty before any InitGame.
+    std::wstring GetCampaignId() const override;
+    std::wstring GetCampaignGUID() const override;
+    bool IsTestMode() const override { return m_TestMode; }
+
+    // What the level asks of the window.
+    /// The final effect background, the lowered music and the final sound.
+    virtual void PlayFinalEffect();
     /// The game fades to dark; the level waits for FadeDark.
     virtual void StartFadeOut() { m_FadeState = FadeOutRequested; }
     virtual std::int32_t GetFadeState() const { return m_FadeState; }
-    /// Opens the difficulty menu once, while the show-difficulty-dialog flag is set.
-    virtual void ShowDifficultyMenu() { m_ShowDifDialog = false; }
-    void SetShowDifDialog(bool show) { m_ShowDifDialog = show; }
-    /// Number of levels of the campaign being played; 0 until the window plays a campaign (its
-    /// records come with the campaign's work).
-    virtual int GetCampaignLevelCount() const { return 0; }
-    /// Called by the level's load for every level: the final effects of that setting.
-    virtual void LoadFinalEffects(const std::wstring& settingName, bool lastLevel) { (void)settingName; (void)lastLevel; }
-    /// Stops the final effect background, when there is one.
-    virtual void StopFinalEffect() {}
-    /// A gem was caught: the window's gem-catch particles.
-    virtual void PlayGemCaughtEffect() {}
+    /// Opens the difficulty menu once per profile options, while the flag is set.
+    virtual void ShowDifficultyMenu();
+    /// Number of levels of the campaign being played; 0 without one.
+    virtual int GetCampaignLevelCount() const;
+    /// The final effect and sound of that setting.
+    virtual void LoadFinalEffects(const std::wstring& settingName, bool lastLevel);
+    virtual void StopFinalEffect();
+    /// The gem-catch particles.
+    virtual void PlayGemCaughtEffect();
+
+    // Input and frame.
+    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
+    bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    /// The game flow of one frame.
+    void DoUpdate() override;
+    /// The window, then the fade overlay; the child window is drawn above both.
+    void DoDraw(brio::graphics::CRenderer* renderer) override;
+
+    CLevel* GetLevel() const { return m_Level.get(); }
+    CPlayer* GetPlayer() const { return m_Player.get(); }
+    float GetOverlayAlpha() const { return m_OverlayAlpha; }
+    float GetFadeTime() const { return m_FadeTime; }
+    int GetPanelState() const { return m_PanelState; }
+    bool IsGameEnded() const { return m_GameEnded; }
+    bool IsFlying() const { return m_Flying; }
+    bool IsLanding() const { return m_Landing; }
+    const std::vector<InfoPanelGroup>& GetInfoPanelGroups() const { return m_InfoPanelGroups; }
+    brio::core::CTimer* GetLevelTimer() const { return m_LevelTimer; }
+    const std::wstring& GetFinalSoundName() const { return m_FinalSoundName; }
+    float GetMusicDuckTime() const { return m_MusicDuckTime; }
+    /// The in-game mouse mode ("ingame_mouse"), read by the first window built in the process.
+    static int GetInGameMouseMode();
+    /// Tests: the next window built reads the mode again.
+    static void ForgetInGameMouseMode();
 
 protected:
+    /// A bare window for doubles of the level's tests: no level, player, timers or HUD.
+    CGameWindow();
+
     std::int32_t m_FadeState = FadeDark;
     bool m_ShowDifDialog = false;
+
+private:
+    struct HudLabels;
+
+    void LoadHud();
+    void FindHudWidgets();
+    void UpdatePanels();
+    void PlacePanelGroup(const InfoPanelGroup& group, const brio::misc::Vector<float>& offset);
+    void UpdateFade();
+    void UpdateFlight();
+    void UpdateGemToLiveHint();
+    /// Level end of step 8; false when the frame ends there (test mode).
+    bool EndLevel();
+    void LoseGame();
+    void UpdateCursorClip(bool pausing);
+    void HandleCheatKey(int key);
+    void DropBonus(int key);
+    void DropGem();
+    void CaptureThumbnail();
+    void TriggerBurst(CParticleWidget* pre, CParticleWidget* post);
+    /// The script function with the window first and the further arguments; logged when missing.
+    template <class... Args>
+    void CallScript(const char* name, const Args&... args);
+    void RaiseOnChild(const wchar_t* event);
+    bool HasStatistics() const;
+
+    bool m_TestMode = false;
+    float m_OverlayAlpha = 255.0f;
+    float m_FadeTime = 5000.0f;
+    brio::core::CTimer* m_FadeTimer = nullptr;   // owned
+    brio::core::CTimer* m_LevelTimer = nullptr;  // owned
+    brio::core::CTimer* m_PanelTimer = nullptr;  // owned
+    brio::misc::Vector<int> m_SavedCursor;
+    std::vector<InfoPanelGroup> m_InfoPanelGroups;
+    int m_PanelState = 0;
+    brio::lua::CLua* m_Lua = nullptr;
+    std::unique_ptr<CPlayer> m_Player;
+    std::unique_ptr<CLevel> m_Level;
+    bool m_LevelLoaded = false;
+    int m_LastSecond = 0;
+    bool m_OpenMenuOnNextUpdate = false;
+
+    std::unique_ptr<HudLabels> m_Labels;
+    boost::intrusive_ptr<brio::gui::CImageWidget> m_BallImage;
+    boost::intrusive_ptr<brio::gui::CImageWidget> m_GemImage;
+    boost::intrusive_ptr<CParticleWidget> m_AddLivePre, m_AddLivePost, m_AddGemPre, m_AddGemPost, m_GemParticlePre,
+        m_GemParticlePost, m_GemToLive;
+    boost::intrusive_ptr<CBackgroundWidget> m_FinalBackground;
+    boost::intrusive_ptr<CLevelWidget> m_LevelWidget;
+    std::wstring m_FinalSoundName;
+    float m_MusicDuckTime = 0;
+    std::uint32_t m_GemToLiveSound = 0;
+    brio::misc::Vector<float> m_GemIconCentre;
+    brio::misc::Vector<float> m_LivesIconCentre;
+
+    bool m_GameEnded = false;
+    bool m_Paused = false;
+    bool m_RightClickPause = true;
+    bool m_FinalBackgroundOn = false;
+    brio::misc::Vector<float> m_FlightPos;
+    brio::misc::Vector<float> m_FlightDirection{1.0f, 0.0f};
+    bool m_Flying = false;
+    float m_FlightSpeed = 40.0f;
+    bool m_Landing = false;
+    int m_LivesToAdd = 0;
+    std::wstring m_LastFinalSetting;
+    int m_LastFinalIndex = -1;
 };
 
 }  // namespace tarn

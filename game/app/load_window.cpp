@@ -7,12 +7,10 @@
 namespace tarn {
 
 CLoadWindow::CLoadWindow() {
-    CTarnApp* app = CTarnApp::Get();
-    boost::intrusive_ptr<CBranch> branding(
-        new CBranch(app ? app->GetGameFolder() : std::wstring(), L"branch\\branch.xml", L"loading"));
-    branding->SetLayer(brio::gui::LayerAlwaysOnTop);
-    AddWidget(branding);
-    m_Branding = branding.get();
+    const CTarnApp* app = CTarnApp::Get();
+    m_Branch = new CBranch(app ? app->GetGameFolder() : std::wstring(), L"branch\\branch.xml", L"loading");
+    m_Branch->SetLayer(brio::gui::LayerAlwaysOnTop);
+    AddWidget(m_Branch);
 }
 
 CLoadWindow::~CLoadWindow() = default;
@@ -26,7 +24,7 @@ void CLoadWindow::DoUpdate() {
     CWindow::DoUpdate();
     CTarnApp* app = CTarnApp::Get();
     if (!app) return;
-    if ((!m_Branding || m_Branding->IsFinished()) && app->GetState() == brio::core::StateNothingLoaded) {
+    if ((!m_Branch || m_Branch->IsFinished()) && app->GetState() == brio::core::StateNothingLoaded) {
         app->StartLoading();
         SetColor(brio::graphics::Color(255, 255, 255, 255));
     }

@@ -19,6 +19,7 @@
 #include "engine/misc/string_table.h"
 #include "engine/misc/system_utils.h"
 #include "game/app/game_utils.h"
+#include "game/app/game_window.h"
 #include "game/app/script_registrations.h"
 #include "game/level_data/campaigns.h"
 #include "game/physics/physics_manager.h"
@@ -323,6 +324,12 @@ brio::platform::LResult CTarnApp::OnWindowMessage(brio::platform::HWindow window
         if (wParam == static_cast<brio::platform::WParam>(VK_F11)) TakeScreenshot();
     }
     return CApplication::OnWindowMessage(window, message, wParam, lParam);
+}
+
+void CTarnApp::OnActiveChanged(bool running) {
+    CApplication::OnActiveChanged(running);
+    if (running) return;
+    if (auto* game = dynamic_cast<CGameWindow*>(GetTopWindow().get())) game->ShowOptionsOnNextUpdate();
 }
 
 void CTarnApp::TakeScreenshot() {

@@ -48,6 +48,8 @@ public:
                                             brio::platform::WParam wParam,
                                             brio::platform::LParam lParam) override;
     void Draw(brio::graphics::CRenderer* renderer) override;
+    /// Losing the focus while a game window is the top window opens its game menu at its next update.
+    void OnActiveChanged(bool running) override;
     /// Waits for the tick, reloads changed files once a second, steps the physics, updates the
     /// application widget, then the engine.
     void Update() override;

@@ -36,6 +36,7 @@ bool CBallCatcherEffect::OnAttach() {
     if (auto* running = FindSameNamed<CBallCatcherEffect>()) {
         running->SetBallSlots(running->IsFinished() ? m_BallSlots : running->GetBallSlots() + m_BallSlots);
         running->SetFinished(false);
+        board->RelistBoardEffect(running);
         return Refuse();
     }
     return true;

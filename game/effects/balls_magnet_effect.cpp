@@ -53,6 +53,7 @@ bool CBallsMagnetEffect::OnAttach() {
     if (auto* running = FindSameNamed<CBallsMagnetEffect>()) {
         running->SetCharge(running->IsFinished() ? m_Charge : running->GetCharge() + m_Charge);
         running->SetFinished(false);
+        board->RelistBoardEffect(running);
         return Refuse();
     }
     const Vector<float> at = board->GetPos();

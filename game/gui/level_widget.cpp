@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/rect.h"
+#include "engine/graphics/renderer.h"
 #include "game/fx/sound_player.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
@@ -183,8 +184,12 @@ void CLevelWidget::Release() {
 
 void CLevelWidget::DoDraw(brio::graphics::CRenderer* renderer) {
     if (m_Level && renderer) {
+        // The level draws over its whole rectangle, whatever clip the widget tree set.
+        const bool clipping = renderer->IsClippingEnabled();
+        renderer->EnableClipping(false);
         m_Level->DrawBackground(*renderer);
         m_Level->Draw(*renderer);
+        renderer->EnableClipping(clipping);
     }
     CWidget::DoDraw(renderer);
 }

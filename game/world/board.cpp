@@ -376,6 +376,13 @@ bool CBoard::AddBoardEffect(const BoardEffectPtr& effect) {
     return true;
 }
 
+void CBoard::RelistBoardEffect(CBoardEffect* effect) {
+    if (!effect || effect->GetOwner() != this) return;
+    for (const BoardEffectPtr& listed : m_BoardEffects)
+        if (listed.get() == effect) return;
+    m_BoardEffects.push_back(effect);
+}
+
 void CBoard::OnBallHit(physics::IPhysicsOwner& ball) {
     DropFinishedBoardEffects();
     if (&ball.GetTypeId() == &CBall::ClassTypeId) {

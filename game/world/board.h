@@ -87,6 +87,9 @@ public:
     /// Attaches the effect by its order key and, when accepted, lists it for input and hits.
     bool AddBoardEffect(const BoardEffectPtr& effect);
     const std::list<BoardEffectPtr>& GetBoardEffects() const { return m_BoardEffects; }
+    /// Lists an effect of this board for input and hits again when a finished one is revived after
+    /// it was dropped from the list; nothing for one listed or not on this board.
+    void RelistBoardEffect(CBoardEffect* effect);
     /// Balls, boards, bonuses and gems pass through the board (true) or follow the rule table again.
     void SetIgnorePhysObjects(bool ignore);
 

@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "binding/corvid/corvid.h"
+#include "binding/tarn/level_bindings.h"
 #include "binding/tarn/safe_bricks.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
@@ -22,10 +24,12 @@
 #include "game/app/show_text.h"
 #include "game/gui/info_panel.h"
 #include "game/app/music_player.h"
+#include "game/effects/level_start_effects.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/fx/sound_player.h"
 #include "game/level_data/campaign.h"
+#include "game/level_data/level.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
@@ -35,12 +39,15 @@
 #include "game/world/brick.h"
 #include "game/world/game_timers.h"
 #include "game/world/gem.h"
+#include "game/world/layer_merge.h"
 #include "game/world/level_image.h"
 #include "game/world/object_group.h"
 #include "game/world/point_light.h"
 #include "game/world/script_thread_manager.h"
 #include "game/world/setting_flag.h"
+#include "game/world/special/special_objects_factory.h"
 #include "game/world/special_object.h"
+#include "platform/message_box.h"
 
 namespace tarn {
 
@@ -51,6 +58,8 @@ const wchar_t* const CLevel::NukeEffect = L"nuke_effect";
 namespace {
 
 constexpr std::size_t MaxStartTextLength = 255;
+constexpr const wchar_t* RandomBonusId = L"random_bonus";
+constexpr const wchar_t* BonusBrickBonusId = L"bonus_brick_ball";
 
 const brio::core::CSettingsGroup& Constants() {
     const brio::core::CApplication* app = brio::core::GetApplication();
@@ -184,17 +193,20 @@ void CLevel::Clear() {
     m_Groups.clear();
     m_BrickGroups.clear();
     m_IconsPanel.RemoveAllIcons();
+    m_BrickBonuses.clear();
+    m_RandomBonuses.clear();
     DetachAllEffects();
+    m_Board.reset();  // a board creation finished by a click, not yet gone, makes its board as it leaves
     m_BallSpeedAtWin = 1.0f;
     m_Completed = false;
     m_OnlyBoardShadow = false;
     if (CScriptThreadManager::Instance().GetLua() == m_Lua.get()) CScriptThreadManager::Instance().Reset();
     m_Lua.reset();
+    ForgetLevelBricks();
     m_Transform = brio::misc::MatrixIdentity();
     m_RenderList.clear();  // objects destroyed above may have put themselves in again
     physics::CPhysicsManager::Instance().CreateWalls();
     m_Background.Clear();
-    ForgetLevelBricks();
 }
 
 void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
@@ -406,10 +418,123 @@ void CLevel::RemoveFromRenderList(const CRenderable* object) {
 bool CLevel::IsComplete() const { return m_Stage == StageLevelFinished && !m_TestPlay; }
 
 void CLevel::Load(le::Level& record) {
-    (void)record;
     Clear();
-    PrepareFallbackBrick(this);
+    SetRect(m_Rect);
+    PrepareFallbackBrick(this);  // the clear dropped the previous one
+    CreateScriptState();
+
+    const le::LevelData& data = record.GetData();
+    const brio::core::CApplication* app = brio::core::GetApplication();
+    const brio::core::CSettingsGroup* background =
+        app ? app->GetSettings().GetChildByAttributeRef(L"background", L"name", record.Background, true) : nullptr;
+    if (!background)
+        GetLuaLogChannel().LogFormat(brio::core::Warning, "Level: no background \"%s\"",
+                                     brio::misc::WideToUtf8(record.Background).c_str());
+    m_Background.Load(background);
+    m_Background.Play();
+    m_OnlyBoardShadow = data.OnlyBoardShadow;
+    m_DirectionalLight = data.DirLight;
+    for (const CPath& path : data.Paths) m_Paths.push_back(path);
+    for (const le::Layer& layer : data.Layers) CreateObjects(layer.Objects, layer.Groups, nullptr);
+
+    if (!data.Script.empty() && m_Lua) {
+        // A script with a syntax error is reported by the host; the level plays without it.
+        if (m_Lua->Run("function level_init()\n" + data.Script + "\nend"))
+            if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
+                corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", std::string("level_init"));
+    }
+    m_Name = record.Name;
+    AddLevelStartEffects(*this, data.ChangeEffect, data.ChangeEffectRandom);
+    m_BrickBonuses = data.BrickBonuses;
+    m_RandomBonuses = data.RandomBonuses;
+    m_Stage = StageStartNewLevel;
+    SetElapsed(0);
+    if (m_GameWindow) {
+        const le::CCampaign* campaign = m_Player ? m_Player->GetCampaign() : nullptr;
+        const bool last = campaign && m_Player->GetLevelIndex() == campaign->EnumLevels() - 1;
+        m_GameWindow->LoadFinalEffects(m_Background.GetSettingId(), last);
+        m_GameWindow->StopFinalEffect();
+    }
     Restart();
+    m_MinBricksForWarp = data.MinBricksForWarp;
+    CheckBonuses();
+}
+
+void CLevel::CreateScriptState() {
+    auto lua = std::make_unique<brio::lua::CLua>(L"", false);
+    brio::lua::RegisterEngineBindings(*lua);
+    lua->Insert(DeclareLevelBindings());
+    lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("g_Level", this)));
+    lua->LoadScript(L"scripts/helpers.lua");
+    SetScript(std::move(lua));
+}
+
+void CLevel::CreateObjects(const le::ObjectLists& objects, const std::vector<le::ObjectGroup>& groups,
+                           CObjectGroup* parent) {
+    for (const LayerObjectRef& ref : MergeByLayer(objects, groups)) {
+        switch (ref.kind) {
+            case LayerObjectKind::Group: {
+                const le::ObjectGroup& record = groups[ref.index];
+                GroupPtr group(new CObjectGroup(this));
+                AddObjectGroup(group);
+                group->Load(record, this);
+                CreateObjects(record.Objects, {}, group.get());  // groups do not nest
+                group->PlayAnimation();
+                break;
+            }
+            case LayerObjectKind::Brick: {
+                const le::Brick& record = objects.Bricks[ref.index];
+                BrickPtr brick(new CBrick(this));
+                brick->SetLevel(this);
+                if (!brick->InitFromTemplate(record)) break;  // logged
+                AddBrick(brick);
+                if (!record.Group.empty()) AddToBrickGroup(record.Group, brick);
+                if (parent) parent->AddBrick(brick.get());
+                brick->PlayAnimation();
+                break;
+            }
+            case LayerObjectKind::Light: {
+                LightPtr light(new CPointLight(this));
+                light->SetFromRecord(objects.Lights[ref.index]);
+                AddLight(light);
+                if (parent) parent->AddLight(light.get());
+                light->PlayAnimation();
+                break;
+            }
+            case LayerObjectKind::SpecialObject: {
+                const le::CSpecialObject& record = objects.SpecialObjects[ref.index];
+                SpecialObjectPtr object = CSpecialObjectsFactory::Instance().CreateAndLoadSpecialObject(record.Template);
+                if (!object) break;  // logged by the factory
+                object->SetLevel(this);
+                if (!object->InitFromRecord(record)) break;  // logged
+                AddSpecialObject(object);
+                if (parent) parent->AddSpecialObject(object.get());
+                break;
+            }
+            case LayerObjectKind::Image: {
+                ImagePtr image(new CLevelImage(this));
+                image->Load(objects.Images[ref.index]);
+                AddImage(image);
+                if (parent) parent->AddImage(image.get());
+                image->PlayAnimation();
+                break;
+            }
+        }
+    }
+}
+
+void CLevel::CheckBonuses() const {
+    bool random = false, bonusBrick = false;
+    for (const BrickPtr& brick : m_Bricks) {
+        const auto& chances = brick->GetBonusChances();
+        const bool listsRandom = chances.count(RandomBonusId) > 0;
+        const bool listsBonusBrick = chances.count(BonusBrickBonusId) > 0;
+        random = random || listsRandom || (listsBonusBrick && m_BrickBonuses.count(RandomBonusId));
+        bonusBrick = bonusBrick || listsBonusBrick || (listsRandom && m_RandomBonuses.count(BonusBrickBonusId));
+    }
+    if ((random && m_RandomBonuses.empty()) || (bonusBrick && m_BrickBonuses.empty()))
+        brio::platform::ShowMessageBox(L"Error!",
+                                       L"\"Random bonus\" or \"Bonus bricks bonus\" used, but not initialized!");
 }
 
 void CLevel::Restart() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/matrix.h"
 #include "engine/base/rect.h"
@@ -54,6 +55,8 @@ class CTriggerObject;
 class CPlayer;
 namespace le {
 class Level;
+struct ObjectGroup;
+struct ObjectLists;
 }
 
 /// The start text's first line: the one integer placeholder of the translated format filled in
@@ -110,8 +113,15 @@ public:
     ~CLevel() override;
 
     /// Builds the level from its record: script state and bindings, background, objects layer by
-    /// layer, groups, board, level-start effects and the level script.
+    /// layer, groups, board, level-start effects and the level script. Objects the record describes
+    /// badly are left out with a log line; the rest of the level loads.
     void Load(le::Level& record);
+
+    /// Creates the objects of one layer (with its groups) or of one group (parent given, no groups),
+    /// ascending by layer; on equal layers groups come first, then bricks, point lights, special
+    /// objects and images. Every created object's animation is started.
+    void CreateObjects(const le::ObjectLists& objects, const std::vector<le::ObjectGroup>& groups,
+                       CObjectGroup* parent);
 
     /// Empties the level: every list, the board, the groups, the level's effects, its script state
     /// (the thread holder forgets it), the transform; the physics walls are made anew.
@@ -156,6 +166,7 @@ public:
     const SpecialObjects& GetSpecialObjects() const { return m_SpecialObjects; }
     const Gems& GetGems() const { return m_Gems; }
     const Images& GetImages() const { return m_Images; }
+    const Groups& GetObjectGroups() const { return m_Groups; }
     const ParticleSystems& GetParticleSystems() const { return m_ParticleSystems; }
     int EnumBalls() const { return static_cast<int>(m_Balls.size()); }
     int EnumInvisibleBalls() const { return static_cast<int>(m_InvisibleBalls.size()); }
@@ -197,6 +208,9 @@ public:
     int GetMinBricksForWarp() const { return m_MinBricksForWarp; }
     void SetMinBricksForWarp(int count) { m_MinBricksForWarp = count; }
     CGameWindow* GetGameWindow() const { return m_GameWindow; }
+    /// The record's chances of the bonus-brick bonus and of the random bonus, by bonus id.
+    const std::map<std::wstring, float>& GetBrickBonuses() const { return m_BrickBonuses; }
+    const std::map<std::wstring, float>& GetRandomBonuses() const { return m_RandomBonuses; }
     CPlayer* GetPlayer() const { return m_Player; }
     bool IsTestPlay() const { return m_TestPlay; }
     /// The chances (bonus id -> percentage) a "random_bonus" is resolved by when it enters the level.
@@ -217,6 +231,8 @@ public:
     bool IsComplete() const;
     /// The gameplay stage then ends the level, as a warp while needed bricks are left.
     void SetComplete() { m_Completed = true; }
+    /// SetComplete was called (the F5 key or a script): the level ends as warped.
+    bool IsWarped() const { return m_Completed; }
     /// A new level begins: stage 0 and the level timer at 0, the texts reset, the rewards and the
     /// ball-particle mark cleared.
     void Restart();
@@ -272,6 +288,9 @@ private:
     void SetElapsed(float ms);
     float GetElapsed() const;
     bool IsLastLevel() const;
+    void CreateScriptState();
+    /// The error box when a brick uses the random or the bonus-brick bonus the level does not set up.
+    void CheckBonuses() const;
 
     CPlayer* m_Player;
     std::unique_ptr<brio::lua::CLua> m_Lua;
@@ -319,6 +338,7 @@ private:
     float m_FinalEffectDelay = 20000.0f;
     float m_FinalCampaignEffectDelay = 20000.0f;
     std::wstring m_Name;
+    std::map<std::wstring, float> m_BrickBonuses;
     std::map<std::wstring, float> m_RandomBonuses;
 };
 

@@ -5,7 +5,10 @@
 
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
+#include "game/level_data/control_state.h"
+#include "game/level_data/level_object.h"
 #include "game/render/normal_map_pass.h"
+#include "game/world/level.h"
 #include "game/world/game_timers.h"
 #include "game/world/setting_flag.h"
 
@@ -47,6 +50,26 @@ bool CPointLight::ApplyState(const CAnimatedObjectState* from, const CAnimatedOb
     }
     m_Color = LerpKeyColor(a->color, b->color, k);
     return true;
+}
+
+void CPointLight::SetFromRecord(const le::Light& record) {
+    m_Color = record.Color;
+    m_Position = record.Pos;
+    SetCircles(record.InnerCircle, record.OuterCircle);
+    SetId(record.Id);
+    SetAnimationBehavior(record.Animation.Behavior);
+    SetSnap(record.Animation.IsSnap);
+    SetPathPosition(record.Animation.PathPos);
+    // The record's key states carry the light's position and colour as level-object states.
+    for (const auto& state : record.Animation.States) {
+        if (!state) continue;
+        auto own = std::make_unique<CPointLightState>();
+        own->CopyFrom(*state);
+        own->position = state->GetPosition();
+        own->color = state->GetColor();
+        GetAnimation().AddKeyState(std::move(own));
+    }
+    SetPath(GetLevel() ? GetLevel()->FindPath(record.Animation.Path) : nullptr);
 }
 
 void CPointLight::SetCircles(float inner, float outer) {

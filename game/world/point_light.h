@@ -12,6 +12,10 @@
 
 namespace tarn {
 
+namespace le {
+struct Light;
+}
+
 /// A point light's key state: its position and colour besides the path position.
 class CPointLightState : public CAnimatedObjectState {
 public:
@@ -46,6 +50,10 @@ public:
                const brio::misc::Matrix<float>& worldToImage, float intensity,
                brio::graphics::Color* sum) const override;
     void DrawMarker(brio::graphics::CRenderer& renderer) override { Draw(renderer); }
+
+    /// From the level's record: colour, position, circles, id and the animation, with the path of the
+    /// light's level that the record names (none without a level).
+    void SetFromRecord(const le::Light& record);
 
     void SetPos(float x, float y) { m_Position = {x, y}; }
     /// The outer circle becomes the larger of the two.

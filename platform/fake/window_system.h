@@ -42,6 +42,11 @@ public:
     void* GetNativeWindow(HWindow) const override { return nullptr; }
 
     bool ClipCursor(const misc::Rect<int>* screenRect) override;
+    misc::Vector<int> GetCursorPos() const override { return cursorPos; }
+    void SetCursorPos(const misc::Vector<int>& point) override {
+        cursorPos = point;
+        ++cursorWarps;
+    }
     void SetCapture(HWindow window) override;
     void ReleaseCapture() override;
     void SetSystemCursor(SystemCursor cursor) override {
@@ -68,6 +73,8 @@ public:
     // What tests read.
     bool cursorClipped = false;
     misc::Rect<int> cursorClip;
+    misc::Vector<int> cursorPos{0, 0};  // tests set it as the user's move
+    int cursorWarps = 0;
     HWindow capture = nullptr;
     int setCaptureCalls = 0;
     int releaseCaptureCalls = 0;

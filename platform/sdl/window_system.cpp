@@ -237,6 +237,16 @@ bool CSdlWindowSystem::ClipCursor(const misc::Rect<int>* screenRect) {
     return ok;
 }
 
+misc::Vector<int> CSdlWindowSystem::GetCursorPos() const {
+    int x = 0, y = 0;
+    if (m_Ready) SDL_GetGlobalMouseState(&x, &y);
+    return misc::Vector<int>(x, y);
+}
+
+void CSdlWindowSystem::SetCursorPos(const misc::Vector<int>& point) {
+    if (m_Ready) SDL_WarpMouseGlobal(point.x, point.y);
+}
+
 void CSdlWindowSystem::SetCapture(HWindow) {
     if (m_Ready) SDL_CaptureMouse(SDL_TRUE);
 }

@@ -38,6 +38,8 @@ public:
     void* GetNativeWindow(HWindow window) const override;
 
     bool ClipCursor(const misc::Rect<int>* screenRect) override;
+    misc::Vector<int> GetCursorPos() const override;
+    void SetCursorPos(const misc::Vector<int>& point) override;
     void SetCapture(HWindow window) override;
     void ReleaseCapture() override;
     void SetSystemCursor(SystemCursor cursor) override;

@@ -34,8 +34,10 @@ void CBallGenerator::ActOn(CLevel& level, const CLevel::BallPtr& ball) {
     if (std::find(m_Made.begin(), m_Made.end(), ball) != m_Made.end()) return;
     CLevel::BallPtr copy = ball->Clone();
     if (!copy) return;
-    m_Made.push_back(copy);
+    const int before = level.EnumBalls();
     level.AddBall(copy);
+    if (level.EnumBalls() == before) return;  // the level's ball limit refused it
+    m_Made.push_back(copy);
     PlaySoundAt(ball->GetPos());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/effects/ball_catcher_effect.h"
+#include "engine/core/settings.h"
 #include "game/effects/balls_magnet_effect.h"
 #include "tests/game/effects/board_kinds_fixture.h"
 
@@ -83,6 +84,23 @@ TEST_F(BallControlTest, ASecondMagnetAddsItsChargeOrRevivesAFinishedOne) {
     EXPECT_FLOAT_EQ(0.5f, first->GetCharge());
 }
 
+TEST_F(BallControlTest, ARevivedMagnetStillHearsTheButton) {
+    const auto weak = Make<CBallsMagnetEffect>(L"weak_magnet");
+    ASSERT_TRUE(m_Board->AddBoardEffect(weak));
+    Frame();
+    ASSERT_TRUE(weak->IsFinished());
+    m_Board->OnMouseMove({512, 0});
+    m_Board->OnButtonDown({0, 0});  // a finished magnet hears nothing
+    EXPECT_FALSE(weak->IsActive());
+    m_Board->OnButtonUp({0, 0});
+    EXPECT_FALSE(m_Board->AddBoardEffect(Make<CBallsMagnetEffect>(L"magnet")));
+    m_Board->OnButtonDown({0, 0});
+    EXPECT_TRUE(weak->IsActive());
+    Frame();
+    EXPECT_FALSE(weak->IsFinished());
+    EXPECT_LT(weak->GetCharge(), 20);
+}
+
 TEST_F(BallControlTest, TheCatcherHoldsUpToItsSlotsOnTheBoardUntilAPress) {
     const auto catcher = Make<CBallCatcherEffect>(L"catcher");
     ASSERT_TRUE(catcher);
@@ -118,6 +136,21 @@ TEST_F(BallControlTest, TheCatcherHoldsUpToItsSlotsOnTheBoardUntilAPress) {
     EXPECT_NEAR(expected.x, first->GetDirection().x, 1e-4f);
     EXPECT_NEAR(expected.y, first->GetDirection().y, 1e-4f);
     EXPECT_LT(first->GetPos().y, held.y);
+}
+
+TEST_F(BallControlTest, HeldBallsLieOnTheBoardsSurface) {
+    const char xml[] = R"(<?xml version="1.0"?><board_template><offset_points><point x="0" y="0.1"/>
+        </offset_points><states><state id="medium" image="no_picture" width="100"/></states></board_template>)";
+    brio::core::CSettings bumpy;
+    ASSERT_TRUE(bumpy.ParseXml(xml, sizeof xml - 1));
+    m_Board->Load(bumpy.GetChild(L"board_template"));
+    ASSERT_FLOAT_EQ(4, m_Board->GetSurfaceOffset(0.5f));
+    const auto catcher = Make<CBallCatcherEffect>(L"catcher");
+    ASSERT_TRUE(m_Board->AddBoardEffect(catcher));
+    const auto ball = Hit(537);
+    Frame();
+    EXPECT_FLOAT_EQ(4, catcher->GetHeldBalls().front().surfaceOffset);
+    EXPECT_NEAR(m_Board->GetPos().y - 30 + 4, ball->GetPos().y, 0.01f);
 }
 
 TEST_F(BallControlTest, AMagnetEndsTheCatcherWhichReleasesItsBallsAndTheReverse) {

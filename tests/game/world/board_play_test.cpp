@@ -18,13 +18,7 @@ protected:
     BoardPlayTest() {
         m_Time.AttachTimer(BonusMainTimerId);
         m_Time.AttachTimer(L"occurrence_timer");
-        LoadSettings(R"(<?xml version="1.0"?><Constants><board><pos y="700"/><bounce min_angle="20"/></board>
-            <ball><sizes medium="20"/><mass medium="1"/></ball><difficulty_levels><ball_start_speed normal="400"/>
-            <ball_acceleration normal="0"/><ball_min_speed normal="100"/><ball_max_speed normal="1000"/>
-            </difficulty_levels></Constants>)");
-        LoadSettings(R"(<?xml version="1.0"?><Templates><ball_template id="test_ball" vel="0 0"/>
-            <board_template id="test_board"><states><state id="medium" image="no_picture" width="100"/></states></board_template>
-            </Templates>)");
+        LoadPlaySettings("no_picture");
         m_Campaign.SetBoardTemplate(L"test_board");
         m_Campaign.SetBallTemplate(L"test_ball");
         m_Player.SetCampaign(&m_Campaign);

@@ -2,8 +2,11 @@
 // window and player, and level-object doubles that count what the level asks of them.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
@@ -30,11 +33,21 @@ public:
     void ShowDifficultyMenu() override { ++difficultyMenus; }
     void SetFadeState(std::int32_t state) { m_FadeState = state; }
     int GetCampaignLevelCount() const override { return levelCount; }
+    void LoadFinalEffects(const std::wstring& setting, bool lastLevel) override {
+        finalEffectSetting = setting;
+        finalEffectsLast = lastLevel;
+        ++finalEffectLoads;
+    }
+    void StopFinalEffect() override { ++finalEffectStops; }
 
     int finalEffects = 0;
     int fadeOuts = 0;
     int difficultyMenus = 0;
     int levelCount = 10;
+    std::wstring finalEffectSetting;
+    bool finalEffectsLast = false;
+    int finalEffectLoads = 0;
+    int finalEffectStops = 0;
 };
 
 /// A brick whose hit feedback runs until `ready` is set; counts its ends and steps.
@@ -71,6 +84,26 @@ public:
     int added = 0;
 };
 
+/// "scripts/helpers.lua" for a level's load: each started function runs as a coroutine, resumed once
+/// a frame; Started() lists the names started, each followed by ";".
+inline void WriteHelpersScript(const std::filesystem::path& contentFolder) {
+    std::filesystem::create_directories(contentFolder / "scripts");
+    std::ofstream(contentFolder / "scripts" / "helpers.lua") << R"(
+started = ''
+local threads = {}
+function CreateScript(name, ...)
+    started = started .. name .. ';'
+    table.insert(threads, { co = coroutine.create(_G[name]), args = { ... } })
+end
+function ManageThreads()
+    for _, t in ipairs(threads) do
+        if coroutine.status(t.co) ~= 'dead' then coroutine.resume(t.co, unpack(t.args)) end
+    end
+end
+function Started() return started end
+)";
+}
+
 class LevelFixture : public GameFixture {
 protected:
     LevelFixture() : GameFixture(L"game") {
@@ -97,6 +130,17 @@ protected:
         LoadSettings(R"(<?xml version="1.0"?><Constants><level><finish_level_effect ball_stop_delay="1000"
             final_effect_main_delay="5000" final_effect_main_camp_delay="9000"/><finish_info win_text="won %i"
             win_score="500" warp_text="warp"/><difficulty_dialog after_level_number="3"/></level></Constants>)");
+    }
+    /// Board at y 700, medium balls of 20 launched at 400 and kept within 100 .. 1000 without
+    /// acceleration; the templates "test_ball" and "test_board" (100 wide, with that picture).
+    void LoadPlaySettings(const std::string& boardImage) {
+        LoadSettings(R"(<?xml version="1.0"?><Constants><board><pos y="700"/><bounce min_angle="20"/></board>
+            <ball><sizes medium="20"/><mass medium="1"/></ball><difficulty_levels><ball_start_speed normal="400"/>
+            <ball_acceleration normal="0"/><ball_min_speed normal="100"/><ball_max_speed normal="1000"/>
+            </difficulty_levels></Constants>)");
+        LoadSettings(R"(<?xml version="1.0"?><Templates><ball_template id="test_ball" vel="0 0"/>
+            <board_template id="test_board"><states><state id="medium" image=")" + boardImage +
+                     R"(" width="100"/></states></board_template></Templates>)");
     }
     void Frames(int count, double ms = 0) {
         for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 // the factory from a test "special_objects" entry and placed in a level built in code with one ball.
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
 #include <cmath>
 
 #include "game/effects/ball_appearance_effects.h"
@@ -10,6 +11,7 @@
 #include "game/level_data/level_object.h"
 #include "game/world/special/ball_changers.h"
 #include "game/world/special/special_objects_factory.h"
+#include "tests/game/fx/recording_audio_device.h"
 #include "tests/game/world/special_fixture.h"
 
 namespace tarn {
@@ -35,7 +37,7 @@ protected:
             <effect id="fire_ball_effect_impl" type="test_ball_effect"/>
             <effect id="plain_effect_impl" type="test_plain_effect"/></Effects>)");
         LoadSettings(R"(<?xml version="1.0"?><SpecialObjects>
-            <special_object id="generator" type="ball_generator_special_object"/>
+            <special_object id="generator" type="ball_generator_special_object" sound="pop"/>
             <special_object id="fire" type="ball_transformer_special_object" ball_effect="fire_ball_effect" time="1500"/>
             <special_object id="plain" type="ball_transformer_special_object" ball_effect="plain_effect" time="10"/>
             <special_object id="changer" type="direction_changer_special_object" time="2000"
@@ -57,10 +59,26 @@ protected:
 };
 
 TEST_F(SpecialChangersTest, GeneratorAddsOneCopyOfTheEnteringBall) {
+    test::RecordingSounds sounds(m_Time, {L"pop"});
     Place(L"generator", Vector<float>(400.0f, 400.0f));
     Ball(Vector<float>(250.0f, 400.0f), Vector<float>(300.0f, 0.0f));
     Steps(60);
     EXPECT_EQ(m_Level->EnumBalls(), 2);
+    EXPECT_EQ(sounds.Plays(), 1);
+}
+
+TEST_F(SpecialChangersTest, GeneratorMakesNoBallBeyondTheLevelsLimit) {
+    // Constants/ball/max_balls = 2, set in the document the level reads.
+    auto limit = boost::make_shared<brio::core::CSettingsGroup>(L"max_balls");
+    limit->AddAttribute(L"value", L"2");
+    m_App.GetSettings().GetChildRef(L"Constants")->GetChildRef(L"ball")->AddChild(limit);
+    test::RecordingSounds sounds(m_Time, {L"pop"});
+    Place(L"generator", Vector<float>(400.0f, 400.0f));
+    Place(L"generator", Vector<float>(700.0f, 400.0f));
+    Ball(Vector<float>(250.0f, 400.0f), Vector<float>(300.0f, 0.0f));
+    Steps(120);
+    EXPECT_EQ(m_Level->EnumBalls(), 2);
+    EXPECT_EQ(sounds.Plays(), 1);  // no sound for the refused copies
 }
 
 TEST_F(SpecialChangersTest, TransformerAttachesItsBallEffectWithItsTime) {
@@ -85,6 +103,7 @@ TEST_F(SpecialChangersTest, TransformerDropsAnEffectThatIsNoBallEffect) {
 }
 
 TEST_F(SpecialChangersTest, DirectionChangersTurnTheBallAndShareOneBoost) {
+    test::RecordingSounds sounds(m_Time, {L"whoosh"});
     const float right = static_cast<float>(M_PI / 2.0);
     SpecialObjectPtr first = Place(L"changer", Vector<float>(300.0f, 400.0f), right);
     SpecialObjectPtr second = Place(L"changer", Vector<float>(700.0f, 400.0f), static_cast<float>(M_PI));
@@ -102,6 +121,7 @@ TEST_F(SpecialChangersTest, DirectionChangersTurnTheBallAndShareOneBoost) {
     int boosts = 0;
     for (const EffectPtr& effect : ball->GetEffects()) boosts += effect->GetName() == CIncressBallSpeedEffect::Name;
     EXPECT_EQ(boosts, 1);
+    EXPECT_EQ(sounds.Plays(), 2);  // each changer at the ball
 }
 
 }  // namespace

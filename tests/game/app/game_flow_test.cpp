@@ -1,0 +1,258 @@
+// A campaign played through a game window: the fade around each level, the per-second script call,
+// the next level, the win and the loss, records, progress and play-test statistics.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/core/timer.h"
+#include "platform/events.h"
+#include "game/player/record_table.h"
+#include "tests/game/app/game_window_fixture.h"
+#include "tests/game/fx/recording_audio_device.h"
+
+namespace tarn {
+namespace {
+
+class GameFlowTest : public test::GameWindowFixture {
+protected:
+    CProfile* MakeProfile(const std::wstring& name = L"Alice") {
+        return CProfileManager::Instance().CreateProfile(name, true);
+    }
+    bool LevelComplete() const { return m_Window->GetLevel()->IsComplete(); }
+};
+
+TEST_F(GameFlowTest, PlaysACampaignOfThreeLevelsToItsWin) {
+    brio::core::CTimeManager soundTime;
+    test::RecordingSounds sounds(soundTime, {L"panel_move"});
+    CGameWindow& window = StartGame(3, false, L"Alice");
+    CProfile* profile = m_Profile;
+    EXPECT_EQ(window.GetFadeState(), CGameWindow::FadeInRequested);
+    Frames(1);
+    EXPECT_EQ(window.GetFadeState(), CGameWindow::FadingIn);
+    EXPECT_FLOAT_EQ(window.GetOverlayAlpha(), 255.0f);
+    ASSERT_TRUE(FramesUntil([&] { return window.GetFadeState() == CGameWindow::FadeLit; }, 20));
+    EXPECT_FLOAT_EQ(window.GetOverlayAlpha(), 0.0f);
+
+    // "game.update" once per whole second of level time.
+    ASSERT_TRUE(FramesUntil([&] { return window.GetLevelTimer()->GetTime() >= 2100; }));
+    std::vector<std::string> calls = TakeCalls();
+    EXPECT_EQ(Count(calls, "update"), 2);
+
+    ASSERT_TRUE(FramesUntil([&] { return window.GetLevelIndex() == 1; }));
+    EXPECT_EQ(window.GetFadeState(), CGameWindow::FadeInRequested);
+    EXPECT_EQ(window.GetPanelState(), 0);  // the panels slide in again
+    EXPECT_FALSE(window.IsGameEnded());
+    ASSERT_TRUE(FramesUntil([&] { return window.GetPanelState() == 3; }, 50));
+    for (const auto& group : window.GetInfoPanelGroups()) EXPECT_TRUE(group.soundPlayed);
+    EXPECT_EQ(profile->GetLastPlayedCampaignId(), L"Tiny");
+
+    m_Window->GetPlayer()->SetGems(7, false);
+    m_Window->GetPlayer()->SetScore(1200);
+    ASSERT_TRUE(FramesUntil([&] { return window.IsGameEnded(); }, 4000));
+    EXPECT_EQ(window.GetLevelIndex(), 3);
+    EXPECT_TRUE(window.IsPaused());
+    calls = TakeCalls();
+    ASSERT_EQ(Count(calls, "win"), 1);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "win,nil,Alice,7,1200"), calls.end());
+    EXPECT_EQ(Count(calls, "lose"), 0);
+    EXPECT_EQ(sounds.Plays(), 2);  // each panel's start sound once in the window's life
+    EXPECT_TRUE(profile->GetLastPlayedCampaignId().empty());
+    EXPECT_TRUE(profile->GetLastPlayedCampaignGUID().empty());
+    const CampaignInfo* progress = profile->FindCampaign(L"Tiny");
+    ASSERT_NE(progress, nullptr);
+    const DifficultyLevelInfo* level = profile->FindCampaign(L"Tiny")->FindDifficultyLevel(L"Normal");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->PointNumber, 1200);
+    EXPECT_EQ(level->GemsColected, 7);
+
+    // The record of the score, under the profile's name.
+    const std::vector<RecordInfo>* records = CRecordTable::Instance().GetRecords(L"Local", L"Normal");
+    ASSERT_NE(records, nullptr);
+    EXPECT_TRUE(std::any_of(records->begin(), records->end(),
+                            [](const RecordInfo& r) { return r.Name == L"Alice" && r.Score == 1200; }));
+
+    // Won: the window stays paused, and nothing more happens.
+    Frames(100);
+    EXPECT_EQ(Count(TakeCalls(), "win"), 0);
+}
+
+TEST_F(GameFlowTest, AFadeTimeOfZeroEndsTheFadeInOnTheFirstAdvancingFrame) {
+    std::string constants = test::GameWindowConstants;
+    constants.replace(constants.find("go_to_light_delay=\"100\""), 23, "go_to_light_delay=\"0\"");
+    Write("properties/constants.xml", constants);
+    CGameWindow& window = StartGame(1);
+    EXPECT_FLOAT_EQ(window.GetFadeTime(), 0.0f);
+    Frames(1);  // requested: the timer starts
+    EXPECT_EQ(window.GetFadeState(), CGameWindow::FadingIn);
+    Frames(1);
+    EXPECT_EQ(window.GetFadeState(), CGameWindow::FadeLit);
+}
+
+TEST_F(GameFlowTest, NoPerSecondCallWhilePaused) {
+    CGameWindow& window = StartGame(1);
+    Frames(10);
+    TakeCalls();
+    window.PauseGame(true);
+    Frames(150);
+    EXPECT_EQ(Count(TakeCalls(), "update"), 0);
+    EXPECT_FLOAT_EQ(window.GetLevelTimer()->GetTime(), 200.0f);
+    window.PauseGame(false);
+    ASSERT_TRUE(FramesUntil([&] { return window.GetLevelTimer()->GetTime() >= 1000; }));
+    Frames(1);
+    EXPECT_EQ(Count(TakeCalls(), "update"), 1);
+}
+
+TEST_F(GameFlowTest, APlayTestLevelEndRatesSavesTheStatisticsAndGoesOn) {
+    WriteGameXml("enable_finish_level_effect=\"true\" play_test=\"true\"");
+    StartApp();
+    const std::wstring guid = AddCampaign(2);
+    for (const bool warp : {false, true}) {
+        SCOPED_TRACE(warp);
+        m_Window = new CGameWindow(false);
+        m_App->SetMainWindow(m_Window);
+        m_Window->InitGame(guid, 0, 0, 0, 3);
+        ASSERT_EQ(CStatistics::Instance().GetRecords().size(), 1u);
+        if (warp) m_Window->GetLevel()->SetComplete();
+        int reason = -1;
+        CStatistics::Instance().SetCallLuaFunction([&](brio::lua::CLua&, const char*) {
+            reason = CStatistics::Instance().GetRecords().back().StopReason;
+        });
+        ASSERT_TRUE(FramesUntil([&] { return m_Window->GetLevelIndex() == 1; }));
+        EXPECT_EQ(reason, warp ? CStatistics::LevelCompleteWarpLevel : CStatistics::LevelComplete);
+        EXPECT_EQ(Count(TakeCalls(), "rating"), 1);
+        EXPECT_FALSE(m_Window->IsPaused());  // the rating pauses and resumes
+        EXPECT_FALSE(m_Window->IsGameEnded());
+        // The saved records were cleared; the next level has its own.
+        ASSERT_EQ(CStatistics::Instance().GetRecords().size(), 1u);
+        EXPECT_EQ(CStatistics::Instance().GetRecords().front().LevelNumber, 1u);
+        CStatistics::Instance().SetCallLuaFunction(nullptr);
+        m_Window.reset();
+        CStatistics::Instance().Clear();
+    }
+}
+
+TEST_F(GameFlowTest, TheSendRequestFollowsTheUnsentRecordCount) {
+    const struct {
+        const char* max;  // null: the default 20
+        int lines;        // of stat.txt; unsent records = lines - 2
+        int sends;
+    } cases[] = {
+        {nullptr, 22, 1},
+        {nullptr, 2, 0},
+        {"10", 22, 1},
+        {"7", 22, 0},
+        {"0", 22, 0},  // never divides by 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max ? c.max : "default");
+        WriteGameXml(std::string("enable_finish_level_effect=\"true\" play_test=\"true\"") +
+                     (c.max ? std::string(" max_count_no_sended_records=\"") + c.max + "\"" : std::string()));
+        {
+            std::ofstream stat(m_Dir.Path() / "stat.txt");
+            for (int i = 0; i < c.lines; ++i) stat << "line\n";
+        }
+        CGameWindow& window = StartGame(2);
+        ASSERT_TRUE(FramesUntil([&] { return window.GetLevelIndex() == 1; }));
+        EXPECT_EQ(Count(TakeCalls(), "send"), c.sends);
+        m_Window.reset();
+        le::CCampaigns::Instance().Clear();
+        CStatistics::Instance().Clear();
+        m_App.reset();
+    }
+}
+
+TEST_F(GameFlowTest, LosingEveryLifeCallsTheLoseScript) {
+    WriteGameXml("enable_finish_level_effect=\"true\" play_test=\"true\"");
+    CGameWindow& window = StartGame(3);
+    Frames(5);
+    TakeCalls();
+    window.GetPlayer()->SetLives(-1);
+    Frames(1);
+    EXPECT_TRUE(window.IsGameEnded());
+    EXPECT_TRUE(window.IsPaused());
+    const std::vector<std::string> calls = TakeCalls();
+    EXPECT_EQ(Count(calls, "lose"), 1);
+    ASSERT_FALSE(CStatistics::Instance().GetRecords().empty());
+    EXPECT_EQ(CStatistics::Instance().GetRecords().back().StopReason, CStatistics::LostAllLives);
+    Frames(10);
+    EXPECT_EQ(Count(TakeCalls(), "lose"), 0);
+}
+
+TEST_F(GameFlowTest, ALossInTheFrameOfACompletionRunsTheLevelEndFirst) {
+    CGameWindow& window = StartGame(2);
+    ASSERT_TRUE(FramesUntil([&] { return window.GetFadeState() == CGameWindow::FadingOut; }, 4000));
+    // The fade ends at the next frame, and the level completes in that frame; the lives run out in it.
+    ASSERT_TRUE(FramesUntil([&] { return window.GetOverlayAlpha() == 255.0f; }, 100));
+    ASSERT_EQ(window.GetFadeState(), CGameWindow::FadingOut);
+    window.GetPlayer()->SetLives(-1);
+    TakeCalls();
+    Frames(1);
+    EXPECT_EQ(window.GetLevelIndex(), 1);  // the level end ran
+    const std::vector<std::string> calls = TakeCalls();
+    EXPECT_EQ(Count(calls, "lose"), 1);  // and the loss after it
+    EXPECT_EQ(Count(calls, "win"), 0);
+}
+
+TEST_F(GameFlowTest, RecordsNeedAProfileAndTestModeNeverSavesProgress) {
+    // Without a profile: no record, no failure, and the win gets an empty name.
+    CGameWindow& window = StartGame(1);
+    const std::vector<RecordInfo> before = *CRecordTable::Instance().GetRecords(L"Local", L"Normal");
+    window.GetPlayer()->SetScore(5000);
+    ASSERT_TRUE(FramesUntil([&] { return window.IsGameEnded(); }, 4000));
+    EXPECT_EQ(*CRecordTable::Instance().GetRecords(L"Local", L"Normal"), before);
+    const std::vector<std::string> calls = TakeCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "win,nil,,0,5000"), calls.end());
+    m_Window.reset();
+
+    // Test mode: the game's progress stays untouched.
+    CProfile* profile = MakeProfile(L"Bob");
+    m_Window = new CGameWindow(true);
+    m_App->SetMainWindow(m_Window);
+    m_Window->InitGame(m_Guid, 0, 0, 0, 3);
+    EXPECT_EQ(m_Window->GetFadeState(), CGameWindow::FadeLit);  // no fade-in in test mode
+    EXPECT_FLOAT_EQ(m_Window->GetOverlayAlpha(), 0.0f);
+    EXPECT_EQ(profile->FindCampaign(L"Tiny"), nullptr);
+    EXPECT_TRUE(profile->GetLastPlayedCampaignId().empty());
+}
+
+TEST_F(GameFlowTest, InitGameWithoutACampaignOrLevelShowsNoLevel) {
+    StartApp();
+    const std::wstring guid = AddCampaign(1);
+    m_Window = new CGameWindow(false);
+    m_App->SetMainWindow(m_Window);
+    EXPECT_TRUE(m_Window->GetCampaignId().empty());
+    EXPECT_TRUE(m_Window->GetCampaignGUID().empty());
+    for (const auto& [g, index] : {std::pair<std::wstring, int>{L"no such campaign", 0}, {guid, 1}, {guid, -1}}) {
+        m_Log.Clear();
+        m_Window->InitGame(g, index, 0, 0, 3);
+        EXPECT_TRUE(m_Log.HasRecord(L"lua", L"InitGame")) << index;
+        Frames(300);
+        EXPECT_FALSE(m_Window->IsGameEnded());
+        EXPECT_EQ(m_Window->GetLevelIndex(), index);
+        EXPECT_EQ(m_Window->GetLevel()->GetCurrentStage(), CLevel::StageStartNewLevel);
+    }
+    EXPECT_EQ(Count(TakeCalls(), "win"), 0);
+}
+
+TEST_F(GameFlowTest, LosingTheFocusOpensTheGameMenu) {
+    CGameWindow& window = StartGame(1);
+    Frames(3);
+    TakeCalls();
+    ASSERT_NE(m_System.GetWindow(), nullptr);
+    m_App->OnWindowMessage(m_System.GetWindow(), brio::platform::WM_ACTIVATEAPP, 0, 0);
+    m_App->OnWindowMessage(m_System.GetWindow(), brio::platform::WM_ACTIVATEAPP, 1, 0);
+    EXPECT_FALSE(window.IsPaused());
+    Frames(1);
+    EXPECT_TRUE(window.IsPaused());
+    EXPECT_EQ(Count(TakeCalls(), "menu"), 1);
+}
+
+TEST_F(GameFlowTest, ScriptsReachTheLevelAsGameGLevel) {
+    StartGame(1);
+    m_App->GetMainLua()->Run(std::string("calls[#calls + 1] = tostring(game.g_Level ~= nil)"));
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"true"});
+}
+
+}  // namespace
+}  // namespace tarn
