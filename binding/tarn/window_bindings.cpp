@@ -35,6 +35,9 @@ using brio::gui::CWindow;
 using brio::gui::binding::DeclarePtrClass;
 using Vector = brio::misc::Vector<float>;
 
+/// A game window for normal play (not the level editor's test play).
+CGameWindow* NewGameWindow() { return new CGameWindow(false); }
+
 /// The window as a game window; nil for no window or one of another kind.
 CGameWindow* ConvertToGameWindow(CBaseWindow* window) { return dynamic_cast<CGameWindow*>(window); }
 
@@ -97,9 +100,17 @@ void DeclareGameWindows(ci::DeclaratedNamespace& tarn) {
     dialog->DeclareConstructor<const std::wstring&, float>();
     auto* menu = Widget<CMainMenu>("CMainMenu");
     menu->DeclareConstructor<>();
-    auto* game = Widget<CGameWindow>("CGameWindow");
-    // The game flow's members (GetCampaignId, InitGame, PauseGame, ...) join when the game window has them.
-    game->DeclareConstructor<>().DeclareMethod("SetShowDifDialog", &CGameWindow::SetShowDifDialog);
+    using G = CGameWindow;
+    auto* game = Widget<G>("CGameWindow");
+    game->DeclareFactoryConstructor<&NewGameWindow>()
+        .DeclareMethod("GetCampaignId", +[](G& window) { return window.GetCampaignId(); })
+        .DeclareMethod("GetCampaignGUID", +[](G& window) { return window.GetCampaignGUID(); })
+        .DeclareMethod("GetLevelIndex", +[](G& window) { return window.GetLevelIndex(); })
+        .DeclareMethod("PauseGame", &G::PauseGame)
+        .DeclareMethod("AddLivesToPlayer", &G::AddLivesToPlayer)
+        .DeclareMethod("SetShowDifDialog", &G::SetShowDifDialog)
+        .DeclareMethod("InitGame", &G::InitGame)
+        .DeclareMethod("ShowOptionsOnNextUpdate", &G::ShowOptionsOnNextUpdate);
     auto* slider = Widget<CFixedSliderWidget>("CFixedSliderWidget");
     slider
         ->DeclareConstructor<const brio::graphics::CImage&, const brio::graphics::CImage&,
