@@ -1,5 +1,6 @@
-// The fade-in of a brick as its level is built: invisible for the delay, then its alpha rises to full
-// over the duration; the effect then ends and the brick's own colour applies again.
+// The fade-in of a level object as its level is built: invisible for the delay, then its alpha rises
+// to full over the duration; the effect then ends and the object's own colour applies again. It is
+// put in front of the object's effects, so it runs before any of them.
 #pragma once
 
 #include "game/effects/effect.h"
@@ -18,12 +19,17 @@ public:
     CBrickOccurrenceEffect(float delay, float duration);
     ~CBrickOccurrenceEffect() override;
 
+    /// White at the current alpha, for the object and its shadow.
     void PreDraw(brio::graphics::CRenderer& renderer) override;
     void PreDrawShadow(brio::graphics::CRenderer& renderer) override { PreDraw(renderer); }
     void Update() override;
 
     int GetStage() const { return m_Stage; }
     float GetAlpha() const { return m_Alpha; }
+    void SetDelay(float ms) { m_Delay = ms; }
+    float GetDelay() const { return m_Delay; }
+    /// The fade has run to its end.
+    bool IsAppeared() const { return m_Appeared; }
 
 private:
     int m_Stage = Waiting;
@@ -31,6 +37,7 @@ private:
     float m_Delay;
     float m_Duration;
     float m_Alpha = 0.0f;
+    bool m_Appeared = false;
 };
 
 }  // namespace tarn

@@ -1,5 +1,6 @@
 #include "game/effects/brick_particle_system.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "game/app/game_utils.h"
 #include "game/effects/brick_occurrence_effect.h"
 #include "game/effects/effect_owner.h"
+#include "game/effects/effect_values.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/level_object.h"
@@ -20,10 +22,7 @@ CBrickParticleSystem::CBrickParticleSystem(const std::wstring& effectId, const s
     const brio::core::CSettingsGroup* description =
         GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", effectId);
     if (!description) {
-        static std::set<std::wstring> reported;
-        if (reported.insert(effectId).second)
-            GetLuaLogChannel().LogFormat(brio::core::Warning, L"Unknown brick particle effect \"%ls\".",
-                                         effectId.c_str());
+        LogMissingOnce("particle effect", effectId);
         SetFinished();
         return;
     }
@@ -65,11 +64,14 @@ void CBrickOccurrenceEffect::Update() {
         return;
     }
     m_Alpha = m_Duration != 0 ? t / m_Duration * 255 : 255;
-    if (t > m_Duration) SetFinished();
+    if (t > m_Duration) {
+        m_Appeared = true;
+        SetFinished();
+    }
 }
 
 void CBrickOccurrenceEffect::PreDraw(brio::graphics::CRenderer& renderer) {
-    renderer.SetColor(brio::graphics::Color(255, 255, 255, static_cast<int>(m_Alpha)));
+    renderer.SetColor(brio::graphics::Color(255, 255, 255, std::min(static_cast<int>(m_Alpha), 255)));
 }
 
 }  // namespace tarn

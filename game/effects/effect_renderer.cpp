@@ -145,15 +145,17 @@ void CFloatEffectRenderer::PreDrawShadow(brio::graphics::CRenderer& renderer) {
     ApplyOffset(renderer);
 }
 
-void CFloatEffectRenderer::ApplyOffset(brio::graphics::CRenderer& renderer) const {
-    const int period = m_Data->GetPeriod();
+void ApplyFloatOffset(brio::graphics::CRenderer& renderer, float time, int period, float amplitude, bool clockwise) {
     if (period <= 0) return;
-    std::int64_t n = static_cast<std::int64_t>(m_Timer->GetTime()) % period;
-    if (!m_Data->GetClockwise()) n = -n;
+    std::int64_t n = static_cast<std::int64_t>(time) % period;
+    if (!clockwise) n = -n;
     const float angle = static_cast<float>(n) / static_cast<float>(period) * 3.1415f * 2;
-    const float amplitude = m_Data->GetAmplitude();
     renderer.ApplyMatrix(
         brio::misc::MatrixTranslation(std::cos(angle) * amplitude, std::sin(angle) * amplitude));
+}
+
+void CFloatEffectRenderer::ApplyOffset(brio::graphics::CRenderer& renderer) const {
+    ApplyFloatOffset(renderer, m_Timer->GetTime(), m_Data->GetPeriod(), m_Data->GetAmplitude(), m_Data->GetClockwise());
 }
 
 // ---- destruction ----

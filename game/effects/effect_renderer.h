@@ -99,6 +99,10 @@ private:
     int m_Alpha = 255;
 };
 
+/// Moves the renderer's matrix to the point of a circle of the amplitude that time (ms) reaches at one
+/// revolution per period, counter-clockwise unless clockwise; a period of 0 or less moves nothing.
+void ApplyFloatOffset(brio::graphics::CRenderer& renderer, float time, int period, float amplitude, bool clockwise);
+
 /// Moves the brick and its shadow around a circle of the data's amplitude, one revolution per period
 /// (counter-clockwise unless clockwise); a period of 0 or less moves nothing.
 class CFloatEffectRenderer : public CBaseEffectRenderer {

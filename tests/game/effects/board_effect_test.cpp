@@ -123,13 +123,13 @@ TEST_F(BoardEffectTest, TheIconReachesThePanelWhileTheEffectIsOn) {
     ASSERT_EQ(1u, icons.size());
     EXPECT_FLOAT_EQ(7, icons.front()->GetValue());
     EXPECT_TRUE(m_Board->RemoveEffect(weapon.get()));
-    EXPECT_TRUE(icons.empty());
+    EXPECT_TRUE(icons.front()->IsLeaving()) << "the panel fades it out";
 
     boost::intrusive_ptr<CountingEffect> plain(new CountingEffect(L"plain", true));
     ASSERT_TRUE(m_Board->AddBoardEffect(plain));
     plain->ShowIcon();
     EXPECT_EQ(nullptr, plain->SetIconValue(3));
-    EXPECT_TRUE(icons.empty());
+    EXPECT_EQ(1u, icons.size());
 }
 
 TEST_F(BoardEffectTest, SteeringTurnsByTheStepTowardsTheTarget) {

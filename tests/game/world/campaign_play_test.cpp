@@ -158,7 +158,7 @@ TEST_F(CampaignPlayTest, AClickLaunchesTheBallThatBreaksABrickOfTwoHits) {
     ASSERT_EQ(level.GetObjectGroups().size(), 1u);
     EXPECT_EQ(level.GetObjectGroups().front()->GetBricks().size(), 1u);
 
-    for (int i = 0; i < 5 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
+    for (int i = 0; i < 200 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
     ASSERT_EQ(level.GetCurrentStage(), CLevel::StageGameplay);
     ASSERT_NE(level.GetBoard(), nullptr);
     brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
@@ -229,7 +229,7 @@ TEST_F(CampaignPlayTest, AFrameAfterTheBuildUpShowsEveryLayer) {
 
     CLevel& level = LoadFirstLevel();
     Widget().OnMouseMove({512, 600}, 0, false);
-    for (int i = 0; i < 5 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
+    for (int i = 0; i < 200 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
     ASSERT_NE(level.GetBoard(), nullptr);
     Frame();
     // The field of 1024 x 768 drawn at an eighth of its size.

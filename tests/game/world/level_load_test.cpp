@@ -213,13 +213,16 @@ TEST_F(LevelLoadTest, TheCreationEffectsBringTheBoardAndThenGameplay) {
     EXPECT_NE(m_Level->FindEffect(CLevel::BoardCreationEffect), nullptr);
     EXPECT_EQ(m_Level->GetBoard(), nullptr);
     Frames(3, 16);
-    EXPECT_NE(m_Level->GetBoard(), nullptr);
+    EXPECT_NE(m_Level->GetBoard(), nullptr) << "the board is in the level while it slides in";
+    int frames = 3;
+    for (; frames < 100 && m_Level->GetCurrentStage() == CLevel::StagePreCreation; ++frames) Frames(1, 16);
+    EXPECT_GT(frames, 1000 / 16) << "the board slides in for a second";
     EXPECT_EQ(m_Level->GetCurrentStage(), CLevel::StageGameplay);
 
     // A click during the build-up finishes both; the board still comes.
     m_Level->Load(record);
     m_Level->OnMouseDown({0, 0}, 0);
-    Frames(3, 16);
+    Frames(2, 16);
     EXPECT_NE(m_Level->GetBoard(), nullptr);
     EXPECT_EQ(m_Level->GetCurrentStage(), CLevel::StageGameplay);
 }
