@@ -566,15 +566,20 @@ function game_window.save_statistics()
     file:close()
 end
 
-function game_window.win_game_script(name, gems, score)
+-- The game window that calls, or the main window.
+local function game_or_main(game)
+    if game ~= nil then return game end
     local window = ui.app().GetMainWindow()
-    local dialog = ui.open_child(window and (window.get and window.get() or window), "win_menu")
+    return window and (window.get and window.get() or window)
+end
+
+function game_window.win_game_script(game, name, gems, score)
+    local dialog = ui.open_child(game_or_main(game), "win_menu")
     if dialog ~= nil then ui.set_text(dialog, "score", string.format(ui.string("$99"), score or 0)) end
 end
 
-function game_window.lose_game_script()
-    local window = ui.app().GetMainWindow()
-    ui.open_child(window and (window.get and window.get() or window), "lose_menu")
+function game_window.lose_game_script(game)
+    ui.open_child(game_or_main(game), "lose_menu")
 end
 
 -- Game menus: children of the game window; Enter and Escape close them and the game goes on.
