@@ -22,8 +22,10 @@ local function report(text)
     end
 end
 
--- Milliseconds of the level's script clock; the level pauses it with the game.
+-- Milliseconds of the level's script clock (global in the level's state, in tarn in the main
+-- state); the game pauses it with the level.
 local function now()
+    if GetElapsedTime then return GetElapsedTime() end
     if tarn and tarn.GetElapsedTime then return tarn.GetElapsedTime() end
     return os.clock() * 1000
 end

@@ -165,7 +165,7 @@ function main_menu.OnChildAction(w, event, sender)
     elseif id == "profiles" then menus.profiles()
     elseif id == "options" then menus.options()
     elseif id == "records" then menus.records()
-    elseif id == "credits" then ui.show(ui.load_window("credits_menu"))
+    elseif id == "credits" then menus.credits()
     elseif id == "quit" then ui.quit()
     end
 end
@@ -457,6 +457,9 @@ function records_menu.OnChildAction(w, event, sender)
 end
 
 credits_menu = credits_menu or {}
+function menus.credits()
+    ui.show(ui.load_window("credits_menu"))
+end
 function credits_menu.OnChildAction(w, event, sender)
     if event == "pressed" and ui.sender_id(sender) == "back" then menus.main() end
 end
@@ -490,6 +493,7 @@ function flow.start_game(guid, level, score, gems, lives)
         menus.main()
         return
     end
+    game_window.current = window
     ui.show(window)
     ui.try("start game", function()
         window.SetShowDifDialog(true)
@@ -500,6 +504,11 @@ end
 -- The script hooks of the game window.
 game_window = game_window or {}
 
+-- The game window as the hooks receive it (a plain window) seen as the game window.
+function game_window.remember(window)
+    game_window.current = ui.try("game window", function() return tarn.ConvertToGameWindow(window) end) or window
+end
+
 function game_window.resume()
     local window = game_window.current
     if window ~= nil then ui.try("resume", function() window.PauseGame(false) end) end
@@ -507,14 +516,14 @@ end
 
 -- Escape, a right click or losing the focus: the pause menu.
 function game_window.start_game_menu_script(window)
-    game_window.current = window
+    game_window.remember(window)
     if window ~= nil and ui.try("menu open", function() return window.GetChildWindow().get() end) == nil then
         ui.open_child(window, "pause_menu")
     end
 end
 
 function game_window.start_dificulty_menu_script(window)
-    game_window.current = window
+    game_window.remember(window)
     difficulty_menu.in_game = true
     ui.open_child(window, "difficulty_menu")
 end

@@ -16,6 +16,7 @@
 #include "engine/core/settings.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/image_codec.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/gui_description.h"
 #include "engine/gui/widget.h"
@@ -99,6 +100,30 @@ protected:
     std::uint32_t m_Stride = 0;
     fs::path m_Previous;
 };
+
+TEST_F(ContentPixelTest, EveryPictureFontAndParticleDescriptionLoads) {
+    for (const wchar_t* group : {L"Resources", L"Fonts"}) {
+        std::function<void(const brio::core::CSettingsGroup&)> walk = [&](const brio::core::CSettingsGroup& g) {
+            const std::wstring& id = g.GetValue(L"id");
+            if (g.GetId() == L"image") {
+                EXPECT_NE(m_Resources->GetTexture(id), nullptr) << brio::misc::WideToUtf8(id);
+            } else if (g.GetId() == L"font") {
+                EXPECT_NE(m_Resources->GetFont(id), nullptr) << brio::misc::WideToUtf8(id);
+            }
+            for (const auto& child : g.GetChildren()) walk(*child);
+        };
+        walk(m_Settings.GetChild(group));
+    }
+    brio::core::CSettings particles;
+    ASSERT_TRUE(particles.LoadXml(L"properties/particle.xml"));
+    int count = 0;
+    for (const auto& particle : particles.GetChild(L"Particles").GetChildren()) {
+        brio::graphics::CParticleSystem system(nullptr);
+        EXPECT_TRUE(system.Load(*particle)) << brio::misc::WideToUtf8(particle->GetValue(L"id"));
+        ++count;
+    }
+    EXPECT_GT(count, 10);
+}
 
 TEST_F(ContentPixelTest, BrickAndBoardPartsMatchTheirPictures) {
     Frame([](brio::graphics::CRenderer& r) {

@@ -262,6 +262,18 @@ TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {
         const std::string value = Narrow(element.GetValue(key));
         if (!value.empty() && !backgrounds.count(value)) unknown.push_back("final effect " + value);
     });
+    // Effects that name a bonus kind (icons, the bonus magnet's kinds).
+    const std::set<std::string> kinds = Ids(Group(L"Bonuses"), L"bonus");
+    WalkValues(Group(L"Effects"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (key == "bonus_id" && !kinds.count(value)) unknown.push_back("bonus_id=" + value);
+    });
+    // A level's background setting picks its music group and its final effects.
+    const std::set<std::string> music = Ids(Group(L"Constants").GetChild(L"music"), L"setting");
+    const std::set<std::string> finals = Ids(Group(L"Constants").GetChild(L"final_effects"), L"setting");
+    for (const CSettingsGroup::Ptr& background : Group(L"Backgrounds").GetChildren()) {
+        const std::string setting = Narrow(background->GetValue(L"setting"));
+        if (!music.count(setting) || !finals.count(setting)) unknown.push_back("background setting=" + setting);
+    }
     // The campaigns' default board, ball and bonus brick.
     EXPECT_NE(Group(L"Templates").GetChildByAttributeRef(L"board_template", L"id", L"standard"), nullptr);
     EXPECT_NE(Group(L"Templates").GetChildByAttributeRef(L"ball_template", L"id", L"standard"), nullptr);
@@ -410,11 +422,12 @@ TEST_F(MainScriptTest, RunsWithoutErrorAndDefinesEveryCalledFunction) {
         EXPECT_TRUE(IsFunction(Narrow(bonus->GetValue(L"script")))) << Narrow(bonus->GetValue(L"id"));
 }
 
-TEST_F(MainScriptTest, HelperThreadsWaitAndFinish) {
+TEST_F(MainScriptTest, HelperThreadsWaitOnTheScriptClockAndFinish) {
     ASSERT_TRUE(m_Lua.Run(R"(
-        steps = 0
-        function counting() steps = 1 coroutine.yield() steps = 2 end
-        CreateScript("counting")
+        clock, steps = 0, 0
+        function GetElapsedTime() return clock end
+        function counting(first) steps = first Wait(100) steps = steps + 1 end
+        CreateScript("counting", 10)
     )"));
     auto steps = [this] {
         lua_getglobal(m_Lua.GetLuaState(), "steps");
@@ -422,10 +435,15 @@ TEST_F(MainScriptTest, HelperThreadsWaitAndFinish) {
         lua_pop(m_Lua.GetLuaState(), 1);
         return n;
     };
-    EXPECT_EQ(steps(), 1);
-    m_Lua.CallLuaFunction("ManageThreads");
-    EXPECT_EQ(steps(), 2);
-    m_Lua.CallLuaFunction("ManageThreads");  // a finished thread is dropped, not resumed again
+    EXPECT_EQ(steps(), 10);  // ran up to its Wait at once, with its argument
+    const struct {
+        int clock, steps;
+    } frames[] = {{50, 10}, {99, 10}, {100, 11}, {200, 11}};  // a finished thread is not resumed again
+    for (const auto& frame : frames) {
+        ASSERT_TRUE(m_Lua.Run("clock = " + std::to_string(frame.clock)));
+        m_Lua.CallLuaFunction("ManageThreads");
+        EXPECT_EQ(steps(), frame.steps) << frame.clock;
+    }
     EXPECT_EQ(m_Errors, "");
 }
 

@@ -410,7 +410,7 @@ void Gui() {
     Save(Panel(420, 240, panel, 12), "images/gui/dialog.png");
     Save(Panel(320, 120, panel, 10), "images/gui/small_panel.png");
     Save(Panel(64, 32, Hex(0x283450), 6, 0.95f), "images/gui/tool_tip.png");
-    Save(Panel(64, 48, Hex(0xF0E8C0), 8, 0.95f), "images/gui/bubble.png");
+    Save(Panel(300, 110, Hex(0xF0E8C0), 10, 0.95f), "images/gui/bubble.png");
     Save(Panel(64, 32, Hex(0x202A40), 6, 0.9f), "images/gui/hint_block.png");
     Save(StateStrip(220, 40, Hex(0x3A5CA8), 10), "images/gui/button.png");
     Save(StateStrip(120, 32, Hex(0x3A5CA8), 8), "images/gui/small_button.png");
