@@ -39,6 +39,7 @@ CEffectsFactory& CEffectsFactory::Instance() {
 }
 
 void CEffectsFactory::Register(const std::wstring& typeName, Creator creator) {
+    if (!m_Creators.count(typeName)) m_TypeNames.push_back(typeName);
     m_Creators[typeName] = std::move(creator);
 }
 
@@ -99,7 +100,7 @@ void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring
 }
 
 void RegisterEffectTypes() {
-    // The game's effect types join here as they are built, each as
+    // In the order of the start-up registrations; new types join at their place, each as
     // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
     CEffectsFactory& factory = CEffectsFactory::Instance();
     factory.Register(L"ball_change_size_effect",
@@ -119,13 +120,6 @@ void RegisterEffectTypes() {
     factory.Register(L"plasma_ball_effect", [](const std::wstring& name) { return EffectPtr(new CPlasmaBallEffect(name)); });
     factory.Register(L"ball_modify_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBallsModifyLevelEffect(name)); });
-    factory.Register(L"detonate_ball_effect",
-                     [](const std::wstring& name) { return EffectPtr(new CLevelDetonateEffect(name)); });
-    factory.Register(L"brick_explosion_effect", [](const std::wstring& name) {
-        return EffectPtr(new CBrickDestructionEffect<CExplosionEffect>(name));
-    });
-    factory.Register(L"brick_particle_effect",
-                     [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
     // Board effects.
     RegisterBoardChangeSizeEffect();
     RegisterBonusMagnetEffect();
@@ -133,10 +127,17 @@ void RegisterEffectTypes() {
     RegisterBallsMagnetEffect();
     RegisterBallCatcherEffect();
     RegisterMineSetterEffect();
+    RegisterDroidEffect();
     RegisterForceFieldlEffect();
     RegisterLifeLossEffect();
     RegisterWeaponTransformEffect();
-    RegisterDroidEffect();
+    factory.Register(L"detonate_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CLevelDetonateEffect(name)); });
+    factory.Register(L"brick_explosion_effect", [](const std::wstring& name) {
+        return EffectPtr(new CBrickDestructionEffect<CExplosionEffect>(name));
+    });
+    factory.Register(L"brick_particle_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
     factory.Register(L"ball_split_effect", [](const std::wstring& name) { return EffectPtr(new CLevelBallSplitEffect(name)); });
     factory.Register(L"particle_effect", [](const std::wstring& name) { return EffectPtr(new CParticleEffect(name)); });
     factory.Register(L"lua_call_effect", [](const std::wstring& name) { return EffectPtr(new CLuaCallEffect(name)); });
