@@ -54,6 +54,8 @@ public:
         Write(m_Dir / "properties/fonts.xml", "<Fonts/>");
         Write(m_Dir / "properties/gui.xml", tarn::test::GameWindowGui);
         Write(m_Dir / "properties/constants.xml", tarn::test::GameWindowConstants);
+        fs::create_directories(m_Dir / "scripts");
+        std::ofstream(m_Dir / "scripts/helpers.lua") << "function ManageThreads() end";  // the level's threads
         m_App = std::make_unique<tarn::CTarnApp>([this] { return m_Now; });
         m_App->SetTickWait([this] { m_Now += 20.0; });
         m_App->SetSystemIntegration(&m_System);

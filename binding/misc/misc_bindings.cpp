@@ -146,7 +146,7 @@ ci::DeclaratedNamespace* DeclareMiscNamespace() {
         ->AddFunction(Function("GetLinesIntersect", &GetLinesIntersect))
         ->AddFunction(Function("GetBezierPos", &GetBezierPos))
         ->AddClass(DeclareBoolFloatPairClass())
-        ->AddFunction(Function("GetAngle", &GetAngle));
+        ->AddFunction(Function("GetAngle", static_cast<std::pair<bool, float> (*)(V, V, V)>(&GetAngle)));
 }
 
 }  // namespace

@@ -198,6 +198,11 @@ float GetAngleCos(const Vector<float>& a, const Vector<float>& b) {
     return a.Dot(b) / lengths;
 }
 
+float GetAngle(const Vector<float>& a, const Vector<float>& b) {
+    const float angle = std::acos(Clamp(GetAngleCos(a, b), -1.0f, 1.0f));
+    return b.y * a.x - a.y * b.x > 0 ? angle : FullTurn - angle;
+}
+
 namespace {
 
 template <typename T, typename Char>

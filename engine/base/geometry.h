@@ -56,6 +56,11 @@ Vector<float> ClampPointToBox(const Vector<float>& point, float x1, float y1, fl
 float CalculateFloatVectorModule(const Vector<float>& v);
 /// Cosine of the angle between a and b; 0 when |a| * |b| < 0.0001.
 float GetAngleCos(const Vector<float>& a, const Vector<float>& b);
+/// The full turn of GetAngle's range.
+constexpr float FullTurn = 6.283f;
+/// The angle from a to b in 0 .. FullTurn: the arc cosine of GetAngleCos when b.y * a.x - a.y * b.x
+/// is positive, else FullTurn minus it.
+float GetAngle(const Vector<float>& a, const Vector<float>& b);
 
 /// "%f %f %f %f" as x, y, width, height; parts that do not parse are 0.
 Rect<float> StringToFloatRect(const std::wstring& text);

@@ -105,6 +105,7 @@ void CBonusBrickBallEffect::Drop(CBall& ball) {
     le::Brick record;
     if (BrickTemplatePtr found = CBrickTemplateSets::Instance().FindTemplate(templateId)) record.SetTemplate(*found);
     record.Pos = p;
+    record.Bonuses = level->GetBrickBonuses();
     boost::intrusive_ptr<CBrick> brick(new CBrick(level));
     level->AddBrick(brick);
     if (!brick->InitFromTemplate(record)) {

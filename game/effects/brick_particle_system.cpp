@@ -10,6 +10,7 @@
 #include "game/app/game_utils.h"
 #include "game/effects/brick_occurrence_effect.h"
 #include "game/effects/effect_owner.h"
+#include "game/effects/effect_values.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/level_object.h"
@@ -21,10 +22,7 @@ CBrickParticleSystem::CBrickParticleSystem(const std::wstring& effectId, const s
     const brio::core::CSettingsGroup* description =
         GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", effectId);
     if (!description) {
-        static std::set<std::wstring> reported;
-        if (reported.insert(effectId).second)
-            GetLuaLogChannel().LogFormat(brio::core::Warning, L"Unknown brick particle effect \"%ls\".",
-                                         effectId.c_str());
+        LogMissingOnce("particle effect", effectId);
         SetFinished();
         return;
     }

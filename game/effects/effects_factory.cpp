@@ -12,7 +12,9 @@
 #include "game/effects/ball_split_effects.h"
 #include "game/effects/ball_state_kinds.h"
 #include "game/effects/ball_steer_effects.h"
+#include "game/effects/balloons_effect.h"
 #include "game/effects/balls_magnet_effect.h"
+#include "game/effects/barrier_effect.h"
 #include "game/effects/board_size_effects.h"
 #include "game/effects/bonus_magnet_effect.h"
 #include "game/effects/brick_destruction_effects.h"
@@ -20,8 +22,17 @@
 #include "game/effects/droid_effect.h"
 #include "game/effects/force_field_effect.h"
 #include "game/effects/generic_effects.h"
+#include "game/effects/gravitation_ball_effect.h"
 #include "game/effects/mine_setter_effect.h"
+#include "game/effects/nuke_effect.h"
+#include "game/effects/one_shot_level_effects.h"
 #include "game/effects/weapon_transform_effect.h"
+#include "game/effects/weapons/cannon_effect.h"
+#include "game/effects/weapons/chain_lighting_gun_effect.h"
+#include "game/effects/weapons/flame_thrower_effect.h"
+#include "game/effects/weapons/laser_gun_effect.h"
+#include "game/effects/weapons/lighting_effect.h"
+#include "game/effects/weapons/rockets_effect.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/game_timers.h"
 
@@ -138,10 +149,29 @@ void RegisterEffectTypes() {
     });
     factory.Register(L"brick_particle_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
+    // Level effects.
+    factory.Register(L"balloons_effect", [](const std::wstring& name) { return EffectPtr(new CBalloonsEffect(name)); });
+    factory.Register(L"gravitation_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CGravitationBallEffect(name)); });
+    factory.Register(L"barrier_effect", [](const std::wstring& name) { return EffectPtr(new CBarrierEffect(name)); });
+    factory.Register(L"level_bricks_explosion_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CLevelBricksExplosionEffect(name)); });
+    factory.Register(L"lighting_effect", [](const std::wstring& name) { return EffectPtr(new CLightingEffect(name)); });
+    factory.Register(L"extra_effect", [](const std::wstring& name) { return EffectPtr(new CExtraPointsEffect(name)); });
+    factory.Register(L"laser_shock_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CLaserShockEffect(name)); });
+    factory.Register(L"nuke_effect", [](const std::wstring& name) { return EffectPtr(new CNukeEffect(name)); });
     factory.Register(L"ball_split_effect", [](const std::wstring& name) { return EffectPtr(new CLevelBallSplitEffect(name)); });
     factory.Register(L"particle_effect", [](const std::wstring& name) { return EffectPtr(new CParticleEffect(name)); });
     factory.Register(L"lua_call_effect", [](const std::wstring& name) { return EffectPtr(new CLuaCallEffect(name)); });
     factory.Register(L"float_object_effect", [](const std::wstring& name) { return EffectPtr(new CFloatObjectEffect(name)); });
+    factory.Register(L"cannon_effect", [](const std::wstring& name) { return EffectPtr(new CCannonEffect(name)); });
+    factory.Register(L"rockets_effect", [](const std::wstring& name) { return EffectPtr(new CRocketsEffect(name)); });
+    factory.Register(L"laser_gun_effect", [](const std::wstring& name) { return EffectPtr(new CLaserGunEffect(name)); });
+    factory.Register(L"chain_lighting_gun_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CChainLightingGunEffect(name)); });
+    factory.Register(L"flame_thrower_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CFlameThrowerEffect(name)); });
 }
 
 }  // namespace tarn

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/number_text.h"
-#include "engine/core/log.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
@@ -12,31 +10,13 @@
 #include "engine/graphics/renderer.h"
 #include "game/app/game_utils.h"
 #include "game/effects/effect_owner.h"
+#include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
 #include "game/world/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/timer_names.h"
 
 namespace tarn {
-
-namespace {
-
-/// A number the entry gives: missing or empty leaves the value, one that is no number is logged
-/// and leaves it too.
-template <class T>
-void ReadNumber(const brio::core::CSettingsGroup& group, const wchar_t* key, T& value) {
-    const std::wstring& text = group.GetValue(key);
-    if (text.empty()) return;
-    T read{};
-    if (brio::misc::ParseWholeNumber(text, read)) {
-        value = read;
-        return;
-    }
-    brio::lua::GetLog().LogFormat(brio::core::Error, L"Effect \"%ls\": %ls \"%ls\" is no number",
-                                  group.GetValue(L"id").c_str(), key, text.c_str());
-}
-
-}  // namespace
 
 CFloatTextEffect::CFloatTextEffect() : CTimerEffect(std::wstring(), FindGameTimer(VisualEffectsTimerId)) {}
 
@@ -45,15 +25,13 @@ bool CFloatTextEffect::Load(const brio::core::CSettingsGroup& group) {
     const std::wstring& fontName = group.GetValue(L"font");
     const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent();
     m_Font = resources && !fontName.empty() ? resources->GetFont(fontName) : nullptr;
-    ReadNumber(group, L"speed", m_Speed);
-    ReadNumber(group, L"show_time", m_ShowTime);
-    ReadNumber(group, L"hide_time", m_HideTime);
+    ReadEffectNumber(group, L"speed", m_Speed);
+    ReadEffectNumber(group, L"show_time", m_ShowTime);
+    ReadEffectNumber(group, L"hide_time", m_HideTime);
     if (group.IsValue(L"offset")) m_Offset = StringToFloatVector(group.GetValue(L"offset"));
-    ReadNumber(group, L"end_alpha", m_EndAlpha);
+    ReadEffectNumber(group, L"end_alpha", m_EndAlpha);
     m_TotalTime = GetTime();
-    if (!m_Font)
-        brio::lua::GetLog().LogFormat(brio::core::Error, L"Effect \"%ls\": no font \"%ls\"",
-                                      group.GetValue(L"id").c_str(), fontName.c_str());
+    if (!m_Font) LogMissingOnce("font", fontName);
     return m_Font != nullptr;
 }
 

@@ -1,19 +1,23 @@
-// The board's weapons, in least form: what the weapon transform needs of them. A weapon is a board
-// effect named by one of the five weapon names below, with a fire-blocked flag that keeps it from
-// firing while a transformation to another weapon runs.
-//
-// The weapon line every kind keeps (the transform relies on it):
-// - OnAttach finishes the other four weapons on the board;
-// - when a weapon of the same name is already on the board, that weapon is revived when finished
-//   and takes the newcomer's ammunition, or else adds it; its fire-blocked flag is cleared; the
-//   newcomer is refused;
-// - the weapons call ShowIcon on their first update and SetIconValue with their ammunition at every
-//   update.
-// The kinds (cannon, rockets, laser gun, chain lightning gun, flame thrower) come with the weapons'
-// own work; until then tests stand in for them with kinds that keep this line.
+// The base of the board's weapons: a board effect fired by holding a mouse button over the level. It
+// keeps the ammunition and its charge (a charge per shot below 1 makes one unit last several shots),
+// the reload delay, the fade-in while the weapon is being made on the board, the fire sound, the
+// trigger, the HUD icon that shows the ammunition and the one-weapon rule: a weapon finishes the
+// other four named weapons, and a second pick-up of a mounted weapon adds its ammunition (reviving it
+// when it just ran out) and is refused. A weapon transform of the board blocks firing meanwhile.
+// A kind supplies Fire (one shot) and its drawing; most keep the base Update.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "game/effects/board_effect.h"
+
+namespace brio::core {
+class CTimer;
+}
+namespace brio::graphics {
+class CRenderer;
+}
 
 namespace tarn {
 
@@ -24,6 +28,10 @@ public:
     static constexpr const wchar_t* WeaponNames[WeaponCount] = {L"cannon_effect", L"rockets_effect",
                                                                 L"laser_gun_effect", L"chain_lighting_gun_effect",
                                                                 L"flame_thrower_effect"};
+    static constexpr std::int32_t WeaponOrder = 300;
+    /// The charge a new unit of ammunition starts with (the first unit starts with 1).
+    static constexpr float ChargeRefill = 1.1f;
+
     /// True for one of the five weapon names.
     static bool IsWeaponName(const std::wstring& name) {
         for (const wchar_t* weapon : WeaponNames)
@@ -31,14 +39,61 @@ public:
         return false;
     }
 
-    explicit CWeaponEffect(const std::wstring& name = std::wstring()) : CBoardEffect(name) {}
+    /// Both timers paused under bonus_main_timer; order key 300.
+    explicit CWeaponEffect(const std::wstring& name = std::wstring());
+    ~CWeaponEffect() override;
+
+    /// ammo, reload_delay, creation_time and sound where present (a number that is no number reads
+    /// 0, logged); the first shot needs no wait; then the icon and the name.
+    bool Load(const brio::core::CSettingsGroup& group) override;
+    /// The one-weapon rule; a weapon that stays starts its timers.
+    bool OnAttach() override;
+    /// The icon first, the ammunition on it, the fade-in, then a firing attempt; finished at 0 ammunition.
+    void Update() override;
+    void OnButtonDown(const brio::misc::Vector<float>& /*point*/) override { m_TriggerHeld = true; }
+    void OnButtonUp(const brio::misc::Vector<float>& /*point*/) override { m_TriggerHeld = false; }
+
+    /// With the trigger held, reloaded, ammunition left and not blocked: the fire sound, Fire, the
+    /// charge and the reload. True when it fired.
+    bool TryFire();
+    /// While the weapon is being made: the renderer's colour white with the fade-in's alpha.
+    void ApplyCreationFade(brio::graphics::CRenderer& renderer) const;
+    /// The loaded shot's alpha while reloading (255 when reloaded or for a reload delay below 0.1).
+    int ReloadAlpha() const;
 
     /// While set the weapon does not fire.
     void SetFireBlocked(bool blocked) { m_FireBlocked = blocked; }
     bool IsFireBlocked() const { return m_FireBlocked; }
+    bool IsTriggerHeld() const { return m_TriggerHeld; }
+    bool IsCreated() const { return m_Created; }
+    std::int32_t GetAmmo() const { return m_Ammo; }
+    float GetReloadDelay() const { return m_ReloadDelay; }
+    float GetCreationTime() const { return m_CreationTime; }
+    float GetChargeLeft() const { return m_ChargeLeft; }
+    float GetChargePerShot() const { return m_ChargePerShot; }
+    std::uint32_t GetFireSoundHandle() const { return m_FireSoundHandle; }
+
+protected:
+    /// One shot of the kind.
+    virtual void Fire() {}
+    /// The HUD icon into the panel on the first call.
+    void ShowIconOnce();
+
+    float m_ChargePerShot = 1.1f;
+    std::int32_t m_Ammo = 1;
 
 private:
+    bool m_TriggerHeld = false;
+    brio::core::CTimer* m_ReloadTimer;
+    float m_ReloadDelay = 1000.0f;
+    brio::core::CTimer* m_CreationTimer;
+    float m_CreationTime = 400.0f;
     bool m_FireBlocked = false;
+    bool m_Created = false;
+    bool m_IconShown = false;
+    std::wstring m_Sound;
+    float m_ChargeLeft = 1.0f;
+    std::uint32_t m_FireSoundHandle = 0;
 };
 
 }  // namespace tarn

@@ -98,7 +98,7 @@ void CBonus::LoadVisuals(const brio::core::CSettingsGroup& kind) {
             m_Light->SetColor(brio::graphics::StringToColor(icon->GetValue(L"light_effect_color")));
         const float inner = icon->GetFloatValue(L"inner_circle");
         m_Light->SetCircles(inner, std::max(icon->GetFloatValue(L"out_circle"), inner));
-        m_ApplyBurst = FindEffectsChild(L"effect", icon->GetValue(L"apply_particle_system"));
+        m_ApplyBurstId = icon->GetValue(L"apply_particle_system");
     }
     m_BackPicture = brio::graphics::CImage(backId);
     const float width = m_BackPicture.GetRect().width;
@@ -163,7 +163,7 @@ void CBonus::OnCaught(physics::IPhysicsOwner& /*board*/) {
     if (IsDead() || m_Caught) return;
     m_Caught = true;
     CLevel* level = GetLevel();
-    if (m_ApplyBurst) BurstAtObject(*m_ApplyBurst, *this);
+    BurstAtObject(m_ApplyBurstId, *this);
     const brio::core::CSettingsGroup* kind = FindKind(m_Id);
     const brio::core::CSettingsGroup* icon = kind ? FindIconTemplate(*kind) : nullptr;
     const std::wstring name = kind ? kind->GetValue(L"bonus_name") : std::wstring();
@@ -196,7 +196,7 @@ void CBonus::OpenHelp() {
 
 void CBonus::DoUpdate() {
     if (m_Caught) {
-        Apply();
+        if (!IsDead()) Apply();
         return;
     }
     const brio::misc::Rect<float> rect = GetLevel() ? GetLevel()->GetRect() : brio::misc::Rect<float>();

@@ -95,7 +95,8 @@ private:
     bool m_Thrown = false;
     bool m_HelpShown = false;
     bool m_Caught = false;
-    const brio::core::CSettingsGroup* m_ApplyBurst = nullptr;
+    /// The Effects entry of the burst at the catch.
+    std::wstring m_ApplyBurstId;
     boost::intrusive_ptr<CPointLight> m_Light;
 };
 

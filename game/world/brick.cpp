@@ -15,6 +15,7 @@
 #include "game/effects/brick_motion_effects.h"
 #include "game/effects/brick_phasing_effect.h"
 #include "game/effects/effect.h"
+#include "game/effects/effect_values.h"
 #include "game/effects/gem_brick_effect.h"
 #include "game/effects/effects_factory.h"
 #include "game/level_data/control_state.h"
@@ -224,12 +225,7 @@ void CBrick::RefreshImage() {
     const CBrickTemplate::Image* entry = m_Template ? m_Template->GetImageForHp(m_Hp) : nullptr;
     m_Picture = entry ? static_cast<const CResourceImage&>(*entry) : CResourceImage();
     brio::graphics::CImage& image = m_Picture.GetImage();
-    if (!image.GetTexture() && !m_Picture.GetImageId().empty()) {
-        static std::set<std::wstring> reported;
-        if (reported.insert(m_Picture.GetImageId()).second)
-            GetLuaLogChannel().LogFormat(brio::core::Warning, L"Brick image \"%ls\" not found.",
-                                         m_Picture.GetImageId().c_str());
-    }
+    if (!image.GetTexture() && !m_Picture.GetImageId().empty()) LogMissingOnce("image", m_Picture.GetImageId());
     if (image.IsAnimated() && image.GetTimer()) image.SetTime(0);
     if (brio::core::CTimer* visual = FindGameTimer(VisualEffectsTimerId)) image.ResetTimer(visual->Clone());
 }

@@ -1,6 +1,7 @@
 #include "game/world/falling_object.h"
 
 #include "engine/gui/base_window.h"
+#include "game/effects/effects_factory.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/gui/bubble_help_window.h"
 #include "game/physics/physics_body.h"
@@ -47,11 +48,12 @@ bool TakeFirstAction(const std::wstring& action) {
     return true;
 }
 
-void BurstAtObject(const brio::core::CSettingsGroup& description, const CLevelObject& object) {
+void BurstAtObject(const std::wstring& effectId, const CLevelObject& object) {
     CLevel* level = const_cast<CLevelObject&>(object).GetLevel();
-    if (!level) return;
+    const brio::core::CSettingsGroup* description = effectId.empty() ? nullptr : FindEffectsChild(L"effect", effectId);
+    if (!level || !description) return;
     boost::intrusive_ptr<CCompositeParticleSystem> burst(new CCompositeParticleSystem);
-    burst->Load(description);
+    burst->Load(*description);
     burst->AttachTimers(AttachChildOf(L"game"));
     burst->SetRenderLayer(object.GetRenderLayer());
     burst->SetPosition(object.GetPos());

@@ -36,9 +36,9 @@ void LeaveTrailToLevel(const CCompositeParticleSystem& trail, const CLevelObject
 /// action and the profile has not seen it; the action is then recorded.
 bool TakeFirstAction(const std::wstring& action);
 
-/// A burst of the particle description at the object, on its render layer and on a new child of the
-/// timer "game", handed to the object's level; nothing without a level.
-void BurstAtObject(const brio::core::CSettingsGroup& description, const CLevelObject& object);
+/// A burst of the Effects entry of that id at the object, on its render layer and on a new child of
+/// the timer "game", handed to the object's level; nothing without a level or an entry.
+void BurstAtObject(const std::wstring& effectId, const CLevelObject& object);
 /// A hint window on the top window pointing at an area of the level (centre and size), placed by the
 /// top window's "tarn_level_widget"; not yet loaded or opened.
 boost::intrusive_ptr<CBubbleHelpWindow> MakeHintWindow(const brio::gui::CBaseWindow& top,

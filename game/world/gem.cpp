@@ -37,7 +37,7 @@ CGem::CGem(const std::wstring& imageId, float size)
     : m_Timer(AttachChildOf(L"game")),
       m_TrailDescription(GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"composite_particle", L"id",
                                                                                          L"GemTrail")),
-      m_CatchParticles(FindEffectsChild(L"effect", GemSettings(L"effects").GetValue(L"apply_effect"))),
+      m_CatchParticlesId(GemSettings(L"effects").GetValue(L"apply_effect")),
       m_Image(imageId),
       m_Light(new CPointLight) {
     m_RenderLayer = RenderLayer;
@@ -144,7 +144,7 @@ void CGem::OnBoardTrigger(physics::IPhysicsOwner& board) {
             player->SetScore(player->GetScore() + score);
         }
         CSoundPlayer::Instance().PlayAt(GemSettings(L"sounds").GetValue(L"sound_on_catch"), board.GetPos());
-        if (m_CatchParticles) BurstAtObject(*m_CatchParticles, *this);
+        BurstAtObject(m_CatchParticlesId, *this);
         const brio::core::CSettingsGroup& text = GemSettings(L"text_effect");
         AddFloatText(*level, text.GetValue(L"text"), GetPos(), brio::graphics::StringToColor(text.GetValue(L"color")));
     }

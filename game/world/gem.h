@@ -64,8 +64,8 @@ private:
     brio::core::CTimer* m_Timer;  // owned
     CCompositeParticleSystem m_Trail;
     const brio::core::CSettingsGroup* m_TrailDescription;
-    /// The catch burst (Effects entry of Constants/gems/effects "apply_effect"); null for none.
-    const brio::core::CSettingsGroup* m_CatchParticles;
+    /// The Effects entry of the catch burst (Constants/gems/effects "apply_effect").
+    std::wstring m_CatchParticlesId;
     brio::graphics::CImage m_Image;
     float m_Gravity = 0.0f;
     float m_StandardSize = 0.0f;

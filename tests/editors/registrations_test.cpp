@@ -16,6 +16,7 @@
 #include "engine/gui/effect_factory.h"
 #include "engine/gui/widget_factory.h"
 #include "game/effects/effects_factory.h"
+#include "game/effects/one_shot_level_effects.h"
 #include "game/fx/particle_widget.h"
 #include "game/gui/fixed_table_widget.h"
 #include "game/world/special/special_objects_factory.h"
@@ -79,9 +80,11 @@ TEST(StartUpRegistrationsTest, EveryFactoryHoldsTheTablesTypesInItsOrder) {
               Sorted(Of(table, RegistrationFactory::GuiEffect)));
 }
 
-TEST(StartUpRegistrationsTest, NamesOffTheTableAreUnknown) {
+TEST(StartUpRegistrationsTest, TypesGoByTheirRegisteredNamesOnly) {
     brio::test::LogService& log = brio::test::LogService::Instance();
     log.Clear();
+    EXPECT_NE(dynamic_cast<CExtraPointsEffect*>(CEffectsFactory::Instance().CreateEffect(L"extra_effect", L"").get()),
+              nullptr);
     EXPECT_EQ(CEffectsFactory::Instance().CreateEffect(L"extra_points_effect", L""), nullptr);
     EXPECT_TRUE(log.HasRecord(L"lua", L"Cannot find effect of type \"extra_points_effect\""));
     const Names widgets = brio::gui::GetWidgetFactory().RegisteredIds();

@@ -233,5 +233,20 @@ TEST(FastNormalize, NearUnitLengthAndZeroStaysZero) {
     EXPECT_EQ(FastNormalize(zero), Vector<float>(0, 0));
 }
 
+TEST(GeometryTest, AngleFromOneVectorToAnother) {
+    const float pi = 3.14159265f;
+    const struct {
+        V a, b;
+        float angle;
+    } cases[] = {
+        {{1, 0}, {0, 1}, pi / 2},           {{1, 0}, {-1, 1}, 3 * pi / 4},
+        {{1, 0}, {0, -1}, FullTurn - pi / 2}, {{1, 0}, {1, -1}, FullTurn - pi / 4},
+        {{1, 0}, {-1, 0}, FullTurn - pi},     {{1, 0}, {1, 0}, FullTurn},  // no turn counts as a full one
+        {{0, 1}, {-1, 0}, pi / 2},          {{2, 0}, {0, 0}, FullTurn - pi / 2},  // a zero vector: cosine 0
+    };
+    for (const auto& c : cases) EXPECT_NEAR(GetAngle(c.a, c.b), c.angle, 1e-4f) << c.b.x << " " << c.b.y;
+    EXPECT_EQ(GetAngleCos({0, 0}, {1, 0}), 0.0f);
+}
+
 }  // namespace
 }  // namespace brio::misc

@@ -16,6 +16,7 @@
 #include "game/app/load_window.h"
 #include "game/app/tarn_app.h"
 #include "game/gui/gui_helpers.h"
+#include "tests/engine/graphics/image_codec_test_files.h"
 #include "tests/game/app/app_fixture.h"
 
 namespace tarn {
@@ -51,18 +52,9 @@ protected:
         m_App.reset();
     }
     void WriteTga(const std::string& name, int width, int height) {
-        std::vector<std::uint8_t> bytes(18, 0);
-        bytes[2] = 2;
-        bytes[12] = static_cast<std::uint8_t>(width & 0xFF);
-        bytes[13] = static_cast<std::uint8_t>(width >> 8);
-        bytes[14] = static_cast<std::uint8_t>(height & 0xFF);
-        bytes[15] = static_cast<std::uint8_t>(height >> 8);
-        bytes[16] = 32;
-        bytes[17] = 0x28;
-        for (int i = 0; i < width * height; ++i) bytes.insert(bytes.end(), {0x20, 0x40, 0x80, 0xFF});
         std::filesystem::create_directories((m_Dir.Path() / name).parent_path());
-        std::ofstream(m_Dir.Path() / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        codec_test::WriteFile((m_Dir.Path() / name).string(),
+                              codec_test::MakeTga(width, height, std::vector<std::uint32_t>(width * height, 0xFF204080u)));
     }
     /// branch/branch.xml with the logo pictures as resources and these elements in a Branch "loading".
     void WriteBranch(const std::string& body, const std::string& id = "loading") {

@@ -42,12 +42,6 @@ TEST(GameUtilsTest, TextConversions) {
     EXPECT_EQ(StringToFloatVector(L"1.5"), brio::misc::Vector<float>(1.5f, 0.0f));
 }
 
-}  // namespace
-}  // namespace tarn
-
-namespace tarn {
-namespace {
-
 TEST(GameUtilsTest, AModalWindowOfNoDescriptionOrWithoutParentEndsAtOnce) {
     brio::test::LogService& log = brio::test::LogService::Instance();
     log.Clear();

@@ -34,6 +34,7 @@ protected:
         Write("properties/gui.xml", GameWindowGui);
         Write("properties/constants.xml", GameWindowConstants);
         WriteGameXml("enable_finish_level_effect=\"true\"");
+        Write("scripts/helpers.lua", "function ManageThreads() end");  // the level's script threads
     }
     ~GameWindowFixture() override {
         m_Window.reset();

@@ -1,6 +1,7 @@
 // The game application on a small content folder: its timer tree, the pace of its loop, the reload
 // of changed property files, the developer keys and the minimum loading time.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <chrono>
 #include <string>
@@ -9,8 +10,14 @@
 #include "engine/core/settings.h"
 #include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
+#include "game/app/game_utils.h"
+#include "game/app/load_window.h"
 #include "game/app/tarn_app.h"
+#include "game/world/brick_template_sets.h"
+#include "platform/fake/window_system.h"
+#include "support/stepped_modal_loop.h"
 #include "platform/events.h"
+#include "tests/engine/graphics/image_codec_test_files.h"
 #include "tests/game/app/app_fixture.h"
 
 namespace tarn {
@@ -139,6 +146,121 @@ TEST_F(TarnAppTest, TheMinimumLoadingTimeKeepsTheLoaderWaiting) {
     m_Now = m_Now + 20.0;
     loader.join();
     EXPECT_TRUE(done);
+}
+
+TEST_F(TarnAppTest, ControlAltRRunsTheMainScriptAgainOnlyWithCheats) {
+    Write("scripts/main.lua", "runs = (runs or 0) + 1");
+    for (const bool cheats : {true, false}) {
+        SCOPED_TRACE(cheats);
+        if (cheats) WriteGameXml("");
+        else Write("game.xml", "<settings company=\"Test Co\" product=\"Tarn\" log=\"false\"/>");
+        auto app = Make();
+        brio::platform::CFakeWindowSystem keys;
+        brio::platform::ScopedWindowSystem scoped(keys);
+        const auto window = m_Window.GetWindow();
+        app->OnWindowMessage(window, brio::platform::WM_KEYDOWN, 'R', 0);  // no modifiers
+        keys.keysDown[brio::platform::VK_CONTROL] = keys.keysDown[brio::platform::VK_MENU] = true;
+        app->OnWindowMessage(window, brio::platform::WM_KEYDOWN, 'R', 0);
+        app->GetMainLua()->Run(std::string("runs_seen = runs or 0"));
+        lua_State* L = app->GetMainLua()->GetLuaState();
+        lua_getglobal(L, "runs_seen");
+        EXPECT_EQ(lua_tointeger(L, -1), cheats ? 1 : 0);
+        lua_pop(L, 1);
+    }
+}
+
+TEST_F(TarnAppTest, TheFrameRateCountsTheFramesOfTheLastSecond) {
+    codec_test::WriteFile((m_Dir.Path() / "glyphs.tga").string(),
+                          codec_test::MakeTga(12, 8, std::vector<std::uint32_t>(96, 0xFFFFFFFFu)));
+    Write("small.xml", "<data><Font PixHeight=\"8\" Space=\"3\"/><Char Code=\"1\" Rect=\"0 0 4 7\" Width=\"5\"/></data>");
+    for (const bool font : {false, true}) {
+        SCOPED_TRACE(font);
+        Write("properties/fonts.xml", font ? "<Fonts><image id=\"glyphs\" file=\"glyphs.tga\"/>"
+                                             "<font id=\"regular_font\" file=\"small.xml\" image=\"glyphs\"/></Fonts>"
+                                           : "<Fonts/>");
+        WriteGameXml("show_fps=\"true\"");
+        auto app = Make();
+        app->ChangeScreenMode(false, true, 1024, 768);
+        app->LoadResources();
+        for (int i = 0; i < 60; ++i) {  // 1.2 s
+            app->Update();
+            app->RenderFrame();
+        }
+        // Without the font "regular_font" nothing is counted or drawn.
+        if (font) {
+            EXPECT_GE(app->GetFps(), 50);
+            EXPECT_LE(app->GetFps(), 52);
+        } else {
+            EXPECT_EQ(app->GetFps(), 0);
+        }
+    }
+}
+
+TEST_F(TarnAppTest, ALoadingWindowMadeAfterLoadingStartsTheScriptsAgain) {
+    Write("scripts/main.lua", "runs = (runs or 0) + 1 update_game = { check_update_try = function(w) "
+                              "widget_id = type(w) end }");
+    auto app = Make();
+    app->StartLoading();
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (app->GetState() != brio::core::StateLoaded && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(app->GetState(), brio::core::StateLoaded);
+    for (int i = 1; i <= 2; ++i) {
+        boost::intrusive_ptr<CLoadWindow> window(new CLoadWindow);
+        window->UpdateTree();
+        window->UpdateTree();
+        EXPECT_TRUE(window->GetFlags() & brio::gui::FlagDead);
+        lua_State* L = app->GetMainLua()->GetLuaState();
+        lua_getglobal(L, "runs");
+        EXPECT_EQ(lua_tointeger(L, -1), i);
+        lua_getglobal(L, "widget_id");
+        EXPECT_STREQ(lua_tostring(L, -1), "userdata");  // update_game.check_update_try gets the widget
+        lua_pop(L, 2);
+    }
+}
+
+TEST_F(TarnAppTest, AShutdownDuringLoadingNeverStartsTheScripts) {
+    Write("properties/constants.xml", "<Constants><loading time=\"3000\"/></Constants>");
+    Write("scripts/main.lua", "runs = 1");
+    auto app = Make();
+    boost::intrusive_ptr<CLoadWindow> window(new CLoadWindow);
+    window->UpdateTree();  // no branding: loading starts
+    window->UpdateTree();
+    app->DoShutdown();
+    std::this_thread::sleep_for(100ms);  // the loader sees the shutdown and ends
+    window->UpdateTree();
+    EXPECT_EQ(app->GetState(), brio::core::StateShuttingDown);
+    EXPECT_FALSE(window->GetFlags() & brio::gui::FlagDead);
+}
+
+TEST_F(TarnAppTest, AModalWindowFromTheGuiIsCentredAndGivesItsResult) {
+    Write("properties/gui.xml", "<GUI><window id=\"loading\"/><group><window id=\"dialog\" width=\"200\" "
+                                "height=\"100\"/></group></GUI>");
+    auto app = Make();
+    brio::test::SteppedModalLoop loop;
+    app->SetSystemIntegration(&loop);
+    boost::intrusive_ptr<brio::gui::CWindow> parent(new brio::gui::CWindow);
+    parent->SetSize(600, 400);
+    brio::misc::Vector<float> offset;
+    loop.steps = {[&] {
+        offset = parent->GetChildWindow()->GetOffset();
+        parent->GetChildWindow()->EndModal(7);
+    }};
+    EXPECT_EQ(ModalWindow(L"dialog", parent.get()), 7);
+    EXPECT_EQ(offset, (brio::misc::Vector<float>{200, 150}));
+    EXPECT_EQ(parent->GetChildWindow(), nullptr);
+    // No such description: no modal run at all.
+    EXPECT_EQ(ModalWindow(L"missing", parent.get()), 0);
+    EXPECT_EQ(loop.loops, 1);
+    app->SetSystemIntegration(&m_Window);
+}
+
+TEST_F(TarnAppTest, LoadingTheBrickTemplateSetsTwiceKeepsOneGroup) {
+    auto app = Make();
+    CBrickTemplateSets::Instance().Load();
+    CBrickTemplateSets::Instance().Load();
+    EXPECT_EQ(app->GetSettings().EnumChildren(L"TarnSettings"), 1u);
+    CBrickTemplateSets::Instance().Clear();
 }
 
 }  // namespace

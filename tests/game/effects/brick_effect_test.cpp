@@ -167,7 +167,7 @@ TEST_F(BrickEffectTest, AMissingBrickPictureIsReportedOncePerId) {
     m_Log.Clear();
     auto first = Make(Record(pictured, 1));
     auto second = Make(Record(pictured, 1));
-    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Brick image \"picture_nobody_made\" not found.").size(), 1u);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Cannot find image \"picture_nobody_made\"").size(), 1u);
 }
 
 TEST_F(BrickEffectTest, ARemovedParticleSystemLeavesItsLiveParticlesToTheLevel) {

@@ -109,9 +109,9 @@ TEST_F(FloatTextTest, OnlyTheLevelTakesItAndOnlyWithAFont) {
     EXPECT_FALSE(brick->AddEffect(onBrick));
 
     m_Log.Clear();
-    EXPECT_FALSE(Make(R"(id="float_text_effect" font="none" time="1000" speed="fast")"));
+    EXPECT_FALSE(Make(R"(id="float_text_effect" font="no_such_font" time="1000" speed="fast")"));
     EXPECT_TRUE(m_Level->GetEffects().empty());
-    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"no font"));
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"Cannot find font \"no_such_font\""));
     EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"speed"));
 }
 

@@ -17,7 +17,9 @@ namespace {
 /// a newcomer of its name revives it or adds its ammunition, unblocks it and is refused.
 class FakeWeapon : public CWeaponEffect {
 public:
-    using CWeaponEffect::CWeaponEffect;
+    /// Listed before the transform (order key 0, not the weapons' 300), so that a weapon finished by
+    /// the next one is still seen in the frame it is finished.
+    explicit FakeWeapon(const std::wstring& name) : CWeaponEffect(name) { m_Order = 0; }
     bool Load(const brio::core::CSettingsGroup& group) override {
         group.ReadValue(L"ammo", ammo);
         return CWeaponEffect::Load(group);

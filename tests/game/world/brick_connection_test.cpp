@@ -1,12 +1,10 @@
 // Bricks joined by the scripts and the outline geometry behind it: which pairs a joint joins, where a
 // loose joint's anchor and connector picture sit, where a line leaves a brick and whether a segment
-// crosses it; the connector picture drawn on a real renderer.
+// crosses it; the connector picture leaving with the other brick.
 #include <gtest/gtest.h>
 
-#include "engine/graphics/renderer.h"
 #include "game/effects/brick_connection_effect.h"
 #include "tests/game/world/brick_fixture.h"
-#include "tests/game/world/gl_content_fixture.h"
 
 namespace tarn {
 namespace {
@@ -148,37 +146,6 @@ TEST_F(BrickConnectionTest, TheConnectorLeavesWhenTheOtherBrickDies) {
     a->UpdateFrame();
     a->UpdateFrame();
     EXPECT_FALSE(Connector(*a));
-}
-
-class BrickConnectionPixelTest : public BrickConnectionTest {
-protected:
-    test::GlContent m_Content;
-};
-
-TEST_F(BrickConnectionPixelTest, TheConnectorTurnsAndIsTintedWithItsBrick) {
-    ASSERT_TRUE(m_Content.Open());
-    auto a = Brick({100, 100}), b = Brick({100, 125}, CBrick::PhysicalStatic);
-    a->GetBody().SetSize(20, 20);
-    b->GetBody().SetSize(20, 20);
-    ASSERT_TRUE(a->Connect(b, false));  // anchor (100, 112.5)
-    a->DetachAllEffects();
-    a->SetRotationAngle(3.1415f / 2);
-    a->AddEffect(new CBrickConnectionEffect(b.get(), {10, 0}, L"white"));  // 4 x 4
-    m_Content.Frame([&](brio::graphics::CRenderer& renderer) { a->Draw(renderer); });
-    EXPECT_EQ(m_Content.At(100, 110), 0xFFFFFFu);
-    EXPECT_EQ(m_Content.At(101, 111), 0xFFFFFFu);
-    EXPECT_EQ(m_Content.At(110, 100), 0u);
-    EXPECT_EQ(m_Content.At(100, 106), 0u);
-
-    a->SetColor({255, 128, 0, 255});
-    m_Content.Frame([&](brio::graphics::CRenderer& renderer) {
-        renderer.SetColor({255, 255, 255, 128});
-        a->Draw(renderer);
-    });
-    const std::uint32_t pixel = m_Content.At(100, 110);
-    EXPECT_NEAR(static_cast<int>(pixel >> 16), 128, 1);
-    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 64, 1);
-    EXPECT_EQ(pixel & 0xFF, 0u);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A brick drawn on a real renderer: its hit-point picture placed and sized by its body, tinted by its
-// colour, turned with the body.
+// colour, turned with the body; the connector picture of a joint turned and tinted with its brick.
 #include <gtest/gtest.h>
 
 #include "engine/graphics/renderer.h"
+#include "game/effects/brick_connection_effect.h"
 #include "game/level_data/level_object.h"
 #include "tests/game/world/brick_fixture.h"
 #include "tests/game/world/gl_content_fixture.h"
@@ -52,6 +53,31 @@ TEST_F(BrickPixelTest, TheBrickDrawsItsPictureOnItsBody) {
     EXPECT_EQ(m_Content.At(42, 42), 0u);
     EXPECT_EQ(m_Content.At(64, 32), 0xFFFFFFu);
     EXPECT_EQ(m_Content.At(95, 64), 0xFFFFFFu);
+}
+
+TEST_F(BrickPixelTest, TheConnectorTurnsAndIsTintedWithItsBrick) {
+    ASSERT_TRUE(m_Content.Open());
+    MakeLevel();
+    boost::intrusive_ptr<CBrick> a(new CBrick(m_Level.get())), b(new CBrick(m_Level.get()));
+    a->SetPos(100, 100);
+    b->SetPos(100, 125);
+    a->SetRotationAngle(3.1415f / 2);
+    a->AddEffect(new CBrickConnectionEffect(b.get(), {10, 0}, L"white"));  // 4 x 4
+    m_Content.Frame([&](brio::graphics::CRenderer& renderer) { a->Draw(renderer); });
+    EXPECT_EQ(m_Content.At(100, 110), 0xFFFFFFu);
+    EXPECT_EQ(m_Content.At(101, 111), 0xFFFFFFu);
+    EXPECT_EQ(m_Content.At(110, 100), 0u);
+    EXPECT_EQ(m_Content.At(100, 106), 0u);
+
+    a->SetColor({255, 128, 0, 255});
+    m_Content.Frame([&](brio::graphics::CRenderer& renderer) {
+        renderer.SetColor({255, 255, 255, 128});
+        a->Draw(renderer);
+    });
+    const std::uint32_t pixel = m_Content.At(100, 110);
+    EXPECT_NEAR(static_cast<int>(pixel >> 16), 128, 1);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 64, 1);
+    EXPECT_EQ(pixel & 0xFF, 0u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A content folder made by the test (white TGA images "sun" 10 x 10, "white" 4 x 4 and "disc" 50 x 50,
-// the size brick pictures are made at, and "flicker", "white" as two frames of 100 ms, with their
+// the size brick pictures are made at, "flicker", "white" as two frames of 100 ms, and
+// "game_bonuses_lighting", a white strip of 100 x 6, with their
 // resource descriptions) loaded by a resource manager
 // on a real renderer in a hidden window (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen), and
 // the back buffer's pixels.
@@ -31,6 +32,9 @@ public:
             codec_test::WriteFile(
                 (m_Dir.Path() / name).string(),
                 codec_test::MakeTga(side, side, std::vector<std::uint32_t>(side * side, 0xFFFFFFFFu)));
+        // The lightning picture: a white strip of 100 by 6.
+        codec_test::WriteFile((m_Dir.Path() / "bolt.tga").string(),
+                              codec_test::MakeTga(100, 6, std::vector<std::uint32_t>(100 * 6, 0xFFFFFFFFu)));
         std::filesystem::current_path(m_Dir.Path());
     }
     ~GlContent() {
@@ -52,7 +56,7 @@ public:
         m_Resources = std::make_unique<brio::core::CResourceManager>();
         m_Resources->SetRenderer(m_Renderer.get());
         const char xml[] =
-            R"(<?xml version="1.0"?><R><image id="sun" file="sun.tga"/><image id="white" file="white.tga"/><image id="disc" file="disc.tga"/><image id="flicker" file="white.tga" cols="2" frame_delay="100,100"/></R>)";
+            R"(<?xml version="1.0"?><R><image id="sun" file="sun.tga"/><image id="white" file="white.tga"/><image id="disc" file="disc.tga"/><image id="flicker" file="white.tga" cols="2" frame_delay="100,100"/><image id="game_bonuses_lighting" file="bolt.tga"/></R>)";
         brio::core::CSettings descriptions;
         if (!descriptions.ParseXml(xml, sizeof xml - 1)) return false;
         m_Resources->LoadResources(descriptions);
