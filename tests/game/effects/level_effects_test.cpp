@@ -222,7 +222,7 @@ TEST_F(LevelEffectsTest, FallingBallsBounceOffTheTopmostBarrierOneBarrierEach) {
     Frames(1);
     EXPECT_TRUE(barrier->IsFinished());
     Frames(1);
-    EXPECT_TRUE(m_Level->GetIconsPanel().GetIcons().empty());
+    EXPECT_TRUE(m_Level->GetIconsPanel().GetShownIcons().empty());
 }
 
 TEST_F(LevelEffectsTest, TheBounceLineStaysAtTheTopShownBarrier) {
@@ -293,8 +293,8 @@ TEST_F(LevelEffectsTest, AntiGravitationEndsGravitationAndLosingTheBallEndsBoth)
     EXPECT_TRUE(gravitation->IsFinished());
     EXPECT_FLOAT_EQ(anti->GetTime(), 10000);  // no kind: no factor
     Frames(1, 10);
-    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().size(), 1u);
-    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().front().get(), anti->GetIcon().Get());
+    ASSERT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().front().get(), anti->GetIcon().Get());
 
     const auto balloons = Make<CBalloonsEffect>("balloons_effect", R"(time="10000")");
     ASSERT_TRUE(m_Level->AddEffect(balloons));

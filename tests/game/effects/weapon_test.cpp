@@ -77,7 +77,7 @@ TEST_F(WeaponTest, ADifferentWeaponReplacesTheMountedOneAndFadesInBeforeFiring) 
     Hold();
     EXPECT_TRUE(cannon->IsFinished());
     Frame();
-    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().size(), 1u) << "the cannon's icon left";
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u) << "the cannon's icon left";
     for (int i = 0; i < 4; ++i) Frame();  // 80 ms into the fade-in
     EXPECT_EQ(laser->shots, 0);
     Frame(30);
