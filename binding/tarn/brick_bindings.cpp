@@ -2,6 +2,7 @@
 // scripted phasing, and the scripted motions, each kind running at most once per brick under its own
 // effect name. Angles from scripts are degrees.
 #include "binding/tarn/level_classes.h"
+#include "binding/tarn/safe_bricks.h"
 #include "engine/base/matrix.h"
 #include "engine/base/text_conversion.h"
 #include "game/world/brick.h"
@@ -14,10 +15,6 @@ namespace {
 using Vector = brio::misc::Vector<float>;
 using brio::graphics::Color;
 
-/// Names of the effects of scripted motions; the members find and replace them by these names.
-constexpr const wchar_t* MoveEffectName = L"brick_move_effect_from_script";
-constexpr const wchar_t* RotateEffectName = L"brick_rotate_effect_from_script";
-constexpr const wchar_t* ForceEffectName = L"brick_apply_force_effect_from_script";
 
 /// Degrees to radians with the single-precision 3.1415 of the level files, not pi.
 float ToRadians(float degrees) {
@@ -58,12 +55,40 @@ void AddPhasing(CBrick& brick, int alpha, float period, float changeTime, float 
     brick.AddPhasing(alpha, period, changeTime, timeOffset);
 }
 
-bool IsMoving(CBrick& brick) { return brick.FindEffect(MoveEffectName) != nullptr; }
-void StopMoving(CBrick& brick) { RemoveNamedEffect(brick, MoveEffectName); }
-bool IsRotating(CBrick& brick) { return brick.FindEffect(RotateEffectName) != nullptr; }
-void StopRotating(CBrick& brick) { RemoveNamedEffect(brick, RotateEffectName); }
-bool IsApplyingForce(CBrick& brick) { return brick.FindEffect(ForceEffectName) != nullptr; }
-void StopApplyingForce(CBrick& brick) { RemoveNamedEffect(brick, ForceEffectName); }
+/// Joins the two bricks; nothing when either is the fallback brick of a failed handle check.
+void ConnectBricks(CBrick& brick, CBrick& other, bool fixed) {
+    if (IsFallbackBrick(&brick) || IsFallbackBrick(&other)) return;
+    brick.Connect(boost::intrusive_ptr<CBrick>(&other), fixed);
+}
+void Connect(CBrick& brick, CBrick& other) { ConnectBricks(brick, other, false); }
+void ConnectFixed(CBrick& brick, CBrick& other) { ConnectBricks(brick, other, true); }
+
+/// Moves and turns are for static bricks; any other is reported by the member's name and left.
+bool IsStatic(const CBrick& brick, const char* member) {
+    if (brick.GetPhysicalState() == CBrick::PhysicalStatic) return true;
+    ReportScriptError(std::string("Cannot use \"") + member + "\" on non-static brick!");
+    return false;
+}
+void MoveTo(CBrick& brick, float x, float y, float time) {
+    if (IsStatic(brick, "MoveTo")) brick.MoveTo(x, y, time);
+}
+void MoveByDelta(CBrick& brick, float dx, float dy, float time) {
+    if (IsStatic(brick, "MoveByDelta")) brick.MoveByDelta(dx, dy, time);
+}
+void Rotate(CBrick& brick, float x, float y, float degrees, float time, bool turnBrick) {
+    if (IsStatic(brick, "Rotate")) brick.Rotate(x, y, degrees, time, turnBrick);
+}
+void RotateTurning(CBrick& brick, float x, float y, float degrees, float time) { Rotate(brick, x, y, degrees, time, true); }
+/// Any physical state; an interval of 0 is 5 ms.
+void ApplyForceOverTime(CBrick& brick, float fx, float fy, int interval, float time) {
+    brick.ApplyForceOverTime(fx, fy, interval, time);
+}
+
+bool IsMoving(CBrick& brick) { return brick.IsMoving(); }
+bool IsRotating(CBrick& brick) { return brick.FindEffect(CBrick::RotateEffectName) != nullptr; }
+void StopRotating(CBrick& brick) { RemoveNamedEffect(brick, CBrick::RotateEffectName); }
+bool IsApplyingForce(CBrick& brick) { return brick.FindEffect(CBrick::ApplyForceEffectName) != nullptr; }
+void StopApplyingForce(CBrick& brick) { RemoveNamedEffect(brick, CBrick::ApplyForceEffectName); }
 
 }  // namespace
 
@@ -86,6 +111,8 @@ void DeclareBrick(ci::DeclaratedNamespace& level) {
         .AddEnumConstant("PhysicalNoRotation", B::PhysicalNoRotation)
         .AddEnumConstant("PhysicalRestrainMovement", B::PhysicalRestrainMovement)
         .AddEnumConstant("PhysicalStatic", B::PhysicalStatic)
+        .DeclareMethod("Connect", &Connect)
+        .DeclareMethod("ConnectFixed", &ConnectFixed)
         .DeclareMethod("GetId", &GetId)
         .DeclareMethod("GetShape", &GetShape)
         .DeclareMethod("SetHp", &B::SetHp)
@@ -113,10 +140,15 @@ void DeclareBrick(ci::DeclaratedNamespace& level) {
         .DeclareMethod("SetPath", &SetPath)
         .DeclareMethod("AddPhasing", &AddPhasing)
         .DeclareMethod("RemovePhasing", &B::RemovePhasing)
+        .DeclareMethod("MoveTo", &MoveTo)
+        .DeclareMethod("MoveByDelta", &MoveByDelta)
         .DeclareMethod("IsMoving", &IsMoving)
-        .DeclareMethod("StopMoving", &StopMoving)
+        .DeclareMethod("StopMoving", &B::StopMoving)
+        .DeclareMethod("Rotate", &RotateTurning)
+        .DeclareMethod("Rotate", &Rotate)
         .DeclareMethod("IsRotating", &IsRotating)
         .DeclareMethod("StopRotating", &StopRotating)
+        .DeclareMethod("ApplyForceOverTime", &ApplyForceOverTime)
         .DeclareMethod("IsApplyingForce", &IsApplyingForce)
         .DeclareMethod("StopApplyingForce", &StopApplyingForce)
         .DeclareMethod("SetDestructionEffect", &B::SetDestructionEffect);

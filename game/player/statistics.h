@@ -68,6 +68,7 @@ public:
     /// The last record, or null.
     Record* GetCurrentRecord();
     const std::list<Record>& GetRecords() const { return m_Records; }
+    std::list<Record>& GetRecords() { return m_Records; }
     /// Hands the records to the scripts ("game_window.save_statistics").
     void Save() const;
     void Clear() { m_Records.clear(); }

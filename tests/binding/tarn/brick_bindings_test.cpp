@@ -76,3 +76,60 @@ TEST_F(BrickBindingsTest, WrongArgumentsCallNothing) {
 
 }  // namespace
 }  // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+int EffectsNamed(const CBrick& brick, const wchar_t* name) {
+    int count = 0;
+    for (const EffectPtr& effect : brick.GetEffects())
+        if (effect->GetName() == name) ++count;
+    return count;
+}
+
+TEST_F(BrickBindingsTest, MotionsAreForStaticBricksAndReplaceTheirKind) {
+    const struct {
+        const char* code;
+        const char* report;
+    } refused[] = {
+        {"brick.MoveTo(300, 200, 100)", "Cannot use \"MoveTo\" on non-static brick!\n"},
+        {"brick.MoveByDelta(10, 0, 100)", "Cannot use \"MoveByDelta\" on non-static brick!\n"},
+        {"brick.Rotate(0, 0, 90, 100)", "Cannot use \"Rotate\" on non-static brick!\n"},
+        {"brick.Rotate(0, 0, 90, 100, false)", "Cannot use \"Rotate\" on non-static brick!\n"},
+    };
+    for (const auto& c : refused) EXPECT_EQ(Run(c.code), c.report) << c.code;
+    EXPECT_TRUE(m_Brick->GetEffects().empty());
+    EXPECT_EQ(Eval("brick.IsMoving()"), "false");
+
+    EXPECT_EQ(Run("brick.SetPhysicalState(4)\nbrick.MoveTo(300, 200, 100)\nbrick.MoveTo(400, 200, 100)"), "");
+    EXPECT_EQ(EffectsNamed(*m_Brick, CBrick::MoveEffectName), 1);
+    Advance(150);
+    m_Brick->UpdateFrame();
+    EXPECT_NEAR(m_Brick->GetPos().x, 400, 1e-3);
+    EXPECT_EQ(Eval("brick.IsMoving()"), "true");  // finished, gone at the next update
+    m_Brick->UpdateFrame();
+    EXPECT_EQ(Eval("brick.IsMoving()"), "false");
+}
+
+TEST_F(BrickBindingsTest, RotateTurnsByTheLevelFilesPiAndForcesGoOnAnyBrick) {
+    EXPECT_EQ(Run("brick.ApplyForceOverTime(1, 0, 0, 100)"), "");  // a dynamic brick takes it
+    EXPECT_EQ(Eval("brick.IsApplyingForce()"), "true");
+    EXPECT_EQ(Run("brick.StopApplyingForce()\nbrick.SetPhysicalState(4)\nbrick.Rotate(100, 200, 90, 0)"), "");
+    EXPECT_EQ(Eval("brick.IsRotating()"), "true");
+    m_Brick->UpdateFrame();
+    EXPECT_NEAR(m_Brick->GetAngle(), 1.5707499980926514, 1e-5);  // not pi / 2, 1.5707963
+    EXPECT_EQ(Run("brick.StopRotating()"), "");
+    EXPECT_EQ(Eval("brick.IsRotating()"), "false");
+}
+
+TEST_F(BrickBindingsTest, AFallbackBrickConnectsToNothing) {
+    auto other = AddBrick(L"b2", 160, 200);
+    EXPECT_EQ(Run("h = g_Level.GetBrick('b2')"), "");
+    DestroyBrick(other);
+    const std::string report = Run("brick.ConnectFixed(h)\nh.Connect(brick)");
+    EXPECT_NE(report.find("Trying to use destroyed or invalid brick! Brick id = \"b2\""), std::string::npos);
+    EXPECT_EQ(Run("brick.ConnectFixed(g_Level.GetBrickTest('b1'))"), "");  // itself: refused and logged natively
+}
+
+}  // namespace
+}  // namespace tarn::test

@@ -37,7 +37,7 @@ TEST_F(FrameTest, TheMessageBoxShowsUntilANormalLevelLoadAndAgainInTestPlay) {
 }
 
 TEST_F(FrameTest, TheMainStateNamesTheSameClassesUnderTarn) {
-    brio::lua::CLua main(L"", false);
+    brio::lua::CLua main(L"main", false);
     brio::lua::RegisterEngineBindings(main);
     DeclareGameBindings(main);
     for (const char* name : {"CBrick", "CLevel", "CSafeBrick", "SafeBrickVectorT", "SafeBrickVectorT.iterator"}) {

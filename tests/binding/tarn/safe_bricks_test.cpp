@@ -130,3 +130,21 @@ TEST_F(SafeBricksTest, MisuseOfTheListIsReportedAndDoesNothing) {
 
 }  // namespace
 }  // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(SafeBricksTest, ACountedPointerKeepsTheFallbackBrickAcrossTheLevelsClear) {
+    // Once for the handle to no brick, once for its use as a brick.
+    EXPECT_EQ(Run("held = CBrickPtrT(g_Level.GetBrick('none'))"), Twice(GoneReport));
+    m_A.reset();
+    m_B.reset();
+    m_C.reset();
+    m_Level->Clear();  // forgets every brick and releases its count of the fallback brick
+    EXPECT_EQ(Eval("held.GetHp()"), "0");
+    EXPECT_EQ(Eval("held.GetPos().X"), "-1000");
+    EXPECT_EQ(Run("held = nil\ncollectgarbage()"), "");
+}
+
+}  // namespace
+}  // namespace tarn::test

@@ -52,7 +52,7 @@ void ReadInto(Vocabulary& v, const std::string& file, const std::string& prefix)
             std::istringstream list(a == "-" ? "" : a);
             for (std::string base; std::getline(list, base, ',');) {
                 if (base[0] == '~')
-                    cls.conversions.push_back(prefix + base.substr(1));
+                    cls.conversions.push_back(base.find('.') != std::string::npos ? base.substr(1) : prefix + base.substr(1));
                 else
                     cls.bases.push_back(base.find('.') != std::string::npos ? base : prefix + base);
             }
@@ -142,7 +142,20 @@ protected:
             for (const ci::GenericMethod* m : *overloads) kinds += m->IsConst() ? 'c' : 'm';
         return kinds;
     }
+    /// A class table also holds the constants of a base outside the vocabulary (an engine class).
+    static void AddEngineBaseConstants(brio::lua::CLua& lua, Vocabulary& v) {
+        for (const auto& [name, cls] : v.classes)
+            for (const std::string& base : cls.bases) {
+                if (v.classes.count(base)) continue;
+                for (const std::string& line : TableLines(lua, base)) {
+                    const std::string prefix = "constant " + base + ".";
+                    if (line.rfind(prefix, 0) == 0 && line.find('.', prefix.size()) == std::string::npos)
+                        v.tables.insert("constant " + name + "." + line.substr(prefix.size()));
+                }
+            }
+    }
     static void ExpectMatches(brio::lua::CLua& lua, const std::string& path, Vocabulary expected) {
+        AddEngineBaseConstants(lua, expected);
         AddInheritedConstants(expected);
         const std::set<std::string> actual = TableLines(lua, path);
         for (const std::string& line : expected.tables) EXPECT_TRUE(actual.count(line)) << "missing: " << line;
@@ -176,7 +189,7 @@ TEST_F(VocabularyTest, TheLevelStateHoldsTheLevelDeclarationAtItsRoot) {
 }
 
 TEST_F(VocabularyTest, TheMainStateHoldsTheGameDeclarationUnderTarn) {
-    brio::lua::CLua main(L"", false);
+    brio::lua::CLua main(L"main", false);
     brio::lua::RegisterEngineBindings(main);
     DeclareGameBindings(main);
     Vocabulary expected;

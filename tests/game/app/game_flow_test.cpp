@@ -54,7 +54,7 @@ TEST_F(GameFlowTest, PlaysACampaignOfThreeLevelsToItsWin) {
     EXPECT_TRUE(window.IsPaused());
     calls = TakeCalls();
     ASSERT_EQ(Count(calls, "win"), 1);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "win,nil,Alice,7,1200"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "win,object,Alice,7,1200"), calls.end());
     EXPECT_EQ(Count(calls, "lose"), 0);
     EXPECT_EQ(sounds.Plays(), 2);  // each panel's start sound once in the window's life
     EXPECT_TRUE(profile->GetLastPlayedCampaignId().empty());
@@ -202,7 +202,7 @@ TEST_F(GameFlowTest, RecordsNeedAProfileAndTestModeNeverSavesProgress) {
     ASSERT_TRUE(FramesUntil([&] { return window.IsGameEnded(); }, 4000));
     EXPECT_EQ(*CRecordTable::Instance().GetRecords(L"Local", L"Normal"), before);
     const std::vector<std::string> calls = TakeCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "win,nil,,0,5000"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "win,object,,0,5000"), calls.end());
     m_Window.reset();
 
     // Test mode: the game's progress stays untouched.

@@ -41,13 +41,16 @@ constexpr const char* GameWindowConstants = R"(<Constants><loading time="0"/>
 </final_effects>
 </Constants>)";
 
-/// Records every call as "name,arg,arg" in the global list `calls`; the window arrives as nil.
+/// Records every call as "name,arg,arg" in the global list `calls`; an object (the window) as "object".
 constexpr const char* RecordingScripts = R"(
 calls = {}
 local function rec(name)
   return function(...)
     local t = {name}
-    for i = 1, select('#', ...) do t[#t + 1] = tostring((select(i, ...))) end
+    for i = 1, select('#', ...) do
+      local v = (select(i, ...))
+      t[#t + 1] = type(v) == 'userdata' and 'object' or tostring(v)
+    end
     calls[#calls + 1] = table.concat(t, ',')
   end
 end

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/gui/widget.h"
+#include "game/app/icons_panel.h"
 #include "game/effects/explosion_effect.h"
 #include "game/effects/weapon_effect.h"
 #include "game/effects/weapons/cannon_effect.h"
@@ -16,6 +18,7 @@
 
 namespace tarn::test {
 namespace {
+
 
 using brio::misc::Vector;
 
@@ -63,8 +66,8 @@ TEST_F(WeaponTest, ASecondPickUpAddsItsAmmunitionAndNeverRuns) {
     EXPECT_FALSE(m_Board->AddBoardEffect(second));
     EXPECT_EQ(first->GetAmmo(), 7);
     Frame();
-    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().size(), 1u);
-    EXPECT_EQ(m_Level->GetIconsPanel().GetIcons().front().get(), first->GetIcon());
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().front().get(), first->GetIcon());
     EXPECT_FLOAT_EQ(first->GetIcon()->GetValue(), 7);
 }
 

@@ -1,0 +1,230 @@
+// The campaign shipped with the game, read from the archive the packer generated through the game's
+// campaign reader: ten levels or more, each loading into a level without an error, every id it names
+// known to the content, and together covering every bonus, every special object and the brick kinds.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings.h"
+#include "engine/graphics/renderer.h"
+#include "game/effects/effects_factory.h"
+#include "game/level_data/campaign.h"
+#include "game/level_data/campaigns.h"
+#include "game/level_data/level.h"
+#include "game/world/brick_template_sets.h"
+#include "game/world/special/special_objects_factory.h"
+#include "game/world/timer_names.h"
+#include "support/gl_window.h"
+#include "support/temp_dir.h"
+#include "tests/game/world/level_fixture.h"
+
+namespace tarn::test {
+namespace {
+
+using brio::core::CSettingsGroup;
+namespace fs = std::filesystem;
+
+constexpr const wchar_t* CampaignGuid = L"{6a1d3c2e-5b7f-4e21-9c0d-3f8a2b6e1d45}";
+
+/// The property files a level's load reads.
+constexpr const wchar_t* PropertyFiles[] = {
+    L"properties/constants.xml",     L"properties/effects.xml",   L"properties/particle.xml",
+    L"properties/bonuses.xml",       L"properties/special_objects.xml", L"properties/brick_possible_effects.xml",
+    L"properties/Templates.xml",     L"properties/backgrounds.xml",
+};
+
+/// What the levels hold together.
+struct Coverage {
+    std::set<std::wstring> bonuses, specialTypes, buildTemplates, effectKinds;
+    std::set<int> shapes;
+    bool severalHitPoints = false, immortal = false, onPath = false, brickScript = false, levelScript = false,
+         randomBuild = false;
+};
+
+class CampaignTest : public LevelFixture {
+protected:
+    CampaignTest() : m_Previous(fs::current_path()) {
+        for (const wchar_t* timer : {L"visual_effects_timer", L"brick_feedback_timer", BonusMainTimerId,
+                                     L"occurrence_timer"})
+            m_Time.AttachTimer(timer);
+        fs::current_path(TARN_CONTENT_DIR);  // read only: the user's campaigns go to a temporary folder
+        for (const wchar_t* file : PropertyFiles) EXPECT_TRUE(m_App.GetSettings().LoadXml(file)) << file;
+        // The content's pictures on a renderer, so that every texture a level names is looked up.
+        if (m_Window.IsOpen()) {
+            m_Renderer = std::make_unique<brio::graphics::CRenderer>(&m_Window);
+            m_Resources = std::make_unique<brio::core::CResourceManager>();
+            if (m_Renderer->InitWindow(false, true, 64, 64)) m_Resources->SetRenderer(m_Renderer.get());
+            brio::core::CSettings resources;
+            EXPECT_TRUE(resources.LoadXml(L"properties/resources.xml"));
+            m_Resources->LoadResources(resources.GetChild(L"Resources"));
+        }
+        CBrickTemplateSets::Instance().Clear();
+        EXPECT_TRUE(CBrickTemplateSets::Instance().LoadFile(L"properties/settings.xml", L"TarnSettings", false));
+        RegisterEffectTypes();
+        RegisterSpecialObjectTypes();
+        m_Campaigns.SetFolder(m_User.File("campaigns"));
+        m_Campaigns.Load();
+        m_Campaign = m_Campaigns.GetCampaignByGUID(CampaignGuid);
+    }
+    ~CampaignTest() override {
+        m_Level.reset();
+        m_Resources.reset();
+        m_Renderer.reset();
+        m_Player.SetCampaign(nullptr);
+        CBrickTemplateSets::Instance().Clear();
+        fs::current_path(m_Previous);
+    }
+    const CSettingsGroup& Settings(const wchar_t* group) const { return m_App.GetSettings().GetChild(group); }
+    bool Has(const wchar_t* group, const wchar_t* element, const std::wstring& id) const {
+        return Settings(group).GetChildByAttributeRef(element, L"id", id) != nullptr;
+    }
+    /// Every id of the lists the content must know, noted into the coverage.
+    void Walk(const std::wstring& level, const le::ObjectLists& objects, Coverage& coverage) {
+        for (const le::Brick& brick : objects.Bricks) {
+            ASSERT_NE(brick.Template, nullptr) << level << ": brick " << brick.Id;
+            coverage.shapes.insert(brick.Template->GetShape());
+            coverage.severalHitPoints = coverage.severalHitPoints || brick.Hp > 1;
+            coverage.immortal = coverage.immortal || (brick.Flags & le::FlagImmortal);
+            coverage.onPath = coverage.onPath || (brick.Animation.IsSnap && !brick.Animation.Path.empty());
+            for (const std::string& script : brick.Scripts) coverage.brickScript = coverage.brickScript || !script.empty();
+            for (const auto& [bonus, chance] : brick.Bonuses) {
+                EXPECT_TRUE(Has(L"Bonuses", L"bonus", bonus)) << level << ": bonus " << bonus;
+                coverage.bonuses.insert(bonus);
+            }
+            for (const EffectDataPtr& effect : brick.Effects) {
+                ASSERT_TRUE(effect && !effect->GetType().empty())
+                    << level << ": a decoration of brick " << brick.Id << " names nothing";
+                coverage.effectKinds.insert(effect->GetType());
+            }
+        }
+        for (const le::CSpecialObject& object : objects.SpecialObjects) {
+            const CSettingsGroup* entry = Settings(L"SpecialObjects").GetChildByAttributeRef(L"special_object", L"id", object.Template);
+            ASSERT_NE(entry, nullptr) << level << ": special object " << object.Template;
+            coverage.specialTypes.insert(entry->GetValue(L"type"));
+        }
+    }
+
+    fs::path m_Previous;
+    brio::test::CGlWindow m_Window{64, 64};
+    std::unique_ptr<brio::graphics::CRenderer> m_Renderer;
+    std::unique_ptr<brio::core::CResourceManager> m_Resources;
+    brio::test::TempDir m_User{"campaign_user"};
+    le::CCampaigns m_Campaigns;
+    le::CCampaign* m_Campaign = nullptr;
+};
+
+TEST_F(CampaignTest, EveryLevelLoadsWithoutAnError) {
+    ASSERT_NE(m_Campaign, nullptr) << "no campaign " << CampaignGuid << " in properties/campaigns";
+    ASSERT_GE(m_Campaign->EnumLevels(), 10);
+    ASSERT_TRUE(m_Window.IsOpen()) << "a window for the content's pictures";
+    m_Player.SetCampaign(m_Campaign);
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 36, 1024, 732});
+    for (int i = 0; i < m_Campaign->EnumLevels(); ++i) {
+        le::Level& record = *m_Campaign->GetLevel(i);
+        SCOPED_TRACE(record.Name);
+        EXPECT_NE(m_App.GetSettings().GetChildByAttributeRef(L"background", L"name", record.Background, true), nullptr);
+        m_Player.SetLevelIndex(i);
+        m_Log.Clear();
+        level.Load(record);
+        Frames(3, 16);
+        for (const brio::test::LogRecord& line : m_Log.GetRecords())
+            EXPECT_LT(line.level, 30) << line.channel << ": " << line.text;
+        std::size_t bricks = 0, specials = 0;
+        for (const le::Layer& layer : record.GetLayers()) {
+            bricks += layer.Objects.Bricks.size();
+            specials += layer.Objects.SpecialObjects.size();
+            for (const le::ObjectGroup& group : layer.Groups) bricks += group.Objects.Bricks.size();
+        }
+        EXPECT_EQ(static_cast<std::size_t>(level.EnumBricks() + level.GetDyingBricks().size()), bricks);
+        EXPECT_EQ(level.GetSpecialObjects().size(), specials);
+        EXPECT_NE(level.GetBoard(), nullptr);
+    }
+}
+
+TEST_F(CampaignTest, TheLevelsTogetherCoverTheGame) {
+    ASSERT_NE(m_Campaign, nullptr);
+    Coverage coverage;
+    for (le::Level& record : m_Campaign->GetLevels()) {
+        le::LevelData& data = record.GetData();
+        for (const le::Layer& layer : data.Layers) {
+            Walk(record.Name, layer.Objects, coverage);
+            for (const le::ObjectGroup& group : layer.Groups) Walk(record.Name, group.Objects, coverage);
+        }
+        for (const auto& [bonus, chance] : data.RandomBonuses) coverage.bonuses.insert(bonus);
+        for (const auto& [bonus, chance] : data.BrickBonuses) coverage.bonuses.insert(bonus);
+        if (data.ChangeEffectRandom)
+            coverage.randomBuild = true;
+        else
+            EXPECT_TRUE(Has(L"Templates", L"level_build_template", data.ChangeEffect)) << record.Name;
+        coverage.buildTemplates.insert(data.ChangeEffect);
+        coverage.levelScript = coverage.levelScript || !data.Script.empty();
+    }
+    for (const CSettingsGroup::Ptr& bonus : Settings(L"Bonuses").GetChildren())
+        if (bonus->GetId() == L"bonus") {
+            EXPECT_EQ(coverage.bonuses.count(bonus->GetValue(L"id")), 1u) << bonus->GetValue(L"id");
+        }
+    for (const wchar_t* type : {L"ball_transformer_special_object", L"ball_generator_special_object",
+                                L"entrance_portal_special_object", L"exit_portal_special_object",
+                                L"direction_changer_special_object", L"black_hole_special_object"})
+        EXPECT_EQ(coverage.specialTypes.count(type), 1u) << type;
+    EXPECT_EQ(coverage.shapes, (std::set<int>{0, 1, 2}));
+    for (const wchar_t* kind : {L"phasing_effect", L"float_effect", L"particle_effect", L"light_effect"})
+        EXPECT_EQ(coverage.effectKinds.count(kind), 1u) << kind;
+    EXPECT_GE(coverage.buildTemplates.size(), 2u);
+    EXPECT_TRUE(coverage.randomBuild);
+    EXPECT_TRUE(coverage.severalHitPoints);
+    EXPECT_TRUE(coverage.immortal);
+    EXPECT_TRUE(coverage.onPath);
+    EXPECT_TRUE(coverage.brickScript);
+    EXPECT_TRUE(coverage.levelScript);
+}
+
+/// The packer on a copy of the content's properties and the given level source: its exit code, and
+/// whether it wrote an archive.
+std::pair<int, bool> Pack(const brio::test::TempDir& folder, const std::string& levelSource) {
+    fs::create_directories(folder.Path() / "source" / "campaigns");
+    fs::copy(fs::path(TARN_CONTENT_DIR) / "properties", folder.Path() / "properties", fs::copy_options::recursive);
+    fs::remove_all(folder.Path() / "properties" / "campaigns");
+    std::ofstream(folder.Path() / "source" / "campaigns" / "campaign.xml")
+        << R"(<?xml version="1.0"?><campaign id="c" guid="g"><level id="1" name="one" background="level_1" source="one.xml"/></campaign>)";
+    std::ofstream(folder.Path() / "source" / "campaigns" / "one.xml") << "<?xml version=\"1.0\"?>" << levelSource;
+    const std::string command = std::string("\"") + TARN_BINARY_DIR + "/tools/content/pack_campaigns\" \"" +
+                                folder.Path().string() + "\" > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            fs::exists(folder.Path() / "properties" / "campaigns" / "000001.qbx")};
+}
+
+TEST(CampaignPackerTest, WritesNothingFromABadSource) {
+    struct Case {
+        const char* name;
+        const char* source;
+        int code;
+    } const cases[] = {
+        {"a good level", R"(<level><layer id="l"><brick id="b" template="rect_red" pos="100 100" size="64 32"/></layer></level>)", 0},
+        {"not XML", "<level><layer id=", 1},
+        {"an unknown template", R"(<level><layer id="l"><brick id="b" template="no_such_brick"/></layer></level>)", 1},
+        {"an unknown decoration", R"(<level><layer id="l"><brick id="b" template="rect_red"><predefined_effect id="nothing"/></brick></layer></level>)", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        brio::test::TempDir folder("campaign_packer");
+        const auto [code, written] = Pack(folder, c.source);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(written, c.code == 0);
+    }
+}
+
+}  // namespace
+}  // namespace tarn::test
