@@ -1,6 +1,7 @@
 #include "game/app/icons_panel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
@@ -33,6 +34,12 @@ float CIconsPanel::Now() const { return m_Timer ? m_Timer->GetTime() : 0.0f; }
 
 bool CIconsPanel::IsExpired(const CIconObject& icon, float now) const {
     return icon.IsLeaving() && now - icon.GetStamp() > m_HideDelay;
+}
+
+std::vector<IconPtr> CIconsPanel::GetShownIcons() const {
+    std::vector<IconPtr> shown;
+    std::copy_if(m_Icons.begin(), m_Icons.end(), std::back_inserter(shown), [](const IconPtr& icon) { return !icon->IsLeaving(); });
+    return shown;
 }
 
 void CIconsPanel::AddIcon(const IconPtr& icon) {

@@ -37,8 +37,10 @@ public:
     /// A new level starts without icons.
     void RemoveAllIcons() { m_Icons.clear(); }
 
-    /// Oldest first.
+    /// Oldest first, leaving ones included.
     const std::vector<IconPtr>& GetIcons() const { return m_Icons; }
+    /// The icons not leaving, oldest first.
+    std::vector<IconPtr> GetShownIcons() const;
     brio::core::CTimer* GetTimer() const { return m_Timer; }
     float GetHideDelay() const { return m_HideDelay; }
     float GetShowDelay() const { return m_ShowDelay; }

@@ -50,6 +50,7 @@ CEffectsFactory& CEffectsFactory::Instance() {
 }
 
 void CEffectsFactory::Register(const std::wstring& typeName, Creator creator) {
+    if (!m_Creators.count(typeName)) m_TypeNames.push_back(typeName);
     m_Creators[typeName] = std::move(creator);
 }
 
@@ -110,7 +111,7 @@ void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring
 }
 
 void RegisterEffectTypes() {
-    // The game's effect types join here as they are built, each as
+    // In the order of the start-up registrations; new types join at their place, each as
     // factory.Register(L"type_name", [](const std::wstring& name) { return EffectPtr(new CKind(name)); });
     CEffectsFactory& factory = CEffectsFactory::Instance();
     factory.Register(L"ball_change_size_effect",
@@ -130,21 +131,6 @@ void RegisterEffectTypes() {
     factory.Register(L"plasma_ball_effect", [](const std::wstring& name) { return EffectPtr(new CPlasmaBallEffect(name)); });
     factory.Register(L"ball_modify_effect",
                      [](const std::wstring& name) { return EffectPtr(new CBallsModifyLevelEffect(name)); });
-    factory.Register(L"detonate_ball_effect",
-                     [](const std::wstring& name) { return EffectPtr(new CLevelDetonateEffect(name)); });
-    factory.Register(L"brick_explosion_effect", [](const std::wstring& name) {
-        return EffectPtr(new CBrickDestructionEffect<CExplosionEffect>(name));
-    });
-    factory.Register(L"brick_particle_effect",
-                     [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
-    factory.Register(L"cannon_effect", [](const std::wstring& name) { return EffectPtr(new CCannonEffect(name)); });
-    factory.Register(L"rockets_effect", [](const std::wstring& name) { return EffectPtr(new CRocketsEffect(name)); });
-    factory.Register(L"laser_gun_effect", [](const std::wstring& name) { return EffectPtr(new CLaserGunEffect(name)); });
-    factory.Register(L"chain_lighting_gun_effect",
-                     [](const std::wstring& name) { return EffectPtr(new CChainLightingGunEffect(name)); });
-    factory.Register(L"flame_thrower_effect",
-                     [](const std::wstring& name) { return EffectPtr(new CFlameThrowerEffect(name)); });
-    factory.Register(L"lighting_effect", [](const std::wstring& name) { return EffectPtr(new CLightingEffect(name)); });
     // Board effects.
     RegisterBoardChangeSizeEffect();
     RegisterBonusMagnetEffect();
@@ -152,14 +138,17 @@ void RegisterEffectTypes() {
     RegisterBallsMagnetEffect();
     RegisterBallCatcherEffect();
     RegisterMineSetterEffect();
+    RegisterDroidEffect();
     RegisterForceFieldlEffect();
     RegisterLifeLossEffect();
     RegisterWeaponTransformEffect();
-    RegisterDroidEffect();
-    factory.Register(L"ball_split_effect", [](const std::wstring& name) { return EffectPtr(new CLevelBallSplitEffect(name)); });
-    factory.Register(L"particle_effect", [](const std::wstring& name) { return EffectPtr(new CParticleEffect(name)); });
-    factory.Register(L"lua_call_effect", [](const std::wstring& name) { return EffectPtr(new CLuaCallEffect(name)); });
-    factory.Register(L"float_object_effect", [](const std::wstring& name) { return EffectPtr(new CFloatObjectEffect(name)); });
+    factory.Register(L"detonate_ball_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CLevelDetonateEffect(name)); });
+    factory.Register(L"brick_explosion_effect", [](const std::wstring& name) {
+        return EffectPtr(new CBrickDestructionEffect<CExplosionEffect>(name));
+    });
+    factory.Register(L"brick_particle_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CBrickParticleEffect(name)); });
     // Level effects.
     factory.Register(L"balloons_effect", [](const std::wstring& name) { return EffectPtr(new CBalloonsEffect(name)); });
     factory.Register(L"gravitation_ball_effect",
@@ -167,10 +156,22 @@ void RegisterEffectTypes() {
     factory.Register(L"barrier_effect", [](const std::wstring& name) { return EffectPtr(new CBarrierEffect(name)); });
     factory.Register(L"level_bricks_explosion_effect",
                      [](const std::wstring& name) { return EffectPtr(new CLevelBricksExplosionEffect(name)); });
+    factory.Register(L"lighting_effect", [](const std::wstring& name) { return EffectPtr(new CLightingEffect(name)); });
     factory.Register(L"extra_effect", [](const std::wstring& name) { return EffectPtr(new CExtraPointsEffect(name)); });
     factory.Register(L"laser_shock_effect",
                      [](const std::wstring& name) { return EffectPtr(new CLaserShockEffect(name)); });
     factory.Register(L"nuke_effect", [](const std::wstring& name) { return EffectPtr(new CNukeEffect(name)); });
+    factory.Register(L"ball_split_effect", [](const std::wstring& name) { return EffectPtr(new CLevelBallSplitEffect(name)); });
+    factory.Register(L"particle_effect", [](const std::wstring& name) { return EffectPtr(new CParticleEffect(name)); });
+    factory.Register(L"lua_call_effect", [](const std::wstring& name) { return EffectPtr(new CLuaCallEffect(name)); });
+    factory.Register(L"float_object_effect", [](const std::wstring& name) { return EffectPtr(new CFloatObjectEffect(name)); });
+    factory.Register(L"cannon_effect", [](const std::wstring& name) { return EffectPtr(new CCannonEffect(name)); });
+    factory.Register(L"rockets_effect", [](const std::wstring& name) { return EffectPtr(new CRocketsEffect(name)); });
+    factory.Register(L"laser_gun_effect", [](const std::wstring& name) { return EffectPtr(new CLaserGunEffect(name)); });
+    factory.Register(L"chain_lighting_gun_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CChainLightingGunEffect(name)); });
+    factory.Register(L"flame_thrower_effect",
+                     [](const std::wstring& name) { return EffectPtr(new CFlameThrowerEffect(name)); });
 }
 
 }  // namespace tarn

@@ -1,11 +1,12 @@
 // Makes effects by type name, or by the id of their description in the settings group `Effects`
 // (children `effect` with `id`, `type`, an optional `name` and the type's own keys). Effect types are
-// registered by RegisterEffectTypes, called once before the first level loads.
+// registered by RegisterEffectTypes, which the start-up registrations call while the program loads.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "game/effects/effect.h"
 
@@ -28,6 +29,8 @@ public:
     /// Adds or replaces the registration of a type name.
     void Register(const std::wstring& typeName, Creator creator);
     bool IsRegistered(const std::wstring& typeName) const { return m_Creators.count(typeName) != 0; }
+    /// Every registered type name, in the order of first registration.
+    const std::vector<std::wstring>& GetTypeNames() const { return m_TypeNames; }
 
     /// Null, logged on "lua", for an unregistered type.
     EffectPtr CreateEffect(const std::wstring& typeName, const std::wstring& effectName) const;
@@ -41,6 +44,7 @@ private:
     CEffectsFactory();
 
     std::unordered_map<std::wstring, Creator> m_Creators;
+    std::vector<std::wstring> m_TypeNames;
 };
 
 /// The first direct child `effect` of root's group `Effects` with that id; null when there is none.
@@ -56,7 +60,8 @@ const brio::core::CSettingsGroup* FindEffectsChild(const std::wstring& element, 
                                                    const brio::core::CSettingsGroup& root);
 const brio::core::CSettingsGroup* FindEffectsChild(const std::wstring& element, const std::wstring& id);
 
-/// Registers every effect type of the game; safe to call more than once.
+/// Registers every effect type of the game, in the order of the start-up registrations; safe to call
+/// more than once.
 void RegisterEffectTypes();
 
 }  // namespace tarn

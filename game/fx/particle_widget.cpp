@@ -7,12 +7,6 @@
 
 namespace tarn {
 
-namespace {
-
-const RegisterParticleWidget g_Register;
-
-}  // namespace
-
 RegisterParticleWidget::RegisterParticleWidget() {
     RegisterWidgetType<CParticleWidget>(L"particle_widget");
 }

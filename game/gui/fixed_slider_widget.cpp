@@ -15,8 +15,6 @@ using brio::gui::CImageWidget;
 
 namespace {
 
-const RegisterFixedSliderWidget g_Register;
-
 constexpr int AllAnchors =
     brio::gui::AnchorLeft | brio::gui::AnchorRight | brio::gui::AnchorTop | brio::gui::AnchorBottom;
 constexpr int BoxPicture = brio::graphics::CImage::FlagBoxImage | brio::graphics::CImage::FlagIntDest;

@@ -21,8 +21,6 @@ using brio::misc::Vector;
 
 namespace {
 
-const RegisterFixedTableWidget g_Register;
-
 const Vector<int> NoCell{-1, -1};
 
 boost::intrusive_ptr<CImageWidget> MakeCellPicture(const std::wstring& name) {

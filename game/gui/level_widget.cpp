@@ -19,8 +19,6 @@ using brio::misc::Vector;
 
 namespace {
 
-const RegisterLevelWidget g_Register;
-
 bool Contains(const Rect<float>& r, const Vector<float>& p) {
     return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
 }

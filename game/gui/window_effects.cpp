@@ -16,9 +16,6 @@ using brio::gui::EffectSchedule;
 
 namespace {
 
-const RegisterWindowShowEffect g_RegisterShow;
-const RegisterWindowHideEffect g_RegisterHide;
-
 const CSettingsGroup* FindBelow(const CSettingsGroup& group, const std::wstring& id) {
     for (const auto& child : group.GetChildren()) {
         if (child->GetId() == L"gui_effect" && child->GetValue(L"id") == id) return child.get();

@@ -8,12 +8,6 @@
 
 namespace tarn {
 
-namespace {
-
-const RegisterBackgroundWidget g_Register;
-
-}  // namespace
-
 RegisterBackgroundWidget::RegisterBackgroundWidget() {
     RegisterWidgetType<CBackgroundWidget>(L"background_not_edit_widget");
 }

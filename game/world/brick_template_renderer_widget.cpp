@@ -5,12 +5,6 @@
 
 namespace tarn {
 
-namespace {
-
-const RegisterBrickTemplateRendererWidget g_Register;
-
-}  // namespace
-
 RegisterBrickTemplateRendererWidget::RegisterBrickTemplateRendererWidget() {
     RegisterWidgetType<CBrickTemplateRendererWidget>(L"brick_template_renderer_widget");
 }

@@ -26,6 +26,7 @@ CSpecialObjectsFactory& CSpecialObjectsFactory::Instance() {
 }
 
 void CSpecialObjectsFactory::Register(const std::wstring& typeName, Creator creator) {
+    if (!m_Creators.count(typeName)) m_TypeNames.push_back(typeName);
     m_Creators[typeName] = std::move(creator);
 }
 
@@ -68,12 +69,12 @@ SpecialObjectPtr CSpecialObjectsFactory::CreateAndLoadSpecialObject(const std::w
 
 void RegisterSpecialObjectTypes() {
     CSpecialObjectsFactory& factory = CSpecialObjectsFactory::Instance();
+    factory.Register(L"ball_transformer_special_object", [] { return SpecialObjectPtr(new CBallTransformer); });
+    factory.Register(L"ball_generator_special_object", [] { return SpecialObjectPtr(new CBallGenerator); });
     factory.Register(L"exit_portal_special_object", [] { return SpecialObjectPtr(new CExitPortal); });
     factory.Register(L"entrance_portal_special_object", [] { return SpecialObjectPtr(new CEntrancePortal); });
-    factory.Register(L"black_hole_special_object", [] { return SpecialObjectPtr(new CBlackHole); });
-    factory.Register(L"ball_generator_special_object", [] { return SpecialObjectPtr(new CBallGenerator); });
-    factory.Register(L"ball_transformer_special_object", [] { return SpecialObjectPtr(new CBallTransformer); });
     factory.Register(L"direction_changer_special_object", [] { return SpecialObjectPtr(new CBallDirectionChanger); });
+    factory.Register(L"black_hole_special_object", [] { return SpecialObjectPtr(new CBlackHole); });
 }
 
 }  // namespace tarn

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "game/world/special_object.h"
 
@@ -26,6 +27,8 @@ public:
     /// Adds or replaces the registration of a type name.
     void Register(const std::wstring& typeName, Creator creator);
     bool IsRegistered(const std::wstring& typeName) const { return m_Creators.count(typeName) != 0; }
+    /// Every registered type name, in the order of first registration.
+    const std::vector<std::wstring>& GetTypeNames() const { return m_TypeNames; }
 
     /// Null, logged, for an unregistered type.
     SpecialObjectPtr CreateSpecialObject(const std::wstring& typeName) const;
@@ -39,9 +42,11 @@ private:
     CSpecialObjectsFactory();
 
     std::unordered_map<std::wstring, Creator> m_Creators;
+    std::vector<std::wstring> m_TypeNames;
 };
 
-/// Registers the game's special-object kinds; safe to call more than once.
+/// Registers the game's special-object kinds, in the order of the start-up registrations; safe to
+/// call more than once.
 void RegisterSpecialObjectTypes();
 
 }  // namespace tarn

@@ -21,19 +21,6 @@
 namespace tarn::test {
 namespace {
 
-/// Each started script function runs as a coroutine, resumed once a frame.
-constexpr const char* HelpersScript = R"(
-local threads = {}
-function CreateScript(name, ...)
-    table.insert(threads, { co = coroutine.create(_G[name]), args = { ... } })
-end
-function ManageThreads()
-    for _, t in ipairs(threads) do
-        if coroutine.status(t.co) ~= 'dead' then coroutine.resume(t.co, unpack(t.args)) end
-    end
-end
-)";
-
 /// One hit point; a destroyed brick explodes ("chain").
 constexpr const char* BrickSetsXml = R"(<?xml version="1.0"?><TarnSettings><setting id="test"><BrickTemplates>
     <brick_template id="bang" max_hp="1" destruction_effect="chain"><image hp="0" image_id="none"/>
@@ -61,8 +48,7 @@ protected:
             <effect id="chain" type="brick_explosion_effect" explosion_radius="60" affect_radius="60"/>
             </Effects>)");
         RegisterEffectTypes();
-        std::filesystem::create_directories("scripts");
-        std::ofstream("scripts/helpers.lua") << HelpersScript;
+        WriteHelpersScript(m_Folder.Path());
         std::filesystem::create_directories("properties/campaigns");
         std::ofstream("properties/settings.xml") << BrickSetsXml;
         CBrickTemplateSets::Instance().Clear();

@@ -24,14 +24,6 @@
 namespace tarn::test {
 namespace {
 
-/// The icons still shown: a removed icon stays listed while it fades out.
-std::vector<tarn::IconPtr> ShownIcons(const tarn::CIconsPanel& panel) {
-    std::vector<tarn::IconPtr> shown;
-    for (const tarn::IconPtr& icon : panel.GetIcons())
-        if (!icon->IsLeaving()) shown.push_back(icon);
-    return shown;
-}
-
 
 class LevelEffectsTest : public BrickFixture {
 protected:
@@ -211,7 +203,7 @@ TEST_F(LevelEffectsTest, FallingBallsBounceOffTheTopmostBarrierOneBarrierEach) {
     ASSERT_TRUE(m_Level->AddEffect(barrier));
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(m_Level->AddEffect(Make("barrier_effect", attributes)));
     EXPECT_EQ(barrier->GetRemaining(), 3);
-    EXPECT_EQ(ShownIcons(m_Level->GetIconsPanel()).size(), 1u);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
     EXPECT_FLOAT_EQ(barrier->GetBarrierY(0), 500);  // the first height above the bottom
 
     // Three shown: the bounce line is the third barrier's (360), then the second's (430).
@@ -233,7 +225,7 @@ TEST_F(LevelEffectsTest, FallingBallsBounceOffTheTopmostBarrierOneBarrierEach) {
     Frames(1);
     EXPECT_TRUE(barrier->IsFinished());
     Frames(1);
-    EXPECT_TRUE(ShownIcons(m_Level->GetIconsPanel()).empty());
+    EXPECT_TRUE(m_Level->GetIconsPanel().GetShownIcons().empty());
 }
 
 TEST_F(LevelEffectsTest, TheBounceLineStaysAtTheTopShownBarrier) {
@@ -260,7 +252,7 @@ TEST_F(LevelEffectsTest, ASecondBalloonsEffectLengthensTheFirst) {
     EXPECT_FLOAT_EQ(first->GetTime(), 2000);  // green bonuses last twice as long here
     EXPECT_FALSE(m_Level->AddEffect(Make("balloons_effect", attributes)));
     EXPECT_FLOAT_EQ(first->GetTime(), 4000);
-    EXPECT_EQ(ShownIcons(m_Level->GetIconsPanel()).size(), 1u);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
     // Without the difficulty's factor the time is 0.
     m_App.GetSettings().RemoveChild(m_App.GetSettings().GetChild(L"Constants"));
     const auto unscaled = Make<CBalloonsEffect>("balloons_effect", R"(time="1000")");
@@ -297,15 +289,15 @@ TEST_F(LevelEffectsTest, AntiGravitationEndsGravitationAndLosingTheBallEndsBoth)
         "gravitation_ball_effect", R"(name="gravitation_ball_effect" time="10000" bonus_type="red")");
     ASSERT_TRUE(m_Level->AddEffect(gravitation));
     EXPECT_FLOAT_EQ(gravitation->GetTime(), 5000);
-    EXPECT_EQ(ShownIcons(m_Level->GetIconsPanel()).size(), 1u);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
     const auto anti = Make<CGravitationBallEffect>("gravitation_ball_effect",
                                                    R"(name="anti_gravitation_ball_effect" time="10000")");
     ASSERT_TRUE(m_Level->AddEffect(anti));
     EXPECT_TRUE(gravitation->IsFinished());
     EXPECT_FLOAT_EQ(anti->GetTime(), 10000);  // no kind: no factor
     Frames(1, 10);
-    EXPECT_EQ(ShownIcons(m_Level->GetIconsPanel()).size(), 1u);
-    EXPECT_EQ(ShownIcons(m_Level->GetIconsPanel()).front().get(), anti->GetIcon().Get());
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().front().get(), anti->GetIcon().Get());
 
     const auto balloons = Make<CBalloonsEffect>("balloons_effect", R"(time="10000")");
     ASSERT_TRUE(m_Level->AddEffect(balloons));

@@ -19,14 +19,6 @@
 namespace tarn::test {
 namespace {
 
-/// The icons still shown: a removed icon stays listed while it fades out.
-std::vector<tarn::IconPtr> ShownIcons(const tarn::CIconsPanel& panel) {
-    std::vector<tarn::IconPtr> shown;
-    for (const tarn::IconPtr& icon : panel.GetIcons())
-        if (!icon->IsLeaving()) shown.push_back(icon);
-    return shown;
-}
-
 
 using brio::misc::Vector;
 
@@ -74,8 +66,8 @@ TEST_F(WeaponTest, ASecondPickUpAddsItsAmmunitionAndNeverRuns) {
     EXPECT_FALSE(m_Board->AddBoardEffect(second));
     EXPECT_EQ(first->GetAmmo(), 7);
     Frame();
-    EXPECT_EQ(ShownIcons(m_Level->GetIconsPanel()).size(), 1u);
-    EXPECT_EQ(ShownIcons(m_Level->GetIconsPanel()).front().get(), first->GetIcon());
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().front().get(), first->GetIcon());
     EXPECT_FLOAT_EQ(first->GetIcon()->GetValue(), 7);
 }
 
@@ -88,7 +80,7 @@ TEST_F(WeaponTest, ADifferentWeaponReplacesTheMountedOneAndFadesInBeforeFiring) 
     Hold();
     EXPECT_TRUE(cannon->IsFinished());
     Frame();
-    EXPECT_EQ(ShownIcons(m_Level->GetIconsPanel()).size(), 1u) << "the cannon's icon left";
+    EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u) << "the cannon's icon left";
     for (int i = 0; i < 4; ++i) Frame();  // 80 ms into the fade-in
     EXPECT_EQ(laser->shots, 0);
     Frame(30);

@@ -1,0 +1,63 @@
+// The start-up registrations in their fixed order. The objects below are constructed one after the
+// other in this unit while the program loads; each registration object enters its type into its
+// factory. The engine's own widget types join later, when the frame initialises, so the game's come
+// first. The editors' widgets join here, after the level widget, as the editors are built.
+#include "editors/registrations.h"
+
+#include "game/effects/effects_factory.h"
+#include "game/fx/particle_widget.h"
+#include "game/gui/fixed_slider_widget.h"
+#include "game/gui/fixed_table_widget.h"
+#include "game/gui/level_widget.h"
+#include "game/gui/window_effects.h"
+#include "game/world/background_widget.h"
+#include "game/world/brick_template_renderer_widget.h"
+#include "game/world/special/special_objects_factory.h"
+
+namespace tarn {
+
+namespace {
+
+std::vector<StartUpRegistration>& Registrations() {
+    static std::vector<StartUpRegistration> registrations;
+    return registrations;
+}
+
+/// A registration object, constructed in its place, and the type it registered.
+template <typename Registrar>
+struct Row {
+    Row(RegistrationFactory factory, const wchar_t* typeName) { Registrations().push_back({factory, typeName}); }
+    Registrar registrar;
+};
+
+/// The types a registration function entered into its factory, in the factory's order.
+struct Rows {
+    Rows(RegistrationFactory factory, void (*registerAll)(), const std::vector<std::wstring>& names) {
+        registerAll();
+        for (const std::wstring& name : names) Registrations().push_back({factory, name});
+    }
+};
+
+using F = RegistrationFactory;
+
+// The game's widgets and GUI effects.
+const Row<RegisterBackgroundWidget> g_BackgroundWidget{F::Widget, L"background_not_edit_widget"};
+const Row<RegisterBrickTemplateRendererWidget> g_BrickTemplateRendererWidget{F::Widget,
+                                                                             L"brick_template_renderer_widget"};
+const Row<RegisterWindowShowEffect> g_WindowShowEffect{F::GuiEffect, L"show_window_effect"};
+const Row<RegisterWindowHideEffect> g_WindowHideEffect{F::GuiEffect, L"hide_window_effect"};
+const Row<RegisterFixedSliderWidget> g_FixedSliderWidget{F::Widget, L"fixed_slider_widget"};
+const Row<RegisterFixedTableWidget> g_FixedTableWidget{F::Widget, L"fixed_table_widget"};
+const Row<RegisterParticleWidget> g_ParticleWidget{F::Widget, L"particle_widget"};
+// The special objects.
+const Rows g_SpecialObjects{F::SpecialObject, RegisterSpecialObjectTypes, CSpecialObjectsFactory::Instance().GetTypeNames()};
+// The game effects.
+const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::Instance().GetTypeNames()};
+// The level widget.
+const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
+
+}  // namespace
+
+const std::vector<StartUpRegistration>& GetStartUpRegistrations() { return Registrations(); }
+
+}  // namespace tarn
