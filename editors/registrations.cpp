@@ -4,6 +4,8 @@
 // first. The editors' widgets join here, after the level widget, as the editors are built.
 #include "editors/registrations.h"
 
+#include "binding/le/campaign_bindings.h"
+#include "game/app/script_registrations.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/particle_widget.h"
 #include "game/gui/fixed_slider_widget.h"
@@ -55,6 +57,11 @@ const Rows g_SpecialObjects{F::SpecialObject, RegisterSpecialObjectTypes, CSpeci
 const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::Instance().GetTypeNames()};
 // The level widget.
 const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
+
+// The editors' script interfaces the game runs: the campaign collection of `tarn.le`.
+const struct ScriptRegistrations {
+    ScriptRegistrations() { AddScriptRegistration(false, &le::RegisterCampaignBindings); }
+} g_ScriptRegistrations;
 
 }  // namespace
 

@@ -28,15 +28,18 @@ end
 function ui.app() return brio.core.g_Application end
 function ui.settings() return ui.app().GetSettings() end
 
--- The text of a localized string reference such as "$98".
-function ui.string(ref)
-    return ui.try("string " .. ref, function() return brio.misc.g_StringTable.Instance().FormatByStringsID(ref) end) or ref
-end
-
+-- Any value as a plain script string ("" for nil).
 function ui.text(value)
     if type(value) == "string" then return value end
     if value == nil then return "" end
     return tostring(value)
+end
+
+-- The text of a localized string reference such as "$98", as a plain script string.
+function ui.string(ref)
+    local text = ui.try("string " .. ref, function() return brio.misc.g_StringTable.Instance().FormatByStringsID(ref) end)
+    if text == nil then return ref end
+    return ui.text(text)
 end
 
 -- Builds the window with that id from properties/gui.xml; cls is its class (a plain CWindow by default).
@@ -474,7 +477,12 @@ flow = flow or {}
 -- Starts or continues a campaign: the player's saved progress in it, else its first level.
 function flow.start_campaign(campaign)
     local level, score, gems = 0, 0, 0
-    local lives = ui.try("lives", function() return game_data.difficulty().GetIntValue("lives") end) or 3
+    local lives = ui.try("lives", function()
+        local keys = {"easy", "normal", "hard", "expert"}
+        local key = keys[game_data.difficulty().GetDifficultyLevel() + 1] or "normal"
+        local group = ui.settings().GetChild("Constants", false).GetChild("difficulty_levels", false).GetChild("lives", false)
+        return tonumber(ui.text(group.GetValue(key)))
+    end) or 3
     ui.try("progress", function()
         local info = game_data.current_profile().GetCampaignByGUID(campaign.guid)
         if info == nil then return end
