@@ -17,6 +17,7 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_values.h"
 #include "game/effects/gem_brick_effect.h"
+#include "game/effects/generic_effects.h"
 #include "game/effects/effects_factory.h"
 #include "game/level_data/control_state.h"
 #include "game/level_data/level_object.h"
@@ -123,6 +124,7 @@ bool CBrick::InitFromTemplate(const le::Brick& record) {
         physics::CPhysicsManager::Instance().SetActorGroupMode(m_Body, physics::GroupBricks, physics::GroupModeReport);
 
     m_BonusChances = record.Bonuses;
+    AddBonusParticle();
 
     for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
         if (record.Flags & bit)
@@ -562,6 +564,23 @@ void CBrick::Destroy() {
     const float r = static_cast<float>(DrawRandom() % 10000) / 100.0f;
     const std::wstring id = ChooseBonus(m_BonusChances, r);
     level->AddBonus(new CBonus(id, GetPos(), 0, true));
+}
+
+void CBrick::AddBonusParticle() {
+    if (m_BonusChances.empty()) return;
+    // The marker of a brick that may throw a bonus, by its body's shape.
+    const wchar_t* id = L"DefaultBonusParticle";
+    switch (m_Body.GetShapeKind()) {
+        case physics::ShapeBox: id = L"RectangleBonusParticle"; break;
+        case physics::ShapeTriangle: id = L"TriangleBonusParticle"; break;
+        case physics::ShapeSphere: id = L"CircleBonusParticle"; break;
+        default: break;
+    }
+    const brio::core::CSettingsGroup* entry =
+        GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", id);
+    const boost::intrusive_ptr<CParticleEffect> marker(new CParticleEffect());
+    marker->Load(entry ? *entry : brio::core::CSettingsGroup::GetEmptyGroup());
+    AddEffect(marker);
 }
 
 }  // namespace tarn

@@ -176,6 +176,9 @@ public:
     /// The picture of the current hit points with the template's image id.
     const CResourceImage& GetPicture() const { return m_Picture; }
     const std::map<std::wstring, float>& GetBonusChances() const { return m_BonusChances; }
+    /// With bonus chances: the marker particles of Effects "RectangleBonusParticle",
+    /// "TriangleBonusParticle", "CircleBonusParticle" (by the body's shape) or "DefaultBonusParticle".
+    void AddBonusParticle();
     const std::shared_ptr<CBrickFeedbackStrategy>& GetFeedback() const { return m_Feedback; }
     const std::shared_ptr<CBrickHpStrategy>& GetHpStrategy() const { return m_HpStrategy; }
     /// The dead-time feedback: effects that break bricks outright mark it dead directly.

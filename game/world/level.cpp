@@ -207,6 +207,9 @@ void CLevel::Clear() {
     m_RenderList.clear();  // objects destroyed above may have put themselves in again
     physics::CPhysicsManager::Instance().CreateWalls();
     m_Background.Clear();
+    // The pictures loaded on demand give their device surfaces back; they load again when drawn.
+    if (brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent())
+        resources->UnloadOnDemandSurfaces();
 }
 
 void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {

@@ -16,13 +16,13 @@ using namespace tarn::content;
 
 namespace {
 
-struct FontSpec {
+struct FontStyle {
     const char* name;  ///< file names of the sheet and the properties file
     const char* face;  ///< TrueType file in the font folder
     int pixels;        ///< nominal size in pixels
 };
 
-constexpr FontSpec kFonts[] = {
+constexpr FontStyle kFonts[] = {
     {"regular", "DejaVuSans.ttf", 16},          {"small", "DejaVuSans.ttf", 12},
     {"bold", "DejaVuSans-Bold.ttf", 18},        {"button", "DejaVuSans-Bold.ttf", 18},
     {"big", "DejaVuSans-Bold.ttf", 28},         {"title", "DejaVuSans-Bold.ttf", 40},
@@ -76,14 +76,14 @@ struct Glyph {
     int sheetX = 0, sheetY = 0, cellWidth = 0;
 };
 
-bool MakeFont(FT_Library library, const FontSpec& spec, const std::string& fontFolder, const std::string& out) {
+bool MakeFont(FT_Library library, const FontStyle& style, const std::string& fontFolder, const std::string& out) {
     FT_Face face = nullptr;
-    const std::string facePath = fontFolder + "/" + spec.face;
+    const std::string facePath = fontFolder + "/" + style.face;
     if (FT_New_Face(library, facePath.c_str(), 0, &face)) {
         std::fprintf(stderr, "make_fonts: cannot open %s\n", facePath.c_str());
         return false;
     }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.pixels));
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(style.pixels));
     const int ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     const int descender = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
     const int cellHeight = ascender + descender;
@@ -103,7 +103,7 @@ bool MakeFont(FT_Library library, const FontSpec& spec, const std::string& fontF
         g.cellWidth = kPad + std::max(g.advance, g.left + g.width) + kPad;
         glyphs.push_back(std::move(g));
     }
-    int space = spec.pixels / 3;
+    int space = style.pixels / 3;
     if (FT_Load_Char(face, U' ', FT_LOAD_DEFAULT) == 0) space = static_cast<int>((face->glyph->advance.x + 32) >> 6);
 
     // Shelf packing, one row of cells after the other.
@@ -151,12 +151,12 @@ bool MakeFont(FT_Library library, const FontSpec& spec, const std::string& fontF
     }
     FT_Done_Face(face);
 
-    const std::string sheetPath = out + "/" + spec.name + ".png";
+    const std::string sheetPath = out + "/" + style.name + ".png";
     if (!sheet.SavePng(sheetPath)) {
         std::fprintf(stderr, "make_fonts: cannot write %s\n", sheetPath.c_str());
         return false;
     }
-    std::ofstream xml(out + "/" + spec.name + ".xml", std::ios::binary);
+    std::ofstream xml(out + "/" + style.name + ".xml", std::ios::binary);
     xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data>\n";
     xml << "  <Font PixHeight=\"" << cellHeight << "\" Baseline=\"" << descender << "\" SymbolGap=\"0\" LineGap=\"2\""
         << " Space=\"" << space << "\" Padding=\"" << kPad << " 0 " << kPad << " 0\" KernPairs=\"" << pairs
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = true;
-    for (const FontSpec& spec : kFonts) ok = MakeFont(library, spec, argv[1], argv[2]) && ok;
+    for (const FontStyle& style : kFonts) ok = MakeFont(library, style, argv[1], argv[2]) && ok;
     FT_Done_FreeType(library);
     std::printf("make_fonts: %zu fonts\n", std::size(kFonts));
     return ok ? 0 : 1;

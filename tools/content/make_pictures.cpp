@@ -54,8 +54,8 @@ void Sphere(Canvas& c, const Rgba& base, float specular = 0.8f) {
                const float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
                const float diffuse = std::max(0.0f, -0.45f * nx - 0.55f * ny + 0.7f * nz);
                const float hx = -0.3f, hy = -0.4f, hz = 0.87f;
-               const float spec = std::pow(std::max(0.0f, nx * hx + ny * hy + nz * hz), 24.0f) * specular;
-               return Mix(Scale(base, 0.25f + 0.95f * diffuse), Rgba{1, 1, 1, 1}, std::min(spec, 1.0f));
+               const float shine = std::pow(std::max(0.0f, nx * hx + ny * hy + nz * hz), 24.0f) * specular;
+               return Mix(Scale(base, 0.25f + 0.95f * diffuse), Rgba{1, 1, 1, 1}, std::min(shine, 1.0f));
            });
 }
 

@@ -11,7 +11,10 @@ namespace {
 
 class CampaignBindingsTest : public brio::test::ScriptStateTest {
 protected:
-    CampaignBindingsTest() { RegisterCampaignBindings(m_Lua); }
+    CampaignBindingsTest() {
+        brio::lua::RegisterEngineBindings(m_Lua);
+        RegisterCampaignBindings(m_Lua);
+    }
 };
 
 TEST_F(CampaignBindingsTest, TheCollectionIsWalkedByIndexAndFoundByGUID) {
