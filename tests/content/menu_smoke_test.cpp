@@ -13,8 +13,10 @@
 
 #include "engine/base/text_conversion.h"
 #include "engine/lua/lua.h"
+#include "game/app/game_window.h"
 #include "game/app/run_game.h"
 #include "game/app/tarn_app.h"
+#include "game/world/level.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +63,17 @@ void Click(int x, int y) {
         button.button.y = y;
         SDL_PushEvent(&button);
     }
+}
+
+/// Typed text, as the keyboard's text input delivers it.
+void Type(const char* text) {
+    SDL_Window* window = GameWindow();
+    if (!window) return;
+    SDL_Event input{};
+    input.type = SDL_TEXTINPUT;
+    input.text.windowID = SDL_GetWindowID(window);
+    SDL_strlcpy(input.text.text, text, sizeof input.text.text);
+    SDL_PushEvent(&input);
 }
 
 class MenuSmokeTest : public ::testing::Test {
@@ -115,6 +128,49 @@ TEST_F(MenuSmokeTest, NewUserWalksThroughTheMenusAndQuits) {
         if (record.text.find(L"Cannot") != std::wstring::npos || record.text.find(L"Lua Error") != std::wstring::npos)
             ADD_FAILURE() << brio::misc::WideToUtf8(record.channel + L": " + record.text);
     EXPECT_TRUE(fs::exists(m_Dir.Path() / "saves/options.xml"));
+}
+
+/// Main menu: Play; profiles: the name field, then Create; main menu: Play; campaigns: Start; the
+/// difficulty dialog above it: Normal. The game window then plays the campaign's first level.
+constexpr Step kStartCampaign[] = {{L"main_menu", 512, 278},      {L"profiles_menu", 411, 424},
+                                   {L"profiles_menu", 691, 423},  {L"main_menu", 512, 278},
+                                   {L"campaigns_menu", 512, 438}, {L"campaigns_menu", 581, 374}};
+
+TEST_F(MenuSmokeTest, NewUserMakesAProfileAndStartsTheCampaign) {
+    std::size_t step = 0;
+    int updates = 0, waited = 0, playing = 0;
+    int bricks = -1;
+    std::vector<std::string> seen;
+    RunHooks hooks;
+    hooks.clock = [this] { return m_Now.load(); };
+    hooks.tickWait = [&] {
+        m_Now = m_Now + 20.0;
+        CTarnApp* app = CTarnApp::Get();
+        if (++updates == kSafetyUpdates) app->Shutdown();
+        const auto main = app->GetMainWindow();
+        const std::wstring id = main ? main->GetId() : std::wstring();
+        if (seen.empty() || seen.back() != brio::misc::WideToUtf8(id)) seen.push_back(brio::misc::WideToUtf8(id));
+        if (step < std::size(kStartCampaign) && id == kStartCampaign[step].window && ++waited > 10) {
+            Click(kStartCampaign[step].x, kStartCampaign[step].y);
+            if (step == 1) Type("Ann");
+            ++step;
+            waited = 0;
+        }
+        if (auto* game = dynamic_cast<CGameWindow*>(main.get()); game && step == std::size(kStartCampaign)) {
+            if (game->GetLevel()) bricks = game->GetLevel()->EnumBricks();
+            if (++playing == 150) app->Shutdown();  // three seconds of play
+        }
+    };
+    EXPECT_EQ(RunGame(0, 0, "", &hooks), 0);
+    EXPECT_LT(updates, kSafetyUpdates) << ::testing::PrintToString(seen);
+    EXPECT_EQ(step, std::size(kStartCampaign)) << ::testing::PrintToString(seen);
+    EXPECT_EQ(playing, 150) << ::testing::PrintToString(seen);
+    EXPECT_GT(bricks, 0) << "the first level has bricks";
+    for (const std::string& report : m_Reports) ADD_FAILURE() << "script report: " << report;
+    for (const brio::test::LogRecord& record : m_Log.GetRecords())
+        if (record.text.find(L"Lua Error") != std::wstring::npos)
+            ADD_FAILURE() << brio::misc::WideToUtf8(record.channel + L": " + record.text);
+    EXPECT_TRUE(fs::exists(m_Dir.Path() / "saves/saves.xml"));
 }
 
 }  // namespace
