@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A step of the walk: when the main window is `window`, click at (x, y) (the button's centre).
+/// A step of the walk: when the main window is `window`, click at (x, y) (the button's centre), then
+/// type `text` when there is one.
 struct Step {
     const wchar_t* window;
     int x, y;
+    const char* text = nullptr;
 };
 
 /// Main menu: Credits; credits: Back; main menu: Options; options: Back; main menu: Quit.
@@ -93,6 +96,37 @@ protected:
         fs::current_path(m_Old);
     }
 
+    /// Runs the game on the fake clock, taking each step once its window has had ten updates to open;
+    /// `onUpdate` sees every update's main window and the steps taken so far. The steps taken.
+    template <std::size_t N>
+    std::size_t Walk(const Step (&steps)[N],
+                     const std::function<void(CTarnApp&, brio::gui::CBaseWindow*, std::size_t)>& onUpdate = {}) {
+        std::size_t step = 0;
+        int updates = 0, waited = 0;
+        std::vector<std::string> seen;
+        RunHooks hooks;
+        hooks.clock = [this] { return m_Now.load(); };
+        hooks.tickWait = [&] {
+            m_Now = m_Now + 20.0;
+            CTarnApp* app = CTarnApp::Get();
+            if (++updates == kSafetyUpdates) app->Shutdown();
+            const auto main = app->GetMainWindow();
+            const std::wstring id = main ? main->GetId() : std::wstring();
+            if (seen.empty() || seen.back() != brio::misc::WideToUtf8(id)) seen.push_back(brio::misc::WideToUtf8(id));
+            if (step < N && id == steps[step].window && ++waited > 10) {
+                Click(steps[step].x, steps[step].y);
+                if (steps[step].text) Type(steps[step].text);
+                ++step;
+                waited = 0;
+            }
+            if (onUpdate) onUpdate(*app, main.get(), step);
+        };
+        EXPECT_EQ(RunGame(0, 0, "", &hooks), 0);
+        EXPECT_LT(updates, kSafetyUpdates) << ::testing::PrintToString(seen);
+        EXPECT_EQ(step, N) << ::testing::PrintToString(seen);
+        return step;
+    }
+
     brio::test::LogService& m_Log = brio::test::LogService::Instance();
     brio::test::TempDir m_Dir{"menu_smoke"};
     fs::path m_Old;
@@ -101,28 +135,7 @@ protected:
 };
 
 TEST_F(MenuSmokeTest, NewUserWalksThroughTheMenusAndQuits) {
-    std::size_t step = 0;
-    int updates = 0, waited = 0;
-    std::vector<std::string> seen;
-    RunHooks hooks;
-    hooks.clock = [this] { return m_Now.load(); };
-    hooks.tickWait = [&] {
-        m_Now = m_Now + 20.0;
-        CTarnApp* app = CTarnApp::Get();
-        if (++updates == kSafetyUpdates) app->Shutdown();
-        const auto main = app->GetMainWindow();
-        const std::wstring id = main ? main->GetId() : std::wstring();
-        if (seen.empty() || seen.back() != brio::misc::WideToUtf8(id)) seen.push_back(brio::misc::WideToUtf8(id));
-        // Each window gets a few updates to open before the click.
-        if (step < std::size(kWalk) && id == kWalk[step].window && ++waited > 10) {
-            Click(kWalk[step].x, kWalk[step].y);
-            ++step;
-            waited = 0;
-        }
-    };
-    EXPECT_EQ(RunGame(0, 0, "", &hooks), 0);
-    EXPECT_LT(updates, kSafetyUpdates) << ::testing::PrintToString(seen);
-    EXPECT_EQ(step, std::size(kWalk)) << ::testing::PrintToString(seen);
+    Walk(kWalk);
     for (const std::string& report : m_Reports) ADD_FAILURE() << "script report: " << report;
     for (const brio::test::LogRecord& record : m_Log.GetRecords())
         if (record.text.find(L"Cannot") != std::wstring::npos || record.text.find(L"Lua Error") != std::wstring::npos)
@@ -132,39 +145,19 @@ TEST_F(MenuSmokeTest, NewUserWalksThroughTheMenusAndQuits) {
 
 /// Main menu: Play; profiles: the name field, then Create; main menu: Play; campaigns: Start; the
 /// difficulty dialog above it: Normal. The game window then plays the campaign's first level.
-constexpr Step kStartCampaign[] = {{L"main_menu", 512, 278},      {L"profiles_menu", 411, 424},
+constexpr Step kStartCampaign[] = {{L"main_menu", 512, 278},      {L"profiles_menu", 411, 424, "Ann"},
                                    {L"profiles_menu", 691, 423},  {L"main_menu", 512, 278},
                                    {L"campaigns_menu", 512, 438}, {L"campaigns_menu", 581, 374}};
 
 TEST_F(MenuSmokeTest, NewUserMakesAProfileAndStartsTheCampaign) {
-    std::size_t step = 0;
-    int updates = 0, waited = 0, playing = 0;
-    int bricks = -1;
-    std::vector<std::string> seen;
-    RunHooks hooks;
-    hooks.clock = [this] { return m_Now.load(); };
-    hooks.tickWait = [&] {
-        m_Now = m_Now + 20.0;
-        CTarnApp* app = CTarnApp::Get();
-        if (++updates == kSafetyUpdates) app->Shutdown();
-        const auto main = app->GetMainWindow();
-        const std::wstring id = main ? main->GetId() : std::wstring();
-        if (seen.empty() || seen.back() != brio::misc::WideToUtf8(id)) seen.push_back(brio::misc::WideToUtf8(id));
-        if (step < std::size(kStartCampaign) && id == kStartCampaign[step].window && ++waited > 10) {
-            Click(kStartCampaign[step].x, kStartCampaign[step].y);
-            if (step == 1) Type("Ann");
-            ++step;
-            waited = 0;
-        }
-        if (auto* game = dynamic_cast<CGameWindow*>(main.get()); game && step == std::size(kStartCampaign)) {
-            if (game->GetLevel()) bricks = game->GetLevel()->EnumBricks();
-            if (++playing == 150) app->Shutdown();  // three seconds of play
-        }
-    };
-    EXPECT_EQ(RunGame(0, 0, "", &hooks), 0);
-    EXPECT_LT(updates, kSafetyUpdates) << ::testing::PrintToString(seen);
-    EXPECT_EQ(step, std::size(kStartCampaign)) << ::testing::PrintToString(seen);
-    EXPECT_EQ(playing, 150) << ::testing::PrintToString(seen);
+    int playing = 0, bricks = -1;
+    Walk(kStartCampaign, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        auto* game = dynamic_cast<CGameWindow*>(main);
+        if (!game || step != std::size(kStartCampaign)) return;
+        if (game->GetLevel()) bricks = game->GetLevel()->EnumBricks();
+        if (++playing == 150) app.Shutdown();  // three seconds of play
+    });
+    EXPECT_EQ(playing, 150);
     EXPECT_GT(bricks, 0) << "the first level has bricks";
     for (const std::string& report : m_Reports) ADD_FAILURE() << "script report: " << report;
     for (const brio::test::LogRecord& record : m_Log.GetRecords())
