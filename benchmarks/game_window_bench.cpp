@@ -145,24 +145,16 @@ void BM_GameWindowUpdate(benchmark::State& state) {
         state.SkipWithError("no application window");
         return;
     }
+    const bool levelOnly = state.range(0) == 1;
     for (auto _ : state) {
         play.Advance();
-        play.Window().DoUpdate();
+        if (levelOnly)
+            play.Window().GetLevel()->Update();
+        else
+            play.Window().DoUpdate();
     }
+    state.SetLabel(levelOnly ? "the level's update alone" : "the window's update");
 }
-BENCHMARK(BM_GameWindowUpdate)->Unit(benchmark::kMicrosecond);
-
-void BM_GameWindowLevelUpdate(benchmark::State& state) {
-    Play play;
-    if (!play.IsReady()) {
-        state.SkipWithError("no application window");
-        return;
-    }
-    for (auto _ : state) {
-        play.Advance();
-        play.Window().GetLevel()->Update();
-    }
-}
-BENCHMARK(BM_GameWindowLevelUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameWindowUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
