@@ -1,10 +1,19 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "engine/base/text_conversion.h"
 
@@ -14,6 +23,11 @@ namespace {
 
 int g_Enabled = -1;  // -1: decided by the environment
 MessageBoxHandler g_Handler;
+MessageBoxShower g_Shower = nullptr;
+std::atomic<bool> g_SessionEnding{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+constexpr std::chrono::milliseconds WatchPeriod{20};
 
 bool EnabledByEnvironment() {
     const char* off = std::getenv("TARN_NO_MESSAGE_BOXES");
@@ -22,6 +36,46 @@ bool EnabledByEnvironment() {
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return false;
     return true;
 }
+
+void ShowSdlBox(const char* title, const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+}
+
+/// Ends the processes the thread started (the box's own); they keep nothing worth saving.
+void EndChildrenOf(pid_t thread) {
+    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+    for (pid_t child = 0; children >> child;)
+        if (child > 0) kill(child, SIGKILL);
+}
+
+/// While a box shows, a watch ends its processes once the session ends: the box call then returns.
+class CBoxWatch {
+public:
+    CBoxWatch() : m_Thread(gettid()), m_Watch([this] { Watch(); }) {}
+    ~CBoxWatch() {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Closed = true;
+        }
+        m_Changed.notify_one();
+        m_Watch.join();
+    }
+    CBoxWatch(const CBoxWatch&) = delete;
+    CBoxWatch& operator=(const CBoxWatch&) = delete;
+
+private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        while (!m_Changed.wait_for(lock, WatchPeriod, [this] { return m_Closed; }))
+            if (g_SessionEnding.load()) EndChildrenOf(m_Thread);
+    }
+
+    const pid_t m_Thread;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Closed = false;
+    std::thread m_Watch;
+};
 
 }  // namespace
 
@@ -33,8 +87,9 @@ void ShowMessageBox(const std::wstring& title, const std::wstring& text) {
         g_Handler(title, text);
         return;
     }
-    if (!AreMessageBoxesEnabled()) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title.c_str(), utf8Text.c_str(), nullptr);
+    if (!AreMessageBoxesEnabled() || g_SessionEnding.load()) return;
+    const CBoxWatch watch;
+    (g_Shower ? g_Shower : &ShowSdlBox)(utf8Title.c_str(), utf8Text.c_str());
 }
 
 void SetMessageBoxesEnabled(bool enabled) {
@@ -49,6 +104,16 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     MessageBoxHandler previous = std::move(g_Handler);
     g_Handler = std::move(handler);
     return previous;
+}
+
+MessageBoxShower SetMessageBoxShower(MessageBoxShower shower) {
+    const MessageBoxShower previous = g_Shower;
+    g_Shower = shower;
+    return previous;
+}
+
+void EndMessageBoxes() {
+    g_SessionEnding.store(true);
 }
 
 }  // namespace brio::platform

@@ -196,26 +196,27 @@ bool CApplication::WaitWhilePaused() const {
     return m_State.load() != StateShuttingDown;
 }
 
-bool CApplication::LoadResourceGroups(const CSettingsGroup& group) {
+bool CApplication::LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip) {
     for (const CSettingsGroup::Ptr& child : group.GetChildren()) {
+        if (child.get() == skip) continue;
         if (!WaitWhilePaused()) return false;
-        if (!child->GetChildren().empty() && !LoadResourceGroups(*child)) return false;
+        if (!child->GetChildren().empty() && !LoadResourceGroups(*child, skip)) return false;
         if (!WaitWhilePaused()) return false;
         if (m_ResourceManager) m_ResourceManager->LoadResource(*child);
     }
     return true;
 }
 
-bool LoadResourceGroups(const CSettingsGroup& group) {
+bool LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip) {
     CApplication* app = GetApplication();
-    return app && app->LoadResourceGroups(group);
+    return app && app->LoadResourceGroups(group, skip);
 }
 
 void CApplication::LoadResources() {
     for (const wchar_t* name : {L"Resources", L"Fonts"}) {
         for (const CSettingsGroup::Ptr& child : m_Settings.GetChildren()) {
             if (child->GetId() != name) continue;
-            LoadResourceGroups(*child);
+            LoadResourceGroups(*child, nullptr);
             if (m_State.load() == StateShuttingDown) return;
         }
     }

@@ -151,8 +151,8 @@ protected:
     void JoinLoader();
 
 private:
-    friend bool LoadResourceGroups(const CSettingsGroup& group);
-    bool LoadResourceGroups(const CSettingsGroup& group);
+    friend bool LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip);
+    bool LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip);
 
     /// The display modes full-screen requests are validated against.
     std::vector<platform::DesktopMode> GetDisplayModes() const;
@@ -203,7 +203,8 @@ private:
 CApplication* GetApplication();
 
 /// Hands every group below `group` to the resource manager, each after its own descendants, waiting
-/// while loading is paused; false when the walk stopped because the application shuts down.
-bool LoadResourceGroups(const CSettingsGroup& group);
+/// while loading is paused; false when the walk stopped because the application shuts down. The
+/// group `skip` (one loaded before) is left out with everything below it.
+bool LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip = nullptr);
 
 }  // namespace brio::core

@@ -51,8 +51,12 @@ void CWindow::SetBackground(const graphics::CImage& background) {
         m_Background->SetAnchors(AnchorLeft | AnchorRight | AnchorTop | AnchorBottom);
         AddWidget(m_Background);
     }
-    const misc::Vector<float> size = m_Background->GetSize();
+    // The window takes the picture's size; the picture, which its anchors have just grown with the
+    // window, is put back to cover the window exactly.
+    const misc::Vector<float> size = m_Background->GetPreferredSize();
     SetSize(size.x, size.y);
+    m_Background->SetOffset(0.0f, 0.0f);
+    m_Background->SetSize(size.x, size.y);
 }
 
 template <class... Args>

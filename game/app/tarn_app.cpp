@@ -51,6 +51,11 @@ constexpr unsigned int GameHeight = 768;
 constexpr unsigned int EditorWidth = 1270;
 constexpr unsigned int EditorHeight = 868;
 
+/// The resource group "load" (what the loading screen shows), anywhere below "Resources".
+const CSettingsGroup& LoadingScreenResources(const CSettingsGroup& settings) {
+    return settings.GetChild(L"Resources").GetChildByAttribute(L"group", L"id", L"load", true);
+}
+
 struct TimerEntry {
     const wchar_t* id;
     const wchar_t* parent;
@@ -163,8 +168,7 @@ bool CTarnApp::Init() {
     }
     if (m_Mode == ModeGame) CGameOptions::Instance().ApplyOptionsChanges();
 
-    const CSettingsGroup& resources = GetSettings().GetChild(L"Resources");
-    const CSettingsGroup& load = resources.GetChildByAttribute(L"group", L"id", L"load", true);
+    const CSettingsGroup& load = LoadingScreenResources(GetSettings());
     brio::core::LoadResourceGroups(load);
     if (GetResourceManager() && &load != &CSettingsGroup::GetEmptyGroup())
         GetResourceManager()->LoadResource(load);
@@ -349,7 +353,8 @@ bool CTarnApp::WaitWhilePaused() const {
 
 void CTarnApp::LoadResources() {
     const float start = GetTimeManager().GetTime();
-    brio::core::LoadResourceGroups(GetSettings().GetChild(L"Resources"));
+    // The loading screen's group is loaded already (Init).
+    brio::core::LoadResourceGroups(GetSettings().GetChild(L"Resources"), &LoadingScreenResources(GetSettings()));
     if (!WaitWhilePaused()) return;
     m_ShowFps = GetSettings().GetChild(L"settings").GetValue(L"show_fps") == L"true";
     if (!WaitWhilePaused()) return;

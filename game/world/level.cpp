@@ -169,6 +169,7 @@ CLevel::CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay)
 
 CLevel::~CLevel() {
     Clear();
+    m_LifeToken.reset();  // objects held elsewhere no longer reach this level
     m_StartText.reset();
     m_LevelEndText.reset();
     m_CampaignEndText.reset();

@@ -10,19 +10,25 @@ namespace tarn {
 const TypeId CLevelObject::ClassTypeId{"CLevelObject", ReportRole::None};
 const TypeId CTriggerObject::ClassTypeId{"CTriggerObject", ReportRole::Trigger};
 
-CLevelObject::CLevelObject(CLevel* level) : m_Level(level) {}
+CLevelObject::CLevelObject(CLevel* level) { SetLevel(level); }
+
+void CLevelObject::SetLevel(CLevel* level) {
+    m_Level = level;
+    m_LevelAlive = level ? level->GetLifeToken() : std::weak_ptr<const void>();
+}
 
 void CLevelObject::CastShadow(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
                               const brio::misc::Matrix<float>& placement) {
-    if (m_Level) m_Level->GetDirectionalLight().DrawShadow(renderer, image, placement);
+    if (CLevel* level = GetLevel()) level->GetDirectionalLight().DrawShadow(renderer, image, placement);
 }
 
 void CLevelObject::ApplyLights(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
                                const brio::misc::Matrix<float>& placement, float coefficient) {
-    if (!m_Level || !CGameOptions::Instance().GetLight()) return;
+    CLevel* level = GetLevel();
+    if (!level || !CGameOptions::Instance().GetLight()) return;
     brio::graphics::Color sum(0, 0, 0, 0);
-    m_Level->GetDirectionalLight().Apply(renderer, image, placement, coefficient, &sum);
-    for (const CLevel::LightPtr& light : m_Level->GetLights()) light->Apply(renderer, image, placement, coefficient, &sum);
+    level->GetDirectionalLight().Apply(renderer, image, placement, coefficient, &sum);
+    for (const CLevel::LightPtr& light : level->GetLights()) light->Apply(renderer, image, placement, coefficient, &sum);
 }
 
 CTriggerObject::CTriggerObject() : CLevelObject(nullptr), m_Body(this) {

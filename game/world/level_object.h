@@ -3,6 +3,8 @@
 // adds, updates, draws and finally removes each object once it is dead.
 #pragma once
 
+#include <memory>
+
 #include "engine/base/matrix.h"
 #include "engine/base/vector.h"
 #include "game/effects/effect_owner.h"
@@ -32,9 +34,11 @@ public:
     /// (0, 0) here; kinds with a body answer with its position.
     brio::misc::Vector<float> GetPos() const override { return {}; }
 
-    CLevel* GetLevel() { return m_Level; }
-    const CLevel* GetLevel() const { return m_Level; }
-    void SetLevel(CLevel* level) { m_Level = level; }
+    /// Null once the level has gone: the pointer holds no count, so it is checked against the
+    /// level's life token.
+    CLevel* GetLevel() { return m_LevelAlive.expired() ? nullptr : m_Level; }
+    const CLevel* GetLevel() const { return m_LevelAlive.expired() ? nullptr : m_Level; }
+    void SetLevel(CLevel* level);
     void SetDead(bool dead) override { m_Dead = dead; }
     bool IsDead() const { return m_Dead; }
 
@@ -46,7 +50,8 @@ public:
                      const brio::misc::Matrix<float>& placement, float coefficient);
 
 private:
-    CLevel* m_Level;
+    CLevel* m_Level = nullptr;
+    std::weak_ptr<const void> m_LevelAlive;
     bool m_Dead = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/text_conversion.h"
 #include "platform/gl/gl_window.h"
+#include "platform/message_box.h"
 #include "platform/sdl/virtual_keys.h"
 
 namespace brio::platform {
@@ -21,6 +22,7 @@ std::atomic<bool> g_EndSession{false};
 
 void OnTerminate(int) {
     g_EndSession.store(true);
+    EndMessageBoxes();  // an open box would hold the loop that ends the session
 }
 
 bool IsHeadlessDriver(const char* driver) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/fake/window_system.h"
@@ -251,6 +256,38 @@ TEST_F(SdlWindowTest, TerminationSignalEndsTheSession) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].message, WM_ENDSESSION);
     EXPECT_EQ(m[0].window, m_Window);
+}
+
+/// Stands in for SDL's box, which waits for a child process of its own that shows the box.
+void ShowBoxUntilItsProcessEnds(const char*, const char*) {
+    const pid_t child = fork();
+    if (child == 0)
+        for (;;) pause();
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+int g_BoxesShown = 0;
+
+TEST_F(SdlWindowTest, TheEndOfTheSessionClosesAnOpenBoxAndShowsNoMore) {
+    SetMessageBoxesEnabled(true);
+    MessageBoxShower previous = SetMessageBoxShower(&ShowBoxUntilItsProcessEnds);
+    std::thread terminate([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(getpid(), SIGTERM);
+    });
+    ShowMessageBox(L"Lua Error!", L"bad script");  // back once the signal has come
+    terminate.join();
+    SetMessageBoxShower([](const char*, const char*) { ++g_BoxesShown; });
+    ShowMessageBox(L"Lua Error!", L"during the shutdown");
+    SetMessageBoxShower(previous);
+    SetMessageBoxesEnabled(false);
+    EXPECT_EQ(g_BoxesShown, 0);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "the box's process is waited for";
+    const auto m = Drain();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].message, WM_ENDSESSION);
 }
 
 TEST_F(SdlWindowTest, StylesSizesClipboardAndModes) {

@@ -95,6 +95,7 @@ protected:
                 <label_widget id="caption" font="small" text="$12" x="4" y="20"/>
                 <button_widget id="ok" button_template="push" x="30" y="30"/>
               </window>
+              <window id="sized" window_template="dialog" x="20" y="10" width="40" height="30"/>
               <window id="bad" window_template="missing" lua="nope" x="oops">
                 <label_widget id="l" font="no_font"/><strange_widget id="s"/>
               </window>
@@ -204,6 +205,25 @@ TEST_F(WindowTest, LoadedWindowShowsItsPictureLabelAndButton) {
     main->AddFlags(FlagHidden);
     EXPECT_EQ(PixelAfterDraw(*main, 70, 22), Red);
     EXPECT_EQ(PixelAfterDraw(*main, 60, 40), 0u);  // the window's own background is not drawn
+}
+
+TEST_F(WindowTest, TheTemplatesPictureCoversTheWindowAlsoAsAChildWindow) {
+    struct Case {
+        int x, y;
+        std::uint32_t color;
+        const char* what;
+    };
+    // main: the picture's 64 x 48 at (10, 20).
+    const Case own[] = {{73, 67, Blue, "last pixel"}, {76, 30, 0, "right of it"}, {30, 69, 0, "below it"}};
+    for (const Case& c : own) EXPECT_EQ(PixelAfterDraw(*main, c.x, c.y), c.color) << c.what;
+    // A child window of 40 x 30 at (20, 10) in main, the picture stretched over it.
+    boost::intrusive_ptr<CWindow> sized = Load(L"sized");
+    EXPECT_EQ(sized->GetSize(), Vector<float>(40, 30));
+    main->AddChildWindow(sized);
+    main->AddFlags(FlagHidden);
+    const Case child[] = {{30, 30, Blue, "first pixel"}, {69, 59, Blue, "last pixel"},
+                          {72, 40, 0, "right of it"},    {40, 62, 0, "below it"}};
+    for (const Case& c : child) EXPECT_EQ(PixelAfterDraw(*main, c.x, c.y), c.color) << c.what;
 }
 
 TEST_F(WindowTest, ButtonClickReachesTheScriptAndEffectsStartOnOpenAndClose) {

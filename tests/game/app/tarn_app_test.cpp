@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
@@ -194,6 +195,23 @@ TEST_F(TarnAppTest, TheFrameRateCountsTheFramesOfTheLastSecond) {
             EXPECT_EQ(app->GetFps(), 0);
         }
     }
+}
+
+TEST_F(TarnAppTest, TheLoadingScreensPicturesAreLoadedOnceAndTheRestByTheLoader) {
+    for (const char* name : {"a.tga", "b.tga", "c.tga"})
+        codec_test::WriteFile((m_Dir.Path() / name).string(),
+                              codec_test::MakeTga(2, 2, std::vector<std::uint32_t>(4, 0xFFFFFFFFu)));
+    Write("properties/resources.xml", "<Resources><group id=\"load\"><image id=\"a\" file=\"a.tga\"/>"
+                                      "<image id=\"b\" file=\"b.tga\"/></group>"
+                                      "<group id=\"gui\"><image id=\"c\" file=\"c.tga\"/></group></Resources>");
+    auto app = Make();
+    const auto* resources = dynamic_cast<const brio::core::CResourceManager*>(app->GetResourceManager());
+    ASSERT_NE(resources, nullptr);
+    EXPECT_NE(nullptr, resources->GetTexture(L"a"));
+    EXPECT_EQ(nullptr, resources->GetTexture(L"c"));
+    app->LoadResources();
+    EXPECT_NE(nullptr, resources->GetTexture(L"c"));
+    EXPECT_TRUE(m_Log.FindRecords(L"core", L"already loaded").empty());
 }
 
 TEST_F(TarnAppTest, ALoadingWindowMadeAfterLoadingStartsTheScriptsAgain) {

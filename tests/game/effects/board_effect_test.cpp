@@ -132,6 +132,22 @@ TEST_F(BoardEffectTest, TheIconReachesThePanelWhileTheEffectIsOn) {
     EXPECT_EQ(1u, icons.size());
 }
 
+TEST_F(BoardEffectTest, ABoardThatOutlivesItsLevelDetachesItsEffectsWithoutIt) {
+    Open();
+    brio::core::CSettingsGroup element(L"effect");
+    element.AddAttribute(L"bonus_id", L"no_such_icon_template");
+    boost::intrusive_ptr<CountingEffect> weapon(new CountingEffect(L"gun", true));
+    weapon->Load(element);
+    ASSERT_TRUE(m_Board->AddBoardEffect(weapon));
+    weapon->ShowIcon();
+    ASSERT_EQ(1u, m_Level->GetIconsPanel().GetIcons().size());
+    m_Level.reset();  // the board is still held here
+    EXPECT_EQ(nullptr, m_Board->GetLevel());
+    EXPECT_EQ(nullptr, weapon->GetBoardLevel());
+    m_Board.reset();  // detaching reaches for no icons panel
+    EXPECT_EQ(1, weapon->detaches);
+}
+
 TEST_F(BoardEffectTest, SteeringTurnsByTheStepTowardsTheTarget) {
     const float s = 0.1f;
     const struct {

@@ -82,6 +82,26 @@ TEST_F(BrickTest, PhysicalStatesSetTheBodysMode) {
     EXPECT_EQ(brick->GetPhysicalState(), CBrick::PhysicalNoRotation);
 }
 
+TEST_F(BrickTest, AnImpulseWithoutAPointPushesAtTheCentreOfMass) {
+    const struct {
+        const char* shape;
+        Vector<float> size;
+        int state;
+        bool moves;
+    } cases[] = {{"0", {50, 26}, 0, true}, {"1", {50, 43}, 0, true}, {"2", {40, 40}, 0, true}, {"0", {50, 26}, 4, false}};
+    for (const auto& c : cases) {
+        le::Brick record = Record(Template(std::string("shape=\"") + c.shape + "\""));
+        record.Size = c.size;
+        record.PhysicalState = c.state;
+        auto brick = Make(record);
+        brick->ApplyImpulse({50, 0});
+        const Vector<float> v = brick->GetBody().GetVelocity();
+        EXPECT_EQ(v.x > 1, c.moves) << c.shape << " " << c.state;
+        EXPECT_NEAR(v.y, 0, 1e-3) << c.shape;
+        EXPECT_NEAR(brick->GetBody().GetAngularVelocity(), 0, 1e-5) << c.shape << ": no spin";
+    }
+}
+
 TEST_F(BrickTest, IgnoringOtherBricksAndBallsAppliesOnceAndClearsBack) {
     // A restrained brick reports its contacts with other bricks; a plain one goes back to the table.
     for (const int state : {CBrick::PhysicalDynamic, CBrick::PhysicalRestrainMovement}) {
