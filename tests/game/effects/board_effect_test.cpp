@@ -74,6 +74,16 @@ protected:
         physics::CPhysicsManager::Instance().FetchResults();
     }
 
+    /// An effect "gun" loaded with an icon (of no template) and attached to the board.
+    boost::intrusive_ptr<CountingEffect> AttachWithIcon() {
+        brio::core::CSettingsGroup element(L"effect");
+        element.AddAttribute(L"bonus_id", L"no_such_icon_template");
+        boost::intrusive_ptr<CountingEffect> weapon(new CountingEffect(L"gun", true));
+        weapon->Load(element);
+        EXPECT_TRUE(m_Board->AddBoardEffect(weapon));
+        return weapon;
+    }
+
     boost::intrusive_ptr<CBoard> m_Board;
 };
 
@@ -110,12 +120,8 @@ TEST_F(BoardEffectTest, MagnetAndCatcherEndEachOther) {
 
 TEST_F(BoardEffectTest, TheIconReachesThePanelWhileTheEffectIsOn) {
     Open();
-    brio::core::CSettingsGroup element(L"effect");
-    element.AddAttribute(L"bonus_id", L"no_such_icon_template");
-    boost::intrusive_ptr<CountingEffect> weapon(new CountingEffect(L"gun", true));
-    weapon->Load(element);
+    boost::intrusive_ptr<CountingEffect> weapon = AttachWithIcon();
     ASSERT_NE(nullptr, weapon->GetIcon());
-    ASSERT_TRUE(m_Board->AddBoardEffect(weapon));
     weapon->ShowIcon();
     weapon->ShowIcon();
     EXPECT_EQ(weapon->GetIcon(), weapon->SetIconValue(7));
@@ -134,11 +140,7 @@ TEST_F(BoardEffectTest, TheIconReachesThePanelWhileTheEffectIsOn) {
 
 TEST_F(BoardEffectTest, ABoardThatOutlivesItsLevelDetachesItsEffectsWithoutIt) {
     Open();
-    brio::core::CSettingsGroup element(L"effect");
-    element.AddAttribute(L"bonus_id", L"no_such_icon_template");
-    boost::intrusive_ptr<CountingEffect> weapon(new CountingEffect(L"gun", true));
-    weapon->Load(element);
-    ASSERT_TRUE(m_Board->AddBoardEffect(weapon));
+    boost::intrusive_ptr<CountingEffect> weapon = AttachWithIcon();
     weapon->ShowIcon();
     ASSERT_EQ(1u, m_Level->GetIconsPanel().GetIcons().size());
     m_Level.reset();  // the board is still held here
