@@ -201,9 +201,9 @@ TEST_F(TarnAppTest, TheLoadingScreensPicturesAreLoadedOnceAndTheRestByTheLoader)
     for (const char* name : {"a.tga", "b.tga", "c.tga"})
         codec_test::WriteFile((m_Dir.Path() / name).string(),
                               codec_test::MakeTga(2, 2, std::vector<std::uint32_t>(4, 0xFFFFFFFFu)));
-    Write("properties/resources.xml", "<Resources><group id=\"load\"><image id=\"a\" file=\"a.tga\"/>"
-                                      "<image id=\"b\" file=\"b.tga\"/></group>"
-                                      "<group id=\"gui\"><image id=\"c\" file=\"c.tga\"/></group></Resources>");
+    Write("properties/resources.xml",
+          "<Resources><group id=\"load\"><image id=\"a\" file=\"a.tga\"/><image id=\"b\" file=\"b.tga\"/>"
+          "</group><group id=\"gui\"><image id=\"c\" file=\"c.tga\"/></group></Resources>");
     auto app = Make();
     const auto* resources = dynamic_cast<const brio::core::CResourceManager*>(app->GetResourceManager());
     ASSERT_NE(resources, nullptr);

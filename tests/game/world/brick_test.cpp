@@ -88,7 +88,8 @@ TEST_F(BrickTest, AnImpulseWithoutAPointPushesAtTheCentreOfMass) {
         Vector<float> size;
         int state;
         bool moves;
-    } cases[] = {{"0", {50, 26}, 0, true}, {"1", {50, 43}, 0, true}, {"2", {40, 40}, 0, true}, {"0", {50, 26}, 4, false}};
+    } cases[] = {{"0", {50, 26}, 0, true}, {"1", {50, 43}, 0, true}, {"2", {40, 40}, 0, true},
+                 {"0", {50, 26}, 4, false}};
     for (const auto& c : cases) {
         le::Brick record = Record(Template(std::string("shape=\"") + c.shape + "\""));
         record.Size = c.size;
