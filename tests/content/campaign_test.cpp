@@ -46,6 +46,17 @@ constexpr const wchar_t* PropertyFiles[] = {
     L"properties/Templates.xml",     L"properties/backgrounds.xml",
 };
 
+/// The Effects entry of the template's destruction effect; null without one.
+const CSettingsGroup* DestructionEntry(const CBrickTemplate* brickTemplate, const CSettingsGroup& effects) {
+    const EffectDataPtr destroy = brickTemplate ? brickTemplate->GetDestroyEffect() : EffectDataPtr();
+    return destroy ? effects.GetChildByAttributeRef(L"effect", L"id", destroy->GetId()) : nullptr;
+}
+
+bool Explodes(const CBrickTemplate* brickTemplate, const CSettingsGroup& effects) {
+    const CSettingsGroup* entry = DestructionEntry(brickTemplate, effects);
+    return entry && entry->GetValue(L"type") == L"brick_explosion_effect";
+}
+
 /// What the levels hold together.
 struct Coverage {
     std::set<std::wstring> bonuses, specialTypes, buildTemplates, effectKinds;
@@ -100,12 +111,10 @@ protected:
             coverage.severalHitPoints = coverage.severalHitPoints || brick.Hp > 1;
             coverage.immortal = coverage.immortal || (brick.Flags & le::FlagImmortal);
             coverage.onPath = coverage.onPath || (brick.Animation.IsSnap && !brick.Animation.Path.empty());
-            if (const EffectDataPtr& destroy = brick.Template->GetDestroyEffect()) {
-                const CSettingsGroup* entry =
-                    Settings(L"Effects").GetChildByAttributeRef(L"effect", L"id", destroy->GetId());
-                ASSERT_NE(entry, nullptr) << level << ": destruction effect of brick " << brick.Id;
-                coverage.explodes = coverage.explodes || entry->GetValue(L"type") == L"brick_explosion_effect";
-            }
+            if (brick.Template->GetDestroyEffect())
+                ASSERT_NE(DestructionEntry(brick.Template.get(), Settings(L"Effects")), nullptr)
+                    << level << ": destruction effect of brick " << brick.Id;
+            coverage.explodes = coverage.explodes || Explodes(brick.Template.get(), Settings(L"Effects"));
             for (const std::string& script : brick.Scripts) coverage.brickScript = coverage.brickScript || !script.empty();
             for (const auto& [bonus, chance] : brick.Bonuses) {
                 EXPECT_TRUE(Has(L"Bonuses", L"bonus", bonus)) << level << ": bonus " << bonus;
@@ -231,6 +240,38 @@ TEST_F(CampaignTest, EveryLevelHasAThumbnailOfItsObjects) {
         }
         EXPECT_GT(brightest - darkest, 150);
     }
+}
+
+TEST_F(CampaignTest, AnExplosiveBrickTakesItsNeighboursAndAGemBrickReleasesAGem) {
+    ASSERT_NE(m_Campaign, nullptr);
+    ASSERT_TRUE(m_Window.IsOpen());
+    m_Player.SetCampaign(m_Campaign);
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 36, 1024, 732});
+    // The first level with both kinds.
+    CBrick* explosive = nullptr;
+    CBrick* gem = nullptr;
+    for (int i = 0; i < m_Campaign->EnumLevels() && !(explosive && gem); ++i) {
+        m_Player.SetLevelIndex(i);
+        level.Load(*m_Campaign->GetLevel(i));
+        Frames(3, 16);
+        explosive = gem = nullptr;
+        for (const auto& brick : level.GetBricks()) {
+            if (!explosive && Explodes(brick->GetTemplate().get(), Settings(L"Effects"))) explosive = brick.get();
+            if (!gem && brick->FindEffect(L"gem_brick_effect")) gem = brick.get();
+        }
+    }
+    ASSERT_TRUE(explosive && gem) << "no level with an explosive brick and a gem brick";
+    const int bricks = level.EnumBricks();
+    explosive->SetHp(0);
+    gem->SetHp(0);
+    std::size_t gems = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1, 16);
+        gems = std::max(gems, level.GetGems().size());
+    }
+    EXPECT_GE(gems, 1u);
+    EXPECT_LT(level.EnumBricks(), bricks - 2) << "the blast destroyed no neighbour";
 }
 
 /// The packer on a copy of the content's properties and the given level source: its exit code, and
