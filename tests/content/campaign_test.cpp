@@ -1,10 +1,12 @@
 // The campaign shipped with the game, read from the archive the packer generated through the game's
-// campaign reader: ten levels or more, each loading into a level without an error, every id it names
-// known to the content, and together covering every bonus, every special object and the brick kinds.
+// campaign reader: ten levels or more, each loading into a level without an error and carrying a
+// thumbnail, every id it names known to the content, and together covering every bonus, every special
+// object and the brick kinds.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
+#include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
 #include "game/effects/effects_factory.h"
 #include "game/level_data/campaign.h"
@@ -43,12 +46,23 @@ constexpr const wchar_t* PropertyFiles[] = {
     L"properties/Templates.xml",     L"properties/backgrounds.xml",
 };
 
+/// The Effects entry of the template's destruction effect; null without one.
+const CSettingsGroup* DestructionEntry(const CBrickTemplate* brickTemplate, const CSettingsGroup& effects) {
+    const EffectDataPtr destroy = brickTemplate ? brickTemplate->GetDestroyEffect() : EffectDataPtr();
+    return destroy ? effects.GetChildByAttributeRef(L"effect", L"id", destroy->GetId()) : nullptr;
+}
+
+bool Explodes(const CBrickTemplate* brickTemplate, const CSettingsGroup& effects) {
+    const CSettingsGroup* entry = DestructionEntry(brickTemplate, effects);
+    return entry && entry->GetValue(L"type") == L"brick_explosion_effect";
+}
+
 /// What the levels hold together.
 struct Coverage {
     std::set<std::wstring> bonuses, specialTypes, buildTemplates, effectKinds;
     std::set<int> shapes;
     bool severalHitPoints = false, immortal = false, onPath = false, brickScript = false, levelScript = false,
-         randomBuild = false;
+         randomBuild = false, explodes = false;
 };
 
 class CampaignTest : public LevelFixture {
@@ -78,6 +92,7 @@ protected:
     }
     ~CampaignTest() override {
         m_Level.reset();
+        m_Campaigns.ClearCache();  // the thumbnails' surfaces before their resource manager
         m_Resources.reset();
         m_Renderer.reset();
         m_Player.SetCampaign(nullptr);
@@ -96,6 +111,10 @@ protected:
             coverage.severalHitPoints = coverage.severalHitPoints || brick.Hp > 1;
             coverage.immortal = coverage.immortal || (brick.Flags & le::FlagImmortal);
             coverage.onPath = coverage.onPath || (brick.Animation.IsSnap && !brick.Animation.Path.empty());
+            if (brick.Template->GetDestroyEffect())
+                ASSERT_NE(DestructionEntry(brick.Template.get(), Settings(L"Effects")), nullptr)
+                    << level << ": destruction effect of brick " << brick.Id;
+            coverage.explodes = coverage.explodes || Explodes(brick.Template.get(), Settings(L"Effects"));
             for (const std::string& script : brick.Scripts) coverage.brickScript = coverage.brickScript || !script.empty();
             for (const auto& [bonus, chance] : brick.Bonuses) {
                 EXPECT_TRUE(Has(L"Bonuses", L"bonus", bonus)) << level << ": bonus " << bonus;
@@ -179,15 +198,80 @@ TEST_F(CampaignTest, TheLevelsTogetherCoverTheGame) {
                                 L"direction_changer_special_object", L"black_hole_special_object"})
         EXPECT_EQ(coverage.specialTypes.count(type), 1u) << type;
     EXPECT_EQ(coverage.shapes, (std::set<int>{0, 1, 2}));
-    for (const wchar_t* kind : {L"phasing_effect", L"float_effect", L"particle_effect", L"light_effect"})
+    for (const wchar_t* kind : {L"phasing_effect", L"float_effect", L"particle_effect", L"light_effect", L"gem_brick_effect"})
         EXPECT_EQ(coverage.effectKinds.count(kind), 1u) << kind;
     EXPECT_GE(coverage.buildTemplates.size(), 2u);
     EXPECT_TRUE(coverage.randomBuild);
     EXPECT_TRUE(coverage.severalHitPoints);
     EXPECT_TRUE(coverage.immortal);
+    EXPECT_TRUE(coverage.explodes);
     EXPECT_TRUE(coverage.onPath);
     EXPECT_TRUE(coverage.brickScript);
     EXPECT_TRUE(coverage.levelScript);
+}
+
+TEST_F(CampaignTest, EveryLevelHasAThumbnailOfItsObjects) {
+    ASSERT_NE(m_Campaign, nullptr);
+    ASSERT_TRUE(m_Window.IsOpen()) << "a window for the thumbnails' surfaces";
+    m_Campaign->LoadLevelsThumbnails();
+    for (int i = 0; i < m_Campaign->EnumLevels(); ++i) {
+        le::Level& record = *m_Campaign->GetLevel(i);
+        SCOPED_TRACE(record.Name);
+        const brio::graphics::CAnimatedTexture* texture = m_Campaign->GetLevelThumbnail(i);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetFrames().size(), 1u);
+        EXPECT_EQ(texture->GetWidth(), le::ThumbnailSize);
+        EXPECT_EQ(texture->GetHeight(), le::ThumbnailSize);
+        // The stored picture shows the bricks against the background: far from one flat colour.
+        unsigned char* data = nullptr;
+        std::uint32_t size = 0;
+        ASSERT_TRUE(m_Campaign->ReadEntry(record.ThumbnailEntryName(), data, size));
+        brio::graphics::ImageBuffer picture;
+        const bool decoded = brio::graphics::LoadJpegFromMemory(data, size, picture);
+        std::free(data);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(picture.width * picture.height, le::ThumbnailSize * le::ThumbnailSize);
+        int darkest = 255 * 3, brightest = 0;
+        for (int p = 0; p < picture.width * picture.height; ++p) {
+            const std::uint32_t pixel = picture.pixels[p];
+            const int sum = ((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255);
+            darkest = std::min(darkest, sum);
+            brightest = std::max(brightest, sum);
+        }
+        EXPECT_GT(brightest - darkest, 150);
+    }
+}
+
+TEST_F(CampaignTest, AnExplosiveBrickTakesItsNeighboursAndAGemBrickReleasesAGem) {
+    ASSERT_NE(m_Campaign, nullptr);
+    ASSERT_TRUE(m_Window.IsOpen());
+    m_Player.SetCampaign(m_Campaign);
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 36, 1024, 732});
+    // The first level with both kinds.
+    CBrick* explosive = nullptr;
+    CBrick* gem = nullptr;
+    for (int i = 0; i < m_Campaign->EnumLevels() && !(explosive && gem); ++i) {
+        m_Player.SetLevelIndex(i);
+        level.Load(*m_Campaign->GetLevel(i));
+        Frames(3, 16);
+        explosive = gem = nullptr;
+        for (const auto& brick : level.GetBricks()) {
+            if (!explosive && Explodes(brick->GetTemplate().get(), Settings(L"Effects"))) explosive = brick.get();
+            if (!gem && brick->FindEffect(L"gem_brick_effect")) gem = brick.get();
+        }
+    }
+    ASSERT_TRUE(explosive && gem) << "no level with an explosive brick and a gem brick";
+    const int bricks = level.EnumBricks();
+    explosive->SetHp(0);
+    gem->SetHp(0);
+    std::size_t gems = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1, 16);
+        gems = std::max(gems, level.GetGems().size());
+    }
+    EXPECT_GE(gems, 1u);
+    EXPECT_LT(level.EnumBricks(), bricks - 2) << "the blast destroyed no neighbour";
 }
 
 /// The packer on a copy of the content's properties and the given level source: its exit code, and
@@ -202,6 +286,8 @@ std::pair<int, bool> Pack(const brio::test::TempDir& folder, const std::string& 
     const std::string command = std::string("\"") + TARN_BINARY_DIR + "/tools/content/pack_campaigns\" \"" +
                                 folder.Path().string() + "\" > /dev/null 2>&1";
     const int status = std::system(command.c_str());
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder.Path()))
+        EXPECT_NE(file.path().extension(), ".jpg") << "thumbnails are encoded in memory: " << file.path();
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
             fs::exists(folder.Path() / "properties" / "campaigns" / "000001.qbx")};
 }

@@ -16,6 +16,7 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
 #include "game/effects/effects_factory.h"
+#include "game/effects/float_text_effect.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
 
@@ -88,6 +89,17 @@ TEST_F(ContentEffectsTest, EveryRegisteredEffectLoadsWithoutAComplaint) {
     for (const brio::test::LogRecord& record : m_Log.GetRecords())
         if (record.level >= 20) complaints += brio::misc::WideToUtf8(record.channel + L": " + record.text) + "\n";
     EXPECT_EQ(complaints, "");
+}
+
+// The floating text of caught bonuses and gems is made by the code, not the factory: its entry has a
+// font and a duration, so that the text is shown and goes again.
+TEST_F(ContentEffectsTest, FloatTextEntryHasAFontAndADuration) {
+    const auto* entry = m_App.GetSettings().GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id",
+                                                                                       CFloatTextEffect::EntryId);
+    ASSERT_NE(entry, nullptr);
+    boost::intrusive_ptr<CFloatTextEffect> text(new CFloatTextEffect);
+    EXPECT_TRUE(text->Load(*entry));
+    EXPECT_GT(text->GetTime(), 0.0f);
 }
 
 }  // namespace

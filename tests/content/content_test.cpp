@@ -132,7 +132,8 @@ Kind KindOf(const CSettingsGroup& element, const std::string& key) {
         return Kind::Texture;
     if (key == "trail_effect" || key == "spark_effect" || key == "explosion_effect" || key == "brick_explosion_effect" ||
         key == "destruction_effect" || key == "gem_effect" || key == "particle_effect" || key == "flame_effect" ||
-        key == "particle" || key == "particle_id" || EndsWith(key, "particle_system") || key == "effect_system" || key == "flame_system")
+        key == "particle" || key == "particle_id" || EndsWith(key, "particle_system") || key == "effect_system" || key == "flame_system" ||
+        key == "apply_effect")
         return Kind::Effect;
     return Kind::None;
 }

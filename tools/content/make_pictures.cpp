@@ -107,11 +107,21 @@ void Bricks() {
     for (int s = 0; s < 3; ++s) {
         const BrickShape& shape = kBrickShapes[s];
         const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
-        auto draw = [&](const Rgba& base, const std::string& name, int hp, bool star) {
+        enum Mark { None, Star, Bomb };
+        auto draw = [&](const Rgba& base, const std::string& name, int hp, Mark mark) {
             Canvas c(shape.width, shape.height);
             c.Fill([&](float x, float y) { return BrickDistance(s, x, y, w, h); },
                    [&](float x, float y, float d) { return Bevel(base, x, y, d, w, h); });
-            if (star) {
+            if (mark == Bomb) {
+                // A round bomb with a lit fuse: the brick explodes when destroyed.
+                const float cx = w / 2, cy = h * (s == 1 ? 0.64f : 0.55f), r = h * 0.2f;
+                c.Fill([&](float x, float y) { return CircleDistance(x, y, cx, cy, r); }, Rgba{0.1f, 0.08f, 0.08f, 0.95f});
+                c.Fill([&](float x, float y) { return SegmentDistance(x, y, cx, cy - r, cx + r * 0.6f, cy - r * 1.5f) - 0.8f; },
+                       Rgba{0.35f, 0.3f, 0.25f, 1});
+                c.Fill([&](float x, float y) { return CircleDistance(x, y, cx + r * 0.6f, cy - r * 1.5f, 1.8f); },
+                       Rgba{1, 0.9f, 0.4f, 1});
+            }
+            if (mark == Star) {
                 const float cx = w / 2, cy = h * (s == 1 ? 0.62f : 0.5f), r = h * 0.22f;
                 std::vector<float> points;
                 for (int i = 0; i < 3; ++i) {
@@ -125,9 +135,10 @@ void Bricks() {
             Save(c, "images/bricks/" + std::string(shape.name) + "_" + name + "_" + std::to_string(hp) + ".png");
         };
         for (const BrickColour& colour : kBrickColours)
-            for (int hp = 1; hp <= kBrickHitPoints; ++hp) draw(Hex(colour.rgb), colour.name, hp, false);
-        draw(Hex(0xB0B4BC), "metal", kBrickHitPoints, false);
-        draw(Hex(0xF0C030), "bonus", kBrickHitPoints, true);
+            for (int hp = 1; hp <= kBrickHitPoints; ++hp) draw(Hex(colour.rgb), colour.name, hp, None);
+        draw(Hex(0xB0B4BC), "metal", kBrickHitPoints, None);
+        draw(Hex(0xF0C030), "bonus", kBrickHitPoints, Star);
+        draw(Hex(0xE05A20), "explosive", kBrickHitPoints, Bomb);
     }
 }
 

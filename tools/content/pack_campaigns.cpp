@@ -1,13 +1,16 @@
 // Packs the campaign sources of the content folder into the game's campaign archive through the game's
 // own campaign writer: content/source/campaigns/campaign.xml (the header, with one "level" element per
 // level naming its source file) and the level files become properties/campaigns/000001.qbx, and the
-// counters of new campaigns go into properties/campaigns/misc.xml. A source that does not parse, or a
-// brick whose template the content lacks, writes nothing. Usage: pack_campaigns <content folder>
+// counters of new campaigns go into properties/campaigns/misc.xml. Each level gets a thumbnail painted
+// from its objects, encoded in memory by the writer. A source that does not parse, or a brick whose
+// template the content lacks, writes nothing. Usage: pack_campaigns <content folder>
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
@@ -17,6 +20,7 @@
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
 #include "game/world/brick_template_sets.h"
+#include "level_thumbnail.h"
 
 namespace {
 
@@ -50,7 +54,8 @@ bool TemplatesResolve(const tarn::le::ObjectLists& objects, const std::wstring& 
     return true;
 }
 
-bool ReadLevel(const CSettingsGroup& entry, const fs::path& sources, tarn::le::CCampaign& campaign) {
+bool ReadLevel(const CSettingsGroup& entry, const fs::path& sources, tarn::content::LevelThumbnail& thumbnail,
+               tarn::le::CCampaign& campaign) {
     tarn::le::Level level;
     entry.ReadValue(L"id", level.Id);
     entry.ReadValue(L"name", level.Name);
@@ -64,6 +69,8 @@ bool ReadLevel(const CSettingsGroup& entry, const fs::path& sources, tarn::le::C
         for (const tarn::le::ObjectGroup& group : layer.Groups)
             if (!TemplatesResolve(group.Objects, level.Name)) return false;
     }
+    const std::vector<std::uint32_t> pixels = thumbnail.Paint(level.Data, level.Background);
+    level.SetThumbnail(pixels.data(), tarn::le::ThumbnailSize, tarn::le::ThumbnailSize);
     campaign.AddLevel(level);
     return true;
 }
@@ -84,8 +91,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The special-object entries give the records their parameter kinds, the effect entries the
-    // bricks' predefined decorations.
-    for (const char* file : {"special_objects.xml", "effects.xml", "brick_possible_effects.xml"})
+    // bricks' predefined decorations; pictures and backgrounds colour the thumbnails.
+    for (const char* file : {"special_objects.xml", "effects.xml", "brick_possible_effects.xml", "resources.xml",
+                             "backgrounds.xml"})
         if (!application.GetSettings().LoadXml((content / "properties" / file).wstring())) {
             std::fprintf(stderr, "pack_campaigns: cannot read properties/%s\n", file);
             return 1;
@@ -96,8 +104,9 @@ int main(int argc, char** argv) {
     if (!root) return 1;
     tarn::le::CCampaign campaign;
     campaign.ReadHeader(*root);
+    tarn::content::LevelThumbnail thumbnail(content, application.GetSettings());
     for (const CSettingsGroup::Ptr& entry : root->GetChildren())
-        if (entry->GetId() == L"level" && !ReadLevel(*entry, sources, campaign)) return 1;
+        if (entry->GetId() == L"level" && !ReadLevel(*entry, sources, thumbnail, campaign)) return 1;
 
     const fs::path folder = content / "properties" / "campaigns";
     std::error_code error;
