@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <set>
 #include <vector>
 
 #include "binding/corvid/corvid.h"
@@ -146,6 +147,18 @@ std::wstring FormatLevelNumber(const std::wstring& format, int number) {
     return out;
 }
 
+namespace {
+
+/// Never destroyed: objects ask it until the end of the program.
+std::set<const CLevel*>& LiveLevels() {
+    static auto* levels = new std::set<const CLevel*>;
+    return *levels;
+}
+
+}  // namespace
+
+bool CLevel::IsLive(const CLevel* level) { return level && LiveLevels().count(level) != 0; }
+
 CLevel::CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay)
     : m_Player(player),
       m_Background(FindGameTimer(L"background_timer")),
@@ -153,6 +166,7 @@ CLevel::CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay)
       m_BrickGroups(100),
       m_LevelTimer(AttachChildOf(L"game")),
       m_GameWindow(gameWindow) {
+    LiveLevels().insert(this);
     m_FinishEffect = IsSettingOn(L"enable_finish_level_effect");
     const brio::core::CSettingsGroup& offsets = Constants().GetChild(L"icons").GetChild(L"offsets");
     if (offsets.IsValue(L"bonus_list_offset"))
@@ -169,7 +183,7 @@ CLevel::CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay)
 
 CLevel::~CLevel() {
     Clear();
-    m_LifeToken.reset();  // objects held elsewhere no longer reach this level
+    LiveLevels().erase(this);  // objects held elsewhere no longer reach this level
     m_StartText.reset();
     m_LevelEndText.reset();
     m_CampaignEndText.reset();

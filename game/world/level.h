@@ -198,8 +198,8 @@ public:
     /// The three timed texts on the game window's labels, timed by Constants/level.
     void CreateLevelTexts(brio::gui::CLabelWidget* start, brio::gui::CLabelWidget* levelEnd,
                           brio::gui::CLabelWidget* campaignEnd);
-    /// Expires once the level has gone; level objects hold it weakly beside their level pointer.
-    std::weak_ptr<const void> GetLifeToken() const { return m_LifeToken; }
+    /// The level is not yet destroyed: level objects check their level pointer, which holds no count.
+    static bool IsLive(const CLevel* level);
     const brio::misc::Rect<float>& GetRect() const { return m_Rect; }
     /// Also hands the rectangle to the physics manager, which places its walls around it.
     void SetRect(const brio::misc::Rect<float>& rect);
@@ -294,7 +294,6 @@ private:
     /// The error box when a brick uses the random or the bonus-brick bonus the level does not set up.
     void CheckBonuses() const;
 
-    std::shared_ptr<const void> m_LifeToken = std::make_shared<int>(0);
     CPlayer* m_Player;
     std::unique_ptr<brio::lua::CLua> m_Lua;
     CBackground m_Background;

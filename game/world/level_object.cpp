@@ -10,12 +10,11 @@ namespace tarn {
 const TypeId CLevelObject::ClassTypeId{"CLevelObject", ReportRole::None};
 const TypeId CTriggerObject::ClassTypeId{"CTriggerObject", ReportRole::Trigger};
 
-CLevelObject::CLevelObject(CLevel* level) { SetLevel(level); }
+CLevelObject::CLevelObject(CLevel* level) : m_Level(level) {}
 
-void CLevelObject::SetLevel(CLevel* level) {
-    m_Level = level;
-    m_LevelAlive = level ? level->GetLifeToken() : std::weak_ptr<const void>();
-}
+CLevel* CLevelObject::GetLevel() { return CLevel::IsLive(m_Level) ? m_Level : nullptr; }
+
+const CLevel* CLevelObject::GetLevel() const { return CLevel::IsLive(m_Level) ? m_Level : nullptr; }
 
 void CLevelObject::CastShadow(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
                               const brio::misc::Matrix<float>& placement) {

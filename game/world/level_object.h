@@ -3,8 +3,6 @@
 // adds, updates, draws and finally removes each object once it is dead.
 #pragma once
 
-#include <memory>
-
 #include "engine/base/matrix.h"
 #include "engine/base/vector.h"
 #include "game/effects/effect_owner.h"
@@ -34,11 +32,10 @@ public:
     /// (0, 0) here; kinds with a body answer with its position.
     brio::misc::Vector<float> GetPos() const override { return {}; }
 
-    /// Null once the level has gone: the pointer holds no count, so it is checked against the
-    /// level's life token.
-    CLevel* GetLevel() { return m_LevelAlive.expired() ? nullptr : m_Level; }
-    const CLevel* GetLevel() const { return m_LevelAlive.expired() ? nullptr : m_Level; }
-    void SetLevel(CLevel* level);
+    /// Null once the level has gone (the pointer holds no count).
+    CLevel* GetLevel();
+    const CLevel* GetLevel() const;
+    void SetLevel(CLevel* level) { m_Level = level; }
     void SetDead(bool dead) override { m_Dead = dead; }
     bool IsDead() const { return m_Dead; }
 
@@ -50,8 +47,7 @@ public:
                      const brio::misc::Matrix<float>& placement, float coefficient);
 
 private:
-    CLevel* m_Level = nullptr;
-    std::weak_ptr<const void> m_LevelAlive;
+    CLevel* m_Level;
     bool m_Dead = false;
 };
 
