@@ -140,18 +140,6 @@ bool IsPlayTestRun() {
 
 brio::sound::CAudioManager* Audio() { return CSoundPlayer::Instance().GetAudioManager(); }
 
-/// The widget's position on the virtual screen: its offset and those of its parents.
-Vector<float> AbsolutePosition(const brio::gui::CWidget& widget) {
-    Vector<float> pos = widget.GetOffset();
-    for (const brio::gui::CBaseWidget* parent = widget.GetParent(); parent;) {
-        pos.x += parent->GetOffset().x;
-        pos.y += parent->GetOffset().y;
-        const auto* child = dynamic_cast<const brio::gui::CWidget*>(parent);
-        parent = child ? child->GetParent() : nullptr;
-    }
-    return pos;
-}
-
 Vector<float> Centre(const brio::gui::CWidget& widget) {
     return {widget.GetOffset().x + widget.GetSize().x / 2, widget.GetOffset().y + widget.GetSize().y / 2};
 }

@@ -84,4 +84,15 @@ const brio::core::CSettingsGroup& GetEffectsSettings() {
     return GetSettingsRoot().GetChild(L"Effects");
 }
 
+brio::misc::Vector<float> AbsolutePosition(const brio::gui::CWidget& widget) {
+    brio::misc::Vector<float> pos = widget.GetOffset();
+    for (const brio::gui::CBaseWidget* parent = widget.GetParent(); parent;) {
+        pos.x += parent->GetOffset().x;
+        pos.y += parent->GetOffset().y;
+        const auto* child = dynamic_cast<const brio::gui::CWidget*>(parent);
+        parent = child ? child->GetParent() : nullptr;
+    }
+    return pos;
+}
+
 }  // namespace tarn

@@ -9,6 +9,7 @@
 #include "engine/base/vector.h"
 #include "engine/gui/effect.h"
 #include "engine/gui/effect_timer.h"
+#include "engine/gui/widget.h"
 
 namespace brio::core {
 class CSettingsGroup;
@@ -56,5 +57,7 @@ namespace tarn {
 brio::misc::Vector<int> GuiSourceResolution();
 /// The group "Effects" of the settings root.
 const brio::core::CSettingsGroup& GetEffectsSettings();
+/// The widget's position on the virtual screen: its offset and those of its parents.
+brio::misc::Vector<float> AbsolutePosition(const brio::gui::CWidget& widget);
 
 }  // namespace tarn

@@ -1,0 +1,160 @@
+// The game played headless from a copy of the content as a new user plays it: a new profile, our
+// campaign at Normal, then scripted mouse input only (the board under the lowest falling ball, the left
+// button to launch, Enter for every hint or menu the game window opens) until the first level is won;
+// and with the cheat setting on, F5 through every level to the campaign's end.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/base/text_conversion.h"
+#include "engine/gui/base_window.h"
+#include "game/app/game_window.h"
+#include "game/app/tarn_app.h"
+#include "game/gui/gui_helpers.h"
+#include "game/world/ball.h"
+#include "game/world/board.h"
+#include "game/world/brick.h"
+#include "game/world/level.h"
+#include "support/game_driver.h"
+
+namespace tarn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Ten minutes of game time at 20 ms per update.
+constexpr int kMaxUpdates = 30000;
+
+/// Main menu: Play; profiles: the name, Create; main menu: Play; campaigns: Start; Normal.
+const std::vector<MenuStep> kStartCampaign = {{L"main_menu", L"play"},         {L"profiles_menu", L"name", "Ann"},
+                                              {L"profiles_menu", L"create"},   {L"main_menu", L"play"},
+                                              {L"campaigns_menu", L"start"},   {L"difficulty_menu", L"normal"}};
+
+/// The ball the board should be under: the lowest of those falling, else the lowest.
+const CBall* BallToCatch(const CLevel& level) {
+    const CBall* lowest = nullptr;
+    const CBall* falling = nullptr;
+    for (const auto& ball : level.GetBalls()) {
+        if (ball->IsDead()) continue;
+        if (!lowest || ball->GetPos().y > lowest->GetPos().y) lowest = ball.get();
+        if (ball->GetVelocity().y > 0 && (!falling || ball->GetPos().y > falling->GetPos().y)) falling = ball.get();
+    }
+    return falling ? falling : lowest;
+}
+
+/// The mean x of the bricks left; `fallback` without one.
+float BricksCentre(const CLevel& level, float fallback) {
+    float sum = 0;
+    int count = 0;
+    for (const auto& brick : level.GetBricks())
+        if (!brick->IsDead()) sum += brick->GetPos().x, ++count;
+    return count ? sum / static_cast<float>(count) : fallback;
+}
+
+/// One update of the scripted player: Enter for a child window (every tenth update, as a user clicks
+/// ok), else the mouse to the x that brings the board under the ball, a little off its centre so the
+/// ball leaves towards the bricks left (the board sends a ball up straight from its centre and
+/// tilted from its sides), and a left click.
+void PlayOneUpdate(CGameWindow& game, int update) {
+    if (game.GetChildWindow()) {
+        if (update % 10 == 0) PushKey(SDLK_RETURN);
+        return;
+    }
+    CLevel* level = game.GetLevel();
+    auto widget = game.GetWidget(L"tarn_level_widget", true);
+    if (!level || !widget) return;
+    const brio::misc::Vector<float> origin = AbsolutePosition(*widget);
+    const float width = level->GetRect().width;
+    float mouse = width / 2;
+    if (const CBall* ball = BallToCatch(*level); ball && level->GetBoard() && width > 0) {
+        // The board maps the mouse's x across the level onto the centres c .. width - c.
+        const float half = level->GetBoard()->GetSize().x / 2, c = level->GetBoard()->GetSideMargin() + half;
+        const float aim = std::clamp((BricksCentre(*level, ball->GetPos().x) - ball->GetPos().x) / 200, -0.5f, 0.5f);
+        const float centre = ball->GetPos().x - aim * half;
+        mouse = std::clamp((centre - c) * width / (width - 2 * c), 0.0f, width - 1);
+    }
+    const int x = static_cast<int>(origin.x + mouse), y = static_cast<int>(origin.y + level->GetRect().height - 40);
+    PushMouseMove(x, y);
+    if (update % 5 == 0) {
+        PushButton(x, y, true);
+        PushButton(x, y, false);
+    }
+}
+
+class PlayTest : public GameDriverTest {
+protected:
+    /// Turns the cheat keys on in the copy's "game.xml".
+    void EnableCheats() {
+        const fs::path file = Dir() / "game.xml";
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = "cheats=\"false\"";
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(), "cheats=\"true\"");
+        std::ofstream(file) << text;
+    }
+};
+
+TEST_F(PlayTest, AScriptedPlayerWinsTheFirstLevel) {
+    int played = 0, levelIndex = 0, balls = 0;
+    Walk(kStartCampaign,
+         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+             auto* game = dynamic_cast<CGameWindow*>(main);
+             if (!game || step != kStartCampaign.size()) return;
+             if (game->GetLevel()) balls = std::max(balls, game->GetLevel()->EnumBalls());
+             levelIndex = game->GetLevelIndex();
+             if (levelIndex == 1) app.Shutdown();
+             PlayOneUpdate(*game, ++played);
+         },
+         kMaxUpdates);
+    EXPECT_EQ(levelIndex, 1) << "after " << played << " updates of play; main windows: " << SeenWindows();
+    EXPECT_GT(balls, 0);
+    ExpectCleanLog(true);
+    std::ifstream saves(Dir() / "saves/saves.xml");
+    std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+    EXPECT_NE(text.find("current_game_last_level=\"1\""), std::string::npos) << "progress saved: " << text;
+}
+
+TEST_F(PlayTest, WithCheatsOnF5WarpsThroughEveryLevelToTheCampaignsEnd) {
+    EnableCheats();
+    int played = 0, lastIndex = -1, count = 0;
+    std::vector<int> bricks;  // the most bricks each level showed
+    bool won = false;
+    Walk(kStartCampaign,
+         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+             auto* game = dynamic_cast<CGameWindow*>(main);
+             if (!game || step != kStartCampaign.size()) return;
+             count = game->GetCampaignLevelCount();
+             lastIndex = game->GetLevelIndex();
+             if (lastIndex < count && game->GetLevel()) {
+                 bricks.resize(std::max(bricks.size(), static_cast<std::size_t>(lastIndex) + 1));
+                 bricks[lastIndex] = std::max(bricks[lastIndex], game->GetLevel()->EnumBricks());
+             }
+             const auto child = game->GetChildWindow();
+             if (child && child->GetId() == L"win_menu") {
+                 won = true;
+                 app.Shutdown();
+                 return;
+             }
+             ++played;
+             if (child) {
+                 if (played % 10 == 0) PushKey(SDLK_RETURN);
+             } else if (played % 100 == 0) {
+                 PushKey(SDLK_F5);
+             }
+         },
+         kMaxUpdates);
+    EXPECT_TRUE(won) << "last level index " << lastIndex << "; main windows: " << SeenWindows();
+    EXPECT_GE(count, 10);
+    ASSERT_EQ(bricks.size(), static_cast<std::size_t>(count)) << "every level was the game window's level";
+    for (std::size_t i = 0; i < bricks.size(); ++i) EXPECT_GT(bricks[i], 0) << "level " << i + 1 << " built up";
+    ExpectCleanLog(true);
+}
+
+}  // namespace
+}  // namespace tarn::test

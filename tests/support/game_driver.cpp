@@ -1,0 +1,164 @@
+#include "support/game_driver.h"
+
+#include <cstdlib>
+
+#include "engine/base/text_conversion.h"
+#include "engine/gui/base_window.h"
+#include "engine/lua/lua.h"
+#include "game/app/run_game.h"
+#include "game/app/tarn_app.h"
+#include "game/gui/gui_helpers.h"
+
+namespace tarn::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SDL_Window* GameWindow() {
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    return nullptr;
+}
+
+Uint32 GameWindowId() {
+    SDL_Window* window = GameWindow();
+    return window ? SDL_GetWindowID(window) : 0;
+}
+
+/// The main window's child window when it has one, else the main window.
+brio::gui::CBaseWindow* TopWindow(brio::gui::CBaseWindow* main) {
+    if (!main) return nullptr;
+    const auto child = main->GetChildWindow();
+    return child ? child.get() : main;
+}
+
+}  // namespace
+
+void PushMouseMove(int x, int y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = GameWindowId();
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+}
+
+void PushButton(int x, int y, bool down, Uint8 button) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = GameWindowId();
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void PushClick(int x, int y) {
+    PushMouseMove(x, y);
+    PushButton(x, y, true);
+    PushButton(x, y, false);
+}
+
+void PushKey(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = GameWindowId();
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&event);
+    }
+}
+
+void PushText(const char* text) {
+    SDL_Event input{};
+    input.type = SDL_TEXTINPUT;
+    input.text.windowID = GameWindowId();
+    SDL_strlcpy(input.text.text, text, sizeof input.text.text);
+    SDL_PushEvent(&input);
+}
+
+SDL_Point CentreOf(const brio::gui::CWidget& widget) {
+    const brio::misc::Vector<float> pos = AbsolutePosition(widget);
+    return {static_cast<int>(pos.x + widget.GetSize().x / 2), static_cast<int>(pos.y + widget.GetSize().y / 2)};
+}
+
+void GameDriverTest::SetUp() {
+    m_Log.Clear();
+    fs::copy(TARN_CONTENT_DIR, m_Dir.Path(), fs::copy_options::recursive);
+    for (const char* written : {"saves", "stat.txt", "properties/campaigns/misc.xml"})
+        fs::remove_all(m_Dir.Path() / written);
+    m_Old = fs::current_path();
+    fs::current_path(m_Dir.Path());
+    setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
+    brio::lua::CLua::SetMessageBoxFunction(nullptr);
+    brio::lua::CLua::SetReportSink([this](const std::string& text) { m_Reports.push_back(text); });
+}
+
+void GameDriverTest::TearDown() {
+    brio::lua::CLua::SetReportSink(nullptr);
+    fs::current_path(m_Old);
+}
+
+int GameDriverTest::Run(const OnUpdate& onUpdate, int safetyUpdates) {
+    m_Updates = 0;
+    RunHooks hooks;
+    hooks.clock = [this] { return m_Now.load(); };
+    hooks.tickWait = [&] {
+        m_Now = m_Now + 20.0;
+        CTarnApp* app = CTarnApp::Get();
+        if (++m_Updates == safetyUpdates) app->Shutdown();
+        const auto main = app->GetMainWindow();
+        const std::string id = main ? brio::misc::WideToUtf8(main->GetId()) : std::string();
+        if (m_Seen.empty() || m_Seen.back() != id) m_Seen.push_back(id);
+        if (onUpdate) onUpdate(*app, main.get());
+    };
+    const int result = RunGame(0, 0, "", &hooks);
+    EXPECT_LT(m_Updates, safetyUpdates) << "the game did not end; main windows: " << SeenWindows();
+    return result;
+}
+
+std::size_t GameDriverTest::Walk(const std::vector<MenuStep>& steps,
+                                 const std::function<void(CTarnApp&, brio::gui::CBaseWindow*, std::size_t)>& onUpdate,
+                                 int safetyUpdates) {
+    std::size_t step = 0;
+    int waited = 0;
+    EXPECT_EQ(Run(
+                  [&](CTarnApp& app, brio::gui::CBaseWindow* main) {
+                      brio::gui::CBaseWindow* top = TopWindow(main);
+                      if (step < steps.size() && top && top->GetId() == steps[step].window &&
+                          ++waited > steps[step].wait) {
+                          const MenuStep& next = steps[step];
+                          if (next.key != SDLK_UNKNOWN) {
+                              PushKey(next.key);
+                          } else if (auto widget = top->GetWidget(next.widget, true)) {
+                              const SDL_Point at = CentreOf(*widget);
+                              PushClick(at.x, at.y);
+                          } else {
+                              ADD_FAILURE() << "no widget " << brio::misc::WideToUtf8(next.widget);
+                          }
+                          if (next.text) PushText(next.text);
+                          ++step;
+                          waited = 0;
+                      }
+                      if (onUpdate) onUpdate(app, main, step);
+                  },
+                  safetyUpdates),
+              0);
+    EXPECT_EQ(step, steps.size()) << SeenWindows();
+    return step;
+}
+
+void GameDriverTest::ExpectCleanLog(bool cannotLines) const {
+    for (const std::string& report : m_Reports) ADD_FAILURE() << "script report: " << report;
+    for (const brio::test::LogRecord& record : m_Log.GetRecords())
+        if (record.text.find(L"Lua Error") != std::wstring::npos ||
+            (cannotLines && record.text.find(L"Cannot") != std::wstring::npos))
+            ADD_FAILURE() << brio::misc::WideToUtf8(record.channel + L": " + record.text);
+}
+
+}  // namespace tarn::test

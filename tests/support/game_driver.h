@@ -1,0 +1,88 @@
+// Drives the whole game as a user would, for the content's smoke and play tests: a copy of the content
+// in a temporary folder (saves and data there too), a hand-driven clock of 20 ms per update whose tick
+// is released at once, and SDL mouse, key and text events pushed before each pass of the message loop.
+//
+//     class MyTest : public tarn::test::GameDriverTest {};
+//     TEST_F(MyTest, Plays) {
+//         Run([&](CTarnApp& app, brio::gui::CBaseWindow* main) { ...; PushClick(512, 278); });
+//     }
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/log_service.h"
+#include "support/temp_dir.h"
+
+namespace brio::gui {
+class CBaseWindow;
+class CWidget;
+}  // namespace brio::gui
+
+namespace tarn {
+class CTarnApp;
+}
+
+namespace tarn::test {
+
+/// Positions are on the virtual screen (1024 by 768), which is the window's own size here.
+void PushMouseMove(int x, int y);
+void PushButton(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT);
+void PushClick(int x, int y);
+void PushKey(SDL_Keycode key);
+/// Typed text, as the keyboard's text input delivers it.
+void PushText(const char* text);
+/// The centre of the widget on the virtual screen.
+SDL_Point CentreOf(const brio::gui::CWidget& widget);
+
+/// A step of a walk through the menus: once `window` is the top window (the main window's child window
+/// when it has one, else the main window) and has had `wait` updates, click at the centre of its widget
+/// `widget` (or press `key` when one is given), then type `text`.
+struct MenuStep {
+    const wchar_t* window;
+    const wchar_t* widget;
+    const char* text = nullptr;
+    SDL_Keycode key = SDLK_UNKNOWN;
+    int wait = 10;
+};
+
+class GameDriverTest : public ::testing::Test {
+protected:
+    using OnUpdate = std::function<void(CTarnApp& app, brio::gui::CBaseWindow* main)>;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Runs the game on the fake clock until it ends or `safetyUpdates` have passed (then it is shut
+    /// down and the test fails); `onUpdate` runs before each pass. RunGame's result.
+    int Run(const OnUpdate& onUpdate, int safetyUpdates);
+    /// Runs the game taking the steps in turn; `onUpdate` sees every update and the number of steps
+    /// taken. The steps taken.
+    std::size_t Walk(const std::vector<MenuStep>& steps,
+                     const std::function<void(CTarnApp&, brio::gui::CBaseWindow*, std::size_t)>& onUpdate,
+                     int safetyUpdates = 3000);
+    /// The ids of the main windows in the order they came, for failure messages.
+    std::string SeenWindows() const { return ::testing::PrintToString(m_Seen); }
+    /// Every script report and every log line naming "Lua Error" (and "Cannot" when asked) fails the test.
+    void ExpectCleanLog(bool cannotLines) const;
+
+    const std::filesystem::path& Dir() const { return m_Dir.Path(); }
+
+    brio::test::LogService& m_Log = brio::test::LogService::Instance();
+    int m_Updates = 0;
+
+private:
+    brio::test::TempDir m_Dir{"game_driver"};
+    std::filesystem::path m_Old;
+    std::vector<std::string> m_Reports;
+    std::vector<std::string> m_Seen;
+    std::atomic<double> m_Now{0.0};
+};
+
+}  // namespace tarn::test
