@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -233,6 +234,43 @@ TEST_F(ContentTest, EveryNamedPictureFontSoundAndEffectExists) {
         if (key == "ball_effect" && !effects.count(value + "_effect_impl")) unknown.push_back(value + "_effect_impl");
     });
     EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+}
+
+/// The width of a PNG file from its header; 0 when it cannot be read.
+int PngWidth(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    return header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19];
+}
+
+// A particle's size multiplies its picture's width: a size meant in pixels draws a blob across the field.
+TEST_F(ContentTest, ParticlesDrawAtAFewPixelsAndHudBurstsEnd) {
+    std::map<std::string, int> widths;
+    Walk(Group(L"Resources"), [&](const CSettingsGroup& image) {
+        if (image.GetId() != L"image") return;
+        std::string path = Narrow(image.GetValue(L"file"));
+        std::replace(path.begin(), path.end(), '\\', '/');
+        widths[Narrow(image.GetValue(L"id"))] = PngWidth(kContent / path);
+    });
+    std::map<std::string, float> endless;  // particle id -> system life time
+    for (const CSettingsGroup::Ptr& particle : Group(L"Particles").GetChildren()) {
+        const std::string id = Narrow(particle->GetValue(L"id"));
+        std::istringstream size(Narrow(particle->GetValue(L"size")));
+        float start = 0, mid = 0, end = 0, var = 0, base = 0;
+        size >> start >> mid >> end >> var >> base;
+        const float largest = (std::max({start, mid, end}) + base) * widths[Narrow(particle->GetValue(L"tex_id"))];
+        EXPECT_GT(largest, 0) << id;
+        EXPECT_LE(largest, 64) << id << " draws " << largest << " pixels wide";
+        endless[id] = std::stof("0" + Narrow(particle->GetValue(L"system_life_time")));
+    }
+    // The game only triggers the HUD's particle widgets; the flight of gems to a life stops its own.
+    Walk(Group(L"GUI").GetChildByAttribute(L"window", L"id", L"tarn_game_window", true), [&](const CSettingsGroup& w) {
+        if (w.GetId() != L"particle_widget" || w.GetValue(L"id") == L"gem_to_live_particle_widget") return;
+        for (const CSettingsGroup::Ptr& particle : w.GetChildren())
+            EXPECT_GT(endless[Narrow(particle->GetValue(L"id"))], 0)
+                << Narrow(w.GetValue(L"id")) << " would emit for ever";
+    });
 }
 
 TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {
