@@ -111,9 +111,10 @@ protected:
             coverage.severalHitPoints = coverage.severalHitPoints || brick.Hp > 1;
             coverage.immortal = coverage.immortal || (brick.Flags & le::FlagImmortal);
             coverage.onPath = coverage.onPath || (brick.Animation.IsSnap && !brick.Animation.Path.empty());
-            if (brick.Template->GetDestroyEffect())
+            if (brick.Template->GetDestroyEffect()) {
                 ASSERT_NE(DestructionEntry(brick.Template.get(), Settings(L"Effects")), nullptr)
                     << level << ": destruction effect of brick " << brick.Id;
+            }
             coverage.explodes = coverage.explodes || Explodes(brick.Template.get(), Settings(L"Effects"));
             for (const std::string& script : brick.Scripts) coverage.brickScript = coverage.brickScript || !script.empty();
             for (const auto& [bonus, chance] : brick.Bonuses) {
