@@ -48,21 +48,7 @@ protected:
             <effect id="chain" type="brick_explosion_effect" explosion_radius="60" affect_radius="60"/>
             </Effects>)");
         RegisterEffectTypes();
-        WriteHelpersScript(m_Folder.Path());
-        std::filesystem::create_directories("properties/campaigns");
-        std::ofstream("properties/settings.xml") << BrickSetsXml;
-        CBrickTemplateSets::Instance().Clear();
-        EXPECT_TRUE(CBrickTemplateSets::Instance().LoadFile(L"properties/settings.xml", L"TarnSettings", false));
-        WriteCampaign(L"properties/campaigns/000001.qbx");
-        m_Campaigns.SetFolder(L"user_campaigns");
-        m_Campaigns.Load();
-        if (le::CCampaign* campaign = m_Campaigns.GetCampaign(0)) {
-            campaign->SetBoardTemplate(L"test_board");
-            campaign->SetBallTemplate(L"test_ball");
-        }
-        m_Player.SetCampaign(m_Campaigns.GetCampaign(0));
-        m_Player.SetLives(3);
-        m_Player.SetLevelIndex(0);
+        InstallTestCampaign(m_Folder.Path(), BrickSetsXml, WriteCampaign, m_Campaigns, m_Player);
     }
     ~LevelBuildUpPlayTest() override {
         m_Level.reset();

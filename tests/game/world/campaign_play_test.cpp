@@ -58,24 +58,7 @@ protected:
         m_Time.AttachTimer(L"occurrence_timer");
         LoadPlaySettings("board");
         LoadSettings(BackdropXml);
-        const std::filesystem::path folder = std::filesystem::current_path();  // the content's folder
-        test::WriteHelpersScript(folder);
-        std::filesystem::create_directories(folder / "properties" / "campaigns");
-        std::ofstream(folder / "properties" / "settings.xml") << BrickSetsXml;
-        CBrickTemplateSets::Instance().Clear();
-        EXPECT_TRUE(CBrickTemplateSets::Instance().LoadFile(L"properties/settings.xml", L"TarnSettings", false));
-        WriteCampaign((folder / "properties" / "campaigns" / "000001.qbx").wstring());
-
-        m_Campaigns.SetFolder((folder / "user_campaigns").wstring());
-        m_Campaigns.Load();
-        // The archive keeps no templates: a loaded campaign names "standard" until it is told others.
-        if (le::CCampaign* campaign = m_Campaigns.GetCampaign(0)) {
-            campaign->SetBoardTemplate(L"test_board");
-            campaign->SetBallTemplate(L"test_ball");
-        }
-        m_Player.SetCampaign(m_Campaigns.GetCampaign(0));
-        m_Player.SetLives(3);
-        m_Player.SetLevelIndex(0);
+        test::InstallTestCampaign(std::filesystem::current_path(), BrickSetsXml, WriteCampaign, m_Campaigns, m_Player);
     }
     ~CampaignPlayTest() override {
         m_Widget.reset();

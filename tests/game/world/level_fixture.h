@@ -2,6 +2,8 @@
 // window and player, and level-object doubles that count what the level asks of them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,12 +13,15 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "game/app/game_window.h"
+#include "game/level_data/campaign.h"
+#include "game/level_data/campaigns.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
+#include "game/world/brick_template_sets.h"
 #include "game/world/level.h"
 #include "game/world/script_thread_manager.h"
 #include "tests/game/world/game_fixture.h"
@@ -102,6 +107,30 @@ function ManageThreads()
 end
 function Started() return started end
 )";
+}
+
+/// A campaign in the content folder `folder` (the current folder): "scripts/helpers.lua", the brick
+/// sets `brickSetsXml` as "properties/settings.xml", the archive `write` makes at the path it is given;
+/// loaded into `campaigns` with the board "test_board" and the ball "test_ball" (an archive keeps no
+/// templates) and handed to `player` at its first level with three lives.
+inline void InstallTestCampaign(const std::filesystem::path& folder, const char* brickSetsXml,
+                                const std::function<void(const std::wstring&)>& write, le::CCampaigns& campaigns,
+                                CPlayer& player) {
+    WriteHelpersScript(folder);
+    std::filesystem::create_directories(folder / "properties" / "campaigns");
+    std::ofstream(folder / "properties" / "settings.xml") << brickSetsXml;
+    CBrickTemplateSets::Instance().Clear();
+    EXPECT_TRUE(CBrickTemplateSets::Instance().LoadFile(L"properties/settings.xml", L"TarnSettings", false));
+    write((folder / "properties" / "campaigns" / "000001.qbx").wstring());
+    campaigns.SetFolder((folder / "user_campaigns").wstring());
+    campaigns.Load();
+    if (le::CCampaign* campaign = campaigns.GetCampaign(0)) {
+        campaign->SetBoardTemplate(L"test_board");
+        campaign->SetBallTemplate(L"test_ball");
+    }
+    player.SetCampaign(campaigns.GetCampaign(0));
+    player.SetLives(3);
+    player.SetLevelIndex(0);
 }
 
 class LevelFixture : public GameFixture {
