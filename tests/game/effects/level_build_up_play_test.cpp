@@ -79,13 +79,6 @@ protected:
         campaign.AddLevel(level);
         EXPECT_TRUE(campaign.Save(true));
     }
-    void Frame() {
-        Advance(10);
-        m_Level->Update();
-        physics::CPhysicsManager::Instance().Simulate(10);
-        physics::CPhysicsManager::Instance().FetchResults();
-        m_Level->CheckBallLost();
-    }
 
     brio::test::TempDir m_Folder;
     std::filesystem::path m_Previous;
@@ -102,7 +95,7 @@ TEST_F(LevelBuildUpPlayTest, TheBuildUpRunsThenOneHitSetsOffTheWholeRow) {
     EXPECT_EQ(animation->GetK(), 0) << "the level's animations wait for the build-up";
 
     // The leftmost brick shows first, the rightmost after the whole appearance time.
-    Frame();
+    PlayFrame();
     const auto fade = [](const CLevel::BrickPtr& brick) {
         return dynamic_cast<const CBrickOccurrenceEffect*>(brick->GetEffects().empty() ? nullptr
                                                                                        : brick->GetEffects().front().get());
@@ -110,7 +103,7 @@ TEST_F(LevelBuildUpPlayTest, TheBuildUpRunsThenOneHitSetsOffTheWholeRow) {
     ASSERT_NE(fade(level.GetBricks().back()), nullptr);
     EXPECT_EQ(fade(level.GetBricks().back())->GetAlpha(), 0);
     int frames = 0;
-    for (; frames < 300 && level.GetCurrentStage() != CLevel::StageGameplay; ++frames) Frame();
+    for (; frames < 300 && level.GetCurrentStage() != CLevel::StageGameplay; ++frames) PlayFrame();
     ASSERT_EQ(level.GetCurrentStage(), CLevel::StageGameplay);
     EXPECT_GT(frames, 100) << "the board slides in for a second";
     EXPECT_EQ(animation->GetK(), 1);
@@ -118,14 +111,14 @@ TEST_F(LevelBuildUpPlayTest, TheBuildUpRunsThenOneHitSetsOffTheWholeRow) {
     ASSERT_NE(level.GetBoard(), nullptr);
 
     level.OnMouseMove({512, 600});
-    for (int i = 0; i < 50 && level.GetBalls().empty(); ++i) Frame();
+    for (int i = 0; i < 50 && level.GetBalls().empty(); ++i) PlayFrame();
     ASSERT_EQ(level.GetBalls().size(), 1u);
     level.OnMouseDown({512, 600}, 0);
     level.OnMouseUp({512, 600}, 0);
-    for (frames = 0; frames < 1000 && level.EnumBricks() == RowLength; ++frames) Frame();
+    for (frames = 0; frames < 1000 && level.EnumBricks() == RowLength; ++frames) PlayFrame();
     ASSERT_LT(frames, 1000) << "the ball reached the row";
     // The chain runs from brick to brick on successive updates, long before the ball could come back.
-    for (frames = 0; frames < 2 * RowLength && level.EnumBricks() > 0; ++frames) Frame();
+    for (frames = 0; frames < 2 * RowLength && level.EnumBricks() > 0; ++frames) PlayFrame();
     EXPECT_EQ(level.EnumBricks(), 0) << "one hit set off every brick of the row";
     EXPECT_TRUE(level.GetDyingBricks().empty());
     EXPECT_EQ(level.GetBalls().size(), 1u);

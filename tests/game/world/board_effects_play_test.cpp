@@ -43,14 +43,6 @@ protected:
         m_Player.SetCampaign(nullptr);
     }
 
-    /// One game frame of 10 ms as the game window runs it.
-    void Frame() {
-        Advance(10);
-        m_Level->Update();
-        physics::CPhysicsManager::Instance().Simulate(10);
-        physics::CPhysicsManager::Instance().FetchResults();
-        m_Level->CheckBallLost();
-    }
     /// A level in play with one brick far up, its board and the launched ball, which is then sent
     /// down from (x, 450).
     boost::intrusive_ptr<CBall> Play(float x) {
@@ -59,13 +51,13 @@ protected:
         le::Brick record = Record(Template(), 1);
         record.Pos = {100, 50};
         level.AddBrick(Make(record));
-        for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
+        for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
         level.CreateBoard();
         level.OnMouseMove({512, 400});
-        Frame();
+        PlayFrame();
         level.OnMouseDown({512, 400}, 0);
         level.OnMouseUp({512, 400}, 0);
-        Frame();
+        PlayFrame();
         EXPECT_EQ(1u, level.GetBalls().size());
         const boost::intrusive_ptr<CBall> ball = level.GetBalls().front();
         ball->SetPos(x, 450);
@@ -86,26 +78,26 @@ TEST_F(BoardEffectsPlayTest, TheCatcherHoldsTheBallOnTheBoardUntilAPress) {
     const auto ball = Play(520);
     AddByScript(L"catcher");
     CBoard* board = m_Level->GetBoard();
-    for (int i = 0; i < 200 && !ball->IsFrozen(); ++i) Frame();
+    for (int i = 0; i < 200 && !ball->IsFrozen(); ++i) PlayFrame();
     ASSERT_TRUE(ball->IsFrozen());
     ASSERT_EQ(1u, m_Level->GetIconsPanel().GetIcons().size());
     EXPECT_EQ(L"catcher", m_Level->GetIconsPanel().GetIcons().front()->GetBonusId());
-    for (int i = 0; i < 50; ++i) Frame();
+    for (int i = 0; i < 50; ++i) PlayFrame();
     m_Level->OnMouseMove({300, 400});
-    Frame();
+    PlayFrame();
     EXPECT_TRUE(ball->IsFrozen());
     EXPECT_NEAR(board->GetPos().x + 8, ball->GetPos().x, 1.0f);  // where it landed, 8 right of the centre
     EXPECT_NEAR(board->GetPos().y - 30, ball->GetPos().y, 0.5f);
 
     m_Level->OnMouseDown({300, 400}, 0);
     EXPECT_TRUE(ball->IsFrozen());
-    Frame();
+    PlayFrame();
     m_Level->OnMouseUp({300, 400}, 0);
     EXPECT_FALSE(ball->IsFrozen());
     EXPECT_LT(ball->GetDirection().y, -0.5f);
     EXPECT_GT(ball->GetDirection().x, 0);
     const float y = ball->GetPos().y;
-    for (int i = 0; i < 5; ++i) Frame();
+    for (int i = 0; i < 5; ++i) PlayFrame();
     EXPECT_LT(ball->GetPos().y, y - 10);
 }
 
@@ -116,13 +108,13 @@ TEST_F(BoardEffectsPlayTest, TheDroidBouncesTheBallTheBoardMisses) {
     ASSERT_EQ(1u, m_Level->GetBullets().size());
     bool bounced = false;
     for (int i = 0; i < 300 && !bounced; ++i) {
-        Frame();
+        PlayFrame();
         bounced = ball->GetPos().y > 600 && ball->GetDirection().y < 0;
     }
     EXPECT_TRUE(bounced);
     EXPECT_EQ(3, m_Player.GetLives());
     EXPECT_GT(m_Level->GetBoard()->GetPos().x, 800);
-    for (int i = 0; i < 20; ++i) Frame();
+    for (int i = 0; i < 20; ++i) PlayFrame();
     EXPECT_LT(ball->GetPos().y, 600);
 }
 

@@ -26,14 +26,6 @@ protected:
     }
     ~BoardPlayTest() override { m_Player.SetCampaign(nullptr); }
 
-    /// One game frame of 10 ms as the game window runs it.
-    void Frame() {
-        Advance(10);
-        m_Level->Update();
-        physics::CPhysicsManager::Instance().Simulate(10);
-        physics::CPhysicsManager::Instance().FetchResults();
-        m_Level->CheckBallLost();
-    }
 
     le::CCampaign m_Campaign;
 };
@@ -48,7 +40,7 @@ TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
         bricks.push_back(Make(record));
         level.AddBrick(bricks.back());
     }
-    for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
+    for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
     ASSERT_EQ(CLevel::StageGameplay, level.GetCurrentStage());
     level.CreateBoard();
     CBoard* board = level.GetBoard();
@@ -56,7 +48,7 @@ TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
     EXPECT_FLOAT_EQ(100, board->GetSize().x);
 
     level.OnMouseMove({300, 400});
-    Frame();
+    PlayFrame();
     EXPECT_NEAR(300 / 1024.0f * (1024 - 100) + 50, board->GetPos().x, 0.01f);
     ASSERT_EQ(1u, level.GetBalls().size());
     const boost::intrusive_ptr<CBall> ball = level.GetBalls().front();
@@ -64,14 +56,14 @@ TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
 
     level.OnMouseMove({512, 400});
     level.OnMouseDown({512, 400}, 0);
-    Frame();
+    PlayFrame();
     EXPECT_FALSE(ball->IsFrozen());
     EXPECT_LT(ball->GetDirection().y, -0.99f);
 
     // Up to the bricks and back down onto the board, which waits a little to the right of the ball.
     bool broke = false;
     for (int i = 0; i < 400 && !broke; ++i) {
-        Frame();
+        PlayFrame();
         broke = std::any_of(bricks.begin(), bricks.end(), [](const auto& b) { return b->IsDead() || b->GetHp() < 1; });
     }
     EXPECT_TRUE(broke);
@@ -79,7 +71,7 @@ TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
     const float boardX = board->GetPos().x;
     bool bounced = false;
     for (int i = 0; i < 400 && !bounced; ++i) {
-        Frame();
+        PlayFrame();
         bounced = ball->GetPos().y > 600 && ball->GetDirection().y < 0;
     }
     ASSERT_TRUE(bounced);
@@ -90,10 +82,10 @@ TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
     // The board goes aside; the ball falls out of the level.
     level.OnMouseMove({1024, 400});
     const CBoard* first = board;
-    for (int i = 0; i < 1000 && level.GetBoard() == first; ++i) Frame();
+    for (int i = 0; i < 1000 && level.GetBoard() == first; ++i) PlayFrame();
     EXPECT_EQ(2, m_Player.GetLives());
     ASSERT_NE(first, level.GetBoard());
-    Frame();
+    PlayFrame();
     ASSERT_EQ(1u, level.GetBalls().size());
     EXPECT_TRUE(level.GetBalls().front()->IsFrozen());
     EXPECT_NE(nullptr, level.GetBoard()->FindEffect(CStartLevelBoardEffect::Name));

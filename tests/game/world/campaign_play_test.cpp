@@ -119,14 +119,6 @@ protected:
         return level;
     }
     CLevelWidget& Widget() { return *static_cast<CLevelWidget*>(m_Widget.get()); }
-    /// One game frame of 10 ms as the game window runs it.
-    void Frame() {
-        Advance(10);
-        m_Level->Update();
-        physics::CPhysicsManager::Instance().Simulate(10);
-        physics::CPhysicsManager::Instance().FetchResults();
-        m_Level->CheckBallLost();
-    }
 
     test::GlContent m_Content;  // first: the test runs in its folder
     le::CCampaigns m_Campaigns;
@@ -141,7 +133,7 @@ TEST_F(CampaignPlayTest, AClickLaunchesTheBallThatBreaksABrickOfTwoHits) {
     ASSERT_EQ(level.GetObjectGroups().size(), 1u);
     EXPECT_EQ(level.GetObjectGroups().front()->GetBricks().size(), 1u);
 
-    for (int i = 0; i < 200 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
+    for (int i = 0; i < 200 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
     ASSERT_EQ(level.GetCurrentStage(), CLevel::StageGameplay);
     ASSERT_NE(level.GetBoard(), nullptr);
     brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
@@ -149,13 +141,13 @@ TEST_F(CampaignPlayTest, AClickLaunchesTheBallThatBreaksABrickOfTwoHits) {
     EXPECT_EQ(corvid::CallLuaFunction<double>(lua->GetLuaState(), "ScriptBricks"), 10.0);
 
     Widget().OnMouseMove({500, 600}, 0, false);
-    Frame();
+    PlayFrame();
     ASSERT_EQ(level.GetBalls().size(), 1u);
     const CLevel::BallPtr ball = level.GetBalls().front();
     EXPECT_TRUE(ball->IsFrozen());
     Widget().OnMouseDown({500, 600}, CBaseWidget::LeftButton, 0, false);
     Widget().OnMouseUp({500, 600}, CBaseWidget::LeftButton, 0, false);
-    Frame();
+    PlayFrame();
     EXPECT_FALSE(ball->IsFrozen());
 
     // The board follows the ball so that it keeps coming back.
@@ -166,7 +158,7 @@ TEST_F(CampaignPlayTest, AClickLaunchesTheBallThatBreaksABrickOfTwoHits) {
             const float x = level.GetBalls().front()->GetPos().x;
             Widget().OnMouseMove({static_cast<int>((x - 50) / (1024 - 100) * 1024), 600}, 0, false);
         }
-        Frame();
+        PlayFrame();
         halfBroken = halfBroken || std::any_of(level.GetBricks().begin(), level.GetBricks().end(),
                                                [](const CLevel::BrickPtr& brick) { return brick->GetHp() == 1; });
     }
@@ -212,9 +204,9 @@ TEST_F(CampaignPlayTest, AFrameAfterTheBuildUpShowsEveryLayer) {
 
     CLevel& level = LoadFirstLevel();
     Widget().OnMouseMove({512, 600}, 0, false);
-    for (int i = 0; i < 200 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) Frame();
+    for (int i = 0; i < 200 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
     ASSERT_NE(level.GetBoard(), nullptr);
-    Frame();
+    PlayFrame();
     // The field of 1024 x 768 drawn at an eighth of its size.
     level.SetTransform(brio::misc::MatrixScale(0.125f, 0.125f));
     const int boardDraws = level.GetBoard()->GetDrawCount();

@@ -171,6 +171,15 @@ protected:
             <board_template id="test_board"><states><state id="medium" image=")" + boardImage +
                      R"(" width="100"/></states></board_template></Templates>)");
     }
+    /// One game frame of 10 ms as the game window runs it: the level's update, the physics step and
+    /// its reports, the lost-ball check.
+    void PlayFrame() {
+        Advance(10);
+        m_Level->Update();
+        physics::CPhysicsManager::Instance().Simulate(10);
+        physics::CPhysicsManager::Instance().FetchResults();
+        m_Level->CheckBallLost();
+    }
     void Frames(int count, double ms = 0) {
         for (int i = 0; i < count; ++i) {
             Advance(ms);
