@@ -9,6 +9,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
+#include "engine/gui/widget.h"
 #include "game/app/game_utils.h"
 
 namespace tarn {

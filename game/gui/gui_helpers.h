@@ -1,6 +1,7 @@
 // Small pieces the game's GUI classes share: the application clock their effects run on, an
-// axis-aligned rectangle as a four-corner polygon for clipping and filling, and the readers of
-// template numbers (an unreadable number reads as 0, with a line on the "lua" channel).
+// axis-aligned rectangle as a four-corner polygon for clipping and filling, the readers of template
+// numbers (an unreadable number reads as 0, with a line on the "lua" channel), a widget's place on
+// the virtual screen.
 #pragma once
 
 #include <string>
@@ -9,10 +10,12 @@
 #include "engine/base/vector.h"
 #include "engine/gui/effect.h"
 #include "engine/gui/effect_timer.h"
-#include "engine/gui/widget.h"
 
 namespace brio::core {
 class CSettingsGroup;
+}
+namespace brio::gui {
+class CWidget;
 }
 
 namespace tarn {
