@@ -23,7 +23,7 @@
 #include "game/level_data/level_object.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
-#include "game/world/brick_template.h"
+#include "game/level_data/brick_template.h"
 #include "game/world/level.h"
 #include "tests/game/app/game_window_content.h"
 

@@ -5,7 +5,7 @@
 #include "editors/registrations.h"
 
 #include "binding/le/campaign_bindings.h"
-#include "game/app/script_registrations.h"
+#include "game/common/script_registrations.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/particle_widget.h"
 #include "game/gui/fixed_slider_widget.h"

@@ -10,7 +10,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/animated_texture.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/particle_system.h"

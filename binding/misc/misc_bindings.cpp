@@ -9,7 +9,7 @@
 #include "binding/misc/utility_classes.h"
 #include "binding/misc/utility_functions.h"
 #include "binding/std/std_bindings.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "engine/base/geometry.h"

@@ -5,7 +5,7 @@
 #include "binding/tarn/game_classes.h"
 #include "engine/core/application.h"
 #include "engine/core/settings_group.h"
-#include "game/app/music_player.h"
+#include "game/fx/music_player.h"
 #include "game/app/tarn_app.h"
 #include "game/effects/ball_effect.h"
 #include "game/effects/board_effect.h"
@@ -13,8 +13,8 @@
 #include "game/effects/effects_factory.h"
 #include "game/effects/weapon_transform_effect.h"
 #include "game/world/background.h"
-#include "game/world/brick_template.h"
-#include "game/world/game_timers.h"
+#include "game/level_data/brick_template.h"
+#include "game/common/game_timers.h"
 
 namespace tarn::binding {
 

@@ -1,7 +1,7 @@
 // The game's free functions in namespace tarn: the text conversions of the settings values and the
 // local time.
 #include "binding/tarn/game_classes.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 
 namespace tarn::binding {
 

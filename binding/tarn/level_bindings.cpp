@@ -7,7 +7,7 @@
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_classes.h"
 #include "engine/core/timer.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/script_thread_manager.h"
 
 namespace tarn {

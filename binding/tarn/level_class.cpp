@@ -11,7 +11,7 @@
 #include "engine/core/settings_group.h"
 #include "game/app/game_window.h"
 #include "game/effects/explosion_effect.h"
-#include "game/gui/gui_helpers.h"
+#include "game/common/gui_helpers.h"
 #include "game/player/player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"

@@ -3,7 +3,7 @@
 #include "engine/base/text_conversion.h"
 #include "game/level_data/level_object.h"
 #include "game/world/brick.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/world/script_thread_manager.h"
 
 namespace tarn {

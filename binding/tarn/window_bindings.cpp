@@ -10,7 +10,7 @@
 #include "engine/gui/effect.h"
 #include "engine/gui/window.h"
 #include "game/app/branch.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/app/game_window.h"
 #include "game/app/load_window.h"
 #include "game/app/main_menu.h"
@@ -21,7 +21,7 @@
 #include "game/gui/resolution_apply_dialog.h"
 #include "game/gui/text_slide_widget.h"
 #include "game/gui/thread_widget.h"
-#include "game/gui/widget_effects.h"
+#include "game/render/widget_effects.h"
 #include "game/world/background_widget.h"
 #include "game/world/brick_template_renderer_widget.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/anim/clip_object.h"
 #include "engine/anim/path_object.h"
 #include "engine/base/matrix.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/anim/animated_object.h"
 #include "engine/anim/clip_object_state.h"
 #include "engine/base/location.h"

@@ -2,7 +2,7 @@
 // animation blends and hands to the object.
 #pragma once
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/base/poly.h"
 #include "engine/base/vector.h"
 

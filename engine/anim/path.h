@@ -6,7 +6,7 @@
 
 #include <list>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/base/location.h"
 #include "engine/base/rect.h"
 #include "engine/base/tracked_object.h"

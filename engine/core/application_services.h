@@ -9,7 +9,7 @@
 #include "engine/base/poly.h"
 #include "engine/base/rect.h"
 #include "engine/base/vector.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "platform/window.h"
 
 namespace brio::graphics {

@@ -5,7 +5,7 @@
 #include "engine/base/rect.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 
 namespace brio::core {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/base/poly.h"
 #include "engine/base/rect.h"
 #include "engine/base/vector.h"

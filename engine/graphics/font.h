@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 
 namespace brio::graphics {
 

@@ -17,7 +17,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/animated_texture.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/graphics/primitive_batch.h"
 #include "engine/base/matrix.h"
 #include "engine/base/poly.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
 #include "engine/base/rect.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/gui/effect_timer.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"

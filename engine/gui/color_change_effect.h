@@ -3,7 +3,7 @@
 // the effect's own timer. At the end the widget gets the target and the effect is dead.
 #pragma once
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/gui/effect.h"
 #include "engine/gui/effect_timer.h"
 

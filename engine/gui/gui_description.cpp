@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/graphics/image.h"
 
 namespace brio::gui::description {

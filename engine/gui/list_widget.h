@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/scroll_widget.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 
 namespace brio::misc {
 

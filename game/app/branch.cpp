@@ -13,7 +13,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/image_widget.h"
-#include "game/gui/gui_helpers.h"
+#include "game/common/gui_helpers.h"
 #include "platform/path.h"
 
 namespace tarn {

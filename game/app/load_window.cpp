@@ -1,6 +1,6 @@
 #include "game/app/load_window.h"
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "game/app/branch.h"
 #include "game/app/tarn_app.h"
 

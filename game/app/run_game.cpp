@@ -15,7 +15,7 @@
 #include "game/player/game_options.h"
 #include "game/player/profile_manager.h"
 #include "game/player/record_table.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "platform/window.h"
 
 namespace tarn {

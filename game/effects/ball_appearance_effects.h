@@ -3,7 +3,7 @@
 // gives, which ramps the ball's extra speed up, holds it and ramps it down while a trail follows.
 #pragma once
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "game/effects/effect.h"
 #include "game/fx/composite_particle_system.h"
 

@@ -11,9 +11,9 @@
 #include "game/player/player.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/world/level.h"
-#include "game/world/setting_flag.h"
+#include "game/common/setting_flag.h"
 
 namespace tarn {
 

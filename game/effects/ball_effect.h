@@ -5,7 +5,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "engine/base/vector.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "game/effects/timer_effect.h"
 
 namespace tarn {

@@ -6,9 +6,9 @@
 #include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
 #include "game/world/ball.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/app/icon_object.h"
+#include "game/render/icon_object.h"
 #include "game/effects/effect.h"
 
 namespace brio::core {

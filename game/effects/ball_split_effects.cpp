@@ -6,15 +6,15 @@
 
 #include "engine/base/tracked_object.h"
 #include "engine/core/settings_group.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/common/xml_value_reader.h"
 #include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/world/ball.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

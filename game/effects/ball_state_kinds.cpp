@@ -14,11 +14,11 @@
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/world/brick_feedback_strategy.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/plasma_bullet.h"
-#include "game/world/setting_flag.h"
-#include "game/world/timer_names.h"
+#include "game/common/setting_flag.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

@@ -9,7 +9,7 @@
 #include "game/player/difficulty.h"
 #include "game/world/ball.h"
 #include "game/world/level.h"
-#include "game/world/setting_flag.h"
+#include "game/common/setting_flag.h"
 #include "game/world/world_random.h"
 
 namespace tarn {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/base/vector.h"
-#include "game/app/icon_object.h"
+#include "game/render/icon_object.h"
 #include "game/effects/effect.h"
 #include "game/effects/effect_owner.h"
 

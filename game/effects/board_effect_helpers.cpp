@@ -13,8 +13,8 @@
 #include "game/effects/effects_factory.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/player/difficulty.h"
-#include "game/world/game_timers.h"
-#include "game/world/timer_names.h"
+#include "game/common/game_timers.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/base/vector.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 
 namespace brio::core {
 class CSettingsGroup;

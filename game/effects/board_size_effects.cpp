@@ -3,8 +3,8 @@
 #include "engine/core/settings_group.h"
 #include "game/effects/effects_factory.h"
 #include "game/world/board.h"
-#include "game/world/game_timers.h"
-#include "game/world/timer_names.h"
+#include "game/common/game_timers.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/settings_group.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/effects/brick_phasing_effect.h"
 #include "game/effects/gem_brick_effect.h"
 #include "game/world/brick.h"

@@ -6,7 +6,7 @@
 
 #include "game/effects/brick_draw_state.h"
 #include "game/effects/effect.h"
-#include "game/effects/effect_data.h"
+#include "game/level_data/effect_data.h"
 #include "game/effects/effect_renderer.h"
 
 namespace tarn {

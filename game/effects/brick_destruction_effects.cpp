@@ -2,7 +2,7 @@
 
 #include "engine/core/settings_group.h"
 #include "game/fx/sound_player.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/level_object.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/base/matrix.h"
 #include "engine/base/vector.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 
 namespace brio::graphics {
 class CRenderer;

@@ -6,7 +6,7 @@
 #include "engine/core/timer.h"
 #include "game/effects/effect_owner.h"
 #include "game/world/brick.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 
 namespace tarn {
 

@@ -7,14 +7,14 @@
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/effects/brick_occurrence_effect.h"
 #include "game/effects/effect_owner.h"
 #include "game/effects/effect_values.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/level_object.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

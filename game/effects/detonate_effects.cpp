@@ -17,9 +17,9 @@
 #include "game/player/difficulty.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

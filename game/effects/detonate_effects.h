@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/graphics/color.h"
-#include "game/app/icon_object.h"
+#include "engine/base/color.h"
+#include "game/render/icon_object.h"
 #include "game/effects/ball_effect.h"
 #include "game/fx/composite_particle_system.h"
 

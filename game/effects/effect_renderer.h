@@ -8,7 +8,7 @@
 
 #include "engine/misc/ref_counted_obj.h"
 #include "game/effects/brick_draw_state.h"
-#include "game/effects/effect_data.h"
+#include "game/level_data/effect_data.h"
 #include "game/fx/composite_particle_system.h"
 
 namespace brio::core {

@@ -34,7 +34,7 @@
 #include "game/effects/weapons/lighting_effect.h"
 #include "game/effects/weapons/rockets_effect.h"
 #include "game/fx/composite_particle_system.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 
 namespace tarn {
 

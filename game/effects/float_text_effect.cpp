@@ -8,13 +8,13 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/effects/effect_owner.h"
 #include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

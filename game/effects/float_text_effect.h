@@ -10,7 +10,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "engine/base/vector.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/misc/string_table.h"
 #include "game/effects/timer_effect.h"
 

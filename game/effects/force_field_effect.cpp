@@ -11,10 +11,10 @@
 #include "game/fx/sound_player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/setting_flag.h"
-#include "game/world/timer_names.h"
+#include "game/common/setting_flag.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

@@ -14,8 +14,8 @@
 #include "game/effects/effect_owner.h"
 #include "game/effects/effect_renderer.h"
 #include "game/world/brick.h"
-#include "game/world/game_timers.h"
-#include "game/world/timer_names.h"
+#include "game/common/game_timers.h"
+#include "game/common/timer_names.h"
 #include "game/world/world_random.h"
 
 namespace tarn {

@@ -9,10 +9,10 @@
 #include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
 #include "game/world/ball.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/setting_flag.h"
-#include "game/world/timer_names.h"
+#include "game/common/setting_flag.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

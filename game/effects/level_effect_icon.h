@@ -2,7 +2,7 @@
 // remaining seconds or count as its value.
 #pragma once
 
-#include "game/app/icon_object.h"
+#include "game/render/icon_object.h"
 
 namespace tarn {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/settings_group.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 
 #include "game/effects/effect_owner.h"
 #include "game/effects/effect_values.h"

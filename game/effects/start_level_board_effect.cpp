@@ -9,7 +9,7 @@
 #include "game/player/difficulty.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
 
 namespace tarn {

@@ -8,8 +8,8 @@
 #include "game/effects/effect_values.h"
 #include "game/fx/sound_player.h"
 #include "game/world/board.h"
-#include "game/world/game_timers.h"
-#include "game/world/timer_names.h"
+#include "game/common/game_timers.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

@@ -9,7 +9,7 @@
 #include "game/effects/weapon_effect.h"
 #include "game/fx/sound_player.h"
 #include "game/world/board.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 
 namespace tarn {
 

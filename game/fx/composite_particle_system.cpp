@@ -9,7 +9,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
-#include "game/world/setting_flag.h"
+#include "game/common/setting_flag.h"
 
 namespace tarn {
 

@@ -15,7 +15,7 @@
 #include "engine/base/vector.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/misc/ref_counted_obj.h"
-#include "game/world/renderable.h"
+#include "game/common/renderable.h"
 
 namespace brio::core {
 class CSettingsGroup;

@@ -3,7 +3,7 @@
 #include "engine/anim/animated_object.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
-#include "game/world/widget_registration.h"
+#include "game/common/widget_registration.h"
 
 namespace tarn {
 

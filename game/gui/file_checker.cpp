@@ -8,7 +8,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/misc/system_utils.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "platform/path.h"
 
 namespace tarn {

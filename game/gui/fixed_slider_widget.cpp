@@ -6,8 +6,8 @@
 #include "engine/graphics/renderer.h"
 #include "engine/gui/gui_description.h"
 #include "engine/gui/image_widget.h"
-#include "game/gui/gui_helpers.h"
-#include "game/world/widget_registration.h"
+#include "game/common/gui_helpers.h"
+#include "game/common/widget_registration.h"
 
 namespace tarn {
 

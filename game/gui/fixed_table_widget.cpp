@@ -11,8 +11,8 @@
 #include "engine/gui/gui_sound.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/scroll_widget.h"
-#include "game/gui/gui_helpers.h"
-#include "game/world/widget_registration.h"
+#include "game/common/gui_helpers.h"
+#include "game/common/widget_registration.h"
 
 namespace tarn {
 

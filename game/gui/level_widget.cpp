@@ -9,8 +9,8 @@
 #include "game/world/brick.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
-#include "game/world/setting_flag.h"
-#include "game/world/widget_registration.h"
+#include "game/common/setting_flag.h"
+#include "game/common/widget_registration.h"
 
 namespace tarn {
 

@@ -6,7 +6,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/base_http_client.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/player/game_options.h"
 
 namespace tarn {

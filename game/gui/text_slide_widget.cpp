@@ -7,9 +7,9 @@
 #include "engine/core/settings_group.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
-#include "game/app/game_utils.h"
-#include "game/gui/gui_helpers.h"
-#include "game/gui/widget_effects.h"
+#include "game/common/game_utils.h"
+#include "game/common/gui_helpers.h"
+#include "game/render/widget_effects.h"
 
 namespace tarn {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/gui/widget.h"
 
 namespace tarn {

@@ -6,8 +6,8 @@
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/effect_factory.h"
-#include "game/gui/gui_helpers.h"
-#include "game/gui/widget_effects.h"
+#include "game/common/gui_helpers.h"
+#include "game/render/widget_effects.h"
 
 namespace tarn {
 

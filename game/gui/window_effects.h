@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/base/matrix.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/effect.h"
 #include "engine/gui/effect_timer.h"

@@ -10,7 +10,7 @@
 #include "engine/misc/simple_archive.h"
 #include "engine/misc/system_utils.h"
 #include "engine/misc/xml_writer.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/level_data/list_position.h"
 #include "game/level_data/record_fields.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/misc/system_utils.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/common/save_file.h"
 #include "game/level_data/list_position.h"
 #include "game/level_data/record_fields.h"

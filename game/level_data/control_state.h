@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "engine/base/vector.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/misc/ref_counted_obj.h"
-#include "game/world/animated_object_state.h"
+#include "game/level_data/animated_object_state.h"
 
 namespace tarn::le {
 

@@ -11,7 +11,7 @@
 #include "engine/graphics/image_codec.h"
 #include "engine/misc/simple_archive.h"
 #include "engine/misc/xml_writer.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/record_fields.h"
 

@@ -14,8 +14,8 @@
 #include "engine/graphics/animated_texture.h"
 #include "game/level_data/level_object.h"
 #include "game/level_data/selection.h"
-#include "game/world/light.h"
-#include "game/world/path.h"
+#include "game/level_data/light.h"
+#include "game/level_data/path.h"
 
 namespace brio::core {
 class CSettingsGroup;

@@ -8,10 +8,10 @@
 #include "engine/core/settings_value.h"
 #include "engine/graphics/image.h"
 #include "engine/misc/xml_writer.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/level_data/record_fields.h"
-#include "game/world/animation.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/animation.h"
+#include "game/level_data/brick_template_sets.h"
 
 namespace tarn::le {
 

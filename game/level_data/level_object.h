@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "engine/base/vector.h"
-#include "engine/graphics/color.h"
-#include "game/effects/effect_data.h"
+#include "engine/base/color.h"
+#include "game/level_data/effect_data.h"
 #include "game/level_data/control_state.h"
 #include "game/level_data/special_object_param.h"
-#include "game/world/brick_template.h"
-#include "game/world/path.h"
-#include "game/gui/resource_image.h"
+#include "game/level_data/brick_template.h"
+#include "game/level_data/path.h"
+#include "game/render/resource_image.h"
 
 namespace brio::core {
 class CSettingsGroup;

@@ -3,7 +3,7 @@
 #include <loki/Singleton.h>
 
 #include "engine/core/settings_group.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/common/xml_value_reader.h"
 
 namespace tarn {

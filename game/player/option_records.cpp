@@ -5,7 +5,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/surface.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/common/xml_value_reader.h"
 
 namespace tarn {

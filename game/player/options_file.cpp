@@ -3,7 +3,7 @@
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/settings_group.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/common/xml_attribute_writer.h"
 #include "game/common/xml_value_reader.h"
 #include "game/player/game_options.h"

@@ -1,7 +1,7 @@
 #include "game/player/player.h"
 
 #include "engine/core/settings_group.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/player/difficulty.h"
 #include "game/player/game_window_calls.h"
 

@@ -1,7 +1,7 @@
 #include "game/player/profile.h"
 
 #include "engine/core/settings_group.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/common/xml_attribute_writer.h"
 #include "game/common/xml_value_reader.h"
 

@@ -3,7 +3,7 @@
 #include <loki/Singleton.h>
 
 #include "engine/misc/system_utils.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/common/save_file.h"
 #include "game/common/xml_attribute_writer.h"
 #include "game/player/difficulty.h"

@@ -6,7 +6,7 @@
 
 #include "engine/misc/string_table.h"
 #include "engine/misc/system_utils.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/common/save_file.h"
 #include "game/common/xml_attribute_writer.h"
 #include "game/common/xml_value_reader.h"

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-#include "engine/graphics/color.h"
-#include "game/world/animation.h"
-#include "game/world/path.h"
+#include "engine/base/color.h"
+#include "game/level_data/animation.h"
+#include "game/level_data/path.h"
 
 namespace brio::core {
 class CSettingsGroup;

@@ -10,7 +10,7 @@
 #include "engine/gui/base_widget.h"
 #include "game/world/background_image_object.h"
 #include "game/world/background_particle_object.h"
-#include "game/world/setting_flag.h"
+#include "game/common/setting_flag.h"
 
 namespace tarn {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/world/background_object.h"
-#include "game/world/path.h"
+#include "game/level_data/path.h"
 
 namespace brio::core {
 class CSettingsGroup;

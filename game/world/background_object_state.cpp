@@ -5,7 +5,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/core/settings_value.h"
 #include "engine/misc/xml_writer.h"
-#include "game/world/setting_flag.h"
+#include "game/common/setting_flag.h"
 
 namespace tarn {
 

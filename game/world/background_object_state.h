@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/base/vector.h"
-#include "engine/graphics/color.h"
-#include "game/world/animated_object_state.h"
+#include "engine/base/color.h"
+#include "game/level_data/animated_object_state.h"
 
 namespace tarn {
 

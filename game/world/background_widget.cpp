@@ -4,7 +4,7 @@
 #include "engine/core/application.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
-#include "game/world/widget_registration.h"
+#include "game/common/widget_registration.h"
 
 namespace tarn {
 

@@ -7,17 +7,17 @@
 #include "engine/graphics/renderer.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/effects/ball_effect.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/sound_player.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/difficulty.h"
 #include "game/world/brick.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

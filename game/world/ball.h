@@ -19,7 +19,7 @@
 
 #include "engine/base/matrix.h"
 #include "engine/graphics/image.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "game/fx/composite_particle_system.h"
 #include "game/physics/physics_body.h"
 #include "game/world/level_object.h"

@@ -15,7 +15,7 @@
 #include "game/player/player.h"
 #include "game/physics/physics_manager.h"
 #include "game/world/ball.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
 
 namespace tarn {

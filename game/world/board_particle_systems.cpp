@@ -10,8 +10,8 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "game/effects/effects_factory.h"
-#include "game/world/game_timers.h"
-#include "game/world/timer_names.h"
+#include "game/common/game_timers.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

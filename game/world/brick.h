@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/graphics/image.h"
 #include "game/physics/physics_body.h"
 #include "game/world/animated_object.h"
-#include "game/world/brick_template.h"
+#include "game/level_data/brick_template.h"
 #include "game/world/level_object.h"
 
 namespace tarn {

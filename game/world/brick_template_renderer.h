@@ -8,8 +8,8 @@
 
 #include "engine/misc/ref_counted_obj.h"
 #include "game/effects/brick_draw_state.h"
-#include "game/effects/effect_data.h"
-#include "game/world/brick_template.h"
+#include "game/level_data/effect_data.h"
+#include "game/level_data/brick_template.h"
 
 namespace brio::graphics {
 class CRenderer;

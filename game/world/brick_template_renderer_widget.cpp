@@ -1,7 +1,7 @@
 #include "game/world/brick_template_renderer_widget.h"
 
 #include "engine/graphics/renderer.h"
-#include "game/world/widget_registration.h"
+#include "game/common/widget_registration.h"
 
 namespace tarn {
 

@@ -7,15 +7,15 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
 #include "game/effects/explosion_effect.h"
 #include "game/fx/sound_player.h"
 #include "game/world/brick.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

@@ -10,9 +10,9 @@
 #include "game/physics/collision_rules.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "game/world/world_random.h"
 
 namespace tarn {

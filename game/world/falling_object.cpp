@@ -3,10 +3,10 @@
 #include "engine/gui/base_window.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/composite_particle_system.h"
-#include "game/gui/bubble_help_window.h"
+#include "game/render/bubble_help_window.h"
 #include "game/physics/physics_body.h"
 #include "game/player/profile_manager.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/level_object.h"
 

@@ -21,12 +21,12 @@
 #include "engine/base/matrix.h"
 #include "engine/base/rect.h"
 #include "engine/base/vector.h"
-#include "game/app/icons_panel.h"
-#include "game/app/show_text.h"
+#include "game/render/icons_panel.h"
+#include "game/render/show_text.h"
 #include "game/effects/effect_owner.h"
 #include "game/world/background.h"
-#include "game/world/light.h"
-#include "game/world/path.h"
+#include "game/level_data/light.h"
+#include "game/level_data/path.h"
 
 namespace brio::core {
 class CTimer;

@@ -5,7 +5,7 @@
 
 #include "game/level_data/level_object.h"
 #include "game/world/brick.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
 #include "game/world/level_image.h"
 #include "game/world/point_light.h"

@@ -9,7 +9,7 @@
 #include <boost/intrusive_ptr.hpp>
 #include <list>
 
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "game/world/animated_object.h"
 #include "game/world/level_object.h"
 

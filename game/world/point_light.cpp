@@ -9,8 +9,8 @@
 #include "game/level_data/level_object.h"
 #include "game/render/normal_map_pass.h"
 #include "game/world/level.h"
-#include "game/world/game_timers.h"
-#include "game/world/setting_flag.h"
+#include "game/common/game_timers.h"
+#include "game/common/setting_flag.h"
 
 namespace tarn {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "game/world/animated_object.h"
-#include "game/world/animated_object_state.h"
+#include "game/level_data/animated_object_state.h"
 #include "game/world/level_object.h"
-#include "game/world/light.h"
+#include "game/level_data/light.h"
 
 namespace tarn {
 

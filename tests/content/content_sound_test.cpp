@@ -12,7 +12,7 @@
 #include "engine/core/application.h"
 #include "engine/core/timer.h"
 #include "engine/sound/audio_manager.h"
-#include "game/app/music_player.h"
+#include "game/fx/music_player.h"
 
 namespace tarn::test {
 namespace {

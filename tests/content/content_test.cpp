@@ -23,7 +23,7 @@
 #include "engine/gui/widget_factory.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
-#include "game/effects/effect_data.h"
+#include "game/level_data/effect_data.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/particle_widget.h"
 #include "game/gui/fixed_slider_widget.h"

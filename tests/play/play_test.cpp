@@ -13,7 +13,7 @@
 #include "engine/gui/base_window.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
-#include "game/gui/gui_helpers.h"
+#include "game/common/gui_helpers.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/brick.h"

@@ -7,7 +7,7 @@
 #include "engine/lua/lua.h"
 #include "game/app/run_game.h"
 #include "game/app/tarn_app.h"
-#include "game/gui/gui_helpers.h"
+#include "game/common/gui_helpers.h"
 
 namespace tarn::test {
 

@@ -7,7 +7,7 @@
 #include "engine/base/text_conversion.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/image_codec.h"
-#include "game/effects/effect_data.h"
+#include "game/level_data/effect_data.h"
 #include "game/level_data/level.h"
 #include "game/level_data/level_object.h"
 

@@ -19,7 +19,7 @@
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "level_thumbnail.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "game/effects/weapons/rockets_effect.h"
 #include "game/world/board.h"
 #include "game/world/bullets.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

@@ -10,9 +10,9 @@
 #include "game/effects/effect_values.h"
 #include "game/world/board.h"
 #include "game/world/brick.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 
 namespace tarn {
 

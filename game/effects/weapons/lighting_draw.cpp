@@ -7,12 +7,12 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/animated_texture.h"
 #include "engine/graphics/renderer.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/effects/effects_factory.h"
 #include "game/world/ball.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/level.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "game/world/world_random.h"
 
 namespace tarn {

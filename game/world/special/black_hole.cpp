@@ -6,8 +6,8 @@
 #include "engine/core/timer.h"
 #include "engine/core/log.h"
 #include "game/level_data/level_object.h"
-#include "game/world/game_timers.h"
-#include "game/world/timer_names.h"
+#include "game/common/game_timers.h"
+#include "game/common/timer_names.h"
 #include "game/world/ball.h"
 #include "game/world/level.h"
 

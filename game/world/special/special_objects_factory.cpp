@@ -3,7 +3,7 @@
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/world/special/ball_changers.h"
 #include "game/world/special/black_hole.h"
 #include "game/world/special/portals.h"

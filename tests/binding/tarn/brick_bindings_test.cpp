@@ -2,7 +2,7 @@
 // path, the scripted phasing and the motion members that look their effects up by name.
 #include <gtest/gtest.h>
 
-#include "game/world/path.h"
+#include "game/level_data/path.h"
 #include "tests/binding/tarn/tarn_fixture.h"
 
 namespace tarn::test {

@@ -5,7 +5,7 @@
 #include "game/player/game_options.h"
 #include "game/player/profile_manager.h"
 #include "game/gui/text_slide_widget.h"
-#include "game/world/brick_template.h"
+#include "game/level_data/brick_template.h"
 #include "tests/binding/tarn/game_fixture.h"
 
 namespace tarn::test {

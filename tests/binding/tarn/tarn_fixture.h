@@ -14,7 +14,7 @@
 #include "binding/tarn/safe_bricks.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/world/script_thread_manager.h"
 #include "tests/game/world/brick_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/settings_group.h"
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 #include "engine/base/geometry.h"
 #include "engine/base/poly.h"
 #include "engine/base/rect.h"

@@ -1,4 +1,4 @@
-#include "engine/graphics/color.h"
+#include "engine/base/color.h"
 
 #include <gtest/gtest.h>
 

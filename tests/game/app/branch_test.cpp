@@ -15,7 +15,7 @@
 #include "game/app/branch.h"
 #include "game/app/load_window.h"
 #include "game/app/tarn_app.h"
-#include "game/gui/gui_helpers.h"
+#include "game/common/gui_helpers.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 #include "tests/game/app/app_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "game/world/bonus.h"
 #include "platform/fake/window_system.h"
 #include "support/stepped_modal_loop.h"
-#include "game/gui/bubble_help_window.h"
+#include "game/render/bubble_help_window.h"
 #include "tests/game/app/game_window_fixture.h"
 #include "tests/game/fx/recording_audio_device.h"
 

@@ -1,6 +1,6 @@
 // The bonus icons panel: the icons' value texts and templates, the fade-out and the collapse of a
 // removed icon's slot, the freeze while the game is paused, and the column drawn at the HUD's alpha.
-#include "game/app/icons_panel.h"
+#include "game/render/icons_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
 #include "game/player/game_options.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/game_fixture.h"
 #include "tests/game/world/gl_content_fixture.h"
 

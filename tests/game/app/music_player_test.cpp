@@ -1,7 +1,7 @@
 // The music player over the real audio manager (SDL_AUDIODRIVER=dummy in the test run), with
 // two-second Ogg and MP3 files made by the test in a "music" folder of its own. The manager's fades
 // run on a hand-driven clock; playback on the device runs in real time.
-#include "game/app/music_player.h"
+#include "game/fx/music_player.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/graphics/image.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/label_widget.h"
-#include "game/gui/info_panel.h"
-#include "game/app/show_text.h"
+#include "game/render/info_panel.h"
+#include "game/render/show_text.h"
 #include "tests/game/world/game_fixture.h"
 
 namespace tarn {

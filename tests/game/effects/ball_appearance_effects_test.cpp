@@ -5,7 +5,7 @@
 #include "game/effects/ball_appearance_effects.h"
 #include "game/physics/physics_manager.h"
 #include "game/world/ball.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/effects/ball_owner_fixture.h"
 
 namespace tarn::test {

@@ -9,7 +9,7 @@
 #include "game/player/difficulty.h"
 #include "game/world/ball.h"
 #include "game/world/point_light.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/effects/ball_owner_fixture.h"
 
 namespace tarn::test {

@@ -5,7 +5,7 @@
 #include "engine/graphics/image.h"
 #include "game/physics/physics_manager.h"
 #include "game/world/ball.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/game_fixture.h"
 
 namespace tarn::test {

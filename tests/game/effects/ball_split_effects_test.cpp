@@ -12,7 +12,7 @@
 #include "engine/core/settings_group.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/composite_particle_system.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn::test {

@@ -11,7 +11,7 @@
 #include "game/effects/board_effect.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/player/difficulty.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/effects/brick_motion_effects.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "tests/game/world/brick_fixture.h"
 
 namespace tarn {

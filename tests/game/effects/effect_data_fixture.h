@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/graphics/image.h"
-#include "game/effects/effect_data.h"
+#include "game/level_data/effect_data.h"
 #include "tests/game/world/game_fixture.h"
 #include "tests/game/world/xml_fixture.h"
 

@@ -1,6 +1,6 @@
 // Effect data of brick visuals: what each node gives, loading, writing back, comparing, cloning,
 // defaults and the renderer each kind makes.
-#include "game/effects/effect_data.h"
+#include "game/level_data/effect_data.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/effects/float_text_effect.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "tests/game/effects/test_font.h"
 #include "game/effects/effects_factory.h"
 #include "tests/game/world/level_fixture.h"

@@ -10,7 +10,7 @@
 #include "engine/lua/lua.h"
 #include "game/effects/effects_factory.h"
 #include "game/world/brick.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "game/world/world_random.h"
 #include "tests/engine/graphics/fake_device.h"
 #include "tests/game/world/gl_content_fixture.h"

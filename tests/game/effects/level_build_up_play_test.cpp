@@ -13,8 +13,8 @@
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
 #include "game/physics/physics_manager.h"
-#include "game/world/brick_template_sets.h"
-#include "game/world/timer_names.h"
+#include "game/level_data/brick_template_sets.h"
+#include "game/common/timer_names.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
 

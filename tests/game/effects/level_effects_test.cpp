@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/text_conversion.h"
-#include "game/app/icons_panel.h"
+#include "game/render/icons_panel.h"
 #include "game/effects/balloons_effect.h"
 #include "game/effects/barrier_effect.h"
 #include "game/effects/gravitation_ball_effect.h"

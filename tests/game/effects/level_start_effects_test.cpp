@@ -10,7 +10,7 @@
 
 #include "engine/core/timer.h"
 #include "game/effects/start_level_board_effect.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn::test {

@@ -6,7 +6,7 @@
 
 #include "engine/graphics/renderer.h"
 #include "game/effects/weapons/lighting_draw.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "game/world/world_random.h"
 #include "tests/game/world/gl_content_fixture.h"
 #include "tests/game/world/level_fixture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/gui/widget.h"
-#include "game/app/icons_panel.h"
+#include "game/render/icons_panel.h"
 #include "game/effects/explosion_effect.h"
 #include "game/effects/weapon_effect.h"
 #include "game/effects/weapons/cannon_effect.h"

@@ -6,7 +6,7 @@
 #include "engine/core/timer.h"
 #include "engine/gui/gui_description.h"
 #include "engine/gui/image_widget.h"
-#include "game/gui/bubble_help_window.h"
+#include "game/render/bubble_help_window.h"
 #include "game/gui/on_key_down_window.h"
 #include "game/gui/resolution_apply_dialog.h"
 #include "tests/game/gui/game_gui_fixture.h"

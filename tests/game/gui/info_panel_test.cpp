@@ -1,6 +1,6 @@
 // The info panel's fading messages on the label "information_value" of a test window, on a clock
 // driven by hand; the typed child lookup and its report.
-#include "game/gui/info_panel.h"
+#include "game/render/info_panel.h"
 
 #include "engine/gui/label_widget.h"
 #include "engine/gui/window.h"

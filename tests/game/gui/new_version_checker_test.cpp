@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/player/game_options.h"
 #include "support/log_service.h"
 #include "support/loopback_servers.h"

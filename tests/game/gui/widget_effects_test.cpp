@@ -1,6 +1,6 @@
 // The game's widget effects on the application clock: colour, position and removal after a delay and
 // over a duration, and the window scaling read from a gui_effect element.
-#include "game/gui/widget_effects.h"
+#include "game/render/widget_effects.h"
 
 #include "engine/gui/widget.h"
 #include "game/gui/window_effects.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/gui/gui_description.h"
-#include "game/gui/widget_effects.h"
+#include "game/render/widget_effects.h"
 #include "tests/game/gui/game_gui_fixture.h"
 
 namespace tarn {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/level_data/level.h"
-#include "game/world/animation.h"
+#include "game/level_data/animation.h"
 #include "game/world/xml_fixture.h"
 #include "game/world/gl_content_fixture.h"
 #include "level_data_fixture.h"

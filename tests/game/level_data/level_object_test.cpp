@@ -4,7 +4,7 @@
 
 #include "engine/gui/window.h"
 #include "game/level_data/level_object.h"
-#include "game/world/animation.h"
+#include "game/level_data/animation.h"
 #include "game/world/gl_content_fixture.h"
 #include "game/world/xml_fixture.h"
 #include "level_data_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/surface.h"
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "player_data_fixture.h"
 
 namespace tarn::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/app/game_utils.h"
+#include "game/common/game_utils.h"
 #include "game/player/difficulty.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"

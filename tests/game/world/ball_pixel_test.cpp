@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/renderer.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/gl_content_fixture.h"
 #include "tests/game/world/level_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/physics/physics_manager.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn::test {

@@ -7,7 +7,7 @@
 #include "game/effects/ball_effect.h"
 #include "game/player/difficulty.h"
 #include "game/world/point_light.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/fx/particle_fixture.h"
 #include "tests/game/world/level_fixture.h"
 

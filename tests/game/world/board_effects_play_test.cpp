@@ -10,7 +10,7 @@
 #include "game/level_data/campaign.h"
 #include "game/physics/physics_manager.h"
 #include "game/world/droid.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/brick_fixture.h"
 
 namespace tarn::test {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/world/board_particle_systems.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/game_fixture.h"
 
 namespace tarn::test {

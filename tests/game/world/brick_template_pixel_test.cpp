@@ -11,7 +11,7 @@
 #include "engine/gui/widget_factory.h"
 #include "game/effects/effect_renderer.h"
 #include "game/world/brick_template_renderer_widget.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "tests/game/effects/effect_data_fixture.h"
 #include "tests/game/world/gl_content_fixture.h"
 

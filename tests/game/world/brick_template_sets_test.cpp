@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/game_fixture.h"
 

@@ -1,6 +1,6 @@
 // Brick templates: defaults, reading and writing every key, hit-point images, copies, shapes, bad
 // input; the template sets; the template renderer and its widget.
-#include "game/world/brick_template.h"
+#include "game/level_data/brick_template.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "game/physics/physics_body.h"
 #include "game/world/brick_template_renderer.h"
 #include "game/world/brick_template_renderer_widget.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "support/temp_dir.h"
 #include "tests/game/effects/effect_data_fixture.h"
 

@@ -19,9 +19,9 @@
 #include "game/level_data/level.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/game_options.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/world/object_group.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/gl_content_fixture.h"
 #include "tests/game/world/level_fixture.h"
 

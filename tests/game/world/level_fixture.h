@@ -21,7 +21,7 @@
 #include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
-#include "game/world/brick_template_sets.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/world/level.h"
 #include "game/world/script_thread_manager.h"
 #include "tests/game/world/game_fixture.h"

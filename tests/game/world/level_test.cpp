@@ -10,7 +10,7 @@
 #include "binding/corvid/call_lua_function.h"
 #include "engine/lua/lua.h"
 #include "game/effects/effect.h"
-#include "game/world/game_timers.h"
+#include "game/common/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/level_image.h"
 #include "game/world/special_object.h"

@@ -5,7 +5,7 @@
 
 #include "game/effects/start_level_board_effect.h"
 #include "game/level_data/campaign.h"
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/fx/recording_audio_device.h"
 #include "tests/game/world/level_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/world/path.h"
+#include "game/level_data/path.h"
 
 #include <gtest/gtest.h>
 

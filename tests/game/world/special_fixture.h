@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/world/timer_names.h"
+#include "game/common/timer_names.h"
 #include "tests/game/world/level_fixture.h"
 
 namespace tarn::test {
