@@ -9,7 +9,6 @@
 #include "game/common/game_utils.h"
 #include "game/common/xml_value_reader.h"
 #include "game/common/gui_helpers.h"
-#include "game/player/game_options.h"
 #include "game/common/game_timers.h"
 
 namespace tarn {
@@ -73,8 +72,7 @@ void CIconsPanel::Update() {
                   m_Icons.end());
 }
 
-void CIconsPanel::Draw(brio::graphics::CRenderer& renderer, float x, float y) {
-    const float a = CGameOptions::Instance().GetTransparencyHUD();
+void CIconsPanel::Draw(brio::graphics::CRenderer& renderer, float x, float y, float a) {
     renderer.PushState();
     const brio::graphics::CRendererStateGuard pop(&renderer);
     renderer.SetColor(brio::graphics::Color(254, 254, 254, static_cast<int>(a)));

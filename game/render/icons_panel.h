@@ -32,8 +32,8 @@ public:
     void RemoveIcon(const IconPtr& icon);
     /// Drops faded icons at the top of the column and collapses the slot of the oldest faded one.
     void Update();
-    /// The column upwards from its bottom-left corner (x, y), at the HUD transparency.
-    void Draw(brio::graphics::CRenderer& renderer, float x, float y);
+    /// The column upwards from its bottom-left corner (x, y), at the HUD transparency alpha (0-255).
+    void Draw(brio::graphics::CRenderer& renderer, float x, float y, float alpha);
     /// A new level starts without icons.
     void RemoveAllIcons() { m_Icons.clear(); }
 

@@ -129,7 +129,7 @@ protected:
     ~IconsPanelPixelTest() override { CGameOptions::Instance().SetTransparencyHUD(m_SavedAlpha); }
     /// The panel drawn with its bottom-left corner at (10, 120); the red channel at (x, y).
     int RedAfterDraw(int x, int y) {
-        m_Content.Frame([&](brio::graphics::CRenderer& r) { Panel().Draw(r, 10, 120); });
+        m_Content.Frame([&](brio::graphics::CRenderer& r) { Panel().Draw(r, 10, 120, CGameOptions::Instance().GetTransparencyHUD()); });
         return static_cast<int>(m_Content.At(x, y) >> 16);
     }
 
