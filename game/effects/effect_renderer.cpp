@@ -9,6 +9,8 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
+#include "game/common/game_timers.h"
+#include "game/common/timer_names.h"
 #include "game/effects/effects_factory.h"
 
 namespace tarn {
@@ -177,6 +179,32 @@ void CDestructionEffectRenderer::PreDraw(brio::graphics::CRenderer& renderer, co
 
 void CDestructionEffectRenderer::PostDraw(brio::graphics::CRenderer& renderer, const BrickDrawState& state) {
     if (m_Inner) m_Inner->PostDraw(renderer, state);
+}
+
+// ---- the renderer each kind of effect data makes ----
+
+EffectRendererPtr CBaseEffectData::CreateRenderer() {
+    return new CBaseEffectRenderer;
+}
+
+EffectRendererPtr CImageEffectData::CreateRenderer() {
+    return new CImageEffectRenderer(this);
+}
+
+EffectRendererPtr CParticleEffectData::CreateRenderer() {
+    return new CParticleEffectRenderer(this, nullptr);
+}
+
+EffectRendererPtr CPhasingEffectData::CreateRenderer() {
+    return new CPhasingEffectRenderer(this, FindGameTimer(BonusMainTimerId));
+}
+
+EffectRendererPtr CFloatEffectData::CreateRenderer() {
+    return new CFloatEffectRenderer(this, FindGameTimer(VisualEffectsTimerId));
+}
+
+EffectRendererPtr CDestructionEffectData::CreateRenderer() {
+    return new CDestructionEffectRenderer(this);
 }
 
 }  // namespace tarn

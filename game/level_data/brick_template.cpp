@@ -12,7 +12,6 @@
 #include "engine/misc/xml_writer.h"
 #include "game/common/game_utils.h"
 #include "game/physics/physics_body.h"
-#include "game/world/brick_template_renderer.h"
 #include "game/level_data/brick_template_sets.h"
 
 namespace tarn {
@@ -216,10 +215,6 @@ void CBrickTemplate::AddEffect(const EffectDataPtr& data) {
 
 void CBrickTemplate::SetDestroyEffect(const EffectDataPtr& data) {
     m_DestroyEffect = CloneOrNull(data);
-}
-
-boost::intrusive_ptr<CBrickTemplateRenderer> CBrickTemplate::CreateRenderer(bool currentImage) {
-    return new CBrickTemplateRenderer(this, currentImage);
 }
 
 }  // namespace tarn

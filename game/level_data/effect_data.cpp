@@ -8,10 +8,6 @@
 #include "engine/gui/window.h"
 #include "engine/misc/xml_writer.h"
 #include "game/common/game_utils.h"
-#include "game/effects/effect_renderer.h"
-#include "game/effects/effects_factory.h"
-#include "game/common/game_timers.h"
-#include "game/common/timer_names.h"
 
 namespace tarn {
 
@@ -100,10 +96,6 @@ ChangeWindowPtr CBaseEffectData::OpenChangeWindow() {
     return nullptr;
 }
 
-EffectRendererPtr CBaseEffectData::CreateRenderer() {
-    return new CBaseEffectRenderer;
-}
-
 bool CBaseEffectData::SameBase(const CBaseEffectData& other) const {
     return typeid(other) == typeid(*this) && m_Id == other.m_Id && m_Type == other.m_Type;
 }
@@ -146,10 +138,6 @@ void CImageEffectData::WriteXml(brio::misc::CXmlElement& element) const {
     child.Attr("texture", m_Image.GetImageId());
 }
 
-EffectRendererPtr CImageEffectData::CreateRenderer() {
-    return new CImageEffectRenderer(this);
-}
-
 bool CImageEffectData::Equals(const CBaseEffectData& other) const {
     if (!SameBase(other)) return false;
     const auto& o = static_cast<const CImageEffectData&>(other);
@@ -172,10 +160,6 @@ void CParticleEffectData::Load(const CSettingsGroup& node) {
 void CParticleEffectData::WriteXml(brio::misc::CXmlElement& element) const {
     brio::misc::CXmlElement child(element, "predefined_effect");
     child.Attr("id", m_Id);
-}
-
-EffectRendererPtr CParticleEffectData::CreateRenderer() {
-    return new CParticleEffectRenderer(this, nullptr);
 }
 
 bool CParticleEffectData::Equals(const CBaseEffectData& other) const {
@@ -212,10 +196,6 @@ void CPhasingEffectData::WriteXml(brio::misc::CXmlElement& element) const {
     child.Attr("phasing_alpha", m_Alpha);
     child.Attr("phasing_alpha_change_time", brio::core::FloatToString(m_AlphaChangeTime));
     child.Attr("phasing_time_offset", brio::core::FloatToString(m_TimeOffset));
-}
-
-EffectRendererPtr CPhasingEffectData::CreateRenderer() {
-    return new CPhasingEffectRenderer(this, FindGameTimer(BonusMainTimerId));
 }
 
 bool CPhasingEffectData::Equals(const CBaseEffectData& other) const {
@@ -283,10 +263,6 @@ void CFloatEffectData::WriteXml(brio::misc::CXmlElement& element) const {
     child.Attr("clockwise", brio::core::BoolToString(m_Clockwise));
 }
 
-EffectRendererPtr CFloatEffectData::CreateRenderer() {
-    return new CFloatEffectRenderer(this, FindGameTimer(VisualEffectsTimerId));
-}
-
 bool CFloatEffectData::Equals(const CBaseEffectData& other) const {
     if (!SameBase(other)) return false;
     const auto& o = static_cast<const CFloatEffectData&>(other);
@@ -332,10 +308,6 @@ void CDestructionEffectData::Load(const CSettingsGroup& node) {
 
 void CDestructionEffectData::WriteXml(brio::misc::CXmlElement& element) const {
     element.Attr("destruction_effect", m_Id);
-}
-
-EffectRendererPtr CDestructionEffectData::CreateRenderer() {
-    return new CDestructionEffectRenderer(this);
 }
 
 bool CDestructionEffectData::Equals(const CBaseEffectData& other) const {

@@ -63,4 +63,8 @@ void CBrickTemplateRenderer::Draw(brio::graphics::CRenderer& renderer) {
     for (const EffectRendererPtr& effect : m_Renderers) effect->PostDraw(renderer, m_State);
 }
 
+boost::intrusive_ptr<CBrickTemplateRenderer> CBrickTemplate::CreateRenderer(bool currentImage) {
+    return new CBrickTemplateRenderer(this, currentImage);
+}
+
 }  // namespace tarn
