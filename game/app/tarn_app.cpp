@@ -384,9 +384,4 @@ void CTarnApp::StartScripts() {
     m_Lua->CallLuaFunction("update_game.check_update_try", &m_AppWidget);
 }
 
-brio::core::CApplication::WindowPtr GetTopWindow() {
-    const brio::core::CApplication* app = brio::core::GetApplication();
-    return app ? app->GetTopWindow() : brio::core::CApplication::WindowPtr();
-}
-
 }  // namespace tarn

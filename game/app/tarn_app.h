@@ -120,8 +120,4 @@ private:
     bool m_GameShutDown = false;
 };
 
-/// The innermost open window of the running application: the main window's child window, its child
-/// window and so on; null without an application or a main window.
-brio::core::CApplication::WindowPtr GetTopWindow();
-
 }  // namespace tarn

@@ -176,4 +176,9 @@ int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow* parent) {
     return RunModalWindowFromGUI(*window, id, parent);
 }
 
+brio::core::CApplication::WindowPtr GetTopWindow() {
+    const brio::core::CApplication* app = brio::core::GetApplication();
+    return app ? app->GetTopWindow() : brio::core::CApplication::WindowPtr();
+}
+
 }  // namespace tarn

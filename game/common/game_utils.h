@@ -3,6 +3,7 @@
 // profiles and campaigns.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
 #include <string>
 
 #include "engine/base/vector.h"
@@ -74,5 +75,8 @@ void DrawCircle(brio::graphics::CRenderer& renderer, float x, float y, float rad
 int RunModalWindowFromGUI(brio::gui::CWindow& window, const std::wstring& id, brio::gui::CBaseWindow* parent);
 /// The same with a plain window made for the call.
 int ModalWindow(const std::wstring& id, brio::gui::CBaseWindow* parent);
+/// The innermost open window of the running application: the main window's child window, its child
+/// window and so on; null without an application or a main window.
+boost::intrusive_ptr<brio::gui::CBaseWindow> GetTopWindow();
 
 }  // namespace tarn

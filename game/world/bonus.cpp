@@ -10,7 +10,7 @@
 #include "engine/base/text_conversion.h"
 #include "engine/lua/lua.h"
 #include "game/common/game_utils.h"
-#include "game/app/tarn_app.h"
+#include "engine/core/application.h"
 #include "game/effects/effects_factory.h"
 #include "game/effects/float_text_effect.h"
 #include "game/fx/sound_player.h"

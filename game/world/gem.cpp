@@ -8,7 +8,7 @@
 #include "engine/gui/gui_description.h"
 #include "engine/gui/label_widget.h"
 #include "game/common/game_utils.h"
-#include "game/app/tarn_app.h"
+#include "engine/core/application.h"
 #include "game/effects/effects_factory.h"
 #include "game/effects/float_text_effect.h"
 #include "game/render/bubble_help_window.h"
