@@ -91,7 +91,7 @@ ConstBallIterator GetConstInvisibleBalls(const CLevel& level) {
 BrickIterator GetBricks(CLevel& level) { return BrickIterator(level.GetBricks()); }
 ConstBrickIterator GetConstBricks(const CLevel& level) { return ConstBrickIterator(level.GetBricks()); }
 CPlayer* GetPlayer(CLevel& level) { return level.GetPlayer(); }
-CGameWindow* GetGameWindow(CLevel& level) { return level.GetGameWindow(); }
+CGameWindow* GetGameWindow(CLevel& level) { return dynamic_cast<CGameWindow*>(level.GetGameWindow()); }
 
 /// An explosion of the effects settings' entry of that id at (x, y); an unknown id gives one of zero
 /// radius and impulses. The answer is the level's: false when it refused the effect.

@@ -18,6 +18,7 @@
 #include "engine/base/vector.h"
 #include "engine/gui/window.h"
 #include "game/player/game_window_calls.h"
+#include "game/world/level_window_calls.h"
 
 namespace brio::core {
 class CTimer;
@@ -41,12 +42,8 @@ namespace le {
 class CCampaign;
 }
 
-class CGameWindow : public brio::gui::CWindow, public IGameWindowCalls {
+class CGameWindow : public brio::gui::CWindow, public IGameWindowCalls, public ILevelWindowCalls {
 public:
-    /// Fade states.
-    enum FadeState : std::int32_t { FadeDark = 0, FadeInRequested = 1, FadingIn = 2, FadeLit = 3,
-                                    FadeOutRequested = 4, FadingOut = 5 };
-
     /// One HUD panel that slides in at every level's start.
     struct InfoPanelGroup {
         float beforeMoveDelay = 0;
@@ -92,20 +89,14 @@ public:
     bool IsTestMode() const override { return m_TestMode; }
 
     // What the level asks of the window.
-    /// The final effect background, the lowered music and the final sound.
-    virtual void PlayFinalEffect();
-    /// The game fades to dark; the level waits for FadeDark.
-    virtual void StartFadeOut() { m_FadeState = FadeOutRequested; }
-    virtual std::int32_t GetFadeState() const { return m_FadeState; }
-    /// Opens the difficulty menu once per profile options, while the flag is set.
-    virtual void ShowDifficultyMenu();
-    /// Number of levels of the campaign being played; 0 without one.
-    virtual int GetCampaignLevelCount() const;
-    /// The final effect and sound of that setting.
-    virtual void LoadFinalEffects(const std::wstring& settingName, bool lastLevel);
-    virtual void StopFinalEffect();
-    /// The gem-catch particles.
-    virtual void PlayGemCaughtEffect();
+    void PlayFinalEffect() override;
+    void StartFadeOut() override { m_FadeState = FadeOutRequested; }
+    std::int32_t GetFadeState() const override { return m_FadeState; }
+    void ShowDifficultyMenu() override;
+    int GetCampaignLevelCount() const override;
+    void LoadFinalEffects(const std::wstring& settingName, bool lastLevel) override;
+    void StopFinalEffect() override;
+    void PlayGemCaughtEffect() override;
 
     // Input and frame.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;

@@ -13,7 +13,7 @@
 #include "game/effects/float_text_effect.h"
 #include "game/render/bubble_help_window.h"
 #include "game/player/difficulty.h"
-#include "game/app/game_window.h"
+#include "game/world/level_window_calls.h"
 #include "game/render/info_panel.h"
 #include "game/fx/sound_player.h"
 #include "game/physics/collision_rules.h"

@@ -21,7 +21,6 @@
 #include "engine/lua/lua.h"
 #include "engine/misc/string_table.h"
 #include "game/common/game_utils.h"
-#include "game/app/game_window.h"
 #include "game/render/show_text.h"
 #include "game/render/info_panel.h"
 #include "game/fx/music_player.h"
@@ -41,6 +40,7 @@
 #include "game/common/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/layer_merge.h"
+#include "game/world/level_window_calls.h"
 #include "game/world/level_image.h"
 #include "game/world/object_group.h"
 #include "game/world/point_light.h"
@@ -159,7 +159,7 @@ std::set<const CLevel*>& LiveLevels() {
 
 bool CLevel::IsLive(const CLevel* level) { return level && LiveLevels().count(level) != 0; }
 
-CLevel::CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay)
+CLevel::CLevel(ILevelWindowCalls* gameWindow, CPlayer* player, bool testPlay)
     : m_Player(player),
       m_Background(FindGameTimer(L"background_timer")),
       m_TestPlay(testPlay),
@@ -615,7 +615,7 @@ void CLevel::RunStage() {
             StageWait(m_FinalCampaignEffectDelay, false);
             break;
         case StageFadeOut:
-            if (!m_GameWindow || m_GameWindow->GetFadeState() == CGameWindow::FadeDark) m_Stage = StageLevelFinished;
+            if (!m_GameWindow || m_GameWindow->GetFadeState() == ILevelWindowCalls::FadeDark) m_Stage = StageLevelFinished;
             break;
         default:
             break;

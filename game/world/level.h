@@ -45,7 +45,7 @@ class CBoard;
 class CBonus;
 class CBrick;
 class CCompositeParticleSystem;
-class CGameWindow;
+class ILevelWindowCalls;
 class CGem;
 class CLevelImage;
 class CObjectGroup;
@@ -109,7 +109,7 @@ public:
 
     /// gameWindow and player are not owned and may be null (a level without a game window skips
     /// what it would ask of it).
-    CLevel(CGameWindow* gameWindow, CPlayer* player, bool testPlay);
+    CLevel(ILevelWindowCalls* gameWindow, CPlayer* player, bool testPlay);
     ~CLevel() override;
 
     /// Builds the level from its record: script state and bindings, background, objects layer by
@@ -209,7 +209,7 @@ public:
     std::int32_t GetCurrentStage() const { return m_Stage; }
     int GetMinBricksForWarp() const { return m_MinBricksForWarp; }
     void SetMinBricksForWarp(int count) { m_MinBricksForWarp = count; }
-    CGameWindow* GetGameWindow() const { return m_GameWindow; }
+    ILevelWindowCalls* GetGameWindow() const { return m_GameWindow; }
     /// The record's chances of the bonus-brick bonus and of the random bonus, by bonus id.
     const std::map<std::wstring, float>& GetBrickBonuses() const { return m_BrickBonuses; }
     const std::map<std::wstring, float>& GetRandomBonuses() const { return m_RandomBonuses; }
@@ -335,7 +335,7 @@ private:
     bool m_MaxSpeedRewardGiven = false;
     int m_MinBricksForWarp = 3;
     std::uint32_t m_DebugFlags = 0;
-    CGameWindow* m_GameWindow;
+    ILevelWindowCalls* m_GameWindow;
     bool m_BallParticlesStopped = false;
     float m_FinalEffectDelay = 20000.0f;
     float m_FinalCampaignEffectDelay = 20000.0f;
