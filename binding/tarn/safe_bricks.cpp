@@ -12,12 +12,6 @@ namespace {
 
 constexpr const char* DestroyedBrickMessage = "Trying to use destroyed or invalid brick!";
 
-/// Never destroyed at exit: the physics scene its body lives in may be gone by then.
-boost::intrusive_ptr<CBrick>& FallbackHolder() {
-    static auto* holder = new boost::intrusive_ptr<CBrick>;
-    return *holder;
-}
-
 /// The first brick in play whose id is the text (null text: none).
 CBrick* FindBrick(const CLevel& level, const char* id) {
     if (!id) return nullptr;
@@ -28,30 +22,6 @@ CBrick* FindBrick(const CLevel& level, const char* id) {
 }
 
 }  // namespace
-
-CBrick& GetFallbackBrick() {
-    if (!FallbackHolder()) PrepareFallbackBrick(nullptr);
-    return *FallbackHolder();
-}
-
-void PrepareFallbackBrick(CLevel* level) {
-    boost::intrusive_ptr<CBrick>& holder = FallbackHolder();
-    if (!holder) {
-        holder = new CBrick(level);
-        holder->SetPhysicalState(CBrick::PhysicalStatic);
-        holder->RaiseFlag(CBrick::FlagIgnoreBalls);
-        holder->RaiseFlag(CBrick::FlagIgnoreOtherBricks);
-        holder->SetPos(-1000, -1000);
-    }
-    holder->SetLevel(level);
-}
-
-void ForgetLevelBricks() {
-    CBrick::LiveBricks.clear();
-    FallbackHolder().reset();
-}
-
-bool IsFallbackBrick(const CBrick* brick) { return brick && brick == FallbackHolder().get(); }
 
 // ---- CSafeBrick ----
 

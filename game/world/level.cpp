@@ -9,7 +9,6 @@
 
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_bindings.h"
-#include "binding/tarn/safe_bricks.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -37,6 +36,7 @@
 #include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
+#include "game/world/fallback_brick.h"
 #include "game/common/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/layer_merge.h"
