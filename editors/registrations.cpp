@@ -5,6 +5,9 @@
 #include "editors/registrations.h"
 
 #include "binding/le/campaign_bindings.h"
+#include "binding/tarn/game_bindings.h"
+#include "binding/tarn/level_bindings.h"
+#include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/particle_widget.h"
@@ -58,9 +61,14 @@ const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::In
 // The level widget.
 const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
 
-// The editors' script interfaces the game runs: the campaign collection of `tarn.le`.
+// The script interfaces: the game's in the main state and in every level state, then the editors' the
+// game runs (the campaign collection of `tarn.le`).
 const struct ScriptRegistrations {
-    ScriptRegistrations() { AddScriptRegistration(false, &le::RegisterCampaignBindings); }
+    ScriptRegistrations() {
+        AddScriptRegistration(ScriptTable::MainState, &DeclareGameBindings);
+        AddScriptRegistration(ScriptTable::LevelState, [](brio::lua::CLua& lua) { lua.Insert(DeclareLevelBindings()); });
+        AddScriptRegistration(false, &le::RegisterCampaignBindings);
+    }
 } g_ScriptRegistrations;
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <system_error>
 #include <thread>
 
-#include "binding/tarn/game_bindings.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
@@ -124,7 +123,7 @@ CTarnApp::CTarnApp(brio::core::CTimeManager::Clock clock)
       m_FileWatcher(std::make_unique<brio::misc::CFileWatcher>(true, WatchInterval)),
       m_AppWidget(L"app_widget", 0) {
     brio::lua::RegisterEngineBindings(*m_Lua);
-    DeclareGameBindings(*m_Lua);
+    RunScriptRegistrations(*m_Lua, ScriptTable::MainState);
 }
 
 CTarnApp::~CTarnApp() {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "binding/corvid/corvid.h"
-#include "binding/tarn/level_bindings.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -20,6 +19,7 @@
 #include "engine/lua/lua.h"
 #include "engine/misc/string_table.h"
 #include "game/common/game_utils.h"
+#include "game/common/script_registrations.h"
 #include "game/render/show_text.h"
 #include "game/render/info_panel.h"
 #include "game/fx/music_player.h"
@@ -481,7 +481,7 @@ void CLevel::Load(le::Level& record) {
 void CLevel::CreateScriptState() {
     auto lua = std::make_unique<brio::lua::CLua>(L"", false);
     brio::lua::RegisterEngineBindings(*lua);
-    lua->Insert(DeclareLevelBindings());
+    RunScriptRegistrations(*lua, ScriptTable::LevelState);
     lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("g_Level", this)));
     lua->LoadScript(L"scripts/helpers.lua");
     SetScript(std::move(lua));
