@@ -1,3 +1,4 @@
+// game/app: the game application, its windows, menus and game flow.
 // The game's application: the engine frame with the main script state, the 20 ms tick that paces
 // the loop, the named timer tree of the game, the property files, the physics step once per update,
 // the reload of changed scripts and property files, the developer keys and the game's part of the

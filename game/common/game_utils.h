@@ -1,3 +1,4 @@
+// game/common: the ground floor of the game, the helpers, timers, flags and registrations every floor uses.
 // Small helpers the game layer shares: its settings groups, the "lua" log channel, the text forms of
 // its value types as the save files and scripts write them, and the GUID texts that identify
 // profiles and campaigns.

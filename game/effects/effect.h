@@ -1,3 +1,4 @@
+// game/effects: the game effects, brick decorations and their renderers.
 // A game effect: a timed or lasting change attached to one effect owner (a level object or the
 // level), updated once per frame after it and drawn around it. Created unattached, configured, then
 // attached once; it ends by setting its finished flag, and the owner detaches it on its next update.

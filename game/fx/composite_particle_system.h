@@ -1,3 +1,4 @@
+// game/fx: particle systems, the sound player and the music player.
 // A composite particle system: a group of engine emitters loaded from the "particle" children of a
 // description (an Effects entry or a widget element), each naming a particle description by its id.
 // Emitters marked static_draw stay at the origin and are drawn moved to the system's position, so

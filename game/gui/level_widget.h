@@ -1,3 +1,4 @@
+// game/gui: the game's GUI effects and widgets, the level widget among them.
 // The widget the running level is seen and played through (widget type "tarn_level_widget"). It keeps
 // the level's rectangle and the sound player's balance rectangle equal to its own, draws the level's
 // background and the level, and hands the mouse to the level. With the gameplay setting

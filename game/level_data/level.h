@@ -1,3 +1,4 @@
+// game/level_data: level records, level files and campaigns, and the value types the world shares.
 // One level of a campaign: the header values the campaign file lists (id, name, background, entry
 // name) and its contents, LevelData (layers of objects, paths, selections, the directional light,
 // bonus tables, script, name counters), which are read from the campaign archive on first use and

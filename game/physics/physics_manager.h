@@ -1,3 +1,4 @@
+// game/physics: the physics scene over Box2D, its bodies, collision rules and reports.
 // The physics scene: one Box2D world in metres behind a pixel interface (PixelsPerMetre), the walls
 // around the level rectangle, the collision rules, joints, and the step with its reports. Each frame
 // the game calls Simulate (milliseconds) and then FetchResults, which dispatches the step's contact and

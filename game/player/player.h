@@ -1,3 +1,4 @@
+// game/player: the player data (options, profiles, difficulty, records, statistics) and their saves.
 // The player of the running game: the campaign, lives, gems, score and current level index. The game
 // window owns one and every change refreshes its HUD; collecting gems past each multiple of the
 // difficulty's gems_for_getting_life earns a life.

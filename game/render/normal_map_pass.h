@@ -1,3 +1,4 @@
+// game/render: what the level draws over its objects: the lighting pass and the HUD pieces.
 // The lighting pass of the level's lights: an image just drawn is drawn once more through its normal
 // map, the texture named like it up to the last "_" of a name holding "_nm" ("tile_nm_red" is lit
 // through "tile_nm"). Each pixel gains (normal . light vector) x the light's colour x the image's

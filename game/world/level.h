@@ -1,3 +1,4 @@
+// game/world: the running level and its objects, backgrounds, balls, bricks, bonuses and gems.
 // The running level: one list per kind of object, a render list ascending by layer, the stage
 // machine from the start text through gameplay and the finishing effects to the end, the per-frame
 // update of every list in a fixed order with dead objects taken out afterwards, the drawing of
