@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/common/effect_entries.h"
 #include "game/effects/effect.h"
 
 namespace brio::core {
@@ -47,18 +48,9 @@ private:
     std::vector<std::wstring> m_TypeNames;
 };
 
-/// The first direct child `effect` of root's group `Effects` with that id; null when there is none.
-const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id,
-                                                  const brio::core::CSettingsGroup& root);
-/// The same in the application's settings tree.
-const brio::core::CSettingsGroup* FindEffectEntry(const std::wstring& id);
 /// Loads the system from the Effects entry of that id (an empty description without one) and hangs
 /// its emitters' timers under the named game timer.
 void LoadParticlesFromEntry(CCompositeParticleSystem& system, const std::wstring& id, const wchar_t* timerId);
-/// The child of Effects with that element name ("effect", "composite_particle") and id; null for none.
-const brio::core::CSettingsGroup* FindEffectsChild(const std::wstring& element, const std::wstring& id,
-                                                   const brio::core::CSettingsGroup& root);
-const brio::core::CSettingsGroup* FindEffectsChild(const std::wstring& element, const std::wstring& id);
 
 /// Registers every effect type of the game, in the order of the start-up registrations; safe to call
 /// more than once.

@@ -7,6 +7,7 @@
 #include "engine/core/settings_value.h"
 #include "engine/gui/window.h"
 #include "engine/misc/xml_writer.h"
+#include "game/common/effect_entries.h"
 #include "game/common/game_utils.h"
 
 namespace tarn {
