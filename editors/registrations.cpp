@@ -5,6 +5,7 @@
 #include "editors/registrations.h"
 
 #include "binding/le/campaign_bindings.h"
+#include "editors/background/time_line_widget.h"
 #include "game/app/script_registrations.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/particle_widget.h"
@@ -57,6 +58,8 @@ const Rows g_SpecialObjects{F::SpecialObject, RegisterSpecialObjectTypes, CSpeci
 const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::Instance().GetTypeNames()};
 // The level widget.
 const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
+// The editors' widgets.
+const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_widget"};
 
 // The editors' script interfaces the game runs: the campaign collection of `tarn.le`.
 const struct ScriptRegistrations {
