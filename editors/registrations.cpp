@@ -7,6 +7,7 @@
 #include "binding/le/campaign_bindings.h"
 #include "binding/tarn/game_bindings.h"
 #include "binding/tarn/level_bindings.h"
+#include "editors/background/time_line_widget.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
 #include "game/effects/effects_factory.h"
@@ -60,6 +61,8 @@ const Rows g_SpecialObjects{F::SpecialObject, RegisterSpecialObjectTypes, CSpeci
 const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::Instance().GetTypeNames()};
 // The level widget.
 const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
+// The editors' widgets.
+const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_widget"};
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
 // game runs (the campaign collection of `tarn.le`).

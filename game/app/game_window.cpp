@@ -245,9 +245,9 @@ void CGameWindow::LoadHud() {
     FindHudWidgets();
 
     boost::intrusive_ptr<brio::gui::CLabelWidget> start, finish, campaign;
-    FindChildWidget(start, *this, L"start_level_label_num", true);
-    FindChildWidget(finish, *this, L"finish_level_label", true);
-    FindChildWidget(campaign, *this, L"finish_campaign_label", true);
+    GetChildWidget(start, *this, L"start_level_label_num", true);
+    GetChildWidget(finish, *this, L"finish_level_label", true);
+    GetChildWidget(campaign, *this, L"finish_campaign_label", true);
     m_Level->CreateLevelTexts(start.get(), finish.get(), campaign.get());
 
     m_LevelWidget = FindOptional<CLevelWidget>(*this, L"tarn_level_widget");
@@ -268,11 +268,11 @@ void CGameWindow::FindHudWidgets() {
         {&labels.lives, L"lives_value"},       {&labels.level, L"level_value"},
         {&labels.campaign, L"campaign_value"}, {&labels.difficulty, L"difficulty_value"},
         {&labels.time, L"level_time_value"}};
-    for (const auto& [label, id] : hud) FindChildWidget(*label, *this, id, true);
+    for (const auto& [label, id] : hud) GetChildWidget(*label, *this, id, true);
 
     brio::core::CTimer* game = FindGameTimer(L"game");
-    FindChildWidget(m_BallImage, *this, L"ball_image", true);
-    FindChildWidget(m_GemImage, *this, L"gem_image", true);
+    GetChildWidget(m_BallImage, *this, L"ball_image", true);
+    GetChildWidget(m_GemImage, *this, L"gem_image", true);
     for (brio::gui::CImageWidget* image : {m_BallImage.get(), m_GemImage.get()})
         if (image && image->GetImage().GetTimer() && game)
             image->GetImage().ResetTimer(image->GetImage().GetTimer()->Clone(game));
@@ -285,7 +285,7 @@ void CGameWindow::FindHudWidgets() {
         *widget = FindOptional<CParticleWidget>(*this, id);
         if (*widget) (*widget)->SetTimerParent(game);
     }
-    FindChildWidget(m_GemToLive, *this, L"gem_to_live_particle_widget", true);
+    GetChildWidget(m_GemToLive, *this, L"gem_to_live_particle_widget", true);
     if (m_GemToLive) {
         m_GemToLive->SetTimerParent(game);
         m_GemToLive->AddFlags(brio::gui::FlagHidden);

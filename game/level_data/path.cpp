@@ -336,6 +336,7 @@ void CPath::Write(brio::misc::CXmlElement& parent) const {
     path.Attr("id", m_Id);
     path.Attr("name", m_Name);
     path.Attr("lock", brio::core::BoolToString(m_Closed));
+    if (m_EvenDistribution) path.Attr("even_distribution", brio::core::BoolToString(true));
     for (const auto& p : m_Points) {
         brio::misc::CXmlElement point(path, "point");
         point.Attr("x", FloatToString(p->GetPos().x));

@@ -156,7 +156,7 @@ std::string CGameOptions::WriteFile() const {
     WriteXmlLine(out, "<sending_options>");
     for (const std::uint32_t crc : m_SendingOptions.GetCrcs()) {
         out += "<sended_campaign ";
-        WriteXmlInt(out, "crc", static_cast<int>(crc));
+        WriteXmlInt(out, "crc", crc);
         WriteXmlLine(out, "/>");
     }
     WriteXmlLine(out, "</sending_options>");

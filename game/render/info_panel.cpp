@@ -36,7 +36,7 @@ brio::gui::CBaseWindow* GetInfoPanelWindow() {
 void ShowInfoPanelText(const std::wstring& text, const brio::graphics::Color& color) {
     if (!g_InfoPanelWindow) return;
     boost::intrusive_ptr<brio::gui::CLabelWidget> label;
-    FindChildWidget(label, *g_InfoPanelWindow, L"information_value", true);
+    GetChildWidget(label, *g_InfoPanelWindow, L"information_value", true);
     if (!label) return;
     const brio::core::CSettingsGroup& settings = InfoPanelSettings();
     const float appear = TemplateFloat(settings, L"text_show_alpha_time");

@@ -31,7 +31,7 @@ void ReportMissingWidget(const std::wstring& id);
 
 /// The widget with that id below the window when it is a T; otherwise null, reported.
 template <class T>
-void FindChildWidget(boost::intrusive_ptr<T>& result, brio::gui::CBaseWidget& window, const std::wstring& id,
+void GetChildWidget(boost::intrusive_ptr<T>& result, brio::gui::CBaseWidget& window, const std::wstring& id,
                      bool recursive) {
     result = boost::dynamic_pointer_cast<T>(window.GetWidget(id, recursive));
     if (!result) ReportMissingWidget(id);

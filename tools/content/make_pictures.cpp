@@ -552,6 +552,38 @@ void Hud() {
 
 }  // namespace
 
+// The editors' handles: path point and Bezier handle markers, the transform frame's handles, its
+// rotation corners (an arc with an arrow head, turned by the frame per corner) and its pivot.
+void EditorControls() {
+    const Rgba outline = Hex(0x101010);
+    Canvas point(9, 9);
+    point.Fill([](float x, float y) { return RoundBoxDistance(x, y, 4.5f, 4.5f, 4, 4, 0.5f); }, outline);
+    point.Fill([](float x, float y) { return RoundBoxDistance(x, y, 4.5f, 4.5f, 2.5f, 2.5f, 0.5f); }, Hex(0xFFE040));
+    Save(point, "images/gui/controls/bezierbase.png");
+    Canvas handle(7, 7);
+    handle.Fill([](float x, float y) { return CircleDistance(x, y, 3.5f, 3.5f, 3.2f); }, outline);
+    handle.Fill([](float x, float y) { return CircleDistance(x, y, 3.5f, 3.5f, 2); }, Hex(0x40E0FF));
+    Save(handle, "images/gui/controls/bezieredit.png");
+    Canvas transform(8, 8);
+    transform.Fill([](float x, float y) { return RoundBoxDistance(x, y, 4, 4, 3.5f, 3.5f, 0.5f); }, outline);
+    transform.Fill([](float x, float y) { return RoundBoxDistance(x, y, 4, 4, 2.5f, 2.5f, 0.5f); }, Hex(0xFFFFFF));
+    Save(transform, "images/gui/controls/transformpoint.png");
+    Canvas rotation(16, 16);
+    rotation.Fill([](float x, float y) {
+        // A quarter ring about the lower left corner, its arrow head at the top.
+        const float ring = std::fabs(std::hypot(x - 2, y - 14) - 10) - 1.3f;
+        const float quarter = std::max(ring, std::max(2 - x, y - 14));
+        return std::min(quarter, PolygonDistance(x, y, {12, 5, 15.5f, 9, 8.5f, 9}));
+    }, Hex(0x60FF80));
+    Save(rotation, "images/gui/controls/rotation.png");
+    Canvas pivot(12, 12);
+    pivot.Fill([](float x, float y) { return std::fabs(CircleDistance(x, y, 6, 6, 4.5f)) - 1; }, Hex(0xFF6040));
+    pivot.Fill([](float x, float y) {
+        return std::min(SegmentDistance(x, y, 6, 2, 6, 10), SegmentDistance(x, y, 2, 6, 10, 6)) - 0.6f;
+    }, Hex(0xFF6040));
+    Save(pivot, "images/gui/controls/pivot.png");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_pictures <content folder>\n");
@@ -566,6 +598,7 @@ int main(int argc, char** argv) {
     Backgrounds();
     Gui();
     Hud();
+    EditorControls();
     std::printf("make_pictures: %d pictures\n", g_Written);
     return g_Failures == 0 ? 0 : 1;
 }

@@ -15,6 +15,16 @@ TEST(XmlAttributeWriterTest, ValueForms) {
     };
     const Case cases[] = {
         {[](std::string& f) { WriteXmlInt(f, "n", -7); }, " n=\"-7\" "},
+        {[](std::string& f) { WriteXmlInt(f, "crc", 4294967295u); }, " crc=\"-1\" "},
+        {[](std::string& f) { WriteXmlInt(f, "crc", 2147483648u); }, " crc=\"-2147483648\" "},
+        {[](std::string& f) { WriteXmlFloat(f, "x", 3.0f); }, " x=\"3\" "},
+        {[](std::string& f) { WriteXmlFloat(f, "f", 0.5f); }, " f=\"0.500\" "},
+        {[](std::string& f) { WriteXmlFloat(f, "f", -0.25f); }, " f=\"-0.250\" "},
+        {[](std::string& f) { WriteXmlFloat(f, "f", 2.0004f); }, " f=\"2.000\" "},
+        {[](std::string& f) { WriteXmlFloat(f, "f", 3.0e10f); }, " f=\"30000001024\" "},
+        {[](std::string& f) { WriteXmlString(f, "s", L"a<b & \"c\""); }, " s=\"a&lt;b &amp; &quot;c&quot;\" "},
+        {[](std::string& f) { WriteXmlString(f, "s", L""); }, " s=\"\" "},
+        {[](std::string& f) { WriteXmlBool(f, "b", true); }, " b=\"true\" "},
         {[](std::string& f) { WriteXmlFloat(f, "f", 2.0f); }, " f=\"2\" "},
         {[](std::string& f) { WriteXmlFloat(f, "f", 2.5f); }, " f=\"2.500\" "},
         {[](std::string& f) { WriteXmlFloat(f, "f", 3.0004f); }, " f=\"3.000\" "},
@@ -29,6 +39,13 @@ TEST(XmlAttributeWriterTest, ValueForms) {
         c.write(file);
         EXPECT_EQ(file, c.written);
     }
+}
+
+TEST(XmlAttributeWriterTest, FloatToWStringHasThreeDecimals) {
+    EXPECT_EQ(FloatToWString(7), L"7.000");
+    EXPECT_EQ(FloatToWString(-0.0004), L"-0.000");
+    EXPECT_EQ(FloatToWString(0.5), L"0.500");
+    EXPECT_EQ(FloatToWString(-12), L"-12.000");
 }
 
 TEST(XmlValueReaderTest, NumbersFromText) {

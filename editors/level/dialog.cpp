@@ -1,0 +1,59 @@
+#include "editors/level/dialog.h"
+
+namespace tarn::le {
+
+namespace {
+
+constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
+constexpr int ModalAccepted = 1;
+constexpr int ModalRejected = 0;
+
+}  // namespace
+
+template <class Tag>
+CClosingDialog<Tag>::CClosingDialog() {
+    SetCanDrag(true);
+}
+
+template <class Tag>
+void CClosingDialog<Tag>::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (!sender || event != L"pressed") return;
+    if (sender->GetId() == L"ok") {
+        OnOk();
+    } else if (sender->GetId() == L"cancel") {
+        OnCancel();
+    }
+}
+
+template <class Tag>
+bool CClosingDialog<Tag>::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast)) return true;
+    if (broadcast) return false;
+    if (key == KeyEscape) {
+        OnCancel();
+        return true;
+    }
+    if (key == KeyEnter) {
+        OnOk();
+        return true;
+    }
+    return false;
+}
+
+template <class Tag>
+void CClosingDialog<Tag>::OnOk() {
+    SetChildFocused(nullptr);
+    EndModal(ModalAccepted);
+}
+
+template <class Tag>
+void CClosingDialog<Tag>::OnCancel() {
+    SetChildFocused(nullptr);
+    EndModal(ModalRejected);
+}
+
+template class CClosingDialog<PropDialogTag>;
+template class CClosingDialog<DialogTag>;
+
+}  // namespace tarn::le

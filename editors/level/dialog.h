@@ -1,0 +1,41 @@
+// The modal dialogs of the editors: a button "ok" or Enter ends the run with 1, a button "cancel" or
+// Escape with 0, after the focused child has let go of the focus (so a pending edit commits). The
+// dialogs can be dragged. CPropDialog is the base of the object and effect-list dialogs, CDialog of
+// the level editor's other dialogs; both close the same way.
+//
+//   boost::intrusive_ptr<CPropDialog> dialog(new CMyDialog());
+//   dialog->Load(description, templates);
+//   if (opener->DoModal(dialog) == 1) ...
+#pragma once
+
+#include "engine/gui/window.h"
+
+namespace tarn::le {
+
+/// The shared closing behaviour over a window; Tag only gives each dialog family its own type.
+template <class Tag>
+class CClosingDialog : public brio::gui::CWindow {
+public:
+    CClosingDialog();
+
+    /// "pressed" from the button "ok" accepts, from "cancel" rejects; derived dialogs call this first.
+    void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
+    /// Keys the window or its focused child did not take: Escape rejects, Enter accepts; broadcast
+    /// copies are left alone.
+    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
+    /// Ends the modal run with 1.
+    virtual void OnOk();
+    /// Ends the modal run with 0; dialogs that change objects while open restore them after this.
+    virtual void OnCancel();
+};
+
+struct PropDialogTag;
+struct DialogTag;
+
+class CPropDialog : public CClosingDialog<PropDialogTag> {};
+class CDialog : public CClosingDialog<DialogTag> {};
+
+extern template class CClosingDialog<PropDialogTag>;
+extern template class CClosingDialog<DialogTag>;
+
+}  // namespace tarn::le

@@ -1,0 +1,50 @@
+#include "editors/level/widget_helpers.h"
+
+#include <cmath>
+
+#include "engine/gui/edit_widget.h"
+#include "engine/gui/slider_widget.h"
+#include "game/common/game_utils.h"
+
+namespace tarn {
+
+namespace {
+
+/// The smallest change of a float field that counts.
+constexpr double FloatChange = 0.001f;
+
+template <class T>
+bool StoreChanged(T& target, T value) {
+    if (value == target) return false;
+    target = value;
+    return true;
+}
+
+}  // namespace
+
+bool UpdateFloatFromEdit(float& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit, float factor) {
+    if (!edit) return false;
+    const float value = static_cast<float>(static_cast<double>(StringToFloat(edit->GetText())) * factor);
+    if (!(std::fabs(static_cast<double>(value) - static_cast<double>(target)) >= FloatChange)) return false;
+    target = value;
+    return true;
+}
+
+bool UpdateIntFromEdit(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
+                       std::int32_t factor) {
+    if (!edit) return false;
+    // Wrapping 32-bit product, computed without signed overflow.
+    const auto product = static_cast<std::uint32_t>(StringToInt(edit->GetText())) * static_cast<std::uint32_t>(factor);
+    return StoreChanged(target, static_cast<std::int32_t>(product));
+}
+
+bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider,
+                         std::int32_t factor) {
+    if (!slider) return false;
+    const double product = static_cast<double>(slider->GetValue()) * factor;
+    // The slider holds 0..1; a product outside the int range cannot come from it, but stays defined.
+    const double clamped = std::fmax(-2147483648.0, std::fmin(2147483647.0, std::trunc(product)));
+    return StoreChanged(target, static_cast<std::int32_t>(clamped));
+}
+
+}  // namespace tarn

@@ -1,0 +1,26 @@
+// Guarded commits of typed values from the editors' edit boxes and sliders: each reads the control,
+// compares with the value held and stores only a change, so the caller clamps, stores and refills its
+// form only when something changed. The lookup of a window's controls by id is tarn::GetChildWidget.
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+#include <cstdint>
+
+namespace brio::gui {
+class CEditWidget;
+class CSliderWidget;
+}  // namespace brio::gui
+
+namespace tarn {
+
+/// The edit's number times the factor, stored when it differs from target by 0.001 or more. False
+/// (target untouched) for a null edit or a smaller change. Text that is no number reads as 0.
+bool UpdateFloatFromEdit(float& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit, float factor);
+/// The edit's integer times the factor, stored when it differs.
+bool UpdateIntFromEdit(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
+                       std::int32_t factor);
+/// The slider's value (0..1) times the factor, truncated toward zero, stored when it differs.
+bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider,
+                         std::int32_t factor);
+
+}  // namespace tarn

@@ -1,0 +1,133 @@
+#include "editors/level/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/gui_root.h"
+#include "engine/gui/button_widget.h"
+#include "engine/gui/edit_widget.h"
+#include "platform/events.h"
+#include "platform/fake/window_system.h"
+#include "support/stepped_modal_loop.h"
+
+namespace tarn::le {
+namespace {
+
+using namespace brio::platform;
+
+/// A focused child that takes every key.
+class KeyEater : public brio::gui::CWidget {
+public:
+    bool OnKeyDown(int, int, int, bool) override { return true; }
+};
+
+/// Runs a dialog of each family modally over a main window and feeds it window messages.
+template <class Dialog>
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Fake.RegisterWindowClass(L"c", [](HWindow, std::uint32_t, WParam, LParam) -> LResult { return 0; });
+        WindowDesc desc;
+        desc.className = L"c";
+        desc.width = 800;
+        desc.height = 600;
+        m_Window = m_Fake.CreateWindow(desc);
+        m_App.SetSystemIntegration(&m_Loop);
+        m_Root.SetViewport({0, 0, 800, 600}, {1, 1});
+        m_Root.SetMainWindow(m_Opener);
+        m_Root.Update();
+        m_Dialog->SetSize(200, 100);
+        m_Dialog->SetOffset(100, 100);
+        for (const wchar_t* id : {L"ok", L"cancel", L"other"}) {
+            boost::intrusive_ptr<brio::gui::CButtonWidget> button(
+                new brio::gui::CButtonWidget(brio::graphics::CImage(), nullptr, id, 0, 0));
+            button->SetSize(40, 20);
+            button->SetOffset(10 + 50.0f * static_cast<float>(m_Buttons.size()), 70);
+            m_Buttons.push_back(button);
+            m_Dialog->AddWidget(button);
+        }
+    }
+    void Send(std::uint32_t message, WParam w, LParam l) { m_Root.DispatchMessage(m_Window, message, w, l); }
+    void Key(int key) { Send(WM_KEYDOWN, static_cast<WParam>(key), 1); }
+    /// A left click on the dialog's button of that index (window client coordinates).
+    void Press(std::size_t button) {
+        const int x = 100 + 10 + 50 * static_cast<int>(button) + 5, y = 100 + 70 + 5;
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
+        Send(WM_LBUTTONUP, 0, MakeLParam(x, y));
+    }
+    /// Runs the dialog with these steps; -1 when no step ended it.
+    int Run(std::vector<std::function<void()>> steps) {
+        bool ended = true;
+        steps.push_back([&ended] { ended = false; });
+        m_Loop.steps = std::move(steps);
+        const int result = m_Opener->DoModal(m_Dialog);
+        if (!ended) {
+            m_Opener->RemoveChildWindow();
+            return -1;
+        }
+        return result;
+    }
+
+    CFakeWindowSystem m_Fake;
+    ScopedWindowSystem m_Scope{m_Fake};
+    HWindow m_Window = nullptr;
+    brio::test::SteppedModalLoop m_Loop;
+    brio::core::CApplication m_App;
+    brio::core::CGuiRoot m_Root;
+    boost::intrusive_ptr<brio::gui::CWindow> m_Opener{new brio::gui::CWindow()};
+    boost::intrusive_ptr<Dialog> m_Dialog{new Dialog()};
+    std::vector<boost::intrusive_ptr<brio::gui::CButtonWidget>> m_Buttons;
+};
+
+using Families = ::testing::Types<CPropDialog, CDialog>;
+TYPED_TEST_SUITE(DialogTest, Families);
+
+TYPED_TEST(DialogTest, ButtonsAndKeysEndTheRun) {
+    EXPECT_TRUE(this->m_Dialog->IsCanDrag());
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        int result;
+    };
+    auto* self = this;
+    const Case cases[] = {
+        {"ok", [self] { self->Press(0); }, 1},
+        {"cancel", [self] { self->Press(1); }, 0},
+        {"another button", [self] { self->Press(2); }, -1},
+        {"Enter", [self] { self->Key(13); }, 1},
+        {"Escape", [self] { self->Key(27); }, 0},
+        {"another key", [self] { self->Key('A'); }, -1},
+        {"a broadcast Escape", [self] { EXPECT_FALSE(self->m_Dialog->OnKeyDown(27, 0, 0, true)); }, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(this->Run({c.step}), c.result) << c.what;
+}
+
+TYPED_TEST(DialogTest, AConsumedEscapeDoesNotCancelAndTheFocusGoesBeforeTheEnd) {
+    boost::intrusive_ptr<KeyEater> eater(new KeyEater());
+    this->m_Dialog->AddWidget(eater);
+    auto* self = this;
+    EXPECT_EQ(this->Run({[self, eater] {
+                  self->m_Dialog->SetChildFocused(eater.get());
+                  self->Key(27);
+              }}),
+              -1);
+
+    // A focused edit loses its focus before the run returns.
+    boost::intrusive_ptr<brio::gui::CEditWidget> edit(new brio::gui::CEditWidget());
+    this->m_Dialog->RemoveWidget(eater);
+    this->m_Dialog->AddWidget(edit);
+    EXPECT_EQ(this->Run({[self, edit] {
+                  self->m_Dialog->SetChildFocused(edit.get());
+                  self->Press(0);
+              }}),
+              1);
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_EQ(this->m_Dialog->GetFocusedWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarn::le

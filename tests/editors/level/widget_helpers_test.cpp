@@ -1,0 +1,95 @@
+#include "editors/level/widget_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/image.h"
+#include "engine/gui/button_widget.h"
+#include "engine/gui/edit_widget.h"
+#include "engine/gui/slider_widget.h"
+#include "engine/gui/window.h"
+#include "game/gui/info_panel.h"
+#include "support/log_service.h"
+
+namespace tarn {
+namespace {
+
+using brio::gui::CButtonWidget;
+using brio::gui::CEditWidget;
+
+boost::intrusive_ptr<CEditWidget> Edit(const wchar_t* text) {
+    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget());
+    edit->SetText(text);
+    return edit;
+}
+
+TEST(EditorWidgetHelpersTest, LookupByIdAndType) {
+    auto& log = brio::test::LogService::Instance();
+    log.Clear();
+    boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow());
+    boost::intrusive_ptr<CButtonWidget> box(new CButtonWidget(brio::graphics::CImage(), nullptr, L"box", 0, 0));
+    boost::intrusive_ptr<CEditWidget> deep(new CEditWidget(brio::graphics::CImage(), brio::graphics::CImage(), L"",
+                                                            nullptr, {}, L"deep", 0, 0));
+    window->AddWidget(box);
+    box->AddWidget(deep);
+
+    boost::intrusive_ptr<CEditWidget> edit(deep);
+    GetChildWidget(edit, *window, L"box", true);  // a button asked for as an edit
+    EXPECT_EQ(edit, nullptr);
+    EXPECT_EQ(log.FindRecords(L"lua", L"Cannot found widget with id=\"box\"").size(), 1u);
+    GetChildWidget(edit, *window, L"deep", false);
+    EXPECT_EQ(edit, nullptr);
+    GetChildWidget(edit, *window, L"deep", true);
+    EXPECT_EQ(edit, deep);
+    boost::intrusive_ptr<brio::gui::CBaseWidget> any;
+    GetChildWidget(any, *window, L"box", false);
+    EXPECT_EQ(any, box);
+    EXPECT_EQ(log.FindRecords(L"lua", L"Cannot found widget").size(), 2u);
+}
+
+TEST(EditorWidgetHelpersTest, CommitsOnlyAChange) {
+    struct FloatCase {
+        const wchar_t* text;
+        float factor, stored;
+        bool changed;
+        float after;
+    };
+    const FloatCase floats[] = {
+        {L"2.0004", 1, 2.0f, false, 2.0f}, {L"2.002", 1, 2.0f, true, 2.002f},
+        {L"abc", 1, 5.0f, true, 0.0f},     {L" 1.5", 2, 1.0f, true, 3.0f},
+    };
+    for (const FloatCase& c : floats) {
+        float value = c.stored;
+        EXPECT_EQ(UpdateFloatFromEdit(value, Edit(c.text), c.factor), c.changed) << c.text;
+        EXPECT_FLOAT_EQ(value, c.after) << c.text;
+    }
+    struct IntCase {
+        const wchar_t* text;
+        std::int32_t stored;
+        bool changed;
+        std::int32_t after;
+    };
+    const IntCase ints[] = {{L"letters", 5, true, 0}, {L"letters", 0, false, 0}, {L"-12", 3, true, -12}};
+    for (const IntCase& c : ints) {
+        std::int32_t value = c.stored;
+        EXPECT_EQ(UpdateIntFromEdit(value, Edit(c.text), 1), c.changed) << c.text;
+        EXPECT_EQ(value, c.after) << c.text;
+    }
+
+    boost::intrusive_ptr<brio::gui::CSliderWidget> slider(new brio::gui::CSliderWidget());
+    slider->SetValue(0.5f, false);
+    std::int32_t colour = 0;
+    EXPECT_TRUE(UpdateIntFromSlider(colour, slider, 255));
+    EXPECT_EQ(colour, 127);
+    EXPECT_FALSE(UpdateIntFromSlider(colour, slider, 255));
+
+    float untouched = 4;
+    std::int32_t same = 4;
+    EXPECT_FALSE(UpdateFloatFromEdit(untouched, nullptr, 1));
+    EXPECT_FALSE(UpdateIntFromEdit(same, nullptr, 1));
+    EXPECT_FALSE(UpdateIntFromSlider(same, nullptr, 1));
+    EXPECT_EQ(untouched, 4);
+    EXPECT_EQ(same, 4);
+}
+
+}  // namespace
+}  // namespace tarn
