@@ -7,7 +7,7 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "engine/gui/window.h"
-#include "game/gui/info_panel.h"
+#include "game/render/info_panel.h"
 #include "support/log_service.h"
 
 namespace tarn {
