@@ -61,6 +61,10 @@ namespace {
 constexpr std::size_t MaxStartTextLength = 255;
 constexpr const wchar_t* RandomBonusId = L"random_bonus";
 constexpr const wchar_t* BonusBrickBonusId = L"bonus_brick_ball";
+/// Instructions one script call, or one resume of a script thread, of a level may run.
+constexpr std::uint64_t ScriptInstructionBudget = 10'000'000;
+/// Memory a level's script state may hold.
+constexpr std::size_t ScriptMemoryLimit = std::size_t{64} << 20;
 
 const brio::core::CSettingsGroup& Constants() {
     const brio::core::CApplication* app = brio::core::GetApplication();
@@ -459,7 +463,7 @@ void CLevel::Load(le::Level& record) {
         // A script with a syntax error is reported by the host; the level plays without it.
         if (m_Lua->Run("function level_init()\n" + data.Script + "\nend"))
             if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
-                corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", std::string("level_init"));
+                lua->CallLuaFunction("CreateScript", std::string("level_init"));
     }
     m_Name = record.Name;
     AddLevelStartEffects(*this, data.ChangeEffect, data.ChangeEffectRandom);
@@ -479,9 +483,15 @@ void CLevel::Load(le::Level& record) {
 }
 
 void CLevel::CreateScriptState() {
-    auto lua = std::make_unique<brio::lua::CLua>(L"", false);
-    brio::lua::RegisterEngineBindings(*lua);
-    lua->Insert(DeclareLevelBindings());
+    // Level and brick scripts come with campaigns from anyone: a sandbox with what a level plays with.
+    brio::lua::CLua::Options options;
+    options.sandbox = true;
+    options.instructionBudget = ScriptInstructionBudget;
+    options.memoryLimit = ScriptMemoryLimit;
+    auto lua = std::make_unique<brio::lua::CLua>(L"", false, options);
+    lua->SetStateReportSink([](const std::string& text) { CScriptThreadManager::Instance().ReportError(text); });
+    brio::lua::RegisterLevelEngineBindings(*lua);
+    InsertLevelBindings(*lua);
     lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("g_Level", this)));
     lua->LoadScript(L"scripts/helpers.lua");
     SetScript(std::move(lua));

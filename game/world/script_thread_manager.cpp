@@ -17,7 +17,7 @@ void CScriptThreadManager::ManageThreads() {
     if (!m_Lua) return;
     // Errors of the threads follow the quiet flag; the default report returns afterwards.
     brio::lua::CLua::SetReportSink([this](const std::string& text) { ReportError(text); });
-    corvid::CallLuaFunction<void>(m_Lua->GetLuaState(), "ManageThreads");
+    m_Lua->CallLuaFunction("ManageThreads");
     brio::lua::CLua::SetReportSink(nullptr);
 }
 
