@@ -236,6 +236,9 @@ void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
     CScriptThreadManager& threads = CScriptThreadManager::Instance();
     if (threads.GetLua() == m_Lua.get()) threads.Reset();
     m_Lua = std::move(lua);
+    // Script errors of the level, its bricks and their threads follow the quiet flag.
+    if (m_Lua)
+        m_Lua->SetStateReportSink([](const std::string& text) { CScriptThreadManager::Instance().ReportError(text); });
     threads.SetLua(m_Lua.get());
     threads.SetQuiet(!m_TestPlay);
 }
@@ -489,7 +492,6 @@ void CLevel::CreateScriptState() {
     options.instructionBudget = ScriptInstructionBudget;
     options.memoryLimit = ScriptMemoryLimit;
     auto lua = std::make_unique<brio::lua::CLua>(L"", false, options);
-    lua->SetStateReportSink([](const std::string& text) { CScriptThreadManager::Instance().ReportError(text); });
     brio::lua::RegisterLevelEngineBindings(*lua);
     InsertLevelBindings(*lua);
     lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("g_Level", this)));
