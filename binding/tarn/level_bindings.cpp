@@ -2,9 +2,8 @@
 // convert to it, the counted-pointer classes after their pointees.
 #include "binding/tarn/level_bindings.h"
 
-#include <lua.hpp>
-
 #include <iterator>
+#include <lua.hpp>
 
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_classes.h"
@@ -69,8 +68,8 @@ corvid::impl::DeclaratedNamespace* DeclareLevelBindings() {
 
 void InsertLevelBindings(brio::lua::CLua& lua) {
     lua.SetInsertFilter([](const char* name, const char* method) {
-        return !brio::lua::IsRefused(binding::LevelDeclarationRefusals, std::size(binding::LevelDeclarationRefusals),
-                                     name, method);
+        return !brio::lua::IsRefused(binding::LevelDeclarationRefusals,
+                                     std::size(binding::LevelDeclarationRefusals), name, method);
     });
     lua.Insert(DeclareLevelBindings());
 }

@@ -64,11 +64,13 @@ bool Covers(const char* item, const char* name) {
 
 }  // namespace
 
-bool IsRefused(const RefusedBinding* table, std::size_t count, const char* qualifiedName, const char* method) {
+bool IsRefused(const RefusedBinding* table, std::size_t count, const char* qualifiedName,
+               const char* method) {
     for (std::size_t i = 0; i < count; ++i) {
         const RefusedBinding& entry = table[i];
         if (entry.method) {
-            if (method && std::strcmp(entry.method, method) == 0 && std::strcmp(entry.item, qualifiedName) == 0)
+            if (method && std::strcmp(entry.method, method) == 0 &&
+                std::strcmp(entry.item, qualifiedName) == 0)
                 return true;
         } else if (Covers(entry.item, qualifiedName)) {
             return true;

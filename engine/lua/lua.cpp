@@ -37,7 +37,7 @@ constexpr std::uint64_t CallBudgetResumes = 10;
 constexpr std::size_t MemoryReserve = 4u << 20;
 /// The first byte of a precompiled chunk; sandboxes load source text only.
 constexpr char BinaryChunkMark = '\033';
-/// Registry keys of a sandbox: the modules require has loaded, the library's own coroutine.resume.
+/// Registry key of a sandbox: the modules require has loaded.
 constexpr const char* LoadedModulesKey = "brio.lua.sandbox.loaded";
 
 std::unordered_map<std::wstring, CLua*>& Registry() {

@@ -238,7 +238,8 @@ void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
     m_Lua = std::move(lua);
     // Script errors of the level, its bricks and their threads follow the quiet flag.
     if (m_Lua)
-        m_Lua->SetStateReportSink([](const std::string& text) { CScriptThreadManager::Instance().ReportError(text); });
+        m_Lua->SetStateReportSink(
+            [](const std::string& text) { CScriptThreadManager::Instance().ReportError(text); });
     threads.SetLua(m_Lua.get());
     threads.SetQuiet(!m_TestPlay);
 }

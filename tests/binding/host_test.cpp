@@ -55,12 +55,15 @@ TEST_F(HostTest, AnInsertFilterLeavesOutItemsAndMethods) {
                !(method && std::string(method) == "Set");
     });
     auto* tracked = new impl::CustomClass<Tracked>("Tracked");
-    tracked->DeclareConstructor<int>().DeclareMethod("Get", &Tracked::Get).DeclareMethod("Set", &Tracked::Set);
+    tracked->DeclareConstructor<int>()
+        .DeclareMethod("Get", &Tracked::Get)
+        .DeclareMethod("Set", &Tracked::Set);
     m_Host->Insert(corvid::Namespace("k")
                        ->AddClass(tracked)
                        ->AddFunction(corvid::Function("Npos", &Npos))
                        ->AddConstant(corvid::Constant("Answer", 42)));
-    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set", "k.Npos", "k.Answer"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set", "k.Npos",
+                                               "k.Answer"}));
     EXPECT_EQ(Eval("k.Tracked(3).Get()"), "3");
     EXPECT_EQ(Eval("tostring(k.Npos) .. tostring(k.Answer)"), "nilnil");
     EXPECT_NE(Eval("pcall(function() k.Tracked(3).Set(4) end)"), "true");

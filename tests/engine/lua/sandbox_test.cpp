@@ -23,7 +23,7 @@ protected:
         CLua::SetReportSink([this](const std::string& text) { m_Reports.push_back(text); });
         std::filesystem::create_directories(m_Folder.Path() / "scripts" / "lib");
         std::ofstream(m_Folder.Path() / "scripts" / "lib" / "tool.lua") << "loads = (loads or 0) + 1\n"
-                                                                             "return { name = ... }\n";
+                                                                           "return { name = ... }\n";
         std::ofstream(m_Folder.Path() / "outside.lua") << "escaped = true\n";
         StateOptions options;
         options.sandbox = true;
@@ -119,19 +119,23 @@ TEST_F(SandboxTest, ACallPastTheBudgetEndsWithAnErrorAndTheNextCallRuns) {
 
 TEST_F(SandboxTest, EachResumeHasABudgetOfItsOwn) {
     // Three threads of two thirds of the budget each, resumed in one call, all finish.
-    ASSERT_TRUE(m_Lua->Run("function spend() local n = 0 for i = 1, 40000 do n = n + i end return n end\n"
-                           "threads = {}\n"
-                           "for i = 1, 3 do threads[i] = coroutine.create(function() spend() coroutine.yield()"
-                           " spend() end) end"));
-    EXPECT_EQ(Eval("select(2, pcall(function() local done = 0\n"
-                   "for round = 1, 2 do for _, t in ipairs(threads) do assert(coroutine.resume(t)) end end\n"
-                   "for _, t in ipairs(threads) do if coroutine.status(t) == 'dead' then done = done + 1 end end\n"
-                   "return done end))"),
-              "3");
+    ASSERT_TRUE(
+        m_Lua->Run("function spend() local n = 0 for i = 1, 40000 do n = n + i end return n end\n"
+                   "threads = {}\n"
+                   "for i = 1, 3 do threads[i] = coroutine.create(function() spend() coroutine.yield()"
+                   " spend() end) end"));
+    EXPECT_EQ(
+        Eval("select(2, pcall(function() local done = 0\n"
+             "for round = 1, 2 do for _, t in ipairs(threads) do assert(coroutine.resume(t)) end end\n"
+             "for _, t in ipairs(threads) do if coroutine.status(t) == 'dead' then done = done + 1 end end\n"
+             "return done end))"),
+        "3");
     // A thread past its budget dies; the caller goes on.
-    const std::string message = Eval("select(2, coroutine.resume(coroutine.create(function() while true do end end)))");
+    const std::string message =
+        Eval("select(2, coroutine.resume(coroutine.create(function() while true do end end)))");
     EXPECT_EQ(message.find("[string \"result = tostring("), 0u) << message;  // where it stopped
-    EXPECT_NE(message.find("]:1: script stopped: it ran past its budget of 200000 instructions"), std::string::npos);
+    EXPECT_NE(message.find("]:1: script stopped: it ran past its budget of 200000 instructions"),
+              std::string::npos);
 }
 
 TEST_F(SandboxTest, MemoryPastTheLimitIsRefusedAndFreedAfterTheCall) {
@@ -149,9 +153,10 @@ TEST_F(SandboxTest, MemoryPastTheLimitIsRefusedAndFreedAfterTheCall) {
 
 TEST(LuaStateTest, AStateWithoutOptionsKeepsEveryLibrary) {
     CLua lua(L"", false);
-    EXPECT_TRUE(lua.Run("assert(io.open and os.execute and os.getenv and lfs.mkdir and package.loadlib and "
-                        "debug.getregistry and dofile and loadfile and require)\n"
-                        "while_ok = 0 for i = 1, 3e6 do while_ok = i end"));
+    EXPECT_TRUE(
+        lua.Run("assert(io.open and os.execute and os.getenv and lfs.mkdir and package.loadlib and "
+                "debug.getregistry and dofile and loadfile and require)\n"
+                "while_ok = 0 for i = 1, 3e6 do while_ok = i end"));
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ protected:
 
     /// A campaign of one level with that script and one brick per ball-collision script, named by
     /// the brick's id; the game's own script helpers.
-    void InstallCampaign(const std::string& levelScript, const std::vector<std::pair<std::wstring, std::string>>& bricks) {
+    void InstallCampaign(const std::string& levelScript,
+                         const std::vector<std::pair<std::wstring, std::string>>& bricks) {
         test::InstallTestCampaign(
             m_Content.Path(), BrickSetsXml,
             [&](const std::wstring& path) {
@@ -182,19 +183,22 @@ TEST_F(LevelScriptSandboxTest, WhatReachesTheMachineIsAbsentOrRefusedAndTheNextC
     EXPECT_TRUE(std::filesystem::exists(m_Outside.Path() / "keep"));
     EXPECT_TRUE(m_Boxes.empty());
     // What a level plays with stays.
-    EXPECT_TRUE(Lua().Run("assert(g_Level.EnumBricks() == 0 and brio.graphics.Color and brio.core.CTimer and "
-                          "brio.sound.CAudioManager and brio.misc.anim.CClipObject and brio.misc.CXmlWriter().Write "
-                          "and brio.core.g_Application.GetSettings().GetChild and os.time and string.format)"));
+    EXPECT_TRUE(
+        Lua().Run("assert(g_Level.EnumBricks() == 0 and brio.graphics.Color and brio.core.CTimer and "
+                  "brio.sound.CAudioManager and brio.misc.anim.CClipObject and brio.misc.CXmlWriter().Write "
+                  "and brio.core.g_Application.GetSettings().GetChild and os.time and string.format)"));
 }
 
 TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneReportAndTheLevelPlaysOn) {
     std::string reaching = OutsideVariable() + "refused = 0\n";
     for (const char* statement : Refused)
-        reaching += "if not pcall(function() " + std::string(statement) + " end) then refused = refused + 1 end\n";
+        reaching +=
+            "if not pcall(function() " + std::string(statement) + " end) then refused = refused + 1 end\n";
     reaching += "os.execute('touch ' .. out .. '/last')";
-    InstallCampaign(LevelScript, {{L"loops", "while true do end"},
-                                  {L"allocates", "local t = {} while true do t[#t + 1] = string.rep('x', 1000 + #t) end"},
-                                  {L"reaches", reaching}});
+    InstallCampaign(LevelScript,
+                    {{L"loops", "while true do end"},
+                     {L"allocates", "local t = {} while true do t[#t + 1] = string.rep('x', 1000 + #t) end"},
+                     {L"reaches", reaching}});
     CLevel& level = LoadLevel();
     ASSERT_EQ(level.EnumBricks(), 3);
     EXPECT_TRUE(m_Reports.empty()) << m_Reports.front();
