@@ -69,7 +69,7 @@ const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_wi
 const struct ScriptRegistrations {
     ScriptRegistrations() {
         AddScriptRegistration(ScriptTable::MainState, &DeclareGameBindings);
-        AddScriptRegistration(ScriptTable::LevelState, [](brio::lua::CLua& lua) { lua.Insert(DeclareLevelBindings()); });
+        AddScriptRegistration(ScriptTable::LevelState, &InsertLevelBindings);
         AddScriptRegistration(false, &le::RegisterCampaignBindings);
     }
 } g_ScriptRegistrations;

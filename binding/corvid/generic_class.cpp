@@ -78,6 +78,17 @@ void GenericClass::AddMethod(const ShortString& name, GenericMethod* method) {
     m_Methods[name].push_back(method);
 }
 
+void GenericClass::RemoveMethodsIf(const std::function<bool(const ShortString& name)>& refused) {
+    for (auto it = m_Methods.begin(); it != m_Methods.end();) {
+        if (!refused(it->first)) {
+            ++it;
+            continue;
+        }
+        for (GenericMethod* m : it->second) delete m;
+        it = m_Methods.erase(it);
+    }
+}
+
 void GenericClass::AddOperator(int op, GenericMethod* method) {
     if (!method) return;
     if (op < 0 || op >= OperatorCount) {

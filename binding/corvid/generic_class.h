@@ -6,6 +6,7 @@
 // CustomClass<T> (custom_class.h) makes the GenericClass of a native type T.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <typeindex>
 #include <vector>
@@ -101,6 +102,8 @@ public:
     // Registration; each takes ownership.
     void AddConstructor(ClassConstructor* constructor);
     void AddMethod(const ShortString& name, GenericMethod* method);
+    /// Deletes every overload whose name refused answers true for (a host that leaves methods out).
+    void RemoveMethodsIf(const std::function<bool(const ShortString& name)>& refused);
     void AddOperator(int op, GenericMethod* method);
     /// A second member or constant of one name replaces (deletes) the first.
     void AddMember(const ShortString& name, GenericMember* member);

@@ -137,20 +137,38 @@ void CHost::Insert(impl::DeclaratedNamespace* ns) {
         delete job.function;
         delete job.constant;
     };
+    auto kept = [this](const impl::DeclaratedClass* item) {
+        return !m_Filter || m_Filter(item->GetQualifiedName().c_str(), nullptr);
+    };
     for (impl::GenericClass*& cls : declaration->m_Classes) {
         InsertJob job{this};
         job.cls = std::exchange(cls, nullptr);
+        if (!kept(job.cls)) {
+            delete job.cls;
+            continue;
+        }
+        if (m_Filter) {
+            const char* name = job.cls->GetQualifiedName().c_str();
+            job.cls->RemoveMethodsIf(
+                [this, name](const impl::ShortString& method) { return !m_Filter(name, method.c_str()); });
+        }
         run(job);
     }
     for (impl::GenericFunction*& function : declaration->m_Functions) {
         InsertJob job{this};
         job.function = std::exchange(function, nullptr);
-        run(job);
+        if (kept(job.function))
+            run(job);
+        else
+            delete job.function;
     }
     for (impl::GenericConstant*& constant : declaration->m_Constants) {
         InsertJob job{this};
         job.constant = std::exchange(constant, nullptr);
-        run(job);
+        if (kept(job.constant))
+            run(job);
+        else
+            delete job.constant;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -88,6 +89,11 @@ public:
     /// Binds everything declared in ns into the state; takes ownership of ns.
     void Insert(impl::DeclaratedNamespace* ns);
 
+    /// Decides what Insert binds: asked with each item's qualified name and a null member, then with
+    /// each method name of a class it kept; false leaves the item or the method out.
+    using InsertFilter = std::function<bool(const char* qualifiedName, const char* member)>;
+    void SetInsertFilter(InsertFilter filter) { m_Filter = std::move(filter); }
+
     /// Type identity of CustomClass<T>.
     impl::GenericClass* FindClass(const std::type_index& type) const;
     impl::GenericClass* FindClassByName(const char* qualifiedName) const;
@@ -117,6 +123,7 @@ private:
     std::map<impl::ShortString, impl::GenericClass*> m_ClassesByName;
     std::map<impl::ShortString, std::vector<impl::GenericFunction*>> m_Functions;
     std::deque<impl::ImplicitCreatedHolder*> m_Holders;
+    InsertFilter m_Filter;
     /// Classes displaced by a later class of the same type; kept for the objects that refer to them.
     std::vector<std::unique_ptr<impl::GenericClass>> m_Replaced;
     lua_State* m_L;

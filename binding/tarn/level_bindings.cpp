@@ -2,11 +2,13 @@
 // convert to it, the counted-pointer classes after their pointees.
 #include "binding/tarn/level_bindings.h"
 
+#include <iterator>
 #include <lua.hpp>
 
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_classes.h"
 #include "engine/core/timer.h"
+#include "engine/lua/lua.h"
 #include "game/common/game_timers.h"
 #include "game/world/script_thread_manager.h"
 
@@ -27,6 +29,11 @@ public:
 };
 
 }  // namespace
+
+/// What a level state leaves out of the level declaration.
+constexpr brio::lua::RefusedBinding LevelDeclarationRefusals[] = {
+    {"CLevel", "GetGameWindow", "reaches outside the level"},
+};
 
 void ReportScriptError(const std::string& message) { CScriptThreadManager::Instance().ReportError(message); }
 
@@ -57,6 +64,14 @@ corvid::impl::DeclaratedNamespace* DeclareLevelBindings() {
     DeclareSafeBrickIterator(level);
     DeclareLevel(level);
     return &level;
+}
+
+void InsertLevelBindings(brio::lua::CLua& lua) {
+    lua.SetInsertFilter([](const char* name, const char* method) {
+        return !brio::lua::IsRefused(binding::LevelDeclarationRefusals,
+                                     std::size(binding::LevelDeclarationRefusals), name, method);
+    });
+    lua.Insert(DeclareLevelBindings());
 }
 
 }  // namespace tarn

@@ -8,11 +8,18 @@
 namespace corvid::impl {
 class DeclaratedNamespace;
 }
+namespace brio::lua {
+class CLua;
+}
 
 namespace tarn {
 
 /// A new root declaration (empty name) holding the level declaration; it registers nothing itself.
 corvid::impl::DeclaratedNamespace* DeclareLevelBindings();
+
+/// Inserts the level declaration into a level's state, without what a level does not play with
+/// (see LevelDeclarationRefusals in the source); the state's insert filter stays set to that.
+void InsertLevelBindings(brio::lua::CLua& lua);
 
 /// The script function Error: the message through the script error report.
 void Error(const std::string& message);

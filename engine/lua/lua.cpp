@@ -2,9 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/base/text_conversion.h"
@@ -24,6 +28,17 @@ constexpr std::uint32_t WatchInterval = 1000;
 constexpr const char* NonStringErrorText = "(error object is not a string)";
 
 char g_ReportBuffer[ReportBufferSize];
+
+/// Instructions between two calls of the budget hook.
+constexpr int HookInterval = 1000;
+/// Resumes' worth of budget one script call from the program may run in all, coroutines included.
+constexpr std::uint64_t CallBudgetResumes = 10;
+/// Memory a state past its limit may still take, so that the failed call's error can be reported.
+constexpr std::size_t MemoryReserve = 4u << 20;
+/// The first byte of a precompiled chunk; sandboxes load source text only.
+constexpr char BinaryChunkMark = '\033';
+/// Registry key of a sandbox: the modules require has loaded.
+constexpr const char* LoadedModulesKey = "brio.lua.sandbox.loaded";
 
 std::unordered_map<std::wstring, CLua*>& Registry() {
     static std::unordered_map<std::wstring, CLua*> registry;
@@ -56,12 +71,256 @@ lua_CFunction FindOpenFileSystem() {
 
 }  // namespace
 
-CLua::CLua(const std::wstring& id, bool watchFiles)
-    : corvid::CHost(luaL_newstate()), m_L(GetLuaState()), m_Id(id), m_WatchFiles(watchFiles) {
+// ---- limits and sandbox ----
+
+/// The allocator's account and the budget hook's counters; the allocator's user data.
+struct CLua::Limits {
+    std::size_t used = 0;
+    std::size_t limit = 0;
+    bool overLimit = false;  ///< an allocation was refused; the reserve stays open until usage falls
+    std::uint64_t budget = 0;
+    std::uint64_t callCount = 0;    ///< instructions since the outermost script call began
+    std::uint64_t resumeCount = 0;  ///< instructions since the running call or resume began
+    int callDepth = 0;
+    std::string scriptsFolder;
+};
+
+namespace {
+
+CLua::Limits& LimitsOf(lua_State* L) {
+    void* data = nullptr;
+    lua_getallocf(L, &data);
+    return *static_cast<CLua::Limits*>(data);
+}
+
+void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto& limits = *static_cast<CLua::Limits*>(data);
+    if (newSize == 0) {
+        std::free(block);
+        limits.used -= oldSize;
+        if (limits.overLimit && limits.used < limits.limit) limits.overLimit = false;
+        return nullptr;
+    }
+    if (limits.limit && newSize > oldSize) {
+        const std::size_t cap = limits.overLimit ? limits.limit + MemoryReserve : limits.limit;
+        if (limits.used - oldSize + newSize > cap) {
+            limits.overLimit = true;
+            return nullptr;
+        }
+    }
+    void* grown = std::realloc(block, newSize);
+    if (!grown) return nullptr;
+    limits.used = limits.used - oldSize + newSize;
+    return grown;
+}
+
+int Panic(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", text ? text : "?");
+    return 0;
+}
+
+void BudgetHook(lua_State* L, lua_Debug*) {
+    CLua::Limits& limits = LimitsOf(L);
+    if (limits.callDepth == 0) {
+        // Code run outside a ScriptCall (a finalizer at close, a callback the program makes
+        // directly) is not counted.
+        if (lua_gethookcount(L) != HookInterval) lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, HookInterval);
+        return;
+    }
+    const std::uint64_t step = static_cast<std::uint64_t>(lua_gethookcount(L));
+    limits.callCount += step;
+    limits.resumeCount += step;
+    if (limits.resumeCount <= limits.budget && limits.callCount <= limits.budget * CallBudgetResumes) return;
+    // From here every instruction of this thread fails, so that no pcall loop outlives the budget.
+    lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, 1);
+    luaL_where(L, 0);  // the running function: a hook has no frame of its own
+    lua_pushfstring(L, "script stopped: it ran past its budget of %s instructions",
+                    std::to_string(limits.budget).c_str());
+    lua_concat(L, 2);
+    lua_error(L);
+}
+
+/// coroutine.resume of a sandbox: each resume has a budget of its own within the call's.
+int BudgetedResume(lua_State* L) {
+    CLua::Limits& limits = LimitsOf(L);
+    struct Restore {
+        CLua::Limits& limits;
+        std::uint64_t saved;
+        ~Restore() { limits.resumeCount = saved; }
+    } const restore{limits, limits.resumeCount};
+    limits.resumeCount = 0;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+/// Loads source text as a chunk, never a precompiled one; false leaves the message on the stack.
+bool LoadSourceText(lua_State* L, const char* text, std::size_t size, const char* chunkName) {
+    if (size > 0 && text[0] == BinaryChunkMark) {
+        lua_pushstring(L, "precompiled chunks are not loaded");
+        return false;
+    }
+    return luaL_loadbuffer(L, text, size, chunkName) == 0;
+}
+
+/// load and loadstring of a sandbox: a string of source text and an optional chunk name.
+int LoadStringOnly(lua_State* L) {
+    std::size_t size = 0;
+    const char* text = luaL_checklstring(L, 1, &size);
+    const char* chunkName = luaL_optstring(L, 2, text);
+    if (LoadSourceText(L, text, size, chunkName)) return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+/// A module name of letters, digits and "_" in parts joined by "." (each a folder).
+bool IsModuleName(const char* name) {
+    bool partEmpty = true;
+    for (const char* p = name;; ++p) {
+        if (*p == '.' || *p == '\0') {
+            if (partEmpty) return false;
+            if (*p == '\0') return true;
+            partEmpty = true;
+        } else if (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_') {
+            partEmpty = false;
+        } else {
+            return false;
+        }
+    }
+}
+
+/// require of a sandbox: a Lua file of the scripts folder, run once; C modules are never loaded.
+int RequireScript(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, LoadedModulesKey);
+    lua_getfield(L, 2, name);
+    if (lua_toboolean(L, -1)) return 1;
+    lua_pop(L, 1);
+    if (!IsModuleName(name)) return luaL_error(L, "module '%s' not found: not a module name", name);
+    std::string path = LimitsOf(L).scriptsFolder + "/" + name + ".lua";
+    for (std::size_t i = LimitsOf(L).scriptsFolder.size() + 1; i + 4 < path.size(); ++i)
+        if (path[i] == '.') path[i] = '/';
+    std::ifstream file(path, std::ios::binary);
+    if (!platform::IsRegularFile(misc::Utf8ToWide(path)) || !file)
+        return luaL_error(L, "module '%s' not found in the scripts folder", name);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!LoadSourceText(L, text.data(), text.size(), ("@" + path).c_str())) return lua_error(L);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushboolean(L, 1);
+    }
+    lua_pushvalue(L, -1);
+    lua_setfield(L, 2, name);
+    return 1;
+}
+
+void OpenLibrary(lua_State* L, lua_CFunction open, const char* name) {
+    lua_pushcfunction(L, open);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 0);
+}
+
+/// The libraries of a sandbox (see CLua::Options::sandbox).
+void OpenSandboxLibraries(lua_State* L) {
+    OpenLibrary(L, luaopen_base, "");  // also opens coroutine
+    OpenLibrary(L, luaopen_table, LUA_TABLIBNAME);
+    OpenLibrary(L, luaopen_string, LUA_STRLIBNAME);
+    OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+    OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
+
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    lua_pushcfunction(L, &LoadStringOnly);
+    lua_setglobal(L, "load");
+    lua_pushcfunction(L, &LoadStringOnly);
+    lua_setglobal(L, "loadstring");
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, LoadedModulesKey);
+    lua_pushcfunction(L, &RequireScript);
+    lua_setglobal(L, "require");
+
+    // os keeps its clock only.
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_newtable(L);
+    for (const char* kept : {"time", "clock", "date", "difftime"}) {
+        lua_getfield(L, -2, kept);
+        lua_setfield(L, -2, kept);
+    }
+    lua_setglobal(L, LUA_OSLIBNAME);
+    lua_pop(L, 1);
+
+    lua_getglobal(L, LUA_COLIBNAME);
+    lua_getfield(L, -1, "resume");
+    lua_pushcclosure(L, &BudgetedResume, 1);
+    lua_setfield(L, -2, "resume");
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+namespace {
+
+lua_State* NewState(const CLua::Options& options) {
+    auto* limits = new CLua::Limits;  // adopted by the state's owner right after
+    limits->limit = options.memoryLimit;
+    limits->budget = options.instructionBudget;
+    limits->scriptsFolder = platform::NativePath(options.scriptsFolder);
+    lua_State* L = lua_newstate(&Allocate, limits);
+    if (!L) {
+        delete limits;
+        return nullptr;
+    }
+    lua_atpanic(L, &Panic);
+    return L;
+}
+
+}  // namespace
+
+CLua::CLua(const std::wstring& id, bool watchFiles, const Options& options)
+    : corvid::CHost(NewState(options)),
+      m_Limits(&LimitsOf(GetLuaState())),
+      m_L(GetLuaState()),
+      m_Id(id),
+      m_WatchFiles(watchFiles) {
     if (m_WatchFiles) m_FileWatcher = std::make_shared<misc::CFileWatcher>(true, WatchInterval);
-    luaL_openlibs(m_L);
-    OpenFileSystemLibrary();
+    if (options.sandbox) {
+        OpenSandboxLibraries(m_L);
+    } else {
+        luaL_openlibs(m_L);
+        OpenFileSystemLibrary();
+    }
+    if (m_Limits->budget) lua_sethook(m_L, &BudgetHook, LUA_MASKCOUNT, HookInterval);
     if (!m_Id.empty()) Registry().emplace(m_Id, this);  // an id already registered keeps its entry
+}
+
+CLua::ScriptCall::ScriptCall(CLua& lua) : m_Lua(lua) {
+    Limits& limits = *lua.m_Limits;
+    if (limits.callDepth++ > 0) return;
+    limits.callCount = 0;
+    limits.resumeCount = 0;
+    // A call that ran past the budget left the main thread failing at every instruction.
+    if (limits.budget) lua_sethook(lua.m_L, &BudgetHook, LUA_MASKCOUNT, HookInterval);
+}
+
+CLua::ScriptCall::~ScriptCall() {
+    Limits& limits = *m_Lua.m_Limits;
+    if (--limits.callDepth > 0 || !limits.overLimit) return;
+    // What the refused call held is garbage now or after the threads' next pass; the reserve closes
+    // once it is collected.
+    lua_cpcall(
+        m_Lua.m_L, [](lua_State* L) { return lua_gc(L, LUA_GCCOLLECT, 0), 0; }, nullptr);
+}
+
+std::size_t CLua::GetMemoryUsed() const {
+    return m_Limits->used;
 }
 
 CLua::~CLua() {
@@ -72,6 +331,7 @@ CLua::~CLua() {
     }
     lua_close(m_L);
     m_L = nullptr;
+    m_Limits.reset();
     m_FileWatcher.reset();
 }
 
@@ -83,6 +343,7 @@ void CLua::OpenFileSystemLibrary() {
 }
 
 void CLua::LoadScript(const std::wstring& path) {
+    const ScriptCall call(*this);
     const std::string native = platform::NativePath(path);
     std::error_code error;
     if (!platform::IsRegularFile(path) && std::filesystem::exists(native, error)) {
@@ -102,6 +363,7 @@ void CLua::LoadScript(const char* path) {
 }
 
 bool CLua::Run(const std::string& source) {
+    const ScriptCall call(*this);
     if (luaL_loadstring(m_L, source.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) {
         ReportLuaError();
         return false;
@@ -134,6 +396,8 @@ void CLua::ReportError(const char* format, ...) {
     const std::string text(g_ReportBuffer);
     if (Sink())
         Sink()(text);
+    else if (m_StateSink)
+        m_StateSink(text);
     else
         DefaultReport(text);
 }

@@ -2,9 +2,12 @@
 // LuaFileSystem ("lfs"), a corvid binding host, an optional watcher that reloads changed script files,
 // and a process-wide registry of states by id. Script and binding failures end in ReportError, which
 // writes standard error and the "lua" channel and shows a "Lua Error!" message box; the script goes on.
+// A state for scripts from anyone (a level's) is made with Options: a sandbox of the safe libraries,
+// an instruction budget per script call and a memory limit.
 #pragma once
 
 #include <boost/noncopyable.hpp>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +27,20 @@ constexpr const char* ErrorBoxTitle = "Lua Error!";
 /// Size of the process-wide buffer ReportError formats into.
 constexpr std::size_t ReportBufferSize = 65536;
 
+/// What a state for untrusted scripts is refused; the defaults refuse nothing.
+struct StateOptions {
+    /// Of the libraries only base (without dofile and loadfile; load and loadstring of source
+    /// text only), string, table, math, coroutine and os.time, os.clock, os.date, os.difftime;
+    /// require loads Lua files of scriptsFolder only.
+    bool sandbox = false;
+    std::wstring scriptsFolder = L"scripts";
+    /// Instructions one script call from the program, or one resume of a coroutine, may run
+    /// before it ends with an error; 0 for no limit.
+    std::uint64_t instructionBudget = 0;
+    /// Bytes the state may hold; an allocation past it fails with Lua's memory error. 0 for none.
+    std::size_t memoryLimit = 0;
+};
+
 /// Tracked: handles to a state (found by id) learn when the state is destroyed.
 class CLua : public corvid::CHost, public misc::CTrackedObject, private boost::noncopyable {
 public:
@@ -32,9 +49,11 @@ public:
     /// Shows text in a modal box with an OK button and no owner window.
     using MessageBoxFunction = void (*)(const char* title, const char* text);
 
+    using Options = StateOptions;
+
     /// A non-empty id is entered into the registry unless a state already holds it. With watchFiles
     /// every loaded script file is watched and CheckFileChanges reloads it.
-    CLua(const std::wstring& id, bool watchFiles);
+    CLua(const std::wstring& id, bool watchFiles, const Options& options = Options());
     ~CLua() override;
 
     /// Loads and runs a script file; failures are reported. Values the chunk returns stay on the stack.
@@ -48,12 +67,28 @@ public:
 
     /// Calls the script function under the dotted name ("game_window.save_statistics") in protected
     /// mode; a missing function or a script error is reported, and the stack is as it was.
-    void CallLuaFunction(const char* name) { corvid::CallLuaFunction<void>(GetLuaState(), name); }
-    /// The same with one object of a bound class as the argument; a null object arrives as nil.
-    template <class T>
-    void CallLuaFunction(const char* name, T* object) {
-        corvid::CallLuaFunction<void>(GetLuaState(), name, object);
+    /// The arguments are converted as corvid converts them; a null object arrives as nil.
+    template <class... A>
+    void CallLuaFunction(const char* name, const A&... args) {
+        const ScriptCall call(*this);
+        corvid::CallLuaFunction<void>(GetLuaState(), name, args...);
     }
+
+    /// Open while the program runs script code of this state: the outermost one starts the
+    /// instruction budget afresh; nested ones (a script calling back into the program) share it.
+    class ScriptCall {
+    public:
+        explicit ScriptCall(CLua& lua);
+        ~ScriptCall();
+        ScriptCall(const ScriptCall&) = delete;
+        ScriptCall& operator=(const ScriptCall&) = delete;
+
+    private:
+        CLua& m_Lua;
+    };
+
+    /// Bytes the state holds now.
+    std::size_t GetMemoryUsed() const;
 
     const std::wstring& GetId() const { return m_Id; }
 
@@ -69,22 +104,44 @@ public:
 
     /// Replaces the process-wide report sink; an empty function restores DefaultReport.
     static void SetReportSink(ReportSink sink);
+    /// Where this state's reports go while no process-wide sink is set (DefaultReport when empty).
+    void SetStateReportSink(ReportSink sink) { m_StateSink = std::move(sink); }
     /// The message box DefaultReport shows; the platform's box by default, null for none.
     static void SetMessageBoxFunction(MessageBoxFunction function);
     /// Standard error (text and "\n"), the "lua" channel at level Error, then the message box.
     static void DefaultReport(const std::string& text);
 
+    struct Limits;
+
 private:
     void OpenFileSystemLibrary();
 
+    std::unique_ptr<Limits> m_Limits;  ///< the allocator's and the hook's data; outlives the Lua state
     lua_State* m_L;
     std::wstring m_Id;
     bool m_WatchFiles;
     std::shared_ptr<misc::CFileWatcher> m_FileWatcher;
+    ReportSink m_StateSink;
 };
 
 /// Registers the engine's whole script interface in the state: core, graphics, misc and clip
 /// animation, lua, gui, sound, in that order.
 void RegisterEngineBindings(CLua& lua);
+/// The part of it a level plays with, for a state of scripts from anyone: the same order without the
+/// GUI toolkit and without the items of LevelRefusedBindings, whose insert filter stays on the state.
+void RegisterLevelEngineBindings(CLua& lua);
+
+/// An item of a script interface that a level state leaves out, and the rule that leaves it out: a
+/// method of the class `item`, or with a null method the class, function, constant or namespace
+/// `item` (by qualified name) with everything below it.
+struct RefusedBinding {
+    const char* item;
+    const char* method;
+    const char* rule;
+};
+/// Whether the table leaves out the item (method null) or the method of the class qualifiedName.
+bool IsRefused(const RefusedBinding* table, std::size_t count, const char* qualifiedName, const char* method);
+/// The engine's items a level state leaves out; count receives their number.
+const RefusedBinding* LevelRefusedBindings(std::size_t& count);
 
 }  // namespace brio::lua

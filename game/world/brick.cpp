@@ -177,7 +177,7 @@ template <typename... Others>
 void CBrick::StartScript(const std::string& function, Others*... others) {
     // The brick and the other object arrive as objects of the level declaration's CBrick and CBall.
     if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
-        corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", function, this, others...);
+        lua->CallLuaFunction("CreateScript", function, this, others...);
 }
 
 void CBrick::OnBrickCollision(physics::IPhysicsOwner& other) {

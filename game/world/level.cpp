@@ -61,6 +61,10 @@ namespace {
 constexpr std::size_t MaxStartTextLength = 255;
 constexpr const wchar_t* RandomBonusId = L"random_bonus";
 constexpr const wchar_t* BonusBrickBonusId = L"bonus_brick_ball";
+/// Instructions one script call, or one resume of a script thread, of a level may run.
+constexpr std::uint64_t ScriptInstructionBudget = 10'000'000;
+/// Memory a level's script state may hold.
+constexpr std::size_t ScriptMemoryLimit = std::size_t{64} << 20;
 
 const brio::core::CSettingsGroup& Constants() {
     const brio::core::CApplication* app = brio::core::GetApplication();
@@ -232,6 +236,10 @@ void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
     CScriptThreadManager& threads = CScriptThreadManager::Instance();
     if (threads.GetLua() == m_Lua.get()) threads.Reset();
     m_Lua = std::move(lua);
+    // Script errors of the level, its bricks and their threads follow the quiet flag.
+    if (m_Lua)
+        m_Lua->SetStateReportSink(
+            [](const std::string& text) { CScriptThreadManager::Instance().ReportError(text); });
     threads.SetLua(m_Lua.get());
     threads.SetQuiet(!m_TestPlay);
 }
@@ -459,7 +467,7 @@ void CLevel::Load(le::Level& record) {
         // A script with a syntax error is reported by the host; the level plays without it.
         if (m_Lua->Run("function level_init()\n" + data.Script + "\nend"))
             if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
-                corvid::CallLuaFunction<void>(lua->GetLuaState(), "CreateScript", std::string("level_init"));
+                lua->CallLuaFunction("CreateScript", std::string("level_init"));
     }
     m_Name = record.Name;
     AddLevelStartEffects(*this, data.ChangeEffect, data.ChangeEffectRandom);
@@ -479,8 +487,13 @@ void CLevel::Load(le::Level& record) {
 }
 
 void CLevel::CreateScriptState() {
-    auto lua = std::make_unique<brio::lua::CLua>(L"", false);
-    brio::lua::RegisterEngineBindings(*lua);
+    // Level and brick scripts come with campaigns from anyone: a sandbox with what a level plays with.
+    brio::lua::CLua::Options options;
+    options.sandbox = true;
+    options.instructionBudget = ScriptInstructionBudget;
+    options.memoryLimit = ScriptMemoryLimit;
+    auto lua = std::make_unique<brio::lua::CLua>(L"", false, options);
+    brio::lua::RegisterLevelEngineBindings(*lua);
     RunScriptRegistrations(*lua, ScriptTable::LevelState);
     lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("g_Level", this)));
     lua->LoadScript(L"scripts/helpers.lua");

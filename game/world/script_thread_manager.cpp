@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "binding/corvid/call_lua_function.h"
 #include "engine/core/log.h"
 #include "engine/lua/lua.h"
 
@@ -15,10 +14,7 @@ CScriptThreadManager& CScriptThreadManager::Instance() {
 
 void CScriptThreadManager::ManageThreads() {
     if (!m_Lua) return;
-    // Errors of the threads follow the quiet flag; the default report returns afterwards.
-    brio::lua::CLua::SetReportSink([this](const std::string& text) { ReportError(text); });
-    corvid::CallLuaFunction<void>(m_Lua->GetLuaState(), "ManageThreads");
-    brio::lua::CLua::SetReportSink(nullptr);
+    m_Lua->CallLuaFunction("ManageThreads");
 }
 
 void CScriptThreadManager::ReportError(const std::string& text) const {

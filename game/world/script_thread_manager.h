@@ -23,8 +23,8 @@ public:
     void SetQuiet(bool quiet) { m_Quiet = quiet; }
     bool IsQuiet() const { return m_Quiet; }
 
-    /// Calls the script function ManageThreads when a state is set; errors raised meanwhile are
-    /// reported through ReportError.
+    /// Calls the script function ManageThreads when a state is set; the level points the state's
+    /// reports at ReportError.
     void ManageThreads();
     /// Standard error and the "lua" channel; unless quiet, a "Lua Error!" message box too.
     void ReportError(const std::string& text) const;

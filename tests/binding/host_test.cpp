@@ -1,6 +1,9 @@
 // The host: names, namespaces, constants, global lookups and the host's own error report.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/binding/corvid_fixture.h"
 #include "tests/binding/test_classes.h"
 
@@ -42,6 +45,28 @@ TEST_F(HostTest, NamespacesPrefixTheirItemsInnermostFirst) {
     EXPECT_STREQ(outer->GetFunctions()[0]->GetName().c_str(), "Npos");
     m_Host->Insert(outer);
     EXPECT_EQ(Eval("brio.gui.Npos()"), "4294967295");
+}
+
+TEST_F(HostTest, AnInsertFilterLeavesOutItemsAndMethods) {
+    std::vector<std::string> asked;
+    m_Host->SetInsertFilter([&asked](const char* name, const char* method) {
+        asked.push_back(std::string(name) + (method ? ":" + std::string(method) : ""));
+        return std::string(name) != "k.Npos" && std::string(name) != "k.Answer" &&
+               !(method && std::string(method) == "Set");
+    });
+    auto* tracked = new impl::CustomClass<Tracked>("Tracked");
+    tracked->DeclareConstructor<int>()
+        .DeclareMethod("Get", &Tracked::Get)
+        .DeclareMethod("Set", &Tracked::Set);
+    m_Host->Insert(corvid::Namespace("k")
+                       ->AddClass(tracked)
+                       ->AddFunction(corvid::Function("Npos", &Npos))
+                       ->AddConstant(corvid::Constant("Answer", 42)));
+    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set", "k.Npos",
+                                               "k.Answer"}));
+    EXPECT_EQ(Eval("k.Tracked(3).Get()"), "3");
+    EXPECT_EQ(Eval("tostring(k.Npos) .. tostring(k.Answer)"), "nilnil");
+    EXPECT_NE(Eval("pcall(function() k.Tracked(3).Set(4) end)"), "true");
 }
 
 TEST_F(HostTest, ConstantsBecomePlainValues) {

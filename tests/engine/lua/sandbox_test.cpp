@@ -1,0 +1,163 @@
+// A state for scripts from anyone: the sandbox's libraries and require, the instruction budget of a
+// call and of each coroutine resume, and the memory limit. Each refusal is a plain Lua error, and the
+// state's next call runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/lua/lua.h"
+#include "support/temp_dir.h"
+
+namespace brio::lua {
+namespace {
+
+constexpr std::uint64_t Budget = 200000;
+constexpr std::size_t MemoryLimit = std::size_t{8} << 20;
+
+class SandboxTest : public ::testing::Test {
+protected:
+    SandboxTest() : m_Folder("lua_sandbox") {
+        CLua::SetReportSink([this](const std::string& text) { m_Reports.push_back(text); });
+        std::filesystem::create_directories(m_Folder.Path() / "scripts" / "lib");
+        std::ofstream(m_Folder.Path() / "scripts" / "lib" / "tool.lua") << "loads = (loads or 0) + 1\n"
+                                                                           "return { name = ... }\n";
+        std::ofstream(m_Folder.Path() / "outside.lua") << "escaped = true\n";
+        StateOptions options;
+        options.sandbox = true;
+        options.scriptsFolder = (m_Folder.Path() / "scripts").wstring();
+        options.instructionBudget = Budget;
+        options.memoryLimit = MemoryLimit;
+        m_Lua = std::make_unique<CLua>(L"", false, options);
+    }
+    ~SandboxTest() override {
+        m_Lua.reset();
+        CLua::SetReportSink(nullptr);
+    }
+
+    /// The value of expression as text ("nil" for nil), through a fresh call.
+    std::string Eval(const std::string& expression) {
+        m_Reports.clear();
+        if (!m_Lua->Run("result = tostring(" + expression + ")")) return "<failed>";
+        lua_State* L = m_Lua->GetLuaState();
+        lua_getglobal(L, "result");
+        std::string value = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return value;
+    }
+
+    brio::test::TempDir m_Folder;
+    std::vector<std::string> m_Reports;
+    std::unique_ptr<CLua> m_Lua;
+};
+
+TEST_F(SandboxTest, KeepsTheSafeLibrariesOnly) {
+    const struct {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"io", "nil"},
+        {"debug", "nil"},
+        {"package", "nil"},
+        {"lfs", "nil"},
+        {"dofile", "nil"},
+        {"loadfile", "nil"},
+        {"os.execute", "nil"},
+        {"os.remove", "nil"},
+        {"os.rename", "nil"},
+        {"os.getenv", "nil"},
+        {"os.exit", "nil"},
+        {"os.tmpname", "nil"},
+        {"type(os.time()) .. type(os.clock()) .. type(os.date()) .. type(os.difftime(2, 1))",
+         "numbernumberstringnumber"},
+        {"string.rep('ab', 2) .. table.concat({1, 2}) .. math.floor(2.5)", "abab122"},
+        {"coroutine.resume(coroutine.create(function() return 1 end))", "true"},
+        {"loadstring('return 6 * 7')()", "42"},
+        {"load('return 6 * 7')()", "42"},
+        {"select(2, loadstring(string.dump(function() end)))", "precompiled chunks are not loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(Eval(c.expression), c.value);
+        EXPECT_TRUE(m_Reports.empty());
+    }
+}
+
+TEST_F(SandboxTest, RequireLoadsScriptsOfTheScriptsFolderOnce) {
+    EXPECT_EQ(Eval("require('lib.tool').name .. require('lib.tool').name .. loads"), "lib.toollib.tool1");
+    for (const char* name : {"lfs", "../outside", "..outside", "lib/tool", "socket.core", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Eval(std::string("require('") + name + "')"), "<failed>");
+        ASSERT_EQ(m_Reports.size(), 1u);
+        EXPECT_NE(m_Reports[0].find("module '" + std::string(name) + "' not found"), std::string::npos)
+            << m_Reports[0];
+    }
+    EXPECT_EQ(Eval("escaped"), "nil");
+    EXPECT_EQ(Eval("load(function() return 'x = 1' end)"), "<failed>");  // source text only
+}
+
+TEST_F(SandboxTest, ACallPastTheBudgetEndsWithAnErrorAndTheNextCallRuns) {
+    const char* scripts[] = {
+        "while true do end",
+        "while true do pcall(function() while true do end end) end",
+        // Every resume has a budget of its own, but the call's total is bounded too.
+        "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        m_Reports.clear();
+        EXPECT_FALSE(m_Lua->Run(script));
+        ASSERT_EQ(m_Reports.size(), 1u);
+        EXPECT_NE(m_Reports[0].find("script stopped: it ran past its budget of 200000 instructions"),
+                  std::string::npos)
+            << m_Reports[0];
+        EXPECT_EQ(Eval("1 + 1"), "2");
+    }
+}
+
+TEST_F(SandboxTest, EachResumeHasABudgetOfItsOwn) {
+    // Three threads of two thirds of the budget each, resumed in one call, all finish.
+    ASSERT_TRUE(
+        m_Lua->Run("function spend() local n = 0 for i = 1, 40000 do n = n + i end return n end\n"
+                   "threads = {}\n"
+                   "for i = 1, 3 do threads[i] = coroutine.create(function() spend() coroutine.yield()"
+                   " spend() end) end"));
+    EXPECT_EQ(
+        Eval("select(2, pcall(function() local done = 0\n"
+             "for round = 1, 2 do for _, t in ipairs(threads) do assert(coroutine.resume(t)) end end\n"
+             "for _, t in ipairs(threads) do if coroutine.status(t) == 'dead' then done = done + 1 end end\n"
+             "return done end))"),
+        "3");
+    // A thread past its budget dies; the caller goes on.
+    const std::string message =
+        Eval("select(2, coroutine.resume(coroutine.create(function() while true do end end)))");
+    EXPECT_EQ(message.find("[string \"result = tostring("), 0u) << message;  // where it stopped
+    EXPECT_NE(message.find("]:1: script stopped: it ran past its budget of 200000 instructions"),
+              std::string::npos);
+}
+
+TEST_F(SandboxTest, MemoryPastTheLimitIsRefusedAndFreedAfterTheCall) {
+    const std::size_t before = m_Lua->GetMemoryUsed();
+    EXPECT_FALSE(m_Lua->Run("local t, s = {}, string.rep('x', 1e6) for i = 1, 100 do t[i] = s .. i end"));
+    ASSERT_EQ(m_Reports.size(), 1u);
+    EXPECT_EQ(m_Reports[0], "not enough memory");
+    EXPECT_LT(m_Lua->GetMemoryUsed(), before + MemoryLimit / 4);
+    EXPECT_EQ(Eval("#string.rep('x', 1000)"), "1000");
+    // Caught and tried again, the allocation still fails.
+    EXPECT_EQ(Eval("select(2, pcall(function() local s = string.rep('x', 1e8) end)) .. "
+                   "select(2, pcall(function() local s = string.rep('x', 1e8) end))"),
+              "not enough memorynot enough memory");
+}
+
+TEST(LuaStateTest, AStateWithoutOptionsKeepsEveryLibrary) {
+    CLua lua(L"", false);
+    EXPECT_TRUE(
+        lua.Run("assert(io.open and os.execute and os.getenv and lfs.mkdir and package.loadlib and "
+                "debug.getregistry and dofile and loadfile and require)\n"
+                "while_ok = 0 for i = 1, 3e6 do while_ok = i end"));
+}
+
+}  // namespace
+}  // namespace brio::lua

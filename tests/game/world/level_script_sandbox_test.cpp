@@ -1,0 +1,254 @@
+// A campaign from anyone: its level and brick scripts run in a sandbox. What reaches the machine is
+// absent or refused with a plain Lua error, a script that loops or allocates for ever ends with one
+// report, and the level plays on; nothing appears outside the test's folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/lua/lua.h"
+#include "game/level_data/campaign.h"
+#include "game/level_data/campaigns.h"
+#include "game/level_data/level.h"
+#include "game/level_data/brick_template_sets.h"
+#include "platform/message_box.h"
+#include "support/temp_dir.h"
+#include "tests/game/world/level_fixture.h"
+
+namespace tarn {
+namespace {
+
+constexpr const char* BrickSetsXml = R"(<?xml version="1.0"?><TarnSettings><setting id="test"><BrickTemplates>
+    <brick_template id="plain" max_hp="3"><image hp="0" image_id="red"/><image hp="1" image_id="red"/>
+    <image hp="2" image_id="red"/><image hp="3" image_id="red"/></brick_template></BrickTemplates></setting>
+    </TarnSettings>)";
+
+/// Counts its own runs, one a frame.
+constexpr const char* LevelScript = "ticks = 0\nwhile true do ticks = ticks + 1 Wait(0) end";
+
+/// Statements that reach the machine or the game outside the level, each trying to leave a file in
+/// the folder `out` (a Lua variable).
+const char* const Refused[] = {
+    "os.execute('touch ' .. out .. '/execute')",
+    "os.remove(out .. '/keep')",
+    "os.getenv('HOME')",
+    "io.open(out .. '/open', 'w')",
+    "io.popen('touch ' .. out .. '/popen')",
+    "lfs.mkdir(out .. '/mkdir')",
+    "package.loadlib('libc.so.6', 'system')",
+    "require 'lfs'",
+    "dofile(out .. '/keep')",
+    "loadfile(out .. '/keep')",
+    "debug.getregistry()",
+    "brio.lua.CLua('escape', false)",
+    "brio.lua.CLua.GetLua('main')",
+    "brio.misc.CXmlWriter().SaveToFile(out .. '/xml')",
+    "brio.misc.WriteFile(out .. '/write', 'x', false, false)",
+    "brio.misc.ShDeleteFile(out .. '/keep')",
+    "brio.misc.Compress(out .. '/keep', out .. '/compressed')",
+    "brio.misc.SetCurrentDirectory(out)",
+    "brio.gui.CWindow()",
+    "tarn.g_ProfileManager.Instance().Save()",
+    "tarn.g_GameOptions.Instance().Save()",
+    "tarn.g_RecordTable.Instance().Save()",
+};
+
+class LevelScriptSandboxTest : public test::LevelFixture {
+protected:
+    LevelScriptSandboxTest() : m_Content("level_sandbox"), m_Outside("level_sandbox_outside") {
+        m_OldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_Content.Path());
+        std::ofstream(m_Outside.Path() / "keep") << "x = 1\n";
+        for (const wchar_t* timer : {L"visual_effects_timer", L"brick_feedback_timer", L"bonus_main_timer",
+                                     L"occurrence_timer", L"script_timer"})
+            m_Time.AttachTimer(timer);
+        brio::platform::SetMessageBoxHandler(
+            [this](const std::wstring& title, const std::wstring&) { m_Boxes.push_back(title); });
+        LoadPlaySettings("board");
+    }
+    ~LevelScriptSandboxTest() override {
+        m_Level.reset();
+        m_Player.SetCampaign(nullptr);
+        CBrickTemplateSets::Instance().Clear();
+        brio::platform::SetMessageBoxHandler(nullptr);
+        std::filesystem::current_path(m_OldFolder);
+    }
+
+    /// A campaign of one level with that script and one brick per ball-collision script, named by
+    /// the brick's id; the game's own script helpers.
+    void InstallCampaign(const std::string& levelScript,
+                         const std::vector<std::pair<std::wstring, std::string>>& bricks) {
+        test::InstallTestCampaign(
+            m_Content.Path(), BrickSetsXml,
+            [&](const std::wstring& path) {
+                le::CCampaign campaign;
+                campaign.SetFilePath(path);
+                le::Level level;
+                level.Name = L"stranger's";
+                le::Layer layer;
+                float x = 100;
+                for (const auto& [id, script] : bricks) {
+                    le::Brick brick;
+                    brick.Id = id;
+                    brick.SetTemplate(*CBrickTemplateSets::Instance().FindTemplate(L"plain"));
+                    brick.Pos = {x += 100, 200};
+                    brick.SetSize(50, 26);
+                    brick.Hp = 3;
+                    brick.Scripts = {"", script, ""};
+                    layer.Objects.Bricks.push_back(brick);
+                }
+                level.Data.Layers.push_back(layer);
+                level.Data.Script = levelScript;
+                campaign.AddLevel(level);
+                EXPECT_TRUE(campaign.Save(true));
+            },
+            m_Campaigns, m_Player);
+        std::filesystem::copy_file(std::filesystem::path(TARN_CONTENT_DIR) / "scripts" / "helpers.lua",
+                                   m_Content.Path() / "scripts" / "helpers.lua",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    CLevel& LoadLevel() {
+        CLevel& level = MakeLevel();
+        m_Reports = Reported([&] { level.Load(*m_Player.GetCampaign()->GetLevel(0)); });
+        return level;
+    }
+    /// The lines the level's quiet report wrote to standard error while `run` ran.
+    static std::vector<std::string> Reported(const std::function<void()>& run) {
+        testing::internal::CaptureStderr();
+        run();
+        std::istringstream text(testing::internal::GetCapturedStderr());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);)
+            if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+    brio::lua::CLua& Lua() { return *CScriptThreadManager::Instance().GetLua(); }
+    double Global(const char* name) {
+        lua_State* L = Lua().GetLuaState();
+        lua_getglobal(L, name);
+        const double value = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        return value;
+    }
+    CBrick* BrickWithId(const std::wstring& id) {
+        for (const auto& brick : m_Level->GetBricks())
+            if (brick->GetId() == id) return brick.get();
+        return nullptr;
+    }
+    /// Updates of 20 ms, the game's 50 a second.
+    void Updates(int count) {
+        for (int i = 0; i < count; ++i) {
+            Advance(20);
+            m_Level->Update();
+        }
+    }
+    /// What the scripts left outside the test's folder.
+    std::vector<std::string> OutsideFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Outside.Path()))
+            if (entry.path().filename() != "keep") names.push_back(entry.path().filename().string());
+        return names;
+    }
+    std::string OutsideVariable() const { return "out = '" + m_Outside.Path().string() + "'\n"; }
+
+    brio::test::TempDir m_Content;
+    brio::test::TempDir m_Outside;
+    std::filesystem::path m_OldFolder;
+    le::CCampaigns m_Campaigns;
+    std::vector<std::wstring> m_Boxes;
+    std::vector<std::string> m_Reports;
+};
+
+TEST_F(LevelScriptSandboxTest, WhatReachesTheMachineIsAbsentOrRefusedAndTheNextCallRuns) {
+    InstallCampaign("", {});
+    LoadLevel();
+    ASSERT_TRUE(Lua().Run(OutsideVariable()));
+    for (const char* statement : Refused) {
+        SCOPED_TRACE(statement);
+        bool ran = true;
+        m_Reports = Reported([&] { ran = Lua().Run(statement); });
+        EXPECT_FALSE(ran);
+        ASSERT_FALSE(m_Reports.empty());
+        EXPECT_EQ(m_Reports.back().find("[string \""), 0u) << m_Reports.back();  // a plain Lua error
+        // A refused method is unknown to its class; the binding says so first, as for any name.
+        for (std::size_t i = 0; i + 1 < m_Reports.size(); ++i)
+            EXPECT_EQ(m_Reports[i].find("MetaOperatorIndex: error - unknown symbol "), 0u) << m_Reports[i];
+        EXPECT_TRUE(Lua().Run("after = 1"));
+    }
+    EXPECT_TRUE(OutsideFiles().empty());
+    EXPECT_TRUE(std::filesystem::exists(m_Outside.Path() / "keep"));
+    EXPECT_TRUE(m_Boxes.empty());
+    // What a level plays with stays.
+    EXPECT_TRUE(
+        Lua().Run("assert(g_Level.EnumBricks() == 0 and brio.graphics.Color and brio.core.CTimer and "
+                  "brio.sound.CAudioManager and brio.misc.anim.CClipObject and brio.misc.CXmlWriter().Write "
+                  "and brio.core.g_Application.GetSettings().GetChild and os.time and string.format)"));
+}
+
+TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneReportAndTheLevelPlaysOn) {
+    std::string reaching = OutsideVariable() + "refused = 0\n";
+    for (const char* statement : Refused)
+        reaching +=
+            "if not pcall(function() " + std::string(statement) + " end) then refused = refused + 1 end\n";
+    reaching += "os.execute('touch ' .. out .. '/last')";
+    InstallCampaign(LevelScript,
+                    {{L"loops", "while true do end"},
+                     {L"allocates", "local t = {} while true do t[#t + 1] = string.rep('x', 1000 + #t) end"},
+                     {L"reaches", reaching}});
+    CLevel& level = LoadLevel();
+    ASSERT_EQ(level.EnumBricks(), 3);
+    EXPECT_TRUE(m_Reports.empty()) << m_Reports.front();
+
+    const struct {
+        const wchar_t* brick;
+        const char* report;
+        std::size_t binding;  ///< reports of the binding before it: the refused methods tried
+    } cases[] = {
+        {L"loops", "script stopped: it ran past its budget of", 0},
+        {L"allocates", "not enough memory", 0},
+        {L"reaches", "attempt to call field 'execute' (a nil value)", 1},
+    };
+    CBall ball;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.brick, c.brick + std::wcslen(c.brick)));
+        const double ticks = Global("ticks");
+        CBrick* brick = BrickWithId(c.brick);
+        ASSERT_NE(brick, nullptr);
+        m_Reports = Reported([&] {
+            brick->OnBallCollision(ball);
+            Updates(50);
+        });
+        ASSERT_EQ(m_Reports.size(), c.binding + 1);
+        EXPECT_EQ(m_Reports.back().find("Script thread 'brick_script"), 0u) << m_Reports.back();
+        EXPECT_NE(m_Reports.back().find(c.report), std::string::npos) << m_Reports.back();
+        // One second on the game's clock: the level's own script ran at every update.
+        EXPECT_EQ(Global("ticks"), ticks + 50);
+    }
+    EXPECT_EQ(Global("refused"), static_cast<double>(std::size(Refused)));
+    EXPECT_TRUE(OutsideFiles().empty());
+    EXPECT_TRUE(m_Boxes.empty());
+    EXPECT_LT(Lua().GetMemoryUsed(), std::size_t{16} << 20);  // the endless table is gone
+}
+
+TEST_F(LevelScriptSandboxTest, ALevelScriptThatDoesNotCompilePlaysTheLevelWithoutItAndIsLoggedOnce) {
+    InstallCampaign("this is not lua", {{L"brick", "hit = true"}});
+    CLevel& level = LoadLevel();
+    ASSERT_EQ(m_Reports.size(), 1u);
+    EXPECT_NE(m_Reports[0].find("'=' expected"), std::string::npos) << m_Reports[0];
+    EXPECT_TRUE(m_Boxes.empty());
+    CBall ball;
+    const std::vector<std::string> later = Reported([&] {
+        level.GetBricks().front()->OnBallCollision(ball);
+        Updates(5);
+    });
+    EXPECT_TRUE(later.empty()) << later.front();
+    ASSERT_TRUE(Lua().Run("hit_number = hit and 1 or 0"));
+    EXPECT_EQ(Global("hit_number"), 1.0);
+}
+
+}  // namespace
+}  // namespace tarn
