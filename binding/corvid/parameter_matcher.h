@@ -99,6 +99,12 @@ struct NumberParam {
     static ShortString TypeName(CHost*) { return ArithmeticTypeName<N>(); }
 };
 
+/// const N& of an arithmetic N: matched and read as N, named "const N&".
+template <class N>
+struct ConstRefNumberParam : NumberParam<N> {
+    static ShortString TypeName(CHost*) { return ShortString("const ") + ArithmeticTypeName<N>() + "&"; }
+};
+
 /// char and const char&: a one-byte string.
 template <bool Ref>
 struct CharParam {
@@ -281,6 +287,9 @@ struct ParameterKind {
             return WideCharParam<std::is_reference_v<A>>{};
         else if constexpr (std::is_same_v<Bare, bool>)
             return BoolParam{};
+        else if constexpr (std::is_arithmetic_v<Bare> && std::is_lvalue_reference_v<A> &&
+                           std::is_const_v<std::remove_reference_t<A>>)
+            return ConstRefNumberParam<Bare>{};
         else if constexpr (std::is_arithmetic_v<Bare> || std::is_enum_v<Bare>)
             return NumberParam<Bare>{};
         else if constexpr (std::is_pointer_v<A> && std::is_class_v<std::remove_pointer_t<A>>) {

@@ -24,6 +24,11 @@ Bar* GetBarByUserData(T& timeLine, int userData) {
 const Bar* GetConstBarByUserData(const T& timeLine, int userData) {
     return timeLine.GetAnimationBarByUserData(userData);
 }
+// The identifier is taken as a (non-const) std.wstring, which a script string reaches through a
+// temporary; the signature lists it as "std.wstring".
+CTransformationWidget* NewTransformationWidget(std::wstring id) {
+    return new CTransformationWidget(id);
+}
 KeyPoint* InsertKeyPoint(Bar& bar, int frame, bool interpolate, int tag) {
     return bar.InsertKeyPoint(frame, interpolate, tag);
 }
@@ -45,7 +50,7 @@ ci::GenericClass* DeclareTransformation() {
         .AddEnumConstant("DragPivotPoint", W::DragPivotPoint)
         .AddEnumConstant("DragAll", W::DragAll)
         .DeclareConstructor<>()
-        .DeclareConstructor<const std::wstring&>()
+        .DeclareFactoryConstructor<&NewTransformationWidget>()
         .DeclareMethod("SetLocation", &W::SetLocation)
         .DeclareMethod("GetLocation", &W::GetLocation)
         .DeclareMethod("AdaptTransformingLocations", &W::AdaptTransformingLocations)

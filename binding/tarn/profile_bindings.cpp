@@ -29,6 +29,8 @@ CampaignInfo* FindCampaignByGuid(CProfile& profile, const std::wstring& guid) {
 }
 void AddCampaign(CProfile& profile, const CampaignInfo& campaign) { profile.AddCampaign(campaign); }
 int GetDifficultyLevel(CDifficulty& difficulty) { return difficulty.GetDifficultyLevel(); }
+// Scripts get no result: a failed write is logged by the manager.
+void SaveProfiles(const CProfileManager& manager) { manager.Save(); }
 
 ci::GenericClass* DeclareDifficultyLevelInfo() {
     using D = DifficultyLevelInfo;
@@ -80,7 +82,7 @@ ci::GenericClass* DeclareProfile() {
 ci::GenericClass* DeclareProfileManager() {
     using M = CProfileManager;
     auto* cls = new ci::CustomClass<M>("CProfileManager");
-    cls->DeclareMethod("Save", &M::Save)
+    cls->DeclareMethod("Save", &SaveProfiles)
         .DeclareMethod("SetCurrentProfile", static_cast<void (M::*)(const std::wstring&)>(&M::SetCurrentProfile))
         .DeclareMethod("SetCurrentProfile", static_cast<void (M::*)(unsigned int)>(&M::SetCurrentProfile))
         .DeclareMethod("EnumProfiles", &M::EnumProfiles)

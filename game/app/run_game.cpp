@@ -95,6 +95,9 @@ int RunGame(std::uint32_t module, std::uint32_t reserved, const char* mode, cons
             app.SetSystemIntegration(&window);
             app.SetMode(ModeFromText(mode));
             initialised = app.Init();
+            // The record tables take their sizes from the constants, which are gone at exit: built
+            // here, a run that never shows them still saves every kept record.
+            if (initialised) CRecordTable::Instance();
             if (!initialised) {
                 // Without the engine's window frame there is no loop to run, and the player data
                 // was never read: saving it would replace the player's files with defaults.

@@ -39,6 +39,7 @@ void CCampaigns::Load() {
         ReadUnsigned(counters, L"ucampaignid", m_UCampaignId);
         ReadUnsigned(counters, L"uidfilename", m_UIdFileName);
     }
+    m_InfoRead = true;
     LoadFolder(DefaultFolder);
     if (!m_Folder.empty()) LoadFolder(m_Folder);
     m_Loaded = true;
@@ -73,6 +74,7 @@ bool CCampaigns::Save() {
 }
 
 void CCampaigns::WriteInfo() const {
+    if (!m_InfoRead) return;
     char counters[96];
     std::snprintf(counters, sizeof counters, "ucampaignid=\"%i\" uidfilename=\"%i\">", m_UCampaignId, m_UIdFileName);
     const std::string text = std::string("<?xml version=\"1.0\"?>\r\n<CampaignsInfo ") + counters +

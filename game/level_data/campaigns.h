@@ -31,7 +31,8 @@ public:
     void Load();
     /// WriteInfo, then every modified editable campaign. False when a campaign could not be written.
     bool Save();
-    /// Writes the counters into "misc.xml".
+    /// Writes the counters into "misc.xml"; nothing before the first Load, whose counters would be
+    /// replaced by the defaults.
     void WriteInfo() const;
     /// The path of the next archive number that no file has yet.
     std::wstring MakeFilePath();
@@ -65,6 +66,8 @@ private:
     std::int32_t m_UCampaignId = 1;
     std::int32_t m_UIdFileName = 1;
     bool m_Loaded = false;
+    /// Load has read the counters (or found no file); Clear keeps it.
+    bool m_InfoRead = false;
     std::wstring m_Folder;
 };
 

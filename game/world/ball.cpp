@@ -10,6 +10,7 @@
 #include "game/common/game_utils.h"
 #include "game/effects/ball_effect.h"
 #include "game/effects/effects_factory.h"
+#include "game/effects/generic_effects.h"
 #include "game/fx/sound_player.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/difficulty.h"
@@ -302,15 +303,14 @@ void CBall::HitBrick(physics::IPhysicsOwner& owner, const Vector<float>& point, 
 }
 
 void CBall::SpawnSparks(const Vector<float>& point, const Vector<float>& normal) {
-    if (!m_SparkDefinition || !GetLevel()) return;
-    // The sparks are a free composite system at the point, its emitters turned to the normal.
-    boost::intrusive_ptr<CCompositeParticleSystem> sparks(new CCompositeParticleSystem);
+    CLevel* level = GetLevel();
+    if (!m_SparkDefinition || !level) return;
+    // An effect of the level, so drawn over the board and the bonuses; its emitters turned to the normal.
+    boost::intrusive_ptr<CParticleEffect> sparks(new CParticleEffect);
     sparks->Load(*m_SparkDefinition);
-    sparks->AttachTimers(FindGameTimer(VisualEffectsTimerId));
-    sparks->SetPosition(point);
-    sparks->SetAnchor(std::atan2(normal.x, -normal.y));
-    sparks->SetRenderLayer(m_RenderLayer);
-    GetLevel()->AddParticleSystem(sparks);
+    sparks->SetPos(point);
+    sparks->GetSystem().SetAnchor(std::atan2(normal.x, -normal.y));
+    level->AddEffect(sparks);
 }
 
 // ---- effects ----
@@ -337,12 +337,15 @@ boost::intrusive_ptr<CBall> CBall::Clone() const {
     ball->m_Picture = m_Picture;
     ball->m_TrailDefinition = m_TrailDefinition;
     ball->m_SparkDefinition = m_SparkDefinition;
+    // The template's trail first: a copied state effect puts its own trail over it.
+    ball->SetCompositeParticle(nullptr);
     for (const BallEffectPtr& effect : m_BallEffects)
         if (BallEffectPtr copy = effect->Clone()) ball->AddBallEffect(copy);
     ball->UpdateLightCircles();
-    ball->SetCompositeParticle(nullptr);
     ball->m_Trail.SetScale(m_Trail.GetScale());
     ball->m_Trail.SetPosition(m_Trail.GetPosition());
+    ball->m_Trail.SetEmissionStopped(false);
+    ball->m_Trail.StopNonStaticEmission(false);
     for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
         if (IsFlag(bit))
             ball->RaiseFlag(bit);

@@ -149,7 +149,7 @@ void CRocket::OnBrickTrigger(physics::IPhysicsOwner& owner) {
 
 // ---- cannon ----
 
-CCannonBullet::CCannonBullet(const Vector<float>& size) {
+CCannonBullet::CCannonBullet(const Vector<float>& size, std::int32_t hitDamage) : m_HitDamage(hitDamage) {
     m_Body.CreateShape(physics::ShapeBox, size);
     const brio::core::CSettingsGroup& settings = BulletSettings(L"cannon_bullet");
     LoadTrail(settings.GetValue(L"dinamic_particle_system"));
@@ -178,7 +178,8 @@ void CCannonBullet::DoUpdate() {
         const Vector<float> at = GetPos();
         m_HitBrick->AddImpulseAtPos({0, -s_CannonHitImpulse}, at);
         CSoundPlayer::Instance().Play(BulletHitSound());
-        if (!m_HitBrick->IsFlag(CBrick::FlagImmortal)) m_HitBrick->Hit(m_HitPoint);
+        if (!m_HitBrick->IsFlag(CBrick::FlagImmortal))
+            for (std::int32_t i = 0; i < m_HitDamage && !m_HitBrick->IsDead(); ++i) m_HitBrick->Hit(m_HitPoint);
         SetDead(true);
         if (CLevel* level = GetLevel(); level && s_CannonHitParticles) {
             boost::intrusive_ptr<CCompositeParticleSystem> sparks(new CCompositeParticleSystem());

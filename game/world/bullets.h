@@ -62,11 +62,12 @@ private:
 
 class CCannonBullet : public CBullet {
 public:
-    explicit CCannonBullet(const brio::misc::Vector<float>& size);
+    /// hitDamage: the ordinary hits a mortal brick takes from this bullet.
+    explicit CCannonBullet(const brio::misc::Vector<float>& size, std::int32_t hitDamage = 1);
 
     /// A recorded hit first: the brick is pushed up by hit_impulse at the bullet, the impact sound
-    /// plays, a mortal brick is hit once, the bullet dies and the hit particles join the level.
-    /// Then the leaving check and the trail.
+    /// plays, a mortal brick takes the hit damage in hits (fewer when it dies first), the bullet
+    /// dies and the hit particles join the level. Then the leaving check and the trail.
     void DoUpdate() override;
     /// Nothing once a brick is recorded.
     void DoDraw(brio::graphics::CRenderer& renderer) override;
@@ -79,6 +80,7 @@ private:
     boost::intrusive_ptr<CBrick> m_HitBrick;
     brio::misc::Vector<float> m_HitPoint;
     bool m_HitPending = false;
+    std::int32_t m_HitDamage;
 };
 
 }  // namespace tarn

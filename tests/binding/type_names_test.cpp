@@ -96,6 +96,7 @@ TEST_F(TypeNamesTest, LuaValuesAreListedOnePerLine) {
 TEST_F(TypeNamesTest, NativeTypesHaveTheirNames) {
     EXPECT_STREQ((impl::SignatureText<bool, int, unsigned, unsigned long, float, double>(m_Host).c_str()),
                  "bool, int, unsigned, unsigned long, float, double");
+    EXPECT_STREQ((impl::SignatureText<const float&, const int&>(m_Host).c_str()), "const float&, const int&");
     EXPECT_STREQ(
         (impl::SignatureText<char, wchar_t, const char*, const wchar_t*, const char&, const wchar_t&>(m_Host)
              .c_str()),

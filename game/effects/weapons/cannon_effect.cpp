@@ -94,7 +94,7 @@ void CCannonEffect::Fire() {
         const float w = board->GetSize().x;
         const Vector<float> v = StraightUp(m_BulletsSpeed);
         for (float x : {p.x - w / 2 + m_BulletsStartOffset.x, p.x + w / 2 - m_BulletsStartOffset.x}) {
-            boost::intrusive_ptr<CCannonBullet> bullet(new CCannonBullet(m_BulletSize));
+            boost::intrusive_ptr<CCannonBullet> bullet(new CCannonBullet(m_BulletSize, m_HitDamage));
             bullet->SetPos(x, p.y + m_BulletsStartOffset.y);
             bullet->SetVelocity(v.x, v.y);
             level->AddBullet(bullet);

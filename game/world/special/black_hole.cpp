@@ -66,4 +66,8 @@ void CBlackHole::UpdateFrame() {
     }
 }
 
+void CBlackHole::OnBallTrigger(physics::IPhysicsOwner& owner) {
+    if (CBall* ball = BallInPlay(owner)) PlaySoundAt(ball->GetPos());
+}
+
 }  // namespace tarn

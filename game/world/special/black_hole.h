@@ -1,7 +1,8 @@
 // A black hole: every ball within its radius is pulled towards its centre by a force of its mass over
 // the squared distance, with a tangential part in its spin direction. The pull turns the ball's own
 // velocity (the ball keeps its speed within its bounds). Inside a tenth of the radius the
-// pull stays at its value there, so a ball is never flung away.
+// pull stays at its value there, so a ball is never flung away. A ball crossing the hole's own
+// area plays its sound.
 #pragma once
 
 #include "game/world/special_object.h"
@@ -28,6 +29,8 @@ public:
     bool InitFromRecord(const le::CSpecialObject& record) override;
     /// Turns each ball within the radius to its velocity plus the pull per unit mass over the frame.
     void UpdateFrame() override;
+    /// A ball of the level's balls crossing the hole: its sound at the ball.
+    void OnBallTrigger(physics::IPhysicsOwner& ball) override;
 
     /// The force on a ball of that mass at that point; (0, 0) outside the radius.
     brio::misc::Vector<float> GetPull(const brio::misc::Vector<float>& point, float ballMass) const;

@@ -50,6 +50,7 @@ void CEntrancePortal::UpdateFrame() {
         ball.SetSpeed(transit.speed);
         ball.SetDirection(transit.direction.x, transit.direction.y);
         level->ShowBall(transit.ball);
+        if (exit) exit->OnBallLeaving();
     }
     m_InTransit.clear();
     if (m_Entered.empty()) return;
@@ -68,6 +69,7 @@ void CEntrancePortal::UpdateFrame() {
         if (ball->IsDead()) continue;
         const bool froze = !ball->IsFrozen();
         m_InTransit.push_back({ball, ball->GetVel(), ball->GetSpeed(), froze});
+        PlaySoundAt(ball->GetPos());
         // Parked on the exit and still until shown, so that it meets nothing on the way.
         if (froze) ball->RaiseFlag(CBall::FlagFrozen);
         ball->SetPos(exit->GetPos().x, exit->GetPos().y);

@@ -1,6 +1,6 @@
 // Portals: a ball entering an entrance portal is hidden for a frame, frozen where it meets nothing,
-// and shown again at the exit portal its parameters name, keeping its speed and direction. The exit
-// portal is only a target.
+// and shown again at the exit portal its parameters name, keeping its speed and direction. Each
+// portal plays its sound where the ball goes in or comes out. The exit portal is only a target.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -11,8 +11,11 @@
 
 namespace tarn {
 
-
-class CExitPortal : public CSpecialObject {};
+class CExitPortal : public CSpecialObject {
+public:
+    /// A ball comes out here: the portal's sound at its place.
+    void OnBallLeaving() const { PlaySoundAt(GetPos()); }
+};
 
 class CEntrancePortal : public CSpecialObject {
 public:

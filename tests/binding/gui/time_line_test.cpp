@@ -129,6 +129,10 @@ TEST_F(TimeLineBindingTest, TransformationWidgetMovesAndReports) {
               "changed;");
     EXPECT_EQ(Eval("drag .. ' ' .. tw.GetDragType()"), "4 0");
     EXPECT_EQ(Eval("tostring(none) .. ' ' .. tostring(one) .. ' ' .. tostring(two)"), "false true false");
+    // The identifier crosses as a std.wstring: a string or a std.wstring value, never a const one.
+    EXPECT_EQ(Eval("tostring(brio.gui.CTransformationWidget(std.wstring('w')).GetId())"), "w");
+    const std::string report = Run("brio.gui.CTransformationWidget(1)");
+    EXPECT_NE(report.find("CTransformationWidget(std.wstring)"), std::string::npos) << report;
 }
 
 }  // namespace

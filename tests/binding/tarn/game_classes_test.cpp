@@ -6,6 +6,7 @@
 #include "game/player/profile_manager.h"
 #include "game/gui/text_slide_widget.h"
 #include "game/level_data/brick_template.h"
+#include "support/temp_dir.h"
 #include "tests/binding/tarn/game_fixture.h"
 
 namespace tarn::test {
@@ -49,6 +50,8 @@ TEST_F(GameClassesTest, ScreenModesAndOptions) {
 }
 
 TEST_F(GameClassesTest, ProfilesAndTheDifficulty) {
+    brio::test::TempDir saves("profiles");
+    CProfileManager::Instance().SetFolder(saves.File(""));
     CProfileManager::Instance().Clear();
     EXPECT_EQ(Run(R"(
         local m = tarn.g_ProfileManager.Instance()
@@ -57,7 +60,6 @@ TEST_F(GameClassesTest, ProfilesAndTheDifficulty) {
         m.CreateProfile('ann', true)
         assert(m.EnumProfiles() == 2 and m.GetProfile(2) == nil)
         assert(m.GetProfile('ann').GetGUID() == first.GetGUID())
-        constProfile = m.GetProfile(1)
         local current = m.GetCurrentProfile()
         current.SetName('bob')
         current.AddCampaign(tarn.CampaignInfo('c', 2.5, 'g'))
@@ -66,6 +68,8 @@ TEST_F(GameClassesTest, ProfilesAndTheDifficulty) {
         assert(tostring(current.GetCampaignByGUID('g').Id) == 'c')
         m.DeleteProfile('bob')
         assert(m.GetCurrentProfile() == nil and m.EnumProfiles() == 1)
+        constProfile = m.GetProfile(0)
+        assert(select('#', m.Save()) == 0)
         local d = tarn.g_Difficulty.Instance()
         d.SetDifficultyLevel(7)
         assert(d.GetDifficultyLevel() == 7)
@@ -74,6 +78,10 @@ TEST_F(GameClassesTest, ProfilesAndTheDifficulty) {
     )"),
               "");
     EXPECT_NE(Run("constProfile.SetName('x')"), "");  // const: refused
+    EXPECT_EQ(Eval("tostring(constProfile.GetName())"), "ann");
+    const std::string report = Run("tarn.CampaignInfo(1)");
+    EXPECT_NE(report.find("CampaignInfo(const std.wstring&, const float&, const std.wstring&)"), std::string::npos)
+        << report;
     EXPECT_NE(Run("tarn.g_ProfileManager.Instance().GetProfile(0).AddCampaign(tarn.CampaignInfo('c', 1, 'g'))"), "");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/settings.h"
 #include "game/app/run_game.h"
 #include "game/app/tarn_app.h"
+#include "game/player/record_table.h"
 #include "tests/game/app/app_fixture.h"
 
 namespace tarn {
@@ -95,6 +96,48 @@ TEST_F(RunGameTest, RunsTheScriptsOnceAfterLoadingAndSavesAtExit) {
     EXPECT_TRUE(Exists("saves/records.xml"));
     EXPECT_FALSE(Exists("tarn_stdout.txt"));
     for (const std::string& report : m_Reports) ADD_FAILURE() << report;
+}
+
+TEST_F(RunGameTest, ARunThatQuitsAtOnceKeepsEveryRecordOfALongerTable) {
+    Write("properties/constants.xml", "<Constants><loading time=\"0\"/><records_table size=\"25\"/></Constants>");
+    std::string records;
+    for (int i = 0; i < 25; ++i)
+        records += "<record name=\"p" + std::to_string(i) + "\" score=\"" + std::to_string(1000 - i) +
+                   "\" gems=\"0\" camp_name=\"c\"/>";
+    Write("saves/records.xml",
+          "<Records><RecordTables><RecordTable id=\"Local\"><DifficultyLevels><difficulty_level id=\"Normal\" "
+          "last_record_num=\"-1\"><records_list>" +
+              records + "</records_list></difficulty_level></DifficultyLevels></RecordTable></RecordTables></Records>");
+    WriteMainScript("");
+    EXPECT_EQ(RunGame(0, 0, "", &m_Hooks), 0);
+
+    CRecordTable& table = CRecordTable::Instance();
+    EXPECT_EQ(table.GetSizes().at(L"Local"), 25);
+    const std::vector<RecordInfo>* normal = table.GetRecords(L"Local", L"Normal");
+    ASSERT_NE(normal, nullptr);
+    ASSERT_EQ(normal->size(), 25u);
+    EXPECT_EQ(normal->back().Score, 976);
+    // The file the run wrote holds the whole list for every difficulty.
+    brio::core::CSettings written;
+    ASSERT_TRUE(written.LoadXml(table.GetFilePath()));
+    const brio::core::CSettingsGroup* local = written.GetChild(L"Records")
+                                                  .GetChild(L"RecordTables")
+                                                  .GetChildByAttributeRef(L"RecordTable", L"id", L"Local");
+    ASSERT_NE(local, nullptr);
+    for (const wchar_t* difficulty : {L"Easy", L"Normal", L"Hard", L"Expert"}) {
+        const brio::core::CSettingsGroup* list = local->GetChildByAttributeRef(L"difficulty_level", L"id", difficulty, true);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetChild(L"records_list").EnumChildren(L"record"), 25u) << list->GetValue(L"id");
+    }
+}
+
+TEST_F(RunGameTest, TheBackgroundEditorLeavesTheCampaignCountersAlone) {
+    const std::string counters = "<?xml version=\"1.0\"?>\n<CampaignsInfo ucampaignid=\"5\" uidfilename=\"6\"/>\n";
+    Write("properties/campaigns/misc.xml", counters);
+    Write("scripts/bge/main.lua", "brio.core.g_Application.Shutdown()\n");
+    EXPECT_EQ(RunGame(0, 0, "bge", &m_Hooks), 0);
+    EXPECT_LT(m_Updates, SafetyUpdates);
+    EXPECT_EQ(Read("properties/campaigns/misc.xml"), counters);
 }
 
 TEST_F(RunGameTest, AScriptAskingForARestartMakesTheResultOne) {

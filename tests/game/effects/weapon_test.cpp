@@ -44,7 +44,7 @@ protected:
                 explosion_effect="blast"/>
             <effect id="cannon" type="cannon_effect" name="cannon_effect" ammo="3" reload_delay="100"
                 creation_time="0" bullets_speed="500" bullet_size="4 4" board_aditional_offset="30"
-                go_down_time="100" go_up_time="100"/>
+                go_down_time="100" go_up_time="100" hit_damage="2"/>
             <effect id="bare_cannon" type="cannon_effect" name="cannon_effect" ammo="1" reload_delay="0"
                 creation_time="0" bullets_speed="fast"/>
             <effect id="blast" explosion_radius="5" affect_radius="5"/>)");
@@ -193,6 +193,12 @@ TEST_F(WeaponTest, TheCannonFiresFromBothEndsAndKeepsTheBoardOffTheWalls) {
     EXPECT_NEAR(m_Level->GetBullets().back()->GetPos().x, x + 50, 0.01f);
     EXPECT_NEAR(static_cast<const CBullet&>(*m_Level->GetBullets().front()).GetVel().y, -500, 0.01f);
     EXPECT_EQ(cannon->GetAmmo(), 2);
+    // Each bullet does the description's hit damage: two hits of a brick of three hit points.
+    auto brick = BrickAt(x - 50, 300);
+    brick->SetHp(3);
+    m_Level->GetBullets().front()->OnBrickTrigger(*brick);
+    m_Level->GetBullets().front()->Update();
+    EXPECT_EQ(brick->GetHp(), 1);
 
     m_Level->OnMouseUp({512, 300}, 0);
     cannon->AdvanceRecoil(150);  // to the bottom and halfway up

@@ -232,6 +232,7 @@ TEST_F(CampaignTest, LevelOrder) {
 TEST_F(CampaignTest, InfoFileHasCrLfLines) {
     fs::create_directories("properties/campaigns");
     CCampaigns campaigns;
+    campaigns.Load();  // no misc.xml yet: the counters start at 1
     EXPECT_EQ(campaigns.NextCampaignNumber(), 1);
     campaigns.WriteInfo();
     EXPECT_EQ(ReadText("properties/campaigns/misc.xml"),
@@ -239,6 +240,25 @@ TEST_F(CampaignTest, InfoFileHasCrLfLines) {
     CCampaigns again;
     again.Load();
     EXPECT_EQ(again.NextCampaignNumber(), 2);
+}
+
+TEST_F(CampaignTest, InfoIsWrittenOnlyOnceItWasRead) {
+    fs::create_directories("properties/campaigns");
+    const std::string kept = "<?xml version=\"1.0\"?>\n<CampaignsInfo ucampaignid=\"7\" uidfilename=\"9\"/>\n";
+    WriteText("properties/campaigns/misc.xml", kept);
+    CCampaigns unread;
+    unread.WriteInfo();
+    EXPECT_EQ(ReadText("properties/campaigns/misc.xml"), kept) << "the counters on disk are not reset to 1";
+
+    CCampaigns campaigns;
+    campaigns.Load();
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 7);
+    campaigns.Clear();  // as at exit: the counters stay read
+    campaigns.WriteInfo();
+    CCampaigns again;
+    again.Load();
+    EXPECT_EQ(again.NextCampaignNumber(), 8);
+    EXPECT_EQ(again.GetUIdFileName(), 9);
 }
 
 TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {

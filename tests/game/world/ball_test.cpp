@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "game/effects/ball_effect.h"
+#include "game/effects/effects_factory.h"
+#include "game/effects/generic_effects.h"
 #include "game/player/difficulty.h"
 #include "game/world/point_light.h"
 #include "game/common/timer_names.h"
@@ -252,6 +254,62 @@ TEST_F(BallTest, LightColourAndCircles) {
 
 namespace tarn::test {
 namespace {
+
+/// A state effect that only sets a trail.
+class TrailStateEffect : public CBallStateEffect {
+public:
+    explicit TrailStateEffect(const brio::core::CSettingsGroup* trail)
+        : CBallStateEffect(L"trail_state", false, false, brio::graphics::Color(0, 0, 0, 0), L"", trail) {}
+    BallEffectPtr Clone() const override {
+        boost::intrusive_ptr<TrailStateEffect> copy(new TrailStateEffect(nullptr));
+        copy->CopyFrom(*this);
+        return copy;
+    }
+};
+
+class BallTrailTest : public BallTest {
+protected:
+    BallTrailTest() {
+        LoadSettings(TestParticlesXml);
+        LoadSettings(R"(<?xml version="1.0"?><Effects>
+            <composite_particle id="trail"><particle id="spark"/></composite_particle>
+            <composite_particle id="fire"><particle id="spark"/><particle id="glow"/></composite_particle>
+            <effect id="sparks"><particle id="burst"/></effect></Effects>)");
+    }
+    boost::intrusive_ptr<CBall> TrailedBall() {
+        boost::intrusive_ptr<CBall> ball(new CBall(m_Level.get()));
+        brio::core::CSettingsGroup group(L"ball_template");
+        group.AddAttribute(L"trail_effect", L"trail");
+        group.AddAttribute(L"spark_effect", L"sparks");
+        group.AddAttribute(L"vel", L"0 10");
+        ball->Load(group);
+        return ball;
+    }
+};
+
+TEST_F(BallTrailTest, ACloneKeepsTheTrailOfItsStateEffect) {
+    boost::intrusive_ptr<CBall> plain = TrailedBall();
+    EXPECT_EQ(plain->Clone()->GetTrail().GetEmitterCount(), 1) << "the template's trail";
+
+    boost::intrusive_ptr<CBall> fire = TrailedBall();
+    ASSERT_TRUE(fire->AddBallEffect(new TrailStateEffect(FindEffectsChild(L"composite_particle", L"fire"))));
+    ASSERT_EQ(fire->GetTrail().GetEmitterCount(), 2);
+    boost::intrusive_ptr<CBall> clone = fire->Clone();
+    EXPECT_EQ(clone->GetTrail().GetEmitterCount(), 2) << "the state effect's trail, not the template's";
+}
+
+TEST_F(BallTrailTest, SparksAreAnEffectOfTheLevelAtThePoint) {
+    boost::intrusive_ptr<CBall> ball = TrailedBall();
+    const std::size_t before = m_Level->GetEffects().size();
+    ball->SpawnSparks({300, 40}, {0, 1});
+    ASSERT_EQ(m_Level->GetEffects().size(), before + 1);
+    auto* sparks = dynamic_cast<CParticleEffect*>(m_Level->GetEffects().back().get());
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_FALSE(sparks->IsPreDraw()) << "drawn after the level's objects, the board and the bonuses among them";
+    ExpectVector(sparks->GetSystem().GetPosition(), 300, 40, "sparks");
+    EXPECT_EQ(sparks->GetSystem().GetEmitterCount(), 1);
+    EXPECT_TRUE(m_Level->GetParticleSystems().empty());
+}
 
 TEST_F(BallTest, ARemovedBallsTrailFadesOutInTheLevelAndEmitsNothingNew) {
     LoadSettings(TestParticlesXml);

@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "engine/core/settings_group.h"
 #include "game/level_data/level_object.h"
 #include "game/world/special/black_hole.h"
 #include "game/world/special/portals.h"
+#include "tests/game/fx/recording_audio_device.h"
 #include "tests/game/world/special_fixture.h"
 
 namespace tarn {
@@ -15,14 +17,21 @@ using brio::misc::Vector;
 
 class SpecialKindsTest : public test::SpecialFixture {
 protected:
+    /// With a sound, the kind is loaded from an entry naming it.
     template <typename Kind>
-    boost::intrusive_ptr<Kind> Place(const wchar_t* id, Vector<float> pos, le::CSpecialObjectParam* param) {
+    boost::intrusive_ptr<Kind> Place(const wchar_t* id, Vector<float> pos, le::CSpecialObjectParam* param,
+                                     const wchar_t* sound = nullptr) {
+        boost::intrusive_ptr<Kind> object(new Kind);
+        if (sound) {
+            brio::core::CSettingsGroup entry(L"special_object");
+            entry.AddAttribute(L"sound", sound);
+            EXPECT_TRUE(object->Load(entry));
+        }
         le::CSpecialObject record;
         record.Id = id;
         record.Pos = pos;
         record.Size = Vector<float>(60.0f, 60.0f);
         record.Param.reset(param);
-        boost::intrusive_ptr<Kind> object(new Kind);
         EXPECT_TRUE(object->InitFromRecord(record));
         m_Level->AddSpecialObject(object);
         return object;
@@ -36,8 +45,9 @@ protected:
 };
 
 TEST_F(SpecialKindsTest, EntrancePortalSendsTheBallOutOfItsExitAtTheSameSpeed) {
-    Place<CEntrancePortal>(L"in", Vector<float>(300.0f, 400.0f), Portal(L"out"));
-    Place<CExitPortal>(L"out", Vector<float>(700.0f, 200.0f), nullptr);
+    test::RecordingSounds sounds(m_Time, {L"in", L"out"});
+    Place<CEntrancePortal>(L"in", Vector<float>(300.0f, 400.0f), Portal(L"out"), L"in");
+    Place<CExitPortal>(L"out", Vector<float>(700.0f, 200.0f), nullptr, L"out");
     CLevel::BallPtr ball = Ball(Vector<float>(150.0f, 400.0f), Vector<float>(300.0f, 0.0f));
     const float speed = Speed(*ball);
 
@@ -53,6 +63,7 @@ TEST_F(SpecialKindsTest, EntrancePortalSendsTheBallOutOfItsExitAtTheSameSpeed) {
     EXPECT_GT(ball->GetPos().x, 720.0f);
     EXPECT_NEAR(Speed(*ball), speed, speed * 0.02f);
     EXPECT_GT(ball->GetVelocity().x, 0.0f);
+    EXPECT_EQ(sounds.Plays(), 2) << "the entrance as the ball goes in, the exit as it comes out";
 }
 
 TEST_F(SpecialKindsTest, EntranceWithoutExitLogsOnceAndLeavesTheBallAlone) {
@@ -95,6 +106,19 @@ TEST_F(SpecialKindsTest, BlackHoleBendsAHeadOnBallToTheSideOfItsSpin) {
         hole->SetDead(true);
         Steps(1);
     }
+}
+
+TEST_F(SpecialKindsTest, ABallCrossingTheBlackHolePlaysItsSoundOnce) {
+    test::RecordingSounds sounds(m_Time, {L"hole"});
+    auto* param = new le::CBlackHoleParam;
+    param->SetRadius(1.0f);
+    param->SetMass(1.0f);
+    Place<CBlackHole>(L"hole", Vector<float>(300.0f, 400.0f), param, L"hole");
+    Ball(Vector<float>(150.0f, 400.0f), Vector<float>(300.0f, 0.0f));
+    Steps(10);
+    EXPECT_EQ(sounds.Plays(), 0);
+    Steps(50);
+    EXPECT_EQ(sounds.Plays(), 1);
 }
 
 TEST_F(SpecialKindsTest, BlackHolePullIsBoundedNearTheCentreAndNoneOutside) {
