@@ -1,5 +1,6 @@
 #include "game/level_data/level.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "engine/misc/xml_writer.h"
 #include "game/app/game_utils.h"
 #include "game/level_data/campaign.h"
+#include "game/level_data/level_bounds.h"
 #include "game/level_data/record_fields.h"
 
 namespace tarn::le {
@@ -111,6 +113,20 @@ void LevelData::Write(brio::misc::CXmlWriter& writer) const {
 
 // --- the level ---
 
+namespace {
+
+/// The start tags of the text: each '<' before a name character.
+std::size_t CountElements(const char* text, std::size_t size) {
+    std::size_t count = 0;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '<', size - (p - text)))) != nullptr;) {
+        ++p;
+        if (p < text + size && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
 LevelData& Level::GetData() {
     if (!Loaded && Campaign) {
         Loaded = true;
@@ -148,6 +164,7 @@ void Level::WriteHeader(brio::misc::CXmlElement& parent) const {
 
 void Level::ClearCache() {
     Loaded = false;
+    LoadFailed = false;
     Thumbnail.reset();
     Data.Script.clear();
     Data.BrickBonuses.clear();
@@ -159,11 +176,22 @@ void Level::ClearCache() {
 }
 
 void Level::Load() {
+    LoadFailed = true;
     unsigned char* text = nullptr;
     std::uint32_t size = 0;
     if (!Campaign || !Campaign->ReadEntry(File, text, size)) {
         GetLuaLogChannel().LogFormat(brio::core::Error, "Level file \"%s\" is missing from campaign file!",
                                      brio::misc::WideToUtf8(File).c_str());
+        return;
+    }
+    const std::size_t elements = CountElements(reinterpret_cast<const char*>(text), size);
+    if (elements > MaxLevelElements) {
+        std::free(text);
+        GetLuaLogChannel().LogFormat(brio::core::Error,
+                                     "Level file \"%s\" of campaign file \"%s\" holds %zu elements, more than %zu",
+                                     brio::misc::WideToUtf8(File).c_str(),
+                                     brio::misc::WideToUtf8(Campaign->GetFilePath()).c_str(), elements,
+                                     MaxLevelElements);
         return;
     }
     brio::core::CSettings tree;
@@ -176,6 +204,7 @@ void Level::Load() {
         return;
     }
     Data.Load(tree.GetFirstChild());
+    LoadFailed = false;
 }
 
 void Level::Write(brio::misc::CSimpleArchiveWriter& archive) const {
