@@ -45,6 +45,7 @@
 #include "game/world/level.h"
 #include "game/world/world_random.h"
 #include "platform/events.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
 
 namespace tarn {
@@ -299,21 +300,31 @@ void CGameWindow::FindHudWidgets() {
 
 // ---- the game ----
 
-void CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives) {
-    if (!m_Level) return;
+void CGameWindow::ReportUnloadedLevel(const le::CCampaign* campaign, int levelIndex) const {
+    const std::wstring file = campaign ? campaign->GetFilePath() : std::wstring();
+    GetLuaLogChannel().LogFormat(brio::core::Error, L"Level %d of the campaign file \"%ls\" cannot be played",
+                                 levelIndex + 1, file.c_str());
+    brio::platform::ShowMessageBox(L"Error!", L"Level " + std::to_wstring(levelIndex + 1) + L" of the campaign file \"" +
+                                                  file + L"\" cannot be loaded. The game ends.");
+}
+
+bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives) {
+    if (!m_Level) return false;
     m_FinalBackgroundOn = false;
     le::CCampaign* campaign = le::CCampaigns::Instance().GetCampaignByGUID(campaignGuid);
     m_Player->SetCampaign(campaign);
     m_Player->SetLevelIndex(levelIndex);
     if (m_LevelTimer) m_LevelTimer->SetTime(0);
     le::Level* record = campaign ? campaign->GetLevel(levelIndex) : nullptr;
-    m_LevelLoaded = record != nullptr;
-    if (record) {
-        m_Level->Load(*record);
-    } else {
+    if (!record)
         GetLuaLogChannel().LogFormat(brio::core::Error, L"InitGame: no level %d in the campaign \"%ls\"",
                                      levelIndex, campaignGuid.c_str());
+    m_LevelLoaded = record && m_Level->Load(*record);
+    if (!m_LevelLoaded) {
+        // Nothing is played, counted or saved.
         m_Level->Clear();
+        ReportUnloadedLevel(campaign, levelIndex);
+        return false;
     }
     m_LastSecond = 0;
     m_Player->SetLives(lives);
@@ -329,6 +340,7 @@ void CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int
     } else {
         m_FadeState = FadeInRequested;
     }
+    return true;
 }
 
 std::wstring CGameWindow::GetCampaignId() const {
@@ -451,7 +463,16 @@ bool CGameWindow::EndLevel() {
         records.Save();
         m_LastSecond = 0;
         if (m_LevelTimer) m_LevelTimer->SetTime(0);
-        m_Level->Load(*record);
+        if (!m_Level->Load(*record)) {
+            // Neither played nor won: the game ends here and its progress stays at the level before.
+            m_LevelLoaded = false;
+            m_Level->Clear();
+            m_GameEnded = true;
+            PauseGame(true);
+            ReportUnloadedLevel(campaign, next);
+            CallScript("game_window.start_game_menu_script");
+            return false;
+        }
         m_FadeState = FadeInRequested;
         if (playTest) CStatistics::Instance().AddRecord(*m_Player);
         m_PanelState = 0;

@@ -31,6 +31,7 @@
 #include "game/fx/sound_player.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/level.h"
+#include "game/level_data/level_bounds.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
@@ -435,13 +436,24 @@ void CLevel::RemoveFromRenderList(const CRenderable* object) {
 
 bool CLevel::IsComplete() const { return m_Stage == StageLevelFinished && !m_TestPlay; }
 
-void CLevel::Load(le::Level& record) {
+bool CLevel::Load(le::Level& record) {
     Clear();
     SetRect(m_Rect);
     PrepareFallbackBrick(this);  // the clear dropped the previous one
     CreateScriptState();
 
     const le::LevelData& data = record.GetData();
+    if (record.LoadFailed) return false;  // logged by the record
+    std::size_t bricks = 0;
+    for (const le::Layer& layer : data.Layers) {
+        bricks += layer.Objects.Bricks.size();
+        for (const le::ObjectGroup& group : layer.Groups) bricks += group.Objects.Bricks.size();
+    }
+    if (bricks > le::MaxLevelBricks) {
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\" places %zu bricks, more than %zu",
+                                     brio::misc::WideToUtf8(record.Name).c_str(), bricks, le::MaxLevelBricks);
+        return false;
+    }
     const brio::core::CApplication* app = brio::core::GetApplication();
     const brio::core::CSettingsGroup* background =
         app ? app->GetSettings().GetChildByAttributeRef(L"background", L"name", record.Background, true) : nullptr;
@@ -476,6 +488,7 @@ void CLevel::Load(le::Level& record) {
     Restart();
     m_MinBricksForWarp = data.MinBricksForWarp;
     CheckBonuses();
+    return true;
 }
 
 void CLevel::CreateScriptState() {
