@@ -273,7 +273,7 @@ void GrantReward(CPlayer* player, const wchar_t* name) {
     ShowInfoPanelMessageWithValue(reward.GetValue(L"information_text"), reward.GetValue(L"score"));
     int score = 0;
     reward.ReadValue(L"score", score);
-    if (player) player->SetScore(player->GetScore() + score);
+    if (player) player->AddScore(score);
 }
 
 }  // namespace
@@ -664,7 +664,7 @@ void CLevel::Win(bool warp) {
     } else {
         ShowInfoPanelMessageWithValue(info.GetValue(L"win_text"), info.GetValue(L"win_score"));
         const int score = ExpectedInt(info, L"win_score");
-        if (m_Player) m_Player->SetScore(m_Player->GetScore() + score);
+        if (m_Player) m_Player->AddScore(score);
     }
     if (!m_TestPlay) {
         SetElapsed(0);
