@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
@@ -125,6 +126,20 @@ std::size_t CountElements(const char* text, std::size_t size) {
     return count;
 }
 
+
+/// One line for each id of an effect element below the group that names no effect the game has.
+void LogUnknownEffects(const brio::core::CSettingsGroup& group, const Level& level, std::set<std::wstring>& logged) {
+    for (const auto& child : group.GetChildren()) {
+        const bool effect = child->GetId() == L"effect" || child->GetId() == L"predefined_effect";
+        if (effect && CreateEffectData(*child)->GetType().empty() && logged.insert(child->GetValue(L"id")).second) {
+            GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": unknown effect id \"%s\"",
+                                         brio::misc::WideToUtf8(level.Name).c_str(),
+                                         brio::misc::WideToUtf8(child->GetValue(L"id")).c_str());
+        }
+        if (!effect) LogUnknownEffects(*child, level, logged);
+    }
+}
+
 }  // namespace
 
 LevelData& Level::GetData() {
@@ -204,6 +219,8 @@ void Level::Load() {
         return;
     }
     Data.Load(tree.GetFirstChild());
+    std::set<std::wstring> logged;
+    LogUnknownEffects(tree.GetFirstChild(), *this, logged);
     LoadFailed = false;
 }
 

@@ -436,6 +436,41 @@ void CLevel::RemoveFromRenderList(const CRenderable* object) {
 
 bool CLevel::IsComplete() const { return m_Stage == StageLevelFinished && !m_TestPlay; }
 
+namespace {
+
+/// One line for each picture and bonus kind that the level names and the game lacks.
+void LogUnknownIds(const le::Level& record) {
+    const le::LevelData& data = record.Data;
+    std::set<std::pair<std::string, std::wstring>> logged;
+    auto unknown = [&](const char* what, const std::wstring& id) {
+        if (!logged.emplace(what, id).second) return;
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": unknown %s id \"%s\"",
+                                     brio::misc::WideToUtf8(record.Name).c_str(), what,
+                                     brio::misc::WideToUtf8(id).c_str());
+    };
+    const brio::core::CSettingsGroup& kinds = GetSettingsRoot().GetChild(L"Bonuses");
+    auto checkBonuses = [&](const le::BonusMap& chances) {
+        for (const auto& [id, chance] : chances)
+            if (!kinds.GetChildByAttributeRef(L"bonus", L"id", id)) unknown("bonus", id);
+    };
+    const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent();
+    auto checkObjects = [&](const le::ObjectLists& objects) {
+        for (const le::Image& image : objects.Images) {
+            const std::wstring& id = image.image.GetImageId();
+            if (resources && !id.empty() && !resources->GetTexture(id)) unknown("image", id);
+        }
+        for (const le::Brick& brick : objects.Bricks) checkBonuses(brick.Bonuses);
+    };
+    checkBonuses(data.BrickBonuses);
+    checkBonuses(data.RandomBonuses);
+    for (const le::Layer& layer : data.Layers) {
+        checkObjects(layer.Objects);
+        for (const le::ObjectGroup& group : layer.Groups) checkObjects(group.Objects);
+    }
+}
+
+}  // namespace
+
 bool CLevel::Load(le::Level& record) {
     Clear();
     SetRect(m_Rect);
@@ -466,6 +501,7 @@ bool CLevel::Load(le::Level& record) {
     m_DirectionalLight = data.DirLight;
     for (const CPath& path : data.Paths) m_Paths.push_back(path);
     for (const le::Layer& layer : data.Layers) CreateObjects(layer.Objects, layer.Groups, nullptr);
+    LogUnknownIds(record);
 
     if (!data.Script.empty() && m_Lua) {
         // A script with a syntax error is reported by the host; the level plays without it.

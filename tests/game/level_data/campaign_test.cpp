@@ -302,6 +302,17 @@ TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElements) {
     }
 }
 
+TEST_F(CampaignTest, UnknownEffectIdsAreLoggedOnceEachWithTheLevel) {
+    const std::string brick = R"(<brick><predefined_effect id="no_such_effect"/><effect id="odd" type="no_type"/></brick>)";
+    WriteArchive("c.qbx", {{L"header", Header("", R"(<level id="a" name="Ann's level" file="1"/>)")},
+                           {L"1", LevelText("", "<layer>" + brick + brick + "</layer>")}});
+    CCampaign campaign;
+    ASSERT_TRUE(campaign.Load(L"c.qbx", false));
+    campaign.GetLevel(0)->GetData();
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"Ann's level\": unknown effect id \"no_such_effect\"").size(), 1u);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"Ann's level\": unknown effect id \"odd\"").size(), 1u);
+}
+
 TEST_F(CampaignTest, FailedSaveKeepsTheCampaignModified) {
     CCampaign campaign;
     campaign.SetFilePath(L"no/such/folder/c.qbx");

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "binding/corvid/call_lua_function.h"
+#include "engine/core/resource_manager.h"
 #include "engine/lua/lua.h"
 #include "binding/tarn/safe_bricks.h"
 #include "game/level_data/level.h"
@@ -287,6 +288,21 @@ TEST_F(LevelLoadTest, ALevelPastTheBrickBoundOrUnreadIsRefusedAndLeftEmpty) {
             EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"places 5001 bricks, more than 5000"));
         }
     }
+}
+
+TEST_F(LevelLoadTest, UnknownPictureAndBonusIdsAreLoggedOnceEachWithTheLevel) {
+    brio::core::CResourceManager resources;  // knows no picture
+    le::Layer layer;
+    layer.Objects.Bricks = {Placed(0, 100), Placed(0, 200)};
+    for (le::Brick& brick : layer.Objects.Bricks) brick.Bonuses[L"no_such_bonus"] = 10;
+    layer.Objects.Images = {ImageOn(0), ImageOn(0)};
+    for (le::Image& image : layer.Objects.Images) image.image.SetImage(L"no_such_image");
+    le::Level record = LevelOf(layer);
+    record.Data.RandomBonuses[L"no_such_bonus"] = 1;
+    m_Level->Load(record);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"test level\": unknown bonus id \"no_such_bonus\"").size(), 1u);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"test level\": unknown image id \"no_such_image\"").size(), 1u);
+    EXPECT_EQ(m_Level->EnumBricks(), 2);
 }
 
 TEST_F(LevelLoadTest, TheBonusCheckWarnsOnceWhenTheRandomTablesAreMissing) {
