@@ -17,6 +17,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/gui/cursor.h"
 #include "engine/gui/image_widget.h"
+#include "engine/graphics/font.h"
 #include "engine/gui/label_widget.h"
 #include "engine/lua/lua.h"
 #include "engine/base/text_conversion.h"
@@ -54,6 +55,28 @@ namespace {
 
 using brio::core::CSettingsGroup;
 using brio::misc::Vector;
+
+/// The most characters a HUD label shows, and the width it fits a text to when it has none itself.
+constexpr std::size_t MaxHudTextLength = 256;
+constexpr float HudWidth = 1024.0f;
+
+/// The longest start of the text that fits the label in its font: a long name is cut once when it is
+/// set instead of being laid out in every frame.
+std::wstring FitLabelText(const brio::gui::CLabelWidget& label, std::wstring text) {
+    if (text.size() > MaxHudTextLength) text.resize(MaxHudTextLength);
+    const brio::graphics::CFont* font = label.GetFont();
+    if (!font) return text;
+    const float width = (label.GetSize().x > 0 ? label.GetSize().x : HudWidth) / label.GetFontScale();
+    auto fits = [&](std::size_t length) { return font->GetStringWidth(text.substr(0, length)) <= width; };
+    if (fits(text.size())) return text;
+    std::size_t low = 0, high = text.size();  // fits(low), not fits(high)
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    text.resize(low);
+    return text;
+}
 
 constexpr int KeyEnter = brio::platform::VK_RETURN;
 constexpr int KeyEscape = brio::platform::VK_ESCAPE;
@@ -551,7 +574,8 @@ void CGameWindow::RefreshHud() {
     if (!m_Player || !m_Labels) return;
     const HudLabels& labels = *m_Labels;
     auto set = [](const boost::intrusive_ptr<brio::gui::CLabelWidget>& label, const std::wstring& text) {
-        if (label) label->SetText(text);
+        // String references ("$237") are the game's own and short; the rest is cut to fit.
+        if (label) label->SetText(!text.empty() && text[0] == L'$' ? text : FitLabelText(*label, text));
     };
     set(labels.score, std::to_wstring(m_Player->GetScore()));
     set(labels.lives, L"x " + std::to_wstring(std::max(0, m_Player->GetLives())));
