@@ -137,7 +137,8 @@ bool CSimpleArchiveFSReader::ReadEntry(const std::wstring& name, unsigned char*&
         return fail(L"recorded size is impossible for its compressed bytes");
     }
     if (record->size > maxSize) {
-        GetLog().LogFormat(core::Error, L"Simple archive \"%ls\", entry \"%ls\": unpacks to %u bytes, more than %u",
+        GetLog().LogFormat(core::Error,
+                           L"Simple archive \"%ls\", entry \"%ls\": unpacks to %u bytes, more than %u",
                            m_Path.c_str(), name.c_str(), record->size, maxSize);
         return false;
     }

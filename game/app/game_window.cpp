@@ -9,6 +9,7 @@
 #include "binding/corvid/corvid.h"
 #include "engine/base/poly.h"
 #include "engine/base/rect.h"
+#include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_manager.h"
@@ -20,7 +21,6 @@
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/lua/lua.h"
-#include "engine/base/text_conversion.h"
 #include "engine/sound/audio_manager.h"
 #include "game/app/game_utils.h"
 #include "game/app/main_menu.h"
@@ -327,8 +327,9 @@ void CGameWindow::ReportUnloadedLevel(const le::CCampaign* campaign, int levelIn
     const std::wstring file = campaign ? campaign->GetFilePath() : std::wstring();
     GetLuaLogChannel().LogFormat(brio::core::Error, L"Level %d of the campaign file \"%ls\" cannot be played",
                                  levelIndex + 1, file.c_str());
-    brio::platform::ShowMessageBox(L"Error!", L"Level " + std::to_wstring(levelIndex + 1) + L" of the campaign file \"" +
-                                                  file + L"\" cannot be loaded. The game ends.");
+    brio::platform::ShowMessageBox(L"Error!", L"Level " + std::to_wstring(levelIndex + 1) +
+                                                  L" of the campaign file \"" + file +
+                                                  L"\" cannot be loaded. The game ends.");
 }
 
 bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives) {

@@ -173,11 +173,11 @@ bool CTarnApp::Init() {
         // Without a window there is nothing to play in: the start ends here rather than looping.
         if (GetSystemIntegration() && !GetSystemIntegration()->GetWindow()) {
             const ScreenModeInfo mode = CGameOptions::Instance().GetScreenMode();
-            GetLuaLogChannel().LogFormat(brio::core::Error, "The game window (%i x %i) cannot be opened", mode.Width,
-                                         mode.Height);
-            brio::platform::ShowMessageBox(L"Error!", L"The game window cannot be opened (" +
-                                                          std::to_wstring(mode.Width) + L" x " +
-                                                          std::to_wstring(mode.Height) + L"). The game ends.");
+            GetLuaLogChannel().LogFormat(brio::core::Error, "The game window (%i x %i) cannot be opened",
+                                         mode.Width, mode.Height);
+            brio::platform::ShowMessageBox(
+                L"Error!", L"The game window cannot be opened (" + std::to_wstring(mode.Width) + L" x " +
+                               std::to_wstring(mode.Height) + L"). The game ends.");
             return false;
         }
     }

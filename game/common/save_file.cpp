@@ -80,8 +80,8 @@ void SetAside(const std::string& native) {
         struct stat info;
         if (::lstat(aside.c_str(), &info) == 0) continue;
         if (std::rename(native.c_str(), aside.c_str()) == 0) {
-            brio::lua::GetLog().LogFormat(brio::core::Error, "Save file %s is damaged; kept as %s", native.c_str(),
-                                          aside.c_str());
+            brio::lua::GetLog().LogFormat(brio::core::Error, "Save file %s is damaged; kept as %s",
+                                          native.c_str(), aside.c_str());
             return;
         }
         break;
@@ -97,7 +97,8 @@ void RemoveStaleTemporaries(const std::string& native) {
     const std::string prefix = target.filename().string() + ".tmp";
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
         char* rest = nullptr;
@@ -119,8 +120,9 @@ void ShowSaveFailure(const std::string& folder, const char* reason) {
         std::lock_guard<std::mutex> lock(mutex);
         if (!shown.insert(folder).second) return;
     }
-    brio::platform::ShowMessageBox(L"Error!", brio::misc::Utf8ToWide("The game cannot be saved in the folder \"" +
-                                                                      folder + "\": " + reason + "."));
+    brio::platform::ShowMessageBox(
+        L"Error!",
+        brio::misc::Utf8ToWide("The game cannot be saved in the folder \"" + folder + "\": " + reason + "."));
 }
 
 }  // namespace
@@ -161,12 +163,14 @@ bool LoadSaveFile(brio::core::CSettings& tree, const std::wstring& path, const s
     struct stat info;
     if (::lstat(native.c_str(), &info) != 0) return false;  // no save yet
     if (!brio::platform::IsRegularFile(path)) {
-        // A folder, a pipe, a device or a link to none of them: nothing is opened or moved.
-        brio::lua::GetLog().LogFormat(brio::core::Error, "Save file %s is not a file; left as it is", native.c_str());
+        // A folder, a pipe, a device or a link to one of them: nothing is opened or moved.
+        brio::lua::GetLog().LogFormat(brio::core::Error, "Save file %s is not a file; left as it is",
+                                      native.c_str());
         return false;
     }
     std::string text;
-    if (ReadRegularFile(native, text) && IsSave(text, root) && tree.ParseXml(text.data(), text.size())) return true;
+    if (ReadRegularFile(native, text) && IsSave(text, root) && tree.ParseXml(text.data(), text.size()))
+        return true;
     while (brio::core::CSettingsGroup* child = tree.GetFirstChildRef()) tree.RemoveChild(*child);
     SetAside(native);
     return false;

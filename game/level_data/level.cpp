@@ -119,19 +119,21 @@ namespace {
 /// The start tags of the text: each '<' before a name character.
 std::size_t CountElements(const char* text, std::size_t size) {
     std::size_t count = 0;
-    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '<', size - (p - text)))) != nullptr;) {
+    for (const char* p = text;
+         (p = static_cast<const char*>(std::memchr(p, '<', size - (p - text)))) != nullptr;) {
         ++p;
         if (p < text + size && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')) ++count;
     }
     return count;
 }
 
-
 /// One line for each id of an effect element below the group that names no effect the game has.
-void LogUnknownEffects(const brio::core::CSettingsGroup& group, const Level& level, std::set<std::wstring>& logged) {
+void LogUnknownEffects(const brio::core::CSettingsGroup& group, const Level& level,
+                       std::set<std::wstring>& logged) {
     for (const auto& child : group.GetChildren()) {
         const bool effect = child->GetId() == L"effect" || child->GetId() == L"predefined_effect";
-        if (effect && CreateEffectData(*child)->GetType().empty() && logged.insert(child->GetValue(L"id")).second) {
+        if (effect && CreateEffectData(*child)->GetType().empty() &&
+            logged.insert(child->GetValue(L"id")).second) {
             GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": unknown effect id \"%s\"",
                                          brio::misc::WideToUtf8(level.Name).c_str(),
                                          brio::misc::WideToUtf8(child->GetValue(L"id")).c_str());
@@ -202,11 +204,10 @@ void Level::Load() {
     const std::size_t elements = CountElements(reinterpret_cast<const char*>(text), size);
     if (elements > MaxLevelElements) {
         std::free(text);
-        GetLuaLogChannel().LogFormat(brio::core::Error,
-                                     "Level file \"%s\" of campaign file \"%s\" holds %zu elements, more than %zu",
-                                     brio::misc::WideToUtf8(File).c_str(),
-                                     brio::misc::WideToUtf8(Campaign->GetFilePath()).c_str(), elements,
-                                     MaxLevelElements);
+        GetLuaLogChannel().LogFormat(
+            brio::core::Error, "Level file \"%s\" of campaign file \"%s\" holds %zu elements, more than %zu",
+            brio::misc::WideToUtf8(File).c_str(), brio::misc::WideToUtf8(Campaign->GetFilePath()).c_str(),
+            elements, MaxLevelElements);
         return;
     }
     brio::core::CSettings tree;

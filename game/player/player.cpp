@@ -39,7 +39,8 @@ void CPlayer::SetScore(int score) {
 
 void CPlayer::AddScore(int points) {
     const long long sum = static_cast<long long>(m_Score) + points;
-    SetScore(static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    SetScore(static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void CPlayer::SetGems(int count, bool checkForLives) {

@@ -86,8 +86,9 @@ TEST_F(LuaTest, RunsSourceTextAndReportsFailures) {
 TEST_F(LuaTest, DeepPatternsAreAScriptErrorNotAStackOverflow) {
     // "a?" nests one matcher call per item: 200 are allowed, one more is refused before matching.
     CLua lua(L"", false);
-    ASSERT_TRUE(lua.Run("s = string.rep('a', 300000)\n"
-                        "function deep(n) return string.rep('a?', n) end"));
+    ASSERT_TRUE(
+        lua.Run("s = string.rep('a', 300000)\n"
+                "function deep(n) return string.rep('a?', n) end"));
     struct Case {
         const char* what;
         const char* script;
@@ -103,7 +104,8 @@ TEST_F(LuaTest, DeepPatternsAreAScriptErrorNotAStackOverflow) {
         {"gmatch", "for w in string.gmatch(s, deep(300000)) do end", false},
         {"gsub", "r = string.gsub(s, deep(300000), '')", false},
         {"captures count", "r = string.match('ab', string.rep('()', 30) .. 'a')", true},
-        {"sets and escapes nest nothing", "r = string.match('a', string.rep('[%a?*]', 300) .. '%b()%f[%w]')", true},
+        {"sets and escapes nest nothing", "r = string.match('a', string.rep('[%a?*]', 300) .. '%b()%f[%w]')",
+         true},
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "engine/core/timer.h"
+#include "game/player/record_table.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
-#include "game/player/record_table.h"
 #include "tests/game/app/game_window_fixture.h"
 #include "tests/game/fx/recording_audio_device.h"
 
@@ -238,7 +238,8 @@ TEST_F(GameFlowTest, InitGameWithoutACampaignOrLevelShowsNoLevel) {
 
 TEST_F(GameFlowTest, ALevelThatCannotBeLoadedIsNeitherPlayedNorWonNorSaved) {
     std::vector<std::wstring> boxes;
-    brio::platform::SetMessageBoxHandler([&boxes](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
+    brio::platform::SetMessageBoxHandler(
+        [&boxes](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
     StartApp();
     CProfile* profile = MakeProfile();
     for (const int broken : {0, 1}) {

@@ -8,11 +8,11 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/font.h"
 #include "engine/gui/label_widget.h"
+#include "game/gui/bubble_help_window.h"
 #include "game/world/background_widget.h"
 #include "game/world/bonus.h"
 #include "platform/fake/window_system.h"
 #include "support/stepped_modal_loop.h"
-#include "game/gui/bubble_help_window.h"
 #include "tests/game/app/game_window_fixture.h"
 #include "tests/game/fx/recording_audio_device.h"
 
@@ -88,7 +88,8 @@ TEST_F(GameWindowTest, ALongNameIsCutToItsLabelWhenSet) {
     m_App->SetMainWindow(m_Window);
     brio::graphics::CFont font;
     font.GetGlyphs()[L'x'].advance = 5;
-    auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(m_Window->GetWidget(L"campaign_value", true));
+    auto label =
+        boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(m_Window->GetWidget(L"campaign_value", true));
     ASSERT_NE(label, nullptr);
     label->SetFont(&font);
     ASSERT_TRUE(m_Window->InitGame(guid, 0, 0, 0, 3));

@@ -1,9 +1,11 @@
 // The game application on a small content folder: its timer tree, the pace of its loop, the reload
 // of changed property files, the developer keys and the minimum loading time.
+#include "game/app/tarn_app.h"
+
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <chrono>
+#include <lua.hpp>
 #include <string>
 #include <thread>
 
@@ -13,12 +15,11 @@
 #include "engine/core/timer.h"
 #include "game/app/game_utils.h"
 #include "game/app/load_window.h"
-#include "game/app/tarn_app.h"
 #include "game/world/brick_template_sets.h"
-#include "platform/fake/window_system.h"
-#include "support/stepped_modal_loop.h"
 #include "platform/events.h"
+#include "platform/fake/window_system.h"
 #include "platform/message_box.h"
+#include "support/stepped_modal_loop.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 #include "tests/game/app/app_fixture.h"
 
@@ -152,7 +153,8 @@ TEST_F(TarnAppTest, TheMinimumLoadingTimeKeepsTheLoaderWaiting) {
 
 TEST_F(TarnAppTest, AWindowThatCannotOpenEndsTheStartWithAMessage) {
     std::vector<std::wstring> boxes;
-    brio::platform::SetMessageBoxHandler([&boxes](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
+    brio::platform::SetMessageBoxHandler(
+        [&boxes](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
     brio::platform::CFakeWindowSystem fake;
     fake.failCreate = true;
     brio::platform::ScopedWindowSystem scoped(fake);

@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-const std::string GoodSave = std::string(Declaration) + "<Profiles current_profile_name=\"Ann\" >\n</Profiles>\n";
+const std::string GoodSave =
+    std::string(Declaration) + "<Profiles current_profile_name=\"Ann\" >\n</Profiles>\n";
 
 void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -58,23 +59,27 @@ TEST_F(SaveFileTest, ThingsAtTheSavePath) {
     const Case cases[] = {
         {"a save", [](const fs::path& p) { Write(p, GoodSave); }, true, nullptr,
          [](const fs::path& p) { EXPECT_EQ(Read(p), GoodSave); }},
-        {"nothing", [](const fs::path&) {}, false, nullptr, [](const fs::path& p) { EXPECT_FALSE(fs::exists(p)); }},
+        {"nothing", [](const fs::path&) {}, false, nullptr,
+         [](const fs::path& p) { EXPECT_FALSE(fs::exists(p)); }},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, false, L"is not a file",
          [](const fs::path& p) { EXPECT_TRUE(fs::is_directory(p)); }},
-        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false, L"is not a file",
-         [](const fs::path& p) { EXPECT_TRUE(fs::is_fifo(p)); }},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false,
+         L"is not a file", [](const fs::path& p) { EXPECT_TRUE(fs::is_fifo(p)); }},
         {"a link to a pipe",
          [](const fs::path& p) {
              ASSERT_EQ(::mkfifo((p.string() + ".pipe").c_str(), 0600), 0);
              fs::create_symlink(p.filename().string() + ".pipe", p);
          },
          false, L"is not a file", [](const fs::path& p) { EXPECT_TRUE(fs::is_symlink(p)); }},
-        {"a cut-off document", [](const fs::path& p) { Write(p, std::string(Declaration) + "<Profiles><profile"); },
-         false, L"kept as", [](const fs::path& p) { EXPECT_TRUE(fs::exists(p.string() + ".bad")); }},
+        {"a cut-off document",
+         [](const fs::path& p) { Write(p, std::string(Declaration) + "<Profiles><profile"); }, false,
+         L"kept as", [](const fs::path& p) { EXPECT_TRUE(fs::exists(p.string() + ".bad")); }},
         {"deep nesting", [&deep](const fs::path& p) { Write(p, deep); }, false, L"kept as",
          [&deep](const fs::path& p) { EXPECT_EQ(Read(p.string() + ".bad"), deep); }},
         {"another file's root",
-         [](const fs::path& p) { Write(p, std::string(Declaration) + "<Options><Common_Options/></Options>"); },
+         [](const fs::path& p) {
+             Write(p, std::string(Declaration) + "<Options><Common_Options/></Options>");
+         },
          false, L"kept as",
          [](const fs::path& p) {
              EXPECT_FALSE(fs::exists(p));
@@ -128,7 +133,8 @@ TEST_F(SaveFileTest, StaleTemporaryFilesAreRemovedOnRead) {
     const std::string own = "saves.xml.tmp" + std::to_string(::getpid()) + "_3";
     const std::string gone = "saves.xml.tmp999999999_0";  // beyond any pid
     const std::string live = "saves.xml.tmp1_0";
-    for (const std::string& name : {own, gone, live, std::string("saves.xml.tmpx"), std::string("other.tmp5_1")})
+    for (const std::string& name :
+         {own, gone, live, std::string("saves.xml.tmpx"), std::string("other.tmp5_1")})
         Write(m_Dir.Path() / name, "partial");
     Write(m_Save, GoodSave);
     brio::core::CSettings tree;

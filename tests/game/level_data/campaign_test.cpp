@@ -270,7 +270,8 @@ TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElements) {
         std::string children;
         for (std::size_t i = 1; i < elements; ++i) children += "<x/>";
         text.insert(text.size() - std::string("</level>").size(), children);
-        if (text.size() < size) text.insert(text.size() - std::string("</level>").size(), size - text.size(), ' ');
+        if (text.size() < size)
+            text.insert(text.size() - std::string("</level>").size(), size - text.size(), ' ');
         return text;
     };
     struct Case {
@@ -282,7 +283,8 @@ TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElements) {
     };
     const Case cases[] = {
         {"size at the bound", level(2, MaxEntrySize), false, nullptr, nullptr},
-        {"size past the bound", level(2, MaxEntrySize + 1), true, L"misc", L"unpacks to 4194305 bytes, more than"},
+        {"size past the bound", level(2, MaxEntrySize + 1), true, L"misc",
+         L"unpacks to 4194305 bytes, more than"},
         {"elements at the bound", level(MaxLevelElements, 0), false, nullptr, nullptr},
         {"elements past the bound", level(MaxLevelElements + 1, 0), true, L"lua",
          L"holds 50001 elements, more than 50000"},
@@ -303,13 +305,15 @@ TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElements) {
 }
 
 TEST_F(CampaignTest, UnknownEffectIdsAreLoggedOnceEachWithTheLevel) {
-    const std::string brick = R"(<brick><predefined_effect id="no_such_effect"/><effect id="odd" type="no_type"/></brick>)";
+    const std::string brick =
+        R"(<brick><predefined_effect id="no_such_effect"/><effect id="odd" type="no_type"/></brick>)";
     WriteArchive("c.qbx", {{L"header", Header("", R"(<level id="a" name="Ann's level" file="1"/>)")},
                            {L"1", LevelText("", "<layer>" + brick + brick + "</layer>")}});
     CCampaign campaign;
     ASSERT_TRUE(campaign.Load(L"c.qbx", false));
     campaign.GetLevel(0)->GetData();
-    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"Ann's level\": unknown effect id \"no_such_effect\"").size(), 1u);
+    EXPECT_EQ(
+        m_Log.FindRecords(L"lua", L"Level \"Ann's level\": unknown effect id \"no_such_effect\"").size(), 1u);
     EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"Ann's level\": unknown effect id \"odd\"").size(), 1u);
 }
 

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "binding/corvid/call_lua_function.h"
+#include "binding/tarn/safe_bricks.h"
 #include "engine/core/resource_manager.h"
 #include "engine/lua/lua.h"
-#include "binding/tarn/safe_bricks.h"
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
 #include "game/world/board.h"
@@ -300,8 +300,10 @@ TEST_F(LevelLoadTest, UnknownPictureAndBonusIdsAreLoggedOnceEachWithTheLevel) {
     le::Level record = LevelOf(layer);
     record.Data.RandomBonuses[L"no_such_bonus"] = 1;
     m_Level->Load(record);
-    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"test level\": unknown bonus id \"no_such_bonus\"").size(), 1u);
-    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"test level\": unknown image id \"no_such_image\"").size(), 1u);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"test level\": unknown bonus id \"no_such_bonus\"").size(),
+              1u);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"test level\": unknown image id \"no_such_image\"").size(),
+              1u);
     EXPECT_EQ(m_Level->EnumBricks(), 2);
 }
 
