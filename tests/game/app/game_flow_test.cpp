@@ -256,7 +256,9 @@ TEST_F(GameFlowTest, ALevelThatCannotBeLoadedIsNeitherPlayedNorWonNorSaved) {
         EXPECT_EQ(m_Window->InitGame(guid, 0, 0, 0, 3), broken != 0);
         m_Window->GetPlayer()->SetScore(500);
         Frames(broken == 0 ? 300 : 0);
-        if (broken != 0) ASSERT_TRUE(FramesUntil([&] { return m_Window->IsGameEnded(); }, 4000));
+        if (broken != 0) {
+            ASSERT_TRUE(FramesUntil([&] { return m_Window->IsGameEnded(); }, 4000));
+        }
         Frames(100);
         EXPECT_EQ(Count(TakeCalls(), "win"), 0);
         ASSERT_EQ(boxes.size(), 1u);
