@@ -53,7 +53,10 @@ public:
         Write(m_Dir / "properties/resources.xml", "<Resources><group id=\"load\"/></Resources>");
         Write(m_Dir / "properties/fonts.xml", "<Fonts/>");
         Write(m_Dir / "properties/gui.xml", tarn::test::GameWindowGui);
-        Write(m_Dir / "properties/constants.xml", tarn::test::GameWindowConstants);
+        // The board below the bricks: a brick at rest below the board has fallen and dies.
+        std::string constants = tarn::test::GameWindowConstants;
+        constants.insert(constants.rfind("</Constants>"), "<board><pos y=\"700\"/></board>");
+        Write(m_Dir / "properties/constants.xml", constants);
         fs::create_directories(m_Dir / "scripts");
         std::ofstream(m_Dir / "scripts/helpers.lua") << "function ManageThreads() end";  // the level's threads
         m_App = std::make_unique<tarn::CTarnApp>([this] { return m_Now; });
@@ -104,6 +107,7 @@ private:
             record.Pos = {80.0f + (i % Columns) * 46.0f, 80.0f + (i / Columns) * 24.0f};
             record.Size = {40, 16};
             record.Hp = 1000;
+            record.PhysicalState = tarn::CBrick::PhysicalStatic;  // a dynamic brick would fall
             boost::intrusive_ptr<tarn::CBrick> brick(new tarn::CBrick(&level));
             if (brick->InitFromTemplate(record)) level.AddBrick(brick);
         }
@@ -132,6 +136,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) play.Frame();
+    if (play.Window().GetLevel()->EnumBricks() != Bricks) state.SkipWithError("the level lost bricks");
     state.counters["bricks"] = static_cast<double>(play.Window().GetLevel()->EnumBricks());
     state.counters["balls"] = static_cast<double>(play.Window().GetLevel()->EnumBalls());
 }
@@ -153,6 +158,7 @@ void BM_GameWindowUpdate(benchmark::State& state) {
         else
             play.Window().DoUpdate();
     }
+    if (play.Window().GetLevel()->EnumBricks() != Bricks) state.SkipWithError("the level lost bricks");
     state.SetLabel(levelOnly ? "the level's update alone" : "the window's update");
 }
 BENCHMARK(BM_GameWindowUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

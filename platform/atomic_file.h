@@ -16,7 +16,8 @@ public:
     ~CAtomicFile();
 
     /// Creates the temporary file for the target (a system file name); false when it cannot, or when
-    /// the target exists and is not a regular file.
+    /// the target exists and is not a regular file. A symbolic link is written through: the file it
+    /// names is replaced and the link stays.
     bool Open(const std::wstring& target);
     /// Writes all bytes; a failure is remembered and makes Commit fail.
     bool Write(const void* data, std::size_t size);
@@ -24,6 +25,8 @@ public:
     bool Commit();
     /// True when the last failure was in Commit's rename rather than in a write.
     bool IsRenameFailed() const { return m_RenameFailed; }
+    /// The errno of the last failure (0 when none).
+    int GetError() const { return m_Error; }
 
 private:
     void Abandon();
@@ -31,6 +34,7 @@ private:
     int m_Fd = -1;
     bool m_Failed = false;
     bool m_RenameFailed = false;
+    int m_Error = 0;
     std::string m_Target;
     std::string m_Temporary;
 };

@@ -503,10 +503,12 @@ function flow.start_game(guid, level, score, gems, lives)
     end
     game_window.current = window
     ui.show(window)
-    ui.try("start game", function()
+    local started = ui.try("start game", function()
         window.SetShowDifDialog(true)
-        window.InitGame(guid, level, score, gems, lives)
+        return window.InitGame(guid, level, score, gems, lives)
     end)
+    -- A level that cannot be loaded has been reported; nothing was played or saved.
+    if not started then menus.main() end
 end
 
 -- The script hooks of the game window.

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cwchar>
 #include <filesystem>
@@ -384,6 +385,19 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, unsigned int
                 height = modes.back().height;
                 colour32 = modes.back().colour32;
             }
+        }
+    } else if (const std::vector<platform::DesktopMode> modes = GetDisplayModes(); !modes.empty()) {
+        // A window larger than every mode of the display cannot open: each side is cut to the largest.
+        unsigned int widest = 0, tallest = 0;
+        for (const platform::DesktopMode& mode : modes) {
+            widest = std::max(widest, mode.width);
+            tallest = std::max(tallest, mode.height);
+        }
+        if (width > widest || height > tallest) {
+            GetLog().LogFormat(Warning, "Window size %ux%u is cut to the display's %ux%u", width, height,
+                               std::min(width, widest), std::min(height, tallest));
+            width = std::min(width, widest);
+            height = std::min(height, tallest);
         }
     }
 

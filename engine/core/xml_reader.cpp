@@ -248,19 +248,21 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
                 Warn(warnings.truncated, truncatedText);
                 return 1;
             }
-            ++p;
+            // The value ends only at the quote that opened it: "Ann's" and '"' keep the other one.
+            const char quote = *p++;
             const char* value = p;
             if (utf8) {
                 // Steps over whole sequences, but only over bytes that continue one: a quote
                 // after a cut or invalid sequence still ends the value.
-                while (p < end && *p != '"' && *p != '\'') {
+                while (p < end && *p != quote) {
                     const std::size_t step = Utf8SequenceLength(static_cast<unsigned char>(*p++));
                     for (std::size_t i = 1;
                          i < step && p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80; ++i)
                         ++p;
                 }
             } else {
-                p = FindQuote(p, end);
+                p = FindByte(p, end, quote);
+                if (!p) p = end;
             }
             if (p >= end) {
                 Warn(warnings.truncated, truncatedText);

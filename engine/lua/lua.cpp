@@ -69,6 +69,83 @@ lua_CFunction FindOpenFileSystem() {
     return open;
 }
 
+/// The most nested calls one pattern may make the string library's matcher do; its recursion has no
+/// bound of its own and a deep pattern would overflow the C stack.
+constexpr int MaxPatternRecursion = 200;
+
+/// After a single-character item: a quantifier makes the matcher recurse once for the rest.
+const char* SkipQuantifier(const char* p, const char* end, int& depth) {
+    if (p < end && (*p == '?' || *p == '*' || *p == '+' || *p == '-')) {
+        ++depth;
+        ++p;
+    }
+    return p;
+}
+
+/// Past a set "[...]" starting at p (on '['), as the matcher reads it: the first character after
+/// '[' or "[^" never ends it, and '%' takes the next character.
+const char* SkipSet(const char* p, const char* end) {
+    ++p;
+    if (p < end && *p == '^') ++p;
+    do {
+        if (p >= end) return end;
+        p += *p == '%' ? 2 : 1;
+    } while (p < end && *p != ']');
+    return p < end ? p + 1 : end;
+}
+
+/// The deepest recursion the pattern can cause: each capture bracket and each quantified item nests
+/// one call for the rest of the pattern, and every nested call starts further on in it.
+int PatternRecursion(const char* p, std::size_t length) {
+    const char* end = p + length;
+    int depth = 0;
+    while (p < end) {
+        if (*p == '(' || *p == ')') {
+            ++depth;
+            ++p;
+        } else if (*p == '%' && p + 1 < end && p[1] == 'b') {
+            p += 4;
+        } else if (*p == '%' && p + 1 < end && p[1] == 'f') {
+            p = p + 2 < end && p[2] == '[' ? SkipSet(p + 2, end) : p + 2;
+        } else if (*p == '%' && p + 1 < end && p[1] >= '0' && p[1] <= '9') {
+            p += 2;  // a back reference is never quantified
+        } else {
+            p = *p == '[' ? SkipSet(p, end) : p + (*p == '%' ? 2 : 1);
+            p = SkipQuantifier(p, end, depth);
+        }
+    }
+    return depth;
+}
+
+/// string.find, match, gmatch and gsub: refuses a pattern that could recurse past the bound, then
+/// calls the library's function (upvalue 1); with upvalue 2 set a true fourth argument (find's
+/// plain search) needs no check.
+int BoundedPatternCall(lua_State* L) {
+    std::size_t length = 0;
+    const bool plain = lua_toboolean(L, lua_upvalueindex(2)) && lua_toboolean(L, 4);
+    const char* pattern = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : nullptr;
+    if (pattern && !plain && PatternRecursion(pattern, length) > MaxPatternRecursion)
+        return luaL_error(L, "pattern too complex (it nests more than %d items)", MaxPatternRecursion);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+/// Replaces the pattern functions of the string table (also what strings' methods find) by bounded ones.
+void BoundPatternRecursion(lua_State* L) {
+    lua_getglobal(L, "string");
+    if (lua_istable(L, -1)) {
+        for (const char* name : {"find", "match", "gmatch", "gsub"}) {
+            lua_getfield(L, -1, name);
+            lua_pushboolean(L, name[0] == 'f');
+            lua_pushcclosure(L, &BoundedPatternCall, 2);
+            lua_setfield(L, -2, name);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 }  // namespace
 
 // ---- limits and sandbox ----
@@ -297,6 +374,7 @@ CLua::CLua(const std::wstring& id, bool watchFiles, const Options& options)
         luaL_openlibs(m_L);
         OpenFileSystemLibrary();
     }
+    BoundPatternRecursion(m_L);
     if (m_Limits->budget) lua_sethook(m_L, &BudgetHook, LUA_MASKCOUNT, HookInterval);
     if (!m_Id.empty()) Registry().emplace(m_Id, this);  // an id already registered keeps its entry
 }

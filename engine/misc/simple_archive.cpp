@@ -108,7 +108,8 @@ bool CSimpleArchiveFSReader::Open(const std::wstring& path) {
     return true;
 }
 
-bool CSimpleArchiveFSReader::ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size) {
+bool CSimpleArchiveFSReader::ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size,
+                                       std::uint32_t maxSize) {
     data = nullptr;
     size = 0;
     if (m_Records.empty()) return false;
@@ -134,6 +135,12 @@ bool CSimpleArchiveFSReader::ReadEntry(const std::wstring& name, unsigned char*&
     }
     if (record->size > std::uint64_t(record->packedSize) * MaxInflateRatio + InflateSlack) {
         return fail(L"recorded size is impossible for its compressed bytes");
+    }
+    if (record->size > maxSize) {
+        GetLog().LogFormat(core::Error,
+                           L"Simple archive \"%ls\", entry \"%ls\": unpacks to %u bytes, more than %u",
+                           m_Path.c_str(), name.c_str(), record->size, maxSize);
+        return false;
     }
 
     auto* buffer = static_cast<unsigned char*>(std::malloc(record->size > 0 ? record->size : 1));

@@ -33,8 +33,10 @@ public:
     bool Open(const std::wstring& path);
     /// On success `data` is a new buffer of exactly `size` bytes, allocated with malloc (never null,
     /// also for an empty entry) and owned by the caller, who releases it with free. On failure (no
-    /// such entry, damaged entry) both are 0.
-    bool ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size);
+    /// such entry, damaged entry, or one that would unpack to more than maxSize bytes: refused, logged,
+    /// before anything is unpacked) both are 0.
+    bool ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size,
+                   std::uint32_t maxSize = UINT32_MAX);
     bool IsOpen() const { return m_View != nullptr; }
     /// Releases the file; harmless on a closed reader. Always true.
     bool Close();

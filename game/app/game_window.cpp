@@ -9,17 +9,18 @@
 #include "binding/corvid/corvid.h"
 #include "engine/base/poly.h"
 #include "engine/base/rect.h"
+#include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/cursor.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/lua/lua.h"
-#include "engine/base/text_conversion.h"
 #include "engine/sound/audio_manager.h"
 #include "game/common/game_utils.h"
 #include "game/app/main_menu.h"
@@ -45,6 +46,7 @@
 #include "game/world/level.h"
 #include "game/world/world_random.h"
 #include "platform/events.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
 
 namespace tarn {
@@ -53,6 +55,28 @@ namespace {
 
 using brio::core::CSettingsGroup;
 using brio::misc::Vector;
+
+/// The most characters a HUD label shows, and the width it fits a text to when it has none itself.
+constexpr std::size_t MaxHudTextLength = 256;
+constexpr float HudWidth = 1024.0f;
+
+/// The longest start of the text that fits the label in its font: a long name is cut once when it is
+/// set instead of being laid out in every frame.
+std::wstring FitLabelText(const brio::gui::CLabelWidget& label, std::wstring text) {
+    if (text.size() > MaxHudTextLength) text.resize(MaxHudTextLength);
+    const brio::graphics::CFont* font = label.GetFont();
+    if (!font) return text;
+    const float width = (label.GetSize().x > 0 ? label.GetSize().x : HudWidth) / label.GetFontScale();
+    auto fits = [&](std::size_t length) { return font->GetStringWidth(text.substr(0, length)) <= width; };
+    if (fits(text.size())) return text;
+    std::size_t low = 0, high = text.size();  // fits(low), not fits(high)
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    text.resize(low);
+    return text;
+}
 
 constexpr int KeyEnter = brio::platform::VK_RETURN;
 constexpr int KeyEscape = brio::platform::VK_ESCAPE;
@@ -299,21 +323,32 @@ void CGameWindow::FindHudWidgets() {
 
 // ---- the game ----
 
-void CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives) {
-    if (!m_Level) return;
+void CGameWindow::ReportUnloadedLevel(const le::CCampaign* campaign, int levelIndex) const {
+    const std::wstring file = campaign ? campaign->GetFilePath() : std::wstring();
+    GetLuaLogChannel().LogFormat(brio::core::Error, L"Level %d of the campaign file \"%ls\" cannot be played",
+                                 levelIndex + 1, file.c_str());
+    brio::platform::ShowMessageBox(L"Error!", L"Level " + std::to_wstring(levelIndex + 1) +
+                                                  L" of the campaign file \"" + file +
+                                                  L"\" cannot be loaded. The game ends.");
+}
+
+bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives) {
+    if (!m_Level) return false;
     m_FinalBackgroundOn = false;
     le::CCampaign* campaign = le::CCampaigns::Instance().GetCampaignByGUID(campaignGuid);
     m_Player->SetCampaign(campaign);
     m_Player->SetLevelIndex(levelIndex);
     if (m_LevelTimer) m_LevelTimer->SetTime(0);
     le::Level* record = campaign ? campaign->GetLevel(levelIndex) : nullptr;
-    m_LevelLoaded = record != nullptr;
-    if (record) {
-        m_Level->Load(*record);
-    } else {
+    if (!record)
         GetLuaLogChannel().LogFormat(brio::core::Error, L"InitGame: no level %d in the campaign \"%ls\"",
                                      levelIndex, campaignGuid.c_str());
+    m_LevelLoaded = record && m_Level->Load(*record);
+    if (!m_LevelLoaded) {
+        // Nothing is played, counted or saved.
         m_Level->Clear();
+        ReportUnloadedLevel(campaign, levelIndex);
+        return false;
     }
     m_LastSecond = 0;
     m_Player->SetLives(lives);
@@ -329,6 +364,7 @@ void CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int
     } else {
         m_FadeState = FadeInRequested;
     }
+    return true;
 }
 
 std::wstring CGameWindow::GetCampaignId() const {
@@ -451,7 +487,16 @@ bool CGameWindow::EndLevel() {
         records.Save();
         m_LastSecond = 0;
         if (m_LevelTimer) m_LevelTimer->SetTime(0);
-        m_Level->Load(*record);
+        if (!m_Level->Load(*record)) {
+            // Neither played nor won: the game ends here and its progress stays at the level before.
+            m_LevelLoaded = false;
+            m_Level->Clear();
+            m_GameEnded = true;
+            PauseGame(true);
+            ReportUnloadedLevel(campaign, next);
+            CallScript("game_window.start_game_menu_script");
+            return false;
+        }
         m_FadeState = FadeInRequested;
         if (playTest) CStatistics::Instance().AddRecord(*m_Player);
         m_PanelState = 0;
@@ -530,7 +575,8 @@ void CGameWindow::RefreshHud() {
     if (!m_Player || !m_Labels) return;
     const HudLabels& labels = *m_Labels;
     auto set = [](const boost::intrusive_ptr<brio::gui::CLabelWidget>& label, const std::wstring& text) {
-        if (label) label->SetText(text);
+        // String references ("$237") are the game's own and short; the rest is cut to fit.
+        if (label) label->SetText(!text.empty() && text[0] == L'$' ? text : FitLabelText(*label, text));
     };
     set(labels.score, std::to_wstring(m_Player->GetScore()));
     set(labels.lives, L"x " + std::to_wstring(std::max(0, m_Player->GetLives())));

@@ -63,9 +63,9 @@ public:
     /// The window, then the HUD: fade time, flight speed, panels, HUD widgets, level texts, level widget.
     void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
 
-    /// Starts the game at that level of the campaign; a GUID of no campaign or an index outside it
-    /// is logged on "lua" and leaves the window without a level.
-    void InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives);
+    /// Starts the game at that level of the campaign. False when there is no such level or it cannot
+    /// be loaded: logged on "lua", a message box, the window left without a level and nothing saved.
+    bool InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives);
     /// Pauses or resumes the timer "game" (counted) and the sounds of the group "sound".
     void PauseGame(bool pause);
     bool IsPaused() const { return m_Paused; }
@@ -142,8 +142,10 @@ private:
     void UpdateFade();
     void UpdateFlight();
     void UpdateGemToLiveHint();
-    /// Level end of step 8; false when the frame ends there (test mode).
+    /// Level end of step 8; false when the frame ends there (test mode, or the next level cannot be loaded).
     bool EndLevel();
+    /// The log line and the message box of a level that cannot be played (index from 0).
+    void ReportUnloadedLevel(const le::CCampaign* campaign, int levelIndex) const;
     void LoseGame();
     void UpdateCursorClip(bool pausing);
     void HandleCheatKey(int key);

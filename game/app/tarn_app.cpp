@@ -7,6 +7,7 @@
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
+#include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/image_codec.h"
@@ -29,6 +30,7 @@
 #include "game/level_data/brick_template_sets.h"
 #include "game/common/setting_flag.h"
 #include "platform/events.h"
+#include "platform/message_box.h"
 #include "platform/path.h"
 
 namespace tarn {
@@ -165,7 +167,19 @@ bool CTarnApp::Init() {
             renderer->SetSourceResolution(GameWidth, GameHeight);
         }
     }
-    if (m_Mode == ModeGame) CGameOptions::Instance().ApplyOptionsChanges();
+    if (m_Mode == ModeGame) {
+        CGameOptions::Instance().ApplyOptionsChanges();
+        // Without a window there is nothing to play in: the start ends here rather than looping.
+        if (GetSystemIntegration() && !GetSystemIntegration()->GetWindow()) {
+            const ScreenModeInfo mode = CGameOptions::Instance().GetScreenMode();
+            GetLuaLogChannel().LogFormat(brio::core::Error, "The game window (%i x %i) cannot be opened",
+                                         mode.Width, mode.Height);
+            brio::platform::ShowMessageBox(
+                L"Error!", L"The game window cannot be opened (" + std::to_wstring(mode.Width) + L" x " +
+                               std::to_wstring(mode.Height) + L"). The game ends.");
+            return false;
+        }
+    }
 
     const CSettingsGroup& load = LoadingScreenResources(GetSettings());
     brio::core::LoadResourceGroups(load);

@@ -1,6 +1,6 @@
 // Reading and writing of the game's XML save files. A save is written whole through a temporary file
-// beside the target, so a failed write leaves the previous file as it was. A file that exists but does
-// not parse is moved aside to "<name>.bad" before anything can write over it.
+// beside the target, so a failed write leaves the previous file as it was. A file that exists but is
+// not a save is moved aside to a numbered "<name>.bad" before anything can write over it.
 #pragma once
 
 #include <string>
@@ -11,14 +11,20 @@ class CSettings;
 
 namespace tarn {
 
-/// Replaces the file by the bytes; false, with "Cannot open file %s" on "lua" at level 30, when the
-/// file cannot be written (the old one then stays).
+/// Replaces the file by the bytes (through a symbolic link, which stays); false when the file cannot
+/// be written (the old one then stays): logged on "lua" at level 30 with the reason ("read-only",
+/// "no space", ...), and one message box per folder and session names the folder.
 bool WriteSaveFile(const std::wstring& path, const std::string& bytes);
 
-/// Empties the tree and parses the file into it. A missing file leaves it empty; a file that does
-/// not parse as a whole document is renamed to "<path>.bad" (logged on "lua") and the tree stays
-/// empty. True when read.
-bool LoadSaveFile(brio::core::CSettings& tree, const std::wstring& path);
+/// Empties the tree and parses the file into it; true when read. Temporary files that a killed save
+/// left beside it are removed first. A missing file leaves the tree empty; so does anything but a
+/// regular file (a folder, a pipe, a device), logged and left alone without being opened. A file that
+/// is no whole document, nests deeper than the settings reader or whose root element is not `root` is
+/// moved aside to the first free name of "<path>.bad", "<path>.2.bad", ... (logged on "lua").
+bool LoadSaveFile(brio::core::CSettings& tree, const std::wstring& path, const std::wstring& root);
+
+/// The reason a save failed with that errno: "read-only", "no space" or the system's text.
+const char* DescribeSaveError(int error);
 
 /// Makes the folder with every missing parent unless a file or folder of that path exists.
 void CreateSaveFolder(const std::wstring& folder);

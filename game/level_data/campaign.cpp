@@ -11,6 +11,7 @@
 #include "engine/misc/system_utils.h"
 #include "engine/misc/xml_writer.h"
 #include "game/common/game_utils.h"
+#include "game/level_data/level_bounds.h"
 #include "game/level_data/list_position.h"
 #include "game/level_data/record_fields.h"
 
@@ -42,7 +43,7 @@ bool CCampaign::Load(const std::wstring& path, bool readLevels) {
     if (!m_Archive->Open(path)) return false;
     unsigned char* text = nullptr;
     std::uint32_t size = 0;
-    if (!m_Archive->ReadEntry(HeaderEntry, text, size)) {
+    if (!m_Archive->ReadEntry(HeaderEntry, text, size, MaxEntrySize)) {
         m_Archive->Close();
         GetLuaLogChannel().LogString(brio::core::Error, L"Header is not present in campaign file!");
         return false;
@@ -143,7 +144,7 @@ void CCampaign::WriteHeader(brio::misc::CSimpleArchiveWriter& archive) const {
 
 bool CCampaign::ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size) {
     if (!m_Archive->IsOpen() && !m_Archive->Open(m_FilePath)) return false;
-    const bool read = m_Archive->ReadEntry(name, data, size);
+    const bool read = m_Archive->ReadEntry(name, data, size, MaxEntrySize);
     m_Archive->Close();
     return read;
 }

@@ -1,7 +1,9 @@
 #include "game/level_data/level.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
@@ -13,6 +15,7 @@
 #include "engine/misc/xml_writer.h"
 #include "game/common/game_utils.h"
 #include "game/level_data/campaign.h"
+#include "game/level_data/level_bounds.h"
 #include "game/level_data/record_fields.h"
 
 namespace tarn::le {
@@ -111,6 +114,36 @@ void LevelData::Write(brio::misc::CXmlWriter& writer) const {
 
 // --- the level ---
 
+namespace {
+
+/// The start tags of the text: each '<' before a name character.
+std::size_t CountElements(const char* text, std::size_t size) {
+    std::size_t count = 0;
+    for (const char* p = text;
+         (p = static_cast<const char*>(std::memchr(p, '<', size - (p - text)))) != nullptr;) {
+        ++p;
+        if (p < text + size && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')) ++count;
+    }
+    return count;
+}
+
+/// One line for each id of an effect element below the group that names no effect the game has.
+void LogUnknownEffects(const brio::core::CSettingsGroup& group, const Level& level,
+                       std::set<std::wstring>& logged) {
+    for (const auto& child : group.GetChildren()) {
+        const bool effect = child->GetId() == L"effect" || child->GetId() == L"predefined_effect";
+        if (effect && CreateEffectData(*child)->GetType().empty() &&
+            logged.insert(child->GetValue(L"id")).second) {
+            GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": unknown effect id \"%s\"",
+                                         brio::misc::WideToUtf8(level.Name).c_str(),
+                                         brio::misc::WideToUtf8(child->GetValue(L"id")).c_str());
+        }
+        if (!effect) LogUnknownEffects(*child, level, logged);
+    }
+}
+
+}  // namespace
+
 LevelData& Level::GetData() {
     if (!Loaded && Campaign) {
         Loaded = true;
@@ -148,6 +181,7 @@ void Level::WriteHeader(brio::misc::CXmlElement& parent) const {
 
 void Level::ClearCache() {
     Loaded = false;
+    LoadFailed = false;
     Thumbnail.reset();
     Data.Script.clear();
     Data.BrickBonuses.clear();
@@ -159,11 +193,21 @@ void Level::ClearCache() {
 }
 
 void Level::Load() {
+    LoadFailed = true;
     unsigned char* text = nullptr;
     std::uint32_t size = 0;
     if (!Campaign || !Campaign->ReadEntry(File, text, size)) {
         GetLuaLogChannel().LogFormat(brio::core::Error, "Level file \"%s\" is missing from campaign file!",
                                      brio::misc::WideToUtf8(File).c_str());
+        return;
+    }
+    const std::size_t elements = CountElements(reinterpret_cast<const char*>(text), size);
+    if (elements > MaxLevelElements) {
+        std::free(text);
+        GetLuaLogChannel().LogFormat(
+            brio::core::Error, "Level file \"%s\" of campaign file \"%s\" holds %zu elements, more than %zu",
+            brio::misc::WideToUtf8(File).c_str(), brio::misc::WideToUtf8(Campaign->GetFilePath()).c_str(),
+            elements, MaxLevelElements);
         return;
     }
     brio::core::CSettings tree;
@@ -176,6 +220,9 @@ void Level::Load() {
         return;
     }
     Data.Load(tree.GetFirstChild());
+    std::set<std::wstring> logged;
+    LogUnknownEffects(tree.GetFirstChild(), *this, logged);
+    LoadFailed = false;
 }
 
 void Level::Write(brio::misc::CSimpleArchiveWriter& archive) const {

@@ -109,7 +109,8 @@ public:
     /// layers, paths and selections. The light, switches, warp minimum and counters stay.
     void ClearCache();
 
-    /// Reads the contents from the campaign's entry File (logged when it is missing).
+    /// Reads the contents from the campaign's entry File; a missing entry, one beyond the bounds of
+    /// level_bounds.h or one that is not XML is logged and sets LoadFailed.
     void Load();
     /// Adds the contents to the archive under File when they are in memory.
     void Write(brio::misc::CSimpleArchiveWriter& archive) const;
@@ -133,6 +134,8 @@ public:
     /// The level's entry name in the campaign archive; empty until first saved.
     std::wstring File;
     bool Loaded = true;
+    /// The last read from the campaign failed: the contents are not the level's, and it must not be played.
+    bool LoadFailed = false;
     /// Shared by copies made after it was set.
     std::shared_ptr<std::vector<std::uint32_t>> Thumbnail;
 };

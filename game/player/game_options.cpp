@@ -44,7 +44,7 @@ void CGameOptions::SetSavesFolder(const std::wstring& folder) {
 }
 
 void CGameOptions::Load() {
-    LoadSaveFile(m_File, GetFilePath());
+    LoadSaveFile(m_File, GetFilePath(), L"Options");
     m_ProfileOptions.clear();
     ReadFile();
     m_SavedCommon = m_Common;

@@ -1,5 +1,8 @@
 #include "game/player/player.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/settings_group.h"
 #include "game/common/game_utils.h"
 #include "game/player/difficulty.h"
@@ -32,6 +35,12 @@ void CPlayer::SetLives(int lives) {
 void CPlayer::SetScore(int score) {
     m_Score = score;
     RefreshHud();
+}
+
+void CPlayer::AddScore(int points) {
+    const long long sum = static_cast<long long>(m_Score) + points;
+    SetScore(static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void CPlayer::SetGems(int count, bool checkForLives) {

@@ -19,6 +19,8 @@ public:
     void SetLevelIndex(int index);
     void SetLives(int lives);
     void SetScore(int score);
+    /// Adds the points (negative ones take away), saturating at the ends of the int range.
+    void AddScore(int points);
     /// With the check set, first earns the lives that the new count brings (see the .cpp).
     void SetGems(int count, bool checkForLives);
 

@@ -37,7 +37,7 @@ std::wstring CProfileManager::GetFilePath() const {
 void CProfileManager::Load() {
     m_Current = nullptr;
     m_Profiles.clear();
-    LoadSaveFile(m_Saves, GetFilePath());
+    LoadSaveFile(m_Saves, GetFilePath(), L"Profiles");
     const CSettingsGroup& profiles = m_Saves.GetChild(L"Profiles");
     for (const CSettingsGroup::Ptr& element : profiles.GetChildren()) {
         if (element->GetId() != L"profile") continue;

@@ -73,7 +73,7 @@ void CRecordTable::Reset() {
 }
 
 void CRecordTable::Load() {
-    LoadSaveFile(m_File, GetFilePath());
+    LoadSaveFile(m_File, GetFilePath(), L"Records");
     const CSettingsGroup* tables = m_File.GetChild(L"Records").GetChildRef(L"RecordTables");
     if (!tables) {
         Reset();

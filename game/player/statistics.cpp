@@ -139,7 +139,7 @@ int CStatistics::GetCountNoSendedRecords() const {
 
 void CStatistics::Load() {
     brio::core::CSettings tree;
-    const bool read = LoadSaveFile(tree, kStatisticsFile);
+    const bool read = LoadSaveFile(tree, kStatisticsFile, L"Statistics");
     for (const CSettingsGroup::Ptr& element : tree.GetChild(L"Statistics").GetChildren()) {
         if (element->GetId() != L"record") continue;
         m_Records.emplace_back();

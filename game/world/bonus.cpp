@@ -178,7 +178,7 @@ void CBonus::OnCaught(physics::IPhysicsOwner& /*board*/) {
 
 void CBonus::Apply() {
     CLevel* level = GetLevel();
-    if (CPlayer* player = level ? level->GetPlayer() : nullptr) player->SetScore(player->GetScore() + BonusScore());
+    if (CPlayer* player = level ? level->GetPlayer() : nullptr) player->AddScore(BonusScore());
     if (!IsHeldBack() && !m_Script.empty())
         if (brio::lua::CLua* lua = brio::lua::CLua::GetLua(MainScriptId))
             corvid::CallLuaFunction<void>(lua->GetLuaState(), brio::misc::ToNarrowString(m_Script), m_Id);

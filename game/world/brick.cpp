@@ -558,7 +558,7 @@ std::wstring CBrick::ChooseBonus(const std::map<std::wstring, float>& chances, f
 void CBrick::Destroy() {
     NotifyOwnerDestroyed();
     CLevel* level = GetLevel();
-    if (level && level->GetPlayer()) level->GetPlayer()->SetScore(level->GetPlayer()->GetScore() + m_Score);
+    if (level && level->GetPlayer()) level->GetPlayer()->AddScore(m_Score);
     if (!m_DestroyFunction.empty()) StartScript(m_DestroyFunction);
     if (m_BonusChances.empty() || !level) return;
     const float r = static_cast<float>(DrawRandom() % 10000) / 100.0f;

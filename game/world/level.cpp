@@ -29,6 +29,7 @@
 #include "game/fx/sound_player.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/level.h"
+#include "game/level_data/level_bounds.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
@@ -280,7 +281,7 @@ void GrantReward(CPlayer* player, const wchar_t* name) {
     ShowInfoPanelMessageWithValue(reward.GetValue(L"information_text"), reward.GetValue(L"score"));
     int score = 0;
     reward.ReadValue(L"score", score);
-    if (player) player->SetScore(player->GetScore() + score);
+    if (player) player->AddScore(score);
 }
 
 }  // namespace
@@ -443,13 +444,59 @@ void CLevel::RemoveFromRenderList(const CRenderable* object) {
 
 bool CLevel::IsComplete() const { return m_Stage == StageLevelFinished && !m_TestPlay; }
 
-void CLevel::Load(le::Level& record) {
+namespace {
+
+/// One line for each picture and bonus kind that the level names and the game lacks.
+void LogUnknownIds(const le::Level& record) {
+    const le::LevelData& data = record.Data;
+    std::set<std::pair<std::string, std::wstring>> logged;
+    auto unknown = [&](const char* what, const std::wstring& id) {
+        if (!logged.emplace(what, id).second) return;
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": unknown %s id \"%s\"",
+                                     brio::misc::WideToUtf8(record.Name).c_str(), what,
+                                     brio::misc::WideToUtf8(id).c_str());
+    };
+    const brio::core::CSettingsGroup& kinds = GetSettingsRoot().GetChild(L"Bonuses");
+    auto checkBonuses = [&](const le::BonusMap& chances) {
+        for (const auto& [id, chance] : chances)
+            if (!kinds.GetChildByAttributeRef(L"bonus", L"id", id)) unknown("bonus", id);
+    };
+    const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent();
+    auto checkObjects = [&](const le::ObjectLists& objects) {
+        for (const le::Image& image : objects.Images) {
+            const std::wstring& id = image.image.GetImageId();
+            if (resources && !id.empty() && !resources->GetTexture(id)) unknown("image", id);
+        }
+        for (const le::Brick& brick : objects.Bricks) checkBonuses(brick.Bonuses);
+    };
+    checkBonuses(data.BrickBonuses);
+    checkBonuses(data.RandomBonuses);
+    for (const le::Layer& layer : data.Layers) {
+        checkObjects(layer.Objects);
+        for (const le::ObjectGroup& group : layer.Groups) checkObjects(group.Objects);
+    }
+}
+
+}  // namespace
+
+bool CLevel::Load(le::Level& record) {
     Clear();
     SetRect(m_Rect);
     PrepareFallbackBrick(this);  // the clear dropped the previous one
     CreateScriptState();
 
     const le::LevelData& data = record.GetData();
+    if (record.LoadFailed) return false;  // logged by the record
+    std::size_t bricks = 0;
+    for (const le::Layer& layer : data.Layers) {
+        bricks += layer.Objects.Bricks.size();
+        for (const le::ObjectGroup& group : layer.Groups) bricks += group.Objects.Bricks.size();
+    }
+    if (bricks > le::MaxLevelBricks) {
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\" places %zu bricks, more than %zu",
+                                     brio::misc::WideToUtf8(record.Name).c_str(), bricks, le::MaxLevelBricks);
+        return false;
+    }
     const brio::core::CApplication* app = brio::core::GetApplication();
     const brio::core::CSettingsGroup* background =
         app ? app->GetSettings().GetChildByAttributeRef(L"background", L"name", record.Background, true) : nullptr;
@@ -462,6 +509,7 @@ void CLevel::Load(le::Level& record) {
     m_DirectionalLight = data.DirLight;
     for (const CPath& path : data.Paths) m_Paths.push_back(path);
     for (const le::Layer& layer : data.Layers) CreateObjects(layer.Objects, layer.Groups, nullptr);
+    LogUnknownIds(record);
 
     if (!data.Script.empty() && m_Lua) {
         // A script with a syntax error is reported by the host; the level plays without it.
@@ -484,6 +532,7 @@ void CLevel::Load(le::Level& record) {
     Restart();
     m_MinBricksForWarp = data.MinBricksForWarp;
     CheckBonuses();
+    return true;
 }
 
 void CLevel::CreateScriptState() {
@@ -664,7 +713,7 @@ void CLevel::Win(bool warp) {
     } else {
         ShowInfoPanelMessageWithValue(info.GetValue(L"win_text"), info.GetValue(L"win_score"));
         const int score = ExpectedInt(info, L"win_score");
-        if (m_Player) m_Player->SetScore(m_Player->GetScore() + score);
+        if (m_Player) m_Player->AddScore(score);
     }
     if (!m_TestPlay) {
         SetElapsed(0);

@@ -14,6 +14,7 @@
 #include "engine/base/text_conversion.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
+#include "engine/graphics/font.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/particle_system.h"
@@ -152,6 +153,27 @@ TEST_F(ContentPixelTest, MenuButtonShowsTheFirstStateOfItsPicture) {
     Frame([&button](brio::graphics::CRenderer& r) { button->Render(&r); });
     // The caption stands in the middle: compare the left fifth, the picture alone.
     ExpectMatches("images/gui/button.png", 10, 20, 0, 0, 44, 40);
+}
+
+TEST_F(ContentPixelTest, ApostropheIsDrawnInEveryFont) {
+    // The font files describe the apostrophe as Code="'": "Don't" must show it between "n" and "t".
+    for (const wchar_t* id : {L"regular_font", L"bold_font", L"button_font", L"hud_font", L"small_font"}) {
+        const brio::graphics::CFont* font = m_Resources->GetFont(id);
+        ASSERT_NE(font, nullptr);
+        const int x = 10, y = 10;
+        const int from = x + static_cast<int>(font->GetStringWidth(L"Don"));
+        const int to = x + static_cast<int>(font->GetStringWidth(L"Don'"));
+        EXPECT_GT(to, from) << brio::misc::WideToUtf8(id);
+        Frame([&](brio::graphics::CRenderer& r) {
+            r.RenderString(font, L"Don't", x, y, 2, 2, 0, brio::graphics::Color(255, 255, 255, 255),
+                           brio::graphics::Color(0, 0, 0, 0));
+        });
+        int lit = 0;
+        for (int j = y; j < y + font->GetPixelHeight() && j < Height; ++j)
+            for (int i = from; i < to; ++i)
+                if ((m_Pixels[static_cast<std::size_t>(j) * m_Stride + i] & 0xFFFFFF) != 0) ++lit;
+        EXPECT_GT(lit, 2) << brio::misc::WideToUtf8(id);
+    }
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ TEST_F(FrameTest, FullScreenRequestsAreValidated) {
         {true, false, 1600, 1200, {1280, 800, true}, true},  // not listed: the last mode
         {true, true, 0, 768, {1920, 1080, true}, true},      // 0: the desktop in full screen
         {false, false, 0, 0, {1920, 1080, true}, true},
-        {false, false, 1600, 1200, {1600, 1200, false}, false},  // windowed: not validated
+        {false, false, 1600, 1000, {1600, 1000, false}, false},  // windowed: any size the display holds
+        {false, false, 1600, 1200, {1600, 1080, false}, false},  // cut to the tallest mode
+        {false, true, 20000, 17000, {1920, 1080, true}, false},  // cut to the largest mode
     };
     for (const Case& c : cases) {
         CStandaloneApplication system(false, true);

@@ -83,6 +83,44 @@ TEST_F(LuaTest, RunsSourceTextAndReportsFailures) {
     EXPECT_TRUE(lua.Run("d = 4"));
 }
 
+TEST_F(LuaTest, DeepPatternsAreAScriptErrorNotAStackOverflow) {
+    // "a?" nests one matcher call per item: 200 are allowed, one more is refused before matching.
+    CLua lua(L"", false);
+    ASSERT_TRUE(
+        lua.Run("s = string.rep('a', 300000)\n"
+                "function deep(n) return string.rep('a?', n) end"));
+    struct Case {
+        const char* what;
+        const char* script;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"match at the bound", "r = string.match('aaa', deep(200))", true},
+        {"match past the bound", "r = string.match('aaa', deep(201))", false},
+        {"a pattern that would overflow the stack", "r = string.match(s, deep(300000))", false},
+        {"as a method", "r = s:match(deep(300000))", false},
+        {"find", "r = string.find(s, deep(300000))", false},
+        {"find of plain text", "r = string.find(s, deep(300000), 1, true)", true},
+        {"gmatch", "for w in string.gmatch(s, deep(300000)) do end", false},
+        {"gsub", "r = string.gsub(s, deep(300000), '')", false},
+        {"captures count", "r = string.match('ab', string.rep('()', 30) .. 'a')", true},
+        {"sets and escapes nest nothing", "r = string.match('a', string.rep('[%a?*]', 300) .. '%b()%f[%w]')",
+         true},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        g_Boxes.clear();
+        EXPECT_EQ(lua.Run(c.script), c.runs) << c.what;
+        if (!c.runs) {
+            ASSERT_EQ(g_Boxes.size(), 1u) << c.what;
+            EXPECT_NE(g_Boxes[0].find("pattern too complex"), std::string::npos) << g_Boxes[0];
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(lua.Run("r = ('key=value'):match('(%w+)=(%w+)')"));
+    EXPECT_EQ(Text(lua, "r"), "key");
+}
+
 TEST_F(LuaTest, ABindingFailureIsReportedAndTheScriptGoesOn) {
     CLua lua(L"", false);
     lua.Insert(corvid::Namespace("t")

@@ -6,8 +6,9 @@
 #include <fstream>
 
 #include "engine/core/timer.h"
-#include "platform/events.h"
 #include "game/player/record_table.h"
+#include "platform/events.h"
+#include "platform/message_box.h"
 #include "tests/game/app/game_window_fixture.h"
 #include "tests/game/fx/recording_audio_device.h"
 
@@ -233,6 +234,46 @@ TEST_F(GameFlowTest, InitGameWithoutACampaignOrLevelShowsNoLevel) {
         EXPECT_EQ(m_Window->GetLevel()->GetCurrentStage(), CLevel::StageStartNewLevel);
     }
     EXPECT_EQ(Count(TakeCalls(), "win"), 0);
+}
+
+TEST_F(GameFlowTest, ALevelThatCannotBeLoadedIsNeitherPlayedNorWonNorSaved) {
+    std::vector<std::wstring> boxes;
+    brio::platform::SetMessageBoxHandler(
+        [&boxes](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
+    StartApp();
+    CProfile* profile = MakeProfile();
+    for (const int broken : {0, 1}) {
+        SCOPED_TRACE(broken);
+        boxes.clear();
+        const std::wstring guid = AddCampaign(2, broken == 0 ? L"First" : L"Second");
+        le::CCampaign* campaign = le::CCampaigns::Instance().GetCampaignByGUID(guid);
+        ASSERT_NE(campaign, nullptr);
+        le::Level& level = *campaign->GetLevel(broken);
+        level.Loaded = false;
+        level.File = L"no such entry";
+        m_Window = new CGameWindow(false);
+        m_App->SetMainWindow(m_Window);
+        EXPECT_EQ(m_Window->InitGame(guid, 0, 0, 0, 3), broken != 0);
+        m_Window->GetPlayer()->SetScore(500);
+        Frames(broken == 0 ? 300 : 0);
+        if (broken != 0) {
+            ASSERT_TRUE(FramesUntil([&] { return m_Window->IsGameEnded(); }, 4000));
+        }
+        Frames(100);
+        EXPECT_EQ(Count(TakeCalls(), "win"), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(campaign->GetFilePath()), std::wstring::npos);
+        // No progress past the last level played: none at all, or the first level still to finish.
+        CampaignInfo* progress = profile->FindCampaign(broken == 0 ? L"First" : L"Second");
+        if (broken == 0) {
+            EXPECT_EQ(progress, nullptr);
+        } else {
+            ASSERT_NE(progress, nullptr);
+            EXPECT_EQ(progress->FindDifficultyLevel(L"Normal")->CurrentLevel, 0);
+        }
+        m_Window.reset();
+    }
+    brio::platform::SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(GameFlowTest, LosingTheFocusOpensTheGameMenu) {

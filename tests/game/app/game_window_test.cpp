@@ -6,7 +6,9 @@
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/font.h"
 #include "engine/gui/label_widget.h"
+#include "game/render/bubble_help_window.h"
 #include "game/world/background_widget.h"
 #include "game/world/bonus.h"
 #include "platform/fake/window_system.h"
@@ -78,6 +80,24 @@ TEST_F(GameWindowTest, TheHudShowsThePlayersNumbers) {
         c.change();
         EXPECT_EQ(Label(c.label), c.text) << c.label;
     }
+}
+
+TEST_F(GameWindowTest, ALongNameIsCutToItsLabelWhenSet) {
+    StartApp();
+    const std::wstring guid = AddCampaign(1, std::wstring(100000, L'x'));
+    m_Window = new CGameWindow(false);
+    m_App->SetMainWindow(m_Window);
+    brio::graphics::CFont font;
+    font.GetGlyphs()[L'x'].advance = 5;
+    auto label =
+        boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(m_Window->GetWidget(L"campaign_value", true));
+    ASSERT_NE(label, nullptr);
+    label->SetFont(&font);
+    ASSERT_TRUE(m_Window->InitGame(guid, 0, 0, 0, 3));
+    EXPECT_EQ(Label(L"campaign_value"), std::wstring(16, L'x'));  // 80 pixels of 5-pixel glyphs
+    label->SetFont(nullptr);
+    m_Window->RefreshHud();
+    EXPECT_EQ(Label(L"campaign_value").size(), 256u);  // without a font: the longest HUD text
 }
 
 TEST_F(GameWindowTest, AddLivesToPlayerWithZeroStillRefreshes) {

@@ -1,9 +1,11 @@
 // The game application on a small content folder: its timer tree, the pace of its loop, the reload
 // of changed property files, the developer keys and the minimum loading time.
+#include "game/app/tarn_app.h"
+
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <chrono>
+#include <lua.hpp>
 #include <string>
 #include <thread>
 
@@ -15,9 +17,10 @@
 #include "game/app/load_window.h"
 #include "game/app/tarn_app.h"
 #include "game/level_data/brick_template_sets.h"
-#include "platform/fake/window_system.h"
-#include "support/stepped_modal_loop.h"
 #include "platform/events.h"
+#include "platform/fake/window_system.h"
+#include "platform/message_box.h"
+#include "support/stepped_modal_loop.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 #include "tests/game/app/app_fixture.h"
 
@@ -147,6 +150,22 @@ TEST_F(TarnAppTest, TheMinimumLoadingTimeKeepsTheLoaderWaiting) {
     m_Now = m_Now + 20.0;
     loader.join();
     EXPECT_TRUE(done);
+}
+
+TEST_F(TarnAppTest, AWindowThatCannotOpenEndsTheStartWithAMessage) {
+    std::vector<std::wstring> boxes;
+    brio::platform::SetMessageBoxHandler(
+        [&boxes](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
+    brio::platform::CFakeWindowSystem fake;
+    fake.failCreate = true;
+    brio::platform::ScopedWindowSystem scoped(fake);
+    CTarnApp app([this] { return m_Now.load(); });
+    app.SetSystemIntegration(&m_Window);
+    EXPECT_FALSE(app.Init());
+    brio::platform::SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"The game window cannot be opened"), std::wstring::npos);
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"cannot be opened"));
 }
 
 TEST_F(TarnAppTest, ControlAltRRunsTheMainScriptAgainOnlyWithCheats) {

@@ -8,6 +8,7 @@
 #include "engine/graphics/image_codec.h"
 #include "engine/misc/simple_archive.h"
 #include "game/level_data/campaigns.h"
+#include "game/level_data/level_bounds.h"
 #include "game/world/gl_content_fixture.h"
 #include "game/world/xml_fixture.h"
 #include "level_data_fixture.h"
@@ -280,6 +281,60 @@ TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {
     Level& level = *campaigns.GetCampaign(0)->GetLevel(0);
     EXPECT_TRUE(level.GetLayers().empty());
     EXPECT_FALSE(m_Log.FindRecords(L"lua", L"Level file \"1\" of campaign file").empty());
+}
+
+TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElements) {
+    // The level element and children up to the count; blanks fill the entry up to the size.
+    auto level = [](std::size_t elements, std::size_t size) {
+        std::string text = LevelText("", "");
+        std::string children;
+        for (std::size_t i = 1; i < elements; ++i) children += "<x/>";
+        text.insert(text.size() - std::string("</level>").size(), children);
+        if (text.size() < size)
+            text.insert(text.size() - std::string("</level>").size(), size - text.size(), ' ');
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string entry;
+        bool failed;
+        const wchar_t* channel;
+        const wchar_t* logged;
+    };
+    const Case cases[] = {
+        {"size at the bound", level(2, MaxEntrySize), false, nullptr, nullptr},
+        {"size past the bound", level(2, MaxEntrySize + 1), true, L"misc",
+         L"unpacks to 4194305 bytes, more than"},
+        {"elements at the bound", level(MaxLevelElements, 0), false, nullptr, nullptr},
+        {"elements past the bound", level(MaxLevelElements + 1, 0), true, L"lua",
+         L"holds 50001 elements, more than 50000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        WriteArchive("c.qbx", {{L"header", Header("", R"(<level id="a" file="1"/>)")}, {L"1", c.entry}});
+        CCampaign campaign;
+        ASSERT_TRUE(campaign.Load(L"c.qbx", false));
+        Level& record = *campaign.GetLevel(0);
+        record.GetData();
+        EXPECT_EQ(record.LoadFailed, c.failed);
+        if (c.logged) {
+            EXPECT_FALSE(m_Log.FindRecords(c.channel, c.logged).empty());
+        }
+    }
+}
+
+TEST_F(CampaignTest, UnknownEffectIdsAreLoggedOnceEachWithTheLevel) {
+    const std::string brick =
+        R"(<brick><predefined_effect id="no_such_effect"/><effect id="odd" type="no_type"/></brick>)";
+    WriteArchive("c.qbx", {{L"header", Header("", R"(<level id="a" name="Ann's level" file="1"/>)")},
+                           {L"1", LevelText("", "<layer>" + brick + brick + "</layer>")}});
+    CCampaign campaign;
+    ASSERT_TRUE(campaign.Load(L"c.qbx", false));
+    campaign.GetLevel(0)->GetData();
+    EXPECT_EQ(
+        m_Log.FindRecords(L"lua", L"Level \"Ann's level\": unknown effect id \"no_such_effect\"").size(), 1u);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"Ann's level\": unknown effect id \"odd\"").size(), 1u);
 }
 
 TEST_F(CampaignTest, FailedSaveKeepsTheCampaignModified) {

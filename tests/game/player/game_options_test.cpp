@@ -278,7 +278,7 @@ TEST_F(GameOptionsTest, BrokenFileIsKeptAsideAndFailedSaveKeepsTheOldFile) {
     options.SetSavesFolder((m_Dir.Path() / "blocked").wstring());
     options.SetScreenMode({320, 200, false, false});
     EXPECT_FALSE(options.Save());
-    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"Cannot open file"));
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"Cannot save file"));
     EXPECT_EQ(options.GetSavedCommonOptions().ScreenWidthWindowed, 1024);
     EXPECT_EQ(ReadText("saves/options.xml"), saved);
 }

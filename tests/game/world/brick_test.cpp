@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "game/level_data/control_state.h"
 #include "game/physics/collision_rules.h"
@@ -300,6 +301,27 @@ TEST_F(BrickTest, AFallenBrickDiesScoresAndDrops) {
     brick->Destroy();
     EXPECT_EQ(m_Player.GetScore(), before + 70);
     ASSERT_EQ(m_Level->GetBonuses().size(), 1u);
+}
+
+TEST_F(BrickTest, TheScoreSaturatesAtTheEndsOfItsRange) {
+    struct Case {
+        int before, points, after;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::max() - 5, 70, std::numeric_limits<int>::max()},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<int>::min() + 5, -70, std::numeric_limits<int>::min()},
+        {100, -70, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        le::Brick record = Record(Template());
+        record.Score = c.points;
+        auto brick = Make(record);
+        m_Player.SetScore(c.before);
+        brick->Destroy();
+        EXPECT_EQ(m_Player.GetScore(), c.after);
+    }
 }
 
 }  // namespace

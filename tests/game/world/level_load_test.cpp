@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "binding/corvid/call_lua_function.h"
-#include "engine/lua/lua.h"
 #include "binding/tarn/safe_bricks.h"
+#include "engine/core/resource_manager.h"
+#include "engine/lua/lua.h"
 #include "game/level_data/level.h"
+#include "game/level_data/level_bounds.h"
 #include "game/world/board.h"
 #include "game/world/layer_merge.h"
 #include "game/world/level_image.h"
@@ -258,6 +260,51 @@ TEST_F(LevelLoadTest, TheNextLoadLeavesNothingOfThePreviousLevel) {
     EXPECT_TRUE(fallback->IsFlag(CBrick::FlagIgnoreOtherBricks));
     EXPECT_EQ(m_Window.finalEffectLoads, 2);
     EXPECT_EQ(m_Window.finalEffectStops, 2);
+}
+
+TEST_F(LevelLoadTest, ALevelPastTheBrickBoundOrUnreadIsRefusedAndLeftEmpty) {
+    struct Case {
+        const char* what;
+        std::size_t bricks;
+        bool unread;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"bricks at the bound", le::MaxLevelBricks, false, true},
+        {"bricks past the bound", le::MaxLevelBricks + 1, false, false},
+        {"a record that could not be read", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        le::Layer layer;
+        for (std::size_t i = 0; i < c.bricks; ++i)
+            layer.Objects.Bricks.push_back(Placed(0, static_cast<float>(i % 80) * 10.0f));
+        le::Level record = LevelOf(layer);
+        record.LoadFailed = c.unread;
+        EXPECT_EQ(m_Level->Load(record), c.loaded);
+        EXPECT_EQ(static_cast<std::size_t>(m_Level->EnumBricks()), c.loaded ? c.bricks : 0u);
+        if (!c.loaded && !c.unread) {
+            EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"places 5001 bricks, more than 5000"));
+        }
+    }
+}
+
+TEST_F(LevelLoadTest, UnknownPictureAndBonusIdsAreLoggedOnceEachWithTheLevel) {
+    brio::core::CResourceManager resources;  // knows no picture
+    le::Layer layer;
+    layer.Objects.Bricks = {Placed(0, 100), Placed(0, 200)};
+    for (le::Brick& brick : layer.Objects.Bricks) brick.Bonuses[L"no_such_bonus"] = 10;
+    layer.Objects.Images = {ImageOn(0), ImageOn(0)};
+    for (le::Image& image : layer.Objects.Images) image.image.SetImage(L"no_such_image");
+    le::Level record = LevelOf(layer);
+    record.Data.RandomBonuses[L"no_such_bonus"] = 1;
+    m_Level->Load(record);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"test level\": unknown bonus id \"no_such_bonus\"").size(),
+              1u);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level \"test level\": unknown image id \"no_such_image\"").size(),
+              1u);
+    EXPECT_EQ(m_Level->EnumBricks(), 2);
 }
 
 TEST_F(LevelLoadTest, TheBonusCheckWarnsOnceWhenTheRandomTablesAreMissing) {
