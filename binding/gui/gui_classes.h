@@ -38,6 +38,36 @@ struct ParameterMatcher<brio::gui::JustificationH> : IntEnumParam<brio::gui::Jus
 template <>
 struct ParameterMatcher<brio::gui::JustificationV> : IntEnumParam<brio::gui::JustificationV> {};
 
+// The values each of them takes: a number naming no enumerator matches no parameter.
+using brio::gui::CBaseWidget;
+using brio::gui::CButtonWidget;
+using brio::gui::CEditWidget;
+using brio::gui::CListWidget;
+template <>
+struct EnumeratorsOf<CBaseWidget::MouseButtons>
+    : Enumerators<CBaseWidget::MouseButtons, CBaseWidget::LeftButton, CBaseWidget::RightButton,
+                  CBaseWidget::MiddleButton> {};
+template <>
+struct EnumeratorsOf<CButtonWidget::States>
+    : Enumerators<CButtonWidget::States, CButtonWidget::StateNormal, CButtonWidget::StateOver,
+                  CButtonWidget::StatePressed, CButtonWidget::StateDisabled> {};
+template <>
+struct EnumeratorsOf<CEditWidget::EditColors>
+    : Enumerators<CEditWidget::EditColors, CEditWidget::ColorText, CEditWidget::ColorSelectedText,
+                  CEditWidget::ColorSelection> {};
+template <>
+struct EnumeratorsOf<CListWidget::ListColors>
+    : Enumerators<CListWidget::ListColors, CListWidget::ListColorTextNormal, CListWidget::ListColorTextSelected,
+                  CListWidget::ListColorTextOver, CListWidget::ListColorSelection> {};
+template <>
+struct EnumeratorsOf<brio::gui::JustificationH>
+    : Enumerators<brio::gui::JustificationH, brio::gui::JustifyLeft, brio::gui::JustifyCenterH,
+                  brio::gui::JustifyRight> {};
+template <>
+struct EnumeratorsOf<brio::gui::JustificationV>
+    : Enumerators<brio::gui::JustificationV, brio::gui::JustifyTop, brio::gui::JustifyCenterV,
+                  brio::gui::JustifyBottom> {};
+
 /// A counted pointer returned as const by value arrives as a const pointer value.
 template <class T>
 struct ResultPusher<const boost::intrusive_ptr<T>> {
