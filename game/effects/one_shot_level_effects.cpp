@@ -57,7 +57,7 @@ bool CExtraPointsEffect::Load(const brio::core::CSettingsGroup& group) {
 bool CExtraPointsEffect::OnAttach() {
     CLevel* level = GetOwningLevel(*this);
     if (CPlayer* player = level ? level->GetPlayer() : nullptr)
-        if (m_Points != 0) player->SetScore(player->GetScore() + m_Points);
+        if (m_Points != 0) player->AddScore(m_Points);
     SetFinished();
     return true;
 }

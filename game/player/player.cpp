@@ -1,5 +1,8 @@
 #include "game/player/player.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/settings_group.h"
 #include "game/app/game_utils.h"
 #include "game/player/difficulty.h"
@@ -33,6 +36,19 @@ void CPlayer::SetScore(int score) {
     m_Score = score;
     RefreshHud();
 }
+
+namespace {
+
+int SaturatingSum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void CPlayer::AddLives(int n) { SetLives(SaturatingSum(m_Lives, n)); }
+
+void CPlayer::AddScore(int n) { SetScore(SaturatingSum(m_Score, n)); }
 
 void CPlayer::SetGems(int count, bool checkForLives) {
     if (checkForLives && count >= 0 && count > m_Gems) {

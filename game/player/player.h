@@ -18,6 +18,9 @@ public:
     void SetLevelIndex(int index);
     void SetLives(int lives);
     void SetScore(int score);
+    /// Lives and score grow by n, held within the range of int (no count wraps around).
+    void AddLives(int n);
+    void AddScore(int n);
     /// With the check set, first earns the lives that the new count brings (see the .cpp).
     void SetGems(int count, bool checkForLives);
 

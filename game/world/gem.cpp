@@ -141,7 +141,7 @@ void CGem::OnBoardTrigger(physics::IPhysicsOwner& board) {
                                       GemSettings(L"score").GetValue(L"for_catch"));
         if (CPlayer* player = level->GetPlayer()) {
             player->SetGems(player->GetGems() + 1, true);
-            player->SetScore(player->GetScore() + score);
+            player->AddScore(score);
         }
         CSoundPlayer::Instance().PlayAt(GemSettings(L"sounds").GetValue(L"sound_on_catch"), board.GetPos());
         BurstAtObject(m_CatchParticlesId, *this);
