@@ -359,6 +359,31 @@ struct ParameterMatcher<ExistingRef<U>> {
     static ShortString TypeName(CHost* host) { return GetTypeName(host, ClassTypeOf<U>(), false) + "&"; }
 };
 
+/// A pointer parameter that the callee keeps after the call (U is the pointee, const or not): only
+/// nil or an object that no script value owns matches, never a Lua-owned value (nor one pointing
+/// into such a value), which the collector would free under the keeper. Signatures read as U*.
+template <class U>
+struct KeptPointer {
+    U* pointer;
+    operator U*() const { return pointer; }
+};
+
+template <class U>
+struct ParameterMatcher<KeptPointer<U>> {
+    using Base = ParameterMatcher<U*>;
+    using Storage = typename Base::Storage;
+    static int MatchParam(lua_State* L, int idx, bool) {
+        if (const UserdataRecord* record = ToRecord(L, idx))
+            if (record->owned || (record->extras & RecordKeeper)) return CostNoMatch;
+        return Base::MatchParam(L, idx, false);  // never an implicit temporary
+    }
+    static bool ExtractParam(CHost* host, lua_State* L, int idx, Storage& out) {
+        return Base::ExtractParam(host, L, idx, out);
+    }
+    static KeptPointer<U> Get(Storage& s) { return KeptPointer<U>{Base::Get(s)}; }
+    static ShortString TypeName(CHost* host) { return Base::TypeName(host); }
+};
+
 template <class A>
 struct TypeName {
     static ShortString Get(CHost* host) { return ParameterMatcher<A>::TypeName(host); }
