@@ -36,6 +36,31 @@ TEST_F(ScriptHandlesTest, ARemovedNodeIsRefusedByEveryAccessOfTheSelectedList) {
     EXPECT_EQ(Eval("list.size()"), "1");  // the address itself stays, unread
 }
 
+TEST_F(ScriptHandlesTest, AChildIteratorKeptAcrossTheRemovalOfItsChildIsAtItsEnd) {
+    // RemoveWidget marks the child; the parent's next update takes it out of the list.
+    const char* const removals[] = {"parent.RemoveWidget(a)", "parent.RemoveAllWidgets()"};
+    for (const char* removal : removals) {
+        ASSERT_EQ(Run("parent = ProbeWidget('p') a = ProbeWidget('a') parent.AddWidget(a) it = parent.GetWidgets()"),
+                  "");
+        ASSERT_EQ(Run(std::string(removal) + " a = nil"), "") << removal;
+        Native<ProbeWidget>("parent")->RemoveDeadWidgets();
+        Collect();
+        const Case cases[] = {
+            {"it.IsEnd()", "true"},
+            {"it.Get().get()", "nil"},
+            {"(function() it.Next() return it.IsEnd() end)()", "true"},
+        };
+        ExpectAll(cases);
+    }
+    // Removing another child leaves the walk where it was (a later child of the same layer comes first).
+    ASSERT_EQ(Run("parent = ProbeWidget('p') parent.AddWidget(ProbeWidget('a')) parent.AddWidget(ProbeWidget('b'))\n"
+                  "it = parent.GetWidgets() parent.RemoveWidget(parent.GetWidget('a').get())"),
+              "");
+    Native<ProbeWidget>("parent")->RemoveDeadWidgets();
+    Collect();
+    EXPECT_EQ(Eval("it.Get().get().GetId()"), "b");
+}
+
 TEST_F(ScriptHandlesTest, RangesMustRunForwardsInsideTheirList) {
     ASSERT_EQ(Run("l = S(3)"), "");
     for (const char* bad : {"l.erase(l._end(), l.begin())", "l.erase(l.begin() + 2, l.begin() + 1)",
