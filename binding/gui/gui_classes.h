@@ -39,26 +39,24 @@ template <>
 struct ParameterMatcher<brio::gui::JustificationV> : IntEnumParam<brio::gui::JustificationV> {};
 
 // The values each of them takes: a number naming no enumerator matches no parameter.
-using brio::gui::CBaseWidget;
-using brio::gui::CButtonWidget;
-using brio::gui::CEditWidget;
-using brio::gui::CListWidget;
 template <>
-struct EnumeratorsOf<CBaseWidget::MouseButtons>
-    : Enumerators<CBaseWidget::MouseButtons, CBaseWidget::LeftButton, CBaseWidget::RightButton,
-                  CBaseWidget::MiddleButton> {};
+struct EnumeratorsOf<brio::gui::CBaseWidget::MouseButtons>
+    : Enumerators<brio::gui::CBaseWidget::MouseButtons, brio::gui::CBaseWidget::LeftButton,
+                  brio::gui::CBaseWidget::RightButton, brio::gui::CBaseWidget::MiddleButton> {};
 template <>
-struct EnumeratorsOf<CButtonWidget::States>
-    : Enumerators<CButtonWidget::States, CButtonWidget::StateNormal, CButtonWidget::StateOver,
-                  CButtonWidget::StatePressed, CButtonWidget::StateDisabled> {};
+struct EnumeratorsOf<brio::gui::CButtonWidget::States>
+    : Enumerators<brio::gui::CButtonWidget::States, brio::gui::CButtonWidget::StateNormal,
+                  brio::gui::CButtonWidget::StateOver, brio::gui::CButtonWidget::StatePressed,
+                  brio::gui::CButtonWidget::StateDisabled> {};
 template <>
-struct EnumeratorsOf<CEditWidget::EditColors>
-    : Enumerators<CEditWidget::EditColors, CEditWidget::ColorText, CEditWidget::ColorSelectedText,
-                  CEditWidget::ColorSelection> {};
+struct EnumeratorsOf<brio::gui::CEditWidget::EditColors>
+    : Enumerators<brio::gui::CEditWidget::EditColors, brio::gui::CEditWidget::ColorText,
+                  brio::gui::CEditWidget::ColorSelectedText, brio::gui::CEditWidget::ColorSelection> {};
 template <>
-struct EnumeratorsOf<CListWidget::ListColors>
-    : Enumerators<CListWidget::ListColors, CListWidget::ListColorTextNormal, CListWidget::ListColorTextSelected,
-                  CListWidget::ListColorTextOver, CListWidget::ListColorSelection> {};
+struct EnumeratorsOf<brio::gui::CListWidget::ListColors>
+    : Enumerators<brio::gui::CListWidget::ListColors, brio::gui::CListWidget::ListColorTextNormal,
+                  brio::gui::CListWidget::ListColorTextSelected, brio::gui::CListWidget::ListColorTextOver,
+                  brio::gui::CListWidget::ListColorSelection> {};
 template <>
 struct EnumeratorsOf<brio::gui::JustificationH>
     : Enumerators<brio::gui::JustificationH, brio::gui::JustifyLeft, brio::gui::JustifyCenterH,
