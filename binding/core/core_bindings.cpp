@@ -124,6 +124,10 @@ CSettingsGroup* SettingsToGroup(CSettings& settings) {
     return &settings;
 }
 
+CTimerWrapper* BorrowTimer(CTimer* timer) {
+    return new CTimerWrapper(timer, CTimerWrapper::Hold::Borrowed);
+}
+
 using Group = CSettingsGroup;
 using GroupLookup = const Group& (Group::*)(const std::wstring&, bool) const;
 using GroupLookupRef = Group* (Group::*)(const std::wstring&, bool) const;
@@ -153,9 +157,10 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("GetTimer", &CTimeManager::GetTimer)
         .DeclareMethod("RemoveTimer", &CTimeManager::RemoveTimer);
 
-    // A collected wrapper is deleted, and its destructor destroys the timer.
+    // A collected wrapper is deleted: its destructor destroys only a timer the wrapper made (a copy's
+    // clone); a wrapper of a script's timer pointer borrows it.
     auto* timerWrapper = new CustomClass<CTimerWrapper>("CTimerWrapper");
-    timerWrapper->DeclareConstructor<CTimer*>()
+    timerWrapper->DeclareFactoryConstructor<&BorrowTimer>()
         .DeclareExplicitConstructor<const CTimerWrapper&>()
         .DeclareMethod("Get", static_cast<CTimer* (CTimerWrapper::*)()>(&CTimerWrapper::Get))
         .DeclareMethod("Get", static_cast<const CTimer* (CTimerWrapper::*)() const>(&CTimerWrapper::Get));

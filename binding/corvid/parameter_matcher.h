@@ -74,17 +74,46 @@ struct BoolParam {
     static ShortString TypeName(CHost*) { return "bool"; }
 };
 
+/// The enumerators of an enumeration E that a bound parameter takes; every enumeration bound as a
+/// parameter specialises EnumeratorsOf<E> (the build names the ones that do not):
+///   template <> struct EnumeratorsOf<CWidget::Align> : Enumerators<CWidget::Align, CWidget::Left, ...> {};
+template <class E, E... Values>
+struct Enumerators {
+    static bool Names(long long value) { return ((value == static_cast<long long>(Values)) || ...); }
+};
+template <class E>
+struct EnumeratorsOf {
+    static_assert(sizeof(E) == 0, "corvid: an enumeration parameter needs its EnumeratorsOf<E>");
+};
+
+/// The number a parameter receives: a boolean counts as 0 or 1.
+inline lua_Number NumberArgument(lua_State* L, int idx) {
+    // A boolean reads as 0 through lua_tonumber; only then is the type asked.
+    const lua_Number value = lua_tonumber(L, idx);
+    if (value == 0 && lua_type(L, idx) == LUA_TBOOLEAN) return lua_toboolean(L, idx) ? 1 : 0;
+    return value;
+}
+
 template <class N>
 struct NumberParam {
     using Storage = N;
+    /// A negative number is no unsigned value, and a number that names no enumerator no value of
+    /// an enumeration: both match nothing.
     static int MatchParam(lua_State* L, int idx, bool) {
         const int type = lua_type(L, idx);
-        return type == LUA_TNUMBER ? CostExact : type == LUA_TBOOLEAN ? CostConversion : CostNoMatch;
+        if (type != LUA_TNUMBER && type != LUA_TBOOLEAN) return CostNoMatch;
+        if constexpr (std::is_enum_v<N>) {
+            const lua_Number value = NumberArgument(L, idx);
+            if (std::isnan(value) || value != std::trunc(value) ||
+                !EnumeratorsOf<N>::Names(NumberToInteger<long long>(value)))
+                return CostNoMatch;
+        } else if constexpr (std::is_unsigned_v<N>) {
+            if (NumberArgument(L, idx) < 0) return CostNoMatch;
+        }
+        return type == LUA_TNUMBER ? CostExact : CostConversion;
     }
     static bool ExtractParam(CHost*, lua_State* L, int idx, Storage& out) {
-        // A boolean reads as 0 through lua_tonumber; only then is the type asked.
-        lua_Number value = lua_tonumber(L, idx);
-        if (value == 0 && lua_type(L, idx) == LUA_TBOOLEAN) value = lua_toboolean(L, idx) ? 1 : 0;
+        const lua_Number value = NumberArgument(L, idx);
         if constexpr (std::is_enum_v<N>)
             out = static_cast<N>(NumberToInteger<std::underlying_type_t<N>>(value));
         else if constexpr (std::is_floating_point_v<N>)
@@ -337,6 +366,31 @@ struct ParameterMatcher<ExistingRef<U>> {
     }
     static ExistingRef<U> Get(Storage& s) { return ExistingRef<U>{*s}; }
     static ShortString TypeName(CHost* host) { return GetTypeName(host, ClassTypeOf<U>(), false) + "&"; }
+};
+
+/// A pointer parameter that the callee keeps after the call (U is the pointee, const or not): only
+/// nil or an object that no script value owns matches, never a Lua-owned value (nor one pointing
+/// into such a value), which the collector would free under the keeper. Signatures read as U*.
+template <class U>
+struct KeptPointer {
+    U* pointer;
+    operator U*() const { return pointer; }
+};
+
+template <class U>
+struct ParameterMatcher<KeptPointer<U>> {
+    using Base = ParameterMatcher<U*>;
+    using Storage = typename Base::Storage;
+    static int MatchParam(lua_State* L, int idx, bool) {
+        if (const UserdataRecord* record = ToRecord(L, idx))
+            if (record->owned || (record->extras & RecordKeeper)) return CostNoMatch;
+        return Base::MatchParam(L, idx, false);  // never an implicit temporary
+    }
+    static bool ExtractParam(CHost* host, lua_State* L, int idx, Storage& out) {
+        return Base::ExtractParam(host, L, idx, out);
+    }
+    static KeptPointer<U> Get(Storage& s) { return KeptPointer<U>{Base::Get(s)}; }
+    static ShortString TypeName(CHost* host) { return Base::TypeName(host); }
 };
 
 template <class A>

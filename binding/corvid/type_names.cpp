@@ -107,10 +107,13 @@ int LuaCast(lua_State* L) {
         return 0;
     }
     void* object = record->cls->CastTo(host, target->GetTypeInfo(), record->object);
-    if (object)
-        target->CreateReferenceUserdata(L, object, record->isConst);
-    else
+    if (!object) {
         lua_pushnil(L);
+        return 1;
+    }
+    target->CreateReferenceUserdata(L, object, record->isConst);
+    // The result points into the source: a source that Lua owns lives as long as the result.
+    GenericClass::KeepOwnerAlive(L, 1, record, 1);
     return 1;
 }
 

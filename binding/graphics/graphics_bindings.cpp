@@ -222,7 +222,11 @@ void DeclareRendererMethods(ci::CustomClass<CRenderer>& cls) {
 }
 
 CImage* NewImageById(const std::wstring& id) { return new CImage(id); }
-CImage* NewImageOfTexture(const CAnimatedTexture* texture) { return new CImage(texture); }
+// An image keeps its texture's address: a texture value of a script's own is refused.
+CImage* NewImageOfTexture(ci::KeptPointer<const CAnimatedTexture> texture) { return new CImage(texture); }
+void SetTextureOf(CImage& image, ci::KeptPointer<const CAnimatedTexture> texture, bool reset) {
+    image.SetTexture(texture, reset);
+}
 // A null renderer draws nothing.
 void DrawImage(const CImage& image, CRenderer* renderer) {
     if (renderer != nullptr) image.Draw(renderer);
@@ -237,7 +241,6 @@ void DrawImageTransformedInto(const CImage& image, CRenderer* renderer, const mi
                               const misc::Matrix<float>& matrix) {
     if (renderer != nullptr) image.DrawTransformed(renderer, rect, matrix);
 }
-using SetTextureOf = void (CImage::*)(const CAnimatedTexture*, bool);
 using SetTextureById = void (CImage::*)(const std::wstring&, bool);
 using ConstRect = const misc::Rect<float>& (CImage::*)() const;
 
@@ -252,7 +255,7 @@ void DeclareImageMembers(ci::CustomClass<CImage>& cls) {
         .DeclareFactoryConstructor<&NewImageOfTexture>()
         .DeclareMethod("Load", &CImage::Load)
         .DeclareMethod("Init", &CImage::Init)
-        .DeclareMethod("SetTexture", static_cast<SetTextureOf>(&CImage::SetTexture))
+        .DeclareMethod("SetTexture", &SetTextureOf)
         .DeclareMethod("SetTexture", static_cast<SetTextureById>(&CImage::SetTexture))
         .DeclareMethod("GetTexture", &CImage::GetTexture)
         .DeclareMethod("GetTextureSize", &CImage::GetTextureSize)

@@ -38,6 +38,34 @@ struct ParameterMatcher<brio::gui::JustificationH> : IntEnumParam<brio::gui::Jus
 template <>
 struct ParameterMatcher<brio::gui::JustificationV> : IntEnumParam<brio::gui::JustificationV> {};
 
+// The values each of them takes: a number naming no enumerator matches no parameter.
+template <>
+struct EnumeratorsOf<brio::gui::CBaseWidget::MouseButtons>
+    : Enumerators<brio::gui::CBaseWidget::MouseButtons, brio::gui::CBaseWidget::LeftButton,
+                  brio::gui::CBaseWidget::RightButton, brio::gui::CBaseWidget::MiddleButton> {};
+template <>
+struct EnumeratorsOf<brio::gui::CButtonWidget::States>
+    : Enumerators<brio::gui::CButtonWidget::States, brio::gui::CButtonWidget::StateNormal,
+                  brio::gui::CButtonWidget::StateOver, brio::gui::CButtonWidget::StatePressed,
+                  brio::gui::CButtonWidget::StateDisabled> {};
+template <>
+struct EnumeratorsOf<brio::gui::CEditWidget::EditColors>
+    : Enumerators<brio::gui::CEditWidget::EditColors, brio::gui::CEditWidget::ColorText,
+                  brio::gui::CEditWidget::ColorSelectedText, brio::gui::CEditWidget::ColorSelection> {};
+template <>
+struct EnumeratorsOf<brio::gui::CListWidget::ListColors>
+    : Enumerators<brio::gui::CListWidget::ListColors, brio::gui::CListWidget::ListColorTextNormal,
+                  brio::gui::CListWidget::ListColorTextSelected, brio::gui::CListWidget::ListColorTextOver,
+                  brio::gui::CListWidget::ListColorSelection> {};
+template <>
+struct EnumeratorsOf<brio::gui::JustificationH>
+    : Enumerators<brio::gui::JustificationH, brio::gui::JustifyLeft, brio::gui::JustifyCenterH,
+                  brio::gui::JustifyRight> {};
+template <>
+struct EnumeratorsOf<brio::gui::JustificationV>
+    : Enumerators<brio::gui::JustificationV, brio::gui::JustifyTop, brio::gui::JustifyCenterV,
+                  brio::gui::JustifyBottom> {};
+
 /// A counted pointer returned as const by value arrives as a const pointer value.
 template <class T>
 struct ResultPusher<const boost::intrusive_ptr<T>> {

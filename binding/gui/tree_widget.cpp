@@ -1,5 +1,8 @@
 #include "binding/gui/tree_widget.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "binding/corvid/call_lua_function.h"
 #include "binding/gui/gui_classes.h"
 #include "binding/std/container_binding.h"
@@ -7,6 +10,20 @@
 #include "engine/graphics/image.h"
 #include "engine/gui/tree_widget.h"
 #include "engine/lua/lua.h"
+
+namespace corvid::impl {
+
+/// A selected-node list keeps bare addresses: a node removed since is refused, never read.
+template <>
+struct ElementCheck<brio::gui::CTreeWidget::CNode*> {
+    template <class R>
+    static R&& Pass(R&& node) {
+        if (node && !brio::gui::CTreeWidget::CNode::IsLive(node)) throw std::out_of_range("the node was removed");
+        return std::forward<R>(node);
+    }
+};
+
+}  // namespace corvid::impl
 
 namespace brio::gui::binding {
 
@@ -68,6 +85,10 @@ Node* FindNodeByPos(CTreeWidget& tree, const misc::Vector<float>& point, misc::R
 }
 Node* FindNodeByUserData(CTreeWidget& tree, int userData) {
     return tree.FindNodeByUserData(userData);
+}
+// Bound non-const, as scripts know it.
+float GetScrollValue(CTreeWidget& tree, bool vertical) {
+    return tree.GetScrollValue(vertical);
 }
 void SetUserData(Node& node, int data) {
     node.SetUserData(data);
@@ -132,8 +153,8 @@ ci::DeclaratedNamespace* DeclareSelectedNodes() {
                               "const_reverse_iterator"));
     auto* cls = ci::DeclareContainerClass<L>("SelectedNodesT");
     ci::DeclareSizedConstructorsAndAssign(*cls)
-        .DeclareMethod("at", +[](L& list, unsigned int n) -> Node* { return list.at(n); })
-        .DeclareMethod("at", +[](const L& list, unsigned int n) -> Node* { return list.at(n); })
+        .DeclareMethod("at", +[](L& list, unsigned int n) -> Node* { return W::At(list, n); })
+        .DeclareMethod("at", +[](const L& list, unsigned int n) -> Node* { return W::ConstAt(list, n); })
         .DeclareMethod("back", +[](L& list) -> Node* { return W::Back(list); })
         .DeclareMethod("back", +[](const L& list) -> Node* { return W::ConstBack(list); })
         .DeclareMethod("front", +[](L& list) -> Node* { return W::Front(list); })
@@ -176,7 +197,7 @@ void DeclareTreeWidget(ci::DeclaratedNamespace& gui) {
         .DeclareMethod("GetSelectedNodes", &W::GetSelectedNodes)
         .DeclareMethod("ClearSelection", &W::ClearSelection)
         .DeclareMethod("SetScrollValue", &W::SetScrollValue)
-        .DeclareMethod("GetScrollValue", &W::GetScrollValue);
+        .DeclareMethod("GetScrollValue", &GetScrollValue);
     DeclareWithPtr(gui, cls);
     gui.AddNamespace(corvid::Namespace("CTreeWidget")->AddClass(DeclareNode())->AddNamespace(DeclareSelectedNodes()));
 }

@@ -96,7 +96,7 @@ ci::CustomClass<CWidget>* DeclareWidget() {
         .AddEnumConstant("AnchorTop", AnchorTop)
         .AddEnumConstant("AnchorBottom", AnchorBottom)
         .AddEnumConstant("LayerTop", LayerTop)
-        .AddEnumConstant("LayerAlwaysOnTop", -1)  // stored as the unsigned LayerAlwaysOnTop
+        .AddEnumConstant("LayerAlwaysOnTop", LayerAlwaysOnTop)  // the unsigned value: no layer is negative
         .DeclareConstructor<const std::wstring&, unsigned int, int>()
         .DeclareMethod("SetAnchors", &CWidget::SetAnchors)
         .DeclareMethod("GetAnchors", &CWidget::GetAnchors)

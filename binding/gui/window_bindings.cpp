@@ -1,5 +1,7 @@
 #include "binding/gui/window_bindings.h"
 
+#include <stdexcept>
+
 #include "binding/gui/gui_classes.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/cursor.h"
@@ -22,6 +24,10 @@ int GetCursorKind(CCursor& cursor) {
 int DoModal(CBaseWindow& window, WindowPtr child) {
     return window.DoModal(child);
 }
+/// Out of its modal loop the call does nothing and fails, reported to the script.
+void EndModal(CBaseWindow& window, int result) {
+    if (!window.EndModal(result)) throw std::logic_error("the window runs no modal loop that it can end");
+}
 void AddChildWindow(CBaseWindow& window, WindowPtr child) {
     window.AddChildWindow(child);
 }
@@ -41,7 +47,7 @@ ci::CustomClass<CBaseWindow>* DeclareBaseWindow() {
     cls->DeclareBase<CBaseWidget>()
         .DeclareConstructor<const std::wstring&>()
         .DeclareMethod("DoModal", &DoModal)
-        .DeclareMethod("EndModal", &W::EndModal)
+        .DeclareMethod("EndModal", &EndModal)
         .DeclareMethod("AddChildWindow", &AddChildWindow)
         .DeclareMethod("RemoveChildWindow", &W::RemoveChildWindow)
         .DeclareMethod("GetAbsPos", &W::GetAbsPos)

@@ -128,14 +128,14 @@ CPath::Point* NewPoint(const Vector<float>& pos, const Vector<float>& control0, 
     return point;
 }
 
-Vector<float>& ControlPoints(CPath::Point& point, unsigned int index) {
+Vector<float>& ControlPoints(CPath::Point& point, int index) {
     static Vector<float> spare;
     if (index == 0) return point.p1;
     if (index == 1) return point.p2;
     return spare;
 }
 
-const Vector<float>& ConstControlPoints(const CPath::Point& point, unsigned int index) {
+const Vector<float>& ConstControlPoints(const CPath::Point& point, int index) {
     static const Vector<float> spare;
     if (index == 0) return point.p1;
     if (index == 1) return point.p2;

@@ -223,12 +223,22 @@ struct ContainerIterators<std::basic_string<Ch>> {
     }
 };
 
+/// The check every element passes on its way to a script: a binding whose elements may name objects
+/// that are gone specialises it to refuse those (throwing out_of_range). Elements pass by default.
+template <class V>
+struct ElementCheck {
+    template <class R>
+    static R&& Pass(R&& element) {
+        return std::forward<R>(element);
+    }
+};
+
 namespace container_detail {
 
 /// The element designated: a reference into the container (const for the constant kinds).
 template <class H>
 typename std::iterator_traits<typename H::Iterator>::reference GetValue(H& holder) {
-    return *holder.Checked(false);
+    return ElementCheck<typename H::Value>::Pass(*holder.Checked(false));
 }
 template <class H>
 using SetterArgument =
@@ -282,7 +292,9 @@ struct Members {
         return It{P::Erase(c, at), &c};
     }
     static It EraseRange(C& c, const It& first, const It& last) {
-        return It{P::Erase(c, PositionIn(c, first), PositionIn(c, last)), &c};
+        PositionIn(c, first);
+        const auto range = RangeOf(first, last);
+        return It{P::Erase(c, range.first, range.second), &c};
     }
     template <class X>
     static void InsertRange(C& c, const It& pos, const X& first, const X& last) {
@@ -306,10 +318,13 @@ struct SequenceWrappers {
     static C* NewSized(unsigned int n) { return new C(n); }
     static C* NewFilled(unsigned int n, Param value) { return new C(n, value); }
     static void AssignCopies(C& c, unsigned int n, Param value) { c.assign(n, value); }
-    static V& Back(C& c) { RequireElements(c); return c.back(); }
-    static const V& ConstBack(const C& c) { RequireElements(c); return c.back(); }
-    static V& Front(C& c) { RequireElements(c); return c.front(); }
-    static const V& ConstFront(const C& c) { RequireElements(c); return c.front(); }
+    static V& Back(C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.back()); }
+    static const V& ConstBack(const C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.back()); }
+    static V& Front(C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.front()); }
+    static const V& ConstFront(const C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.front()); }
+    /// The element at n, refused past the end.
+    static V& At(C& c, unsigned int n) { return ElementCheck<V>::Pass(c.at(n)); }
+    static const V& ConstAt(const C& c, unsigned int n) { return ElementCheck<V>::Pass(c.at(n)); }
     static unsigned int MaxSize(const C&) { return 4294967295u; }
     static void PopBack(C& c) { RequireElements(c); c.pop_back(); }
     static void PopFront(C& c) { RequireElements(c); c.pop_front(); }

@@ -4,8 +4,11 @@
 #include <boost/intrusive_ptr.hpp>
 #include <list>
 #include <type_traits>
+#include <utility>
 
+#include "binding/gui/gui_classes.h"
 #include "binding/tarn/level_classes.h"
+#include "binding/tarn/level_list_position.h"
 #include "binding/tarn/safe_bricks.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/settings_group.h"
@@ -24,42 +27,45 @@
 namespace tarn {
 
 /// A cursor over one of the level's lists of counted objects. Scripts test IsEnd before Get and Next;
-/// at the end both report instead (Get then gives an empty pointer, Next stays).
+/// at the end both report instead (Get then gives an empty pointer, Next stays). The list is read-only
+/// to scripts: Get gives a counted pointer of the script's own (const for a const iterator). A cursor
+/// whose element has left the list, or whose level is gone, reports and stays at its end.
 template <class T, bool Const>
 class CObjectIterator {
 public:
     using Ptr = boost::intrusive_ptr<T>;
-    using List = std::conditional_t<Const, const std::list<Ptr>, std::list<Ptr>>;
-    using Position = std::conditional_t<Const, typename std::list<Ptr>::const_iterator,
-                                        typename std::list<Ptr>::iterator>;
+    using Element = std::conditional_t<Const, const Ptr, Ptr>;
 
     CObjectIterator() = default;
-    explicit CObjectIterator(List& list) : m_List(&list), m_Current(list.begin()) {}
+    CObjectIterator(const CLevel& level, const std::list<Ptr>& list) : m_At(level, list) {}
 
-    bool IsEnd() const { return !m_List || m_Current == m_List->end(); }
+    bool IsEnd() const { return !Placed() || m_At.IsEnd(); }
     void Next() {
-        if (IsEnd())
-            binding::ReportScriptError(EndMessage);
-        else
-            ++m_Current;
+        if (AtElement()) m_At.Advance();
     }
-    const Ptr& Get() const { return Element(); }
-    /// The stored pointer itself, for change (writable iterators only).
-    Ptr& GetForChange() { return const_cast<Ptr&>(Element()); }
+    Element Get() const { return AtElement() ? *m_At.Current() : Ptr(); }
 
 private:
     static constexpr const char* EndMessage = "Trying to use an iterator at the end of its list!";
+    static constexpr const char* LostMessage = "Trying to use an iterator whose object has left its list!";
 
-    const Ptr& Element() const {
-        if (!IsEnd()) return *m_Current;
-        binding::ReportScriptError(EndMessage);
-        static Ptr empty;
-        empty.reset();  // a script may have swapped something into it
-        return empty;
+    /// Checks the position; the first use after it lost its place reports that.
+    bool Placed() const {
+        if (m_At.Check()) return true;
+        if (!m_Lost) binding::ReportScriptError(LostMessage);
+        m_Lost = true;
+        return false;
+    }
+    /// True at an element; otherwise one report (the loss, or the end).
+    bool AtElement() const {
+        const bool lost = m_Lost;
+        if (Placed() && !m_At.IsEnd()) return true;
+        if (lost || !m_Lost) binding::ReportScriptError(EndMessage);
+        return false;
     }
 
-    List* m_List = nullptr;
-    Position m_Current{};
+    mutable CLevelListPosition<T> m_At;
+    mutable bool m_Lost = false;
 };
 
 namespace binding {
@@ -82,14 +88,17 @@ unsigned EnumNeedToWinBricks(const CLevel& level) {
 }
 CBoard* GetBoard(CLevel& level) { return level.GetBoard(); }
 CBoard* GetConstBoard(const CLevel& level) { return level.GetBoard(); }
-BallIterator GetBalls(CLevel& level) { return BallIterator(level.GetBalls()); }
-ConstBallIterator GetConstBalls(const CLevel& level) { return ConstBallIterator(level.GetBalls()); }
-BallIterator GetInvisibleBalls(CLevel& level) { return BallIterator(level.GetInvisibleBalls()); }
-ConstBallIterator GetConstInvisibleBalls(const CLevel& level) {
-    return ConstBallIterator(level.GetInvisibleBalls());
+// The lists are taken through the const level: a script's walk is no edit of them.
+BallIterator GetBalls(CLevel& level) { return BallIterator(level, std::as_const(level).GetBalls()); }
+ConstBallIterator GetConstBalls(const CLevel& level) { return ConstBallIterator(level, level.GetBalls()); }
+BallIterator GetInvisibleBalls(CLevel& level) {
+    return BallIterator(level, std::as_const(level).GetInvisibleBalls());
 }
-BrickIterator GetBricks(CLevel& level) { return BrickIterator(level.GetBricks()); }
-ConstBrickIterator GetConstBricks(const CLevel& level) { return ConstBrickIterator(level.GetBricks()); }
+ConstBallIterator GetConstInvisibleBalls(const CLevel& level) {
+    return ConstBallIterator(level, level.GetInvisibleBalls());
+}
+BrickIterator GetBricks(CLevel& level) { return BrickIterator(level, std::as_const(level).GetBricks()); }
+ConstBrickIterator GetConstBricks(const CLevel& level) { return ConstBrickIterator(level, level.GetBricks()); }
 CPlayer* GetPlayer(CLevel& level) { return level.GetPlayer(); }
 CGameWindow* GetGameWindow(CLevel& level) { return dynamic_cast<CGameWindow*>(level.GetGameWindow()); }
 
@@ -119,8 +128,6 @@ template <class Iterator>
 ci::GenericClass* DeclareIterator() {
     auto* cls = new ci::CustomClass<Iterator>();
     cls->DeclareMethod("Get", &Iterator::Get);
-    if constexpr (std::is_same_v<Iterator, BallIterator> || std::is_same_v<Iterator, BrickIterator>)
-        cls->DeclareMethod("Get", &Iterator::GetForChange);
     cls->DeclareMethod("Next", &Iterator::Next).DeclareMethod("IsEnd", &Iterator::IsEnd);
     return cls;
 }

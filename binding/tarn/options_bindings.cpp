@@ -96,10 +96,13 @@ ci::DeclaratedNamespace* DeclareDownloadOptions() {
 
 }  // namespace
 
+/// Bound non-const, as scripts know it.
+bool IsSendedCampaign(CampaignSendingOptions& options, std::uint32_t crc) { return options.IsSendedCampaign(crc); }
+
 void DeclareOptions(ci::DeclaratedNamespace& tarn) {
     using S = CampaignSendingOptions;
     auto* sending = new ci::CustomClass<S>("SendingOptions");
-    sending->DeclareMethod("IsSendedCampaign", &S::IsSendedCampaign)
+    sending->DeclareMethod("IsSendedCampaign", &IsSendedCampaign)
         .DeclareMethod("AddSendedCampaign", &S::AddSendedCampaign);
     auto* nested = corvid::Namespace("CGameOptions");
     nested->AddNamespace(DeclareUpdateOptions())->AddClass(sending)->AddNamespace(DeclareDownloadOptions());

@@ -36,6 +36,10 @@ RecordIterator GetRecords(CRecordTable& table, const std::wstring& tableId, cons
 StatisticsIterator GetStatisticsRecords(CStatistics& statistics) {
     return StatisticsIterator(statistics.GetRecords());
 }
+/// Bound non-const, as scripts know it.
+int GetLastRecordPos(CRecordTable& table, const std::wstring& tableId, const std::wstring& difficultyId) {
+    return table.GetLastRecordPos(tableId, difficultyId);
+}
 void AddStatisticsRecord(CStatistics& statistics, const CPlayer& player) { statistics.AddRecord(player); }
 
 }  // namespace
@@ -53,7 +57,7 @@ void DeclareRecords(ci::DeclaratedNamespace& tarn) {
     auto* table = new ci::CustomClass<T>("CRecordTable");
     table->DeclareMethod("GetRecords", &GetRecords)
         .DeclareMethod("ClearTable", &T::ClearTable)
-        .DeclareMethod("GetLastRecordPos", &T::GetLastRecordPos)
+        .DeclareMethod("GetLastRecordPos", &GetLastRecordPos)
         .DeclareMethod("AddRecord", &T::AddRecord);
     tarn.AddClass(table)->AddNamespace(
         corvid::Namespace("g_RecordTable")->AddFunction(corvid::Function("Instance", &RecordTable)));

@@ -1,5 +1,7 @@
 #include "binding/tarn/safe_bricks.h"
 
+#include <utility>
+
 #include "engine/base/text_conversion.h"
 #include "game/level_data/level_object.h"
 #include "game/world/brick.h"
@@ -50,16 +52,16 @@ CBrick& CSafeBrick::CheckBrick(const std::wstring& id, const CBrick* brick, std:
 // ---- CSafeBrickIterator ----
 
 CSafeBrickIterator::CSafeBrickIterator(CLevel& level)
-    : CSafeBrickIterator(&level, level.GetBricks().begin()) {}
+    : CSafeBrickIterator(&level, CLevelListPosition<CBrick>(level, std::as_const(level).GetBricks())) {}
 
-CSafeBrickIterator::CSafeBrickIterator(CLevel* level, CLevel::Bricks::iterator current)
-    : m_Level(level), m_List(level ? &level->GetBricks() : nullptr), m_Current(current) {
+CSafeBrickIterator::CSafeBrickIterator(CLevel* level, const CLevelListPosition<CBrick>& at)
+    : m_Level(level), m_At(at) {
     Load();
 }
 
 void CSafeBrickIterator::Load() {
-    if (m_List && m_Current != m_List->end()) {
-        CBrick* brick = m_Current->get();
+    if (m_At.Check() && !m_At.IsEnd()) {
+        CBrick* brick = m_At.Current()->get();
         m_Serial = brick->GetSerial();
         CBrick& checked = CSafeBrick::CheckBrick(m_Id, brick, m_Serial);
         m_Brick = &checked == brick ? brick : nullptr;
@@ -71,16 +73,18 @@ void CSafeBrickIterator::Load() {
     }
 }
 
-bool CSafeBrickIterator::IsGone() const { return m_Brick && !CSafeBrick::IsAlive(m_Brick, m_Serial); }
+bool CSafeBrickIterator::IsGone() const {
+    return m_Brick && (!CSafeBrick::IsAlive(m_Brick, m_Serial) || !m_At.Check());
+}
 
 bool CSafeBrickIterator::IsEnd() const {
     if (IsGone()) return true;
-    return !m_List || m_Current == m_List->end();
+    return !m_At.Check() || m_At.IsEnd();
 }
 
 void CSafeBrickIterator::Next() {
     if (IsEnd()) return;
-    ++m_Current;
+    m_At.Advance();
     Load();
 }
 
@@ -90,11 +94,11 @@ CBrick& CSafeBrickIterator::Get() const {
 }
 
 CSafeBrickIterator CSafeBrickIterator::operator+(int n) const {
-    // A gone brick's position may have been freed with it: such an iterator only yields the end.
-    if (IsGone() || !m_List) return CSafeBrickIterator(m_Level, m_List ? m_List->end() : CLevel::Bricks::iterator{});
-    CLevel::Bricks::iterator at = m_Current;
-    for (int i = 0; i < n && at != m_List->end(); ++i) ++at;
-    return CSafeBrickIterator(m_Level, at);
+    // A gone brick or a lost position only yields an iterator at no position.
+    if (IsGone() || !m_At.Check()) return CSafeBrickIterator(m_Level, CLevelListPosition<CBrick>());
+    auto at = m_At.Current();
+    for (int i = 0; i < n && at != m_At.GetList().end(); ++i) ++at;
+    return CSafeBrickIterator(m_Level, CLevelListPosition<CBrick>(m_At, at));
 }
 
 // ---- level members ----

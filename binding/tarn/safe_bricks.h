@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/world/fallback_brick.h"
+#include "binding/tarn/level_list_position.h"
 #include "game/world/level.h"
 
 namespace tarn {
@@ -50,7 +51,7 @@ private:
 };
 
 /// A cursor over the level's brick list that hands out checked bricks; it stops when its current
-/// brick is gone (the list position may have gone with it).
+/// brick is gone or has left the list.
 class CSafeBrickIterator {
 public:
     CSafeBrickIterator() = default;
@@ -66,13 +67,12 @@ public:
     CSafeBrickIterator operator+(int n) const;
 
 private:
-    CSafeBrickIterator(CLevel* level, CLevel::Bricks::iterator current);
+    CSafeBrickIterator(CLevel* level, const CLevelListPosition<CBrick>& at);
     void Load();
     bool IsGone() const;
 
     CLevel* m_Level = nullptr;
-    CLevel::Bricks* m_List = nullptr;
-    CLevel::Bricks::iterator m_Current{};
+    mutable CLevelListPosition<CBrick> m_At;
     CBrick* m_Brick = nullptr;
     std::uint64_t m_Serial = 0;
     std::wstring m_Id;

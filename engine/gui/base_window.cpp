@@ -1,6 +1,7 @@
 #include "engine/gui/base_window.h"
 
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/core/system_integration.h"
 
 namespace brio::gui {
@@ -31,7 +32,13 @@ int CBaseWindow::DoModal(const WindowPtr& window) {
     const WindowPtr held = window;
     AddChildWindow(held);
     if (core::CApplication* app = core::GetApplication())
-        if (core::CSystemIntegration* system = app->GetSystemIntegration()) system->RunModalLoop();
+        if (core::CSystemIntegration* system = app->GetSystemIntegration()) {
+            const int outer = held->m_ModalLevel;
+            held->m_ModalLevel = ++s_ModalLevels;
+            system->RunModalLoop();
+            --s_ModalLevels;
+            held->m_ModalLevel = outer;
+        }
     RemoveChildWindow();
     return held->GetModalResult();
 }
@@ -54,10 +61,19 @@ void CBaseWindow::RenderOverlay(graphics::CRenderer* renderer) {
         if (!(child->GetFlags() & FlagHidden)) child->Render(renderer);
 }
 
-void CBaseWindow::EndModal(int result) {
+bool CBaseWindow::CanEndModal() const { return m_ModalLevel != 0 && m_ModalLevel == s_ModalLevels; }
+
+bool CBaseWindow::EndModal(int result) {
+    if (!CanEndModal()) {
+        GetLog().LogFormat(core::Error, L"EndModal: the window \"%ls\" runs no modal loop that it can end",
+                           GetId().c_str());
+        return false;
+    }
     m_ModalResult = result;
+    m_ModalLevel = 0;  // the loop ends once the current event has been handled
     if (core::CApplication* app = core::GetApplication())
         if (core::CSystemIntegration* system = app->GetSystemIntegration()) system->ExitLoop();
+    return true;
 }
 
 misc::Vector<float> CBaseWindow::GetAbsPos(bool withParents) const {

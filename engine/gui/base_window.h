@@ -27,8 +27,12 @@ public:
     /// Shows the window as this window's child in a nested message loop; its modal result. An empty
     /// pointer gives 0 at once.
     int DoModal(const WindowPtr& window);
-    /// Stores the result and ends the nested loop once the current event has been handled.
-    void EndModal(int result);
+    /// Stores the result and ends the nested loop once the current event has been handled. Only the
+    /// window of the innermost running modal loop can end it, once: any other call does nothing, logs
+    /// it and answers false.
+    bool EndModal(int result);
+    /// True while this window's modal loop is the innermost one and has not been asked to end.
+    bool CanEndModal() const;
     int GetModalResult() const { return m_ModalResult; }
     /// The window's offset plus its parent windows' with withParents; (0, 0) otherwise.
     virtual misc::Vector<float> GetAbsPos(bool withParents) const;
@@ -63,6 +67,8 @@ private:
     static bool CanFocus(const CWidget* widget);
 
     int m_ModalResult = 0;
+    int m_ModalLevel = 0;  ///< nesting level of the modal loop this window runs in; 0: none
+    static inline int s_ModalLevels = 0;  ///< modal loops running (main thread only)
     CBaseWindow* m_ParentWindow = nullptr;
     WindowPtr m_ChildWindow;
     boost::intrusive_ptr<CWidget> m_Focused;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
@@ -40,10 +41,25 @@ bool WalkBelow(CNode& node, Visit visit) {
 
 // ---- CNode ----
 
+namespace {
+
+/// Never destroyed: nodes may outlive static destruction.
+std::unordered_set<const CNode*>& LiveNodes() {
+    static auto* nodes = new std::unordered_set<const CNode*>;
+    return *nodes;
+}
+
+}  // namespace
+
 CNode::CNode(const graphics::CImage& icon, const std::wstring& text, int userType, std::intptr_t userData)
-    : m_Icon(icon), m_Text(text), m_UserData(userData), m_UserType(userType) {}
+    : m_Icon(icon), m_Text(text), m_UserData(userData), m_UserType(userType) {
+    LiveNodes().insert(this);
+}
+
+bool CNode::IsLive(const CNode* node) { return node && LiveNodes().count(node) != 0; }
 
 CNode::~CNode() {
+    LiveNodes().erase(this);
     // Children leave one after the other, so a long sibling chain does not unwind recursively.
     Ptr child = std::move(m_FirstChild);
     while (child) {

@@ -40,6 +40,8 @@ public:
 
         CNode(const graphics::CImage& icon, const std::wstring& text, int userType, std::intptr_t userData);
         ~CNode() override;
+        /// True while a node lives at that address (the address is only looked up). Main thread only.
+        static bool IsLive(const CNode* node);
 
         graphics::CImage& GetIcon() { return m_Icon; }
         const graphics::CImage& GetIcon() const { return m_Icon; }

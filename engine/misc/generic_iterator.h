@@ -1,7 +1,7 @@
 // Forward cursors over an engine list for scripts, which walk it with IsEnd, Get and Next:
 //     for (auto it = widget.GetWidgets(); !it.IsEnd(); it.Next()) Use(it.Get());
 // CGenericIterator gives the elements for change, CConstGenericIterator read-only. An iterator made
-// from no list is at its end at once.
+// from no list is at its end at once, and so is one whose element an edit of the list removed.
 #pragma once
 
 #include <iterator>
@@ -19,12 +19,13 @@ public:
     CListCursor() = default;
     explicit CListCursor(ListT& list) : m_List(&list), m_Current(list.begin()) {}
 
-    /// True without a list or past the last element.
-    bool IsEnd() const { return !m_List || m_Current == m_List->end(); }
+    /// True without a list, past the last element, or once an edit of the list took the position
+    /// away (the cursor then has no list).
+    bool IsEnd() const { return !Placed() || m_Current == m_List->end(); }
     /// Moves to the next element; at the end it moves to the first one again (a list is a ring through
     /// its end). Nothing without a list.
     void Next() {
-        if (!m_List) return;
+        if (!Placed()) return;
         if (m_Current == m_List->end())
             m_Current = m_List->begin();
         else
@@ -39,7 +40,19 @@ protected:
         return empty;
     }
 
-    ListT* m_List = nullptr;
+    /// True while the position is still one of the list's (its end included); a position that an
+    /// edit freed or moved is only compared, never followed, and the cursor drops its list.
+    bool Placed() const {
+        if (!m_List) return false;
+        for (auto p = m_List->begin();; ++p) {
+            if (p == m_Current) return true;
+            if (p == m_List->end()) break;
+        }
+        m_List = nullptr;
+        return false;
+    }
+
+    mutable ListT* m_List = nullptr;
     Position m_Current{};
 };
 

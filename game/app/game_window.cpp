@@ -386,7 +386,7 @@ int CGameWindow::GetLevelIndex() const { return m_Player ? m_Player->GetLevelInd
 
 void CGameWindow::AddLivesToPlayer(int n) {
     if (!m_Player) return;
-    m_Player->SetLives(m_Player->GetLives() + n);
+    m_Player->AddLives(n);
     TriggerBurst(m_AddLivePre.get(), m_AddLivePost.get());
 }
 
@@ -681,7 +681,7 @@ void CGameWindow::UpdateFlight() {
     if ((d < 0.01f || m_LivesIconCentre.y > m_FlightPos.y) && !m_Landing) {
         m_Flying = false;
         if (m_GemToLive) m_GemToLive->SetEmissionStopped(true);
-        m_Player->SetLives(m_Player->GetLives() + m_LivesToAdd);
+        m_Player->AddLives(m_LivesToAdd);
         m_Landing = true;
         TriggerBurst(m_AddLivePre.get(), m_AddLivePost.get());
     }

@@ -37,11 +37,18 @@ void CPlayer::SetScore(int score) {
     RefreshHud();
 }
 
-void CPlayer::AddScore(int points) {
-    const long long sum = static_cast<long long>(m_Score) + points;
-    SetScore(static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+namespace {
+
+int SaturatingSum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+}  // namespace
+
+void CPlayer::AddLives(int n) { SetLives(SaturatingSum(m_Lives, n)); }
+
+void CPlayer::AddScore(int n) { SetScore(SaturatingSum(m_Score, n)); }
 
 void CPlayer::SetGems(int count, bool checkForLives) {
     if (checkForLives && count >= 0 && count > m_Gems) {

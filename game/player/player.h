@@ -19,8 +19,9 @@ public:
     void SetLevelIndex(int index);
     void SetLives(int lives);
     void SetScore(int score);
-    /// Adds the points (negative ones take away), saturating at the ends of the int range.
-    void AddScore(int points);
+    /// Lives and score grow by n, held within the range of int (no count wraps around).
+    void AddLives(int n);
+    void AddScore(int n);
     /// With the check set, first earns the lives that the new count brings (see the .cpp).
     void SetGems(int count, bool checkForLives);
 

@@ -101,6 +101,7 @@ void CLevel::RemoveWhere(List& list, Pick pick) {
         const auto object = *it;  // keeps the object alive until it has left everything
         RemoveFromRenderList(object.get());
         it = list.erase(it);
+        NoteListEdit();
     }
 }
 
@@ -196,6 +197,7 @@ CLevel::~CLevel() {
 }
 
 void CLevel::Clear() {
+    NoteListEdit();
     m_RenderList.clear();
     m_Board.reset();
     m_Bricks.clear();
@@ -387,6 +389,7 @@ void CLevel::RemoveBoard() {
 
 void CLevel::ShowBall(const BallPtr& ball) {
     if (!ball) return;
+    NoteListEdit();
     m_InvisibleBalls.remove(ball);
     m_Balls.push_back(ball);
     ball->SetLevel(this);
@@ -397,6 +400,7 @@ void CLevel::HideBall(const BallPtr& ball) {
     if (!ball) return;
     m_InvisibleBalls.push_back(ball);
     RemoveFromRenderList(ball.get());
+    NoteListEdit();
     m_Balls.remove(ball);
 }
 
@@ -785,6 +789,7 @@ void CLevel::RemoveDeadObjects() {
         }
         const BrickPtr brick = *it;
         it = m_Bricks.erase(it);
+        NoteListEdit();
         if (brick->IsReadyToDestroy()) {
             brick->Destroy();
             RemoveFromRenderList(brick.get());
@@ -803,6 +808,7 @@ void CLevel::RemoveDeadObjects() {
         RemoveFromRenderList(brick.get());
         RemoveFromBrickGroups(brick.get());
         it = m_DyingBricks.erase(it);
+        NoteListEdit();
     }
 
     auto deadAfterOnRemove = [](const auto& object) {

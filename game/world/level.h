@@ -155,12 +155,22 @@ public:
     void HideBall(const BallPtr& ball);
 
     // ---- queries ----
-    Bricks& GetBricks() { return m_Bricks; }
+    /// A list taken for change may lose elements: it counts as an edit (see GetListEdition).
+    Bricks& GetBricks() {
+        NoteListEdit();
+        return m_Bricks;
+    }
     const Bricks& GetBricks() const { return m_Bricks; }
     const Bricks& GetDyingBricks() const { return m_DyingBricks; }
-    Balls& GetBalls() { return m_Balls; }
+    Balls& GetBalls() {
+        NoteListEdit();
+        return m_Balls;
+    }
     const Balls& GetBalls() const { return m_Balls; }
-    Balls& GetInvisibleBalls() { return m_InvisibleBalls; }
+    Balls& GetInvisibleBalls() {
+        NoteListEdit();
+        return m_InvisibleBalls;
+    }
     const Balls& GetInvisibleBalls() const { return m_InvisibleBalls; }
     const Bonuses& GetBonuses() const { return m_Bonuses; }
     const Lights& GetLights() const { return m_Lights; }
@@ -202,6 +212,10 @@ public:
                           brio::gui::CLabelWidget* campaignEnd);
     /// The level is not yet destroyed: level objects check their level pointer, which holds no count.
     static bool IsLive(const CLevel* level);
+    /// Changes (to a value no level had before) whenever an element may have left one of the level's
+    /// lists: positions in them kept from before are to be found again, never followed.
+    std::uint64_t GetListEdition() const { return m_ListEdition; }
+    void NoteListEdit() { m_ListEdition = ++s_ListEditions; }
     const brio::misc::Rect<float>& GetRect() const { return m_Rect; }
     /// Also hands the rectangle to the physics manager, which places its walls around it.
     void SetRect(const brio::misc::Rect<float>& rect);
@@ -302,6 +316,8 @@ private:
     std::int32_t m_Stage = StageStartNewLevel;
     bool m_TestPlay;
 
+    static inline std::uint64_t s_ListEditions = 0;
+    std::uint64_t m_ListEdition = ++s_ListEditions;
     Bricks m_Bricks;
     Bricks m_DyingBricks;
     Balls m_Balls;

@@ -196,8 +196,9 @@ TEST_F(HandleTest, OneOverloadMatchedExactlyAndEveryOtherCallScoreTheSame) {
                     {"p.Pick(1)", "int"},
                     {"p.Pick('x')", "text"},
                     {"p.Named('xyz')", "3"},  // an implicit construction
-                    {"h.Low32(-1)", "4294967295"},
                     {"h.Low32(4294967296 + 5)", "5"}});
+    // A negative number is no unsigned value: refused by the matching, not wrapped around.
+    EXPECT_NE(Run("h.Low32(-1)").find("Caused by: no one can be used."), std::string::npos);
     const std::string error = Run("p.Add(1)");
     EXPECT_NE(error.find("Can't match method to call 'h.Pair.Add'"), std::string::npos) << error;
     EXPECT_NE(Run("p.Add('a', 'b')").find("Caused by: no one can be used."), std::string::npos);

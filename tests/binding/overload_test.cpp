@@ -27,7 +27,6 @@ TEST_F(OverloadTest, TheCheapestOverloadIsCalled) {
         {"test.H('text')", "text"},
         {"test.H(2)", "int"},
         {"test.H(false)", "int"},
-        {"test.Unsigned(-1)", "4294967295"},
         {"test.Npos()", "4294967295"},
         {"test.Wide('abc')", "abc"},
         {"test.Wide(nil)", "null"},
@@ -66,7 +65,7 @@ TEST_F(OverloadTest, AMismatchListsEveryCandidateAndTheArguments) {
 TEST_F(OverloadTest, ArgumentsOutsideTheirTypesDoNotMatch) {
     const char* failing[] = {"test.FirstChar('ab')", "test.FirstChar('')", "test.F('5')",
                              "test.H({})",           "test.F(1, 2)",       "test.Sum(1)",
-                             "test.Npos(1)",         "test.Describe(nil)"};
+                             "test.Npos(1)",         "test.Describe(nil)", "test.Unsigned(-1)"};
     for (const char* code : failing)
         EXPECT_NE(Run(code).find("no one can be used"), std::string::npos) << code;
 }

@@ -130,6 +130,16 @@ TEST_F(StdStringTest, PositionsOutOfRangeAreReported) {
     EXPECT_EQ(Eval("s"), "abc");
 }
 
+TEST_F(StdStringTest, ANegativeCountOrPositionMatchesNoUnsignedParameter) {
+    ASSERT_EQ(Run("s = std.string('abc')"), "");
+    for (const char* code : {"s.append(-1, 'x')", "s.assign(-1, 'x')", "s.substr(-1, 1)", "s.at(-1)",
+                             "s.resize(-1, 'x')", "std.string(-1, 'x')", "s.erase(0, -1)"}) {
+        const std::string error = Run(code);
+        EXPECT_NE(error.find("Caused by: no one can be used."), std::string::npos) << code << ": " << error;
+    }
+    EXPECT_EQ(Eval("s"), "abc");
+}
+
 TEST_F(StdStringTest, OperatorsBuildNewStrings) {
     ASSERT_EQ(Run("s = std.string('ab'); t = std.string('cd')"), "");
     const Case cases[] = {

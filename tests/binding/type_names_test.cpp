@@ -36,6 +36,15 @@ TEST_F(TypeNamesTest, TypeQueriesDescribeTheLastArgument) {
     for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.result) << c.expression;
 }
 
+TEST_F(TypeNamesTest, ACastOfAValueKeepsTheValueAlive) {
+    ASSERT_EQ(Run("s = __cast(test.shapes.Circle(), 'test.shapes.Shape')\n"
+                  "t = __cast(__cast(test.shapes.Circle(), 'test.shapes.Shape'), test.shapes.Circle)"),
+              "");
+    Collect();
+    EXPECT_EQ(Eval("__cast(s, test.shapes.Circle).radius"), "2.5");
+    EXPECT_EQ(Eval("t.radius"), "2.5");
+}
+
 TEST_F(TypeNamesTest, CastsFollowTheRealClassOfTheObject) {
     ASSERT_EQ(Run("c = test.shapes.Circle(); s = __cast(c, 'test.shapes.Shape')"), "");
     EXPECT_EQ(Eval("__get_typeex(s)"), "test.shapes.Shape");

@@ -191,7 +191,7 @@ TEST_F(CoreBindingTest, TimersAndTimeManager) {
     EXPECT_EQ(m_Reports, "");
 }
 
-TEST_F(CoreBindingTest, TimerWrappersOwnTheirTimers) {
+TEST_F(CoreBindingTest, TimerWrappersOwnOnlyTheClonesTheyMake) {
     CTimeManager time{[] { return 0.0; }};
     m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("time", &time)));
     ASSERT_TRUE(
@@ -219,15 +219,44 @@ TEST_F(CoreBindingTest, TimerWrappersOwnTheirTimers) {
     EXPECT_EQ(clone->GetChildren().size(), 1u);  // the child is cloned too
     EXPECT_EQ(time.GetRoot()->GetChildren().size(), 2u);
 
-    // Collecting a wrapper destroys its timer with the children; the clone stays.
+    // A wrapper of a timer pointer borrows it: collected, it leaves the timer; the clone that a
+    // copy made goes with the copy.
     ASSERT_TRUE(m_Lua->Run("w = nil"));
     Collect();
-    EXPECT_EQ(time.GetTimer(L"w"), nullptr);
-    EXPECT_EQ(time.GetTimer(L"wc"), nullptr);
-    EXPECT_EQ(time.GetRoot()->GetChildren().size(), 1u);
+    EXPECT_NE(time.GetTimer(L"w"), nullptr);
+    EXPECT_NE(time.GetTimer(L"wc"), nullptr);
+    EXPECT_EQ(time.GetRoot()->GetChildren().size(), 2u);
     ASSERT_TRUE(m_Lua->Run("clone = nil; copy = nil"));
     Collect();
-    EXPECT_TRUE(time.GetRoot()->GetChildren().empty());
+    EXPECT_EQ(time.GetRoot()->GetChildren().size(), 1u);
+    EXPECT_NE(time.GetTimer(L"w"), nullptr);
+    EXPECT_EQ(m_Reports, "");
+    m_Lua.reset();  // before the time manager
+}
+
+TEST_F(CoreBindingTest, AWrapperNeverDestroysATimerItDidNotMakeNorReachesOneDestroyedElsewhere) {
+    CTimeManager time{[] { return 0.0; }};
+    time.AttachTimer(L"main")->AttachTimer(L"sub");
+    m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("time", &time)));
+    const char* const holds[] = {
+        "a = brio.core.CTimerWrapper(time.GetTimer('main'))",
+        "a, b = brio.core.CTimerWrapper(time.GetTimer('main')), brio.core.CTimerWrapper(time.GetTimer('main'))",
+        "a = brio.core.CTimerWrapper(brio.core.CTimerWrapper(time.GetTimer('main')))",
+    };
+    for (const char* hold : holds) {
+        ASSERT_TRUE(m_Lua->Run(hold)) << hold;
+        ASSERT_TRUE(m_Lua->Run("a, b = nil, nil"));
+        Collect();
+        ASSERT_NE(time.GetTimer(L"main"), nullptr) << hold;
+        EXPECT_NE(time.GetTimer(L"sub"), nullptr) << hold;
+    }
+    // A clone destroyed through its timer: the wrapper gives nil and its end destroys nothing more.
+    ASSERT_TRUE(m_Lua->Run("c = brio.core.CTimerWrapper(brio.core.CTimerWrapper(time.GetTimer('main')))\n"
+                           "c.Get().Destroy()"));
+    EXPECT_EQ(Eval("c.Get()"), "nil");
+    ASSERT_TRUE(m_Lua->Run("c = nil"));
+    Collect();
+    EXPECT_EQ(time.GetRoot()->GetChildren().size(), 1u);
     EXPECT_EQ(m_Reports, "");
     m_Lua.reset();  // before the time manager
 }

@@ -242,6 +242,16 @@ protected:
     std::string m_Errors;
 };
 
+TEST_F(ReadOnlyObjectsTest, AnImageTakesOnlyATextureThatNoScriptValueOwns) {
+    ASSERT_EQ(Run("t = brio.graphics.CAnimatedTexture()\nimg = brio.graphics.CImage('none')"), "");
+    for (const char* refused : {"brio.graphics.CImage(brio.graphics.CAnimatedTexture())", "brio.graphics.CImage(t)",
+                                "img.SetTexture(t, true)", "img.SetTexture(brio.graphics.CAnimatedTexture(), false)"})
+        EXPECT_NE(Run(std::string("local x = ") + refused).find("no one can be used"), std::string::npos) << refused;
+    EXPECT_EQ(Run("a = brio.graphics.CImage(rm.GetTexture('sheet'))\nimg.SetTexture(rm.GetTexture('sheet'), true)\n"
+                  "assert(a.GetTexture() ~= nil and img.GetTexture() ~= nil)"),
+              "");
+}
+
 TEST_F(ReadOnlyObjectsTest, ScriptsDrawThroughTheConstRendererAndFillConstTextures) {
     ASSERT_EQ(Run("r = app.GetRenderer()\n"
                   "c = brio.graphics.Color(255, 255, 255, 255)\n"

@@ -18,7 +18,7 @@ TEST_F(GuiBindingTest, ConstantsReachDerivedTablesButNotCountedPointerTables) {
         {"brio.gui.CLabelWidget.BroadcastOnChar", "1"},
         {"brio.gui.CButtonWidget.AnchorLeft", "1"},
         {"brio.gui.CBaseWidget.FlagDead", "8"},
-        {"brio.gui.CWidget.LayerAlwaysOnTop", "-1"},
+        {"brio.gui.CWidget.LayerAlwaysOnTop", "4294967295"},
         {"brio.gui.JustifyLeft", "-1"},
         {"brio.gui.JustifyBottom", "1"},
     };

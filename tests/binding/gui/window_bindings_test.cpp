@@ -154,6 +154,35 @@ TEST_F(WindowBindingTest, ScriptRunsAModalWindowThatEndsItselfFromItsHandler) {
     EXPECT_EQ(Eval("top.DoModal(nil)"), "0");
 }
 
+TEST_F(WindowBindingTest, EndModalOutsideTheWindowsOwnModalLoopDoesNothingAndIsReported) {
+    platform::CFakeWindowSystem fake;
+    platform::ScopedWindowSystem scope{fake};
+    brio::test::SteppedModalLoop loop;
+    core::CApplication app;
+    app.SetSystemIntegration(&loop);
+    ASSERT_EQ(Run("top = brio.gui.CWindow() dialog = brio.gui.CWindow() inner = brio.gui.CWindow()"), "");
+    EXPECT_NE(Run("brio.gui.CWindow().EndModal(1)"), "");  // no modal loop at all
+    EXPECT_FALSE(loop.exit);
+    // In dialog's loop top runs none; in inner's loop, opened from dialog's, dialog cannot end its own.
+    std::string outer, late, twice;
+    int step = 0;
+    loop.steps = {[&] {
+                      if (step++ == 0) {
+                          outer = Run("top.EndModal(2)");
+                          Run("r = dialog.DoModal(inner)");
+                      } else {
+                          late = Run("dialog.EndModal(3)");
+                          Run("inner.EndModal(4)");
+                      }
+                  },
+                  [&] { twice = Run("dialog.EndModal(5) dialog.EndModal(6)"); }};
+    Run("res = top.DoModal(dialog)");
+    EXPECT_EQ(Eval("res .. ' ' .. r"), "5 4");
+    EXPECT_NE(outer, "");
+    EXPECT_NE(late, "");
+    EXPECT_NE(twice, "");
+}
+
 TEST_F(WindowBindingTest, WindowScriptBuildsItsWidgetsAndAnswersAClick) {
     brio::test::TempDir dir{"guibind"};
     std::ofstream(dir.Path() / "gui.xml") << R"(<?xml version="1.0"?>

@@ -42,7 +42,6 @@ TEST_F(ConversionsTest, ScalarsTextsAndTheCostRule) {
         {"probe.Int(2.9)", "2"},
         {"probe.Int(-2.9)", "-2"},
         {"probe.Int(true)", "1"},
-        {"probe.Unsigned(-1)", "4294967295"},
         {"probe.Unsigned(4294967296)", "0"},
         {"probe.Bool(0.5)", "false"},
         {"probe.Bool(1)", "true"},
@@ -52,7 +51,8 @@ TEST_F(ConversionsTest, ScalarsTextsAndTheCostRule) {
         {"probe.Wide('abcd')", "4"},
         {"probe.Pick(1, true)", "cost 3 x 1"},
     });
-    for (const char* refused : {"probe.Int('3')", "probe.Bool(nil)", "probe.Text(3)", "probe.Wide(3)"})
+    // A negative number is no unsigned value.
+    for (const char* refused : {"probe.Int('3')", "probe.Bool(nil)", "probe.Text(3)", "probe.Wide(3)", "probe.Unsigned(-1)"})
         EXPECT_NE(Run(refused).find("no one can be used"), std::string::npos) << refused;
 }
 
