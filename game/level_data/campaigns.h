@@ -1,6 +1,6 @@
 // The process's collection of campaigns: every "*.qbx" archive of the default campaigns folder and
 // of the user's folder, read once, and the counters of new campaign names and archive numbers kept
-// in "misc.xml" beside the default folder's archives.
+// in "misc.xml" in the folder new archives go to (the user's when set, else the default one).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,8 @@ public:
     bool Save();
     /// Writes the counters into "misc.xml".
     void WriteInfo() const;
+    /// "misc.xml" of the user's folder when one is set, else of the default folder.
+    std::wstring GetInfoPath() const;
     /// The path of the next archive number that no file has yet.
     std::wstring MakeFilePath();
     /// Appends a copy of the campaign (a path given when it has none); with save it is written.

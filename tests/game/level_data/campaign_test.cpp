@@ -241,6 +241,21 @@ TEST_F(CampaignTest, InfoFileHasCrLfLines) {
     EXPECT_EQ(again.NextCampaignNumber(), 2);
 }
 
+TEST_F(CampaignTest, WithAUserFolderTheCountersLiveThere) {
+    CCampaigns campaigns;
+    campaigns.SetFolder(L"data/campaigns");
+    campaigns.Load();
+    EXPECT_TRUE(m_Log.FindRecords(L"core", L"misc.xml").empty()) << "a first start has no counters";
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 1);
+    campaigns.WriteInfo();
+    EXPECT_TRUE(fs::exists("data/campaigns/misc.xml"));
+    EXPECT_FALSE(fs::exists("properties/campaigns/misc.xml"));
+    CCampaigns again;
+    again.SetFolder(L"data/campaigns");
+    again.Load();
+    EXPECT_EQ(again.NextCampaignNumber(), 2);
+}
+
 TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {
     fs::create_directories("properties/campaigns");
     WriteText("properties/campaigns/000001.qbx", "not an archive");
