@@ -153,6 +153,8 @@ private:
     void UpdateGemToLiveHint();
     /// Level end of step 8; false when the frame ends there (test mode).
     bool EndLevel();
+    /// A record of the game's score in "Local" when it beats the list's lowest and a profile is current.
+    void EnterRecord();
     void LoseGame();
     void UpdateCursorClip(bool pausing);
     void HandleCheatKey(int key);
