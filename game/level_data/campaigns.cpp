@@ -34,8 +34,10 @@ void CCampaigns::Load() {
     if (m_Loaded) return;
     m_Campaigns.clear();
     brio::core::CSettings info;
-    // A first start has no counters yet.
-    if (brio::misc::CheckExistPath(GetInfoPath()) && info.LoadXml(GetInfoPath())) {
+    // A user's first start takes the counters shipped beside the default archives, if any.
+    std::wstring infoPath = GetInfoPath();
+    if (!brio::misc::CheckExistPath(infoPath)) infoPath = brio::misc::AppendPath(DefaultFolder, InfoFileName);
+    if (brio::misc::CheckExistPath(infoPath) && info.LoadXml(infoPath)) {
         const brio::core::CSettingsGroup& counters = info.GetChild(L"CampaignsInfo", true);
         ReadUnsigned(counters, L"ucampaignid", m_UCampaignId);
         ReadUnsigned(counters, L"uidfilename", m_UIdFileName);
