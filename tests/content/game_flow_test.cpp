@@ -153,12 +153,15 @@ TEST_F(GameFlowTest, ALostGameIsOverItsRecordTakesTheFinalScoreAndTryAgainStarts
         }
         const auto child = game->GetChildWindow();
         if (child && child->GetId() == L"lose_menu") {
-            if (retried) return;
-            const auto* records = CRecordTable::Instance().GetRecords(L"Local", L"Normal");
-            if (records && !records->empty()) bestRecord = records->front().Score;
-            const SDL_Point at = CentreOf(*child->GetWidget(L"retry", true));
-            PushClick(at.x, at.y);
+            if (!retried) {
+                const auto* records = CRecordTable::Instance().GetRecords(L"Local", L"Normal");
+                if (records && !records->empty()) bestRecord = records->front().Score;
+            }
             retried = true;
+            if (++inLevel % 20 == 0) {
+                const SDL_Point at = CentreOf(*child->GetWidget(L"retry", true));
+                PushClick(at.x, at.y);
+            }
             return;
         }
         if (child) {
