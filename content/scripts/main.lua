@@ -10,6 +10,7 @@ dofile("scripts/helpers.lua")
 ui = ui or {}
 
 local ERROR = 30
+local WARNING = 20
 local INFO = 10
 
 function ui.log(level, text)
@@ -118,6 +119,15 @@ function game_data.difficulty() return tarn.g_Difficulty.Instance() end
 function game_data.campaigns() return tarn.le.g_Campaigns.Instance() end
 function game_data.factory() return tarn.g_EffectsFactory.Instance() end
 function game_data.level() return game and game.g_Level end
+
+-- Writes the options file with the current profile's options joined into the per-profile map.
+function game_data.save_options()
+    ui.try("save options", function()
+        local options = game_data.options()
+        options.UpdateLocalSettings()
+        options.Save()
+    end)
+end
 
 function game_data.current_profile()
     return ui.try("current profile", function() return game_data.profiles().GetCurrentProfile() end)
@@ -318,10 +328,9 @@ local resolutions = {{800, 600}, {1024, 768}, {1280, 960}}
 function menus.options()
     local window = ui.show(ui.load_window("options_menu"))
     if window == nil then return end
+    options_menu.fill_volumes(window)
     ui.try("options", function()
         local options = game_data.options()
-        ui.widget(window, "sound_volume", tarn.CFixedSliderWidget).SetValue(math.floor(options.GetSoundVolume() / 10 + 0.5), false)
-        ui.widget(window, "music_volume", tarn.CFixedSliderWidget).SetValue(math.floor(options.GetMusicVolume() / 10 + 0.5), false)
         ui.widget(window, "graph_quality", brio.gui.CComboBoxWidget).SelectLine(options.GetGraphQuality(), false)
         ui.widget(window, "show_hint", brio.gui.CCheckboxWidget).Check(options.GetShowHint(), false)
         ui.widget(window, "custom_cursor", brio.gui.CCheckboxWidget).Check(options.GetCustomCursors(), false)
@@ -332,6 +341,15 @@ function menus.options()
                 ui.widget(window, "resolution", brio.gui.CComboBoxWidget).SelectLine(i - 1, false)
             end
         end
+    end)
+end
+
+-- The volume sliders of an options window show the current volumes.
+function options_menu.fill_volumes(w)
+    ui.try("volumes", function()
+        local options = game_data.options()
+        ui.widget(w, "sound_volume", tarn.CFixedSliderWidget).SetValue(math.floor(options.GetSoundVolume() / 10 + 0.5), false)
+        ui.widget(w, "music_volume", tarn.CFixedSliderWidget).SetValue(math.floor(options.GetMusicVolume() / 10 + 0.5), false)
     end)
 end
 
@@ -364,7 +382,7 @@ function options_menu.apply(w)
     if mode_changed then
         resolution_dialog.open(w)
     else
-        ui.try("save options", function() game_data.options().Save() end)
+        game_data.save_options()
     end
 end
 
@@ -397,10 +415,11 @@ function resolution_dialog.open(parent)
 end
 
 function resolution_dialog.finish(w, keep)
-    ui.try("screen mode", function()
-        local options = game_data.options()
-        if keep then options.Save() else options.RestoreResolution() end
-    end)
+    if keep then
+        game_data.save_options()
+    else
+        ui.try("screen mode", function() game_data.options().RestoreResolution() end)
+    end
     ui.close_child(w)
 end
 
@@ -474,7 +493,8 @@ loading_window = loading_window or {}
 
 flow = flow or {}
 
--- Starts or continues a campaign: the player's saved progress in it, else its first level.
+-- Starts or continues a campaign: the player's saved progress in it, else its first level. A lost or
+-- won game, or progress no game of this campaign can have (an older build's), starts afresh.
 function flow.start_campaign(campaign)
     local level, score, gems = 0, 0, 0
     local lives = ui.try("lives", function()
@@ -487,7 +507,12 @@ function flow.start_campaign(campaign)
         local info = game_data.current_profile().GetCampaignByGUID(campaign.guid)
         if info == nil then return end
         local progress = info.GetDifficultyLevel(difficulty_ids[game_data.difficulty().GetDifficultyLevel() + 1])
-        if progress == nil or progress.CurrentLevel <= 0 or progress.CurrentLevel >= campaign.levels then return end
+        if progress == nil or progress.CurrentLevel <= 0 or progress.CurrentLevel == campaign.levels then return end
+        if progress.LifesCount < 0 or progress.CurrentLevel > campaign.levels then
+            ui.log(WARNING, string.format("saved progress (level %d, lives %d) is no game to resume: the campaign starts afresh",
+                progress.CurrentLevel, progress.LifesCount))
+            return
+        end
         level, score, gems, lives = progress.CurrentLevel, progress.PointNumber, progress.GemsColected, progress.LifesCount
     end)
     flow.campaign = campaign
@@ -612,25 +637,25 @@ closes_on_keys(pause_menu, function(w, id)
     elseif id == "options" then
         local parent = w.GetParentWindow()
         ui.close_child(w)
-        ui.open_child(parent, "game_options_menu")
+        options_menu.fill_volumes(ui.open_child(parent, "game_options_menu"))
     elseif id == "main_menu" then
         menus.main()
     end
 end)
 
+-- The pause menu's options: Back, Enter and Escape keep the volumes and go back to the pause menu.
 game_options_menu = game_options_menu or {}
-closes_on_keys(game_options_menu, function(w, id)
-    if id == "back" then
-        options_menu.volumes(w)
-        ui.try("save options", function() game_data.options().Save() end)
-        ui.close_child(w)
-        game_window.resume()
-    end
-end)
-local game_options_buttons = game_options_menu.OnChildAction
 function game_options_menu.OnChildAction(w, event, sender)
-    if event == "value_changed" then options_menu.volumes(w) return end
-    game_options_buttons(w, event, sender)
+    if event == "value_changed" then
+        options_menu.volumes(w)
+    elseif event == "key_down_enter" or event == "key_down_escape" or
+        (event == "pressed" and ui.sender_id(sender) == "back") then
+        options_menu.volumes(w)
+        game_data.save_options()
+        local parent = w.GetParentWindow()
+        ui.close_child(w)
+        ui.open_child(parent, "pause_menu")
+    end
 end
 
 win_menu = win_menu or {}

@@ -447,11 +447,8 @@ bool CGameWindow::EndLevel() {
     }
     if (m_GameEnded) return true;
 
-    const std::wstring difficulty = CDifficulty::Instance().GetName();
+    EnterRecord();
     CRecordTable& records = CRecordTable::Instance();
-    CProfile* profile = CProfileManager::Instance().GetCurrentProfile();
-    if (profile && records.GetMinScore(L"Local", difficulty) < m_Player->GetScore())
-        records.AddRecord(*profile, difficulty, m_Player->GetScore(), m_Player->GetGems(), GetCampaignId());
 
     const bool playTest = IsPlayTestRun();
     if (playTest) {
@@ -516,11 +513,23 @@ bool CGameWindow::EndLevel() {
     return true;
 }
 
+void CGameWindow::EnterRecord() {
+    const std::wstring difficulty = CDifficulty::Instance().GetName();
+    CRecordTable& records = CRecordTable::Instance();
+    CProfile* profile = CProfileManager::Instance().GetCurrentProfile();
+    if (profile && records.GetMinScore(L"Local", difficulty) < m_Player->GetScore())
+        records.AddRecord(*profile, difficulty, m_Player->GetScore(), m_Player->GetGems(), GetCampaignId());
+}
+
 void CGameWindow::LoseGame() {
     if (CStatistics::Record* record = CStatistics::Instance().GetCurrentRecord())
         record->StopReason = CStatistics::LostAllLives;
     m_GameEnded = true;
-    SaveProgress(false);
+    // The score the game ended with, not only that of its last finished level, makes a record; a lost
+    // game is over and leaves nothing to resume.
+    EnterRecord();
+    CRecordTable::Instance().Save();
+    SaveProgress(true);
     PauseGame(true);
     CSoundPlayer::Instance().Play(
         GetConstantsSettings().GetChild(L"campaign").GetChild(L"sounds").GetValue(L"lose"));
@@ -580,7 +589,10 @@ void CGameWindow::RefreshHud() {
     };
     set(labels.score, std::to_wstring(m_Player->GetScore()));
     set(labels.lives, L"x " + std::to_wstring(std::max(0, m_Player->GetLives())));
-    set(labels.level, std::to_wstring(m_Player->GetLevelIndex() + 1));
+    // After the last level the index is the level count; the HUD keeps showing the last level.
+    const int count = GetCampaignLevelCount();
+    const int shown = count > 0 ? std::min(m_Player->GetLevelIndex(), count - 1) : m_Player->GetLevelIndex();
+    set(labels.level, std::to_wstring(shown + 1));
     set(labels.gems, L"x " + std::to_wstring(m_Player->GetGems()));
     set(labels.campaign, GetCampaignId());
     static const wchar_t* const DifficultyKeys[] = {L"$237", L"$238", L"$239", L"$240"};

@@ -146,6 +146,8 @@ private:
     bool EndLevel();
     /// The log line and the message box of a level that cannot be played (index from 0).
     void ReportUnloadedLevel(const le::CCampaign* campaign, int levelIndex) const;
+    /// A record of the game's score in "Local" when it beats the list's lowest and a profile is current.
+    void EnterRecord();
     void LoseGame();
     void UpdateCursorClip(bool pausing);
     void HandleCheatKey(int key);

@@ -21,6 +21,7 @@
 #include "game/common/game_utils.h"
 #include "game/app/game_window.h"
 #include "game/common/script_registrations.h"
+#include "game/fx/sound_player.h"
 #include "game/level_data/campaigns.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/game_options.h"
@@ -152,6 +153,12 @@ bool CTarnApp::Init() {
     // The engine has switched watching off unless "watch_files" is "true".
     brio::misc::CStringTable::Instance().SetFileName(L"properties/strings.xml");
     LoadPropertyFiles();
+    // The contact reports' bounce angles and collision sounds.
+    physics::CPhysicsReport& report = physics::CPhysicsManager::Instance().GetReport();
+    report.LoadConstants(GetConstantsSettings());
+    report.SetSoundHandler([](const std::wstring& sound, const brio::misc::Vector<float>& at) {
+        CSoundPlayer::Instance().PlayAt(sound, at);
+    });
     PrepareDataFolders();
 
     CGameOptions::Instance().Load();
@@ -220,8 +227,9 @@ void CTarnApp::PrepareDataFolders() {
         CRecordTable::Instance().SetFolder(folder);
         CGameOptions::Instance().SetSavesFolder(folder);
         CreateFolder(brio::misc::AppendPath(folder, L"saves"));
+        return;  // the game's own folder is only read
     }
-    // The folders below the current one that the player data is written to by default.
+    // Without a data folder the player data is written below the current one.
     for (const wchar_t* local : {L"properties/campaigns", L"saves"})
         if (!brio::misc::CheckExistPath(local)) CreateFolder(local);
 }

@@ -1,8 +1,10 @@
 #include "game/level_data/brick_template_sets.h"
 
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
+#include "engine/misc/system_utils.h"
 #include "engine/misc/xml_writer.h"
 
 namespace tarn {
@@ -17,6 +19,11 @@ bool CBrickTemplateSets::LoadFile(const std::wstring& fileName, const std::wstri
     if (!application) return false;
     brio::core::CSettings& settings = application->GetSettings();
     if (const brio::core::CSettingsGroup* old = settings.GetChildRef(groupName)) settings.RemoveChild(*old);
+    // Most players have no sets of their own; only a file that is there and cannot be read is an error.
+    if (user && !brio::misc::CheckExistPath(fileName)) {
+        brio::core::GetLog().LogString(brio::core::Info, L"No user brick sets (" + fileName + L")");
+        return false;
+    }
     settings.LoadXml(fileName);
     const brio::core::CSettingsGroup* group = settings.GetChildRef(groupName);
     if (!group) return false;

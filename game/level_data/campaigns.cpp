@@ -34,7 +34,10 @@ void CCampaigns::Load() {
     if (m_Loaded) return;
     m_Campaigns.clear();
     brio::core::CSettings info;
-    if (info.LoadXml(brio::misc::AppendPath(DefaultFolder, InfoFileName))) {
+    // A user's first start takes the counters shipped beside the default archives, if any.
+    std::wstring infoPath = GetInfoPath();
+    if (!brio::misc::CheckExistPath(infoPath)) infoPath = brio::misc::AppendPath(DefaultFolder, InfoFileName);
+    if (brio::misc::CheckExistPath(infoPath) && info.LoadXml(infoPath)) {
         const brio::core::CSettingsGroup& counters = info.GetChild(L"CampaignsInfo", true);
         ReadUnsigned(counters, L"ucampaignid", m_UCampaignId);
         ReadUnsigned(counters, L"uidfilename", m_UIdFileName);
@@ -79,8 +82,12 @@ void CCampaigns::WriteInfo() const {
     std::snprintf(counters, sizeof counters, "ucampaignid=\"%i\" uidfilename=\"%i\">", m_UCampaignId, m_UIdFileName);
     const std::string text = std::string("<?xml version=\"1.0\"?>\r\n<CampaignsInfo ") + counters +
                              "\r\n</CampaignsInfo>\r\n";
-    const std::wstring path = brio::misc::AppendPath(DefaultFolder, InfoFileName);
+    const std::wstring path = GetInfoPath();
     if (WriteSaveFile(path, text)) brio::misc::SetNamedFullAccess(path, false);
+}
+
+std::wstring CCampaigns::GetInfoPath() const {
+    return brio::misc::AppendPath(m_Folder.empty() ? std::wstring(DefaultFolder) : m_Folder, InfoFileName);
 }
 
 std::wstring CCampaigns::MakeFilePath() {

@@ -1,6 +1,6 @@
 // The process's collection of campaigns: every "*.qbx" archive of the default campaigns folder and
 // of the user's folder, read once, and the counters of new campaign names and archive numbers kept
-// in "misc.xml" beside the default folder's archives.
+// in "misc.xml" in the folder new archives go to (the user's when set, else the default one).
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,8 @@ public:
     /// Writes the counters into "misc.xml"; nothing before the first Load, whose counters would be
     /// replaced by the defaults.
     void WriteInfo() const;
+    /// "misc.xml" of the user's folder when one is set, else of the default folder.
+    std::wstring GetInfoPath() const;
     /// The path of the next archive number that no file has yet.
     std::wstring MakeFilePath();
     /// Appends a copy of the campaign (a path given when it has none); with save it is written.

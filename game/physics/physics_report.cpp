@@ -29,7 +29,10 @@ ReportRole RoleOf(CPhysicsBody* body) {
 }  // namespace
 
 void CPhysicsReport::LoadConstants(const brio::core::CSettingsGroup& constants) {
-    m_BounceRandom = constants.GetChild(L"ball").GetChild(L"bounce_random").GetFloatValue(L"angle");
+    const brio::core::CSettingsGroup& ball = constants.GetChild(L"ball");
+    m_BounceRandom = ball.GetChild(L"bounce_random").GetFloatValue(L"angle");
+    const brio::core::CSettingsGroup& wall = ball.GetChild(L"wall_bounce");
+    m_WallMinAngle = wall.IsValue(L"min_angle") ? wall.GetFloatValue(L"min_angle") : DefaultWallMinAngle;
     const brio::core::CSettingsGroup& sounds = constants.GetChild(L"collisions").GetChild(L"sounds");
     m_BallSideSound = sounds.GetValue(L"collision_ball_side");
     m_BrickBrickSound = sounds.GetValue(L"collision_brick_brick");
@@ -57,6 +60,15 @@ bool CPhysicsReport::Bounce(Vector<float>& velocity, const Vector<float>& normal
     const float s = std::sin(angle);
     velocity = Vector<float>(velocity.x * c - velocity.y * s, velocity.x * s + velocity.y * c);
     return reflected;
+}
+
+void CPhysicsReport::Steepen(Vector<float>& velocity) const {
+    const float speed = std::sqrt(velocity.ModSqr());
+    const float least = std::sin(m_WallMinAngle * Pi / 180) * speed;
+    if (speed < 0.001f || std::fabs(velocity.y) >= least) return;
+    // Level paths go down, towards the board.
+    const float y = velocity.y < 0 ? -least : least;
+    velocity = Vector<float>(std::copysign(std::sqrt(speed * speed - y * y), velocity.x), y);
 }
 
 void CPhysicsReport::Contact(const ReportEvent& e) {
@@ -101,7 +113,11 @@ void CPhysicsReport::BallContact(const ReportEvent& e, bool ballIsA) {
         brick.OnBallCollision(owner);
         return;
     }
-    if (reflected) owner.SetDirection(direction.x, direction.y);
+    // Walls alone would keep a flat path between them for good.
+    if (reflected) {
+        Steepen(direction);
+        owner.SetDirection(direction.x, direction.y);
+    }
     if (e.Released) return;
     owner.SpawnSparks(e.Point, normal);
     if (e.Released) return;

@@ -46,11 +46,15 @@ struct ReportEvent {
 
 class CPhysicsReport {
 public:
+    /// Degrees above the horizontal below which a wall does not send a ball back.
+    static constexpr float DefaultWallMinAngle = 12.0f;
+
     /// Plays a sound by name at a point of the level (the game's sound player).
     using SoundHandler = std::function<void(const std::wstring& sound, const brio::misc::Vector<float>& at)>;
 
-    /// Reads Constants: ball/bounce_random@angle and collisions/sounds@collision_ball_side,
-    /// collision_brick_brick, collision_brick_side. Missing values read as 0 and empty names.
+    /// Reads Constants: ball/bounce_random@angle, ball/wall_bounce@min_angle (12 when missing) and
+    /// collisions/sounds@collision_ball_side, collision_brick_brick, collision_brick_side. Other missing
+    /// values read as 0 and empty names.
     void LoadConstants(const brio::core::CSettingsGroup& constants);
     void SetBounceRandom(float degrees) { m_BounceRandom = degrees; }
     float GetBounceRandom() const { return m_BounceRandom; }
@@ -66,9 +70,12 @@ private:
     void BallOnBoard(const ReportEvent& e, CPhysicsBody& ball, CPhysicsBody& board);
     /// Reflects off the normal when moving into it and turns by a random angle; true when reflected.
     bool Bounce(brio::misc::Vector<float>& velocity, const brio::misc::Vector<float>& normal) const;
+    /// A path flatter than the walls' minimum angle turns to it, keeping its speed and its sides.
+    void Steepen(brio::misc::Vector<float>& velocity) const;
     void PlaySound(const std::wstring& sound, const brio::misc::Vector<float>& at) const;
 
     float m_BounceRandom = 0;
+    float m_WallMinAngle = DefaultWallMinAngle;
     std::wstring m_BallSideSound;
     std::wstring m_BrickBrickSound;
     std::wstring m_BrickSideSound;

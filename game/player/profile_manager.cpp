@@ -133,7 +133,8 @@ void CProfileManager::SaveProgress(const CPlayer& player, bool gameComplete) {
     level->LifesCount = player.GetLives();
     level->PointNumber = player.GetScore();
     level->GemsColected = player.GetGems();
-    level->CurrentLevel = player.GetLevelIndex();
+    // A lost game is over: its progress holds no level to resume.
+    level->CurrentLevel = player.GetLives() < 0 ? 0 : player.GetLevelIndex();
     if (player.GetLevelIndex() > level->TotalLevelsFinished) level->TotalLevelsFinished = player.GetLevelIndex();
     level->LastGD = GetCurrTime();
     Save();

@@ -63,7 +63,8 @@ CSdlWindowSystem::CSdlWindowSystem() {
     struct sigaction action {};
     action.sa_handler = &OnTerminate;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
+    // Ctrl+C and a closed terminal end the game as a termination request does: saving.
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
 CSdlWindowSystem::~CSdlWindowSystem() {

@@ -1,5 +1,5 @@
 // The window system over SDL2: SDL windows behind window handles, SDL events translated into window
-// messages, SIGTERM delivered as WM_ENDSESSION to every window (an open message box closes for it,
+// messages, SIGTERM, SIGINT and SIGHUP delivered as WM_ENDSESSION to every window (an open message box closes for it,
 // platform/message_box.h). SDL's video part starts with the instance; its own signal handlers stay
 // off.
 #pragma once

@@ -116,7 +116,11 @@ protected:
                     << level << ": destruction effect of brick " << brick.Id;
             }
             coverage.explodes = coverage.explodes || Explodes(brick.Template.get(), Settings(L"Effects"));
-            for (const std::string& script : brick.Scripts) coverage.brickScript = coverage.brickScript || !script.empty();
+            for (const std::string& script : brick.Scripts) {
+                coverage.brickScript = coverage.brickScript || !script.empty();
+                // A shipped level writes nothing to the player's terminal.
+                EXPECT_EQ(script.find("Error("), std::string::npos) << level << ": brick " << brick.Id << ": " << script;
+            }
             for (const auto& [bonus, chance] : brick.Bonuses) {
                 EXPECT_TRUE(Has(L"Bonuses", L"bonus", bonus)) << level << ": bonus " << bonus;
                 coverage.bonuses.insert(bonus);

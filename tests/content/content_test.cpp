@@ -423,6 +423,17 @@ TEST_F(ContentTest, EveryCheatBonusIsABonusKind) {
     }
 }
 
+/// The profiles know a hint by the attribute "name" of its action; an action without one is never shown.
+TEST_F(ContentTest, EveryHintActionHasAName) {
+    const CSettingsGroup& actions = Group(L"Constants").GetChild(L"bubble_help").GetChild(L"actions");
+    std::set<std::wstring> names;
+    for (const CSettingsGroup::Ptr& action : actions.GetChildren()) {
+        EXPECT_FALSE(action->GetValue(L"name").empty()) << Narrow(action->GetId());
+        names.insert(action->GetValue(L"name"));
+    }
+    EXPECT_GT(names.size(), 1u);
+}
+
 /// "scripts/main.lua" run in a main state with the engine's and the game's interfaces.
 class MainScriptTest : public ContentTest {
 protected:

@@ -25,7 +25,7 @@ TEST_F(MenuSmokeTest, NewUserWalksThroughTheMenusAndQuits) {
           {L"main_menu", L"quit"}},
          {});
     ExpectCleanLog(true);
-    EXPECT_TRUE(fs::exists(Dir() / "saves/options.xml"));
+    EXPECT_TRUE(fs::exists(DataDir() / "saves/options.xml"));
 }
 
 /// A new profile, the campaign at Normal, three seconds of its first level, then Escape, the pause
@@ -51,7 +51,7 @@ TEST_F(MenuSmokeTest, NewUserStartsTheCampaignAndGoesBackToTheMainMenu) {
     EXPECT_TRUE(levelPlayed);
     EXPECT_GT(bricks, 0) << "the first level has bricks";
     ExpectCleanLog(true);
-    EXPECT_TRUE(fs::exists(Dir() / "saves/saves.xml"));
+    EXPECT_TRUE(fs::exists(DataDir() / "saves/saves.xml"));
 }
 
 }  // namespace

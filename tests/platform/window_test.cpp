@@ -250,12 +250,14 @@ TEST_F(SdlWindowTest, MouseAndWindowEvents) {
     }
 }
 
-TEST_F(SdlWindowTest, TerminationSignalEndsTheSession) {
-    raise(SIGTERM);
-    const auto m = Drain();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].message, WM_ENDSESSION);
-    EXPECT_EQ(m[0].window, m_Window);
+TEST_F(SdlWindowTest, TerminationInterruptAndHangUpEndTheSession) {
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        raise(number);
+        const auto m = Drain();
+        ASSERT_EQ(m.size(), 1u) << number;
+        EXPECT_EQ(m[0].message, WM_ENDSESSION);
+        EXPECT_EQ(m[0].window, m_Window);
+    }
 }
 
 /// Stands in for SDL's box, which waits for a child process of its own that shows the box.

@@ -11,6 +11,7 @@
 
 #include "engine/base/text_conversion.h"
 #include "engine/gui/base_window.h"
+#include "engine/gui/label_widget.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
@@ -28,10 +29,7 @@ namespace fs = std::filesystem;
 /// Ten minutes of game time at 20 ms per update.
 constexpr int kMaxUpdates = 30000;
 
-/// Main menu: Play; profiles: the name, Create; main menu: Play; campaigns: Start; Normal.
-const std::vector<MenuStep> kStartCampaign = {{L"main_menu", L"play"},         {L"profiles_menu", L"name", "Ann"},
-                                              {L"profiles_menu", L"create"},   {L"main_menu", L"play"},
-                                              {L"campaigns_menu", L"start"},   {L"difficulty_menu", L"normal"}};
+const std::vector<MenuStep>& kStartCampaign = NewPlayerStartsTheCampaign();
 
 /// The ball the board should be under: the lowest of those falling, else the lowest.
 const CBall* BallToCatch(const CLevel& level) {
@@ -114,7 +112,7 @@ TEST_F(PlayTest, AScriptedPlayerWinsTheFirstLevel) {
     EXPECT_EQ(levelIndex, 1) << "after " << played << " updates of play; main windows: " << SeenWindows();
     EXPECT_GT(balls, 0);
     ExpectCleanLog(true);
-    std::ifstream saves(Dir() / "saves/saves.xml");
+    std::ifstream saves(DataDir() / "saves/saves.xml");
     std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Ann"), std::string::npos) << text;
     EXPECT_NE(text.find("current_game_last_level=\"1\""), std::string::npos) << "progress saved: " << text;
@@ -125,6 +123,8 @@ TEST_F(PlayTest, WithCheatsOnF5WarpsThroughEveryLevelToTheCampaignsEnd) {
     int played = 0, lastIndex = -1, count = 0;
     std::vector<int> bricks;  // the most bricks each level showed
     bool won = false;
+    int afterWin = 0;
+    std::wstring shownLevel;
     Walk(kStartCampaign,
          [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
              auto* game = dynamic_cast<CGameWindow*>(main);
@@ -137,7 +137,11 @@ TEST_F(PlayTest, WithCheatsOnF5WarpsThroughEveryLevelToTheCampaignsEnd) {
              }
              const auto child = game->GetChildWindow();
              if (child && child->GetId() == L"win_menu") {
+                 // The HUD behind the menu, a few seconds on.
                  won = true;
+                 if (++afterWin < 150) return;
+                 if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(game->GetWidget(L"level_value", true).get()))
+                     shownLevel = label->GetText();
                  app.Shutdown();
                  return;
              }
@@ -151,6 +155,7 @@ TEST_F(PlayTest, WithCheatsOnF5WarpsThroughEveryLevelToTheCampaignsEnd) {
          kMaxUpdates);
     EXPECT_TRUE(won) << "last level index " << lastIndex << "; main windows: " << SeenWindows();
     EXPECT_GE(count, 10);
+    EXPECT_EQ(shownLevel, std::to_wstring(count)) << "the HUD shows the last level, not one beyond";
     ASSERT_EQ(bricks.size(), static_cast<std::size_t>(count)) << "every level was the game window's level";
     for (std::size_t i = 0; i < bricks.size(); ++i) EXPECT_GT(bricks[i], 0) << "level " << i + 1 << " built up";
     ExpectCleanLog(true);

@@ -87,6 +87,13 @@ SDL_Point CentreOf(const brio::gui::CWidget& widget) {
     return {static_cast<int>(pos.x + widget.GetSize().x / 2), static_cast<int>(pos.y + widget.GetSize().y / 2)};
 }
 
+const std::vector<MenuStep>& NewPlayerStartsTheCampaign() {
+    static const std::vector<MenuStep> steps = {{L"main_menu", L"play"},       {L"profiles_menu", L"name", "Ann"},
+                                                {L"profiles_menu", L"create"}, {L"main_menu", L"play"},
+                                                {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"}};
+    return steps;
+}
+
 void GameDriverTest::SetUp() {
     m_Log.Clear();
     fs::copy(TARN_CONTENT_DIR, m_Dir.Path(), fs::copy_options::recursive);

@@ -1,5 +1,5 @@
 // Drives the whole game as a user would, for the content's smoke and play tests: a copy of the content
-// in a temporary folder (saves and data there too), a hand-driven clock of 20 ms per update whose tick
+// in a temporary folder (its data folder, XDG_DATA_HOME, there too), a hand-driven clock of 20 ms per update whose tick
 // is released at once, and SDL mouse, key and text events pushed before each pass of the message loop.
 //
 //     class MyTest : public tarn::test::GameDriverTest {};
@@ -52,6 +52,9 @@ struct MenuStep {
     int wait = 10;
 };
 
+/// Main menu: Play; profiles: the name "Ann", Create; main menu: Play; campaigns: Start; Normal.
+const std::vector<MenuStep>& NewPlayerStartsTheCampaign();
+
 class GameDriverTest : public ::testing::Test {
 protected:
     using OnUpdate = std::function<void(CTarnApp& app, brio::gui::CBaseWindow* main)>;
@@ -73,6 +76,8 @@ protected:
     void ExpectCleanLog(bool cannotLines) const;
 
     const std::filesystem::path& Dir() const { return m_Dir.Path(); }
+    /// Where the game writes the player's data ("game.xml": company, product, lang), below Dir().
+    std::filesystem::path DataDir() const { return m_Dir.Path() / "data" / "Tarn Works" / "Tarn" / "en"; }
 
     brio::test::LogService& m_Log = brio::test::LogService::Instance();
     int m_Updates = 0;

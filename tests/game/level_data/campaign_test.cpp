@@ -262,6 +262,29 @@ TEST_F(CampaignTest, InfoIsWrittenOnlyOnceItWasRead) {
     EXPECT_EQ(again.GetUIdFileName(), 9);
 }
 
+TEST_F(CampaignTest, WithAUserFolderTheCountersLiveThere) {
+    CCampaigns none;
+    none.SetFolder(L"data/campaigns");
+    none.Load();
+    EXPECT_TRUE(m_Log.FindRecords(L"core", L"misc.xml").empty()) << "a first start has no counters";
+    EXPECT_EQ(none.NextCampaignNumber(), 1);
+
+    const std::string shipped = "<?xml version=\"1.0\"?>\r\n<CampaignsInfo ucampaignid=\"7\" uidfilename=\"1\">\r\n</CampaignsInfo>\r\n";
+    fs::create_directories("properties/campaigns");
+    WriteText("properties/campaigns/misc.xml", shipped);
+    CCampaigns campaigns;
+    campaigns.SetFolder(L"data/campaigns");
+    campaigns.Load();
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 7) << "the shipped counters, on a user's first start";
+    campaigns.WriteInfo();
+    EXPECT_TRUE(fs::exists("data/campaigns/misc.xml"));
+    EXPECT_EQ(ReadText("properties/campaigns/misc.xml"), shipped);
+    CCampaigns again;
+    again.SetFolder(L"data/campaigns");
+    again.Load();
+    EXPECT_EQ(again.NextCampaignNumber(), 8);
+}
+
 TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {
     fs::create_directories("properties/campaigns");
     WriteText("properties/campaigns/000001.qbx", "not an archive");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "game/physics/physics_manager.h"
 #include "game/common/timer_names.h"
@@ -87,6 +89,35 @@ TEST_F(BallPlayTest, TheBallBreaksBricksBouncesOffTheWallsAndIsLostBelow) {
     for (const auto& brick : bricks) EXPECT_EQ(brick->IsDead(), brick->GetHp() == 0);
     EXPECT_TRUE(lost);
     EXPECT_EQ(level.EnumBalls(), 0);
+}
+
+/// Walls alone reflect a path of 2 degrees for over thirty crossings of the field before it comes
+/// down; a wall leaves no path that flat, so the ball comes down to the board within a few.
+TEST_F(BallPlayTest, AFlatPathBetweenTheWallsComesDownToTheBoardWithinAFewWallHits) {
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 0, 1024, 768});
+    physics::CPhysicsManager::Instance().CreateWalls();
+    boost::intrusive_ptr<CBall> ball(new CBall(&level));
+    brio::core::CSettingsGroup group(L"ball_template");
+    const float a = 2 * 3.14159265f / 180;
+    group.AddAttribute(L"vel", std::to_wstring(400 * std::cos(a)) + L" " + std::to_wstring(-400 * std::sin(a)));
+    group.AddAttribute(L"pos", L"512 400");
+    ball->Load(group);
+    level.AddBall(ball);
+
+    constexpr float BoardHeight = 720;
+    int sideHits = 0;
+    float vx = ball->GetVelocity().x;
+    for (int frame = 0; frame < 5000 && ball->GetPos().y < BoardHeight; ++frame) {
+        Advance(20);
+        physics::CPhysicsManager::Instance().Simulate(20);
+        physics::CPhysicsManager::Instance().FetchResults();
+        level.Update();
+        if ((ball->GetVelocity().x > 0) != (vx > 0)) ++sideHits;
+        vx = ball->GetVelocity().x;
+    }
+    EXPECT_GE(ball->GetPos().y, BoardHeight);
+    EXPECT_LE(sideHits, 8);
 }
 
 }  // namespace

@@ -63,6 +63,18 @@ TEST_F(BrickTemplateSetsTest, LoadsBothFilesAndFindsTheEarliestTemplate) {
     EXPECT_EQ(out.find("mine"), std::string::npos);
 }
 
+TEST_F(BrickTemplateSetsTest, AMissingUserFileIsNoErrorAMissingGameFileIs) {
+    Write("properties/settings.xml", "<TarnSettings><setting id=\"classic\"/></TarnSettings>");
+    m_Sets.Load();
+    EXPECT_EQ(m_Sets.GetSettings().size(), 1u);
+    EXPECT_FALSE(m_Log.HasRecord(L"core", brio::core::Error, L"usersettings.xml"));
+    EXPECT_TRUE(m_Log.HasRecord(L"core", brio::core::Info, L"usersettings.xml"));
+    std::filesystem::remove(m_Dir.Path() / "properties/settings.xml");
+    m_Sets.Load();
+    EXPECT_TRUE(m_Log.HasRecord(L"core", brio::core::Error, L"properties/settings.xml"));
+    m_Sets.Clear();
+}
+
 TEST_F(BrickTemplateSetsTest, WithoutUserSetsTheUserFileHoldsAnEmptyRoot) {
     m_Sets.Load();
     EXPECT_TRUE(m_Sets.GetSettings().empty());

@@ -1,0 +1,231 @@
+// The whole game on a copy of the content, as a player meets it: where the player's data is written,
+// options kept across a restart from both options windows, a lost game that starts afresh with its
+// record at the final score, and progress no game can have (an older build's) read as a fresh start.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/settings.h"
+#include "engine/core/settings_group.h"
+#include "engine/gui/base_window.h"
+#include "engine/gui/checkbox_widget.h"
+#include "game/app/game_window.h"
+#include "game/app/tarn_app.h"
+#include "game/gui/fixed_slider_widget.h"
+#include "game/player/player.h"
+#include "game/player/record_table.h"
+#include "game/world/level.h"
+#include "support/game_driver.h"
+
+namespace tarn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* CampaignGuid = "{6a1d3c2e-5b7f-4e21-9c0d-3f8a2b6e1d45}";
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// The main window's child window when it has one, else the main window.
+brio::gui::CBaseWindow* Top(brio::gui::CBaseWindow* main) {
+    if (!main) return nullptr;
+    const auto child = main->GetChildWindow();
+    return child ? child.get() : main;
+}
+
+int LivesOfNormal(CTarnApp& app) {
+    const auto& lives = app.GetSettings().GetChild(L"Constants").GetChild(L"difficulty_levels").GetChild(L"lives");
+    return std::stoi(lives.GetValue(L"normal"));
+}
+
+/// Every file below the folder except those of the data folder, with its time of last change.
+std::map<fs::path, fs::file_time_type> Snapshot(const fs::path& root) {
+    std::map<fs::path, fs::file_time_type> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path() == root / "data") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        files[fs::relative(it->path(), root)] = it->last_write_time();
+    }
+    return files;
+}
+
+class GameFlowTest : public GameDriverTest {};
+
+TEST_F(GameFlowTest, ThePlayersDataGoesToTheDataFolderAndTheContentIsOnlyRead) {
+    const auto before = Snapshot(Dir());
+    std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    walk.push_back({L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150});
+    walk.push_back({L"pause_menu", L"main_menu"});
+    walk.push_back({L"main_menu", L"quit"});
+    Walk(walk, {});
+    ExpectCleanLog(true);
+    for (const char* file : {"saves/saves.xml", "saves/options.xml", "saves/records.xml", "properties/campaigns/misc.xml"})
+        EXPECT_TRUE(fs::exists(DataDir() / file)) << file;
+    const auto after = Snapshot(Dir());
+    for (const auto& [file, time] : after) {
+        const auto old = before.find(file);
+        EXPECT_TRUE(old != before.end() && old->second == time) << "written below the content: " << file;
+    }
+    EXPECT_EQ(after.size(), before.size());
+}
+
+/// The main menu's options change both volumes and the hints and apply; in a game the pause menu's
+/// options show those volumes, change one, and Back leads to the pause menu (the walk goes on from
+/// there); after a restart the main menu's options show what was kept.
+TEST_F(GameFlowTest, VolumesAndHintsAreKeptFromBothOptionsWindows) {
+    std::vector<MenuStep> first = {{L"main_menu", L"play"},      {L"profiles_menu", L"name", "Ann"},
+                                   {L"profiles_menu", L"create"}, {L"main_menu", L"options"},
+                                   {L"options_menu", L"show_hint"}, {L"options_menu", L"apply"},
+                                   {L"options_menu", L"back"},    {L"main_menu", L"play"},
+                                   {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"},
+                                   {L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150},
+                                   {L"pause_menu", L"options"},   {L"game_options_menu", L"back"},
+                                   {L"pause_menu", L"main_menu"}, {L"main_menu", L"quit"}};
+    const std::size_t applyStep = 5, backStep = 12;
+    int inGameSound = -1, inGameMusic = -1;
+    Walk(first, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
+        brio::gui::CBaseWindow* top = Top(main);
+        if (!top) return;
+        auto slider = [&](const wchar_t* id) {
+            return dynamic_cast<CFixedSliderWidget*>(top->GetWidget(id, true).get());
+        };
+        if (step == applyStep && top->GetId() == L"options_menu" && slider(L"sound_volume")->GetValue() != 3) {
+            slider(L"sound_volume")->SetValue(3, true);
+            slider(L"music_volume")->SetValue(2, true);
+        }
+        if (step == backStep && top->GetId() == L"game_options_menu" && inGameSound < 0) {
+            inGameSound = slider(L"sound_volume")->GetValue();
+            inGameMusic = slider(L"music_volume")->GetValue();
+            slider(L"sound_volume")->SetValue(5, true);
+        }
+    });
+    EXPECT_EQ(inGameSound, 3) << "the pause menu's options show the volumes";
+    EXPECT_EQ(inGameMusic, 2);
+
+    int sound = -1, music = -1;
+    bool hints = true;
+    Walk({{L"main_menu", L"options"}, {L"options_menu", L"back"}, {L"main_menu", L"quit"}},
+         [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
+             brio::gui::CBaseWindow* top = Top(main);
+             if (step != 1 || !top || top->GetId() != L"options_menu") return;
+             sound = dynamic_cast<CFixedSliderWidget*>(top->GetWidget(L"sound_volume", true).get())->GetValue();
+             music = dynamic_cast<CFixedSliderWidget*>(top->GetWidget(L"music_volume", true).get())->GetValue();
+             hints = dynamic_cast<brio::gui::CCheckboxWidget*>(top->GetWidget(L"show_hint", true).get())->IsChecked();
+         });
+    EXPECT_EQ(sound, 5);
+    EXPECT_EQ(music, 2);
+    EXPECT_FALSE(hints);
+    const std::string options = ReadText(DataDir() / "saves/options.xml");
+    for (const char* kept : {R"(id="sound_volume"\s+value="50")", R"(id="music_volume"\s+value="20")",
+                             R"(id="show_hint"\s+value="false")"})
+        EXPECT_TRUE(std::regex_search(options, std::regex(kept))) << kept << "\n" << options;
+    ExpectCleanLog(true);
+}
+
+/// Level 1 completed, points scored on level 2, every life lost there: the record takes the score the
+/// game ended with, and "Try again" starts the campaign at its first level with the difficulty's lives.
+TEST_F(GameFlowTest, ALostGameIsOverItsRecordTakesTheFinalScoreAndTryAgainStartsAfresh) {
+    const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    const CGameWindow* lost = nullptr;
+    int index = -1, inLevel = 0, finalScore = -1, bestRecord = -1, levelAfter = -1, livesAfter = -100, lives = -1;
+    bool retried = false;
+    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        auto* game = dynamic_cast<CGameWindow*>(main);
+        if (!game || step != walk.size()) return;
+        CPlayer& player = *game->GetPlayer();
+        if (game != lost && lost) {
+            // The game "Try again" started.
+            levelAfter = game->GetLevelIndex();
+            livesAfter = player.GetLives();
+            lives = LivesOfNormal(app);
+            app.Shutdown();
+            return;
+        }
+        const auto child = game->GetChildWindow();
+        if (child && child->GetId() == L"lose_menu") {
+            if (!retried) {
+                const auto* records = CRecordTable::Instance().GetRecords(L"Local", L"Normal");
+                if (records && !records->empty()) bestRecord = records->front().Score;
+            }
+            retried = true;
+            if (++inLevel % 20 == 0) {
+                const SDL_Point at = CentreOf(*child->GetWidget(L"retry", true));
+                PushClick(at.x, at.y);
+            }
+            return;
+        }
+        if (child) {
+            if (++inLevel % 10 == 0) PushKey(SDLK_RETURN);  // a hint
+            return;
+        }
+        if (lost || !game->GetLevel()) return;
+        if (game->GetLevelIndex() != index) index = game->GetLevelIndex(), inLevel = 0;
+        if (++inLevel != 100) return;
+        if (index == 0) {
+            game->GetLevel()->SetComplete();
+        } else if (index == 1) {
+            player.SetScore(player.GetScore() + 1234);
+            finalScore = player.GetScore();
+            game->AddLivesToPlayer(-(player.GetLives() + 1));
+            lost = game;
+        }
+    });
+    EXPECT_TRUE(retried) << SeenWindows();
+    EXPECT_EQ(bestRecord, finalScore);
+    EXPECT_EQ(levelAfter, 0);
+    EXPECT_EQ(livesAfter, lives);
+    ExpectCleanLog(true);
+}
+
+/// Progress saved by an older build: a lost game kept at its level, and a level beyond the campaign.
+TEST_F(GameFlowTest, ProgressNoGameCanHaveStartsTheCampaignAfreshWithALogLine) {
+    struct Case {
+        int level, lives;
+    };
+    for (const Case& c : {Case{2, -1}, Case{40, 2}}) {
+        SCOPED_TRACE(c.level);
+        fs::create_directories(DataDir() / "saves");
+        const std::string progress = "<difficulty_level id=\"Normal\" levels_fineshed=\"2\" current_game_last_level=\"" +
+                                     std::to_string(c.level) + "\" gems_colected=\"0\" lifes_count=\"" +
+                                     std::to_string(c.lives) + "\" points_numer=\"4670\" lastgd=\"\"/>";
+        std::ofstream(DataDir() / "saves/saves.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Profiles current_profile_name=\"Ann\">\n"
+            << "<profile name=\"Ann\" guid=\"{0b6f2d1e-8c4a-4f3b-9e2d-7a1c5b3e9f20}\">\n"
+            << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << CampaignGuid << "\"/>\n"
+            << "<campaigns><campaign name=\"Tarn\" rating=\"-1\" guid=\"" << CampaignGuid << "\"><difficulty_levels>"
+            << progress << "</difficulty_levels></campaign></campaigns>\n</profile>\n</Profiles>\n";
+        m_Log.Clear();
+        const std::vector<MenuStep> walk = {
+            {L"main_menu", L"play"}, {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"}};
+        int level = -1, lives = -100, expected = -1;
+        Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != walk.size()) return;
+            level = game->GetLevelIndex();
+            lives = game->GetPlayer()->GetLives();
+            expected = LivesOfNormal(app);
+            app.Shutdown();
+        });
+        EXPECT_EQ(level, 0);
+        EXPECT_EQ(lives, expected);
+        const auto records = m_Log.GetRecords();
+        EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                                [](const brio::test::LogRecord& r) {
+                                    return r.text.find(L"no game to resume") != std::wstring::npos;
+                                }),
+                  1);
+    }
+}
+
+}  // namespace
+}  // namespace tarn::test
