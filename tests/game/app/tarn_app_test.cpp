@@ -84,15 +84,24 @@ TEST_F(TarnAppTest, PausingTheGameStopsItsTimersButNotMain) {
 }
 
 TEST_F(TarnAppTest, TheTickAllowsAtMostFiftyOneUpdatesASecond) {
-    auto app = Make(false);
+    // The tick thread pauses on the fixture's clock: every pause moves it on by what was asked.
+    std::atomic<int> otherPauses{0};
+    auto app = std::make_unique<CTarnApp>([this] { return m_Now.load(); });
+    app->SetTickSleep([&](std::chrono::milliseconds pause) {
+        if (pause != CTickThread::Period) ++otherPauses;
+        m_Now = m_Now + static_cast<double>(pause.count());
+        std::this_thread::yield();
+    });
+    app->SetSystemIntegration(&m_Window);
+    ASSERT_TRUE(app->Init());
+    const double start = m_Now;
     int updates = 0;
-    const auto until = std::chrono::steady_clock::now() + 1s;
-    while (std::chrono::steady_clock::now() < until) {
+    do {
         app->Update();
         ++updates;
-    }
+    } while (m_Now - start < 1000.0);
     EXPECT_LE(updates, 51);
-    EXPECT_GE(updates, 1);
+    EXPECT_EQ(otherPauses, 0);
 }
 
 TEST_F(TarnAppTest, WatchedPropertyFileReplacesOnlyItsGroupWhenWatchingIsOn) {
