@@ -67,8 +67,6 @@ public:
     void SetGameFolder(const std::wstring& folder) { m_GameFolder = folder; }
     const std::wstring& GetGameFolder() const { return m_GameFolder; }
     void SetTickWait(TickWait wait) { m_TickWait = std::move(wait); }
-    /// Replaces the tick thread's pause (tests); before Init.
-    void SetTickSleep(CTickThread::Sleep sleep) { m_Tick.SetSleep(std::move(sleep)); }
 
     brio::lua::CLua* GetMainLua() const { return m_Lua.get(); }
     brio::core::CTimer* GetMainTimer() const { return m_MainTimer; }

@@ -90,7 +90,8 @@ TEST_F(LauncherTest, OpensItsWindowRunsAndEndsOnSigterm) {
     const auto signalled = std::chrono::steady_clock::now();
     int status = 0;
     pid_t done = 0;
-    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - signalled < 300s)
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - signalled < 300s)
         std::this_thread::sleep_for(5ms);
     if (done == 0) {
         kill(pid, SIGKILL);

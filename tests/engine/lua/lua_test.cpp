@@ -278,13 +278,17 @@ TEST_F(LuaTest, ChangedScriptFilesAreRunAgain) {
     }
     EXPECT_EQ(Number(lua, "runs"), 11);  // run again in the same state, nothing reset
     // Both files may not have been seen in the same pass.
-    for (int i = 0; i < 1200 && Text(lua, "fixed") == "<nil>"; ++i) {
+    const auto fixed = [&] {
+        lua_getglobal(lua.GetLuaState(), "fixed");
+        const bool value = lua_toboolean(lua.GetLuaState(), -1);
+        lua_pop(lua.GetLuaState(), 1);
+        return value;
+    };
+    for (int i = 0; i < 1200 && !fixed(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         lua.CheckFileChanges();
     }
-    lua_getglobal(lua.GetLuaState(), "fixed");
-    EXPECT_TRUE(lua_toboolean(lua.GetLuaState(), -1));
-    lua_pop(lua.GetLuaState(), 1);
+    EXPECT_TRUE(fixed());
     lua.CheckFileChanges();
     EXPECT_EQ(Number(lua, "runs"), 11);  // no new changes: nothing runs
     EXPECT_EQ(Number(plain, "runs"), 1);

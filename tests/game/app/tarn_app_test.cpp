@@ -83,25 +83,22 @@ TEST_F(TarnAppTest, PausingTheGameStopsItsTimersButNotMain) {
     EXPECT_FLOAT_EQ(time.GetTimer(L"script_timer")->GetTime(), 0.0f);
 }
 
+// Every update waits for one tick; the tick thread's own pace (one tick a period, ticks collapsing)
+// is tick_thread_test's.
 TEST_F(TarnAppTest, TheTickAllowsAtMostFiftyOneUpdatesASecond) {
-    // The tick thread pauses on the fixture's clock: every pause moves it on by what was asked.
-    std::atomic<int> otherPauses{0};
     auto app = std::make_unique<CTarnApp>([this] { return m_Now.load(); });
-    app->SetTickSleep([&](std::chrono::milliseconds pause) {
-        if (pause != CTickThread::Period) ++otherPauses;
-        m_Now = m_Now + static_cast<double>(pause.count());
-        std::this_thread::yield();
+    int waits = 0;
+    app->SetTickWait([&] {
+        ++waits;
+        m_Now = m_Now + static_cast<double>(CTickThread::Period.count());
     });
     app->SetSystemIntegration(&m_Window);
     ASSERT_TRUE(app->Init());
     const double start = m_Now;
     int updates = 0;
-    do {
-        app->Update();
-        ++updates;
-    } while (m_Now - start < 1000.0);
+    for (; updates < 1000 && m_Now - start < 1000.0; ++updates) app->Update();
     EXPECT_LE(updates, 51);
-    EXPECT_EQ(otherPauses, 0);
+    EXPECT_EQ(waits, updates);
 }
 
 TEST_F(TarnAppTest, WatchedPropertyFileReplacesOnlyItsGroupWhenWatchingIsOn) {
