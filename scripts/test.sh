@@ -30,7 +30,9 @@ run_configuration() {
     local start=$SECONDS
     echo "== $name: building $build"
     if ! cmake -S "$root" -B "$build" "$@" >/dev/null || ! cmake --build "$build" -j"$jobs" --target "$target"; then
-        echo "test.sh: the $name configuration does not build (compiler messages above); nothing is reported as passed" >&2
+        # Once more one job at a time, so that the first compiler message comes last.
+        cmake --build "$build" -j1 --target "$target" 2>&1 | tail -n 40 >&2 || true
+        echo "test.sh: the $name configuration does not build; nothing is reported as passed" >&2
         exit 1
     fi
     local built=$SECONDS
