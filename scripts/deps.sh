@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libbox2d-dev libcurl4-openssl-dev
   libvorbis-dev libmpg123-dev
   libmp3lame-dev  # tests and benchmarks only: they encode their own MP3 files
+  ccache  # used by the build when present
   libgl1-mesa-dri libegl-dev libgl-dev libegl1-mesa
   libfreetype-dev fonts-dejavu-core sox libsox-fmt-mp3 vorbis-tools  # the content generators
 )

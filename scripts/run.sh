@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release configuration (which regenerates the changed content)
-# and starts the game on content/.
+# Installs what is missing, builds the game of the release configuration (which regenerates the
+# changed content) and starts it on content/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/configs.sh"
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DTARN_TESTS=OFF -DTARN_BENCHMARKS=OFF >/dev/null
-cmake --build "$root/build/release" -j"$(nproc)"
+cmake -S "$root" -B "$root/build/release" "${release_args[@]}" >/dev/null
+cmake --build "$root/build/release" -j"$(nproc)" --target tarn content
 exec "$root/build/release/tarn" "$root/content/" "$@"

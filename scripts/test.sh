@@ -1,21 +1,59 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer configuration (which regenerates the changed content)
-# and runs every test.
+# Installs what is missing, then builds and tests three configurations in turn: the address and
+# undefined-behaviour sanitizer build (build/asan, which regenerates the changed content), the release
+# build that scripts/run.sh makes (build/release) and the thread sanitizer build of the threaded
+# parts' tests (build/tsan). A configuration that does not build stops the command; a failed test
+# fails it, after the other configurations ran. Arguments go to every ctest call; TARN_JOBS sets
+# the parallelism (default: the core count).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/configs.sh"
 "$root/scripts/deps.sh"
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
-# intercept_tls_get_addr=0: the leak checker otherwise sometimes crashes in its own thread on a bogus
-# thread-local range at exit, after the test has passed.
+# intercept_tls_get_addr=0: a fault of the sanitizer runtime (GCC up to 13): its __tls_get_addr hook
+# takes a dynamic thread-local block of glibc 2.25 and later for the old layout with a header when the
+# block happens to start at that header's size past a page, reads a bogus range from before it, and
+# the leak checker crashes scanning it at exit. The GL driver's libraries, loaded at run time, make such
+# blocks in every GL test; the tests had passed. Our code makes no dynamic thread-local blocks.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-build="$root/build/asan"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON >/dev/null
 jobs="${TARN_JOBS:-$(nproc)}"
-cmake --build "$build" -j"$jobs"
-cd "$build"
-# A test that fails is run once more: the leak checker's own thread sometimes crashes at the exit of
-# a GL test on a loaded machine (a crash in the checker, not in the test); a real failure fails twice.
-ctest --output-on-failure --repeat until-pass:2 -j"$jobs" "$@"
+
+times=()
+failed=()
+# configuration name, build folder, build target ("all" for everything), then the cmake arguments.
+run_configuration() {
+    local name="$1" build="$2" target="$3"
+    shift 3
+    local start=$SECONDS
+    echo "== $name: building $build"
+    if ! cmake -S "$root" -B "$build" "$@" >/dev/null || ! cmake --build "$build" -j"$jobs" --target "$target"; then
+        # Once more one job at a time, so that the first compiler message comes last.
+        cmake --build "$build" -j1 --target "$target" 2>&1 | tail -n 40 >&2 || true
+        echo "test.sh: the $name configuration does not build; nothing is reported as passed" >&2
+        exit 1
+    fi
+    local built=$SECONDS
+    echo "== $name: testing"
+    local result=passed
+    if ! (cd "$build" && ctest --output-on-failure -j"$jobs" "${ctest_args[@]}"); then
+        result=FAILED
+        failed+=("$name")
+    fi
+    times+=("$(printf '%-8s build %5ds  test %5ds  %s' "$name" $((built - start)) $((SECONDS - built)) "$result")")
+}
+
+ctest_args=("$@")
+run_configuration asan "$root/build/asan" all "${asan_args[@]}"
+run_configuration release "$root/build/release" all "${release_args[@]}"
+run_configuration tsan "$root/build/tsan" tarn_thread_tests "${tsan_args[@]}"
+
+echo "== times (TARN_JOBS=$jobs)"
+printf '%s\n' "${times[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "test.sh: tests failed in: ${failed[*]}" >&2
+    exit 1
+fi
+echo "test.sh: all configurations passed"

@@ -244,6 +244,11 @@ void CApplication::LoadingThreadProc() {
 void CApplication::StartLoading() {
     if (m_Loader.joinable()) return;
     m_LoaderFinished = false;
+    // Loading from here on, before the thread can touch the settings tree (see IsLoading). A shutdown
+    // that came first stays in force.
+    int expected = m_State.load();
+    while (expected != StateShuttingDown && !m_State.compare_exchange_weak(expected, StateLoading)) {
+    }
     m_Loader = std::thread([this] { LoadingThreadProc(); });
 }
 

@@ -113,6 +113,12 @@ public:
     bool IsCursorClipEnabled() const { return m_CursorClipEnabled; }
 
     int GetState() const { return m_State.load(); }
+    /// True while the loader thread may add groups to the settings tree: on the main thread, the tree
+    /// is read only when this is false.
+    bool IsLoading() const {
+        const int state = m_State.load();
+        return state == StateLoading || state == StateLoadingPaused;
+    }
     bool IsActive() const { return m_Active; }
     bool IsMinimized() const { return m_Minimized; }
     bool IsRunning() const { return m_Running; }

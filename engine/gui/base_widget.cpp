@@ -19,12 +19,13 @@ namespace brio::gui {
 namespace {
 
 /// The settings value "debug_render" of the group "settings", read once per run (false while there
-/// is no application).
+/// is no application or the loader runs).
 bool IsDebugRender() {
     static int state = -1;
     if (state < 0) {
         const core::CApplication* app = core::GetApplication();
         if (!app) return false;
+        if (app->IsLoading()) return false;  // read once the loader has ended
         state = app->GetSettings().GetChild(L"settings").GetValue(L"debug_render") == L"true" ? 1 : 0;
     }
     return state == 1;

@@ -258,7 +258,8 @@ void CTarnApp::Update() {
         m_TickWait();
     else
         m_Tick.Wait(TickTimeout);
-    ++m_Updates;
+    // The sign that the loop runs, for whoever watches the log (the launcher's test waits for it).
+    if (++m_Updates == 1) GetLog().LogString(brio::core::Trace, "First update");
 
     const float now = m_MainTimer ? m_MainTimer->GetTime() : 0.0f;
     if (!m_Checked) {

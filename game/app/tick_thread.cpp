@@ -26,7 +26,10 @@ bool CTickThread::Wait(std::chrono::milliseconds limit) {
 
 void CTickThread::Run() {
     while (m_Running) {
-        std::this_thread::sleep_for(Period);
+        if (m_Sleep)
+            m_Sleep(Period);
+        else
+            std::this_thread::sleep_for(Period);
         if (!m_Running) break;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,7 @@ namespace tarn {
 class CTickThread {
 public:
     static constexpr std::chrono::milliseconds Period{20};
+    using Sleep = std::function<void(std::chrono::milliseconds)>;
 
     CTickThread() = default;
     /// Stops the thread.
@@ -21,6 +23,8 @@ public:
     CTickThread(const CTickThread&) = delete;
     CTickThread& operator=(const CTickThread&) = delete;
 
+    /// Replaces the pause between two ticks (the tests' clock); before Start.
+    void SetSleep(Sleep sleep) { m_Sleep = std::move(sleep); }
     /// Starts the thread; a running one stays.
     void Start();
     /// Clears the running flag and waits for the thread (at most one period).
@@ -36,6 +40,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Signal;
     bool m_Signalled = false;
+    Sleep m_Sleep;
     std::thread m_Thread;
 };
 

@@ -19,7 +19,8 @@ bool IsSettingOn(const std::wstring& name) {
 bool IsDebugRender() {
     static int decided = -1;
     if (decided < 0) {
-        if (!brio::core::GetApplication()) return false;
+        const brio::core::CApplication* app = brio::core::GetApplication();
+        if (!app || app->IsLoading()) return false;  // read once the loader has ended
         decided = IsSettingOn(L"debug_render") ? 1 : 0;
     }
     return decided == 1;

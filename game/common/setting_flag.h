@@ -17,7 +17,7 @@ bool ReadFlag(const brio::core::CSettingsGroup& group, const std::wstring& name)
 /// The application's settings group "settings" has the value "true" under name.
 bool IsSettingOn(const std::wstring& name);
 /// Debug drawing: the setting "debug_render", read on the first call while an application exists and
-/// kept for the process.
+/// does not load (false until then), and kept for the process.
 bool IsDebugRender();
 
 }  // namespace tarn

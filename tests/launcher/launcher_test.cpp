@@ -84,13 +84,14 @@ TEST_F(LauncherTest, OpensItsWindowRunsAndEndsOnSigterm) {
     ASSERT_TRUE(m_Service.IsListening());
     const pid_t pid = Start();
     ASSERT_GT(pid, 0);
-    const bool opened = WaitForRecord(L"Screen mode changed.", 20s);
-    if (opened) std::this_thread::sleep_for(500ms);  // some passes
+    // The window is open and the loop has run; the limits are only for a hang.
+    const bool opened = WaitForRecord(L"Screen mode changed.", 300s) && WaitForRecord(L"First update", 300s);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     const auto signalled = std::chrono::steady_clock::now();
     int status = 0;
     pid_t done = 0;
-    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - signalled < 10s)
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - signalled < 300s)
         std::this_thread::sleep_for(5ms);
     if (done == 0) {
         kill(pid, SIGKILL);

@@ -52,7 +52,7 @@ LogService& LogService::Instance() {
         g_InstancePath = created->GetSocketPath();
         ::setenv(platform::LogServiceSocketVariable, g_InstancePath.c_str(), 1);
         std::atexit(RemoveInstanceSocket);
-        if (!core::GetLogProject().IsConnected() || !created->WaitForRegistrations(1, 5000)) {
+        if (!core::GetLogProject().IsConnected() || !created->WaitForRegistrations(1, 60000)) {
             std::fprintf(stderr,
                          "test log service: the logging client was made before the service started\n");
         }

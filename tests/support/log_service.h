@@ -53,7 +53,7 @@ public:
     bool IsListening() const { return m_Listening; }
 
     /// Waits until every registration and payload handed over so far has been taken; false on time-out.
-    bool Sync(int timeoutMs = 5000);
+    bool Sync(int timeoutMs = 60000);
     /// Records of every client in arrival order (greetings are not records). Each call syncs first.
     std::vector<LogRecord> GetRecords();
     /// Records of the channel whose text contains textPart (an empty part matches every text).

@@ -22,7 +22,7 @@
 namespace brio::test {
 
 /// Polls the condition until it holds; false after timeoutMs (a guard against hangs, not a bound).
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 120000);
 
 /// The listening part: accepts on 127.0.0.1 and serves each connection on a thread of its own.
 class LoopbackServer {

@@ -1,9 +1,13 @@
-// Every test program runs headless and with the project's leak suppressions, however it is started
-// (CTest, the test script, or by hand).
+// Every test program runs headless and with the project's leak and race suppressions, however it is
+// started (CTest, the test script, or by hand).
 #include <cstdlib>
 
 extern "C" const char* __lsan_default_options() {
     return "suppressions=" TARN_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+extern "C" const char* __tsan_default_options() {
+    return "suppressions=" TARN_TSAN_SUPPRESSIONS ":second_deadlock_stack=1";
 }
 
 namespace {

@@ -232,7 +232,7 @@ TEST_F(ClipLibraryTest, ChangedClipFileReloadsOnUpdate) {
     Write("star.xml", "<Clip id=\"sparkle\" w=\"10\" h=\"10\"><image/><image/></Clip>");
     fs::last_write_time(ClipFile("star.xml"),
                         fs::last_write_time(ClipFile("star.xml")) + std::chrono::seconds(10));
-    for (int i = 0; i < 80 && clip.GetObjects().size() != 2; ++i) {
+    for (int i = 0; i < 1200 && clip.GetObjects().size() != 2; ++i) {  // a minute: only a hang
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         clip.Update();
     }

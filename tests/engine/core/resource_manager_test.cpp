@@ -823,9 +823,9 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         return fonts;
     }
-    /// Main loop passes until the state is reached (or a few seconds have gone).
+    /// Main loop passes until the state is reached (the limit is only for a hang).
     void RunUntil(int state) {
-        for (int i = 0; i < 4000 && app.GetState() != state; ++i) {
+        for (int i = 0; i < 60000 && app.GetState() != state; ++i) {
             app.UpdateFrame();
             app.RenderFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -900,7 +900,7 @@ TEST_F(FrameLoadingTest, ShutdownStopsLoadingAtTheNextGroup) {
     app.UpdateFrame();  // runs the shutdown
     ASSERT_EQ(app.GetState(), StateShuttingDown);
     gate.Open();
-    for (int i = 0; i < 400 && Fonts().empty(); ++i)
+    for (int i = 0; i < 12000 && Fonts().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(app.GetState(), StateShuttingDown);

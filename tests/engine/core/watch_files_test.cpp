@@ -114,7 +114,7 @@ TEST_F(WatchFilesTest, OffKeepsClipsAndScriptsAsLoaded) {
 }
 
 TEST_F(WatchFilesTest, TrueReloadsClipsAndScripts) {
-    RewriteAndPoll("true", 10s);  // generous for a loaded machine; the threads look once a second
+    RewriteAndPoll("true", 120s);  // only a hang reaches the limit: the threads look once a second
     EXPECT_TRUE(m_ClipReloaded);
     EXPECT_TRUE(m_ScriptReloaded);
 }

@@ -308,7 +308,7 @@ TEST_F(LuaTest, ChangedScriptFilesAreRunAgain) {
     const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5);
     std::filesystem::last_write_time(platform::NativePath(script), later);
     std::filesystem::last_write_time(platform::NativePath(broken), later);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // only a hang
     while (Number(lua, "runs") == 1 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         lua.CheckFileChanges();
@@ -316,13 +316,17 @@ TEST_F(LuaTest, ChangedScriptFilesAreRunAgain) {
     }
     EXPECT_EQ(Number(lua, "runs"), 11);  // run again in the same state, nothing reset
     // Both files may not have been seen in the same pass.
-    for (int i = 0; i < 30 && Text(lua, "fixed") == "<nil>"; ++i) {
+    const auto fixed = [&] {
+        lua_getglobal(lua.GetLuaState(), "fixed");
+        const bool value = lua_toboolean(lua.GetLuaState(), -1);
+        lua_pop(lua.GetLuaState(), 1);
+        return value;
+    };
+    for (int i = 0; i < 1200 && !fixed(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         lua.CheckFileChanges();
     }
-    lua_getglobal(lua.GetLuaState(), "fixed");
-    EXPECT_TRUE(lua_toboolean(lua.GetLuaState(), -1));
-    lua_pop(lua.GetLuaState(), 1);
+    EXPECT_TRUE(fixed());
     lua.CheckFileChanges();
     EXPECT_EQ(Number(lua, "runs"), 11);  // no new changes: nothing runs
     EXPECT_EQ(Number(plain, "runs"), 1);

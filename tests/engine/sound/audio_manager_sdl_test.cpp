@@ -62,7 +62,7 @@ TEST(AudioManagerSdlTest, RepeatsAndEndsOnTheDevice) {
     const unsigned int handle = audio->Play(L"tone", -2, 100, -2, 2, -2);
     ASSERT_NE(handle, 0u);
     bool sawRepeat = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // only a hang
     while (audio->IsSoundPlaying(handle) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         time.Update();
@@ -134,10 +134,10 @@ protected:
                          test::EncodeMp3(test::MakeTone(440, 2.0, 44100, 2), 2, 44100, {true, false}));
     }
 
-    // Runs frames until done() holds or 20 s have passed (a guard, not a measure); done()'s last value.
+    // Runs frames until done() holds or two minutes have passed (a guard against a hang); its last value.
     template <class Done>
     bool RunUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // only a hang
         while (!done() && std::chrono::steady_clock::now() < deadline) Frame();
         return done();
     }

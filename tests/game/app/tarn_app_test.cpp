@@ -86,16 +86,22 @@ TEST_F(TarnAppTest, PausingTheGameStopsItsTimersButNotMain) {
     EXPECT_FLOAT_EQ(time.GetTimer(L"script_timer")->GetTime(), 0.0f);
 }
 
+// Every update waits for one tick; the tick thread's own pace (one tick a period, ticks collapsing)
+// is tick_thread_test's.
 TEST_F(TarnAppTest, TheTickAllowsAtMostFiftyOneUpdatesASecond) {
-    auto app = Make(false);
+    auto app = std::make_unique<CTarnApp>([this] { return m_Now.load(); });
+    int waits = 0;
+    app->SetTickWait([&] {
+        ++waits;
+        m_Now = m_Now + static_cast<double>(CTickThread::Period.count());
+    });
+    app->SetSystemIntegration(&m_Window);
+    ASSERT_TRUE(app->Init());
+    const double start = m_Now;
     int updates = 0;
-    const auto until = std::chrono::steady_clock::now() + 1s;
-    while (std::chrono::steady_clock::now() < until) {
-        app->Update();
-        ++updates;
-    }
+    for (; updates < 1000 && m_Now - start < 1000.0; ++updates) app->Update();
     EXPECT_LE(updates, 51);
-    EXPECT_GE(updates, 1);
+    EXPECT_EQ(waits, updates);
 }
 
 TEST_F(TarnAppTest, WatchedPropertyFileReplacesOnlyItsGroupWhenWatchingIsOn) {

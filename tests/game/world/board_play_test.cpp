@@ -81,10 +81,11 @@ TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
 
     // The board goes aside; the ball falls out of the level.
     level.OnMouseMove({1024, 400});
-    const CBoard* first = board;
-    for (int i = 0; i < 1000 && level.GetBoard() == first; ++i) PlayFrame();
+    // Held, so that the next board cannot take its address.
+    const CLevel::BoardPtr first = level.GetBoardPtr();
+    for (int i = 0; i < 1000 && level.GetBoard() == first.get(); ++i) PlayFrame();
     EXPECT_EQ(2, m_Player.GetLives());
-    ASSERT_NE(first, level.GetBoard());
+    ASSERT_NE(first.get(), level.GetBoard());
     PlayFrame();
     ASSERT_EQ(1u, level.GetBalls().size());
     EXPECT_TRUE(level.GetBalls().front()->IsFrozen());

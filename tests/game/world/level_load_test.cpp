@@ -236,7 +236,6 @@ TEST_F(LevelLoadTest, TheNextLoadLeavesNothingOfThePreviousLevel) {
     le::Level first = LevelOf(layer, "x = 1");
     m_Level->Load(first);
     Frames(3, 16);
-    const brio::lua::CLua* firstState = CScriptThreadManager::Instance().GetLua();
     // Held, so that the next fallback brick cannot take its address.
     const boost::intrusive_ptr<CBrick> firstFallback(&GetFallbackBrick());
     boost::intrusive_ptr<CBrick> kept = m_Level->GetBricks().front();
@@ -250,7 +249,10 @@ TEST_F(LevelLoadTest, TheNextLoadLeavesNothingOfThePreviousLevel) {
     EXPECT_EQ(m_Level->GetBoard(), nullptr);
     EXPECT_EQ(m_Level->GetRenderList().size(), 1u);
     EXPECT_EQ(Started(), "");  // a new state without the first level's thread
-    EXPECT_NE(CScriptThreadManager::Instance().GetLua(), firstState);
+    // A new state: the first level's global is gone.
+    brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
+    ASSERT_NE(lua, nullptr);
+    EXPECT_TRUE(lua->Run("assert(x == nil)"));
     EXPECT_EQ(CBrick::LiveBricks.count(kept.get()), 0u);
     const CBrick* fallback = &GetFallbackBrick();
     EXPECT_NE(fallback, firstFallback.get());

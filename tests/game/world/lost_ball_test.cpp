@@ -63,13 +63,14 @@ TEST_F(LostBallTest, ALostBallCostsALifeAndBringsANewBoardWithAHeldBall) {
     EXPECT_FALSE(level.IsBallLost());  // the start effect holds the coming ball
     level.CheckBallLost();
     EXPECT_EQ(3, m_Player.GetLives());
-    const CBoard* first = level.GetBoard();
+    // Held, so that the next board cannot take its address.
+    const CLevel::BoardPtr first = level.GetBoardPtr();
     PlayAndLoseTheBall(level);
     level.CheckBallLost();
     EXPECT_EQ(2, m_Player.GetLives());
     EXPECT_EQ(1, Plays());
     ASSERT_NE(nullptr, level.GetBoard());
-    EXPECT_NE(first, level.GetBoard());
+    EXPECT_NE(first.get(), level.GetBoard());
     EXPECT_NE(nullptr, level.GetBoard()->FindEffect(CStartLevelBoardEffect::Name));
     EXPECT_EQ(&level, level.GetBoard()->GetLevel());
 }
@@ -78,12 +79,13 @@ TEST_F(LostBallTest, TheLastLifeGoesWithoutSoundOrBoard) {
     CLevel& level = Open();
     m_Player.SetLives(0);
     level.CreateBoard();
-    const CBoard* first = level.GetBoard();
+    // Held, so that the next board cannot take its address.
+    const CLevel::BoardPtr first = level.GetBoardPtr();
     PlayAndLoseTheBall(level);
     level.CheckBallLost();
     EXPECT_EQ(-1, m_Player.GetLives());
     EXPECT_EQ(0, Plays());
-    EXPECT_EQ(first, level.GetBoard());
+    EXPECT_EQ(first.get(), level.GetBoard());
     level.CheckBallLost();  // the game is over: nothing more
     EXPECT_EQ(-1, m_Player.GetLives());
 }
@@ -92,12 +94,13 @@ TEST_F(LostBallTest, ImmortalKeepsTheLivesAndReplacesTheBoard) {
     CLevel& level = Open(R"(immortal="true")");
     m_Player.SetLives(2);
     level.CreateBoard();
-    const CBoard* first = level.GetBoard();
+    // Held, so that the next board cannot take its address.
+    const CLevel::BoardPtr first = level.GetBoardPtr();
     PlayAndLoseTheBall(level);
     level.CheckBallLost();
     EXPECT_EQ(2, m_Player.GetLives());
     EXPECT_EQ(0, Plays());
-    EXPECT_NE(first, level.GetBoard());
+    EXPECT_NE(first.get(), level.GetBoard());
 }
 
 TEST_F(LostBallTest, AMissingBoardTemplateIsLoggedAndTheBoardStillHasItsLevel) {

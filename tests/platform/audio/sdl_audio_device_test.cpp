@@ -143,7 +143,7 @@ TEST(SdlAudioDeviceTest, PlaysAStreamToItsEnd) {
     EXPECT_EQ(device->GetFrequency(memory), 44100);
     ASSERT_TRUE(device->Play(memory, true));
     EXPECT_EQ(device->IsActive(memory), ChannelPlaying);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // only a hang
     while (device->IsActive(memory) == ChannelPlaying && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(device->IsActive(memory), ChannelStopped);
@@ -168,7 +168,7 @@ TEST(SdlAudioDeviceTest, AStreamKeepsHalfASecondDecodedWhereMemoryKeepsTheTrack)
     EXPECT_NEAR(device->GetLength(streamed), 180.0, 1e-6);
     device->SetAttributes(streamed, 22050 * 4, 100, 0);
     ASSERT_TRUE(device->Play(streamed, true));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // only a hang
     while (device->GetPosition(streamed) < 2.0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(device->GetPosition(streamed), 2.0);
