@@ -228,18 +228,28 @@ TEST_F(PlayTest, ReadmePictures) {
     fs::create_directories(out);
     EnableCheats();
     constexpr int LevelShot = 300, TourShot = 120, TourWarp = 160;  // updates
+    // The tour looks at the records and the credits first.
+    std::vector<MenuStep> steps;
+    if (tour)
+        steps = {{L"main_menu", L"records"}, {L"records_menu", L"back", nullptr, SDLK_UNKNOWN, 20},
+                 {L"main_menu", L"credits"}, {L"credits_menu", L"back", nullptr, SDLK_UNKNOWN, 20}};
+    const std::size_t first = steps.size();
+    steps.insert(steps.end(), kStartCampaign.begin(), kStartCampaign.end());
     int updates = 0, inMenu = 0, played = 0, inLevel = 0, lastIndex = -1;
     bool menuShot = false, levelShot = false;
-    Walk(kStartCampaign,
+    Walk(steps,
          [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
              ++updates;
-             if (tour && (updates == 3 || updates == 25 || updates == 60))
+             if (tour && (updates == 3 || updates == 25 || updates == 60 || updates == 90))
                  SavePicture(app, out / ("tour_start_" + std::to_string(updates) + ".png"));
+             if (tour && (step == 1 || step == 3) && main && ++inMenu == 15)
+                 SavePicture(app, out / ("tour_" + brio::misc::WideToUtf8(main->GetId()) + ".png"));
+             if (step == 2 || step == first) inMenu = 0;
              // The main menu once the profile is made, before Play.
-             if (!menuShot && step == 3 && main && main->GetId() == L"main_menu" && ++inMenu == 8)
+             if (!menuShot && step == first + 3 && main && main->GetId() == L"main_menu" && ++inMenu == 8)
                  menuShot = SavePicture(app, out / "main_menu.png");
              auto* game = dynamic_cast<CGameWindow*>(main);
-             if (!game || step != kStartCampaign.size()) return;
+             if (!game || step != steps.size()) return;
              const int index = game->GetLevelIndex();
              if (index != lastIndex) lastIndex = index, inLevel = 0;
              ++inLevel;
