@@ -206,7 +206,7 @@ def fortress():
             if wall or tower:
                 level.brick("m%d_%d" % (r + 1, i + 1), "rect_metal", x, y)
             elif r in (1, 2) or i in (1, 12):
-                level.brick("k%d_%d" % (r + 1, i + 1), "rect_grey", x, y)
+                level.brick("k%d_%d" % (r + 1, i + 1), "rect_purple", x, y)
             else:
                 level.brick("s%d_%d" % (r + 1, i + 1), "rect_orange" if r % 2 else "rect_red", x, y,
                             children=[PARTICLES])
