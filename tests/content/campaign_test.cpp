@@ -1,7 +1,7 @@
 // The campaign shipped with the game, read from the archive the packer generated through the game's
 // campaign reader: ten levels or more, each loading into a level without an error and carrying a
-// thumbnail, every id it names known to the content, and together covering every bonus, every special
-// object and the brick kinds.
+// thumbnail, every id it names known to the content, its bricks inside the field and apart, and
+// together covering every bonus, every special object and the brick kinds.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
@@ -30,6 +32,7 @@
 #include "support/gl_window.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
+#include "tools/content/brick_layout.h"
 
 namespace tarn::test {
 namespace {
@@ -247,6 +250,58 @@ TEST_F(CampaignTest, EveryLevelHasAThumbnailOfItsObjects) {
     }
 }
 
+TEST_F(CampaignTest, EveryLevelHoldsFortyToAHundredAndFortyBricksInsideTheFieldAndApart) {
+    ASSERT_NE(m_Campaign, nullptr);
+    for (le::Level& record : m_Campaign->GetLevels()) {
+        SCOPED_TRACE(record.Name);
+        std::vector<content::BrickOutline> bricks;
+        for (const le::Layer& layer : record.GetData().Layers) {
+            const std::vector<content::BrickOutline> own = content::OutlinesOf(layer.Objects);
+            bricks.insert(bricks.end(), own.begin(), own.end());
+            for (const le::ObjectGroup& group : layer.Groups) EXPECT_TRUE(group.Objects.Bricks.empty());
+        }
+        EXPECT_GE(bricks.size(), 40u);
+        EXPECT_LE(bricks.size(), 140u);
+        const auto fault = content::FindLayoutFault(bricks);
+        EXPECT_FALSE(fault) << "brick " << fault->Id << " " << fault->Text;
+    }
+}
+
+TEST(BrickLayoutTest, BricksMayMeetEdgeToEdgeButNotOverlap) {
+    constexpr float Pi = 3.14159265f;
+    constexpr float Tall = 48.497f;  // a triangle of base 56
+    struct Case {
+        const char* name;
+        content::BrickOutline a, b;
+        bool overlap;
+    } const cases[] = {
+        {"boxes side by side", {L"a", 0, 100, 100, 64, 32}, {L"b", 0, 164, 100, 64, 32}, false},
+        {"boxes a pixel into each other", {L"a", 0, 100, 100, 64, 32}, {L"b", 0, 162, 100, 64, 32}, true},
+        {"boxes course on course", {L"a", 0, 100, 100, 64, 32}, {L"b", 0, 132, 132, 64, 32}, false},
+        {"a box turned into its neighbour", {L"a", 0, 100, 100, 64, 32, 0.5f}, {L"b", 0, 164, 100, 64, 32}, true},
+        {"circles touching", {L"a", 2, 100, 100, 40, 40}, {L"b", 2, 140, 100, 40, 40}, false},
+        {"circles overlapping", {L"a", 2, 100, 100, 40, 40}, {L"b", 2, 130, 100, 40, 40}, true},
+        {"a circle on a box's corner", {L"a", 2, 150, 130, 40, 40}, {L"b", 0, 100, 100, 64, 32}, false},
+        {"a circle in a box's corner", {L"a", 2, 140, 125, 40, 40}, {L"b", 0, 100, 100, 64, 32}, true},
+        {"triangles up and down along a band", {L"a", 1, 100, 100 + 2 * Tall / 3, 56, Tall},
+         {L"b", 1, 128, 100 + Tall / 3, 56, Tall, Pi}, false},
+        {"triangles up and down sunk into each other", {L"a", 1, 100, 100 + 2 * Tall / 3, 56, Tall},
+         {L"b", 1, 120, 100 + Tall / 3, 56, Tall, Pi}, true},
+        {"a triangle's apex under a box", {L"a", 1, 100, 140, 56, Tall}, {L"b", 0, 100, 100, 64, 32}, true},
+        {"a triangle under a box", {L"a", 1, 100, 116 + 2 * Tall / 3, 56, Tall}, {L"b", 0, 100, 100, 64, 32}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(content::Overlap(c.a, c.b), c.overlap) << c.name;
+        EXPECT_EQ(content::Overlap(c.b, c.a), c.overlap) << c.name << ", the other way";
+    }
+    const content::Field field;
+    EXPECT_TRUE(content::InsideField({L"a", 0, 32, 52, 64, 32}, field));
+    EXPECT_FALSE(content::InsideField({L"a", 0, 31, 52, 64, 32}, field));
+    EXPECT_FALSE(content::InsideField({L"a", 0, 512, 40, 64, 32}, field));  // under the HUD
+    EXPECT_FALSE(content::InsideField({L"a", 2, 1010, 400, 40, 40}, field));
+    EXPECT_FALSE(content::InsideField({L"a", 1, 512, 760, 56, Tall}, field));
+}
+
 TEST_F(CampaignTest, AnExplosiveBrickTakesItsNeighboursAndAGemBrickReleasesAGem) {
     ASSERT_NE(m_Campaign, nullptr);
     ASSERT_TRUE(m_Window.IsOpen());
@@ -279,9 +334,15 @@ TEST_F(CampaignTest, AnExplosiveBrickTakesItsNeighboursAndAGemBrickReleasesAGem)
     EXPECT_LT(level.EnumBricks(), bricks - 2) << "the blast destroyed no neighbour";
 }
 
-/// The packer on a copy of the content's properties and the given level source: its exit code, and
-/// whether it wrote an archive.
-std::pair<int, bool> Pack(const brio::test::TempDir& folder, const std::string& levelSource) {
+struct PackResult {
+    int code = -1;
+    bool written = false;
+    std::string errors;
+};
+
+/// The packer on a copy of the content's properties and the given level source: its exit code, whether
+/// it wrote an archive, and what it reported.
+PackResult Pack(const brio::test::TempDir& folder, const std::string& levelSource) {
     fs::create_directories(folder.Path() / "source" / "campaigns");
     fs::copy(fs::path(TARN_CONTENT_DIR) / "properties", folder.Path() / "properties", fs::copy_options::recursive);
     fs::remove_all(folder.Path() / "properties" / "campaigns");
@@ -289,12 +350,15 @@ std::pair<int, bool> Pack(const brio::test::TempDir& folder, const std::string& 
         << R"(<?xml version="1.0"?><campaign id="c" guid="g"><level id="1" name="one" background="level_1" source="one.xml"/></campaign>)";
     std::ofstream(folder.Path() / "source" / "campaigns" / "one.xml") << "<?xml version=\"1.0\"?>" << levelSource;
     const std::string command = std::string("\"") + TARN_BINARY_DIR + "/tools/content/pack_campaigns\" \"" +
-                                folder.Path().string() + "\" > /dev/null 2>&1";
+                                folder.Path().string() + "\" > /dev/null 2> \"" +
+                                (folder.Path() / "errors.txt").string() + "\"";
     const int status = std::system(command.c_str());
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder.Path()))
         EXPECT_NE(file.path().extension(), ".jpg") << "thumbnails are encoded in memory: " << file.path();
+    std::ifstream errors(folder.Path() / "errors.txt");
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            fs::exists(folder.Path() / "properties" / "campaigns" / "000001.qbx")};
+            fs::exists(folder.Path() / "properties" / "campaigns" / "000001.qbx"),
+            std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>())};
 }
 
 TEST(CampaignPackerTest, WritesNothingFromABadSource) {
@@ -302,18 +366,32 @@ TEST(CampaignPackerTest, WritesNothingFromABadSource) {
         const char* name;
         const char* source;
         int code;
+        /// What the report names besides the level's file.
+        const char* names;
     } const cases[] = {
-        {"a good level", R"(<level><layer id="l"><brick id="b" template="rect_red" pos="100 100" size="64 32"/></layer></level>)", 0},
-        {"not XML", "<level><layer id=", 1},
-        {"an unknown template", R"(<level><layer id="l"><brick id="b" template="no_such_brick"/></layer></level>)", 1},
-        {"an unknown decoration", R"(<level><layer id="l"><brick id="b" template="rect_red"><predefined_effect id="nothing"/></brick></layer></level>)", 1},
+        {"a good level", R"(<level><layer id="l"><brick id="b" template="rect_red" pos="100 100" size="64 32"/>)"
+                         R"(<brick id="c" template="rect_red" pos="164 100" size="64 32"/></layer></level>)", 0, ""},
+        {"not XML", "<level><layer id=", 1, ""},
+        {"an unknown template", R"(<level><layer id="l"><brick id="b7" template="no_such_brick"/></layer></level>)", 1,
+         "\"b7\" names an unknown template"},
+        {"an unknown decoration", R"(<level><layer id="l"><brick id="b" template="rect_red"><predefined_effect id="nothing"/></brick></layer></level>)", 1,
+         "\"b\" names an unknown decoration"},
+        {"overlapping bricks", R"(<level><layer id="l"><brick id="left" template="rect_red" pos="100 100" size="64 32"/>)"
+                               R"(<brick id="right" template="rect_red" pos="150 100" size="64 32"/></layer></level>)", 1,
+         "\"right\" overlaps brick \"left\""},
+        {"a brick outside the field", R"(<level><layer id="l"><brick id="out" template="circle_red" pos="1020 300" size="40 40"/></layer></level>)", 1,
+         "\"out\" lies outside the field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         brio::test::TempDir folder("campaign_packer");
-        const auto [code, written] = Pack(folder, c.source);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(written, c.code == 0);
+        const PackResult result = Pack(folder, c.source);
+        EXPECT_EQ(result.code, c.code) << result.errors;
+        EXPECT_EQ(result.written, c.code == 0);
+        if (c.code != 0) {
+            EXPECT_NE(result.errors.find("one.xml"), std::string::npos) << result.errors;
+        }
+        EXPECT_NE(result.errors.find(c.names), std::string::npos) << result.errors;
     }
 }
 

@@ -1,15 +1,19 @@
 // The generated pictures on the real device (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen):
 // a brick and the board's parts drawn as images, and a menu button loaded from the GUI description,
-// each matches its PNG file as drawn over the black screen.
+// each matches its PNG file as drawn over the black screen; a brick's pictures crack only as its hit
+// points fall; every bonus kind has a capsule and an icon of its own.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/resource_manager.h"
@@ -130,15 +134,111 @@ TEST_F(ContentPixelTest, BrickAndBoardPartsMatchTheirPictures) {
     Frame([](brio::graphics::CRenderer& r) {
         DrawImage(r, L"brick_rect_red_2", 8, 8, 64, 32);
         DrawImage(r, L"brick_circle_green_1", 80, 8, 40, 40);
-        DrawImage(r, L"board_left", 8, 60, 14, 16);
-        DrawImage(r, L"board_middle_medium", 22, 60, 96, 16);
-        DrawImage(r, L"board_right", 118, 60, 14, 16);
+        DrawImage(r, L"board_left", 8, 60, 14, 27);
+        DrawImage(r, L"board_middle_medium", 22, 60, 96, 27);
+        DrawImage(r, L"board_right", 118, 60, 14, 27);
     });
     ExpectMatches("images/bricks/rect_red_2.png", 8, 8, 0, 0, 64, 32);
     ExpectMatches("images/bricks/circle_green_1.png", 80, 8, 0, 0, 40, 40);
-    ExpectMatches("images/board/left.png", 8, 60, 0, 0, 14, 16);
-    ExpectMatches("images/board/middle_medium.png", 22, 60, 0, 0, 96, 16);
-    ExpectMatches("images/board/right.png", 118, 60, 0, 0, 14, 16);
+    ExpectMatches("images/board/left.png", 8, 60, 0, 0, 14, 27);
+    ExpectMatches("images/board/middle_medium.png", 22, 60, 0, 0, 96, 27);
+    ExpectMatches("images/board/right.png", 118, 60, 0, 0, 14, 27);
+}
+
+/// The pixels of the picture of that resource id.
+brio::graphics::ImageBuffer PictureOf(const brio::core::CSettingsGroup& resources, const std::wstring& id) {
+    brio::graphics::ImageBuffer image;
+    const brio::core::CSettingsGroup* entry = resources.GetChildByAttributeRef(L"image", L"id", id, true);
+    EXPECT_NE(entry, nullptr) << brio::misc::WideToUtf8(id);
+    if (!entry) return image;
+    std::wstring file = entry->GetValue(L"file");
+    for (wchar_t& c : file)
+        if (c == L'\\') c = L'/';
+    EXPECT_TRUE(brio::graphics::LoadPng(file, image)) << brio::misc::WideToUtf8(file);
+    return image;
+}
+
+int Luminance(std::uint32_t pixel) {
+    return (((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) / 10;
+}
+
+/// Pixels well inside the brick (opaque five pixels around) far darker than the brick's median
+/// brightness there: the crack lines; the bevelled surface stays within a third of the median.
+int CrackPixels(const brio::graphics::ImageBuffer& image) {
+    auto opaque = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width && y < image.height &&
+               (image.pixels[static_cast<std::size_t>(y) * image.width + x] >> 24) == 0xFF;
+    };
+    std::vector<int> inside;
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            bool deep = true;
+            for (int d = -5; d <= 5 && deep; d += 5)
+                for (int e = -5; e <= 5 && deep; e += 5) deep = opaque(x + d, y + e);
+            if (!deep) continue;
+            pixels.push_back(image.pixels[static_cast<std::size_t>(y) * image.width + x]);
+            inside.push_back(Luminance(pixels.back()));
+        }
+    if (inside.empty()) return 0;
+    std::vector<int> sorted = inside;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int median = sorted[sorted.size() / 2];
+    return static_cast<int>(std::count_if(inside.begin(), inside.end(), [&](int l) { return l < median / 2; }));
+}
+
+TEST_F(ContentPixelTest, ABrickShowsCracksOnlyOnceItHasLostHitPoints) {
+    brio::core::CSettings templates;
+    ASSERT_TRUE(templates.LoadXml(L"properties/settings.xml"));
+    const brio::core::CSettingsGroup& resources = m_Settings.GetChild(L"Resources");
+    int checked = 0;
+    std::function<void(const brio::core::CSettingsGroup&)> walk = [&](const brio::core::CSettingsGroup& g) {
+        for (const auto& child : g.GetChildren()) walk(*child);
+        if (g.GetId() != L"brick_template") return;
+        // Bombs and stars are dark marks of their own: the plain colours and metal only.
+        const std::wstring id = g.GetValue(L"id");
+        if (id.find(L"explosive") != std::wstring::npos || id == L"bonus_brick") return;
+        SCOPED_TRACE(brio::misc::WideToUtf8(id));
+        const int full = std::stoi(g.GetValue(L"max_hp"));
+        std::map<int, int> cracks;  // by hit points
+        std::map<int, std::vector<std::uint32_t>> pictures;
+        for (const auto& image : g.GetChildren())
+            if (image->GetId() == L"image") {
+                const int hp = std::stoi(image->GetValue(L"hp"));
+                const brio::graphics::ImageBuffer picture = PictureOf(resources, image->GetValue(L"image_id"));
+                cracks[hp] = CrackPixels(picture);
+                pictures[hp].assign(picture.pixels.get(), picture.pixels.get() + picture.width * picture.height);
+            }
+        ASSERT_EQ(cracks.size(), static_cast<std::size_t>(full)) << "a picture per hit point";
+        EXPECT_EQ(cracks[full], 0) << "cracks at full strength";
+        for (int hp = 1; hp < full; ++hp) {
+            EXPECT_NE(pictures[hp], pictures[hp + 1]) << "after a hit, at " << hp;
+            EXPECT_GE(cracks[hp], cracks[hp + 1]) << "cracks only grow, at " << hp;
+        }
+        if (full > 1) EXPECT_GT(cracks[1], 10) << "cracks at one hit point";
+        ++checked;
+    };
+    walk(templates);
+    EXPECT_GT(checked, 20);
+}
+
+TEST_F(ContentPixelTest, EveryBonusKindHasACapsuleAndAnIconOfItsOwn) {
+    brio::core::CSettings bonuses;
+    ASSERT_TRUE(bonuses.LoadXml(L"properties/bonuses.xml"));
+    const brio::core::CSettingsGroup& resources = m_Settings.GetChild(L"Resources");
+    std::map<std::vector<std::uint32_t>, std::string> capsules, icons;
+    for (const auto& bonus : bonuses.GetChild(L"Bonuses").GetChildren()) {
+        if (bonus->GetId() != L"bonus") continue;
+        const std::string id = brio::misc::WideToUtf8(bonus->GetValue(L"id"));
+        for (auto [key, seen] : {std::pair{L"image", &capsules}, std::pair{L"icon", &icons}}) {
+            const brio::graphics::ImageBuffer picture = PictureOf(resources, bonus->GetValue(key));
+            std::vector<std::uint32_t> pixels(picture.pixels.get(), picture.pixels.get() + picture.width * picture.height);
+            const auto [at, fresh] = seen->emplace(pixels, id);
+            EXPECT_TRUE(fresh) << id << " looks like " << at->second << " (" << brio::misc::WideToUtf8(key) << ")";
+        }
+    }
+    EXPECT_EQ(capsules.size(), 45u);
+    EXPECT_EQ(icons.size(), 45u);
 }
 
 TEST_F(ContentPixelTest, MenuButtonShowsTheFirstStateOfItsPicture) {

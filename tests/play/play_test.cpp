@@ -1,15 +1,26 @@
 // The game played headless from a copy of the content as a new user plays it: a new profile, our
 // campaign at Normal, then scripted mouse input only (the board under the lowest falling ball, the left
 // button to launch, Enter for every hint or menu the game window opens) until the first level is won;
-// and with the cheat setting on, F5 through every level to the campaign's end.
+// and with the cheat setting on, F5 through every level to the campaign's end. With TARN_PLAY_LEVEL=n
+// set, the scripted player also plays level n (warped to with F5) until it is won:
+//   TARN_PLAY_LEVEL=7 ./tests/test_play --gtest_filter='*TheLevelOfTarnPlayLevel'
+// With TARN_PICTURES set to a folder, the README's pictures are taken from the game into it (docs/
+// for the README), and with TARN_PICTURES_TOUR set as well the start and every level besides:
+//   TARN_PICTURES=$PWD/../../docs ./tests/test_play --gtest_filter='*ReadmePictures'
+#include <cstdio>
+#include <cstdlib>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/text_conversion.h"
+#include "engine/core/application_services.h"
+#include "engine/graphics/renderer.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/label_widget.h"
 #include "game/app/game_window.h"
@@ -20,6 +31,7 @@
 #include "game/world/brick.h"
 #include "game/world/level.h"
 #include "support/game_driver.h"
+#include "tools/content/canvas.h"
 
 namespace tarn::test {
 namespace {
@@ -80,6 +92,27 @@ void PlayOneUpdate(CGameWindow& game, int update) {
         PushButton(x, y, true);
         PushButton(x, y, false);
     }
+}
+
+/// The frame the game drew last, as a PNG file; false (reported) when it cannot be grabbed or written.
+bool SavePicture(CTarnApp& app, const fs::path& file) {
+    brio::graphics::CRenderer* renderer = app.GetRenderer() ? app.GetRenderer()->GetRenderer() : nullptr;
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::uint32_t stride = 0, height = 0;
+    if (!renderer || !renderer->GrabBackBuffer(pixels, stride, height, brio::misc::Rect<int>())) {
+        ADD_FAILURE() << "no frame for " << file;
+        return false;
+    }
+    const int width = std::min<int>(static_cast<int>(stride), 1024);
+    content::Canvas canvas(width, static_cast<int>(height));
+    for (int y = 0; y < static_cast<int>(height); ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * stride + x];
+            canvas.Set(x, y, {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f, 1});
+        }
+    const bool saved = canvas.SavePng(file.string());
+    EXPECT_TRUE(saved) << file;
+    return saved;
 }
 
 class PlayTest : public GameDriverTest {
@@ -159,6 +192,97 @@ TEST_F(PlayTest, WithCheatsOnF5WarpsThroughEveryLevelToTheCampaignsEnd) {
     ASSERT_EQ(bricks.size(), static_cast<std::size_t>(count)) << "every level was the game window's level";
     for (std::size_t i = 0; i < bricks.size(); ++i) EXPECT_GT(bricks[i], 0) << "level " << i + 1 << " built up";
     ExpectCleanLog(true);
+}
+
+TEST_F(PlayTest, AScriptedPlayerWinsTheLevelOfTarnPlayLevel) {
+    const char* wanted = std::getenv("TARN_PLAY_LEVEL");
+    if (!wanted) GTEST_SKIP() << "TARN_PLAY_LEVEL=n plays level n";
+    const int target = std::atoi(wanted) - 1;
+    ASSERT_GE(target, 0) << wanted;
+    EnableCheats();
+    int played = 0, updates = 0, levelIndex = 0;
+    Walk(kStartCampaign,
+         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+             auto* game = dynamic_cast<CGameWindow*>(main);
+             if (!game || step != kStartCampaign.size()) return;
+             levelIndex = game->GetLevelIndex();
+             if (levelIndex > target) {
+                 app.Shutdown();
+                 return;
+             }
+             ++played;
+             if (levelIndex == target) {
+                 PlayOneUpdate(*game, ++updates);
+             } else if (game->GetChildWindow()) {
+                 if (played % 10 == 0) PushKey(SDLK_RETURN);
+             } else if (played % 100 == 0) {
+                 PushKey(SDLK_F5);
+             }
+         },
+         kMaxUpdates + 200 * target);
+    EXPECT_EQ(levelIndex, target + 1) << "after " << updates << " updates of play; main windows: " << SeenWindows();
+    std::printf("level %d: %s after %d updates of play\n", target + 1, levelIndex > target ? "won" : "not won", updates);
+    ExpectCleanLog(true);
+}
+
+TEST_F(PlayTest, ReadmePictures) {
+    const char* folder = std::getenv("TARN_PICTURES");
+    if (!folder) GTEST_SKIP() << "TARN_PICTURES=folder writes the README's pictures there";
+    const bool tour = std::getenv("TARN_PICTURES_TOUR") != nullptr;
+    const fs::path out(folder);
+    fs::create_directories(out);
+    EnableCheats();
+    constexpr int LevelShot = 300, TourShot = 120, TourWarp = 160;  // updates
+    // The tour looks at the records and the credits first.
+    std::vector<MenuStep> steps;
+    if (tour)
+        steps = {{L"main_menu", L"records"}, {L"records_menu", L"back", nullptr, SDLK_UNKNOWN, 20},
+                 {L"main_menu", L"credits"}, {L"credits_menu", L"back", nullptr, SDLK_UNKNOWN, 20}};
+    const std::size_t first = steps.size();
+    steps.insert(steps.end(), kStartCampaign.begin(), kStartCampaign.end());
+    int updates = 0, inMenu = 0, played = 0, inLevel = 0, lastIndex = -1;
+    bool menuShot = false, levelShot = false;
+    Walk(steps,
+         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+             ++updates;
+             if (tour && (updates == 3 || updates == 25 || updates == 60 || updates == 90))
+                 SavePicture(app, out / ("tour_start_" + std::to_string(updates) + ".png"));
+             if (tour && (step == 1 || step == 3) && main && ++inMenu == 15)
+                 SavePicture(app, out / ("tour_" + brio::misc::WideToUtf8(main->GetId()) + ".png"));
+             if (step == 2 || step == first) inMenu = 0;
+             // The main menu once the profile is made, before Play.
+             if (!menuShot && step == first + 3 && main && main->GetId() == L"main_menu" && ++inMenu == 8)
+                 menuShot = SavePicture(app, out / "main_menu.png");
+             auto* game = dynamic_cast<CGameWindow*>(main);
+             if (!game || step != steps.size()) return;
+             const int index = game->GetLevelIndex();
+             if (index != lastIndex) lastIndex = index, inLevel = 0;
+             ++inLevel;
+             if (!levelShot) {
+                 PlayOneUpdate(*game, ++played);
+                 if (played == LevelShot) levelShot = SavePicture(app, out / "level.png");
+                 if (levelShot && !tour) app.Shutdown();
+                 return;
+             }
+             const auto child = game->GetChildWindow();
+             if (index >= game->GetCampaignLevelCount() || (child && child->GetId() == L"win_menu")) {
+                 app.Shutdown();
+                 return;
+             }
+             if (child) {
+                 if (updates % 10 == 0) PushKey(SDLK_RETURN);
+                 return;
+             }
+             if (inLevel == TourShot) {
+                 char name[32];
+                 std::snprintf(name, sizeof name, "tour_level_%02d.png", index + 1);
+                 SavePicture(app, out / name);
+             }
+             if (inLevel >= TourWarp && inLevel % 50 == 0) PushKey(SDLK_F5);
+         },
+         kMaxUpdates);
+    EXPECT_TRUE(menuShot);
+    EXPECT_TRUE(levelShot);
 }
 
 }  // namespace

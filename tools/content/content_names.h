@@ -66,11 +66,13 @@ inline constexpr BonusName kBonuses[] = {
 struct BrickColour {
     const char* name;
     std::uint32_t rgb;
+    /// The hit points of the templates of this colour: their picture at full strength has no cracks.
+    int hitPoints = 1;
 };
 
 inline constexpr BrickColour kBrickColours[] = {
-    {"red", 0xD8383A},    {"orange", 0xE8862A}, {"yellow", 0xE8D23A}, {"green", 0x4CB848},
-    {"cyan", 0x3AC2D0},   {"blue", 0x3A62D8},   {"purple", 0x9A4AD0}, {"grey", 0x8C8C94},
+    {"red", 0xD8383A, 1},  {"orange", 0xE8862A, 1}, {"yellow", 0xE8D23A, 1}, {"green", 0x4CB848, 2},
+    {"cyan", 0x3AC2D0, 2}, {"blue", 0x3A62D8, 2},   {"purple", 0x9A4AD0, 3}, {"grey", 0x8C8C94, 3},
 };
 
 /// Brick shapes in the order of the brick template's `shape` numbers, with the picture size.

@@ -5,7 +5,9 @@
 #include "content_names.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 using namespace tarn::content;
@@ -108,7 +110,8 @@ void Bricks() {
         const BrickShape& shape = kBrickShapes[s];
         const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
         enum Mark { None, Star, Bomb };
-        auto draw = [&](const Rgba& base, const std::string& name, int hp, Mark mark) {
+        // A picture per hit point: cracks by the points a brick of full strength `full` has lost.
+        auto draw = [&](const Rgba& base, const std::string& name, int hp, int full, Mark mark) {
             Canvas c(shape.width, shape.height);
             c.Fill([&](float x, float y) { return BrickDistance(s, x, y, w, h); },
                    [&](float x, float y, float d) { return Bevel(base, x, y, d, w, h); });
@@ -131,14 +134,15 @@ void Bricks() {
                 }
                 c.Fill([&](float x, float y) { return PolygonDistance(x, y, points); }, Rgba{1, 1, 0.8f, 0.9f});
             }
-            Cracks(c, s, kBrickHitPoints - hp, static_cast<std::uint32_t>(s * 131 + hp * 17 + name.size()));
+            // One seed per brick kind: a lower hit point adds cracks to those already there.
+            Cracks(c, s, full - hp, static_cast<std::uint32_t>(s * 131 + name.size() * 17));
             Save(c, "images/bricks/" + std::string(shape.name) + "_" + name + "_" + std::to_string(hp) + ".png");
         };
         for (const BrickColour& colour : kBrickColours)
-            for (int hp = 1; hp <= kBrickHitPoints; ++hp) draw(Hex(colour.rgb), colour.name, hp, None);
-        draw(Hex(0xB0B4BC), "metal", kBrickHitPoints, None);
-        draw(Hex(0xF0C030), "bonus", kBrickHitPoints, Star);
-        draw(Hex(0xE05A20), "explosive", kBrickHitPoints, Bomb);
+            for (int hp = 1; hp <= kBrickHitPoints; ++hp) draw(Hex(colour.rgb), colour.name, hp, colour.hitPoints, None);
+        draw(Hex(0xB0B4BC), "metal", kBrickHitPoints, kBrickHitPoints, None);
+        draw(Hex(0xF0C030), "bonus", kBrickHitPoints, kBrickHitPoints, Star);
+        draw(Hex(0xE05A20), "explosive", kBrickHitPoints, kBrickHitPoints, Bomb);
     }
 }
 
@@ -163,40 +167,61 @@ void Balls() {
     Save(Glow(24, Rgba{0.8f, 0.9f, 1, 0.8f}, 1.5f), "images/balls/trail.png");
 }
 
-void BoardPart(int width, int height, bool left, bool top, const std::string& file) {
+// The board's pictures as its template composes them: a cap (the top pictures, TopHeight tall) sits
+// on the body (BottomHeight tall) with no gap, and the side pictures close both at their outer ends,
+// so the five pieces read as one rounded bar.
+constexpr int kBoardCapHeight = 13, kBoardBodyHeight = 27;
+
+/// The distance to the board's outline within a piece: the outer ends rounded, the joins straight.
+float BoardOutline(float x, float y, float w, float h, bool side, bool left, bool cap) {
+    const float radius = cap ? 9.0f : 11.0f;
+    const float cx = !side ? w / 2 : left ? w : 0;  // a side's box runs on past its inner edge
+    const float hw = !side ? w / 2 + radius : w - 0.5f;
+    const float cy = cap ? h : 0;  // the cap runs down into the body, the body up into the cap
+    return RoundBoxDistance(x, y, cx, cy, hw, h - 0.5f, radius);
+}
+
+Rgba BoardShade(bool cap, float x, float y, float d, float w, float h) {
+    if (cap) {
+        // Glass: bright along the top, a highlight streak, darker where it meets the body.
+        Rgba c = Scale(Hex(0x70D0F8), 1.25f - 0.45f * (y / h));
+        if (y > 2 && y < 5) c = Mix(c, Rgba{1, 1, 1, 1}, 0.45f);
+        if (-d < 1.5f) c = Scale(c, 0.65f);
+        return c;
+    }
+    Rgba c = Bevel(Hex(0x4868A8), x, y + kBoardCapHeight, d, w, h + kBoardCapHeight);
+    if (y < 1.5f) c = Scale(c, 0.7f);  // the seam under the cap
+    return c;
+}
+
+void BoardPart(int width, int height, bool left, bool cap, const std::string& file) {
     Canvas c(width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const Rgba body = top ? Hex(0x80E0FF) : Hex(0x4868A8);
-    c.Fill([&](float x, float y) {
-        const float cx = left ? w : 0;  // the rounded end faces outwards
-        return RoundBoxDistance(x, y, cx, h / 2, w - 0.5f, h / 2 - 0.5f, std::min(h / 2 - 0.5f, 8.0f));
-    }, [&](float x, float y, float d) { return Bevel(body, x, y, d, w, h); });
+    c.Fill([&](float x, float y) { return BoardOutline(x, y, w, h, true, left, cap); },
+           [&](float x, float y, float d) { return BoardShade(cap, x, y, d, w, h); });
     Save(c, file);
 }
 
-void BoardMiddle(int width, int height, bool top, const std::string& file) {
+void BoardMiddle(int width, int height, bool cap, const std::string& file) {
     Canvas c(width, height);
-    const float h = static_cast<float>(height);
-    const Rgba body = top ? Hex(0x80E0FF) : Hex(0x5878B8);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float v = (y + 0.5f) / h;
-            Rgba p = Scale(body, 1.3f - 0.6f * v);
-            if (y == 0 || y == height - 1) p = Scale(p, 0.6f);
-            if (!top && (x % 16) == 0) p = Scale(p, 0.85f);
-            c.Set(x, y, p);
-        }
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    c.Fill([&](float x, float y) { return BoardOutline(x, y, w, h, false, false, cap); },
+           [&](float x, float y, float d) {
+               Rgba p = BoardShade(cap, x, y, d, w, h);
+               if (!cap && static_cast<int>(x) % 16 == 8 && y > 4 && y < h - 4) p = Scale(p, 0.88f);
+               return p;
+           });
     Save(c, file);
 }
 
 void Board() {
-    BoardPart(14, 16, true, false, "images/board/left.png");
-    BoardPart(14, 16, false, false, "images/board/right.png");
-    BoardPart(14, 6, true, true, "images/board/left_top.png");
-    BoardPart(14, 6, false, true, "images/board/right_top.png");
+    BoardPart(14, kBoardBodyHeight, true, false, "images/board/left.png");
+    BoardPart(14, kBoardBodyHeight, false, false, "images/board/right.png");
+    BoardPart(14, kBoardCapHeight, true, true, "images/board/left_top.png");
+    BoardPart(14, kBoardCapHeight, false, true, "images/board/right_top.png");
     for (int i = 0; i < 5; ++i) {
-        BoardMiddle(kBoardWidths[i], 16, false, std::string("images/board/middle_") + kSizeNames[i] + ".png");
-        BoardMiddle(kBoardWidths[i], 6, true, std::string("images/board/middle_top_") + kSizeNames[i] + ".png");
+        BoardMiddle(kBoardWidths[i], kBoardBodyHeight, false, std::string("images/board/middle_") + kSizeNames[i] + ".png");
+        BoardMiddle(kBoardWidths[i], kBoardCapHeight, true, std::string("images/board/middle_top_") + kSizeNames[i] + ".png");
     }
     Save(Glow(32, Rgba{1, 0.6f, 0.2f, 1}, 1.6f), "images/board/flame.png");
 
@@ -244,20 +269,77 @@ Rgba KindColour(BonusKind kind) {
     }
 }
 
-/// A symbol that tells bonuses apart: a pattern of dots and bars chosen by the bonus's number.
-void Symbol(Canvas& c, int index, float cx, float cy, float scale, const Rgba& colour) {
-    const int dots = 1 + index % 5, bars = (index / 5) % 3, ring = (index / 15) % 3;
-    for (int i = 0; i < dots; ++i) {
-        const float x = cx + (i - (dots - 1) / 2.0f) * 4.5f * scale;
-        c.Fill([&](float px, float py) { return CircleDistance(px, py, x, cy, 1.6f * scale); }, colour);
-    }
-    for (int i = 0; i < bars; ++i) {
-        const float y = cy + (i == 0 ? -4.0f : 4.0f) * scale;
-        c.Fill([&](float px, float py) { return RoundBoxDistance(px, py, cx, y, 8 * scale, 0.8f * scale, 0.5f); }, colour);
-    }
-    if (ring > 0) {
-        const float r = (ring == 1 ? 9.0f : 11.0f) * scale;
-        c.Fill([&](float px, float py) { return std::fabs(CircleDistance(px, py, cx, cy, r)) - 0.6f * scale; }, colour);
+/// A 5 x 7 letter of the bonus glyphs: seven rows, '#' lit.
+struct Letter {
+    char c;
+    const char* rows[7];
+};
+
+constexpr Letter kLetters[] = {
+    {'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
+    {'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
+    {'C', {" ####", "#    ", "#    ", "#    ", "#    ", "#    ", " ####"}},
+    {'D', {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "}},
+    {'F', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "}},
+    {'G', {" ####", "#    ", "#    ", "# ###", "#   #", "#   #", " ### "}},
+    {'H', {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
+    {'I', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"}},
+    {'K', {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"}},
+    {'L', {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"}},
+    {'M', {"#   #", "## ##", "# # #", "#   #", "#   #", "#   #", "#   #"}},
+    {'N', {"#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"}},
+    {'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
+    {'R', {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"}},
+    {'S', {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "}},
+    {'T', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}},
+    {'V', {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "}},
+    {'W', {"#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"}},
+    {'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
+    {'Z', {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"}},
+    {'1', {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
+    {'3', {"#### ", "    #", "    #", " ### ", "    #", "    #", "#### "}},
+    {'8', {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "}},
+    {'?', {" ### ", "#   #", "    #", "   # ", "  #  ", "     ", "  #  "}},
+    {'+', {"     ", "  #  ", "  #  ", "#####", "  #  ", "  #  ", "     "}},
+    {'-', {"     ", "     ", "     ", "#####", "     ", "     ", "     "}},
+    {'<', {"   # ", "  #  ", " #   ", "#    ", " #   ", "  #  ", "   # "}},
+    {'>', {" #   ", "  #  ", "   # ", "    #", "   # ", "  #  ", " #   "}},
+};
+
+/// The glyph of each bonus kind, in the order of kBonuses: one to three letters a player can read on
+/// a falling capsule.
+constexpr const char* kBonusGlyphs[] = {
+    "?",  "F+", "S-", "B-", "B+", "><", "<>", "BL", "3",  "8",  "S3", "G",  "AG", "BR", "CZ",
+    "RL", "FB", "VC", "DT", "GB", "BB", "BM", "IX", "AB", "AM", "HL", "VL", "MG", "C",  "CL",
+    "AN", "P",  "+1", "-1", "RK", "W",  "L",  "MN", "LS", "CN", "PB", "NK", "FT", "D",  "FF",
+};
+static_assert(std::size(kBonusGlyphs) == std::size(kBonuses), "a glyph per bonus kind");
+
+const Letter* FindLetter(char c) {
+    for (const Letter& letter : kLetters)
+        if (letter.c == c) return &letter;
+    return nullptr;
+}
+
+/// The glyph centred on (cx, cy), each lit cell a rounded square of `cell` pixels, ringed in dark so
+/// that it reads on any capsule colour.
+void Glyph(Canvas& c, const char* text, float cx, float cy, float cell) {
+    const int count = static_cast<int>(std::strlen(text));
+    const float width = count * 5 * cell + (count - 1) * cell, left = cx - width / 2, top = cy - 3.5f * cell;
+    for (float grow : {cell * 0.55f, 0.0f}) {
+        const Rgba ink = grow > 0 ? Rgba{0.05f, 0.05f, 0.1f, 0.75f} : Rgba{1, 1, 1, 1};
+        for (int i = 0; i < count; ++i) {
+            const Letter* letter = FindLetter(text[i]);
+            if (!letter) continue;
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col) {
+                    if (letter->rows[row][col] != '#') continue;
+                    const float x = left + (i * 6 + col + 0.5f) * cell, y = top + (row + 0.5f) * cell;
+                    const float half = cell * 0.5f + grow;
+                    c.Fill([&](float px, float py) { return RoundBoxDistance(px, py, x, y, half, half, cell * 0.2f); },
+                           ink);
+                }
+        }
     }
 }
 
@@ -268,13 +350,14 @@ void Bonuses() {
         Canvas capsule(44, 22);
         capsule.Fill([](float x, float y) { return RoundBoxDistance(x, y, 22, 11, 21.5f, 10.5f, 10.5f); },
                      [&](float x, float y, float d) { return Bevel(base, x, y, d, 44, 22); });
-        Symbol(capsule, index, 22, 11, 0.75f, Rgba{1, 1, 1, 0.95f});
+        const char* glyph = kBonusGlyphs[index];
+        Glyph(capsule, glyph, 22, 11, std::strlen(glyph) > 2 ? 1.6f : 2.0f);
         Save(capsule, std::string("images/bonuses/") + bonus.name + ".png");
 
         Canvas icon(32, 32);
         icon.Fill([](float x, float y) { return RoundBoxDistance(x, y, 16, 16, 15.5f, 15.5f, 6); },
                   [&](float x, float y, float d) { return Bevel(Scale(base, 0.8f), x, y, d, 32, 32); });
-        Symbol(icon, index, 16, 16, 1.0f, Rgba{1, 1, 1, 1});
+        Glyph(icon, glyph, 16, 16, std::strlen(glyph) > 1 ? 2.4f : 3.0f);
         Save(icon, std::string("images/icons/") + bonus.name + ".png");
         ++index;
     }
@@ -506,9 +589,11 @@ void Gui() {
     Save(title, "images/gui/title.png");
     Canvas splash(512, 256);
     BevelledBox(splash, 256, 128, 240, 110, 50, Hex(0x3A5CA8));
+    // The game's name over a row of bricks.
+    Glyph(splash, "TARN", 256, 96, 10);
     for (int i = 0; i < 5; ++i) {
         const float cx = 136.0f + i * 60;
-        splash.Fill([cx](float x, float y) { return RoundBoxDistance(x, y, cx, 128, 24, 12, 4); },
+        splash.Fill([cx](float x, float y) { return RoundBoxDistance(x, y, cx, 186, 24, 12, 4); },
                     [&](float x, float y, float d) { return Bevel(Hex(kBrickColours[i].rgb), x, y, d, 512, 256); });
     }
     Save(splash, "images/gui/splash.png");

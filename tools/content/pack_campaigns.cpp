@@ -2,8 +2,9 @@
 // own campaign writer: content/source/campaigns/campaign.xml (the header, with one "level" element per
 // level naming its source file) and the level files become properties/campaigns/000001.qbx, and the
 // counters of new campaigns go into properties/campaigns/misc.xml. Each level gets a thumbnail painted
-// from its objects, encoded in memory by the writer. A source that does not parse, or a brick whose
-// template the content lacks, writes nothing. Usage: pack_campaigns <content folder>
+// from its objects, encoded in memory by the writer. A source that does not parse, a brick whose
+// template the content lacks, or bricks that overlap or leave the field write nothing, and the line
+// names the level's file and the brick. Usage: pack_campaigns <content folder>
 #include <tinyxml.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
+#include "brick_layout.h"
 #include "game/level_data/brick_template_sets.h"
 #include "level_thumbnail.h"
 
@@ -41,13 +43,13 @@ const CSettingsGroup* ReadSource(CSettings& document, const fs::path& file, cons
 
 /// Every brick of the lists names a template and decorations the content has; reports the first that
 /// does not (the writer would leave them out without a word).
-bool TemplatesResolve(const tarn::le::ObjectLists& objects, const std::wstring& level) {
+bool TemplatesResolve(const tarn::le::ObjectLists& objects, const fs::path& file) {
     for (const tarn::le::Brick& brick : objects.Bricks) {
         const char* missing = !brick.Template ? "template" : nullptr;
         for (const tarn::EffectDataPtr& effect : brick.Effects)
             if (!effect || effect->GetType().empty()) missing = "decoration";  // an unknown id reads as a bare one
         if (!missing) continue;
-        std::fprintf(stderr, "pack_campaigns: level \"%ls\": brick \"%ls\" names an unknown %s\n", level.c_str(),
+        std::fprintf(stderr, "pack_campaigns: %s: brick \"%ls\" names an unknown %s\n", file.string().c_str(),
                      brick.Id.c_str(), missing);
         return false;
     }
@@ -61,13 +63,22 @@ bool ReadLevel(const CSettingsGroup& entry, const fs::path& sources, tarn::conte
     entry.ReadValue(L"name", level.Name);
     entry.ReadValue(L"background", level.Background);
     CSettings document;
-    const CSettingsGroup* root = ReadSource(document, sources / entry.GetValue(L"source"), L"level");
+    const fs::path file = sources / entry.GetValue(L"source");
+    const CSettingsGroup* root = ReadSource(document, file, L"level");
     if (!root) return false;
     level.Data.Load(*root);
+    std::vector<tarn::content::BrickOutline> outlines;
     for (const tarn::le::Layer& layer : level.Data.Layers) {
-        if (!TemplatesResolve(layer.Objects, level.Name)) return false;
+        if (!TemplatesResolve(layer.Objects, file)) return false;
+        const auto own = tarn::content::OutlinesOf(layer.Objects);
+        outlines.insert(outlines.end(), own.begin(), own.end());
         for (const tarn::le::ObjectGroup& group : layer.Groups)
-            if (!TemplatesResolve(group.Objects, level.Name)) return false;
+            if (!TemplatesResolve(group.Objects, file)) return false;
+    }
+    if (const auto fault = tarn::content::FindLayoutFault(outlines)) {
+        std::fprintf(stderr, "pack_campaigns: %s: brick \"%ls\" %s\n", file.string().c_str(), fault->Id.c_str(),
+                     fault->Text.c_str());
+        return false;
     }
     const std::vector<std::uint32_t> pixels = thumbnail.Paint(level.Data, level.Background);
     level.SetThumbnail(pixels.data(), tarn::le::ThumbnailSize, tarn::le::ThumbnailSize);
