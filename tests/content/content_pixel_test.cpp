@@ -215,7 +215,9 @@ TEST_F(ContentPixelTest, ABrickShowsCracksOnlyOnceItHasLostHitPoints) {
             EXPECT_NE(pictures[hp], pictures[hp + 1]) << "after a hit, at " << hp;
             EXPECT_GE(cracks[hp], cracks[hp + 1]) << "cracks only grow, at " << hp;
         }
-        if (full > 1) EXPECT_GT(cracks[1], 10) << "cracks at one hit point";
+        if (full > 1) {
+            EXPECT_GT(cracks[1], 10) << "cracks at one hit point";
+        }
         ++checked;
     };
     walk(templates);
