@@ -12,7 +12,11 @@ namespace tarn {
 
 CBubbleHelpWindow::CBubbleHelpWindow(float targetX, float targetY, float targetWidth, float targetHeight)
     : m_TargetX(targetX), m_TargetY(targetY), m_TargetWidth(targetWidth), m_TargetHeight(targetHeight) {
-    if (brio::core::CApplication* app = brio::core::GetApplication()) m_HostWindow = app->GetTopWindow();
+    brio::core::CApplication* app = brio::core::GetApplication();
+    if (brio::gui::CBaseWindow* host = app ? app->GetTopWindow().get() : nullptr) {
+        m_HostWindow = host;
+        m_HostAlive = brio::misc::CWeakRef(*host);
+    }
 }
 
 CBubbleHelpWindow::~CBubbleHelpWindow() = default;

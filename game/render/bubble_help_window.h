@@ -7,6 +7,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "engine/base/tracked_object.h"
 #include "engine/gui/window.h"
 
 namespace brio::gui {
@@ -30,11 +31,15 @@ public:
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
 
     brio::gui::CImageWidget* GetArrow() const { return m_Arrow.get(); }
-    brio::gui::CBaseWindow* GetHostWindow() const { return m_HostWindow.get(); }
+    /// The window that was on top when the bubble opened, while it lives (null without one).
+    brio::gui::CBaseWindow* GetHostWindow() const { return m_HostAlive ? m_HostWindow : nullptr; }
 
 private:
     boost::intrusive_ptr<brio::gui::CImageWidget> m_Arrow;
-    brio::gui::CBaseWindow::WindowPtr m_HostWindow;
+    /// Not counted: the host holds the bubble as its child window (a counted link back would keep both,
+    /// and a bubble opened over another bubble, alive for ever).
+    brio::gui::CBaseWindow* m_HostWindow = nullptr;
+    brio::misc::CWeakRef m_HostAlive;
     float m_TargetX, m_TargetY, m_TargetWidth, m_TargetHeight;
 };
 

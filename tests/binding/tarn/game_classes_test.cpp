@@ -2,6 +2,8 @@
 // the effects factory and templates, constructors and counted pointers, windows and widgets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/player/game_options.h"
 #include "game/player/profile_manager.h"
 #include "game/gui/text_slide_widget.h"
@@ -51,6 +53,7 @@ TEST_F(GameClassesTest, ScreenModesAndOptions) {
 
 TEST_F(GameClassesTest, ProfilesAndTheDifficulty) {
     brio::test::TempDir saves("profiles");
+    std::filesystem::create_directories(saves.Path() / "saves");  // as the application makes it
     CProfileManager::Instance().SetFolder(saves.File(""));
     CProfileManager::Instance().Clear();
     EXPECT_EQ(Run(R"(

@@ -76,7 +76,7 @@ protected:
             <effect id="float_text_effect" font="small" time="1000"/></Effects>)");
         LoadSettings(R"(<?xml version="1.0"?><Constants><bonus score="50"><speeds min_start_speed="300"
             max_start_speed="300"/><direction direction="90" spread="0"/></bonus>
-            <bubble_help><actions><action name="extra_life"/><action name="first_gem"/></actions></bubble_help>
+            <bubble_help><actions><action name="extra_life"/><action name="fast_ball"/><action name="first_gem"/></actions></bubble_help>
             <difficulty_levels><gems_for_getting_life normal="7"/></difficulty_levels>
             <gems><sizes def_size="30"/><score for_catch="25"/><effects apply_effect="burst_fx"/>
             <text_effect text="Gem!" color="#255 7 8 9"/></gems></Constants>)");
@@ -244,6 +244,31 @@ TEST_F(BonusCatchTest, TheHelpBubbleOpensOnTheTopWindowOncePerProfile) {
     fall();
     EXPECT_FALSE(top->GetChildWindow());
     EXPECT_EQ(corvid::CallLuaFunction<std::string>(m_Main.GetLuaState(), "HelpCalls"), "1:extra_life");
+}
+
+TEST_F(BonusCatchTest, ABubbleOverABubbleIsReleasedWithItsHost) {
+    const HelpingProfile profile("bonus_help");
+    TopWindow holder(m_App);
+    brio::gui::CWindow* top = holder.window.get();
+    PlayingLevel();
+    brio::misc::CWeakRef first, second;
+    for (const wchar_t* kind : {L"extra_life", L"fast_ball"}) {
+        const auto bonus = Added(kind, true);
+        bonus->GetBody().SetVelocity(0, 5);
+        bonus->Update();
+        bonus->Update();
+    }
+    auto* outer = dynamic_cast<CBubbleHelpWindow*>(top->GetChildWindow().get());
+    ASSERT_NE(outer, nullptr);
+    auto* inner = dynamic_cast<CBubbleHelpWindow*>(outer->GetChildWindow().get());
+    ASSERT_NE(inner, nullptr);  // the second hint opened over the first, its top window
+    EXPECT_EQ(inner->GetHostWindow(), outer);
+    first = brio::misc::CWeakRef(*outer);
+    second = brio::misc::CWeakRef(*inner);
+    top->RemoveChildWindow();
+    top->UpdateTree();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
 }
 
 /// A ball that breaks what it hits.
