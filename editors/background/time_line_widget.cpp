@@ -163,28 +163,25 @@ void CTimeLineWidget::UpdateImage(Animation& bar) const {
     image.SetSourceRect({static_cast<int>(size.x * frame), 0, static_cast<int>(size.x * 0.25f), size.y});
 }
 
-void CTimeLineWidget::Select(KeyPoint* point) {
-    if (m_SelectedKeyPoint) {
-        m_SelectedKeyPoint->selected = false;
-        UpdateImage(*m_SelectedKeyPoint);
+template <class Record>
+void CTimeLineWidget::Reselect(Record*& selected, Record* record, const wchar_t* event) {
+    if (selected) {
+        selected->selected = false;
+        UpdateImage(*selected);
     }
-    m_SelectedKeyPoint = point;
-    if (!point) return;
-    point->selected = true;
-    UpdateImage(*point);
-    Raise(L"key_point_selected");
+    selected = record;
+    if (!record) return;
+    record->selected = true;
+    UpdateImage(*record);
+    Raise(event);
+}
+
+void CTimeLineWidget::Select(KeyPoint* point) {
+    Reselect(m_SelectedKeyPoint, point, L"key_point_selected");
 }
 
 void CTimeLineWidget::SelectAnimation(Animation* bar) {
-    if (m_SelectedAnimation) {
-        m_SelectedAnimation->selected = false;
-        UpdateImage(*m_SelectedAnimation);
-    }
-    m_SelectedAnimation = bar;
-    if (!bar) return;
-    bar->selected = true;
-    UpdateImage(*bar);
-    Raise(L"animation_selected");
+    Reselect(m_SelectedAnimation, bar, L"animation_selected");
 }
 
 void CTimeLineWidget::PositionThumb() {

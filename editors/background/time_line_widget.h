@@ -145,6 +145,9 @@ private:
     void Raise(const wchar_t* event);
     void UpdateImage(KeyPoint& point) const;
     void UpdateImage(Animation& bar) const;
+    /// The previous selection's flag cleared, the record's set (both pictures updated), the event sent.
+    template <class Record>
+    void Reselect(Record*& selected, Record* record, const wchar_t* event);
     void Select(KeyPoint* point);
     void SelectAnimation(Animation* bar);
     void PositionThumb();
