@@ -8,6 +8,8 @@
 #include "binding/tarn/game_bindings.h"
 #include "binding/tarn/level_bindings.h"
 #include "editors/background/time_line_widget.h"
+#include "editors/level/le_panel_widget.h"
+#include "editors/level/special_object_widget.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
 #include "game/effects/effects_factory.h"
@@ -63,6 +65,8 @@ const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::In
 const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
 // The editors' widgets.
 const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_widget"};
+const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_panel_widget"};
+const Row<le::RegisterSpecialObjectWidget> g_SpecialObjectWidget{F::Widget, L"special_object_widget"};
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
 // game runs (the campaign collection of `tarn.le`).
