@@ -537,20 +537,21 @@ void CTimeLineWidget::UpdateVerticalRange() {
 
 void CTimeLineWidget::OnHorizontalScroll() {
     if (!m_HorizontalScroll || !m_ScaleBar) return;
-    // The scroll bar keeps its maximum at least 1.
     const float width = ContentWidth();
     m_ScaleBar->SetSize(width, m_ScaleBar->GetSize().y);
-    m_ScaleBar->SetOffset(-m_HorizontalScroll->GetValue() * width / m_HorizontalScroll->GetMaxValue(),
+    m_ScaleBar->SetOffset(-(width * m_HorizontalScroll->GetValue()) / m_HorizontalScroll->GetMaxValue(),
                           m_ScaleBar->GetOffset().y);
     PlaceBars();
 }
 
 void CTimeLineWidget::PlaceBars() {
     if (!m_AnimationsContainer || !m_LabelsContainer || !m_ScalePanel) return;
-    const float h = m_HorizontalScroll ? m_HorizontalScroll->GetValue() / m_HorizontalScroll->GetMaxValue() : 0.0f;
-    const float v = m_VerticalScroll ? m_VerticalScroll->GetValue() / m_VerticalScroll->GetMaxValue() : 0.0f;
-    const float y = -m_AnimationsContainer->GetSize().y * v;
-    m_AnimationsContainer->SetOffset(m_ScalePanel->GetOffset().x - ContentWidth() * h, y);
+    // Scroll bars keep their maximum at least 1.
+    auto share = [](const brio::gui::CScrollWidget* scroll, float length) {
+        return scroll ? length * scroll->GetValue() / scroll->GetMaxValue() : 0.0f;
+    };
+    const float y = -share(m_VerticalScroll.get(), m_AnimationsContainer->GetSize().y);
+    m_AnimationsContainer->SetOffset(m_ScalePanel->GetOffset().x - share(m_HorizontalScroll.get(), ContentWidth()), y);
     m_LabelsContainer->SetOffset(0, y);
     float top = 0.0f;
     for (const auto& [bar, label] : m_Bars) {
