@@ -41,7 +41,7 @@ protected:
     brio::core::CApplication app;
 };
 
-TEST_F(SpecialObjectWidgetTest, ThePaletteHasThFirstKindAndEveryLaterSibling) {
+TEST_F(SpecialObjectWidgetTest, ThePaletteHasTheFirstKindAndEveryLaterSibling) {
     const std::string xml = R"(<?xml version="1.0"?><fixed_table_widget cell_size_x="64" cell_size_y="64"
         size_in_imagebox_x="2" size_in_imagebox_y="1"/>)";
     brio::core::CSettings description;
