@@ -51,7 +51,8 @@ bool CPanelWidget::OnMouseUp(const Vector<int>& point, MouseButtons button, int 
     return CWidget::OnMouseUp(point, button, keys, broadcast);
 }
 
-void CPanelWidget::Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) {
+void CPanelWidget::Load(const brio::core::CSettingsGroup& description,
+                        const brio::core::CSettingsGroup& templates) {
     if (m_BackImage) RemoveWidget(m_BackImage);
     m_BackImage = new brio::gui::CImageWidget(description.GetValue(L"back_image"), std::wstring(), 0,
                                               BackImageBroadcasts);

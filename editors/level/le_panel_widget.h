@@ -22,11 +22,14 @@ public:
     /// Follows the pointer while dragging.
     bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
     /// A press no child takes starts a drag when dragable; the panel takes it either way.
-    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                     bool broadcast) override;
     /// The last move, then the drag ends.
-    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                   bool broadcast) override;
     /// "back_image" and "dragable", then the widget's keys and children.
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
 
 private:
     void Follow(const brio::misc::Vector<int>& point);

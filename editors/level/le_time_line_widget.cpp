@@ -133,8 +133,8 @@ void CKeyPointWidget::SetOffset(float x, float) {
     CSelectable::SetOffset(x - GetSize().x / 2.0f, 0.0f);
 }
 
-CAnimationWidget::CAnimationWidget(const KeyPointPtr& left, const KeyPointPtr& right, const std::wstring& normalImage,
-                                   const std::wstring& assignedImage)
+CAnimationWidget::CAnimationWidget(const KeyPointPtr& left, const KeyPointPtr& right,
+                                   const std::wstring& normalImage, const std::wstring& assignedImage)
     : CSelectable(normalImage, L"animation"),
       m_Left(left),
       m_Right(right),
@@ -266,8 +266,9 @@ void CAnimationBarWidget::ClearSelection() {
 void CAnimationBarWidget::PlaceMarkers() {
     if (!m_TimeLine) return;
     for (const KeyPointPtr& point : m_KeyPoints)
-        point->SetOffset(CTimeLineWidget::FrameOrigin + static_cast<float>(point->GetFrame()) * m_TimeLine->GetStep(),
-                         0.0f);
+        point->SetOffset(
+            CTimeLineWidget::FrameOrigin + static_cast<float>(point->GetFrame()) * m_TimeLine->GetStep(),
+            0.0f);
     for (const AnimationPtr& animation : m_Animations) animation->DoUpdate();
 }
 
@@ -283,7 +284,8 @@ void CAnimationBarWidget::OnChildAction(const std::wstring& event, CWidget* send
         return;
     }
     if (event == L"selected") {
-        const auto at = std::find(m_KeyPoints.begin(), m_KeyPoints.end(), KeyPointPtr(dynamic_cast<CKeyPointWidget*>(sender)));
+        const auto at = std::find(m_KeyPoints.begin(), m_KeyPoints.end(),
+                                  KeyPointPtr(dynamic_cast<CKeyPointWidget*>(sender)));
         if (at != m_KeyPoints.end()) {
             m_Selected = at->get();
             m_LeftNeighbour = at == m_KeyPoints.begin() ? nullptr : *std::prev(at);
@@ -330,7 +332,8 @@ bool CAnimationBarWidget::OnMouseUp(const Vector<int>& point, MouseButtons butto
 
 // ---- the scale ----
 
-CScaleDrawerWidget::CScaleDrawerWidget(CTimeLineWidget& timeLine) : CWidget(L"drawer", 0, 0), m_TimeLine(&timeLine) {}
+CScaleDrawerWidget::CScaleDrawerWidget(CTimeLineWidget& timeLine)
+    : CWidget(L"drawer", 0, 0), m_TimeLine(&timeLine) {}
 
 void CScaleDrawerWidget::UpdateRange(float scaleBarX, float scaleBarWidth) {
     const CWidget* panel = m_TimeLine ? m_TimeLine->GetScalePanel() : nullptr;
@@ -360,7 +363,8 @@ void CScaleDrawerWidget::DoDraw(brio::graphics::CRenderer* renderer) {
     for (int f = std::max(0, m_First - labelWidth / wholeStep); f < end; ++f) {
         const float x = static_cast<float>(f) * step;
         if (f % labelEvery != 0) {
-            if (f >= m_First) renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, height / 3.0f), White);
+            if (f >= m_First)
+                renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, height / 3.0f), White);
             continue;
         }
         if (f >= m_First) renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, height / 2.0f), White);
@@ -373,7 +377,8 @@ void CScaleDrawerWidget::DoDraw(brio::graphics::CRenderer* renderer) {
 }
 
 CScaleBarWidget::CScaleBarWidget(CTimeLineWidget& timeLine, const std::wstring& imageName)
-    : CImageWidget(imageName, L"scale_bar", 0, brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp),
+    : CImageWidget(imageName, L"scale_bar", 0,
+                   brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp),
       m_TimeLine(&timeLine) {
     Open(*this, false);
 }
@@ -447,8 +452,9 @@ bool CScaleBarWidget::OnMouseUp(const Vector<int>& point, MouseButtons button, i
 
 void CScaleBarWidget::DoUpdate() {
     if (m_Thumb && m_TimeLine)
-        m_Thumb->SetOffset(
-            CTimeLineWidget::FrameOrigin + static_cast<float>(m_TimeLine->GetCurrentFrame()) * m_TimeLine->GetStep(), 0);
+        m_Thumb->SetOffset(CTimeLineWidget::FrameOrigin +
+                               static_cast<float>(m_TimeLine->GetCurrentFrame()) * m_TimeLine->GetStep(),
+                           0);
 }
 
 // ---- the panel ----
@@ -551,7 +557,8 @@ void CTimeLineWidget::PlaceBars() {
         return scroll ? length * scroll->GetValue() / scroll->GetMaxValue() : 0.0f;
     };
     const float y = -share(m_VerticalScroll.get(), m_AnimationsContainer->GetSize().y);
-    m_AnimationsContainer->SetOffset(m_ScalePanel->GetOffset().x - share(m_HorizontalScroll.get(), ContentWidth()), y);
+    m_AnimationsContainer->SetOffset(
+        m_ScalePanel->GetOffset().x - share(m_HorizontalScroll.get(), ContentWidth()), y);
     m_LabelsContainer->SetOffset(0, y);
     float top = 0.0f;
     for (const auto& [bar, label] : m_Bars) {
@@ -583,7 +590,8 @@ void CTimeLineWidget::OnChildAction(const std::wstring& event, CWidget* sender) 
 
 void CTimeLineWidget::MoveTo(const Vector<int>& point) {
     // The point is in the panel's coordinates; the stored ones are the parent's.
-    const Vector<float> pointer(static_cast<float>(point.x) + GetOffset().x, static_cast<float>(point.y) + GetOffset().y);
+    const Vector<float> pointer(static_cast<float>(point.x) + GetOffset().x,
+                                static_cast<float>(point.y) + GetOffset().y);
     SetOffset(m_PressOffset.x + pointer.x - m_PressPoint.x, m_PressOffset.y + pointer.y - m_PressPoint.y);
 }
 
@@ -593,7 +601,8 @@ bool CTimeLineWidget::OnMouseDown(const Vector<int>& point, MouseButtons button,
     if (broadcast || !GetParent()) return false;
     m_Dragging = true;
     m_PressOffset = GetOffset();
-    m_PressPoint = Vector<float>(static_cast<float>(point.x) + GetOffset().x, static_cast<float>(point.y) + GetOffset().y);
+    m_PressPoint = Vector<float>(static_cast<float>(point.x) + GetOffset().x,
+                                 static_cast<float>(point.y) + GetOffset().y);
     return true;
 }
 
@@ -630,7 +639,8 @@ void CTimeLineWidget::ReadKeys(const brio::core::CSettingsGroup& description) {
     m_Images[BarKey] = description.GetValue(L"anim_bar_image");
 }
 
-void CTimeLineWidget::Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) {
+void CTimeLineWidget::Load(const brio::core::CSettingsGroup& description,
+                           const brio::core::CSettingsGroup& templates) {
     Clear();
     RemoveAllWidgets();
     m_ScalePanel.reset();
@@ -658,11 +668,14 @@ void CTimeLineWidget::Load(const brio::core::CSettingsGroup& description, const 
     OnHorizontalScroll();
 }
 
-bool CTimeLineWidget::Build(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) {
+bool CTimeLineWidget::Build(const brio::core::CSettingsGroup& description,
+                            const brio::core::CSettingsGroup& templates) {
     const Vector<float> size = GetSize();
     const WidgetPtr close = GetWidget(L"button_close", false);
-    if (close) close->SetOffset(size.x - close->GetSize().x, 0);
-    else brio::gui::description::LogProblem(description, L"no child \"button_close\"");
+    if (close)
+        close->SetOffset(size.x - close->GetSize().x, 0);
+    else
+        brio::gui::description::LogProblem(description, L"no child \"button_close\"");
 
     m_MainPanel = GetWidget(L"panel_main", true);
     m_ScalePanel = GetWidget(L"panel_scale", true);
@@ -675,7 +688,8 @@ bool CTimeLineWidget::Build(const brio::core::CSettingsGroup& description, const
     bool complete = true;
     for (const auto& [panel, name] : panels)
         if (!*panel) {
-            brio::gui::description::LogProblem(description, L"no child \"" + std::wstring(name) + L"\"; no bars");
+            brio::gui::description::LogProblem(description,
+                                               L"no child \"" + std::wstring(name) + L"\"; no bars");
             complete = false;
         }
     if (!complete) {
@@ -684,7 +698,8 @@ bool CTimeLineWidget::Build(const brio::core::CSettingsGroup& description, const
         m_AnimationsPanel.reset();
         return false;
     }
-    if (const WidgetPtr prototype = GetWidget(L"panel_animation_bar", true)) m_BarHeight = prototype->GetSize().y;
+    if (const WidgetPtr prototype = GetWidget(L"panel_animation_bar", true))
+        m_BarHeight = prototype->GetSize().y;
 
     m_VerticalScroll = new brio::gui::CScrollWidget();
     m_VerticalScroll->Load(description.GetChild(L"vertical_scroll"), templates);
@@ -702,12 +717,14 @@ bool CTimeLineWidget::Build(const brio::core::CSettingsGroup& description, const
                                   size.y - m_HorizontalScroll->GetSize().y);
     m_HorizontalScroll->SetSize(m_ScalePanel->GetSize().x, m_HorizontalScroll->GetSize().y);
     AddWidget(m_HorizontalScroll);
-    m_MainPanel->SetSize(m_MainPanel->GetSize().x, m_MainPanel->GetSize().y - m_HorizontalScroll->GetSize().y);
+    m_MainPanel->SetSize(m_MainPanel->GetSize().x,
+                         m_MainPanel->GetSize().y - m_HorizontalScroll->GetSize().y);
     m_VerticalScroll->SetSize(m_VerticalScroll->GetSize().x,
                               m_MainPanel->GetSize().y - m_ScalePanel->GetSize().y);
 
     m_AnimationsPanel->SetOffset(0, m_ScalePanel->GetSize().y);
-    m_AnimationsPanel->SetSize(m_MainPanel->GetSize().x, m_MainPanel->GetSize().y - m_ScalePanel->GetSize().y);
+    m_AnimationsPanel->SetSize(m_MainPanel->GetSize().x,
+                               m_MainPanel->GetSize().y - m_ScalePanel->GetSize().y);
     Open(*m_AnimationsPanel, true);
 
     m_ScaleBar = new CScaleBarWidget(*this, description.GetValue(L"scale_bar_image"));

@@ -40,7 +40,8 @@ public:
     /// Left edge x - width / 2, top y.
     void SetOffset(float x, float y) override;
     /// "selected" to the parent (the scale bar).
-    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                     bool broadcast) override;
 };
 
 class CTimeLineWidget : public brio::gui::CWidget {
@@ -166,7 +167,8 @@ public:
         void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
         /// While dragging, the broadcast move drags the selected key point (and its followers).
         bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
-        bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+        bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                       bool broadcast) override;
         void DoUpdate() override;
 
     private:
@@ -214,11 +216,14 @@ public:
         /// "selected" from the thumb starts a drag.
         void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
         bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
-        bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
-        bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+        bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                         bool broadcast) override;
+        bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                       bool broadcast) override;
         /// Makes the drawer and the thumb ("thumb_image" of the group); the rest of the group is the
         /// time line's own.
-        void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+        void Load(const brio::core::CSettingsGroup& description,
+                  const brio::core::CSettingsGroup& templates) override;
         /// The thumb at the current frame.
         void DoUpdate() override;
 
@@ -279,12 +284,15 @@ public:
     /// Markers' "selected" and "value_changed", the close button, the scroll bars.
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
     bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
-    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
-    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                     bool broadcast) override;
+    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                   bool broadcast) override;
     /// Reads the element's keys and builds the panel from its children "button_close",
     /// "panel_labels", "panel_main", "panel_scale", "panel_animations" ("panel_animation_bar" gives
     /// a bar's height); without one of the four panels it logs and builds no bars.
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
 
 private:
     void ReadKeys(const brio::core::CSettingsGroup& description);

@@ -13,8 +13,8 @@ using brio::misc::Vector;
 namespace {
 
 /// The palette's cells with a preview (7).
-constexpr int PreviewCellFlags =
-    CFixedTableWidget::FlagCellEnabled | CFixedTableWidget::FlagCellVisible | CFixedTableWidget::FlagCellShowHint;
+constexpr int PreviewCellFlags = CFixedTableWidget::FlagCellEnabled | CFixedTableWidget::FlagCellVisible |
+                                 CFixedTableWidget::FlagCellShowHint;
 
 }  // namespace
 
@@ -34,8 +34,10 @@ CSpecialObjectWidget::~CSpecialObjectWidget() = default;
 
 void CSpecialObjectWidget::SetSpecialObject(const CSpecialObject& record) {
     m_Record = record;
-    if (const brio::core::CSettingsGroup* effect = GetSettingsRoot().GetChild(L"Effects").GetChildByAttributeRef(
-            L"effect", L"id", m_Record.ParticleId, true)) {
+    if (const brio::core::CSettingsGroup* effect =
+            GetSettingsRoot()
+                .GetChild(L"Effects")
+                .GetChildByAttributeRef(L"effect", L"id", m_Record.ParticleId, true)) {
         m_Particles.Load(*effect);
         m_Particles.AttachTimers(nullptr);
     }
@@ -67,11 +69,13 @@ int FillSpecialObjectTable(CFixedTableWidget& table, const brio::core::CSettings
     table.Clear();
     const brio::core::CSettingsGroup* objects = settings.GetChildRef(L"SpecialObjects", true);
     int count = 0;
-    for (const brio::core::CSettingsGroup* entry = objects ? objects->GetChildRef(L"special_object", true) : nullptr;
+    for (const brio::core::CSettingsGroup* entry = objects ? objects->GetChildRef(L"special_object", true)
+                                                           : nullptr;
          entry; entry = entry->GetNextSiblingRef()) {
         CSpecialObject record;
         record.SetTemplate(entry->GetValue(L"id"));
-        const boost::intrusive_ptr<CSpecialObjectWidget> preview(new CSpecialObjectWidget(record, table.GetCellSize()));
+        const boost::intrusive_ptr<CSpecialObjectWidget> preview(
+            new CSpecialObjectWidget(record, table.GetCellSize()));
         const Vector<int> cell = table.PutWidget(preview, -1, -1);
         table.SetHintToCell(cell.y, cell.x, record.Template);
         table.SetFlagsToCell(cell.y, cell.x, PreviewCellFlags);

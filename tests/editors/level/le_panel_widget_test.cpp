@@ -54,7 +54,8 @@ TEST_F(PanelWidgetTest, OnlyExactlyTrueOrNoDragableValueLetsItMove) {
                           {R"(dragable="")", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute);
-        const auto panel = Make(std::string("<le_panel_widget back_image=\"panel_back\" ") + c.attribute + "/>");
+        const auto panel =
+            Make(std::string("<le_panel_widget back_image=\"panel_back\" ") + c.attribute + "/>");
         EXPECT_EQ(panel->IsDragable(), c.dragable);
         Drag({20, 20}, {35, 25});
         EXPECT_EQ(panel->GetOffset(), c.dragable ? Vector<float>(25, 15) : Vector<float>(10, 10));

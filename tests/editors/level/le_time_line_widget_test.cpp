@@ -68,7 +68,8 @@ protected:
     }
     static std::vector<std::pair<int, int>> Segments(const TL::CAnimationBarWidget& bar) {
         std::vector<std::pair<int, int>> segments;
-        for (const auto& s : bar.GetAnimations()) segments.emplace_back(s->GetLeft()->GetFrame(), s->GetRight()->GetFrame());
+        for (const auto& s : bar.GetAnimations())
+            segments.emplace_back(s->GetLeft()->GetFrame(), s->GetRight()->GetFrame());
         return segments;
     }
 
@@ -88,7 +89,8 @@ TEST_F(LevelTimeLineTest, FramesTimesAndTheFrameRate) {
     EXPECT_EQ(Load(R"(<le_timeline length="2"/>)", 25)->GetTotalFrames(), 50);
     EXPECT_EQ(Load(R"(<le_timeline/>)", 0)->GetFramesPerSecond(), 20);
 
-    const std::pair<int, const wchar_t*> labels[] = {{0, L"00:00"}, {65, L"01:05"}, {125, L"02:05"}, {3725, L"62:05"}};
+    const std::pair<int, const wchar_t*> labels[] = {
+        {0, L"00:00"}, {65, L"01:05"}, {125, L"02:05"}, {3725, L"62:05"}};
     for (const auto& [seconds, text] : labels) EXPECT_EQ(TimeToText(seconds), text) << seconds;
 }
 
@@ -145,7 +147,7 @@ TEST_F(LevelTimeLineTest, KeyPointsMakeSegmentsBetweenNeighbours) {
     const auto& third = *std::next(bar->GetAnimations().begin(), 2);
     EXPECT_TRUE(third->IsAssigned());
     const Vector<int> at(30 + 10 + 5 * 25, 21);  // frame 25 at 165: scroll so that it shows
-    line->GetHorizontalScroll()->SetValue(10);    // 50 pixels to the left
+    line->GetHorizontalScroll()->SetValue(10);   // 50 pixels to the left
     auto pixels = Draw(*parent);
     EXPECT_EQ(At(pixels, at.x - 50, at.y), Magenta);
     EXPECT_EQ(At(pixels, at.x - 50 - 50, at.y), Blue);  // frame 15, in 10 .. 20, is plain

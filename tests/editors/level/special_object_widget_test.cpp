@@ -30,7 +30,8 @@ protected:
               life_time_max="100000" flags="4096" max_life_particles="1" size="1 1 1 0 0" tex_id="white"
               start_color="#255 255 255 255" mid_color="#255 255 255 255" end_color="#255 255 255 255"/>
             </Particles>)");
-        LoadAppSettings(R"(<Effects><group><effect id="glow"><particle id="dot"/></effect></group></Effects>)");
+        LoadAppSettings(
+            R"(<Effects><group><effect id="glow"><particle id="dot"/></effect></group></Effects>)");
         LoadAppSettings(R"(<Game><SpecialObjects><kinds>
               <special_object id="black_hole_special_object" image_id="portal" particle_id="glow"/>
               <special_object id="entrance_portal_special_object" image_id="portal"/>
@@ -64,7 +65,8 @@ TEST_F(SpecialObjectWidgetTest, ThePaletteHasTheFirstKindAndEveryLaterSibling) {
         EXPECT_EQ(preview->GetRecord().Template, kinds[i]);
         EXPECT_EQ(preview->GetSize(), Vector<float>(64, 64));
     }
-    const auto* hole = dynamic_cast<const CSpecialObjectWidget*>(table->GetCell(0, 0)->GetChildren().front().get());
+    const auto* hole =
+        dynamic_cast<const CSpecialObjectWidget*>(table->GetCell(0, 0)->GetChildren().front().get());
     EXPECT_EQ(hole->GetRecord().ImageId, L"portal");
     EXPECT_EQ(hole->GetParticles().GetEmitterCount(), 1);
     EXPECT_NE(hole->GetRecord().GetParam(), nullptr);

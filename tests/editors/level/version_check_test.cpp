@@ -31,11 +31,10 @@ TEST(VersionCheckTest, ACampaignNeedingANewerProgramIsRefused) {
         bool supported;
     };
     const Case cases[] = {
-        {{1, 4}, {1, 4}, true},     // equal
-        {{1, 5}, {1, 4}, false},    // same x, greater y
-        {{1, 3}, {1, 4}, true},
-        {{2, 0}, {1, 9}, false},    // greater x, whatever y
-        {{0, 9}, {1, 0}, true},     // smaller x, whatever y
+        {{1, 4}, {1, 4}, true},                               // equal
+        {{1, 5}, {1, 4}, false},                              // same x, greater y
+        {{1, 3}, {1, 4}, true},     {{2, 0}, {1, 9}, false},  // greater x, whatever y
+        {{0, 9}, {1, 0}, true},                               // smaller x, whatever y
         {{0, 0}, {-1, -1}, false},  // no "version" group: every real minimum is refused
         {{-1, -1}, {-1, -1}, true},
     };
