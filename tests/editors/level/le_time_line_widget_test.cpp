@@ -110,6 +110,31 @@ TEST_F(LevelTimeLineTest, AStepBelowOnePixelNeverDivides) {
     EXPECT_EQ(flat->GetCurrentFrame(), 0);
 }
 
+TEST_F(LevelTimeLineTest, TicksEveryFrameAndLongerOnesOnWholeSeconds) {
+    // White within one pixel of x at row y.
+    auto tick = [](const std::vector<std::uint32_t>& pixels, int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            if (At(pixels, x + dx, y) == White) return true;
+        return false;
+    };
+    // The scale is 20 high: ticks reach down to 6, the ones of whole seconds (10 frames) to 10.
+    auto pixels = Draw(*parent);
+    EXPECT_TRUE(tick(pixels, 40 + 5, 3));  // frame 1
+    EXPECT_FALSE(tick(pixels, 40 + 5, 8));
+    EXPECT_EQ(At(pixels, 40 + 7, 3), Grey);  // between frames
+    EXPECT_TRUE(tick(pixels, 40, 8));        // frame 0
+    EXPECT_TRUE(tick(pixels, 40 + 50, 8));   // frame 10
+    EXPECT_FALSE(tick(pixels, 40 + 50, 12));
+    EXPECT_FALSE(tick(pixels, 40 + 45, 8));  // frame 9
+
+    // Four frames scrolled: frame 10 is 20 pixels further left, and the scale stays in its panel.
+    line->GetHorizontalScroll()->SetValue(4);
+    pixels = Draw(*parent);
+    EXPECT_TRUE(tick(pixels, 40 + 30, 8));
+    EXPECT_FALSE(tick(pixels, 40 + 50, 8));
+    EXPECT_NE(At(pixels, 28, 3), White);
+}
+
 TEST_F(LevelTimeLineTest, KeyPointsMakeSegmentsBetweenNeighbours) {
     EXPECT_EQ(TL(L"", 0, 10, 5).AddAnimationBar(L"layer", 1), nullptr);  // not loaded
     TL::CAnimationBarWidget* bar = line->AddAnimationBar(L"layer", 7);
