@@ -39,10 +39,12 @@ bool IsPaletteImage(const std::wstring& name) {
     return name.compare(last, std::wcslen(NormalMapMark), NormalMapMark) != 0;
 }
 
-const brio::core::CSettingsGroup* FindSetGroup(const brio::core::CSettingsGroup& bricks, const std::wstring& set) {
+const brio::core::CSettingsGroup* FindSetGroup(const brio::core::CSettingsGroup& bricks,
+                                               const std::wstring& set) {
     if (const brio::core::CSettingsGroup* group = bricks.GetChildByAttributeRef(L"group", L"id", set, true))
         return group;
-    return set == RenamedSet ? bricks.GetChildByAttributeRef(L"group", L"id", RenamedSetGroup, true) : nullptr;
+    return set == RenamedSet ? bricks.GetChildByAttributeRef(L"group", L"id", RenamedSetGroup, true)
+                             : nullptr;
 }
 
 }  // namespace

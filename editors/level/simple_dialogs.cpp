@@ -41,7 +41,8 @@ bool ValidateEditedId(brio::gui::CBaseWindow* dialog, const std::wstring& text) 
 const CBrickTemplate* TemplateOfCell(const CFixedTableWidget& table, int row, int column) {
     const brio::gui::CWidget* cell = table.GetCell(row, column);
     if (!cell || cell->GetChildren().empty()) return nullptr;
-    const auto* picture = dynamic_cast<const CBrickTemplateRendererWidget*>(cell->GetChildren().front().get());
+    const auto* picture =
+        dynamic_cast<const CBrickTemplateRendererWidget*>(cell->GetChildren().front().get());
     if (!picture || !picture->GetRenderer()) return nullptr;
     return picture->GetRenderer()->GetTemplate().get();
 }
@@ -163,7 +164,8 @@ void CDialogCampaignEdit::OnChildAction(const std::wstring& event, brio::gui::CW
         const CBrickTemplate* chosen = TemplateOfCell(*m_Table, cell.y, cell.x);
         if (!chosen) return;
         m_Campaign.SetBonusBrickTemplate(chosen->GetId());
-        if (auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(GetWidget(L"brick_template_id", true)))
+        if (auto label =
+                boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(GetWidget(L"brick_template_id", true)))
             label->SetText(chosen->GetId());
     }
 }

@@ -49,7 +49,8 @@ public:
     ~CDialogSelectionEdit() override;
 
     /// The window, then the direct child "edit_id", focused, showing the present name.
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     /// Stays open after "dialog_object_id_empty" or "dialog_incorrect_characters".
     void OnOk() override;
 
@@ -67,7 +68,8 @@ public:
     explicit CDialogNewCampaign(std::wstring* id);
     ~CDialogNewCampaign() override;
 
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     /// Stays open after "dialog_object_id_empty" or "dialog_incorrect_characters".
     void OnOk() override;
 
@@ -88,7 +90,8 @@ public:
     ~CDialogCampaignEdit() override;
 
     /// Also appends the set ids to "filter_setting" and fills the table.
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
     /// An editable campaign is marked modified and the dialog accepted; otherwise
     /// "dialog_cannot_save_campaign" is shown and the dialog cancelled.

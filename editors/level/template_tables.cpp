@@ -59,14 +59,16 @@ void PutPaletteCell(CFixedTableWidget& table, const boost::intrusive_ptr<brio::g
 }
 
 void FillBrickTemplateTable(CFixedTableWidget* table, const brio::gui::CComboBoxWidget* setFilter,
-                            const brio::gui::CComboBoxWidget* shapeFilter, const brio::gui::CComboBoxWidget* hpFilter,
+                            const brio::gui::CComboBoxWidget* shapeFilter,
+                            const brio::gui::CComboBoxWidget* hpFilter,
                             const brio::gui::CComboBoxWidget* flagFilter) {
     if (!table) return;
     table->Clear();
     const int setLine = SelectedLine(setFilter);
     // Empty: every set (also for a selection that names no line).
-    const std::wstring wanted =
-        setLine != 0 && setLine >= 0 ? setFilter->GetLine(static_cast<unsigned int>(setLine)) : std::wstring();
+    const std::wstring wanted = setLine != 0 && setLine >= 0
+                                    ? setFilter->GetLine(static_cast<unsigned int>(setLine))
+                                    : std::wstring();
     TemplateFilter filter;
     filter.shape = SelectedLine(shapeFilter);
     filter.hpLine = SelectedLine(hpFilter);
@@ -80,8 +82,8 @@ void FillBrickTemplateTable(CFixedTableWidget* table, const brio::gui::CComboBox
         if (!wanted.empty() && setting.id != wanted) continue;
         for (auto& [id, brickTemplate] : setting.templates) {
             if (!brickTemplate || !filter.Passes(*brickTemplate)) continue;
-            boost::intrusive_ptr<CBrickTemplateRendererWidget> picture(
-                new CBrickTemplateRendererWidget(brickTemplate->CreateRenderer(false), cellSize.x, cellSize.y));
+            boost::intrusive_ptr<CBrickTemplateRendererWidget> picture(new CBrickTemplateRendererWidget(
+                brickTemplate->CreateRenderer(false), cellSize.x, cellSize.y));
             PutPaletteCell(*table, picture, brickTemplate->GetId());
         }
     }

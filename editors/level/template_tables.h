@@ -2,7 +2,8 @@
 // one template picture per cell with the template's id as hint. Callers run the filler when their
 // window is built and again on "line_selected" from one of the filters; each call rebuilds the table.
 //
-//   FillBrickTemplateTable(table.get(), setFilter.get(), shapeFilter.get(), hpFilter.get(), flagFilter.get());
+//   FillBrickTemplateTable(table.get(), setFilter.get(), shapeFilter.get(), hpFilter.get(),
+//   flagFilter.get());
 //
 // Only the position of a filter's selected line counts (and the text of a set filter's line):
 //   set filter:   0 every set, then one line per set id in the order of the template sets
@@ -30,7 +31,8 @@ namespace tarn::le {
 /// One brick-template picture per template that passes the filters: the sets in list order, each
 /// set's templates by id (a template held by two sets shows twice).
 void FillBrickTemplateTable(CFixedTableWidget* table, const brio::gui::CComboBoxWidget* setFilter,
-                            const brio::gui::CComboBoxWidget* shapeFilter, const brio::gui::CComboBoxWidget* hpFilter,
+                            const brio::gui::CComboBoxWidget* shapeFilter,
+                            const brio::gui::CComboBoxWidget* hpFilter,
                             const brio::gui::CComboBoxWidget* flagFilter);
 
 /// The table's next free cell (a new row when every cell is taken) gets the widget, the hint and the

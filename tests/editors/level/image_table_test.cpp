@@ -35,7 +35,8 @@ protected:
         const std::string xml = R"(<?xml version="1.0"?><fixed_table_widget cell_size_x="16" cell_size_y="16"
             size_in_imagebox_x="3" size_in_imagebox_y="0"/>)";
         ASSERT_TRUE(m_Description.ParseXml(xml.data(), xml.size()));
-        m_Table->Load(m_Description.GetChild(L"fixed_table_widget"), brio::core::CSettingsGroup::GetEmptyGroup());
+        m_Table->Load(m_Description.GetChild(L"fixed_table_widget"),
+                      brio::core::CSettingsGroup::GetEmptyGroup());
     }
     boost::intrusive_ptr<CComboBoxWidget> Filter(std::vector<std::wstring> lines, int selected) {
         boost::intrusive_ptr<CComboBoxWidget> box(new CComboBoxWidget());
@@ -51,7 +52,8 @@ protected:
         for (int row = 0; row < size.y; ++row)
             for (int column = 0; column < size.x; ++column) {
                 const brio::gui::CWidget* cell = m_Table->GetCell(row, column);
-                if (cell && !cell->GetChildren().empty()) hints.push_back(m_Table->GetHintOfCell(row, column));
+                if (cell && !cell->GetChildren().empty())
+                    hints.push_back(m_Table->GetHintOfCell(row, column));
             }
         return hints;
     }
@@ -62,16 +64,20 @@ protected:
 };
 
 TEST_F(ImageTableTest, SetAndShapeFiltersSkippingNormalMapsAndTrailingUnderscores) {
-    const std::vector<std::wstring> classic = {L"brick_rect_red_1", L"brick_circ_blue_1", L"brick_circ_a_nm_2",
-                                               L"blue", L"brick_tri_x_n"};
+    const std::vector<std::wstring> classic = {L"brick_rect_red_1", L"brick_circ_blue_1",
+                                               L"brick_circ_a_nm_2", L"blue", L"brick_tri_x_n"};
     const struct {
         std::vector<std::wstring> sets;
         int set, shape;
         std::vector<std::wstring> listed;
         const char* what;
     } cases[] = {
-        {{L"all", L"classic", L"hi-tech"}, 0, 0, {L"brick_rect_red_1", L"brick_circ_blue_1", L"brick_circ_a_nm_2",
-                                                  L"blue", L"brick_tri_x_n", L"tech_rect_1"}, "every set and shape"},
+        {{L"all", L"classic", L"hi-tech"},
+         0,
+         0,
+         {L"brick_rect_red_1", L"brick_circ_blue_1", L"brick_circ_a_nm_2", L"blue", L"brick_tri_x_n",
+          L"tech_rect_1"},
+         "every set and shape"},
         {{L"all", L"classic", L"hi-tech"}, 1, 0, classic, "one set: a name without \"_\" is listed"},
         {{L"all", L"classic", L"hi-tech"}, 2, 0, {L"tech_rect_1"}, "\"hi-tech\" falls back to \"hitech\""},
         {{L"all", L"classic", L"hi-tech"}, 1, 3, {L"brick_circ_blue_1", L"brick_circ_a_nm_2"}, "circles"},

@@ -17,8 +17,8 @@ namespace {
 using brio::gui::CComboBoxWidget;
 
 /// Lines "0", "1", ... of a combo box, with one selected (-1: none).
-boost::intrusive_ptr<CComboBoxWidget> Filter(const brio::graphics::CFont* font, std::vector<std::wstring> lines,
-                                             int selected) {
+boost::intrusive_ptr<CComboBoxWidget> Filter(const brio::graphics::CFont* font,
+                                             std::vector<std::wstring> lines, int selected) {
     boost::intrusive_ptr<CComboBoxWidget> box(new CComboBoxWidget());
     box->GetList()->SetFont(font);
     for (const std::wstring& line : lines) box->AddLine(line);
@@ -122,10 +122,12 @@ TEST_F(TemplateTablesTest, EachCellDrawsItsTemplateAtTheCellSizeAndTheTableIsReb
     const brio::gui::CWidget* cell = m_Table->GetCell(1, 1);
     ASSERT_NE(cell, nullptr);
     ASSERT_EQ(cell->GetChildren().size(), 1u);
-    const auto* picture = dynamic_cast<const CBrickTemplateRendererWidget*>(cell->GetChildren().front().get());
+    const auto* picture =
+        dynamic_cast<const CBrickTemplateRendererWidget*>(cell->GetChildren().front().get());
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(picture->GetRenderer(), nullptr);
-    EXPECT_EQ(picture->GetRenderer()->GetTemplate(), GetSettingIdList().GetSettings().back().templates.at(L"e"));
+    EXPECT_EQ(picture->GetRenderer()->GetTemplate(),
+              GetSettingIdList().GetSettings().back().templates.at(L"e"));
     EXPECT_EQ(picture->GetSize(), brio::misc::Vector<float>(20, 14));
 
     const auto circles = Filter(font, {L"0", L"1", L"2", L"3"}, 3);
