@@ -1,5 +1,7 @@
 #include "editors/level/simple_dialogs.h"
 
+#include <iterator>
+
 #include "editors/level/template_tables.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
@@ -107,20 +109,20 @@ void CDialogNewCampaign::OnOk() {
 }
 
 CDialogCampaignEdit::CDialogCampaignEdit(CCampaign& campaign)
-    : m_Campaign(campaign), m_SavedTemplate(campaign.GetBonusBrickTemplate()) {}
+    : m_Campaign(campaign),
+      m_SavedTemplate(campaign.GetBonusBrickTemplate()),
+      m_Filters(std::size(CampaignFilterIds)) {}
 
 CDialogCampaignEdit::~CDialogCampaignEdit() = default;
 
 void CDialogCampaignEdit::Load(const brio::core::CSettingsGroup& description,
                                const brio::core::CSettingsGroup& templates) {
     CDialog::Load(description, templates);
-    m_Filters.clear();
-    for (const wchar_t* id : CampaignFilterIds) {
-        boost::intrusive_ptr<brio::gui::CComboBoxWidget> filter;
-        GetChildWidget(filter, *this, id, false);
+    for (std::size_t i = 0; i < m_Filters.size(); ++i) {
+        boost::intrusive_ptr<brio::gui::CComboBoxWidget>& filter = m_Filters[i];
+        GetChildWidget(filter, *this, CampaignFilterIds[i], false);
         // The descriptions cannot preselect a line: the palette opens unfiltered.
         if (filter && filter->EnumLines() > 0 && filter->GetSelectedLine() < 0) filter->SelectLine(0, false);
-        m_Filters.push_back(filter);
     }
     GetChildWidget(m_Table, *this, L"brick_templates_list", true);
     if (const auto& sets = m_Filters.front())
