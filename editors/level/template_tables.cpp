@@ -66,9 +66,8 @@ void FillBrickTemplateTable(CFixedTableWidget* table, const brio::gui::CComboBox
     table->Clear();
     const int setLine = SelectedLine(setFilter);
     // Empty: every set (also for a selection that names no line).
-    const std::wstring wanted = setLine != 0 && setLine >= 0
-                                    ? setFilter->GetLine(static_cast<unsigned int>(setLine))
-                                    : std::wstring();
+    const std::wstring wanted =
+        setLine > 0 ? setFilter->GetLine(static_cast<unsigned int>(setLine)) : std::wstring();
     TemplateFilter filter;
     filter.shape = SelectedLine(shapeFilter);
     filter.hpLine = SelectedLine(hpFilter);
