@@ -123,7 +123,8 @@ std::set<std::string> Ids(const CSettingsGroup& group, const std::wstring& eleme
 enum class Kind { None, Texture, Font, Sound, Effect };
 
 Kind KindOf(const CSettingsGroup& element, const std::string& key) {
-    if (key.find("_offset") != std::string::npos || key == "stretch_mode") return Kind::None;
+    if (key.find("_offset") != std::string::npos || key == "stretch_mode" || key.find("size_in_imagebox") == 0)
+        return Kind::None;
     if (key == "font" || EndsWith(key, "_font")) return Kind::Font;
     if (element.GetId() == L"sounds" || element.GetId() == L"text_appear" || key == "sound" ||
         EndsWith(key, "_sound") || EndsWith(key, "sound_name") || key == "sound_on_over" || key == "sound_on_select")
