@@ -436,6 +436,15 @@ function resolution_dialog.OnChildAction(w, event, sender)
     end
 end
 
+-- The level editor's message windows: "ok", Enter and Escape close them.
+le_message = le_message or {}
+
+function le_message.OnChildAction(w, event, sender)
+    if ui.sender_id(sender) == "ok" or event == "key_down_enter" or event == "key_down_escape" then
+        ui.try("message window", function() w.EndModal(1) end)
+    end
+end
+
 -- Records: the local table, one difficulty at a time.
 records_menu = records_menu or {}
 local difficulty_ids = {"Easy", "Normal", "Hard", "Expert"}

@@ -473,6 +473,22 @@ TEST_F(MainScriptTest, RunsWithoutErrorAndDefinesEveryCalledFunction) {
         EXPECT_TRUE(IsFunction(Narrow(bonus->GetValue(L"script")))) << Narrow(bonus->GetValue(L"id"));
 }
 
+// A window with buttons whose script table has no handler can never be closed by them.
+TEST_F(MainScriptTest, EveryGameWindowWithButtonsHasAScriptHandler) {
+    int count = 0;
+    for (const CSettingsGroup::Ptr& group : Group(L"GUI").GetChildren()) {
+        if (group->GetId() == L"editors") continue;  // the background editor's, run by scripts/bge
+        Walk(*group, [&](const CSettingsGroup& window) {
+            if (window.GetId() != L"window" || !window.IsValue(L"lua_table")) return;
+            if (!window.GetChildRef(L"button_widget", true)) return;
+            ++count;
+            const std::string table = Narrow(window.GetValue(L"lua_table"));
+            EXPECT_TRUE(IsFunction(table + ".OnChildAction")) << Narrow(window.GetValue(L"id")) << ": " << table;
+        });
+    }
+    EXPECT_GT(count, 10);
+}
+
 TEST_F(MainScriptTest, HelperThreadsWaitOnTheScriptClockAndFinish) {
     ASSERT_TRUE(m_Lua.Run(R"(
         clock, steps = 0, 0
