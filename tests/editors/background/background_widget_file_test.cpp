@@ -7,6 +7,8 @@
 #include "editors/background/background_widget.h"
 #include "engine/core/settings.h"
 #include "engine/gui/image_widget.h"
+#include "engine/gui/window.h"
+#include "support/stepped_modal_loop.h"
 #include "game/world/background.h"
 #include "tests/game/world/background_fixture.h"
 
@@ -182,6 +184,45 @@ TEST_F(CanvasFileTest, ObjectsAreWrittenInLayerOrderAfterAnUpdate) {
     EXPECT_EQ(names(), L"abcd");
     canvas->UpdateTree();
     EXPECT_EQ(names(), L"dbac");
+}
+
+TEST_F(CanvasFileTest, TheLockQuestionRunsModallyOverTheTopWindowCentredOnTheCanvas) {
+    LoadSettings(R"(<?xml version="1.0"?><GUI><window id="dialog_lock_path" width="40" height="20"/></GUI>)");
+    const boost::intrusive_ptr<brio::gui::CWindow> top(new brio::gui::CWindow());
+    top->SetSize(300, 200);
+    m_App.SetMainWindow(top);
+    m_App.GetGuiRoot().Update();  // the main window takes over
+    brio::test::SteppedModalLoop loop;
+    m_App.SetSystemIntegration(&loop);
+    V placed;
+    loop.steps = {[&] {
+        ASSERT_NE(top->GetChildWindow(), nullptr);
+        placed = top->GetChildWindow()->GetOffset();
+        top->GetChildWindow()->EndModal(1);
+    }};
+    CBackgroundWidget::Ptr canvas(new CBackgroundWidget(L"a"));
+    canvas->SetSize(120, 90);
+    CPathEditorControl& paths = *canvas->GetPathEditorControl();
+    paths.AddPoint(V(0, 0));
+    paths.AddPoint(V(50, 0));
+    canvas->EndPathCreation();
+    EXPECT_EQ(loop.loops, 1);
+    EXPECT_EQ(placed, V(40, 35));
+    ASSERT_EQ(paths.GetPaths().size(), 1u);
+    EXPECT_TRUE(paths.GetPaths()[0]->GetPath().IsClosed());
+    canvas->EndPathCreation();
+    EXPECT_EQ(loop.loops, 1);
+
+    m_App.SetSystemIntegration(nullptr);
+}
+
+TEST_F(CanvasFileTest, WithoutTheQuestionsWindowTheAnswerIsNo) {
+    CBackgroundWidget::Ptr canvas(new CBackgroundWidget(L"b"));
+    canvas->GetPathEditorControl()->AddPoint(V(0, 0));
+    canvas->GetPathEditorControl()->AddPoint(V(50, 0));
+    canvas->EndPathCreation();
+    EXPECT_FALSE(canvas->GetPathEditorControl()->GetPaths()[0]->GetPath().IsClosed());
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", L"dialog_lock_path"));
 }
 
 }  // namespace
