@@ -139,7 +139,8 @@ void CBackgroundObjectControl::Write(std::string& file, int indent, const char* 
 
 void CBackgroundObjectControl::DoUpdate() {
     if (IsOnPath()) {
-        const Vector<float> placed = CAnimatedObject::GetPath()->GetPoint(GetPathPosition()) - GetSize() * 0.5f;
+        const Vector<float> placed =
+            CAnimatedObject::GetPath()->GetPoint(GetPathPosition()) - GetSize() * 0.5f;
         MoveTo(placed.x, placed.y);
     }
     CBackgroundObject::DoUpdate();
@@ -207,7 +208,8 @@ void CBackgroundObjectControl::KeepFirstKeyStateOnly() {
 void CBackgroundObjectControl::RememberKeyStatePositions() {
     m_RememberedPositions.clear();
     for (const auto& key : GetKeyStates())
-        if (const CBackgroundObjectState* state = AsState(key)) m_RememberedPositions.push_back(state->GetPosition());
+        if (const CBackgroundObjectState* state = AsState(key))
+            m_RememberedPositions.push_back(state->GetPosition());
 }
 
 void CBackgroundObjectControl::MoveKeyStates(const Vector<float>& offset) {
@@ -266,7 +268,8 @@ void CBackgroundObjectControl::CopyAnimationFrom(const CBackgroundObjectControl&
         state->SetAngle(t.GetAngle() + (d->GetAngle() - s->GetAngle()));
         const brio::graphics::Color &tc = t.GetColor(), &dc = d->GetColor(), &sc = s->GetColor();
         state->SetColor(brio::graphics::Color(ChannelRatio(tc.r, dc.r, sc.r), ChannelRatio(tc.g, dc.g, sc.g),
-                                              ChannelRatio(tc.b, dc.b, sc.b), ChannelRatio(tc.a, dc.a, sc.a)));
+                                              ChannelRatio(tc.b, dc.b, sc.b),
+                                              ChannelRatio(tc.a, dc.a, sc.a)));
         GetAnimation().AddKeyState(std::move(state));
     }
 }
@@ -293,11 +296,13 @@ void CBackgroundObjectControl::DrawKeyStateTrail(brio::graphics::CRenderer& rend
     }
 }
 
-CBackgroundImageObjectControl::CBackgroundImageObjectControl(const std::wstring& resId, brio::core::CTimer* parent)
+CBackgroundImageObjectControl::CBackgroundImageObjectControl(const std::wstring& resId,
+                                                             brio::core::CTimer* parent)
     : CBackgroundImageObjectT<CBackgroundObjectControl>(resId, parent) {}
 
 CBackgroundObject::Ptr CBackgroundImageObjectControl::Clone() const {
-    return CBackgroundObject::Ptr(new CBackgroundImageObjectControl(GetResId(), GetAnimationTimer()->GetParent()));
+    return CBackgroundObject::Ptr(
+        new CBackgroundImageObjectControl(GetResId(), GetAnimationTimer()->GetParent()));
 }
 
 void CBackgroundImageObjectControl::Write(std::string& file, int indent, const char*) const {

@@ -146,7 +146,8 @@ public:
 /// A particle system of the "Particles" description, 20 by 20 when it is found.
 class CBackgroundParticleSystemObjectControl : public CBackgroundParticleObjectT<CBackgroundObjectControl> {
 public:
-    explicit CBackgroundParticleSystemObjectControl(const std::wstring& resId, brio::core::CTimer* parent = nullptr);
+    explicit CBackgroundParticleSystemObjectControl(const std::wstring& resId,
+                                                    brio::core::CTimer* parent = nullptr);
 
     /// The control's keys; "begin_time" runs the system ahead once.
     void Load(const brio::core::CSettingsGroup& group) override;

@@ -102,9 +102,9 @@ void CBackgroundWidget::AddObject(const CBackgroundObjectControl::Ptr& object) {
 
 bool CBackgroundWidget::RemoveSelectedObject() {
     if (!m_SelectedObject) return false;
-    const auto found = std::find_if(m_Objects.begin(), m_Objects.end(), [this](const CBackgroundObjectControl::Ptr& o) {
-        return o.get() == m_SelectedObject;
-    });
+    const auto found =
+        std::find_if(m_Objects.begin(), m_Objects.end(),
+                     [this](const CBackgroundObjectControl::Ptr& o) { return o.get() == m_SelectedObject; });
     if (found == m_Objects.end()) return false;
     const CBackgroundObjectControl::Ptr object = *found;
     RemoveWidget(object.get());
@@ -138,7 +138,8 @@ void CBackgroundWidget::SelectObject(CBackgroundObjectControl* object) {
 }
 
 template <class Control>
-CBackgroundObjectControl* CBackgroundWidget::CreateObject(const std::wstring& resId, const Vector<float>& point) {
+CBackgroundObjectControl* CBackgroundWidget::CreateObject(const std::wstring& resId,
+                                                          const Vector<float>& point) {
     const CBackgroundObjectControl::Ptr object(new Control(resId));
     object->SetOffset(point.x - object->GetSize().x * 0.5f, point.y - object->GetSize().y * 0.5f);
     object->SetName(MakeUniqueName(resId));
@@ -152,7 +153,8 @@ CBackgroundObjectControl* CBackgroundWidget::CreateObject(const std::wstring& re
     return object.get();
 }
 
-CBackgroundObjectControl* CBackgroundWidget::CreateImageObject(const std::wstring& resId, const Vector<float>& point) {
+CBackgroundObjectControl* CBackgroundWidget::CreateImageObject(const std::wstring& resId,
+                                                               const Vector<float>& point) {
     return CreateObject<CBackgroundImageObjectControl>(resId, point);
 }
 
@@ -272,7 +274,8 @@ void CBackgroundWidget::EndPathCreation() {
 }
 
 int CBackgroundWidget::RunDialog(const std::wstring& id) {
-    const brio::core::CSettingsGroup* description = GetGUISettings().GetChildByAttributeRef(L"window", L"id", id, true);
+    const brio::core::CSettingsGroup* description =
+        GetGUISettings().GetChildByAttributeRef(L"window", L"id", id, true);
     const auto top = GetTopWindow();
     if (!description || !top) {
         GetLuaLogChannel().LogString(brio::core::Error, L"Cannot show the window \"" + id + L"\"");
@@ -340,8 +343,9 @@ void CBackgroundWidget::LoadObjects(const brio::core::CSettingsGroup& group) {
     const brio::core::CSettingsGroup* paths = group.GetChildRef(L"paths");
     const brio::core::CSettingsGroup* objects = group.GetChildRef(L"objects");
     if (!paths || !objects)
-        GetLuaLogChannel().LogString(brio::core::Error, L"Background \"" + group.GetValue(L"name") + L"\" has no " +
-                                                            (paths ? L"objects" : L"paths") + L" element");
+        GetLuaLogChannel().LogString(brio::core::Error, L"Background \"" + group.GetValue(L"name") +
+                                                            L"\" has no " + (paths ? L"objects" : L"paths") +
+                                                            L" element");
     if (paths) m_PathControl->LoadPaths(*paths);
     if (!objects) return;
     for (const auto& element : objects->GetChildren()) {
@@ -417,47 +421,47 @@ bool CBackgroundWidget::OnMouseDown(const Vector<int>& point, MouseButtons butto
         return true;
     }
     switch (m_Tool) {
-    case ToolSelect:
-        if (button == RightButton) {
-            if (m_ParticleMode)
-                CreateParticleSystemObject(m_ResourceId, p);
-            else
-                CreateImageObject(m_ResourceId, p);
+        case ToolSelect:
+            if (button == RightButton) {
+                if (m_ParticleMode)
+                    CreateParticleSystemObject(m_ResourceId, p);
+                else
+                    CreateImageObject(m_ResourceId, p);
+                return true;
+            }
+            if (button != LeftButton) break;
+            if (m_PathControl->BeginPathDrag(p)) {
+                SelectObject(nullptr);
+                break;
+            }
+            SelectObject(FindObjectAt(point));
+            if (!m_SelectedObject) break;
+            if (m_SelectedObject->IsNoDrag()) return true;
+            m_SelectedObject->RememberKeyStatePositions();
+            m_ObjectDragged = true;
+            m_DragStart = p;
+            // The offset also for an object that follows its path: its placement takes the centre from it.
+            m_DragOrigin = m_SelectedObject->GetOffset();
+            Raise(L"on_click_object");
             return true;
-        }
-        if (button != LeftButton) break;
-        if (m_PathControl->BeginPathDrag(p)) {
-            SelectObject(nullptr);
+        case ToolCreatePath:
+            if (button == LeftButton) {
+                if (m_PathControl->AddPoint(p) && GetParent()) Raise(L"add_path");
+            } else if (button == RightButton) {
+                EndPathCreation();
+            }
             break;
-        }
-        SelectObject(FindObjectAt(point));
-        if (!m_SelectedObject) break;
-        if (m_SelectedObject->IsNoDrag()) return true;
-        m_SelectedObject->RememberKeyStatePositions();
-        m_ObjectDragged = true;
-        m_DragStart = p;
-        // The offset also for an object that follows its path: its placement takes the centre from it.
-        m_DragOrigin = m_SelectedObject->GetOffset();
-        Raise(L"on_click_object");
-        return true;
-    case ToolCreatePath:
-        if (button == LeftButton) {
-            if (m_PathControl->AddPoint(p) && GetParent()) Raise(L"add_path");
-        } else if (button == RightButton) {
-            EndPathCreation();
-        }
-        break;
-    case ToolEditPath:
-        if (button == LeftButton) {
-            m_PathControl->SelectAt(p);
-            m_PathControl->BeginPointDrag(p);
-        }
-        break;
-    case ToolTransform:
-        if (m_Frame && m_Frame->OnMouseDown(point, button, keys, false)) return true;
-        break;
-    default:
-        break;
+        case ToolEditPath:
+            if (button == LeftButton) {
+                m_PathControl->SelectAt(p);
+                m_PathControl->BeginPointDrag(p);
+            }
+            break;
+        case ToolTransform:
+            if (m_Frame && m_Frame->OnMouseDown(point, button, keys, false)) return true;
+            break;
+        default:
+            break;
     }
     return brio::gui::CWidget::OnMouseDown(point, button, keys, false);
 }
@@ -470,28 +474,29 @@ bool CBackgroundWidget::OnMouseMove(const Vector<int>& point, int keys, bool bro
         return true;
     }
     switch (m_Tool) {
-    case ToolSelect:
-        if (p.x < GetSize().x && p.y < GetSize().y && m_PathControl->IsDragging()) {
-            m_PathControl->DragPath(p);
-            return true;
-        }
-        if (m_SelectedObject && m_ObjectDragged) {
-            CBackgroundObjectControl& object = *m_SelectedObject;
-            object.SetOffset(p.x - m_DragStart.x + m_DragOrigin.x, p.y - m_DragStart.y + m_DragOrigin.y);
-            Raise(L"on_change_object");
-            object.CaptureState(object.GetSelectedKeyState());
-            if (m_DragWithStates && !(object.IsSnap() && object.GetPath())) object.MoveKeyStates(DragOffset(point));
-            return true;
-        }
-        break;
-    case ToolEditPath:
-        m_PathControl->DragPoint(p);
-        break;
-    case ToolTransform:
-        if (m_Frame && m_Frame->OnMouseMove(point, keys, broadcast)) return true;
-        break;
-    default:
-        break;
+        case ToolSelect:
+            if (p.x < GetSize().x && p.y < GetSize().y && m_PathControl->IsDragging()) {
+                m_PathControl->DragPath(p);
+                return true;
+            }
+            if (m_SelectedObject && m_ObjectDragged) {
+                CBackgroundObjectControl& object = *m_SelectedObject;
+                object.SetOffset(p.x - m_DragStart.x + m_DragOrigin.x, p.y - m_DragStart.y + m_DragOrigin.y);
+                Raise(L"on_change_object");
+                object.CaptureState(object.GetSelectedKeyState());
+                if (m_DragWithStates && !(object.IsSnap() && object.GetPath()))
+                    object.MoveKeyStates(DragOffset(point));
+                return true;
+            }
+            break;
+        case ToolEditPath:
+            m_PathControl->DragPoint(p);
+            break;
+        case ToolTransform:
+            if (m_Frame && m_Frame->OnMouseMove(point, keys, broadcast)) return true;
+            break;
+        default:
+            break;
     }
     return brio::gui::CWidget::OnMouseMove(point, keys, broadcast);
 }
@@ -505,22 +510,22 @@ bool CBackgroundWidget::OnMouseUp(const Vector<int>& point, MouseButtons button,
         return true;
     }
     switch (m_Tool) {
-    case ToolSelect:
-        if (m_PathControl->IsDragging()) m_PathControl->EndPathDrag();
-        if (m_ObjectDragged) {
-            m_ObjectDragged = false;
-            return true;
-        }
-        m_PathControl->EndPathDrag();
-        break;
-    case ToolEditPath:
-        if (button == LeftButton) m_PathControl->EndPointDrag();
-        break;
-    case ToolTransform:
-        if (m_Frame && m_Frame->OnMouseUp(point, button, keys, broadcast)) return true;
-        break;
-    default:
-        break;
+        case ToolSelect:
+            if (m_PathControl->IsDragging()) m_PathControl->EndPathDrag();
+            if (m_ObjectDragged) {
+                m_ObjectDragged = false;
+                return true;
+            }
+            m_PathControl->EndPathDrag();
+            break;
+        case ToolEditPath:
+            if (button == LeftButton) m_PathControl->EndPointDrag();
+            break;
+        case ToolTransform:
+            if (m_Frame && m_Frame->OnMouseUp(point, button, keys, broadcast)) return true;
+            break;
+        default:
+            break;
     }
     return brio::gui::CWidget::OnMouseUp(point, button, keys, broadcast);
 }

@@ -81,7 +81,8 @@ public:
     /// Null hides the time line; "on_select_object" when the selection changes.
     void SelectObject(CBackgroundObjectControl* object);
     /// A new object centred on the point with one key state at 0, named after its resource, selected.
-    CBackgroundObjectControl* CreateImageObject(const std::wstring& resId, const brio::misc::Vector<float>& point);
+    CBackgroundObjectControl* CreateImageObject(const std::wstring& resId,
+                                                const brio::misc::Vector<float>& point);
     CBackgroundObjectControl* CreateParticleSystemObject(const std::wstring& resId,
                                                          const brio::misc::Vector<float>& point);
     /// The base name the first time, then with the suffix 0001 ... 9999, then 0001 again.
@@ -120,9 +121,11 @@ public:
     void Write(std::string& file, int indent) const;
 
     // Input and drawing.
-    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                     bool broadcast) override;
     bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
-    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    bool OnMouseUp(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
+                   bool broadcast) override;
     bool OnDoubleClick(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
     /// The children, then the key-state trails and the paths when shown, then the outline.

@@ -45,7 +45,8 @@ CBackgroundImageObjectT<Base>::CBackgroundImageObjectT(const std::wstring& resId
 
 template <class Base>
 CBackgroundObject::Ptr CBackgroundImageObjectT<Base>::Clone() const {
-    return CBackgroundObject::Ptr(new CBackgroundImageObjectT(this->GetResId(), this->GetAnimationTimer()->GetParent()));
+    return CBackgroundObject::Ptr(
+        new CBackgroundImageObjectT(this->GetResId(), this->GetAnimationTimer()->GetParent()));
 }
 
 template <class Base>

@@ -65,9 +65,11 @@ private:
 };
 
 template <class Base>
-CBackgroundParticleObjectT<Base>::CBackgroundParticleObjectT(const std::wstring& resId, brio::core::CTimer* parent)
+CBackgroundParticleObjectT<Base>::CBackgroundParticleObjectT(const std::wstring& resId,
+                                                             brio::core::CTimer* parent)
     : Base(resId, parent), m_Emitter(background_particles::NewTimer(parent)) {
-    if (background_particles::LoadDescription(m_Emitter, resId)) this->SetSize(EmitterWidgetSize, EmitterWidgetSize);
+    if (background_particles::LoadDescription(m_Emitter, resId))
+        this->SetSize(EmitterWidgetSize, EmitterWidgetSize);
     OnMoved();
 }
 

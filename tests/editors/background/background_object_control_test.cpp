@@ -31,7 +31,8 @@ protected:
         return *dynamic_cast<CBackgroundObjectState*>(object.GetKeyStates().at(i).get());
     }
     /// A key state of the object's present properties at the time.
-    static void Key(CBackgroundObjectControl& object, float time, V position, V size, float angle, Color color) {
+    static void Key(CBackgroundObjectControl& object, float time, V position, V size, float angle,
+                    Color color) {
         object.SetOffset(position.x, position.y);
         object.SetSize(size.x, size.y);
         object.SetAngle(angle);

@@ -26,7 +26,8 @@ protected:
                       {"gui_controls_pivot", 4, 4, solid(Red)}});
         std::vector<std::uint32_t> quad;
         for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 20; ++x) quad.push_back(0xFF000000u | (y < 5 ? (x < 10 ? Red : Green) : (x < 10 ? Blue : Yellow)));
+            for (int x = 0; x < 20; ++x)
+                quad.push_back(0xFF000000u | (y < 5 ? (x < 10 ? Red : Green) : (x < 10 ? Blue : Yellow)));
         codec_test::WriteFile("quad.tga", codec_test::MakeTga(20, 10, quad));
         const std::string list = R"(<?xml version="1.0"?><R><image id="quad" file="quad.tga"/></R>)";
         brio::core::CSettings resourceList;
@@ -39,7 +40,8 @@ protected:
     static bool Near(const std::vector<std::uint32_t>& pixels, V at, std::uint32_t colour) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (At(pixels, static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy) == colour) return true;
+                if (At(pixels, static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy) == colour)
+                    return true;
         return false;
     }
     /// The quarters' colours at the centres of the object's quarters (offset (30, 25)).
@@ -67,7 +69,7 @@ TEST_F(BackgroundPixelsTest, ObjectPathTrailAndFrameWithPathsShownAndHidden) {
     EXPECT_EQ(Quarters(pixels), (std::vector<std::uint32_t>{Red, Green, Blue, Yellow}));
     EXPECT_TRUE(Near(pixels, {30, 25}, Green));  // the frame's corner handles
     EXPECT_TRUE(Near(pixels, {50, 35}, Green));
-    EXPECT_TRUE(Near(pixels, {40, 45}, White));  // the trail
+    EXPECT_TRUE(Near(pixels, {40, 45}, White));   // the trail
     EXPECT_TRUE(Near(pixels, {60, 75}, Yellow));  // the path and its point markers
     EXPECT_EQ(At(pixels, 100, 75), Cyan);
     EXPECT_TRUE(Near(pixels, {120, 50}, White));  // the canvas's outline

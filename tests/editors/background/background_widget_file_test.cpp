@@ -8,8 +8,8 @@
 #include "engine/core/settings.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/window.h"
-#include "support/stepped_modal_loop.h"
 #include "game/world/background.h"
+#include "support/stepped_modal_loop.h"
 #include "tests/game/world/background_fixture.h"
 
 namespace tarn::bge {
@@ -36,10 +36,12 @@ const char* const Expected =
     "\t\t</path>\n"
     "\t</paths>\n"
     "\t<objects>\n"
-    "\t\t\t<image  name=\"sun\"  res_id=\"sun\"  description=\"the \xc3\xa9t\xc3\xa9 sun\"  maintain_ratio=\"1\"  "
+    "\t\t\t<image  name=\"sun\"  res_id=\"sun\"  description=\"the \xc3\xa9t\xc3\xa9 sun\"  "
+    "maintain_ratio=\"1\"  "
     "additive=\"1\"  fix_emiter=\"0\"  no_drag=\"0\"  begin_time=\"0\"  path=\"3\"  snap=\"1\" >\n"
     "\t\t\t\t<animation  behavior=\"loop\" >\n"
-    "\t\t\t\t\t<state  time=\"0\"  begin_anim=\"1\"  x=\"-5\"  y=\"-5\"  width=\"10\"  height=\"10\"  angle=\"0\"  "
+    "\t\t\t\t\t<state  time=\"0\"  begin_anim=\"1\"  x=\"-5\"  y=\"-5\"  width=\"10\"  height=\"10\"  "
+    "angle=\"0\"  "
     "red=\"255\"  green=\"255\"  blue=\"255\"  alpha=\"255\"  acc=\"0\"  layer=\"1\"  vertical_flip=\"0\"  "
     "horizontal_flip=\"0\"  path_point=\"1\"  path_coefficient=\"0\" />\n"
     "\t\t\t\t\t<state  time=\"2.500\"  begin_anim=\"0\"  x=\"95\"  y=\"-5\"  width=\"20\"  height=\"10\"  "
@@ -50,7 +52,8 @@ const char* const Expected =
     "\t\t\t<particle_system  name=\"smoke0001\"  res_id=\"smoke\"  description=\"\"  maintain_ratio=\"0\"  "
     "additive=\"0\"  fix_emiter=\"1\"  no_drag=\"1\"  begin_time=\"0.500\"  path=\"0\"  snap=\"0\" >\n"
     "\t\t\t\t<animation  behavior=\"one\" >\n"
-    "\t\t\t\t\t<state  time=\"0\"  begin_anim=\"0\"  x=\"30\"  y=\"40\"  width=\"20\"  height=\"20\"  angle=\"0\"  "
+    "\t\t\t\t\t<state  time=\"0\"  begin_anim=\"0\"  x=\"30\"  y=\"40\"  width=\"20\"  height=\"20\"  "
+    "angle=\"0\"  "
     "red=\"255\"  green=\"255\"  blue=\"255\"  alpha=\"255\"  acc=\"0\"  layer=\"2\"  vertical_flip=\"0\"  "
     "horizontal_flip=\"1\"  path_point=\"1\"  path_coefficient=\"0\" />\n"
     "\t\t\t\t</animation>\n"
@@ -111,7 +114,8 @@ TEST_F(CanvasFileTest, WrittenByteForByteAndReadByTheGame) {
         EXPECT_EQ(read.IsAdditive(), edited.IsAdditive());
         EXPECT_EQ(read.IsFixEmitter(), edited.IsFixEmitter());
         EXPECT_EQ(read.IsSnap(), edited.IsSnap());
-        EXPECT_EQ(read.GetPath() ? read.GetPath()->GetId() : 0, edited.GetPath() ? edited.GetPath()->GetPath().GetId() : 0);
+        EXPECT_EQ(read.GetPath() ? read.GetPath()->GetId() : 0,
+                  edited.GetPath() ? edited.GetPath()->GetPath().GetId() : 0);
         EXPECT_EQ(read.GetAnimationBehavior(), edited.GetAnimationBehavior());
         EXPECT_EQ(read.GetOffset(), edited.GetOffset());
         ASSERT_EQ(read.GetKeyStates().size(), edited.GetKeyStates().size());

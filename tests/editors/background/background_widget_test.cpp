@@ -61,12 +61,14 @@ protected:
     void LoadTimeLine() {
         description = Parse(R"(<r><timeline_widget width="330" length="60" scale="1"/><t/></r>)");
         const brio::core::CSettingsGroup* root = description->GetFirstChildRef();
-        canvas->GetTimeLine()->Load(*root->GetFirstChildRef(), *root->GetFirstChildRef()->GetNextSiblingRef());
+        canvas->GetTimeLine()->Load(*root->GetFirstChildRef(),
+                                    *root->GetFirstChildRef()->GetNextSiblingRef());
     }
     /// The events the canvas raised since the last call, without their senders.
     std::wstring Events() {
         std::wstring text;
-        for (const std::wstring& e : parent->events) text += (text.empty() ? L"" : L" ") + e.substr(e.find(L' ') + 1);
+        for (const std::wstring& e : parent->events)
+            text += (text.empty() ? L"" : L" ") + e.substr(e.find(L' ') + 1);
         parent->events.clear();
         return text;
     }
@@ -308,6 +310,71 @@ TEST_F(CanvasTest, DoubleClickShowsTheTimeLineWhichThenTakesThePresses) {
     EXPECT_TRUE(line.GetFlags() & brio::gui::FlagHidden);
     RightClick({100, 70});
     EXPECT_EQ(canvas->GetObjects().size(), 2u);
+}
+
+TEST_F(CanvasTest, PlayingGoesBackToTheSelectToolAndStopsEveryObject) {
+    RightClick({20, 20});
+    RightClick({60, 60});
+    CBackgroundObjectControl& second = *canvas->GetSelectedObject();
+    CBackgroundObjectControl& first = *canvas->GetObjects()[0];
+    canvas->SetTool(ToolTransform);
+    Events();
+    canvas->Play();
+    EXPECT_EQ(canvas->GetTool(), ToolSelect);
+    EXPECT_TRUE(canvas->GetFrame()->GetFlags() & brio::gui::FlagHidden);
+    EXPECT_TRUE(second.IsOutline());
+    EXPECT_EQ(Events(), L"on_change_tool");
+    EXPECT_EQ(second.GetAnimation().GetPlayState(), AnimationPlaying);
+    EXPECT_EQ(first.GetAnimation().GetPlayState(), AnimationStopped);
+    EXPECT_FALSE(canvas->IsPlayingAll());
+
+    canvas->PlayAll();
+    EXPECT_TRUE(canvas->IsPlayingAll());
+    EXPECT_EQ(first.GetAnimation().GetPlayState(), AnimationPlaying);
+    canvas->Pause();
+    EXPECT_EQ(first.GetAnimation().GetPlayState(), AnimationPaused);
+    canvas->Stop();
+    EXPECT_FALSE(canvas->IsPlayingAll());
+    EXPECT_EQ(second.GetAnimation().GetPlayState(), AnimationStopped);
+
+    // Without a selected object Play and Pause do nothing.
+    canvas->SelectObject(nullptr);
+    canvas->PlayAll();
+    Events();
+    canvas->Pause();
+    canvas->Play();
+    EXPECT_EQ(first.GetAnimation().GetPlayState(), AnimationPlaying);
+    EXPECT_EQ(Events(), L"");
+}
+
+TEST_F(CanvasTest, PastedAnimationsAndObjectsReleasedFromTheirPath) {
+    RightClick({20, 20});
+    CBackgroundObjectControl& source = *canvas->GetSelectedObject();
+    source.SetOffset(40, 40);
+    source.AddKeyStateAt(1, true);
+    RightClick({60, 60});
+    CBackgroundObjectControl& target = *canvas->GetSelectedObject();
+    Events();
+    EXPECT_TRUE(canvas->PasteAnimation(source));
+    EXPECT_EQ(target.GetKeyStates().size(), 2u);
+    EXPECT_EQ(target.GetSelectedKeyState(), target.GetKeyStates()[0].get());
+    EXPECT_NE(Events().find(L"on_change_object"), std::wstring::npos);
+
+    canvas->SetTool(ToolCreatePath);
+    Press({10, 80});
+    Press({100, 80});
+    canvas->SetTool(ToolSelect);
+    const CPathEditorControl::PathPtr path = canvas->GetPathEditorControl()->GetPaths().at(0);
+    target.SetPath(path);
+    target.SetSnap(true);
+    canvas->ReleaseSelectedObjectFromPath();
+    EXPECT_EQ(target.GetPath(), nullptr);
+    EXPECT_TRUE(target.IsSnap());  // unlike a released path, the object keeps its snap flag
+    EXPECT_EQ(target.GetKeyStates().size(), 1u);
+    EXPECT_TRUE(path->GetAttached().empty());
+
+    canvas->SelectObject(nullptr);
+    EXPECT_FALSE(canvas->PasteAnimation(source));
 }
 
 }  // namespace
