@@ -52,6 +52,16 @@ TEST_F(LevelFileTest, BrickAttributes) {
         EXPECT_EQ(brick.Template != nullptr, c.hasTemplate);
     }
 
+    // A template no set holds is kept by id and written back.
+    const Brick unknown = ReadBrick(R"(<brick template="nothing"/>)");
+    EXPECT_EQ(unknown.TemplateId, L"nothing");
+    brio::misc::CXmlWriter writer(false);
+    {
+        brio::misc::CXmlElement root(writer, "layer");
+        unknown.Write(root);
+    }
+    EXPECT_NE(test::WrittenText(writer).find(" template=\"nothing\" "), std::string::npos) << test::WrittenText(writer);
+
     // A record read over an older state takes state 0 when ps is absent.
     Brick brick;
     brick.PhysicalState = 4;
