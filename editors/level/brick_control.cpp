@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
-#include "engine/core/log.h"
 #include "game/common/game_utils.h"
 
 namespace tarn::le {
@@ -22,15 +22,17 @@ const brio::graphics::Color OutlineColor{255, 255, 255, 255};
 enum BrickIcon { IconScript, IconBonus, IconNotNeeded, IconPhysical, IconCount };
 
 const wchar_t* const IconIds[IconCount] = {L"gui_controls_scriptbrick_icon", L"gui_controls_bonusbrick_icon",
-                                           L"gui_controls_notneedbrick_icon", L"gui_controls_physicalbrick_icon"};
+                                           L"gui_controls_notneedbrick_icon",
+                                           L"gui_controls_physicalbrick_icon"};
 
 }  // namespace
 
 CBrickControl::CBrickControl(TreeNode* node, const Brick& record, const CPathEditorControl* paths)
     : CGenericControl(node, record) {
     if (!m_Data.Template)
-        GetLuaLogChannel().LogString(brio::core::Error, L"Brick \"" + m_Data.Id + L"\": no brick template \"" +
-                                                            m_Data.TemplateId + L"\"");
+        GetLuaLogChannel().LogString(
+            brio::core::Error,
+            L"Brick \"" + m_Data.Id + L"\": no brick template \"" + m_Data.TemplateId + L"\"");
     InitFromRecord(paths);
 }
 
@@ -120,10 +122,10 @@ void CBrickControl::Draw(brio::graphics::CRenderer& renderer, const LightControl
 
 void CBrickControl::DrawIcons(brio::graphics::CRenderer& renderer) const {
     const brio::misc::Rect<float>& picture = m_HpImage->GetImage().GetRect();
-    const bool shown[IconCount] = {
-        std::any_of(m_Data.Scripts.begin(), m_Data.Scripts.end(), [](const std::string& s) { return !s.empty(); }),
-        !m_Data.Bonuses.empty(), (m_Data.Flags & FlagNotNeedToWin) != 0,
-        m_Data.PhysicalState != CBrickTemplate::PhysicalStatic};
+    const bool shown[IconCount] = {std::any_of(m_Data.Scripts.begin(), m_Data.Scripts.end(),
+                                               [](const std::string& s) { return !s.empty(); }),
+                                   !m_Data.Bonuses.empty(), (m_Data.Flags & FlagNotNeedToWin) != 0,
+                                   m_Data.PhysicalState != CBrickTemplate::PhysicalStatic};
     float cursor = picture.width;
     for (int i = 0; i < IconCount; ++i) {
         const brio::graphics::CImage& icon = EditorIcon(IconIds[i]);
@@ -156,7 +158,8 @@ void CBrickControl::DrawOutline(brio::graphics::CRenderer& renderer) const {
         default:
             points = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
     }
-    for (std::size_t i = 1; i < points.size(); ++i) renderer.RenderLine(points[i - 1], points[i], OutlineColor);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        renderer.RenderLine(points[i - 1], points[i], OutlineColor);
 }
 
 void CBrickControl::WriteRecord(Brick& record) const {
@@ -165,7 +168,8 @@ void CBrickControl::WriteRecord(Brick& record) const {
 }
 
 void CBrickControl::AppendBrickRecord(const TreeNode& node, std::vector<Brick>& list, int& counter) {
-    const auto* brick = dynamic_cast<const CBrickControl*>(reinterpret_cast<const CControl*>(node.GetUserData()));
+    const auto* brick =
+        dynamic_cast<const CBrickControl*>(reinterpret_cast<const CControl*>(node.GetUserData()));
     if (brick) brick->AppendRecord(list, counter);
 }
 

@@ -119,7 +119,8 @@ bool CControl::IsIntersects(const brio::misc::Rect<float>& rect) const {
     const Vector<float> pivot = GetPivot();
     const Vector<float> origin = m_Pos - pivot;
     const brio::misc::Rect<float> own(origin, origin + m_Size);
-    if (rect.x >= own.x + own.width || rect.y >= own.y + own.height || rect.x + rect.width <= own.x) return false;
+    if (rect.x >= own.x + own.width || rect.y >= own.y + own.height || rect.x + rect.width <= own.x)
+        return false;
     return rect.y + rect.height > own.y;
 }
 

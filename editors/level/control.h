@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/level/path_editor_control.h"
 #include "engine/base/color.h"
 #include "engine/base/matrix.h"
 #include "engine/base/poly.h"
@@ -21,7 +22,6 @@
 #include "engine/base/vector.h"
 #include "engine/gui/tree_widget.h"
 #include "engine/misc/ref_counted_obj.h"
-#include "editors/level/path_editor_control.h"
 #include "game/level_data/control_state.h"
 #include "game/level_data/level_object.h"
 #include "game/world/animated_object.h"

@@ -26,7 +26,8 @@ CGroupControl::CGroupControl(TreeNode* node, const LevelObjectRecord& record, co
 
 Vector<float> CGroupControl::MemberPosition(const Member& member) const {
     const float c = std::cos(m_Angle), s = std::sin(m_Angle);
-    return {m_Pos.x + c * member.offset.x - s * member.offset.y, m_Pos.y + s * member.offset.x + c * member.offset.y};
+    return {m_Pos.x + c * member.offset.x - s * member.offset.y,
+            m_Pos.y + s * member.offset.x + c * member.offset.y};
 }
 
 void CGroupControl::Compute(Member& member) const {
@@ -79,7 +80,8 @@ void CGroupControl::Draw(brio::graphics::CRenderer& renderer, const LightControl
     const brio::graphics::CImage& icon = GroupIcon();
     if (!icon.GetTexture()) return;
     const brio::misc::Vector<int> size = icon.GetTextureSize();
-    icon.Draw(&renderer, brio::misc::Rect<float>(0, 0, static_cast<float>(size.x), static_cast<float>(size.y)));
+    icon.Draw(&renderer,
+              brio::misc::Rect<float>(0, 0, static_cast<float>(size.x), static_cast<float>(size.y)));
 }
 
 void CGroupControl::AddMember(CControl& control, const CControl* after) {
@@ -91,7 +93,8 @@ void CGroupControl::AddMember(CControl& control, const CControl* after) {
         control.ClearKeyStates();
     }
     control.SetSnap(false);
-    if (auto* brick = dynamic_cast<CBrickControl*>(&control)) brick->SetPhysicalState(CBrickTemplate::PhysicalStatic);
+    if (auto* brick = dynamic_cast<CBrickControl*>(&control))
+        brick->SetPhysicalState(CBrickTemplate::PhysicalStatic);
     control.SetParentGroup(this);
     auto place = m_Members.begin();
     if (after) {

@@ -36,11 +36,12 @@ void DrawPictureControl(const CControl& control, const brio::graphics::CImage& p
         renderer.SetColor(renderer.GetColor() * control.GetColor());
         const brio::misc::Rect<float>& rect = picture.GetRect();
         if (rect.width > 0.0f && rect.height > 0.0f) {
-            const brio::misc::Matrix<float> scale = brio::misc::MatrixScale(size.x / rect.width, size.y / rect.height);
+            const brio::misc::Matrix<float> scale =
+                brio::misc::MatrixScale(size.x / rect.width, size.y / rect.height);
             renderer.ApplyMatrix(scale);
             picture.Draw(&renderer);
-            control.ApplyLights(renderer, picture, lights, directional, brio::misc::MatrixInvert(scale * transform),
-                                1.0f);
+            control.ApplyLights(renderer, picture, lights, directional,
+                                brio::misc::MatrixInvert(scale * transform), 1.0f);
         }
         extra();
     }
@@ -93,7 +94,9 @@ CSpecialObjectControl::CSpecialObjectControl(TreeNode* node, const CSpecialObjec
 }
 
 CSpecialObjectControl::CSpecialObjectControl(const CSpecialObjectControl& other)
-    : CGenericControl(other), m_Image(other.m_Image), m_Particles(new CCompositeParticleSystem(*other.m_Particles)) {}
+    : CGenericControl(other),
+      m_Image(other.m_Image),
+      m_Particles(new CCompositeParticleSystem(*other.m_Particles)) {}
 
 CSpecialObjectControl& CSpecialObjectControl::operator=(const CSpecialObjectControl& other) {
     if (this == &other) return *this;

@@ -42,7 +42,8 @@ public:
     /// A copy of the record; without an animation the record's own animation block stays.
     void WriteRecord(CSpecialObject& record) const;
     /// The node's special-object control writes a new record at the end of the list, numbered counter.
-    static void AppendSpecialObjectRecord(const TreeNode& node, std::vector<CSpecialObject>& list, int& counter);
+    static void AppendSpecialObjectRecord(const TreeNode& node, std::vector<CSpecialObject>& list,
+                                          int& counter);
 
 private:
     CResourceImage m_Image;

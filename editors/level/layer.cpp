@@ -30,7 +30,8 @@ const SimpleAnimation* Segment(const CControl& control, int index) {
 }
 
 CGroupControl* NodeGroup(const TreeNode* node) {
-    return node && node->GetUserType() == TreeNodeGroup ? dynamic_cast<CGroupControl*>(NodeControl(node)) : nullptr;
+    return node && node->GetUserType() == TreeNodeGroup ? dynamic_cast<CGroupControl*>(NodeControl(node))
+                                                        : nullptr;
 }
 
 /// The object a moved node goes after: its previous sibling's, or that sibling's last child's.
@@ -44,11 +45,13 @@ CControl* Reference(const TreeNode& node) {
 }  // namespace
 
 CControl* NodeControl(const TreeNode* node) {
-    return node && IsControlType(node->GetUserType()) ? reinterpret_cast<CControl*>(node->GetUserData()) : nullptr;
+    return node && IsControlType(node->GetUserType()) ? reinterpret_cast<CControl*>(node->GetUserData())
+                                                      : nullptr;
 }
 
 CLayer* NodeLayer(const TreeNode* node) {
-    return node && node->GetUserType() == TreeNodeLayer ? reinterpret_cast<CLayer*>(node->GetUserData()) : nullptr;
+    return node && node->GetUserType() == TreeNodeLayer ? reinterpret_cast<CLayer*>(node->GetUserData())
+                                                        : nullptr;
 }
 
 // --- layer ---
@@ -128,8 +131,10 @@ void CLayer::SetMotionTween(std::int32_t frame, bool on) {
         for (CControl* control : Animated()) {
             const SimpleAnimation* segment = Segment(*control, index);
             if (!segment) continue;
-            if (on) control->GetAnimation().EnableSimpleAnimation(*segment);
-            else control->GetAnimation().DisableSimpleAnimation(*segment);
+            if (on)
+                control->GetAnimation().EnableSimpleAnimation(*segment);
+            else
+                control->GetAnimation().DisableSimpleAnimation(*segment);
         }
         return;
     }
@@ -146,7 +151,8 @@ void CLayer::RebuildKeyStates(CControl& control) {
     control.SetAnimationBehavior(m_Behavior);
     for (const KeyPoint& point : m_KeyPoints) control.AddKeyState(Seconds(point.Time));
     int index = 0;
-    for (auto it = m_KeyPoints.begin(); it != m_KeyPoints.end() && std::next(it) != m_KeyPoints.end(); ++it, ++index)
+    for (auto it = m_KeyPoints.begin(); it != m_KeyPoints.end() && std::next(it) != m_KeyPoints.end();
+         ++it, ++index)
         if (it->Mt)
             if (const SimpleAnimation* segment = Segment(control, index))
                 control.GetAnimation().EnableSimpleAnimation(*segment);
@@ -195,7 +201,8 @@ void CLayer::WriteRecord(Layer& record) const {
 
 // --- layer list ---
 
-LayerList::LayerList(CLevelEditorMainWindow* window, brio::gui::CTreeWidget& tree) : m_Window(window), m_Tree(tree) {}
+LayerList::LayerList(CLevelEditorMainWindow* window, brio::gui::CTreeWidget& tree)
+    : m_Window(window), m_Tree(tree) {}
 
 void LayerList::InsertLayer(const LayerPtr& layer, const CLayer* after) {
     auto place = m_Layers.begin();
@@ -270,8 +277,8 @@ ControlPtr LayerList::DuplicateControl(CControl& control) {
     return copy;
 }
 
-bool LayerList::OnTreeEvent(brio::gui::CTreeWidget& tree, const brio::gui::CTreeWidget::Events event, TreeNode& node,
-                            TreeNode* other) {
+bool LayerList::OnTreeEvent(brio::gui::CTreeWidget& tree, const brio::gui::CTreeWidget::Events event,
+                            TreeNode& node, TreeNode* other) {
     const int type = node.GetUserType();
     switch (event) {
         case Tree::EventCheckNodeParent: {
@@ -316,7 +323,8 @@ void LayerList::OnNodeMoved(TreeNode& node, TreeNode* former) {
         if (CLayer* layer = NodeLayer(formerLayerNode)) layer->RemoveControl(*control);
         TreeNode* layerNode = node.GetParent();
         if (layerNode != formerLayerNode) control->ClearKeyStates();
-        if (CLayer* layer = NodeLayer(layerNode)) layer->AddControl(control, NodeControl(node.GetPrevSibling()));
+        if (CLayer* layer = NodeLayer(layerNode))
+            layer->AddControl(control, NodeControl(node.GetPrevSibling()));
         return;
     }
     if (CGroupControl* group = NodeGroup(former)) {

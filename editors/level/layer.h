@@ -101,7 +101,8 @@ public:
     const Layers& GetLayers() const { return m_Layers; }
 
     /// The last layer first and in each its last control first, so the fronts end up on top.
-    void Draw(brio::graphics::CRenderer& renderer, const LightControls& lights, const CDirectionalLight& directional);
+    void Draw(brio::graphics::CRenderer& renderer, const LightControls& lights,
+              const CDirectionalLight& directional);
     /// The first control of that name, layers and controls in order.
     CControl* FindControl(const std::wstring& name) const;
     bool IsNameFree(const std::wstring& name) const;

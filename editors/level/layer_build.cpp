@@ -36,8 +36,8 @@ ControlPtr LayerControl(const Record& record, CLayer& layer, Tree& tree, int typ
 }
 
 template <class Control, class Record>
-ControlPtr GroupMember(const Record& record, CGroupControl& group, Tree& tree, int type, const ControlPtr& after,
-                       const CPathEditorControl* paths) {
+ControlPtr GroupMember(const Record& record, CGroupControl& group, Tree& tree, int type,
+                       const ControlPtr& after, const CPathEditorControl* paths) {
     ControlPtr control = MakeControl<Control>(record, group.GetNode(), tree, type, paths);
     group.AddMember(*control, after.get());
     return control;
@@ -51,21 +51,25 @@ void BuildLayerControls(CLayer& layer, const Layer& record, Tree& tree, const CP
     for (const LayerObjectRef& ref : MergeByLayer(objects, record.Groups, EditorTieOrder)) {
         switch (ref.kind) {
             case LayerObjectKind::Brick:
-                after = CreateLayerControl(objects.Bricks[ref.index], layer, tree, TreeNodeBrick, after.get(), paths);
+                after = CreateLayerControl(objects.Bricks[ref.index], layer, tree, TreeNodeBrick, after.get(),
+                                           paths);
                 break;
             case LayerObjectKind::Light:
-                after = CreateLayerControl(objects.Lights[ref.index], layer, tree, TreeNodeLight, after.get(), paths);
+                after = CreateLayerControl(objects.Lights[ref.index], layer, tree, TreeNodeLight, after.get(),
+                                           paths);
                 break;
             case LayerObjectKind::Image:
-                after = CreateLayerControl(objects.Images[ref.index], layer, tree, TreeNodeImage, after.get(), paths);
+                after = CreateLayerControl(objects.Images[ref.index], layer, tree, TreeNodeImage, after.get(),
+                                           paths);
                 break;
             case LayerObjectKind::SpecialObject:
-                after = CreateLayerControl(objects.SpecialObjects[ref.index], layer, tree, TreeNodeSpecialObject,
-                                           after.get(), paths);
+                after = CreateLayerControl(objects.SpecialObjects[ref.index], layer, tree,
+                                           TreeNodeSpecialObject, after.get(), paths);
                 break;
             case LayerObjectKind::Group: {
                 const ObjectGroup& groupRecord = record.Groups[ref.index];
-                const ControlPtr made = CreateLayerControl(groupRecord, layer, tree, TreeNodeGroup, after.get(), paths);
+                const ControlPtr made =
+                    CreateLayerControl(groupRecord, layer, tree, TreeNodeGroup, after.get(), paths);
                 auto* group = static_cast<CGroupControl*>(made.get());
                 TreeNode* node = group->GetNode();
                 if (node) node->RaiseFlag(TreeNode::FlagGroup);
@@ -79,7 +83,8 @@ void BuildLayerControls(CLayer& layer, const Layer& record, Tree& tree, const CP
     }
 }
 
-void BuildGroupControls(CGroupControl& group, const ObjectLists& lists, Tree& tree, const CPathEditorControl* paths) {
+void BuildGroupControls(CGroupControl& group, const ObjectLists& lists, Tree& tree,
+                        const CPathEditorControl* paths) {
     ControlPtr after;
     for (const LayerObjectRef& ref : MergeByLayer(lists, {}, EditorTieOrder)) {
         switch (ref.kind) {
@@ -93,8 +98,8 @@ void BuildGroupControls(CGroupControl& group, const ObjectLists& lists, Tree& tr
                 after = CreateGroupMember(lists.Images[ref.index], group, tree, TreeNodeImage, after, paths);
                 break;
             case LayerObjectKind::SpecialObject:
-                after = CreateGroupMember(lists.SpecialObjects[ref.index], group, tree, TreeNodeSpecialObject, after,
-                                          paths);
+                after = CreateGroupMember(lists.SpecialObjects[ref.index], group, tree, TreeNodeSpecialObject,
+                                          after, paths);
                 break;
             case LayerObjectKind::Group:  // groups do not nest
                 break;
@@ -102,8 +107,8 @@ void BuildGroupControls(CGroupControl& group, const ObjectLists& lists, Tree& tr
     }
 }
 
-ControlPtr CreateLayerControl(const ObjectGroup& record, CLayer& layer, Tree& tree, int type, const CControl* after,
-                              const CPathEditorControl* paths) {
+ControlPtr CreateLayerControl(const ObjectGroup& record, CLayer& layer, Tree& tree, int type,
+                              const CControl* after, const CPathEditorControl* paths) {
     return LayerControl<CGroupControl>(record.Object, layer, tree, type, after, paths);
 }
 
@@ -127,8 +132,8 @@ ControlPtr CreateLayerControl(const Light& record, CLayer& layer, Tree& tree, in
     return LayerControl<CLightControl>(record, layer, tree, type, after, paths);
 }
 
-ControlPtr CreateGroupMember(const Brick& record, CGroupControl& group, Tree& tree, int type, const ControlPtr& after,
-                             const CPathEditorControl* paths) {
+ControlPtr CreateGroupMember(const Brick& record, CGroupControl& group, Tree& tree, int type,
+                             const ControlPtr& after, const CPathEditorControl* paths) {
     if (record.PhysicalState == CBrickTemplate::PhysicalStatic)
         return GroupMember<CBrickControl>(record, group, tree, type, after, paths);
     // A moving brick stays an object of the layer, in front of everything built so far.
@@ -138,8 +143,8 @@ ControlPtr CreateGroupMember(const Brick& record, CGroupControl& group, Tree& tr
     return after;
 }
 
-ControlPtr CreateGroupMember(const Image& record, CGroupControl& group, Tree& tree, int type, const ControlPtr& after,
-                             const CPathEditorControl* paths) {
+ControlPtr CreateGroupMember(const Image& record, CGroupControl& group, Tree& tree, int type,
+                             const ControlPtr& after, const CPathEditorControl* paths) {
     return GroupMember<CImageControl>(record, group, tree, type, after, paths);
 }
 
@@ -148,8 +153,8 @@ ControlPtr CreateGroupMember(const CSpecialObject& record, CGroupControl& group,
     return GroupMember<CSpecialObjectControl>(record, group, tree, type, after, paths);
 }
 
-ControlPtr CreateGroupMember(const Light& record, CGroupControl& group, Tree& tree, int type, const ControlPtr& after,
-                             const CPathEditorControl* paths) {
+ControlPtr CreateGroupMember(const Light& record, CGroupControl& group, Tree& tree, int type,
+                             const ControlPtr& after, const CPathEditorControl* paths) {
     return GroupMember<CLightControl>(record, group, tree, type, after, paths);
 }
 

@@ -22,27 +22,27 @@ void BuildGroupControls(CGroupControl& group, const ObjectLists& lists, brio::gu
 
 /// A new last node under the layer's node and its control, put after after (first when null) in
 /// the layer's list.
-ControlPtr CreateLayerControl(const ObjectGroup& record, CLayer& layer, brio::gui::CTreeWidget& tree, int type,
-                              const CControl* after, const CPathEditorControl* paths);
+ControlPtr CreateLayerControl(const ObjectGroup& record, CLayer& layer, brio::gui::CTreeWidget& tree,
+                              int type, const CControl* after, const CPathEditorControl* paths);
 ControlPtr CreateLayerControl(const Brick& record, CLayer& layer, brio::gui::CTreeWidget& tree, int type,
                               const CControl* after, const CPathEditorControl* paths);
 ControlPtr CreateLayerControl(const Image& record, CLayer& layer, brio::gui::CTreeWidget& tree, int type,
                               const CControl* after, const CPathEditorControl* paths);
-ControlPtr CreateLayerControl(const CSpecialObject& record, CLayer& layer, brio::gui::CTreeWidget& tree, int type,
-                              const CControl* after, const CPathEditorControl* paths);
+ControlPtr CreateLayerControl(const CSpecialObject& record, CLayer& layer, brio::gui::CTreeWidget& tree,
+                              int type, const CControl* after, const CPathEditorControl* paths);
 ControlPtr CreateLayerControl(const Light& record, CLayer& layer, brio::gui::CTreeWidget& tree, int type,
                               const CControl* after, const CPathEditorControl* paths);
 
 /// A new member after after under the group's node; the member the next one follows. A brick that
 /// is not static cannot be a member: it becomes an object of the layer, at its front, and after is
 /// returned unchanged.
-ControlPtr CreateGroupMember(const Brick& record, CGroupControl& group, brio::gui::CTreeWidget& tree, int type,
-                             const ControlPtr& after, const CPathEditorControl* paths);
-ControlPtr CreateGroupMember(const Image& record, CGroupControl& group, brio::gui::CTreeWidget& tree, int type,
-                             const ControlPtr& after, const CPathEditorControl* paths);
+ControlPtr CreateGroupMember(const Brick& record, CGroupControl& group, brio::gui::CTreeWidget& tree,
+                             int type, const ControlPtr& after, const CPathEditorControl* paths);
+ControlPtr CreateGroupMember(const Image& record, CGroupControl& group, brio::gui::CTreeWidget& tree,
+                             int type, const ControlPtr& after, const CPathEditorControl* paths);
 ControlPtr CreateGroupMember(const CSpecialObject& record, CGroupControl& group, brio::gui::CTreeWidget& tree,
                              int type, const ControlPtr& after, const CPathEditorControl* paths);
-ControlPtr CreateGroupMember(const Light& record, CGroupControl& group, brio::gui::CTreeWidget& tree, int type,
-                             const ControlPtr& after, const CPathEditorControl* paths);
+ControlPtr CreateGroupMember(const Light& record, CGroupControl& group, brio::gui::CTreeWidget& tree,
+                             int type, const ControlPtr& after, const CPathEditorControl* paths);
 
 }  // namespace tarn::le

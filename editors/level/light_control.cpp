@@ -27,11 +27,14 @@ void CLightControl::SetAngle(float angle) {
     CControl::SetAngle(angle);
 }
 
-void CLightControl::Draw(brio::graphics::CRenderer& renderer, const LightControls&, const CDirectionalLight&) {
+void CLightControl::Draw(brio::graphics::CRenderer& renderer, const LightControls&,
+                         const CDirectionalLight&) {
     DrawCircle(renderer, m_Pos.x, m_Pos.y, m_Size.x / 2.0f, CircleSegments, CircleColor);
     if (!IsSelected()) return;
     const Vector<float> half = m_Size / 2.0f;
-    const Vector<float> corners[] = {m_Pos - half, {m_Pos.x + half.x, m_Pos.y - half.y}, m_Pos + half,
+    const Vector<float> corners[] = {m_Pos - half,
+                                     {m_Pos.x + half.x, m_Pos.y - half.y},
+                                     m_Pos + half,
                                      {m_Pos.x - half.x, m_Pos.y + half.y}};
     for (int i = 0; i < 4; ++i) renderer.RenderLine(corners[i], corners[(i + 1) % 4], OutlineColor);
 }

@@ -9,8 +9,8 @@
 namespace tarn::le {
 namespace {
 
-using test::ControlsTest;
 using brio::graphics::Color;
+using test::ControlsTest;
 
 TEST_F(ControlsTest, SnappingKeepsAControlOnItsPath) {
     Image record = Named<Image>(L"sign");
@@ -125,9 +125,7 @@ TEST_F(ControlsTest, BrickSizeHitPointsScoreAndLightCoefficient) {
     Brick record = StaticBrick(L"b");
     record.Template = circle;
     const auto brick = Make<CBrickControl>(record, TreeNodeBrick);
-    const struct {
-        std::int32_t asked, hp;
-    } hps[] = {{0, 1}, {7, 3}, {2, 2}};
+    const struct { std::int32_t asked, hp; } hps[] = {{0, 1}, {7, 3}, {2, 2}};
     for (const auto& h : hps) {
         brick->SetHp(h.asked);
         EXPECT_EQ(brick->GetData().Hp, h.hp) << h.asked;
@@ -152,6 +150,42 @@ TEST_F(ControlsTest, ABrickWithoutItsTemplateIsLoggedAndWrittenBackAsRead) {
     brick->WriteRecord(written);
     EXPECT_EQ(written.TemplateId, L"nowhere");
     EXPECT_EQ(written.Id, L"lost");
+}
+
+TEST_F(ControlsTest, AnImageWithoutItsPictureIsLoggedAndKeepsItsId) {
+    Image record = Named<Image>(L"sign");
+    record.image.SetImage(L"no_such_picture");
+    const auto image = Make<CImageControl>(record, TreeNodeImage);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"no_such_picture").size(), 1u);
+    Image written;
+    image->WriteRecord(written);
+    EXPECT_EQ(written.image.GetImageId(), L"no_such_picture");
+}
+
+TEST_F(ControlsTest, HitsUseTheUnturnedRectangleAndTouchingIsNoHit) {
+    Image record = Named<Image>(L"sign");
+    record.Pos = {20, 20};
+    record.Size = {20, 10};  // from (10, 15) to (30, 25)
+    record.Angle = 1.0f;
+    const auto image = Make<CImageControl>(record, TreeNodeImage);
+    const struct {
+        brio::misc::Rect<float> rect;
+        bool hit;
+    } cases[] = {
+        {{30, 15, 5, 5}, false},  // sharing the right edge
+        {{5, 25, 10, 5}, false},  // sharing the bottom edge
+        {{0, 0, 10, 15}, false},  // touching the corner
+        {{29, 24, 5, 5}, true},
+        {{28, 10, 1, 2}, false},  // inside the turned shape's reach, outside the unturned one
+        {{12, 16, 1, 1}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(image->IsIntersects(c.rect), c.hit) << c.rect.x << " " << c.rect.y;
+
+    const brio::misc::Poly<4> poly = image->GetPoly();  // the corners turned about the pivot
+    for (unsigned int i = 0; i < 4; ++i) {
+        const Vector<float> d = poly.Point(i) - Vector<float>(20, 20);
+        EXPECT_NEAR(d.x * d.x + d.y * d.y, 125.0f, 0.01f);
+    }
 }
 
 TEST_F(ControlsTest, AMemberOfAGroupIsStaticWithoutKeyStatesAndFollowsTheGroup) {

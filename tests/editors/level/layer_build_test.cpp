@@ -1,9 +1,10 @@
 // Building a layer's controls and tree nodes from its level record, and writing them back in tree
 // order.
+#include "editors/level/layer_build.h"
+
 #include <gtest/gtest.h>
 
 #include "controls_fixture.h"
-#include "editors/level/layer_build.h"
 
 namespace tarn::le {
 namespace {
@@ -26,7 +27,8 @@ protected:
         group.Object.Layer = layer;
         return group;
     }
-    static Brick BrickOn(const std::wstring& id, std::int32_t layer, std::int32_t state = CBrickTemplate::PhysicalStatic) {
+    static Brick BrickOn(const std::wstring& id, std::int32_t layer,
+                         std::int32_t state = CBrickTemplate::PhysicalStatic) {
         Brick brick = StaticBrick(id);
         brick.Layer = layer;
         brick.PhysicalState = state;
@@ -118,14 +120,31 @@ TEST_F(LayerBuildTest, TheNumbersGiveTheTreeAndTheControlList) {
     largest.Objects.Images = {Named<Image>(L"image", 7)};
 
     const Case cases[] = {
-        {"the example", example, {L"brick 1", L"group 2", L"light 5"}, {L"image 3", L"brick 4"},
+        {"the example",
+         example,
+         {L"brick 1", L"group 2", L"light 5"},
+         {L"image 3", L"brick 4"},
          {L"brick 1", L"group 2", L"image 3", L"brick 4", L"light 5"}},
-        {"equal numbers", ties, {L"group", L"brick"}, {L"light", L"image", L"special"},
+        {"equal numbers",
+         ties,
+         {L"group", L"brick"},
+         {L"light", L"image", L"special"},
          {L"group", L"light", L"image", L"special", L"brick"}},
-        {"a moving brick in a group", moving, {L"first", L"group", L"loose"}, {L"member"},
+        {"a moving brick in a group",
+         moving,
+         {L"first", L"group", L"loose"},
+         {L"member"},
          {L"loose", L"first", L"group", L"member"}},
-        {"a group without members", empty, {L"brick", L"group", L"image"}, {}, {L"brick", L"group", L"image"}},
-        {"the largest number", largest, {L"image", L"last", L"after it"}, {}, {L"image", L"last", L"after it"}},
+        {"a group without members",
+         empty,
+         {L"brick", L"group", L"image"},
+         {},
+         {L"brick", L"group", L"image"}},
+        {"the largest number",
+         largest,
+         {L"image", L"last", L"after it"},
+         {},
+         {L"image", L"last", L"after it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

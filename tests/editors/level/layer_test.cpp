@@ -151,8 +151,8 @@ TEST_F(LayerTest, RefusedDropsChangeNothing) {
         {"a layer into a layer", layer->GetNode(), AddLayer()->GetNode()},
         {"a control into the paths folder", sign->GetNode(), paths},
         {"a control to the top level", sign->GetNode(), nullptr},
-        {"a group into a group", group->GetNode(), Make<CGroupControl>(Named<LevelObjectRecord>(L"h"), TreeNodeGroup,
-                                                                        layer->GetNode())->GetNode()},
+        {"a group into a group", group->GetNode(),
+         Make<CGroupControl>(Named<LevelObjectRecord>(L"h"), TreeNodeGroup, layer->GetNode())->GetNode()},
         {"a folder into a layer", paths, layer->GetNode()},
     };
     for (const auto& c : refused) {
