@@ -323,8 +323,7 @@ void LayerList::OnNodeMoved(TreeNode& node, TreeNode* former) {
         if (CLayer* layer = NodeLayer(formerLayerNode)) layer->RemoveControl(*control);
         TreeNode* layerNode = node.GetParent();
         if (layerNode != formerLayerNode) control->ClearKeyStates();
-        if (CLayer* layer = NodeLayer(layerNode))
-            layer->AddControl(control, NodeControl(node.GetPrevSibling()));
+        if (CLayer* layer = NodeLayer(layerNode)) layer->AddControl(control, Reference(node));
         return;
     }
     if (CGroupControl* group = NodeGroup(former)) {

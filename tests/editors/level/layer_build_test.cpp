@@ -157,8 +157,11 @@ TEST_F(LayerBuildTest, TheNumbersGiveTheTreeAndTheControlList) {
             EXPECT_TRUE(group->ReadFlag(TreeNode::FlagGroup));
             EXPECT_EQ(ChildTexts(group), c.groupNodes);
         }
-        for (const ControlPtr& control : layer->GetControls())
+        // One count from the layer's list, one more from a group's entry; the nodes hold none.
+        for (const ControlPtr& control : layer->GetControls()) {
             EXPECT_EQ(NodeControl(control->GetNode()), control.get());
+            EXPECT_EQ(control->GetRefCount(), control->GetParentGroup() ? 2 : 1);
+        }
     }
 }
 

@@ -171,6 +171,41 @@ TEST_F(LayerTest, RefusedDropsChangeNothing) {
     EXPECT_EQ(group->GetMembers()[0].control, sign);
 }
 
+TEST_F(LayerTest, AGroupDraggedAfterAnotherGoesAfterThatGroupsMembers) {
+    const LayerPtr layer = AddListedLayer();
+    const auto first =
+        Make<CGroupControl>(Named<LevelObjectRecord>(L"first"), TreeNodeGroup, layer->GetNode());
+    const auto member = Make<CImageControl>(Named<Image>(L"member"), TreeNodeImage, first->GetNode());
+    first->AddMember(*member, nullptr);
+    layer->AddControl(first, nullptr);
+    const auto second =
+        Make<CGroupControl>(Named<LevelObjectRecord>(L"second"), TreeNodeGroup, layer->GetNode());
+    layer->AddControl(second, nullptr);  // in front of first in the list, after it in the tree
+    ASSERT_TRUE(m_Tree->MoveNode(*second->GetNode(), layer->GetNode(), nullptr));
+
+    ASSERT_TRUE(m_Tree->MoveNode(*second->GetNode(), layer->GetNode(), first->GetNode()));
+    EXPECT_EQ(Names(layer->GetControls()), (std::vector<std::wstring>{L"first", L"member", L"second"}));
+}
+
+TEST_F(LayerTest, SyncingRebuildsKeyStatesOutOfStepAndDropsThemWithoutAnimation) {
+    const LayerPtr layer = AddLayer();
+    const auto image = AddImage(*layer, L"sign");
+    layer->InsertKeyPoint(0, 0);
+    layer->InsertKeyPoint(10, 500);
+    image->GetKeyState(1)->SetTime(0.6f);
+    layer->SyncKeyStates(*image);
+    EXPECT_EQ(image->GetKeyState(1)->GetTime(), 0.5f);
+
+    const auto brick = Make<CBrickControl>(StaticBrick(L"b"), TreeNodeBrick, layer->GetNode());
+    layer->AddControl(brick, nullptr);
+    ASSERT_EQ(brick->GetKeyStates().size(), 2u);
+    brick->SetSnap(true);
+    brick->SetPhysicalState(CBrickTemplate::PhysicalDynamic);
+    layer->SyncKeyStates(*brick);
+    EXPECT_TRUE(brick->GetKeyStates().empty());
+    EXPECT_FALSE(brick->IsSnap());
+}
+
 TEST_F(LayerTest, SelectingAGroupMemberSelectsTheWholeGroupButNotItsNode) {
     const LayerPtr layer = AddListedLayer();
     const auto group = Make<CGroupControl>(Named<LevelObjectRecord>(L"g"), TreeNodeGroup, layer->GetNode());

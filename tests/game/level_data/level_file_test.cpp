@@ -159,6 +159,19 @@ TEST_F(LevelFileTest, NumberThatIsNoNumberKeepsTheFieldAndTheRestLoads) {
     EXPECT_FALSE(m_Log.FindRecords(L"core", L"lots").empty());
 }
 
+TEST_F(LevelFileTest, KeyStateTextThatIsNoNumberReadsZeroAndTheRestLoads) {
+    const LevelData data = ReadLevel(Document(
+        R"(<brick id="a"><anim><state t="soon" ps="5 6" sz="x 2" cl="1"/></anim></brick><whatever/><brick id="b"/>)"));
+    const auto& bricks = data.Layers[0].Objects.Bricks;
+    ASSERT_EQ(bricks.size(), 2u);
+    ASSERT_EQ(bricks[0].Animation.States.size(), 1u);
+    const CControlState& state = *bricks[0].Animation.States[0];
+    EXPECT_EQ(state.GetTime(), 0.0f);
+    EXPECT_EQ(state.GetPosition(), Vector<float>(5, 6));
+    EXPECT_EQ(bricks[1].Id, L"b");
+    EXPECT_FALSE(m_Log.FindRecords(L"core", L"soon").empty());
+}
+
 TEST_F(LevelFileTest, SpecialObjectsKeepStoredValues) {
     test::GlContent content;  // the black hole's image "sun" is 10 x 10
     ASSERT_TRUE(content.Open());
