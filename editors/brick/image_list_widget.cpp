@@ -150,7 +150,8 @@ bool CImageListWidget::OnMouseDown(const brio::misc::Vector<int>& point, MouseBu
     return true;
 }
 
-bool CImageListWidget::OnMouseWheel(const brio::misc::Vector<int>& point, int delta, int keys, bool broadcast) {
+bool CImageListWidget::OnMouseWheel(const brio::misc::Vector<int>& point, int delta, int keys,
+                                    bool broadcast) {
     if (CWidget::OnMouseWheel(point, delta, keys, broadcast)) return true;
     return m_Scroll && m_Scroll->OnMouseWheel(point, delta, keys, broadcast);
 }

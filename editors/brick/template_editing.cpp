@@ -43,8 +43,9 @@ constexpr const wchar_t* BlankCircle = L"bricks_circ_blank";
 int g_NewIdCounter = 0;
 
 bool UsesTemplate(const le::ObjectLists& objects, const std::wstring& id) {
-    return std::any_of(objects.Bricks.begin(), objects.Bricks.end(),
-                       [&id](const le::Brick& brick) { return brick.Template && brick.Template->GetId() == id; });
+    return std::any_of(objects.Bricks.begin(), objects.Bricks.end(), [&id](const le::Brick& brick) {
+        return brick.Template && brick.Template->GetId() == id;
+    });
 }
 
 }  // namespace
@@ -81,9 +82,9 @@ bool IsTemplateUsedByLevels(le::CCampaigns& campaigns, const std::wstring& id) {
 }
 
 CTemplateEditing::CTemplateEditing(CBrickTemplateSets& sets, le::CCampaigns& campaigns)
-    : m_Sets(sets), m_Campaigns(campaigns), m_ShowMessage([](const std::wstring& windowId) {
-          ModalWindow(windowId, GetTopWindow().get());
-      }) {}
+    : m_Sets(sets),
+      m_Campaigns(campaigns),
+      m_ShowMessage([](const std::wstring& windowId) { ModalWindow(windowId, GetTopWindow().get()); }) {}
 
 void CTemplateEditing::Select(const BrickTemplatePtr& registered) {
     m_Selected = registered;
@@ -226,7 +227,8 @@ bool CTemplateEditing::ApplySound(int line, const std::wstring& text) {
 }
 
 bool CTemplateEditing::ApplyHardSideSound(int line, const std::wstring& text) {
-    return ApplyChoice(&CBrickTemplate::GetInvulnerableSound, &CBrickTemplate::SetInvulnerableSound, line, text);
+    return ApplyChoice(&CBrickTemplate::GetInvulnerableSound, &CBrickTemplate::SetInvulnerableSound, line,
+                       text);
 }
 
 bool CTemplateEditing::ApplyFeedBack(int line, const std::wstring& text) {
@@ -300,14 +302,15 @@ CTemplateEditing::CommitResult CTemplateEditing::CommitTemplate() {
         // Every refusal comes before the template leaves its set, so none loses it.
         const auto target = m_Sets.FindSetting(m_Edited->GetSetting());
         if (target == m_Sets.end()) {
-            GetLuaLogChannel().LogString(brio::core::Warning, L"Cannot commit the brick template \"" +
-                                                                  m_Edited->GetId() + L"\": no template set \"" +
-                                                                  m_Edited->GetSetting() + L"\"");
+            GetLuaLogChannel().LogString(brio::core::Warning,
+                                         L"Cannot commit the brick template \"" + m_Edited->GetId() +
+                                             L"\": no template set \"" + m_Edited->GetSetting() + L"\"");
             return CommitResult::NoSet;
         }
         const auto taken = target->templates.find(m_Edited->GetId());
         if (taken != target->templates.end() && taken->second != m_Selected) return CommitResult::IdTaken;
-        if (m_Edited->GetId() != m_Selected->GetId() && IsTemplateUsedByLevels(m_Campaigns, m_Selected->GetId())) {
+        if (m_Edited->GetId() != m_Selected->GetId() &&
+            IsTemplateUsedByLevels(m_Campaigns, m_Selected->GetId())) {
             if (m_ShowMessage) m_ShowMessage(RenameRefusedWindowId);
             return CommitResult::UsedByLevel;
         }

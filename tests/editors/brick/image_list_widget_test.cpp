@@ -45,7 +45,8 @@ protected:
         parent->Take();
         return grid;
     }
-    void Click(CImageListWidget& grid, Vector<int> point, CBaseWidget::MouseButtons button = CBaseWidget::LeftButton) {
+    void Click(CImageListWidget& grid, Vector<int> point,
+               CBaseWidget::MouseButtons button = CBaseWidget::LeftButton) {
         grid.OnMouseDown(point, button, 0, false);
         grid.OnMouseUp(point, button, 0, false);
     }
@@ -85,7 +86,8 @@ TEST_F(ImageListWidgetTest, TheScrollRangeFollowsTheItemsAndTheSelection) {
     EXPECT_EQ(grid->GetTopRow(), 1);
     grid->GetScrollBar()->SetValue(1.51f);
     EXPECT_EQ(grid->GetTopRow(), 2);
-    EXPECT_EQ(parent->Take(), L"grid image_selected; grid image_selected");  // the bar's events stay in the grid
+    EXPECT_EQ(parent->Take(),
+              L"grid image_selected; grid image_selected");  // the bar's events stay in the grid
 }
 
 TEST_F(ImageListWidgetTest, SelectingRaisesTheEventEvenWhenForcedOrForNone) {

@@ -93,13 +93,17 @@ TEST_F(TemplateEditingTest, TypedValuesAreReadLimitedAndFittedToTheShape) {
     const float triangle = 30.0f * std::sqrt(3.0f) / 2;
     const Case cases[] = {
         {"circle width", CBrickTemplate::ShapeCircle, &CTemplateEditing::ApplyWidth, L"30", true, 30, 30},
-        {"triangle width", CBrickTemplate::ShapeTriangle, &CTemplateEditing::ApplyWidth, L"30", true, 30, triangle},
-        {"rectangle width", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"30", true, 30, 26},
-        {"rectangle height", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyHeight, L"12.5x", true, 50, 12.5f},
+        {"triangle width", CBrickTemplate::ShapeTriangle, &CTemplateEditing::ApplyWidth, L"30", true, 30,
+         triangle},
+        {"rectangle width", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"30", true, 30,
+         26},
+        {"rectangle height", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyHeight, L"12.5x", true,
+         50, 12.5f},
         {"width of 0", CBrickTemplate::ShapeTriangle, &CTemplateEditing::ApplyWidth, L"0", true, 0, 0},
         {"negative width", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"-4", true, 0, 26},
         {"letters", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"wide", true, 0, 26},
-        {"below 0.001 off", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"50.0005", false, 50, 26},
+        {"below 0.001 off", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"50.0005", false,
+         50, 26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +131,7 @@ TEST_F(TemplateEditingTest, TypedValuesAreReadLimitedAndFittedToTheShape) {
     EXPECT_EQ(copy.GetMaxHp(), 1);
     EXPECT_TRUE(editing.ApplyMass(Edit(L"-5")));
     EXPECT_EQ(copy.GetMass(), 0.0f);
-    EXPECT_FALSE(editing.ApplyMass(Edit(L"heavy")));  // 0 again: nothing to store
+    EXPECT_FALSE(editing.ApplyMass(Edit(L"heavy")));        // 0 again: nothing to store
     EXPECT_FALSE(editing.ApplyHpFromHardSide(Edit(L"0")));  // the value it holds
     EXPECT_TRUE(editing.ApplyHpFromHardSide(Edit(L"-3")));
     EXPECT_EQ(copy.GetHpFromHardSide(), 1);
