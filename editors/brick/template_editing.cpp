@@ -8,6 +8,7 @@
 #include "engine/gui/base_window.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
+#include "engine/sound/audio_manager.h"
 #include "game/common/game_utils.h"
 #include "game/level_data/campaigns.h"
 
@@ -254,6 +255,16 @@ bool CTemplateEditing::OnImageLineSelected(int line) {
 bool CTemplateEditing::TakeTopImageId() {
     if (!m_Edited || m_Edited->GetImages().empty()) return false;
     return ApplyId(m_Edited->GetImages().rbegin()->second.GetImageId());
+}
+
+void CTemplateEditing::PlaySound(int line, const std::wstring& soundId) {
+    if (!m_Audio) return;
+    if (m_SoundHandle != 0) {
+        m_Audio->Stop(m_SoundHandle, 0.0f);
+        m_SoundHandle = 0;
+    }
+    // -2 leaves the definition's balance, volume, priority and speed; one play.
+    if (line != 0) m_SoundHandle = m_Audio->Play(soundId, std::wstring(), -2.0f, -2.0f, -2, 1, -2.0f);
 }
 
 bool CTemplateEditing::IsIdFree(const std::wstring& id) const {

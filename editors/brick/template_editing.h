@@ -22,6 +22,10 @@ class CEditWidget;
 class CSliderWidget;
 }  // namespace brio::gui
 
+namespace brio::sound {
+class CAudioManager;
+}
+
 namespace tarn::le {
 class CCampaigns;
 }
@@ -121,6 +125,13 @@ public:
     /// The copy takes the id of its top image when that id is free; true when the id changed.
     bool TakeTopImageId();
 
+    /// Stops the sound started last, then plays the sound of that line of a sound list (line 0
+    /// stands for none) through the audio manager; no template needed.
+    void PlaySound(int line, const std::wstring& soundId);
+    /// The application's audio manager until set; null plays nothing.
+    void SetAudioManager(brio::sound::CAudioManager* audio) { m_Audio = audio; }
+    unsigned int GetSoundHandle() const { return m_SoundHandle; }
+
     /// False when a set holds a template of that id or an edited copy has it.
     bool IsIdFree(const std::wstring& id) const;
 
@@ -151,6 +162,9 @@ private:
     EditorBrickTemplatePtr m_Edited;
     MessageWindow m_ShowMessage;
     std::function<void()> m_OnCommit;
+    brio::sound::CAudioManager* m_Audio;
+    /// The sound started last; 0 for none.
+    unsigned int m_SoundHandle = 0;
 };
 
 }  // namespace tarn::be

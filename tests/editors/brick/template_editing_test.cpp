@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/timer.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
+#include "engine/sound/audio_manager.h"
 #include "game/level_data/campaigns.h"
 #include "support/log_service.h"
+#include "tests/game/fx/recording_audio_device.h"
 
 namespace tarn::be {
 namespace {
@@ -289,6 +294,32 @@ TEST_F(TemplateEditingTest, ATemplateOfALevelIsNeitherRenamedNorDeleted) {
     EXPECT_NE(Find(L"first", L"crimson"), nullptr);
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(TemplateEditingTest, ASecondSoundStopsTheFirstAndLineZeroPlaysNone) {
+    brio::test::TempDir dir{"template_sounds"};
+    std::ofstream(dir.Path() / "ding.wav") << "RIFF ding";
+    double now = 0.0;
+    brio::core::CTimeManager time{[&now] { return now; }};
+    auto device = std::make_unique<test::CRecordingAudioDevice>();
+    brio::sound::CAudioManager audio(time.AttachTimer(L"AudioManager"), std::move(device));
+    for (const wchar_t* id : {L"ding", L"dong"})
+        ASSERT_TRUE(audio.AddSoundType(id, L"sfx", dir.File("ding.wav"), -1));
+    editing.SetAudioManager(&audio);
+
+    editing.Select(nullptr);  // no template needed
+    editing.PlaySound(1, L"ding");
+    const unsigned int first = editing.GetSoundHandle();
+    ASSERT_NE(first, 0u);
+    audio.Update();
+    EXPECT_TRUE(audio.IsSoundPlaying(first));
+    editing.PlaySound(2, L"dong");
+    audio.Update();
+    EXPECT_FALSE(audio.IsSoundPlaying(first));
+    EXPECT_TRUE(audio.IsSoundPlaying(editing.GetSoundHandle()));
+    editing.PlaySound(0, L"(none)");
+    EXPECT_EQ(editing.GetSoundHandle(), 0u);
+    editing.SetAudioManager(nullptr);
 }
 
 }  // namespace
