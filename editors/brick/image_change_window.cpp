@@ -26,19 +26,6 @@ const brio::core::CSettingsGroup* FindBrickGroups() {
     return GetSettingsRoot().GetChildByAttributeRef(L"group", L"id", L"bricks", true);
 }
 
-int& Channel(brio::graphics::Color& color, int channel) {
-    switch (channel) {
-        case 0:
-            return color.a;
-        case 1:
-            return color.r;
-        case 2:
-            return color.g;
-        default:
-            return color.b;
-    }
-}
-
 /// The ids an image list of that shape tag shows: holding the tag, something after the last "_",
 /// and no normal map ("_nm").
 bool IsListed(const std::wstring& id, const std::wstring& tag) {
@@ -55,6 +42,19 @@ void Fetch(boost::intrusive_ptr<T>& out, brio::gui::CBaseWidget& parent, const w
 }
 
 }  // namespace
+
+int& ColorChannel(brio::graphics::Color& color, int index) {
+    switch (index) {
+        case 0:
+            return color.a;
+        case 1:
+            return color.r;
+        case 2:
+            return color.g;
+        default:
+            return color.b;
+    }
+}
 
 bool UpdateColorChannelFromSlider(int& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider) {
     std::int32_t value = target;
@@ -205,7 +205,7 @@ void CImageChangeWindow::UpdateControls() {
     // The sliders' own events would read back channel / 255 x 255, which truncation can lower by one.
     m_UpdatingControls = true;
     for (int i = 0; i < 4; ++i)
-        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(Channel(color, i)) / 255.0f, true);
+        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(ColorChannel(color, i)) / 255.0f, true);
     m_UpdatingControls = false;
 }
 
@@ -236,9 +236,9 @@ void CImageChangeWindow::ApplyHpFromEdit() {
 void CImageChangeWindow::OnColorSliderChanged(int channel) {
     if (m_UpdatingControls) return;
     brio::graphics::Color color = m_Entry.GetImage().GetColor();
-    int value = Channel(color, channel);
+    int value = ColorChannel(color, channel);
     if (!UpdateColorChannelFromSlider(value, m_Sliders[channel])) return;
-    Channel(color, channel) = std::clamp(value, 0, 255);
+    ColorChannel(color, channel) = std::clamp(value, 0, 255);
     m_Entry.GetImage().SetColor(color);
     ApplyToPreview();
 }

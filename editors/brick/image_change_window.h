@@ -10,6 +10,7 @@
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
+#include "engine/base/color.h"
 #include "engine/gui/window.h"
 #include "game/level_data/brick_template.h"
 
@@ -26,6 +27,8 @@ namespace tarn::be {
 class CEditorBrickTemplate;
 class CImageListWidget;
 
+/// The channel of that index of the editors' colour controls: 0 alpha, 1 red, 2 green, 3 blue.
+int& ColorChannel(brio::graphics::Color& color, int index);
 /// The slider's value (0..1) times 255, truncated, stored when it differs; false for a null slider.
 bool UpdateColorChannelFromSlider(int& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider);
 

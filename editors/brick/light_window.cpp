@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/brick/image_change_window.h"
 #include "editors/level/widget_helpers.h"
 #include "engine/base/text_conversion.h"
 #include "engine/gui/combo_box_widget.h"
@@ -23,19 +24,6 @@ constexpr const wchar_t* EditIds[] = {L"light_big_radius_edit",  L"light_small_r
                                       L"light_color_green_edit", L"light_color_blue_edit"};
 constexpr const wchar_t* SliderIds[] = {L"light_color_alpha_slider", L"light_color_red_slider",
                                         L"light_color_green_slider", L"light_color_blue_slider"};
-
-int& Channel(brio::graphics::Color& color, int channel) {
-    switch (channel) {
-        case 0:
-            return color.a;
-        case 1:
-            return color.r;
-        case 2:
-            return color.g;
-        default:
-            return color.b;
-    }
-}
 
 }  // namespace
 
@@ -175,7 +163,7 @@ void CLightWindow::ApplyEdit(int edit) {
         }
     } else {
         brio::graphics::Color color = m_Light->GetColor();
-        int& channel = Channel(color, edit - EditAlpha);
+        int& channel = ColorChannel(color, edit - EditAlpha);
         std::int32_t value = channel;
         if (!UpdateIntFromEdit(value, m_Edits[edit], 1)) return;
         channel = std::clamp(value, 0, 255);
@@ -187,9 +175,7 @@ void CLightWindow::ApplyEdit(int edit) {
 void CLightWindow::OnColorSliderChanged(int channel) {
     if (m_UpdatingControls || !m_Light) return;
     brio::graphics::Color color = m_Light->GetColor();
-    std::int32_t value = Channel(color, channel);
-    if (!UpdateIntFromSlider(value, m_Sliders[channel], 255)) return;
-    Channel(color, channel) = value;
+    if (!UpdateColorChannelFromSlider(ColorChannel(color, channel), m_Sliders[channel])) return;
     m_Light->SetColor(color);
     UpdateControls();
 }
@@ -211,8 +197,8 @@ void CLightWindow::UpdateControls() {
     // The sliders' own events would read back channel / 255 x 255, which truncation can lower by one.
     m_UpdatingControls = true;
     for (int i = 0; i < 4; ++i) {
-        set(EditAlpha + i, IntToString(Channel(color, i)));
-        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(Channel(color, i)) / 255.0f, true);
+        set(EditAlpha + i, IntToString(ColorChannel(color, i)));
+        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(ColorChannel(color, i)) / 255.0f, true);
     }
     m_UpdatingControls = false;
 }
