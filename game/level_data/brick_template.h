@@ -83,10 +83,13 @@ public:
     void Save(brio::misc::CXmlElement& parent) const;
 
     const std::wstring& GetId() const { return m_Id; }
+    void SetId(const std::wstring& id) { m_Id = id; }
     /// The id of the set that holds the template.
     const std::wstring& GetSetting() const { return m_Setting; }
     void SetSetting(const std::wstring& setting) { m_Setting = setting; }
     Shapes GetShape() const { return m_Shape; }
+    /// Only the shape; the size is the caller's (SetShapeSize).
+    void SetShape(Shapes shape) { m_Shape = shape; }
     /// The body shape kind of the template's shape.
     int GetBodyShape() const { return BodyShapeOfTemplateShape(m_Shape); }
     const brio::misc::Vector<float>& GetShapeSize() const { return m_Size; }
@@ -94,19 +97,32 @@ public:
     /// sqrt(3) / 2 for a triangle.
     void SetShapeSize(float width, float height);
     int GetMaxHp() const { return m_MaxHp; }
+    /// Stored as given; the images keep their keys.
+    void SetMaxHp(int maxHp) { m_MaxHp = maxHp; }
     int GetHpFromHardSide() const { return m_HpFromHardSide; }
+    void SetHpFromHardSide(int hp) { m_HpFromHardSide = hp; }
     std::uint32_t GetFlags() const { return m_Flags; }
+    void SetFlags(std::uint32_t flags) { m_Flags = flags; }
     float GetMass() const { return m_Mass; }
+    void SetMass(float mass) { m_Mass = mass; }
     /// Radians.
     float GetAngle() const { return m_Angle; }
+    void SetAngle(float angle) { m_Angle = angle; }
     int GetScore() const { return m_Score; }
+    void SetScore(int score) { m_Score = score; }
     float GetLightCoefficient() const { return m_LightCoefficient; }
+    void SetLightCoefficient(float k) { m_LightCoefficient = k; }
     PhysicalStates GetPhysicalState() const { return m_PhysicalState; }
+    void SetPhysicalState(PhysicalStates state) { m_PhysicalState = state; }
     const brio::misc::Vector<float>& GetRestrainDirection() const { return m_RestrainDirection; }
+    void SetRestrainDirection(const brio::misc::Vector<float>& direction) { m_RestrainDirection = direction; }
     const std::wstring& GetSound() const { return m_Sound; }
+    void SetSound(const std::wstring& id) { m_Sound = id; }
     const std::wstring& GetInvulnerableSound() const { return m_InvulnerableSound; }
+    void SetInvulnerableSound(const std::wstring& id) { m_InvulnerableSound = id; }
     /// Id of a hit-feedback template of Templates/feed_back_templates; empty for none.
     const std::wstring& GetFeedBack() const { return m_FeedBack; }
+    void SetFeedBack(const std::wstring& id) { m_FeedBack = id; }
 
     /// Ordered by hit points.
     const ImageMap& GetImages() const { return m_Images; }
@@ -127,6 +143,10 @@ public:
     /// A new renderer of this template: with currentImage it draws what GetMaxHpImage gives (an
     /// editor's copy answers with its current image), otherwise the image of the highest key.
     boost::intrusive_ptr<CBrickTemplateRenderer> CreateRenderer(bool currentImage);
+
+protected:
+    /// The hit-point images for derived editing copies, which keep their own order rules.
+    ImageMap& GetImageMap() { return m_Images; }
 
 private:
     void Load(const brio::core::CSettingsGroup& element);

@@ -45,20 +45,35 @@ bool CBrickTemplateRenderer::Update() {
     return ranOut;
 }
 
-void CBrickTemplateRenderer::Draw(brio::graphics::CRenderer& renderer) {
+brio::misc::Matrix<float> CBrickTemplateRenderer::GetImagePlacement() const {
+    if (!m_Template) return brio::misc::MatrixIdentity();
+    // As a brick draws its picture: scaled to the shape's size, centred on its centre of mass.
+    const brio::misc::Vector<float> centre =
+        physics::CenterOffsetOfShape(m_Template->GetBodyShape(), m_State.size.x, m_State.size.y);
+    return brio::misc::MatrixScale(m_State.scale.x, m_State.scale.y) *
+           brio::misc::MatrixTranslation(-centre.x, -centre.y);
+}
+
+void CBrickTemplateRenderer::Draw(brio::graphics::CRenderer& renderer,
+                                  const std::vector<const CLight*>& lights,
+                                  const brio::misc::Vector<float>& origin) {
     renderer.PushState();
     const brio::graphics::CRendererStateGuard pop(&renderer);
     for (const EffectRendererPtr& effect : m_Renderers) effect->PreDraw(renderer, m_State);
     if (const CBrickTemplate::Image* image = GetImage()) {
         renderer.PushState();
         const brio::graphics::CRendererStateGuard popImage(&renderer);
-        // As a brick draws its picture: scaled to the shape's size, centred on its centre of mass.
-        const brio::misc::Vector<float> centre =
-            physics::CenterOffsetOfShape(m_Template->GetBodyShape(), m_State.size.x, m_State.size.y);
-        renderer.ApplyMatrix(brio::misc::MatrixScale(m_State.scale.x, m_State.scale.y) *
-                             brio::misc::MatrixTranslation(-centre.x, -centre.y));
+        const brio::misc::Matrix<float> placement = GetImagePlacement();
+        renderer.ApplyMatrix(placement);
         renderer.SetColor(m_State.color * renderer.GetColor());
         image->GetImage().Draw(&renderer);
+        if (!lights.empty()) {
+            const brio::misc::Matrix<float> toImage =
+                brio::misc::MatrixInvert(placement * brio::misc::MatrixTranslation(origin.x, origin.y));
+            brio::graphics::Color sum(0, 0, 0, 0);
+            for (const CLight* light : lights)
+                if (light) light->Apply(renderer, image->GetImage(), toImage, m_State.lightCoefficient, &sum);
+        }
     }
     for (const EffectRendererPtr& effect : m_Renderers) effect->PostDraw(renderer, m_State);
 }

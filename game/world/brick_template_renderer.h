@@ -8,8 +8,9 @@
 
 #include "engine/misc/ref_counted_obj.h"
 #include "game/effects/brick_draw_state.h"
-#include "game/level_data/effect_data.h"
 #include "game/level_data/brick_template.h"
+#include "game/level_data/effect_data.h"
+#include "game/level_data/light.h"
 
 namespace brio::graphics {
 class CRenderer;
@@ -36,8 +37,13 @@ public:
     /// Steps every effect renderer on a draw state of the template; true when one has run out.
     bool Update();
     /// The picture at the template's size, centred on the origin, with the decorations before and
-    /// after it, tinted by the last update's state.
-    void Draw(brio::graphics::CRenderer& renderer);
+    /// after it, tinted by the last update's state. Each light then adds to the picture; the lights'
+    /// positions are in the caller's coordinates, in which the template's centre lies at origin.
+    void Draw(brio::graphics::CRenderer& renderer, const std::vector<const CLight*>& lights = {},
+              const brio::misc::Vector<float>& origin = {});
+    /// Where the picture is drawn: its scale to the template's size and the move that centres it on
+    /// the origin.
+    brio::misc::Matrix<float> GetImagePlacement() const;
 
     const BrickDrawState& GetDrawState() const { return m_State; }
 

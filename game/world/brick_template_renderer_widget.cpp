@@ -42,8 +42,9 @@ void CBrickTemplateRendererWidget::DoDraw(brio::graphics::CRenderer* renderer) {
     if (m_Renderer && renderer) {
         renderer->PushState();
         const brio::graphics::CRendererStateGuard pop(renderer);
-        renderer->ApplyMatrix(brio::misc::MatrixTranslation(GetSize().x / 2, GetSize().y / 2));
-        m_Renderer->Draw(*renderer);
+        const brio::misc::Vector<float> centre(GetSize().x / 2, GetSize().y / 2);
+        renderer->ApplyMatrix(brio::misc::MatrixTranslation(centre.x, centre.y));
+        m_Renderer->Draw(*renderer, m_Lights, centre);
     }
     CWidget::DoDraw(renderer);
 }

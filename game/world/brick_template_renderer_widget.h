@@ -4,6 +4,8 @@
 // pictures (a destruction preview that has played).
 #pragma once
 
+#include <vector>
+
 #include "engine/gui/widget.h"
 #include "game/world/brick_template_renderer.h"
 
@@ -23,6 +25,10 @@ public:
     void SetRenderer(const BrickTemplateRendererPtr& renderer);
     /// The renderer makes its effect renderers again from the template's present effects.
     void UpdateEffectRenderers();
+    /// The lights the template is drawn with, placed in the widget's coordinates; the widget keeps
+    /// a copy of the list, not the lights, which must outlive their use or be replaced first.
+    void SetEffectRenderArgs(const std::vector<const CLight*>& lights) { m_Lights = lights; }
+    const std::vector<const CLight*>& GetEffectRenderArgs() const { return m_Lights; }
     bool IsFinished() const { return m_Finished; }
 
     void DoUpdate() override;
@@ -31,6 +37,7 @@ public:
 private:
     BrickTemplateRendererPtr m_Renderer;
     bool m_Finished = true;
+    std::vector<const CLight*> m_Lights;
 };
 
 /// Registers "brick_template_renderer_widget" with the widget factory when constructed.

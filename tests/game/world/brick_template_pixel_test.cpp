@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/renderer.h"
 #include "engine/gui/widget_factory.h"
 #include "game/effects/effect_renderer.h"
-#include "game/world/brick_template_renderer_widget.h"
 #include "game/level_data/brick_template_sets.h"
+#include "game/render/normal_map_pass.h"
+#include "game/world/brick_template_renderer_widget.h"
+#include "game/world/point_light.h"
 #include "tests/game/effects/effect_data_fixture.h"
 #include "tests/game/world/gl_content_fixture.h"
 
@@ -120,6 +124,52 @@ TEST_F(BrickTemplatePixelTest, ResourceImagesAnimateOnTheVisualEffectsTimer) {
     loaded.Load(test::Parse(R"(<image/>)")->GetFirstChild());
     EXPECT_EQ(loaded.GetImageId(), L"");
     EXPECT_EQ(loaded.GetImage().GetTexture(), nullptr);
+}
+
+TEST_F(BrickTemplatePixelTest, ThePreviewIsLitByTheLightsItIsGiven) {
+    ASSERT_TRUE(m_Content.Open());
+    CLight::ForgetMaxLightning();
+    ForgetNormalMaps();
+    LoadSettings(R"(<?xml version="1.0"?><Constants><light max_lightning="255"/></Constants>)");
+    // A dark picture of a rectangle's size (50 x 26) with a normal map that faces the viewer.
+    const std::pair<const char*, std::uint32_t> textures[] = {{"tile_nm", 0xFF8080FFu},
+                                                              {"tile_nm_c", 0xFF404040u}};
+    std::string xml = R"(<?xml version="1.0"?><R>)";
+    for (const auto& [name, colour] : textures) {
+        codec_test::WriteFile(std::string(name) + ".tga",
+                              codec_test::MakeTga(50, 26, std::vector<std::uint32_t>(50 * 26, colour)));
+        xml += std::string("<image id=\"") + name + "\" file=\"" + name + ".tga\"/>";
+    }
+    xml += "</R>";
+    brio::core::CSettings descriptions;
+    ASSERT_TRUE(descriptions.ParseXml(xml.data(), xml.size()));
+    brio::core::CResourceManager::GetCurrent()->LoadResources(descriptions);
+
+    BrickTemplatePtr tile(new CBrickTemplate());
+    tile->SetHpImage(1, CBrickTemplate::Image(L"tile_nm_c"));
+    boost::intrusive_ptr<CBrickTemplateRendererWidget> widget(
+        new CBrickTemplateRendererWidget(tile->CreateRenderer(false), 100, 100));
+    widget->SetOffset(14, 14);
+    boost::intrusive_ptr<CPointLight> light(new CPointLight);
+    light->SetColor({128, 128, 128, 255});
+    light->SetPos(50, 50);  // the widget's centre
+    light->SetCircles(10, 40);
+    auto render = [&](brio::graphics::CRenderer& renderer) { widget->Render(&renderer); };
+
+    widget->UpdateTree();
+    m_Content.Frame(render);
+    EXPECT_EQ(m_Content.At(64, 64), 0x404040u);
+    std::vector<const CLight*> lights{light.get()};
+    widget->SetEffectRenderArgs(lights);
+    lights.clear();  // the widget keeps its own list
+    m_Content.Frame(render);
+    EXPECT_GT(m_Content.At(64, 64) & 0xFF, 0x40u);
+    EXPECT_EQ(m_Content.At(5, 5), 0u);  // outside the picture nothing is lit
+    widget->SetEffectRenderArgs({});
+    m_Content.Frame(render);
+    EXPECT_EQ(m_Content.At(64, 64), 0x404040u);
+    CLight::ForgetMaxLightning();
+    ForgetNormalMaps();
 }
 
 }  // namespace

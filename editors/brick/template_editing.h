@@ -1,0 +1,170 @@
+// The brick-template editor's model: the edited copies of the registry's templates, the one being
+// edited, the typed-value edits of its fields, and the commands that change the registry (new,
+// commit, delete). The editor's window feeds it its controls and refills its form after a change.
+//
+//   CTemplateEditing editing(CBrickTemplateSets::Instance(), le::CCampaigns::Instance());
+//   editing.Select(sets.FindTemplate(L"red"));
+//   if (editing.ApplyWidth(widthEdit)) ... refill the form
+//   editing.CommitTemplate();
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "editors/brick/editor_brick_template.h"
+#include "game/level_data/brick_template_sets.h"
+
+namespace brio::gui {
+class CEditWidget;
+class CSliderWidget;
+}  // namespace brio::gui
+
+namespace brio::sound {
+class CAudioManager;
+}
+
+namespace tarn::le {
+class CCampaigns;
+}
+
+namespace tarn {
+
+/// The slider's value times the factor, stored when it differs from target by 0.001 or more. False
+/// (target untouched) for a null slider or a smaller change.
+bool UpdateFloatFromSlider(float& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider,
+                           float factor);
+
+}  // namespace tarn
+
+namespace tarn::be {
+
+/// The window shown when a delete is refused because a level uses the template.
+constexpr const wchar_t* DeleteRefusedWindowId = L"brick_template_delete_window";
+/// The window shown when a commit would rename a template that a level uses.
+constexpr const wchar_t* RenameRefusedWindowId = L"brick_template_rename_window";
+/// The base of new template ids.
+constexpr const wchar_t* NewTemplateIdBase = L"brick_template";
+/// Degrees to radians as the angle edit converts them (3.1415 / 180 in single precision).
+constexpr float DegreesToRadians = 0.017452778f;
+
+/// base, "_", then n with zeros in front: four digits below 10, five from 10 to 99999, and no zeros
+/// from 100000 on.
+std::wstring MakeNumberedId(const std::wstring& base, std::int32_t n);
+/// The angle as the form shows it, in degrees.
+float AngleInDegrees(float radians);
+/// True when a brick of a layer (or of a layer's group) of any level of any campaign has a template
+/// of that id. Levels not yet read are read from their campaigns.
+bool IsTemplateUsedByLevels(le::CCampaigns& campaigns, const std::wstring& id);
+
+class CTemplateEditing {
+public:
+    /// Ordered by the registered template's address.
+    using CopyMap = std::map<BrickTemplatePtr, EditorBrickTemplatePtr>;
+    using EditPtr = boost::intrusive_ptr<brio::gui::CEditWidget>;
+    using SliderPtr = boost::intrusive_ptr<brio::gui::CSliderWidget>;
+    /// Opens a message window of that id over the editor.
+    using MessageWindow = std::function<void(const std::wstring& windowId)>;
+
+    enum class CommitResult { Committed, NoTemplate, NoImages, NoSet, IdTaken, UsedByLevel };
+    enum class DeleteResult { Deleted, NoTemplate, NoSet, UsedByLevel };
+
+    /// Neither is owned; both must outlive the model. Messages go to tarn::ModalWindow over the top
+    /// window until SetMessageWindow.
+    CTemplateEditing(CBrickTemplateSets& sets, le::CCampaigns& campaigns);
+
+    void SetMessageWindow(MessageWindow show) { m_ShowMessage = std::move(show); }
+    /// Run after every commit that reached the registry (the level editor re-applies its bricks).
+    void SetCommitListener(std::function<void()> listener) { m_OnCommit = std::move(listener); }
+
+    /// Makes the template the one being edited, with the copy it had or a new one; null edits none.
+    void Select(const BrickTemplatePtr& registered);
+    const BrickTemplatePtr& GetSelected() const { return m_Selected; }
+    /// Null when none is selected.
+    CEditorBrickTemplate* GetEdited() const { return m_Edited.get(); }
+    const CopyMap& GetCopies() const { return m_Copies; }
+
+    // The typed-value edits of the edited copy: true when the copy changed (the form is then
+    // refilled); false changes nothing, also without an edited copy or control. Text that is no
+    // number reads as its leading number, 0 without one.
+    /// A negative mass is stored as 0.
+    bool ApplyMass(const EditPtr& edit);
+    /// The size by the shape (a circle takes the width as height, a triangle width x sqrt(3) / 2).
+    bool ApplyWidth(const EditPtr& edit);
+    bool ApplyHeight(const EditPtr& edit);
+    /// The edit holds degrees.
+    bool ApplyAngle(const EditPtr& edit);
+    /// At least 1.
+    bool ApplyMaxHp(const EditPtr& edit);
+    bool ApplyScore(const EditPtr& edit);
+    bool ApplyRestrainX(const EditPtr& edit);
+    bool ApplyRestrainY(const EditPtr& edit);
+    /// At least 1.
+    bool ApplyHpFromHardSide(const EditPtr& edit);
+    /// Clamped to 0..1.
+    bool ApplyLightK(const SliderPtr& slider);
+    /// The id when IsIdFree takes it.
+    bool ApplyId(const std::wstring& id);
+
+    // Choices from the form's lists (line numbers from 0).
+    /// Line 0 rectangle 50 x 26, 1 triangle 50 wide, any other circle 50 x 50.
+    bool ApplyShape(int line);
+    bool ApplyPhysicalState(int line);
+    /// The set the template moves to on commit.
+    bool ApplySetting(const std::wstring& setting);
+    /// Line 0 stands for none; other lines give their text.
+    bool ApplySound(int line, const std::wstring& text);
+    bool ApplyHardSideSound(int line, const std::wstring& text);
+    bool ApplyFeedBack(int line, const std::wstring& text);
+    /// Sets or clears the flag bit as the box is checked.
+    bool ApplyFlag(bool checked, std::uint32_t bit);
+    /// The current hp becomes the hp of that line of the images list (max hp past the end).
+    bool OnImageLineSelected(int line);
+    /// The copy takes the id of its top image when that id is free; true when the id changed.
+    bool TakeTopImageId();
+
+    /// Stops the sound started last, then plays the sound of that line of a sound list (line 0
+    /// stands for none) through the audio manager; no template needed.
+    void PlaySound(int line, const std::wstring& soundId);
+    /// The application's audio manager until set; null plays nothing.
+    void SetAudioManager(brio::sound::CAudioManager* audio) { m_Audio = audio; }
+    unsigned int GetSoundHandle() const { return m_SoundHandle; }
+
+    /// False when a set holds a template of that id or an edited copy has it.
+    bool IsIdFree(const std::wstring& id) const;
+
+    /// A new template in the set of that id, with the first free numbered id, the shape of the shape
+    /// filter's line (2 triangle, 3 circle, else rectangle) and a blank picture at hp 1; it becomes
+    /// the selected one. Null, logged, when no set has that id; the id counter then stays.
+    BrickTemplatePtr NewTemplate(const std::wstring& setting, int shapeLine);
+    /// The program's start: the next new id is tried from 0 again.
+    static void ResetNewIdCounter();
+
+    /// Writes the edited copy back: into the registered template when its id and set stay, else as a
+    /// new template of the copy's set in place of the old one, which then becomes the selected one.
+    /// Refused without images, when the copy's set does not exist or already holds another template
+    /// of that id, and (with the rename window) when a level uses the old id.
+    CommitResult CommitTemplate();
+    /// Removes the selected template from its set and forgets its copy; refused (with the delete
+    /// window) while a level uses it.
+    DeleteResult DeleteTemplate();
+
+private:
+    bool ApplyChoice(const std::wstring& (CBrickTemplate::*get)() const,
+                     void (CBrickTemplate::*set)(const std::wstring&), int line, const std::wstring& text);
+
+    CBrickTemplateSets& m_Sets;
+    le::CCampaigns& m_Campaigns;
+    CopyMap m_Copies;
+    BrickTemplatePtr m_Selected;
+    EditorBrickTemplatePtr m_Edited;
+    MessageWindow m_ShowMessage;
+    std::function<void()> m_OnCommit;
+    brio::sound::CAudioManager* m_Audio;
+    /// The sound started last; 0 for none.
+    unsigned int m_SoundHandle = 0;
+};
+
+}  // namespace tarn::be

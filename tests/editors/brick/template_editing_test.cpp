@@ -1,0 +1,326 @@
+// The brick-template editor's model over two template sets and a campaign: typed field values, the
+// ids of new templates, commits that keep, move or refuse a template, and deletes with the use check.
+#include "editors/brick/template_editing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/timer.h"
+#include "engine/gui/edit_widget.h"
+#include "engine/gui/slider_widget.h"
+#include "engine/sound/audio_manager.h"
+#include "game/level_data/campaigns.h"
+#include "support/log_service.h"
+#include "tests/game/fx/recording_audio_device.h"
+
+namespace tarn::be {
+namespace {
+
+using brio::gui::CEditWidget;
+
+boost::intrusive_ptr<CEditWidget> Edit(const std::wstring& text) {
+    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget());
+    edit->SetText(text);
+    return edit;
+}
+
+BrickTemplatePtr Template(const std::wstring& id, const std::wstring& setting, bool withImage = true) {
+    BrickTemplatePtr made(new CBrickTemplate());
+    made->SetId(id);
+    made->SetSetting(setting);
+    if (withImage) made->SetHpImage(3, CBrickTemplate::Image(L"red"));
+    return made;
+}
+
+class TemplateEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        brio::test::LogService::Instance().Clear();
+        CTemplateEditing::ResetNewIdCounter();
+        for (const wchar_t* id : {L"first", L"second"}) {
+            GameSetting set;
+            set.id = id;
+            sets.GetSettings().push_back(set);
+        }
+        Add(Template(L"red", L"first"));
+        Add(Template(L"blue", L"first"));
+        Add(Template(L"bare", L"second", false));
+        editing.SetMessageWindow([this](const std::wstring& id) { shown.push_back(id); });
+    }
+    void Add(const BrickTemplatePtr& t) { sets.FindSetting(t->GetSetting())->templates[t->GetId()] = t; }
+    /// A campaign with one level whose layer has a brick of the template.
+    void UseInALevel(const BrickTemplatePtr& t, bool inGroup) {
+        le::CCampaign campaign;
+        le::Level level;
+        le::Layer layer;
+        le::Brick brick;
+        brick.Template = t;
+        if (inGroup) {
+            layer.Groups.emplace_back();
+            layer.Groups.back().Objects.Bricks.push_back(brick);
+        } else {
+            layer.Objects.Bricks.push_back(brick);
+        }
+        level.Data.Layers.push_back(layer);
+        campaign.AddLevel(le::Level());  // a level without the template first
+        campaign.AddLevel(level);
+        campaigns.AddCampaign(campaign, false);
+    }
+    BrickTemplatePtr Red() { return Find(L"first", L"red"); }
+    BrickTemplatePtr Blue() { return Find(L"first", L"blue"); }
+    BrickTemplatePtr Find(const wchar_t* set, const wchar_t* id) {
+        const auto& templates = sets.FindSetting(set)->templates;
+        const auto it = templates.find(id);
+        return it == templates.end() ? nullptr : it->second;
+    }
+
+    CBrickTemplateSets sets;
+    le::CCampaigns campaigns;
+    CTemplateEditing editing{sets, campaigns};
+    std::vector<std::wstring> shown;
+};
+
+TEST_F(TemplateEditingTest, TypedValuesAreReadLimitedAndFittedToTheShape) {
+    struct Case {
+        const char* name;
+        CBrickTemplate::Shapes shape;
+        bool (CTemplateEditing::*apply)(const CTemplateEditing::EditPtr&);
+        const wchar_t* text;
+        bool changed;
+        float width, height;
+    };
+    const float triangle = 30.0f * std::sqrt(3.0f) / 2;
+    const Case cases[] = {
+        {"circle width", CBrickTemplate::ShapeCircle, &CTemplateEditing::ApplyWidth, L"30", true, 30, 30},
+        {"triangle width", CBrickTemplate::ShapeTriangle, &CTemplateEditing::ApplyWidth, L"30", true, 30,
+         triangle},
+        {"rectangle width", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"30", true, 30,
+         26},
+        {"rectangle height", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyHeight, L"12.5x", true,
+         50, 12.5f},
+        {"width of 0", CBrickTemplate::ShapeTriangle, &CTemplateEditing::ApplyWidth, L"0", true, 0, 0},
+        {"negative width", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"-4", true, 0, 26},
+        {"letters", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"wide", true, 0, 26},
+        {"below 0.001 off", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"50.0005", false,
+         50, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrickTemplatePtr t = Template(L"t", L"first");
+        t->SetShape(c.shape);
+        t->SetShapeSize(50, 26);
+        editing.Select(t);
+        EXPECT_EQ((editing.*c.apply)(Edit(c.text)), c.changed);
+        EXPECT_FLOAT_EQ(editing.GetEdited()->GetShapeSize().x, c.width);
+        EXPECT_NEAR(editing.GetEdited()->GetShapeSize().y, c.height, 1e-4);
+    }
+    EXPECT_EQ(Red()->GetShapeSize().x, 50.0f);  // only copies change
+
+    editing.Select(Red());
+    CEditorBrickTemplate& copy = *editing.GetEdited();
+    EXPECT_TRUE(editing.ApplyAngle(Edit(L"90")));
+    EXPECT_FLOAT_EQ(copy.GetAngle(), 1.57075f);
+    EXPECT_NEAR(AngleInDegrees(copy.GetAngle()), 90.0f, 1e-4);
+    copy.SetCurrentHp(3);
+    EXPECT_TRUE(editing.ApplyMaxHp(Edit(L"0")));
+    EXPECT_EQ(copy.GetMaxHp(), 1);
+    EXPECT_EQ(copy.GetCurrentHp(), 1);
+    EXPECT_TRUE(editing.ApplyMaxHp(Edit(L"4")));
+    EXPECT_TRUE(editing.ApplyMaxHp(Edit(L"four")));  // letters read as 0, then the limit 1
+    EXPECT_EQ(copy.GetMaxHp(), 1);
+    EXPECT_TRUE(editing.ApplyMass(Edit(L"-5")));
+    EXPECT_EQ(copy.GetMass(), 0.0f);
+    EXPECT_FALSE(editing.ApplyMass(Edit(L"heavy")));        // 0 again: nothing to store
+    EXPECT_FALSE(editing.ApplyHpFromHardSide(Edit(L"0")));  // the value it holds
+    EXPECT_TRUE(editing.ApplyHpFromHardSide(Edit(L"-3")));
+    EXPECT_EQ(copy.GetHpFromHardSide(), 1);
+    boost::intrusive_ptr<brio::gui::CSliderWidget> slider(new brio::gui::CSliderWidget());
+    slider->SetValue(0.25f, false);
+    EXPECT_TRUE(editing.ApplyLightK(slider));
+    EXPECT_EQ(copy.GetLightCoefficient(), 0.25f);
+    EXPECT_FALSE(editing.ApplyLightK(nullptr));
+
+    editing.Select(nullptr);
+    EXPECT_FALSE(editing.ApplyWidth(Edit(L"10")));  // nothing edited
+}
+
+TEST_F(TemplateEditingTest, ShapesChoicesAndIds) {
+    editing.Select(Red());
+    CEditorBrickTemplate& copy = *editing.GetEdited();
+    EXPECT_TRUE(editing.ApplyWidth(Edit(L"70")));
+    EXPECT_TRUE(editing.ApplyShape(1));
+    EXPECT_EQ(copy.GetShape(), CBrickTemplate::ShapeTriangle);
+    EXPECT_FLOAT_EQ(copy.GetShapeSize().x, 50);  // the typed width is replaced
+    EXPECT_NEAR(copy.GetShapeSize().y, 43.30f, 0.01f);
+    EXPECT_FALSE(editing.ApplyShape(1));
+    EXPECT_TRUE(editing.ApplyShape(7));
+    EXPECT_EQ(copy.GetShapeSize(), brio::misc::Vector<float>(50, 50));
+    EXPECT_TRUE(editing.ApplyShape(0));
+    EXPECT_EQ(copy.GetShapeSize(), brio::misc::Vector<float>(50, 26));
+
+    EXPECT_TRUE(editing.ApplySound(2, L"clank"));
+    EXPECT_EQ(copy.GetSound(), L"clank");
+    EXPECT_TRUE(editing.ApplySound(0, L"(none)"));
+    EXPECT_EQ(copy.GetSound(), L"");
+    EXPECT_FALSE(editing.ApplySound(0, L"(none)"));
+    EXPECT_TRUE(editing.ApplyFlag(true, CBrickTemplate::FlagImmortal));
+    EXPECT_FALSE(editing.ApplyFlag(true, CBrickTemplate::FlagImmortal));
+    EXPECT_TRUE(editing.ApplyFlag(false, CBrickTemplate::FlagImmortal));
+    EXPECT_EQ(copy.GetFlags(), 0u);
+
+    EXPECT_FALSE(editing.ApplyId(L"blue"));  // another set's template
+    EXPECT_FALSE(editing.ApplyId(L"red"));   // its own id
+    EXPECT_TRUE(editing.ApplyId(L"green"));
+    editing.Select(Blue());
+    EXPECT_FALSE(editing.ApplyId(L"green"));  // another edited copy has it
+    editing.Select(Red());
+    EXPECT_FALSE(editing.ApplyId(L"red"));  // the registered template still has it
+    EXPECT_EQ(editing.GetEdited(), &copy);  // the copy outlives a change of selection
+
+    copy.AddHpImage(CBrickTemplate::Image(L"red_big"), 4);
+    EXPECT_TRUE(editing.TakeTopImageId());
+    EXPECT_EQ(copy.GetId(), L"red_big");
+}
+
+TEST_F(TemplateEditingTest, NewTemplatesTakeTheFirstFreeNumberedId) {
+    EXPECT_EQ(MakeNumberedId(L"brick_template", 0), L"brick_template_0000");
+    EXPECT_EQ(MakeNumberedId(L"brick_template", 7), L"brick_template_0007");
+    EXPECT_EQ(MakeNumberedId(L"brick_template", 10), L"brick_template_00010");
+    EXPECT_EQ(MakeNumberedId(L"brick_template", 999), L"brick_template_00999");
+    EXPECT_EQ(MakeNumberedId(L"brick_template", 10000), L"brick_template_10000");
+
+    const BrickTemplatePtr a = editing.NewTemplate(L"second", 3);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetId(), L"brick_template_0000");
+    EXPECT_EQ(a->GetShape(), CBrickTemplate::ShapeCircle);
+    EXPECT_EQ(a->GetShapeSize(), brio::misc::Vector<float>(50, 26));
+    ASSERT_EQ(a->GetImages().size(), 1u);
+    EXPECT_EQ(a->GetImages().begin()->first, 1);
+    EXPECT_EQ(a->GetImages().begin()->second.GetImageId(), L"bricks_circ_blank");
+    EXPECT_EQ(Find(L"second", L"brick_template_0000"), a);
+    EXPECT_EQ(editing.GetSelected(), a);
+
+    const BrickTemplatePtr b = editing.NewTemplate(L"first", 0);
+    EXPECT_EQ(b->GetId(), L"brick_template_0001");
+    EXPECT_EQ(b->GetImages().begin()->second.GetImageId(), L"bricks_rect_blank");
+
+    EXPECT_EQ(editing.NewTemplate(L"planets", 2), nullptr);
+    EXPECT_TRUE(brio::test::LogService::Instance().HasRecord(L"lua", L"planets"));
+    // The counter is shared by every editor and stays at the last number taken.
+    sets.FindSetting(L"first")->templates.erase(L"brick_template_0001");
+    CTemplateEditing other(sets, campaigns);
+    EXPECT_EQ(other.NewTemplate(L"first", 2)->GetId(), L"brick_template_0001");
+}
+
+TEST_F(TemplateEditingTest, CommitsKeepMoveOrRefuse) {
+    const BrickTemplatePtr red = Red();
+    editing.Select(red);
+    editing.GetEdited()->SetMass(7);
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::Committed);
+    EXPECT_EQ(Find(L"first", L"red"), red);  // the same object
+    EXPECT_EQ(red->GetMass(), 7.0f);
+
+    auto& log = brio::test::LogService::Instance();
+    log.Clear();
+    editing.ApplySetting(L"second");
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::Committed);
+    EXPECT_EQ(Find(L"first", L"red"), nullptr);
+    const BrickTemplatePtr moved = Find(L"second", L"red");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, red);
+    EXPECT_EQ(moved->GetSetting(), L"second");
+    EXPECT_EQ(dynamic_cast<CEditorBrickTemplate*>(moved.get()), nullptr);  // a plain template
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Trace, L"sett1 = first, sett2 = second"));
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Trace, L"sett1 = second, sett2 = second"));
+
+    // The same copy again: it now belongs to the moved template, which takes the later edit.
+    editing.GetEdited()->SetScore(40);
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::Committed);
+    EXPECT_EQ(Find(L"second", L"red"), moved);
+    EXPECT_EQ(moved->GetScore(), 40);
+
+    editing.ApplySetting(L"gone");
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::NoSet);
+    EXPECT_EQ(Find(L"second", L"red"), moved);  // still in its set
+
+    editing.Select(Find(L"second", L"bare"));
+    editing.GetEdited()->SetMass(3);
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::NoImages);
+    EXPECT_EQ(Find(L"second", L"bare")->GetMass(), 1.0f);
+
+    // A set that already holds another template of that id keeps both where they are.
+    Add(Template(L"blue", L"second"));
+    editing.Select(Blue());
+    editing.ApplySetting(L"second");
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::IdTaken);
+    EXPECT_NE(Find(L"first", L"blue"), nullptr);
+}
+
+TEST_F(TemplateEditingTest, ATemplateOfALevelIsNeitherRenamedNorDeleted) {
+    int commits = 0;
+    editing.SetCommitListener([&commits]() { ++commits; });
+    for (bool inGroup : {false, true}) {
+        SCOPED_TRACE(inGroup);
+        campaigns.Clear();
+        shown.clear();
+        UseInALevel(Red(), inGroup);
+        editing.Select(Red());
+        editing.ApplyId(L"crimson");
+        EXPECT_EQ(editing.GetEdited()->GetId(), L"crimson");
+        EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::UsedByLevel);
+        EXPECT_EQ(editing.DeleteTemplate(), CTemplateEditing::DeleteResult::UsedByLevel);
+        EXPECT_EQ(shown, (std::vector<std::wstring>{RenameRefusedWindowId, DeleteRefusedWindowId}));
+        EXPECT_NE(Find(L"first", L"red"), nullptr);
+        EXPECT_EQ(Find(L"first", L"crimson"), nullptr);
+    }
+    EXPECT_EQ(commits, 0);
+
+    editing.Select(Blue());
+    EXPECT_EQ(editing.DeleteTemplate(), CTemplateEditing::DeleteResult::Deleted);
+    EXPECT_EQ(Find(L"first", L"blue"), nullptr);
+    EXPECT_EQ(editing.GetEdited(), nullptr);
+    EXPECT_EQ(editing.GetCopies().size(), 1u);  // red's copy stays
+    EXPECT_EQ(editing.DeleteTemplate(), CTemplateEditing::DeleteResult::NoTemplate);
+
+    campaigns.Clear();
+    editing.Select(Red());
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::Committed);  // renamed now
+    EXPECT_NE(Find(L"first", L"crimson"), nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(TemplateEditingTest, ASecondSoundStopsTheFirstAndLineZeroPlaysNone) {
+    brio::test::TempDir dir{"template_sounds"};
+    std::ofstream(dir.Path() / "ding.wav") << "RIFF ding";
+    double now = 0.0;
+    brio::core::CTimeManager time{[&now] { return now; }};
+    auto device = std::make_unique<test::CRecordingAudioDevice>();
+    brio::sound::CAudioManager audio(time.AttachTimer(L"AudioManager"), std::move(device));
+    for (const wchar_t* id : {L"ding", L"dong"})
+        ASSERT_TRUE(audio.AddSoundType(id, L"sfx", dir.File("ding.wav"), -1));
+    editing.SetAudioManager(&audio);
+
+    editing.Select(nullptr);  // no template needed
+    editing.PlaySound(1, L"ding");
+    const unsigned int first = editing.GetSoundHandle();
+    ASSERT_NE(first, 0u);
+    audio.Update();
+    EXPECT_TRUE(audio.IsSoundPlaying(first));
+    editing.PlaySound(2, L"dong");
+    audio.Update();
+    EXPECT_FALSE(audio.IsSoundPlaying(first));
+    EXPECT_TRUE(audio.IsSoundPlaying(editing.GetSoundHandle()));
+    editing.PlaySound(0, L"(none)");
+    EXPECT_EQ(editing.GetSoundHandle(), 0u);
+    editing.SetAudioManager(nullptr);
+}
+
+}  // namespace
+}  // namespace tarn::be
