@@ -1,7 +1,5 @@
 #include "engine/core/application.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cwchar>
@@ -20,6 +18,7 @@
 #include "engine/misc/system_utils.h"
 #include "engine/sound/audio_manager.h"
 #include "platform/path.h"
+#include "platform/processors.h"
 #include "platform/window.h"
 
 namespace brio::core {
@@ -32,21 +31,6 @@ CApplication* g_Application = nullptr;
 
 constexpr auto LoaderJoinWait = 20ms;
 constexpr auto LoaderPauseSleep = 50ms;
-
-/// Pins the process's main thread (and so every thread it starts) to the lowest processor it may use.
-void PinToLowestProcessor() {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (sched_getaffinity(0, sizeof(mask), &mask) != 0) return;
-    for (int cpu = 0; cpu < 32; ++cpu) {
-        if (!CPU_ISSET(cpu, &mask)) continue;
-        cpu_set_t single;
-        CPU_ZERO(&single);
-        CPU_SET(cpu, &single);
-        sched_setaffinity(0, sizeof(single), &single);
-        return;
-    }
-}
 
 /// A name fit to be one folder below the data folder: separators become '_', "." and ".." are refused.
 std::wstring FolderName(const std::wstring& name) {
@@ -79,7 +63,7 @@ CApplication::CApplication() : CApplication(CTimeManager::Clock()) {}
 
 CApplication::CApplication(CTimeManager::Clock clock)
     : m_TimeManager(clock ? std::move(clock) : CTimeManager::Clock(&CTimeManager::MonotonicMilliseconds)) {
-    PinToLowestProcessor();
+    platform::PinToLowestProcessor();
     misc::SRand(misc::GetTickCount());
     g_Application = this;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_window.h"
+#include "platform/processors.h"
 
 namespace brio::platform {
 
@@ -89,6 +90,8 @@ public:
         if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL)) return result::InvalidParams;
         if (!m_Context || m_Context->GetWindow() != w) {
             LeaveFullscreen();
+            // The software renderer's threads start with the context and keep the processors they get.
+            const CAllProcessors processors;
             m_Context = GlContext::Create(w);  // textures re-upload into a new context on first use
             if (!m_Context) {
                 SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "OpenGL 2.1 context: %s", SDL_GetError());
