@@ -17,12 +17,14 @@ namespace tarn::bench {
 class ContentCopy {
 public:
     explicit ContentCopy(const char* name)
-        : m_Dir(std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()))) {
+        : m_Dir(std::filesystem::temp_directory_path() /
+                (std::string(name) + "_" + std::to_string(getpid()))) {
         namespace fs = std::filesystem;
         m_Old = fs::current_path();
         fs::remove_all(m_Dir);
         fs::copy(TARN_CONTENT_DIR, m_Dir, fs::copy_options::recursive);
-        for (const char* written : {"saves", "stat.txt", "properties/campaigns/misc.xml"}) fs::remove_all(m_Dir / written);
+        for (const char* written : {"saves", "stat.txt", "properties/campaigns/misc.xml"})
+            fs::remove_all(m_Dir / written);
         Edit("branch/branch.xml", std::regex("(show_)?time=\"[0-9]+\""), "$1time=\"0\"");
         Edit("properties/constants.xml", std::regex("<loading time=\"[0-9]+\""), "<loading time=\"0\"");
         fs::current_path(m_Dir);

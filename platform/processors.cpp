@@ -2,7 +2,12 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace brio::platform {
 
@@ -48,6 +53,33 @@ int GetProcessorCount() {
     if (!Given(mask)) return 1;
     const int count = CPU_COUNT(&mask);
     return count > 0 ? count : 1;
+}
+
+void RunInParallel(std::size_t count, const std::function<void(std::size_t)>& work, std::size_t limit) {
+    const std::size_t helpers =
+        std::min({count, limit, static_cast<std::size_t>(std::max(GetProcessorCount() - 1, 1))});
+    if (helpers <= 1) {
+        for (std::size_t i = 0; i < count; ++i) work(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    auto take = [&] {
+        for (std::size_t i = next++; i < count; i = next++) work(i);
+    };
+    for (std::size_t t = 1; t < helpers; ++t) {
+        try {
+            threads.emplace_back([&] {
+                const CAllProcessors processors;
+                take();
+            });
+        } catch (const std::system_error&) {
+            break;  // no more threads: those made and the calling thread do the rest
+        }
+    }
+    take();
+    for (std::thread& thread : threads) thread.join();
 }
 
 CAllProcessors::CAllProcessors() {

@@ -4,6 +4,8 @@
 // GL context) take back every processor the process was given.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 namespace brio::platform {
@@ -14,6 +16,12 @@ void PinToLowestProcessor();
 
 /// Number of processors the process was given, before any pin; at least 1.
 int GetProcessorCount();
+
+/// work(0) .. work(count - 1), each once, shared by the calling thread and helper threads with every
+/// processor (as many threads in all as processors but the pinned one, at most `limit`); returns when
+/// all are done. With a single processor or a single item everything runs on the calling thread. work
+/// must be safe to run on several threads at once.
+void RunInParallel(std::size_t count, const std::function<void(std::size_t)>& work, std::size_t limit = 8);
 
 /// For its lifetime the calling thread may run on every processor the process was given; then its
 /// own mask comes back. Threads it starts meanwhile keep the wide mask.

@@ -182,14 +182,20 @@ bool CApplication::WaitWhilePaused() const {
 }
 
 bool CApplication::LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip) {
+    if (!group.GetChildren().empty() && !WaitWhilePaused()) return false;  // before decoding ahead
+    if (m_ResourceManager) m_ResourceManager->PrepareResources(group);
+    bool whole = true;
     for (const CSettingsGroup::Ptr& child : group.GetChildren()) {
         if (child.get() == skip) continue;
-        if (!WaitWhilePaused()) return false;
-        if (!child->GetChildren().empty() && !LoadResourceGroups(*child, skip)) return false;
-        if (!WaitWhilePaused()) return false;
+        if (!WaitWhilePaused() || (!child->GetChildren().empty() && !LoadResourceGroups(*child, skip)) ||
+            !WaitWhilePaused()) {
+            whole = false;
+            break;
+        }
         if (m_ResourceManager) m_ResourceManager->LoadResource(*child);
     }
-    return true;
+    if (m_ResourceManager) m_ResourceManager->ForgetPrepared(group);
+    return whole;
 }
 
 bool LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip) {

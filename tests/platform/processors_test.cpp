@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace brio::platform {
 namespace {
@@ -32,6 +34,14 @@ TEST(Processors, HelpersGetEveryProcessorWhileThePinnedThreadKeepsOne) {
     int pinned = 0;
     std::thread([&] { pinned = ThreadProcessors(); }).join();
     EXPECT_EQ(pinned, 1);
+}
+
+TEST(Processors, ParallelWorkRunsEveryItemOnce) {
+    for (const std::size_t count : {0u, 1u, 2u, 100u}) {
+        std::vector<std::atomic<int>> runs(count);
+        RunInParallel(count, [&](std::size_t i) { ++runs[i]; });
+        for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(runs[i], 1) << i << " of " << count;
+    }
 }
 
 }  // namespace
