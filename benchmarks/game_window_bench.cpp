@@ -172,8 +172,8 @@ void BM_GameWindowUpdate(benchmark::State& state) {
 BENCHMARK(BM_GameWindowUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 /// Our level 10 (of our campaign, started by the main menu's script as Play does) in the whole program
-/// at 1024 x 768: the passes of the message loop, each an update and a render pass, over 10 s after a
-/// second to settle, with the 20 ms tick (Arg 0: the rate a player gets, at most 50 a second) and
+/// at 1024 x 768: the passes of the message loop, each an update and a render pass, over 10 s after
+/// 50 passes of play to settle, with the 20 ms tick (Arg 0: the rate a player gets, at most 50 a second) and
 /// without it (Arg 1: how far the pass itself could go). Hint windows are answered with Enter and the
 /// ball is launched with a click, as a player does. "work_ms": a pass without the tick's wait.
 void BM_LevelTenRenderPasses(benchmark::State& state) {
@@ -208,22 +208,29 @@ void BM_LevelTenRenderPasses(benchmark::State& state) {
             auto* game = dynamic_cast<tarn::CGameWindow*>(main.get());
             if (game && game->GetLevelIndex() == LevelTen && game->GetLevel()) {
                 ++playing;
-                SDL_Event event{};
+                // The run's one window; earlier runs in this process took the lower ids.
+                Uint32 window = 0;
+                for (Uint32 id = 1; id < 256 && !window; ++id)
+                    if (SDL_GetWindowFromID(id)) window = id;
                 if (game->GetChildWindow() && playing % 10 == 0) {
-                    event.type = SDL_KEYDOWN;
-                    event.key.keysym.sym = SDLK_RETURN;
-                    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+                    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                        SDL_Event event{};
+                        event.type = type;
+                        event.key.windowID = window;
+                        event.key.keysym.sym = SDLK_RETURN;
+                        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+                        SDL_PushEvent(&event);
+                    }
                 } else if (playing % 50 == 0) {
-                    event.type = SDL_MOUSEBUTTONDOWN;
-                    event.button.button = SDL_BUTTON_LEFT;
-                    event.button.x = 512;
-                    event.button.y = 600;
-                }
-                if (event.type) {
-                    if (SDL_Window* window = SDL_GetWindowFromID(1)) event.key.windowID = SDL_GetWindowID(window);
-                    SDL_PushEvent(&event);
-                    event.type = event.type == SDL_KEYDOWN ? SDL_KEYUP : SDL_MOUSEBUTTONUP;
-                    SDL_PushEvent(&event);
+                    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                        SDL_Event event{};
+                        event.type = type;
+                        event.button.windowID = window;
+                        event.button.button = SDL_BUTTON_LEFT;
+                        event.button.x = 512;
+                        event.button.y = 600;
+                        SDL_PushEvent(&event);
+                    }
                 }
                 if (playing == 50) settled = now;
                 if (playing > 50) {
