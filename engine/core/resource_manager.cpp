@@ -18,6 +18,7 @@
 #include "engine/graphics/font_description.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/texture_buffer.h"
 #include "platform/processors.h"
 
 namespace brio::core {
@@ -286,6 +287,13 @@ CSurface* CResourceManager::CreateSurfaceCopy(const CSurface& source) {
 
 bool CResourceManager::CopyImageToSurface(const graphics::ImageBuffer& image, CSurface& surface) {
     if (!surface.PeekDeviceSurface()) return false;
+    if (!surface.GetPixels() && surface.GetMipCount() == 0 && image.pixels &&
+        image.width == surface.GetWidth() && image.height == surface.GetHeight()) {
+        // Straight into the device surface: no buffer to fill first, and no mipmap levels to build.
+        graphics::WritePixels(surface.PeekDeviceSurface(), surface.GetFormat(), image.pixels.get(),
+                              image.width, image.height, image.width * 4);
+        return true;
+    }
     const bool madeBuffer = surface.GetPixels() == nullptr;
     if (madeBuffer) surface.CreateBuffer();
     std::uint32_t* target = surface.GetPixels();
