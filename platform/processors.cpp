@@ -56,19 +56,20 @@ int GetProcessorCount() {
 }
 
 void RunInParallel(std::size_t count, const std::function<void(std::size_t)>& work, std::size_t limit) {
-    const std::size_t helpers =
+    // Threads in all, the calling one included.
+    const std::size_t total =
         std::min({count, limit, static_cast<std::size_t>(std::max(GetProcessorCount() - 1, 1))});
-    if (helpers <= 1) {
+    if (total <= 1) {
         for (std::size_t i = 0; i < count; ++i) work(i);
         return;
     }
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
-    threads.reserve(helpers);
+    threads.reserve(total - 1);
     auto take = [&] {
         for (std::size_t i = next++; i < count; i = next++) work(i);
     };
-    for (std::size_t t = 1; t < helpers; ++t) {
+    for (std::size_t t = 1; t < total; ++t) {
         try {
             threads.emplace_back([&] {
                 const CAllProcessors processors;
