@@ -3,7 +3,11 @@
 // level of 150 bricks and 3 moving balls at 1024 x 768; then the window's update alone and the
 // level's update alone, whose difference is the window's own share (HUD, flow, music, statistics).
 // Every step advances 20 ms of the application's clock. Run with SDL_VIDEODRIVER=offscreen for
-// Mesa's software OpenGL.
+// Mesa's software OpenGL. Last, our level 10 in the whole program as a player runs it: the render
+// passes per second of its message loop, in a real window under an X server with the software renderer:
+//   SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -s "-screen 0 1280x1024x24"
+//       ./benchmarks/tarn_bench --benchmark_filter=LevelTen
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,12 +17,16 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/content_copy.h"
+#include "engine/base/text_conversion.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
 #include "engine/lua/lua.h"
 #include "game/app/game_window.h"
+#include "game/app/run_game.h"
 #include "game/app/tarn_app.h"
+#include "game/app/tick_thread.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level_object.h"
 #include "game/world/ball.h"
@@ -162,5 +170,90 @@ void BM_GameWindowUpdate(benchmark::State& state) {
     state.SetLabel(levelOnly ? "the level's update alone" : "the window's update");
 }
 BENCHMARK(BM_GameWindowUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// Our level 10 (of our campaign, started by the main menu's script as Play does) in the whole program
+/// at 1024 x 768: the passes of the message loop, each an update and a render pass, over 10 s after
+/// 50 passes of play to settle, with the 20 ms tick (Arg 0: the rate a player gets, at most 50 a second) and
+/// without it (Arg 1: how far the pass itself could go). Hint windows are answered with Enter and the
+/// ball is launched with a click, as a player does. "work_ms": a pass without the tick's wait.
+void BM_LevelTenRenderPasses(benchmark::State& state) {
+    const tarn::bench::ContentCopy content("tarn_level_ten");
+    const bool ticked = state.range(0) == 0;
+    using Clock = std::chrono::steady_clock;
+    constexpr int LevelTen = 9;
+    for (auto _ : state) {
+        content.FreshDataFolder();
+        tarn::CTickThread tick;  // the game's own pace
+        tick.Start();
+        Clock::time_point settled{}, left{};
+        double work = 0.0;
+        int passes = 0, playing = 0, updates = 0;
+        bool started = false;
+        tarn::RunHooks hooks;
+        hooks.tickWait = [&] {
+            const Clock::time_point now = Clock::now();
+            tarn::CTarnApp* app = tarn::CTarnApp::Get();
+            const auto main = app->GetMainWindow();
+            if (++updates == 30000) app->Shutdown();
+            if (!started && main && main->GetId() == L"main_menu") {
+                started = true;
+                const tarn::le::CCampaign* campaign = tarn::le::CCampaigns::Instance().GetCampaign(0);
+                if (!campaign) {
+                    app->Shutdown();
+                    return;
+                }
+                app->GetMainLua()->Run("flow.start_game(\"" + brio::misc::WideToUtf8(campaign->GetGUIDStr()) + "\", " +
+                                       std::to_string(LevelTen) + ", 0, 0, 3)");
+            }
+            auto* game = dynamic_cast<tarn::CGameWindow*>(main.get());
+            if (game && game->GetLevelIndex() == LevelTen && game->GetLevel()) {
+                ++playing;
+                // The run's one window; earlier runs in this process took the lower ids.
+                Uint32 window = 0;
+                for (Uint32 id = 1; id < 256 && !window; ++id)
+                    if (SDL_GetWindowFromID(id)) window = id;
+                if (game->GetChildWindow() && playing % 10 == 0) {
+                    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                        SDL_Event event{};
+                        event.type = type;
+                        event.key.windowID = window;
+                        event.key.keysym.sym = SDLK_RETURN;
+                        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+                        SDL_PushEvent(&event);
+                    }
+                } else if (playing % 50 == 0) {
+                    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                        SDL_Event event{};
+                        event.type = type;
+                        event.button.windowID = window;
+                        event.button.button = SDL_BUTTON_LEFT;
+                        event.button.x = 512;
+                        event.button.y = 600;
+                        SDL_PushEvent(&event);
+                    }
+                }
+                if (playing == 50) settled = now;
+                if (playing > 50) {
+                    ++passes;
+                    work += std::chrono::duration<double, std::milli>(now - left).count();
+                    if (now - settled >= std::chrono::seconds(10)) app->Shutdown();
+                }
+            }
+            if (ticked) tick.Wait(std::chrono::milliseconds(100));
+            left = Clock::now();
+        };
+        tarn::RunGame(0, 0, "", &hooks);
+        if (passes == 0) {
+            state.SkipWithError("level 10 was never played");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(left - settled).count();
+        state.SetIterationTime(seconds);
+        state.counters["passes_per_second"] = passes / seconds;
+        state.counters["work_ms"] = work / passes;
+    }
+    state.SetLabel(ticked ? "with the tick; goal: 50 a second" : "without the tick");
+}
+BENCHMARK(BM_LevelTenRenderPasses)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

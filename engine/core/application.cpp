@@ -1,7 +1,5 @@
 #include "engine/core/application.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cwchar>
@@ -20,6 +18,7 @@
 #include "engine/misc/system_utils.h"
 #include "engine/sound/audio_manager.h"
 #include "platform/path.h"
+#include "platform/processors.h"
 #include "platform/window.h"
 
 namespace brio::core {
@@ -32,21 +31,6 @@ CApplication* g_Application = nullptr;
 
 constexpr auto LoaderJoinWait = 20ms;
 constexpr auto LoaderPauseSleep = 50ms;
-
-/// Pins the process's main thread (and so every thread it starts) to the lowest processor it may use.
-void PinToLowestProcessor() {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (sched_getaffinity(0, sizeof(mask), &mask) != 0) return;
-    for (int cpu = 0; cpu < 32; ++cpu) {
-        if (!CPU_ISSET(cpu, &mask)) continue;
-        cpu_set_t single;
-        CPU_ZERO(&single);
-        CPU_SET(cpu, &single);
-        sched_setaffinity(0, sizeof(single), &single);
-        return;
-    }
-}
 
 /// A name fit to be one folder below the data folder: separators become '_', "." and ".." are refused.
 std::wstring FolderName(const std::wstring& name) {
@@ -79,7 +63,7 @@ CApplication::CApplication() : CApplication(CTimeManager::Clock()) {}
 
 CApplication::CApplication(CTimeManager::Clock clock)
     : m_TimeManager(clock ? std::move(clock) : CTimeManager::Clock(&CTimeManager::MonotonicMilliseconds)) {
-    PinToLowestProcessor();
+    platform::PinToLowestProcessor();
     misc::SRand(misc::GetTickCount());
     g_Application = this;
 }
@@ -198,14 +182,20 @@ bool CApplication::WaitWhilePaused() const {
 }
 
 bool CApplication::LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip) {
+    if (!group.GetChildren().empty() && !WaitWhilePaused()) return false;  // before decoding ahead
+    if (m_ResourceManager) m_ResourceManager->PrepareResources(group);
+    bool whole = true;
     for (const CSettingsGroup::Ptr& child : group.GetChildren()) {
         if (child.get() == skip) continue;
-        if (!WaitWhilePaused()) return false;
-        if (!child->GetChildren().empty() && !LoadResourceGroups(*child, skip)) return false;
-        if (!WaitWhilePaused()) return false;
+        if (!WaitWhilePaused() || (!child->GetChildren().empty() && !LoadResourceGroups(*child, skip)) ||
+            !WaitWhilePaused()) {
+            whole = false;
+            break;
+        }
         if (m_ResourceManager) m_ResourceManager->LoadResource(*child);
     }
-    return true;
+    if (m_ResourceManager) m_ResourceManager->ForgetPrepared(group);
+    return whole;
 }
 
 bool LoadResourceGroups(const CSettingsGroup& group, const CSettingsGroup* skip) {

@@ -69,6 +69,11 @@ public:
     virtual ~CFrameResourceManager() = default;
     /// Loads one resource description; called from the loader thread as well.
     virtual void LoadResource(const CSettingsGroup& description) = 0;
+    /// Readies the group's own children for LoadResource ahead of the walk over them (decoding on
+    /// helper threads); nothing by default.
+    virtual void PrepareResources(const CSettingsGroup& group) { (void)group; }
+    /// Drops what PrepareResources readied for the group and LoadResource did not take.
+    virtual void ForgetPrepared(const CSettingsGroup& group) { (void)group; }
 };
 
 class CFrameAudioManager {

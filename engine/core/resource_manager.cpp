@@ -18,6 +18,8 @@
 #include "engine/graphics/font_description.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/texture_buffer.h"
+#include "platform/processors.h"
 
 namespace brio::core {
 namespace {
@@ -71,6 +73,36 @@ std::wstring CurrentDirectory() {
 const std::wstring& EmptyString() {
     static const std::wstring empty;
     return empty;
+}
+
+/// The flags an image element takes from its group: "mipmaps" and "load_on_demand".
+void ReadGroupFlags(const CSettingsGroup& element, bool& mipmaps, bool& loadOnDemand) {
+    mipmaps = loadOnDemand = false;
+    if (const CSettingsGroup* parent = element.GetParent(); parent && parent->GetId() == L"group") {
+        const std::wstring& flags = parent->GetValue(L"flags");
+        mipmaps = flags.find(L"mipmaps") != std::wstring::npos;
+        loadOnDemand = flags.find(L"load_on_demand") != std::wstring::npos;
+    }
+}
+
+int SurfaceFlags(bool mipmaps, bool loadOnDemand) {
+    int flags = mipmaps ? CSurface::FlagMipMaps : 0;
+    if (loadOnDemand) flags |= CSurface::FlagLoadOnDemand | CSurface::FlagNotLoaded;
+    return flags;
+}
+
+/// The files an image element draws from, as its loading opens them: "file", else every "file" child's
+/// "path", below the folder.
+std::vector<std::wstring> ImageFiles(const CSettingsGroup& element, const std::wstring& folder) {
+    std::vector<std::wstring> files;
+    const std::wstring& file = element.GetValue(L"file");
+    if (!file.empty()) {
+        files.push_back(folder + file);
+        return files;
+    }
+    for (const auto& child : element.GetChildren())
+        if (child->GetId() == L"file") files.push_back(folder + child->GetValue(L"path"));
+    return files;
 }
 
 /// A frame of the parts whose rectangle is the whole cell, even where the parts do not reach its edges.
@@ -173,15 +205,16 @@ CSurface* CResourceManager::LoadSurface(const std::wstring& path, bool mipmaps, 
         }
     }
 
-    int flags = mipmaps ? CSurface::FlagMipMaps : 0;
-    if (loadOnDemand) flags |= CSurface::FlagLoadOnDemand | CSurface::FlagNotLoaded;
-
+    const int flags = SurfaceFlags(mipmaps, loadOnDemand);
     if (loadOnDemand) {
         std::int32_t width = 0, height = 0;
         if (!graphics::GetImageSize(path, width, height) || width <= 0 || height <= 0) return nullptr;
         GetLog().LogFormat(Trace, L"Load surface '%ls' on demand, size %ix%i.", path.c_str(), width, height);
         return Register(key, std::make_unique<CSurface>(width, height, CSurface::PF_A8R8G8B8, flags), pin);
     }
+
+    if (std::unique_ptr<CSurface> prepared; TakePrepared(path, flags, prepared))
+        return prepared ? Register(key, std::move(prepared), pin) : nullptr;  // a failed file is reported
 
     graphics::ImageBuffer image;
     if (!graphics::LoadImage(path, true, image)) return nullptr;
@@ -254,6 +287,13 @@ CSurface* CResourceManager::CreateSurfaceCopy(const CSurface& source) {
 
 bool CResourceManager::CopyImageToSurface(const graphics::ImageBuffer& image, CSurface& surface) {
     if (!surface.PeekDeviceSurface()) return false;
+    if (!surface.GetPixels() && surface.GetMipCount() == 0 && image.pixels &&
+        image.width == surface.GetWidth() && image.height == surface.GetHeight()) {
+        // Straight into the device surface: no buffer to fill first, and no mipmap levels to build.
+        graphics::WritePixels(surface.PeekDeviceSurface(), surface.GetFormat(), image.pixels.get(),
+                              image.width, image.height, image.width * 4);
+        return true;
+    }
     const bool madeBuffer = surface.GetPixels() == nullptr;
     if (madeBuffer) surface.CreateBuffer();
     std::uint32_t* target = surface.GetPixels();
@@ -290,6 +330,7 @@ bool CResourceManager::RestoreSurface(CSurface& surface) {
 void CResourceManager::InvalidateSurfaces() {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     for (auto& surface : m_Store) surface->ReleaseDeviceSurface();
+    m_Prepared.clear();  // their device surfaces go with the device; they load again the usual way
 }
 
 void CResourceManager::RestoreLostSurfaces() {
@@ -346,10 +387,84 @@ std::size_t CResourceManager::GetSurfaceCount() const {
 // ---- resource descriptions ----
 
 void CResourceManager::LoadResources(const CSettingsGroup& group) {
+    PrepareResources(group);
     for (const auto& child : group.GetChildren()) {
         if (!child->GetChildren().empty()) LoadResources(*child);
         LoadResource(*child);
     }
+    ForgetPrepared(group);
+}
+
+void CResourceManager::PrepareResources(const CSettingsGroup& group) {
+    struct Job {
+        std::wstring path;
+        int flags = 0;
+        graphics::ImageBuffer image;
+        std::unique_ptr<CSurface> surface;  // null when the file failed
+    };
+    std::vector<Job> jobs;
+    const std::wstring directory = CurrentDirectory() + L"\\";
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::set<std::wstring> seen;
+        for (const auto& child : group.GetChildren()) {
+            const std::wstring& id = child->GetValue(L"id");
+            if (child->GetId() != L"image" || id.empty() || m_Textures.count(CSettingsConstString(id)))
+                continue;
+            bool mipmaps = false, loadOnDemand = false;
+            ReadGroupFlags(*child, mipmaps, loadOnDemand);
+            if (loadOnDemand) continue;  // sized from the header only, decoded when first drawn
+            for (std::wstring& path : ImageFiles(*child, directory)) {
+                if (m_Surfaces.count(CSettingsConstString(path)) || m_Prepared.count(path) ||
+                    !seen.insert(path).second)
+                    continue;
+                Job job;
+                job.path = std::move(path);
+                job.flags = SurfaceFlags(mipmaps, false);
+                jobs.push_back(std::move(job));
+            }
+        }
+    }
+    if (jobs.size() < 2) return;  // nothing to share out
+    platform::RunInParallel(jobs.size(), [&jobs](std::size_t i) {
+        Job& job = jobs[i];
+        if (graphics::LoadImage(job.path, true, job.image))
+            job.surface = std::make_unique<CSurface>(job.image.width, job.image.height, CSurface::PF_A8R8G8B8,
+                                                     job.flags);
+    });
+    std::vector<CSurface*> surfaces;
+    for (Job& job : jobs)
+        if (job.surface) surfaces.push_back(job.surface.get());
+    if (graphics::CRenderer* renderer = GetRenderer()) renderer->CreateSurfaces(surfaces);
+    // Filled on this thread: device surfaces are not for several threads at once.
+    for (Job& job : jobs) {
+        // A surface without a device surface is left to LoadSurface, which waits for the device.
+        if (job.surface && !(job.surface->PeekDeviceSurface() && CopyImageToSurface(job.image, *job.surface)))
+            continue;
+        job.image.pixels.reset();
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_Prepared[job.path] = Prepared{std::move(job.surface), job.flags};
+    }
+}
+
+void CResourceManager::ForgetPrepared(const CSettingsGroup& group) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (m_Prepared.empty()) return;
+    const std::wstring directory = CurrentDirectory() + L"\\";
+    for (const auto& child : group.GetChildren())
+        if (child->GetId() == L"image")
+            for (const std::wstring& path : ImageFiles(*child, directory)) m_Prepared.erase(path);
+}
+
+bool CResourceManager::TakePrepared(const std::wstring& path, int flags, std::unique_ptr<CSurface>& surface) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    const auto found = m_Prepared.find(path);
+    if (found == m_Prepared.end()) return false;
+    Prepared prepared = std::move(found->second);
+    m_Prepared.erase(found);
+    if (prepared.flags != flags) return false;  // asked for otherwise: loaded the usual way
+    surface = std::move(prepared.surface);
+    return true;
 }
 
 void CResourceManager::LoadResource(const CSettingsGroup& element) {
@@ -393,11 +508,7 @@ void CResourceManager::LoadResource(const CSettingsGroup& element) {
 
 bool CResourceManager::LoadImageDescription(const CSettingsGroup& element, CAnimatedTexture& texture) {
     bool mipmaps = false, loadOnDemand = false;
-    if (const CSettingsGroup* parent = element.GetParent(); parent && parent->GetId() == L"group") {
-        const std::wstring& flags = parent->GetValue(L"flags");
-        mipmaps = flags.find(L"mipmaps") != std::wstring::npos;
-        loadOnDemand = flags.find(L"load_on_demand") != std::wstring::npos;
-    }
+    ReadGroupFlags(element, mipmaps, loadOnDemand);
     const std::wstring directory = CurrentDirectory() + L"\\";
 
     std::vector<CSurface*> pinned;  // given back once the parts hold their uses
@@ -672,13 +783,20 @@ bool WaitWhilePaused(const LoaderStateReader& state) {
 
 bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group,
                         const LoaderStateReader& state) {
+    if (!group.GetChildren().empty() && !WaitWhilePaused(state)) return false;  // before decoding ahead
+    manager.PrepareResources(group);
+    bool whole = true;
     for (const auto& child : group.GetChildren()) {
-        if (!WaitWhilePaused(state)) return false;
-        if (!child->GetChildren().empty() && !LoadResourceGroups(manager, *child, state)) return false;
-        if (!WaitWhilePaused(state)) return false;
+        if (!WaitWhilePaused(state) ||
+            (!child->GetChildren().empty() && !LoadResourceGroups(manager, *child, state)) ||
+            !WaitWhilePaused(state)) {
+            whole = false;
+            break;
+        }
         manager.LoadResource(*child);
     }
-    return true;
+    manager.ForgetPrepared(group);
+    return whole;
 }
 
 bool LoadResourceGroups(CResourceManager& manager, const CSettingsGroup& group,

@@ -105,6 +105,12 @@ public:
 
     /// Offers every element below the group to LoadResource once, deepest first.
     void LoadResources(const CSettingsGroup& group);
+    /// Decodes the files of the group's own "image" children (not those of a load-on-demand group, nor
+    /// paths or ids loaded already) on helper threads, one per processor, and makes their device
+    /// surfaces under one hold of the device: LoadSurface takes these in place of decoding, with the
+    /// same result. A file that cannot be decoded is reported here and refused there. Any thread.
+    void PrepareResources(const CSettingsGroup& group) override;
+    void ForgetPrepared(const CSettingsGroup& group) override;
     /// One "image", "font" or "sound" element; other elements and elements without id do nothing.
     void LoadResource(const CSettingsGroup& element) override;
     /// Null when no texture has that id. The pointer stays valid until the texture is removed.
@@ -146,6 +152,11 @@ private:
         }
     };
     using SurfaceMap = std::map<CSettingsConstString, graphics::CSurface*, NameLess>;
+    /// A file decoded ahead: the surface with its device surface filled, null when the file failed.
+    struct Prepared {
+        std::unique_ptr<graphics::CSurface> surface;
+        int flags = 0;
+    };
     using TextureMap = std::map<CSettingsConstString, graphics::CAnimatedTexture, NameLess>;
 
     /// LoadSurface; with pin the surface is returned with one extra use that the caller gives back,
@@ -156,6 +167,9 @@ private:
     graphics::CSurface* Register(const CSettingsConstString& key, std::unique_ptr<graphics::CSurface> surface,
                                  bool pin);
     graphics::CSurface* AddToStore(std::unique_ptr<graphics::CSurface> surface);
+    /// The prepared surface of the path when it was prepared with these flags (taken out either way);
+    /// false when there is none.
+    bool TakePrepared(const std::wstring& path, int flags, std::unique_ptr<graphics::CSurface>& surface);
     /// Copies the decoded pixels into the surface's device surface; false without one.
     static bool CopyImageToSurface(const graphics::ImageBuffer& image, graphics::CSurface& surface);
     const std::wstring* FindPath(const graphics::CSurface* surface) const;
@@ -165,6 +179,7 @@ private:
     TextureMap m_Textures;
     std::map<std::wstring, graphics::CFont> m_Fonts;
     std::list<std::unique_ptr<graphics::CSurface>> m_Store;
+    std::map<std::wstring, Prepared> m_Prepared;
     FontLoader m_FontLoader;
     SoundHandler m_SoundHandler;
     Clock m_Clock;

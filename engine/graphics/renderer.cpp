@@ -261,6 +261,14 @@ bool CRenderer::CreateSurface(CSurface& surface, bool wait) {
     return !Failed(r);
 }
 
+std::size_t CRenderer::CreateSurfaces(const std::vector<CSurface*>& surfaces) {
+    std::lock_guard<std::recursive_mutex> lock(m_DeviceLock);
+    std::size_t made = 0;
+    for (CSurface* surface : surfaces)
+        if (surface && CreateSurface(*surface, false)) ++made;
+    return made;
+}
+
 bool CRenderer::CreateSurfaceCopy(const CSurface& source, CSurface& target) {
     std::lock_guard<std::recursive_mutex> lock(m_DeviceLock);
     target.SetLayout(source.GetWidth(), source.GetHeight(), source.GetFormat());

@@ -127,6 +127,9 @@ public:
     /// Creates the surface's device surface; with wait it waits while the device is being rebuilt,
     /// until the application shuts down. Any thread.
     bool CreateSurface(CSurface& surface, bool wait);
+    /// The device surfaces of all of them under one hold of the device lock, without waiting for a
+    /// rebuild; the number made (a surface that failed has none). Any thread.
+    std::size_t CreateSurfaces(const std::vector<CSurface*>& surfaces);
     /// Gives target the source's size, format, mipmap count and mipmap flag, a device surface and
     /// the source's pixels (target keeps a pixel buffer). Always true.
     bool CreateSurfaceCopy(const CSurface& source, CSurface& target);

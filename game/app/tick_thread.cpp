@@ -25,11 +25,17 @@ bool CTickThread::Wait(std::chrono::milliseconds limit) {
 }
 
 void CTickThread::Run() {
+    // Each sleep ends at the next step of 20 ms from the start, so the overshoot of one sleep does not
+    // add up into a slower pace; after a stall (more than a period late) the steps start afresh.
+    auto next = std::chrono::steady_clock::now() + Period;
     while (m_Running) {
-        if (m_Sleep)
+        if (m_Sleep) {
             m_Sleep(Period);
-        else
-            std::this_thread::sleep_for(Period);
+        } else {
+            std::this_thread::sleep_until(next);
+            next += Period;
+            if (const auto now = std::chrono::steady_clock::now(); next < now) next = now + Period;
+        }
         if (!m_Running) break;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);

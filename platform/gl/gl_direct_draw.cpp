@@ -1,10 +1,13 @@
 // The display object of the GL layer: display modes from SDL, cooperative level (window and
 // full-screen state), surfaces, and the Direct3D-like object that makes the device.
+#include <malloc.h>
+
 #include <algorithm>
 #include <tuple>
 
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_window.h"
+#include "platform/processors.h"
 
 namespace brio::platform {
 
@@ -44,6 +47,19 @@ public:
         return CreateGlDevice(frame, out);
     }
 };
+
+/// The software renderer allocates its vertex uploads and scene bins anew every frame and frees them at
+/// its end; by default the C library gives the freed top of the heap (and every block past its mmap
+/// threshold) back to the system, and the next frame faults all those pages in again. Freed memory
+/// is kept for the next frame instead.
+void KeepFreedMemory() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+}
 
 class GlDirectDraw : public IDirectDraw {
 public:
@@ -89,6 +105,9 @@ public:
         if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL)) return result::InvalidParams;
         if (!m_Context || m_Context->GetWindow() != w) {
             LeaveFullscreen();
+            // The software renderer's threads start with the context and keep the processors they get.
+            const CAllProcessors processors;
+            KeepFreedMemory();
             m_Context = GlContext::Create(w);  // textures re-upload into a new context on first use
             if (!m_Context) {
                 SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "OpenGL 2.1 context: %s", SDL_GetError());

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <mutex>
 #include <thread>
 
@@ -431,6 +434,94 @@ TEST_F(ResourceManagerTest, BadDescriptionsAreLoggedAndSkipped) {
     EXPECT_EQ(manager.GetTexture(L"huge")->GetFrames().size(), 1u);
     EXPECT_TRUE(log->HasRecord(L"core", Error, L"Texture \"huge\""));
     EXPECT_EQ(manager.GetTexture(L"x"), nullptr);
+}
+
+// A group's images are decoded ahead on helper threads; what the walk then loads is what loading
+// its elements one by one gives: sizes, flags, mipmaps, pixels, shared files, refusals and log lines.
+TEST_F(ResourceManagerTest, AGroupDecodedAheadLoadsAsItsElementsOneByOne) {
+    for (const char* name : {"a.png", "b.png", "c.png", "left.png"}) WritePng(name, 6, 3);
+    WritePng("mips.png", 32, 32);
+    WriteTga("d.tga", 4, 2);
+    const std::string xml = R"(<R>
+        <group><image id="a" file="a.png"/><image id="b" file="b.png" cols="3"/><image id="a" file="c.png"/>
+               <image id="gone" file="missing.png"/><image id="d" file="d.tga"/><image id="again" file="a.png"/>
+               <image id="multi"><file path="left.png"/><file path="missing.png"/><file path="b.png"/></image></group>
+        <group flags="mipmaps"><image id="m" file="mips.png"/><image id="m2" file="a.png"/></group>
+        <group flags="load_on_demand"><image id="late" file="c.png"/><image id="late2" file="left.png"/></group>
+        </R>)";
+    settings = ParseTree(xml);
+    log->Clear();
+    manager.LoadResources(*settings);
+    const std::vector<brio::test::LogRecord> ahead = log->GetRecords();
+
+    CResourceManager one;
+    one.SetRenderer(&renderer);
+    std::function<void(const CSettingsGroup&)> walk = [&](const CSettingsGroup& group) {
+        for (const auto& child : group.GetChildren()) {
+            if (!child->GetChildren().empty()) walk(*child);
+            one.LoadResource(*child);
+        }
+    };
+    log->Clear();
+    walk(*settings);
+    const std::vector<brio::test::LogRecord> alone = log->GetRecords();
+
+    EXPECT_EQ(manager.GetSurfaceCount(), one.GetSurfaceCount());
+    for (const wchar_t* id : {L"a", L"b", L"gone", L"d", L"again", L"multi", L"m", L"m2", L"late", L"late2"}) {
+        const CAnimatedTexture* got = manager.GetTexture(id);
+        const CAnimatedTexture* want = one.GetTexture(id);
+        ASSERT_EQ(got == nullptr, want == nullptr) << id;
+        if (!got) continue;
+        ASSERT_EQ(got->GetFrames().size(), want->GetFrames().size()) << id;
+        for (std::size_t f = 0; f < got->GetFrames().size(); ++f) {
+            const auto& gotParts = got->GetFrames()[f].GetParts();
+            const auto& wantParts = want->GetFrames()[f].GetParts();
+            ASSERT_EQ(gotParts.size(), wantParts.size()) << id;
+            for (std::size_t p = 0; p < gotParts.size(); ++p) {
+                CSurface& g = *gotParts[p].surface;
+                CSurface& w = *wantParts[p].surface;
+                EXPECT_EQ(manager.GetSurfacePath(g), one.GetSurfacePath(w)) << id;
+                EXPECT_EQ(g.GetFlags(), w.GetFlags()) << id;
+                EXPECT_EQ(g.GetMipCount(), w.GetMipCount()) << id;
+                EXPECT_EQ(g.GetUseCount(), w.GetUseCount()) << id;
+                EXPECT_EQ(g.PeekDeviceSurface() != nullptr, w.PeekDeviceSurface() != nullptr) << id;
+                if (g.PeekDeviceSurface()) {
+                    EXPECT_EQ(DevicePixels(g), DevicePixels(w)) << id;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(manager.GetSurface(Path("a.png"))->GetMipCount(), 0) << "the first group's flags stand";
+    EXPECT_GT(manager.GetSurface(Path("mips.png"))->GetMipCount(), 0);
+    // The same lines, the missing file's once: decoded ahead, a failed file is not tried again.
+    auto texts = [](const std::vector<brio::test::LogRecord>& records) {
+        std::multiset<std::wstring> out;
+        for (const auto& record : records) out.insert(record.channel + L": " + record.text);
+        return out;
+    };
+    EXPECT_EQ(texts(ahead), texts(alone));
+    EXPECT_EQ(std::count_if(ahead.begin(), ahead.end(),
+                            [](const brio::test::LogRecord& r) {
+                                return r.text.find(L"missing.png") != std::wstring::npos;
+                            }),
+              2) << "gone and multi";
+}
+
+TEST_F(ResourceManagerTest, AGroupDecodedAheadOnARefusingDeviceLoadsAsOneByOne) {
+    for (const char* name : {"a.png", "b.png", "c.png"}) WritePng(name, 4, 4);
+    fake.world.failures["CreateSurface texture"] = platform::result::OutOfMemory;
+    log->Clear();
+    Load(R"(<R><image id="a" file="a.png"/><image id="b" file="b.png"/><image id="c" file="c.png"/></R>)");
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        EXPECT_EQ(manager.GetSurface(Path(name)), nullptr) << name;
+        EXPECT_EQ(log->FindRecords(L"core", L"Cannot load surface '" + Path(name) + L"'").size(), 1u) << name;
+    }
+    fake.world.failures.clear();
+    manager.CollectUnusedResources();
+    EXPECT_EQ(manager.GetSurfaceCount(), 0u);
+    Load(R"(<R><image id="a" file="a.png"/><image id="b" file="b.png"/></R>)");
+    EXPECT_NE(manager.GetTexture(L"a"), nullptr);
+    EXPECT_NE(manager.GetTexture(L"b"), nullptr);
 }
 
 TEST_F(ResourceManagerTest, TexturesAreFoundRemovedAndCopied) {
