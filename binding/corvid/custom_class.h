@@ -76,9 +76,9 @@ int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataReco
 /// without scoring or a temporaries scope; anything else goes to the general proxy.
 template <class M, class... A>
 int OnlyOverloadProxy(lua_State* L) {
-    const MethodClosureData data = MethodClosureData::Of(L);
-    UserdataRecord* own = data.record;
-    auto* method = static_cast<M*>(data.only);
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    auto* method = static_cast<M*>(data->only);
     if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
         return GenericClass::LuaMethodCallProxieFunction(L);
     CHost* host = method->GetOwner()->GetInsertedHost();

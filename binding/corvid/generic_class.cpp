@@ -476,7 +476,7 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
     if (!record->object) {
         // A method of the released object is still found: calling it gives the one report.
         if ((methods = record->cls->FindMethodsByName(host, name))) {
-            PushMethodClosure(L, methods, &GenericClass::LuaMethodCallProxieFunction);
+            PushMethodClosure(L, record, methods, &GenericClass::LuaMethodCallProxieFunction);
             return 1;
         }
         host->ReportError("%s", ReleasedObjectReport);
@@ -490,7 +490,7 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
             proxy = &GenericClass::LuaAdaptedMethodCallProxieFunction;
         else if (methods->size() == 1 && methods->front()->GetOnlyOverloadProxy())
             proxy = methods->front()->GetOnlyOverloadProxy();
-        PushMethodClosure(L, methods, proxy);
+        PushMethodClosure(L, record, methods, proxy);
         // An object looked up once (typically a temporary, as in it.Get().GetHp()) builds no tables;
         // from its second lookup on, its methods are cached.
         if (record->extras & RecordLookedUp)
@@ -516,9 +516,10 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
     return 0;
 }
 
-void GenericClass::PushMethodClosure(lua_State* L, const std::vector<GenericMethod*>* methods,
-                                     lua_CFunction proxy) {
-    lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
+void GenericClass::PushMethodClosure(lua_State* L, UserdataRecord* record,
+                                     const std::vector<GenericMethod*>* methods, lua_CFunction proxy) {
+    auto* data = static_cast<MethodClosureData*>(lua_newuserdata(L, sizeof(MethodClosureData)));
+    *data = MethodClosureData{record, methods, methods->size() == 1 ? methods->front() : nullptr};
     // The closure holds the object's userdata itself, so the object outlives every closure.
     lua_pushvalue(L, 1);
     lua_pushcclosure(L, proxy, 2);
@@ -640,9 +641,9 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
 }
 
 int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
-    const MethodClosureData data = MethodClosureData::Of(L);
-    UserdataRecord* own = data.record;
-    const std::vector<GenericMethod*>* methods = data.methods;
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    const std::vector<GenericMethod*>* methods = data->methods;
     GenericClass* found = methods->front()->GetOwner();
     CHost* host = found->m_Host;
     if (!RefreshRecord(own)) {
@@ -657,9 +658,9 @@ int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
 }
 
 int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
-    const MethodClosureData data = MethodClosureData::Of(L);
-    UserdataRecord* own = data.record;
-    const std::vector<GenericMethod*>* methods = data.methods;
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    const std::vector<GenericMethod*>* methods = data->methods;
     GenericClass* found = methods->front()->GetOwner();
     CHost* host = found->m_Host;
     const ShortString& name = methods->front()->GetName();
@@ -680,7 +681,7 @@ int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
         return 0;
     }
     UserdataRecord view{current.object, found, 0, own->isConst, 0, RecordMagic};
-    int n = data.only ? found->CallOnlyOverload(host, L, &view, data.only) : -1;
+    int n = data->only ? found->CallOnlyOverload(host, L, &view, data->only) : -1;
     if (n < 0) n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods, false);
     KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;

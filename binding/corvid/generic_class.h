@@ -78,20 +78,13 @@ struct TypeOrder {
     bool operator()(const std::type_index& a, const std::type_index& b) const { return a < b; }
 };
 
-/// What a method closure refers to. Upvalue 1 is the overload list found (light userdata), whose
-/// owner is the class in which it was found; upvalue 2 is the object's userdata, which the closure
-/// keeps alive and whose block is the record. Building a closure allocates nothing else.
+/// Upvalue 1 of a method closure (a small full userdata): the object's record and the overloads
+/// found, whose owner is the class in which they were found. Upvalue 2 is the object's userdata, which
+/// the closure keeps alive.
 struct MethodClosureData {
     UserdataRecord* record;
     const std::vector<GenericMethod*>* methods;
     GenericMethod* only;  ///< the overload when it is the only one, else null
-
-    /// The data of the running method closure.
-    static MethodClosureData Of(lua_State* L) {
-        auto* methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(1)));
-        return {static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(2))), methods,
-                methods->size() == 1 ? methods->front() : nullptr};
-    }
 };
 constexpr int MethodClosureObject = 2;
 
@@ -216,8 +209,8 @@ private:
     static int IndexObject(CHost* host, lua_State* L);
     static void KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
     /// Pushes a method closure of the object at 1 over methods, with the closure function proxy.
-    static void PushMethodClosure(lua_State* L, const std::vector<GenericMethod*>* methods,
-                                  lua_CFunction proxy);
+    static void PushMethodClosure(lua_State* L, UserdataRecord* record,
+                                  const std::vector<GenericMethod*>* methods, lua_CFunction proxy);
     /// Stores the closure at the top into the object's method table (made on first use).
     static void CacheMethod(lua_State* L, UserdataRecord* record);
     void Track(UserdataRecord* record) const;
