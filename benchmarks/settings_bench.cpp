@@ -14,7 +14,9 @@
 namespace {
 
 /// The fastest repetition: on a shared machine the least disturbed one.
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+double Fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 
 const std::string& PropertyFile() {
     static const std::string text = [] {

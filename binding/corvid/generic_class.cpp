@@ -37,7 +37,9 @@ void* CastToDepth(GenericClass* cls, CHost* host, const std::type_index& target,
 
 // Type identities compared by their name's address first: one type_info object gives one address,
 // and the ordered comparison walks the mangled names.
-bool SameType(const std::type_index& a, const std::type_index& b) { return a.name() == b.name() || a == b; }
+bool SameType(const std::type_index& a, const std::type_index& b) {
+    return a.name() == b.name() || a == b;
+}
 
 template <class Map>
 auto FindType(Map& map, const std::type_index& type) {
