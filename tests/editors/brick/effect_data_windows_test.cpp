@@ -10,7 +10,7 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "game/common/game_utils.h"
-#include "tests/editors/brick/editor_window_fixture.h"
+#include "tests/editors/editor_window_fixture.h"
 
 namespace tarn::be {
 namespace {
@@ -48,7 +48,7 @@ const char* const Windows = R"(
       <button_widget id="phasing_cancel_button" x="60" y="90" width="40" height="20"/>
     </window>)";
 
-class EffectDataWindowsTest : public test::EditorWindowFixture {
+class EffectDataWindowsTest : public tarn::test::EditorWindowFixture {
 protected:
     void SetUp() override {
         EditorWindowFixture::SetUp();
