@@ -253,6 +253,24 @@ TEST_F(EffectDataWindowsTest, WithoutItsDescriptionNoWindowOpens) {
     EXPECT_FALSE(CImageEffectData(L"i", ImageEffectType).OpenChangeWindow());
 }
 
+TEST_F(EffectDataWindowsTest, AControlMissingFromTheDescriptionIsLoggedAndLeftOut) {
+    brio::core::CSettingsGroup* description =
+        GetGUISettings().GetChildByAttributeRef(L"window", L"id", L"float_change_window", true);
+    ASSERT_NE(description, nullptr);
+    description->RemoveChild(*description->GetChildByAttributeRef(L"edit_widget", L"id", L"float_amplitude_edit"));
+    boost::intrusive_ptr<CFloatEffectData> data(new CFloatEffectData(L"f", FloatEffectType));
+    log.Clear();
+    brio::gui::CWindow& window = Open(*data);
+    EXPECT_FALSE(log.FindRecords(L"lua", L"Cannot found widget with id=\"float_amplitude_edit\"").empty());
+    EXPECT_EQ(Run(window, {[&] {
+                               Commit(L"float_period_edit", L"700");
+                               Key(VK_RETURN);
+                               Press(L"float_ok_button");
+                           }}),
+              1);
+    EXPECT_EQ(data->GetPeriod(), 700);
+}
+
 TEST_F(EffectDataWindowsTest, TheGameDescriptionsHoldEveryControlTheWindowsLookUp) {
     brio::core::CSettings content;
     ASSERT_TRUE(content.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / "properties/gui.xml").wstring()));
