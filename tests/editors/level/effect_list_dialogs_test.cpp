@@ -282,6 +282,27 @@ TEST_F(EffectListDialogTest, AMaxAmountThatIsNoIntegerIsLoggedAndCountsNothing) 
     EXPECT_EQ(dialog->GetTypeLimits().at(LightEffectType), 0);
 }
 
+TEST_F(EffectListDialogTest, TheGameCatalogOffersEveryKindOnce) {
+    app.GetSettings().RemoveChild(app.GetSettings().GetChild(L"AllPossibleEffect"));
+    const std::filesystem::path properties = std::filesystem::path(TARN_CONTENT_DIR) / "properties";
+    for (const char* file : {"effects.xml", "brick_possible_effects.xml"})
+        ASSERT_TRUE(app.GetSettings().LoadXml((properties / file).wstring())) << file;
+    EffectList brick;
+    const auto dialog = Open({&brick});
+    EXPECT_EQ(Free(), (Lines{L"gem_red", L"gem_green", L"gem_blue", L"brick_destroy_particles", L"phasing_slow",
+                             L"phasing_fast", L"light_warm", L"light_cold", L"float_slow", L"float_wide"}));
+    for (const wchar_t* type :
+         {ImageEffectType, ParticleEffectType, PhasingEffectType, LightEffectType, FloatEffectType})
+        EXPECT_EQ(dialog->GetTypeLimits().at(type), 1) << brio::misc::WideToUtf8(type);
+    Add(L"gem_blue");
+    EXPECT_EQ(Free().size(), 7u);
+    // The kinds' defaults are still the type entries' own.
+    CFloatEffectData reset(L"x", FloatEffectType);
+    reset.ResetToDefaults();
+    EXPECT_EQ(reset.GetPeriod(), 2000);
+    EXPECT_TRUE(reset.GetClockwise());
+}
+
 TEST_F(EffectListDialogTest, TheGameDescriptionHoldsEveryControl) {
     brio::core::CSettings content;
     ASSERT_TRUE(content.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / "properties/gui.xml").wstring()));
