@@ -91,7 +91,8 @@ void CBonusChangeWindow::Load(const brio::core::CSettingsGroup& description,
             ++column;
         }
     } else {
-        GetLuaLogChannel().LogString(brio::core::Error, L"The bonus window has no row in \"bonus_table_widget\"");
+        GetLuaLogChannel().LogString(brio::core::Error,
+                                     L"The bonus window has no row in \"bonus_table_widget\"");
     }
 
     const brio::core::CSettingsGroup* bonuses = m_CatalogGroup.GetChildRef(L"Bonuses");
@@ -106,10 +107,11 @@ void CBonusChangeWindow::Load(const brio::core::CSettingsGroup& description,
         const std::wstring& chance = bonus->GetValue(L"chance");
         if (!chance.empty() && !ParseWholeNumber(chance, entry.chance))
             GetLuaLogChannel().LogString(brio::core::Error, L"The bonus \"" + entry.id +
-                                                                L"\" has a chance that is no number: \"" + chance +
-                                                                L"\"; it counts as 0");
+                                                                L"\" has a chance that is no number: \"" +
+                                                                chance + L"\"; it counts as 0");
         if (const brio::core::CSettingsGroup* kind = kinds.GetChildByAttributeRef(L"bonus", L"id", entry.id))
-            entry.name = brio::misc::CStringTable::Instance().FormatByStringsID(kind->GetValue(L"bonus_name"));
+            entry.name =
+                brio::misc::CStringTable::Instance().FormatByStringsID(kind->GetValue(L"bonus_name"));
         m_Catalog.push_back(entry);
     }
 
@@ -117,8 +119,9 @@ void CBonusChangeWindow::Load(const brio::core::CSettingsGroup& description,
         for (const auto& [id, chance] : *m_Map) {
             BonusEntry* entry = FindCatalogEntry(id);
             if (!entry) {
-                GetLuaLogChannel().LogString(brio::core::Warning,
-                                             L"The bonus \"" + id + L"\" is not in the catalog; it is kept as it is");
+                GetLuaLogChannel().LogString(
+                    brio::core::Warning,
+                    L"The bonus \"" + id + L"\" is not in the catalog; it is kept as it is");
                 m_Unlisted[id] = chance;
                 continue;
             }
@@ -136,7 +139,8 @@ CBonusChangeWindow::BonusEntry* CBonusChangeWindow::FindCatalogEntry(const std::
     return nullptr;
 }
 
-const CBonusChangeWindow::BonusEntry* CBonusChangeWindow::FindCatalogEntryByName(const std::wstring& name) const {
+const CBonusChangeWindow::BonusEntry* CBonusChangeWindow::FindCatalogEntryByName(
+    const std::wstring& name) const {
     for (const BonusEntry& entry : m_Catalog)
         if (entry.name == name) return &entry;
     return nullptr;
@@ -226,7 +230,8 @@ void CBonusChangeWindow::UpdateTable() {
         const float sum = SumChances();
         m_ChanceLabel->SetText(FormatChance(sum));
         const bool full = m_Rows.empty() || std::fabs(static_cast<double>(sum) - FullSum) < SumTolerance;
-        m_ChanceLabel->SetColor(full ? brio::graphics::Color(0, 255, 0, 255) : brio::graphics::Color(255, 0, 0, 255));
+        m_ChanceLabel->SetColor(full ? brio::graphics::Color(0, 255, 0, 255)
+                                     : brio::graphics::Color(255, 0, 0, 255));
     }
     m_Table->SetSize(m_TableSize.x, m_TableSize.y);
     SetSize(m_WindowSize.x, m_WindowSize.y);
@@ -239,7 +244,8 @@ void CBonusChangeWindow::CommitRowChance(int row, bool refresh) {
     brio::gui::CEditWidget* edit = CellWidget<brio::gui::CEditWidget>(row, EditType);
     if (!combo || !edit) return;
     const int line = combo->GetSelectedLine();
-    const BonusEntry* named = line >= 0 ? FindCatalogEntryByName(combo->GetLine(static_cast<unsigned int>(line))) : nullptr;
+    const BonusEntry* named =
+        line >= 0 ? FindCatalogEntryByName(combo->GetLine(static_cast<unsigned int>(line))) : nullptr;
     if (named) {
         BonusEntry& entry = *FindCatalogEntry(named->id);
         float chance = entry.chance;
@@ -343,7 +349,8 @@ void CBonusChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
             else if (const int row = RowOf<brio::gui::CButtonWidget>(sender, ButtonType); row >= 0)
                 RemoveRow(row);
         } else if (event == L"lost_focus") {
-            if (const int row = RowOf<brio::gui::CEditWidget>(sender, EditType); row >= 0) CommitRowChance(row, true);
+            if (const int row = RowOf<brio::gui::CEditWidget>(sender, EditType); row >= 0)
+                CommitRowChance(row, true);
         }
         if (m_PressGuard) {
             m_PressGuard = false;
@@ -373,7 +380,8 @@ bool CBonusChangeWindow::OfferToLists(const brio::misc::Vector<int>& point, Hand
             CellWidget<brio::gui::CComboBoxWidget>(row, ComboType));
         // Only an open list reaches past its cell; a closed one gets the mouse the usual way.
         if (!combo || !combo->IsListShown()) continue;
-        const brio::misc::Vector<int> local = combo->AdaptPos(m_Table->GetCell(row, m_Columns.at(ComboType))->AdaptPos(inTable));
+        const brio::misc::Vector<int> local =
+            combo->AdaptPos(m_Table->GetCell(row, m_Columns.at(ComboType))->AdaptPos(inTable));
         const brio::misc::Vector<float>& size = combo->GetSize();
         if (local.x < 0 || local.y < 0 || local.x >= size.x || local.y >= size.y) continue;
         if (handler(*combo, local)) return true;
@@ -390,8 +398,8 @@ bool CBonusChangeWindow::OnMouseMove(const brio::misc::Vector<int>& point, int k
     return brio::gui::CWindow::OnMouseMove(point, keys, broadcast);
 }
 
-bool CBonusChangeWindow::OnMouseDown(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button, int keys,
-                                     bool broadcast) {
+bool CBonusChangeWindow::OnMouseDown(const brio::misc::Vector<int>& point,
+                                     brio::gui::CBaseWidget::MouseButtons button, int keys, bool broadcast) {
     if (!broadcast &&
         OfferToLists(point, [&](brio::gui::CComboBoxWidget& combo, const brio::misc::Vector<int>& at) {
             return combo.OnMouseDown(at, button, keys, false);
@@ -400,20 +408,21 @@ bool CBonusChangeWindow::OnMouseDown(const brio::misc::Vector<int>& point, brio:
     return brio::gui::CWindow::OnMouseDown(point, button, keys, broadcast);
 }
 
-bool CBonusChangeWindow::OnMouseUp(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button, int keys,
-                                   bool broadcast) {
+bool CBonusChangeWindow::OnMouseUp(const brio::misc::Vector<int>& point,
+                                   brio::gui::CBaseWidget::MouseButtons button, int keys, bool broadcast) {
     const boost::intrusive_ptr<CBonusChangeWindow> hold(this);
-    bool handled = !broadcast &&
-                   OfferToLists(point, [&](brio::gui::CComboBoxWidget& combo, const brio::misc::Vector<int>& at) {
-                       return combo.OnMouseUp(at, button, keys, false);
-                   });
+    bool handled = !broadcast && OfferToLists(point, [&](brio::gui::CComboBoxWidget& combo,
+                                                         const brio::misc::Vector<int>& at) {
+        return combo.OnMouseUp(at, button, keys, false);
+    });
     if (!handled) handled = brio::gui::CWindow::OnMouseUp(point, button, keys, broadcast);
     m_PressGuard = false;
     m_EventsAccepted = true;
     return handled;
 }
 
-bool CBonusChangeWindow::OnMouseWheel(const brio::misc::Vector<int>& point, int delta, int keys, bool broadcast) {
+bool CBonusChangeWindow::OnMouseWheel(const brio::misc::Vector<int>& point, int delta, int keys,
+                                      bool broadcast) {
     if (!broadcast &&
         OfferToLists(point, [&](brio::gui::CComboBoxWidget& combo, const brio::misc::Vector<int>& at) {
             return combo.OnMouseWheel(at, delta, keys, false);

@@ -50,10 +50,10 @@ public:
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
     /// An open drop-down list of a row reaches past its cell, so the rows' lists see the mouse first.
     bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
-    bool OnMouseDown(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button, int keys,
-                     bool broadcast) override;
-    bool OnMouseUp(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button, int keys,
-                   bool broadcast) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button,
+                     int keys, bool broadcast) override;
+    bool OnMouseUp(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button,
+                   int keys, bool broadcast) override;
     bool OnMouseWheel(const brio::misc::Vector<int>& point, int delta, int keys, bool broadcast) override;
 
     /// The rows' bonuses, in row order (their chances are the catalog's).

@@ -60,10 +60,12 @@ ChangeWindowPtr MakeWindow(CBaseEffectData& data, const wchar_t* id) {
     const brio::core::CSettingsGroup* description =
         GetGUISettings().GetChildByAttributeRef(L"window", L"id", id, true);
     if (!description) {
-        GetLuaLogChannel().LogString(brio::core::Error, std::wstring(L"Cannot find window with id=\"") + id + L"\"");
+        GetLuaLogChannel().LogString(brio::core::Error,
+                                     std::wstring(L"Cannot find window with id=\"") + id + L"\"");
         return nullptr;
     }
-    const boost::intrusive_ptr<Window> window(new Window(boost::intrusive_ptr<Data>(static_cast<Data*>(&data))));
+    const boost::intrusive_ptr<Window> window(
+        new Window(boost::intrusive_ptr<Data>(static_cast<Data*>(&data))));
     window->Load(*description, GetGUITemplatesSettings());
     return window;
 }
@@ -182,10 +184,14 @@ namespace {
 
 int& Channel(brio::graphics::Color& color, int channel) {
     switch (channel) {
-        case 0: return color.a;
-        case 1: return color.r;
-        case 2: return color.g;
-        default: return color.b;
+        case 0:
+            return color.a;
+        case 1:
+            return color.r;
+        case 2:
+            return color.g;
+        default:
+            return color.b;
     }
 }
 

@@ -68,8 +68,8 @@ void CDialogEffectEditBase::LoadPossibleEffects() {
     const brio::core::CSettingsGroup* all = GetSettingsRoot().GetChildRef(L"AllPossibleEffect");
     const brio::core::CSettingsGroup* types = all ? all->GetChildRef(L"BrickPossibleEffects") : nullptr;
     if (!types) {
-        GetLuaLogChannel().LogString(brio::core::Error,
-                                     L"No AllPossibleEffect/BrickPossibleEffects settings: no effects to offer");
+        GetLuaLogChannel().LogString(
+            brio::core::Error, L"No AllPossibleEffect/BrickPossibleEffects settings: no effects to offer");
         return;
     }
     for (const brio::core::CSettingsGroup::Ptr& type : types->GetChildren()) {
@@ -157,7 +157,7 @@ void CDialogEffectEditBase::RebuildFreeEffects() {
 
 void CDialogEffectEditBase::UpdateLists() {
     const std::pair<brio::gui::CListWidget*, const EffectList*> lists[] = {{m_ChosenList.get(), &m_Chosen},
-                                                                          {m_FreeList.get(), &m_Free}};
+                                                                           {m_FreeList.get(), &m_Free}};
     for (const auto& [list, effects] : lists) {
         if (!list) continue;
         list->ClearLines();
@@ -193,9 +193,11 @@ void CDialogEffectEditBase::RestoreSelection() {
         select(m_FreeList.get(), 0, m_ChosenList.get());
 }
 
-void CDialogEffectEditBase::OnEffectLineSelected(brio::gui::CListWidget* list, brio::gui::CListWidget* other) {
+void CDialogEffectEditBase::OnEffectLineSelected(brio::gui::CListWidget* list,
+                                                 brio::gui::CListWidget* other) {
     if (!list || list->GetSelectedLine() < 0) return;
-    const EffectDataPtr effect = FindPossibleEffect(list->GetLine(static_cast<unsigned int>(list->GetSelectedLine())));
+    const EffectDataPtr effect =
+        FindPossibleEffect(list->GetLine(static_cast<unsigned int>(list->GetSelectedLine())));
     if (!effect) return;
     if (other) other->SelectLine(-1, true);
     SetCurrentEffect(effect);

@@ -39,8 +39,9 @@ protected:
         LoadAppSettings("<GUI>" + windows + "</GUI>");
         LoadAppSettings(R"(<GUITemplates><edit_template id="edit" font="small"/>
             <combobox_template id="combo" font="small"/><list_template id="list" font="small"/></GUITemplates>)");
-        m_Fake.RegisterWindowClass(L"c", [](brio::platform::HWindow, std::uint32_t, brio::platform::WParam,
-                                            brio::platform::LParam) -> brio::platform::LResult { return 0; });
+        m_Fake.RegisterWindowClass(L"c",
+                                   [](brio::platform::HWindow, std::uint32_t, brio::platform::WParam,
+                                      brio::platform::LParam) -> brio::platform::LResult { return 0; });
         brio::platform::WindowDesc desc;
         desc.className = L"c";
         desc.width = 800;

@@ -55,7 +55,8 @@ protected:
         return *m_Window;
     }
     brio::gui::CTableWidget& Table() {
-        return *boost::dynamic_pointer_cast<brio::gui::CTableWidget>(m_Window->GetWidget(L"bonus_table_widget", false));
+        return *boost::dynamic_pointer_cast<brio::gui::CTableWidget>(
+            m_Window->GetWidget(L"bonus_table_widget", false));
     }
     template <class Widget>
     Widget& Cell(int row, int column) {
@@ -66,7 +67,8 @@ protected:
     brio::gui::CComboBoxWidget& Combo(int row) { return Cell<brio::gui::CComboBoxWidget>(row, 0); }
     brio::gui::CEditWidget& Chance(int row) { return Cell<brio::gui::CEditWidget>(row, 1); }
     brio::gui::CLabelWidget& Label() {
-        return *boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(m_Window->GetWidget(L"chance_label", false));
+        return *boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
+            m_Window->GetWidget(L"chance_label", false));
     }
     brio::gui::CWidget& Widget(const wchar_t* id) { return *m_Window->GetWidget(id, false); }
     void Press(brio::gui::CWidget& widget) { m_Window->OnChildAction(L"pressed", &widget); }
@@ -114,21 +116,21 @@ TEST_F(BonusChangeWindowTest, TypedChancesGiveBackWhatTheRowsExceed) {
     le::BonusMap before = map;
     Open(map);
     EXPECT_EQ(Run(*m_Window, {[&] {
-                                  Enter(0, L"80");
-                                  EXPECT_FLOAT_EQ(CatalogChance(L"a"), 30.0f);
-                                  EXPECT_EQ(Chance(0).GetText(), L"30.00");
-                                  Enter(0, L"10");
-                                  EXPECT_FLOAT_EQ(CatalogChance(L"a"), 10.0f);
-                                  EXPECT_EQ(Label().GetText(), L"80.00");
-                                  EXPECT_TRUE(Red());
-                                  // Only a whole number counts.
-                                  for (const wchar_t* text : {L"5x", L" 5", L"", L"five"}) {
-                                      Enter(0, text);
-                                      EXPECT_FLOAT_EQ(CatalogChance(L"a"), 10.0f) << brio::misc::WideToUtf8(text);
-                                      EXPECT_EQ(Chance(0).GetText(), L"10.00");
-                                  }
-                                  Press(Widget(L"cancel_button"));
-                              }}),
+                  Enter(0, L"80");
+                  EXPECT_FLOAT_EQ(CatalogChance(L"a"), 30.0f);
+                  EXPECT_EQ(Chance(0).GetText(), L"30.00");
+                  Enter(0, L"10");
+                  EXPECT_FLOAT_EQ(CatalogChance(L"a"), 10.0f);
+                  EXPECT_EQ(Label().GetText(), L"80.00");
+                  EXPECT_TRUE(Red());
+                  // Only a whole number counts.
+                  for (const wchar_t* text : {L"5x", L" 5", L"", L"five"}) {
+                      Enter(0, text);
+                      EXPECT_FLOAT_EQ(CatalogChance(L"a"), 10.0f) << brio::misc::WideToUtf8(text);
+                      EXPECT_EQ(Chance(0).GetText(), L"10.00");
+                  }
+                  Press(Widget(L"cancel_button"));
+              }}),
               0);
     EXPECT_EQ(map, before);
 }
@@ -139,21 +141,21 @@ TEST_F(BonusChangeWindowTest, AddingAndRemovingRows) {
     brio::gui::CWidget& add = Widget(L"add_button");
     EXPECT_EQ(add.GetFlags() & brio::gui::FlagHidden, 0);
     EXPECT_EQ(Run(*m_Window, {[&] {
-                                  Press(add);  // at 100 the new bonus starts at 0
-                                  EXPECT_EQ(RowIds(), (std::vector<std::wstring>{L"a", L"b", L"c"}));
-                                  EXPECT_FLOAT_EQ(CatalogChance(L"c"), 0.0f);
-                                  EXPECT_EQ(Chance(2).GetText(), L"0.00");
-                                  // Every bonus in use: nothing more to add.
-                                  EXPECT_EQ(add.GetFlags() & (brio::gui::FlagHidden | brio::gui::FlagDisabled),
-                                            brio::gui::FlagHidden | brio::gui::FlagDisabled);
-                                  Press(add);
-                                  EXPECT_EQ(RowIds().size(), 3u);
-                                  Press(Cell<brio::gui::CButtonWidget>(0, 2));
-                                  EXPECT_EQ(RowIds(), (std::vector<std::wstring>{L"b", L"c"}));
-                                  EXPECT_EQ(add.GetFlags() & brio::gui::FlagHidden, 0);
-                                  EXPECT_EQ(Label().GetText(), L"60.00");
-                                  Press(Widget(L"ok_button"));
-                              }}),
+                  Press(add);  // at 100 the new bonus starts at 0
+                  EXPECT_EQ(RowIds(), (std::vector<std::wstring>{L"a", L"b", L"c"}));
+                  EXPECT_FLOAT_EQ(CatalogChance(L"c"), 0.0f);
+                  EXPECT_EQ(Chance(2).GetText(), L"0.00");
+                  // Every bonus in use: nothing more to add.
+                  EXPECT_EQ(add.GetFlags() & (brio::gui::FlagHidden | brio::gui::FlagDisabled),
+                            brio::gui::FlagHidden | brio::gui::FlagDisabled);
+                  Press(add);
+                  EXPECT_EQ(RowIds().size(), 3u);
+                  Press(Cell<brio::gui::CButtonWidget>(0, 2));
+                  EXPECT_EQ(RowIds(), (std::vector<std::wstring>{L"b", L"c"}));
+                  EXPECT_EQ(add.GetFlags() & brio::gui::FlagHidden, 0);
+                  EXPECT_EQ(Label().GetText(), L"60.00");
+                  Press(Widget(L"ok_button"));
+              }}),
               1);
     EXPECT_EQ(map, (le::BonusMap{{L"b", 60.0f}, {L"c", 0.0f}}));
 }
@@ -162,17 +164,17 @@ TEST_F(BonusChangeWindowTest, ChoosingAnotherBonusKeepsTheRowsPlace) {
     le::BonusMap map = {{L"a", 30.0f}, {L"b", 50.0f}};
     Open(map);
     EXPECT_EQ(Run(*m_Window, {[&] {
-                                  brio::gui::CComboBoxWidget& first = Combo(0);
-                                  const unsigned int gamma = first.FindLine(L"Gamma");
-                                  ASSERT_LT(gamma, first.EnumLines());
-                                  first.SelectLine(static_cast<int>(gamma), true);
-                                  EXPECT_EQ(RowIds(), (std::vector<std::wstring>{L"c", L"b"}));
-                                  EXPECT_EQ(Chance(0).GetText(), L"20.00");  // its own catalog chance
-                                  EXPECT_EQ(Label().GetText(), L"70.00");
-                                  // The press that ends the choice does not reach OK.
-                                  Press(Widget(L"ok_button"));
-                                  Press(Widget(L"ok_button"));
-                              }}),
+                  brio::gui::CComboBoxWidget& first = Combo(0);
+                  const unsigned int gamma = first.FindLine(L"Gamma");
+                  ASSERT_LT(gamma, first.EnumLines());
+                  first.SelectLine(static_cast<int>(gamma), true);
+                  EXPECT_EQ(RowIds(), (std::vector<std::wstring>{L"c", L"b"}));
+                  EXPECT_EQ(Chance(0).GetText(), L"20.00");  // its own catalog chance
+                  EXPECT_EQ(Label().GetText(), L"70.00");
+                  // The press that ends the choice does not reach OK.
+                  Press(Widget(L"ok_button"));
+                  Press(Widget(L"ok_button"));
+              }}),
               1);
     EXPECT_EQ(map, (le::BonusMap{{L"b", 50.0f}, {L"c", 20.0f}}));
 }

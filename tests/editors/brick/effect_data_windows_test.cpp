@@ -68,7 +68,8 @@ protected:
         return edit ? *edit : m_Spare;
     }
     brio::gui::CSliderWidget& Slider(const wchar_t* id) {
-        const auto slider = boost::dynamic_pointer_cast<brio::gui::CSliderWidget>(m_Window->GetWidget(id, false));
+        const auto slider =
+            boost::dynamic_pointer_cast<brio::gui::CSliderWidget>(m_Window->GetWidget(id, false));
         EXPECT_TRUE(slider) << brio::misc::WideToUtf8(id);
         return *slider;
     }
@@ -149,12 +150,12 @@ TEST_F(EffectDataWindowsTest, FloatEnterAndOkCommitAndCancelRestoresEverything) 
     boost::intrusive_ptr<CFloatEffectData> before(new CFloatEffectData(*data));
     brio::gui::CWindow& again = Open(*data);
     EXPECT_EQ(Run(again, {[&] {
-                             Commit(L"float_period_edit", L"5");
-                             TypeInto(L"float_amplitude_edit", L"1");
-                             Key(VK_RETURN);
-                             EXPECT_FLOAT_EQ(data->GetAmplitude(), 1.0f);
-                             Press(L"float_cancel_button");
-                         }}),
+                      Commit(L"float_period_edit", L"5");
+                      TypeInto(L"float_amplitude_edit", L"1");
+                      Key(VK_RETURN);
+                      EXPECT_FLOAT_EQ(data->GetAmplitude(), 1.0f);
+                      Press(L"float_cancel_button");
+                  }}),
               0);
     EXPECT_TRUE(data->IsEqual(*before));
 }
@@ -167,49 +168,48 @@ TEST_F(EffectDataWindowsTest, LightRadiiBoundEachOtherAndChannelsStayInRange) {
     brio::gui::CWindow& window = Open(*data);
     EXPECT_EQ(Edit(L"big_radius").GetText(), L"50.00");
     EXPECT_EQ(Edit(L"alpha_edit").GetText(), L"40");
-    EXPECT_EQ(Run(window,
-                  {[&] {
-                       Commit(L"small_radius", L"80");
-                       EXPECT_FLOAT_EQ(data->GetSmallRadius(), 50.0f);
-                       Commit(L"big_radius", L"20");
-                       EXPECT_FLOAT_EQ(data->GetBigRadius(), 50.0f);  // not below the small radius
-                       Commit(L"small_radius", L"-3");
-                       EXPECT_FLOAT_EQ(data->GetSmallRadius(), 0.0f);
-                       Commit(L"big_radius", L"20");
-                       EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
-                       EXPECT_EQ(Edit(L"big_radius").GetText(), L"20.00");
-                       // Enter leaves the radii alone, and commits a channel.
-                       TypeInto(L"big_radius", L"70");
-                   },
-                   [&] {
-                       Key(VK_RETURN);
-                       EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
-                       TypeInto(L"red_edit", L"300");
-                   },
-                   [&] {
-                       EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);  // committed on leaving
-                       Key(VK_RETURN);
-                       EXPECT_EQ(data->GetColor().r, 255);
-                       EXPECT_EQ(Edit(L"red_edit").GetText(), L"255");
-                       EXPECT_FLOAT_EQ(Slider(L"red_slider").GetValue(), 1.0f);
-                       Commit(L"blue_edit", L"-1");
-                       EXPECT_EQ(data->GetColor().b, 0);
-                       Slider(L"alpha_slider").SetValue(0.5f, true);
-                       EXPECT_EQ(data->GetColor().a, 127);
-                       EXPECT_EQ(Edit(L"alpha_edit").GetText(), L"127");
-                       EXPECT_EQ(data->GetColor().g, 20);
-                       Press(L"ok");
-                   }}),
+    EXPECT_EQ(Run(window, {[&] {
+                               Commit(L"small_radius", L"80");
+                               EXPECT_FLOAT_EQ(data->GetSmallRadius(), 50.0f);
+                               Commit(L"big_radius", L"20");
+                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 50.0f);  // not below the small radius
+                               Commit(L"small_radius", L"-3");
+                               EXPECT_FLOAT_EQ(data->GetSmallRadius(), 0.0f);
+                               Commit(L"big_radius", L"20");
+                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
+                               EXPECT_EQ(Edit(L"big_radius").GetText(), L"20.00");
+                               // Enter leaves the radii alone, and commits a channel.
+                               TypeInto(L"big_radius", L"70");
+                           },
+                           [&] {
+                               Key(VK_RETURN);
+                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
+                               TypeInto(L"red_edit", L"300");
+                           },
+                           [&] {
+                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);  // committed on leaving
+                               Key(VK_RETURN);
+                               EXPECT_EQ(data->GetColor().r, 255);
+                               EXPECT_EQ(Edit(L"red_edit").GetText(), L"255");
+                               EXPECT_FLOAT_EQ(Slider(L"red_slider").GetValue(), 1.0f);
+                               Commit(L"blue_edit", L"-1");
+                               EXPECT_EQ(data->GetColor().b, 0);
+                               Slider(L"alpha_slider").SetValue(0.5f, true);
+                               EXPECT_EQ(data->GetColor().a, 127);
+                               EXPECT_EQ(Edit(L"alpha_edit").GetText(), L"127");
+                               EXPECT_EQ(data->GetColor().g, 20);
+                               Press(L"ok");
+                           }}),
               1);
     EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);
 
     const brio::graphics::Color kept = data->GetColor();
     brio::gui::CWindow& again = Open(*data);
     EXPECT_EQ(Run(again, {[&] {
-                             Commit(L"green_edit", L"200");
-                             Commit(L"big_radius", L"90");
-                             Press(L"cancel");
-                         }}),
+                      Commit(L"green_edit", L"200");
+                      Commit(L"big_radius", L"90");
+                      Press(L"cancel");
+                  }}),
               0);
     EXPECT_EQ(data->GetColor().ToPacked(), kept.ToPacked());
     EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);
@@ -222,20 +222,20 @@ TEST_F(EffectDataWindowsTest, PhasingValuesAreStoredAsTyped) {
     brio::gui::CWindow& window = Open(*data);
     EXPECT_EQ(Edit(L"phasing_period_edit").GetText(), L"3000");
     EXPECT_EQ(Run(window, {[&] {
-                              Commit(L"phasing_alpha_edit", L"400");
-                              Commit(L"phasing_period_edit", L"-20");
-                              Commit(L"phasing_time_offset_edit", L"12.4");
-                              TypeInto(L"phasing_alpha_change_time_edit", L"x");
-                          },
-                          [&] {
-                              Key(VK_RETURN);
-                              EXPECT_EQ(data->GetAlpha(), 400);
-                              EXPECT_FLOAT_EQ(data->GetPeriod(), -20.0f);
-                              EXPECT_FLOAT_EQ(data->GetTimeOffset(), 12.4f);
-                              EXPECT_EQ(Edit(L"phasing_time_offset_edit").GetText(), L"12");
-                              EXPECT_FLOAT_EQ(data->GetAlphaChangeTime(), 0.0f);
-                              Press(L"phasing_cancel_button");
-                          }}),
+                               Commit(L"phasing_alpha_edit", L"400");
+                               Commit(L"phasing_period_edit", L"-20");
+                               Commit(L"phasing_time_offset_edit", L"12.4");
+                               TypeInto(L"phasing_alpha_change_time_edit", L"x");
+                           },
+                           [&] {
+                               Key(VK_RETURN);
+                               EXPECT_EQ(data->GetAlpha(), 400);
+                               EXPECT_FLOAT_EQ(data->GetPeriod(), -20.0f);
+                               EXPECT_FLOAT_EQ(data->GetTimeOffset(), 12.4f);
+                               EXPECT_EQ(Edit(L"phasing_time_offset_edit").GetText(), L"12");
+                               EXPECT_FLOAT_EQ(data->GetAlphaChangeTime(), 0.0f);
+                               Press(L"phasing_cancel_button");
+                           }}),
               0);
     EXPECT_TRUE(data->IsEqual(*before));
 }
@@ -257,16 +257,17 @@ TEST_F(EffectDataWindowsTest, AControlMissingFromTheDescriptionIsLoggedAndLeftOu
     brio::core::CSettingsGroup* description =
         GetGUISettings().GetChildByAttributeRef(L"window", L"id", L"float_change_window", true);
     ASSERT_NE(description, nullptr);
-    description->RemoveChild(*description->GetChildByAttributeRef(L"edit_widget", L"id", L"float_amplitude_edit"));
+    description->RemoveChild(
+        *description->GetChildByAttributeRef(L"edit_widget", L"id", L"float_amplitude_edit"));
     boost::intrusive_ptr<CFloatEffectData> data(new CFloatEffectData(L"f", FloatEffectType));
     log.Clear();
     brio::gui::CWindow& window = Open(*data);
     EXPECT_FALSE(log.FindRecords(L"lua", L"Cannot found widget with id=\"float_amplitude_edit\"").empty());
     EXPECT_EQ(Run(window, {[&] {
-                               Commit(L"float_period_edit", L"700");
-                               Key(VK_RETURN);
-                               Press(L"float_ok_button");
-                           }}),
+                      Commit(L"float_period_edit", L"700");
+                      Key(VK_RETURN);
+                      Press(L"float_ok_button");
+                  }}),
               1);
     EXPECT_EQ(data->GetPeriod(), 700);
 }
@@ -281,11 +282,13 @@ TEST_F(EffectDataWindowsTest, TheGameDescriptionsHoldEveryControlTheWindowsLookU
         ChangeWindowPtr window;
     } windows[] = {
         {L"float_change_window", new CFloatChangeWindow(new CFloatEffectData(L"f", FloatEffectType))},
-        {L"light_effect_change_window", new CLightEffectChangeWindow(new CLightEffectData(L"l", LightEffectType))},
+        {L"light_effect_change_window",
+         new CLightEffectChangeWindow(new CLightEffectData(L"l", LightEffectType))},
         {L"phasing_change_window", new CPhasingChangeWindow(new CPhasingEffectData(L"p", PhasingEffectType))},
     };
     for (const auto& w : windows) {
-        const brio::core::CSettingsGroup* description = gui.GetChildByAttributeRef(L"window", L"id", w.id, true);
+        const brio::core::CSettingsGroup* description =
+            gui.GetChildByAttributeRef(L"window", L"id", w.id, true);
         ASSERT_NE(description, nullptr) << brio::misc::WideToUtf8(w.id);
         w.window->Load(*description, content.GetChild(L"GUITemplates"));
     }

@@ -105,7 +105,9 @@ protected:
                 }
         ADD_FAILURE() << "no line " << brio::misc::WideToUtf8(id);
     }
-    void Press(const wchar_t* id) { m_Dialog->OnChildAction(L"pressed", m_Dialog->GetWidget(id, false).get()); }
+    void Press(const wchar_t* id) {
+        m_Dialog->OnChildAction(L"pressed", m_Dialog->GetWidget(id, false).get());
+    }
     void Add(const std::wstring& id) {
         Select(id);
         Press(L"add_effect_to_brick_button");
@@ -123,7 +125,8 @@ TEST_F(EffectListDialogTest, TypeLimitsDecideWhatIsFree) {
     const auto dialog = Open({&brick});
     // The second listing of float_effect set 2, the third kept it; "drift" kept its first version.
     EXPECT_EQ(dialog->GetTypeLimits().at(FloatEffectType), 2);
-    EXPECT_EQ(boost::static_pointer_cast<CFloatEffectData>(dialog->FindPossibleEffect(L"drift"))->GetPeriod(), 4000);
+    EXPECT_EQ(boost::static_pointer_cast<CFloatEffectData>(dialog->FindPossibleEffect(L"drift"))->GetPeriod(),
+              4000);
     EXPECT_EQ(dialog->GetTypeLimits().at(LightEffectType), 0);
     EXPECT_EQ(Chosen(), Lines{});
     EXPECT_EQ(Free(), (Lines{L"blink", L"pulse", L"drift", L"bob", L"sway"}));
@@ -171,7 +174,8 @@ TEST_F(EffectListDialogTest, CommonEffectsOfSeveralBricks) {
     const auto drift = boost::static_pointer_cast<CFloatEffectData>(dialog->FindPossibleEffect(L"drift"));
     EXPECT_EQ(drift->GetPeriod(), 2000);  // the type's defaults
     EXPECT_FLOAT_EQ(drift->GetAmplitude(), 4.0f);
-    EXPECT_EQ(boost::static_pointer_cast<CFloatEffectData>(dialog->FindPossibleEffect(L"bob"))->GetPeriod(), 7);
+    EXPECT_EQ(boost::static_pointer_cast<CFloatEffectData>(dialog->FindPossibleEffect(L"bob"))->GetPeriod(),
+              7);
     EXPECT_EQ(Free(), (Lines{L"blink", L"pulse"}));  // two floats chosen: no room for "sway"
 
     // OK without a change leaves every brick its own effects.
@@ -182,9 +186,9 @@ TEST_F(EffectListDialogTest, CommonEffectsOfSeveralBricks) {
     // After a change every brick carries the chosen list, the default "drift" included.
     dialog = Open({&first, &second});
     EXPECT_EQ(Run(*dialog, {[&] {
-                                Remove(L"lamp");
-                                Press(L"ok");
-                            }}),
+                  Remove(L"lamp");
+                  Press(L"ok");
+              }}),
               1);
     for (const EffectList* brick : {&first, &second}) {
         EXPECT_EQ(Ids(*brick), (Lines{L"drift", L"bob"}));
@@ -201,13 +205,13 @@ TEST_F(EffectListDialogTest, CancelGivesEveryBrickItsOwnListBack) {
     const EffectList firstBefore = first, secondBefore = second;
     const auto dialog = Open({&first, &second});
     EXPECT_EQ(Run(*dialog, {[&] {
-                                Remove(L"drift");
-                                Add(L"blink");
-                                Add(L"bob");
-                                EXPECT_EQ(Ids(first), (Lines{L"sway", L"blink", L"bob"}));
-                                EXPECT_EQ(Ids(second), Ids(first));
-                                Key(brio::platform::VK_ESCAPE);
-                            }}),
+                  Remove(L"drift");
+                  Add(L"blink");
+                  Add(L"bob");
+                  EXPECT_EQ(Ids(first), (Lines{L"sway", L"blink", L"bob"}));
+                  EXPECT_EQ(Ids(second), Ids(first));
+                  Key(brio::platform::VK_ESCAPE);
+              }}),
               0);
     for (const auto& [brick, before] : {std::pair(&first, &firstBefore), std::pair(&second, &secondBefore)}) {
         ASSERT_EQ(Ids(*brick), Ids(*before));
@@ -225,31 +229,31 @@ TEST_F(EffectListDialogTest, TheEditButtonRunsTheChangeWindowOfTheCurrentEffect)
     const auto edit = boost::dynamic_pointer_cast<brio::gui::CButtonWidget>(
         dialog->GetWidget(L"edit_effect_button", false));
     ASSERT_TRUE(edit);
-    EXPECT_EQ(Run(*dialog, {[&] {
-                                Select(L"gem");
-                                EXPECT_EQ(edit->GetFlags() & brio::gui::FlagHidden, brio::gui::FlagHidden);
-                                EXPECT_EQ(edit->GetFlags() & brio::gui::FlagDisabled, brio::gui::FlagDisabled);
-                                EXPECT_FALSE(dialog->EditCurrentEffect());
-                                Select(L"drift");
-                                EXPECT_EQ(edit->GetFlags() & (brio::gui::FlagHidden | brio::gui::FlagDisabled), 0);
-                                Press(L"edit_effect_button");
-                            },
-                            [&] {
-                                // The change window runs centred in the dialog.
-                                brio::gui::CBaseWindow* window = dialog->GetChildWindow().get();
-                                ASSERT_NE(window, nullptr);
-                                EXPECT_EQ(window->GetOffset(), brio::misc::Vector<float>(100, 70));
-                                const auto period = boost::dynamic_pointer_cast<brio::gui::CEditWidget>(
-                                    window->GetWidget(L"float_period_edit", false));
-                                window->SetChildFocused(period.get());
-                                period->SetText(L"640");
-                                window->OnChildAction(L"pressed",
-                                                      window->GetWidget(L"float_ok_button", false).get());
-                            },
-                            [&] {
-                                EXPECT_EQ(dialog->GetChildWindow(), nullptr);
-                                Press(L"ok");
-                            }}),
+    EXPECT_EQ(Run(*dialog,
+                  {[&] {
+                       Select(L"gem");
+                       EXPECT_EQ(edit->GetFlags() & brio::gui::FlagHidden, brio::gui::FlagHidden);
+                       EXPECT_EQ(edit->GetFlags() & brio::gui::FlagDisabled, brio::gui::FlagDisabled);
+                       EXPECT_FALSE(dialog->EditCurrentEffect());
+                       Select(L"drift");
+                       EXPECT_EQ(edit->GetFlags() & (brio::gui::FlagHidden | brio::gui::FlagDisabled), 0);
+                       Press(L"edit_effect_button");
+                   },
+                   [&] {
+                       // The change window runs centred in the dialog.
+                       brio::gui::CBaseWindow* window = dialog->GetChildWindow().get();
+                       ASSERT_NE(window, nullptr);
+                       EXPECT_EQ(window->GetOffset(), brio::misc::Vector<float>(100, 70));
+                       const auto period = boost::dynamic_pointer_cast<brio::gui::CEditWidget>(
+                           window->GetWidget(L"float_period_edit", false));
+                       window->SetChildFocused(period.get());
+                       period->SetText(L"640");
+                       window->OnChildAction(L"pressed", window->GetWidget(L"float_ok_button", false).get());
+                   },
+                   [&] {
+                       EXPECT_EQ(dialog->GetChildWindow(), nullptr);
+                       Press(L"ok");
+                   }}),
               1);
     for (const EffectList* brick : {&first, &second}) {
         EXPECT_EQ(Ids(*brick), (Lines{L"drift", L"gem"}));
@@ -258,8 +262,9 @@ TEST_F(EffectListDialogTest, TheEditButtonRunsTheChangeWindowOfTheCurrentEffect)
 }
 
 TEST_F(EffectListDialogTest, WithoutTheCatalogOnlyTheBricksEffectsAreOffered) {
-    GetSettingsRoot().GetChildRef(L"AllPossibleEffect")->RemoveChild(
-        GetSettingsRoot().GetChild(L"AllPossibleEffect").GetChild(L"BrickPossibleEffects"));
+    GetSettingsRoot()
+        .GetChildRef(L"AllPossibleEffect")
+        ->RemoveChild(GetSettingsRoot().GetChild(L"AllPossibleEffect").GetChild(L"BrickPossibleEffects"));
     EffectList brick = {Float(L"drift", 100)};
     log.Clear();
     Open({&brick});
@@ -289,8 +294,9 @@ TEST_F(EffectListDialogTest, TheGameCatalogOffersEveryKindOnce) {
         ASSERT_TRUE(app.GetSettings().LoadXml((properties / file).wstring())) << file;
     EffectList brick;
     const auto dialog = Open({&brick});
-    EXPECT_EQ(Free(), (Lines{L"gem_red", L"gem_green", L"gem_blue", L"brick_destroy_particles", L"phasing_slow",
-                             L"phasing_fast", L"light_warm", L"light_cold", L"float_slow", L"float_wide"}));
+    EXPECT_EQ(Free(),
+              (Lines{L"gem_red", L"gem_green", L"gem_blue", L"brick_destroy_particles", L"phasing_slow",
+                     L"phasing_fast", L"light_warm", L"light_cold", L"float_slow", L"float_wide"}));
     for (const wchar_t* type :
          {ImageEffectType, ParticleEffectType, PhasingEffectType, LightEffectType, FloatEffectType})
         EXPECT_EQ(dialog->GetTypeLimits().at(type), 1) << brio::misc::WideToUtf8(type);
