@@ -113,6 +113,7 @@ public:
         const CBall* ball = BallToCatch(*level);
         if (const CBoard* board = level->GetBoard(); ball && board && width > 0) {
             const bool falling = ball->GetVelocity().y > 0;
+            m_Width = width;
             if (ball != m_Ball || (falling && !m_Falling)) ChooseTarget(*level);
             m_Ball = ball, m_Falling = falling;
             // The board maps the mouse's x across the level onto the centres c .. width - c.
@@ -133,6 +134,8 @@ private:
         const std::vector<const CBrick*> needed = NeededBricks(level);
         m_HasTarget = !needed.empty();
         if (m_HasTarget) m_Target = needed[m_Random() % needed.size()]->GetPos();
+        // A little off the target each time, so that no path the ball takes repeats for good.
+        m_Jitter = (static_cast<float>(m_Random() % 9) - 4) * 0.03f;
     }
 
     /// The board's centre moved aside from a warp or life loss capsule about to land on it, unless the
@@ -140,15 +143,25 @@ private:
     /// at once, so it is back in time).
     static float Dodge(const CLevel& level, const CBoard& board, const CBall& ball, float centre) {
         const float half = board.GetSize().x / 2, surface = board.GetPos().y - board.GetSize().y / 2;
+        // A ball about to land keeps the board within reach of it.
         const float vy = ball.GetVelocity().y;
-        if (vy > 0 && surface - ball.GetPos().y < vy * 0.1f + 30) return centre;
+        const bool ballFirst = vy > 0 && surface - ball.GetPos().y < vy * 0.1f + 30;
+        std::vector<float> landing;
         for (const auto& bonus : level.GetBonuses()) {
-            if (bonus->GetId() != L"warp_level" && bonus->GetId() != L"life_loss") continue;
             const brio::misc::Vector<float> at = bonus->GetPos();
-            if (at.y < surface - 80 || at.y > surface + 20 || std::fabs(at.x - centre) > half + 30) continue;
-            const float room = board.GetSideMargin() + half + 40;
-            const bool right = at.x - half - 40 < room || (centre > at.x && at.x + half + 40 < level.GetRect().width - room);
-            centre = at.x + (right ? 1.0f : -1.0f) * (half + 40);
+            if ((bonus->GetId() == L"warp_level" || bonus->GetId() == L"life_loss") && at.y > surface - 80 &&
+                at.y < surface + board.GetSize().y + 30)
+                landing.push_back(at.x);
+        }
+        if (landing.empty()) return centre;
+        // The free place nearest to the one wanted, in steps of 10 px either way.
+        const float reach = std::max(0.8f * half, std::fabs(centre - ball.GetPos().x));
+        const float least = board.GetSideMargin() + half, most = level.GetRect().width - least;
+        for (int step = 0; step <= 200; ++step) {
+            const float x = centre + static_cast<float>(step % 2 ? (step + 1) / 2 : -step / 2) * 10;
+            if (x < least || x > most || (ballFirst && std::fabs(x - ball.GetPos().x) > reach)) continue;
+            if (std::none_of(landing.begin(), landing.end(), [&](float at) { return std::fabs(at - x) < half + 24; }))
+                return x;
         }
         return centre;
     }
@@ -158,18 +171,28 @@ private:
     float OffsetToTarget(const CBoard& board, float ballX) const {
         if (!m_HasTarget) return 0;
         const float w = board.GetSize().x, surface = board.GetPos().y - board.GetSize().y / 2;
-        const float wanted = std::atan2(surface - m_Target.y, m_Target.x - ballX);
-        float best = 0, bestError = 10;
+        std::vector<brio::misc::Vector<float>> offsets;  // (offset, angle it sends the ball at)
         for (int i = -20; i <= 20; ++i) {
             const float offset = 0.3f * w * static_cast<float>(i) / 20;
             const brio::misc::Vector<float> d = board.GetBounceDirection({offset, surface}, {0, surface});
-            const float error = std::fabs(std::atan2(-d.y, d.x) - wanted);
-            if (error < bestError) best = offset, bestError = error;
+            offsets.push_back({offset, std::atan2(-d.y, d.x)});
         }
+        // Straight at the target when the board can send the ball there, else off the nearer side wall.
+        const float width = m_Width, dy = surface - m_Target.y;
+        float wanted = std::atan2(dy, m_Target.x - ballX);
+        if (wanted < offsets.back().y || wanted > offsets.front().y) {
+            const float mirrored = m_Target.x < width / 2 ? -m_Target.x : 2 * width - m_Target.x;
+            wanted = std::atan2(dy, mirrored - ballX);
+        }
+        wanted += m_Jitter;
+        float best = 0, bestError = 10;
+        for (const brio::misc::Vector<float>& o : offsets)
+            if (std::fabs(o.y - wanted) < bestError) best = o.x, bestError = std::fabs(o.y - wanted);
         return best;
     }
 
     std::minstd_rand m_Random{53};
+    float m_Jitter = 0, m_Width = 1024;  // radians off the target; the level's width
     const CBall* m_Ball = nullptr;  // compared only: the ball caught last
     bool m_Falling = false, m_HasTarget = false;
     brio::misc::Vector<float> m_Target;

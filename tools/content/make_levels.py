@@ -205,13 +205,14 @@ def fortress():
     level.bonuses(["horizontal_lighting", "vertical_lighting", "balls_magnet", "ball_catcher",
                    "chain_lighting_gun", "extra_points"], 9)
     xs = row_x(14, 64)
-    # A six-wide gate of soft bricks in the floor, and a door in each side wall behind the outworks.
+    # An eight-wide gate of soft bricks in the floor, and a door two high in each side wall behind the
+    # outworks.
     for r in range(7):
         y = 110 + r * 32
         for i, x in enumerate(xs):
-            if r == 5 and i in (0, 13):
+            if r in (4, 5) and i in (0, 13):
                 continue
-            wall = i in (0, 13) or r == 0 or (r == 6 and i not in range(4, 10))
+            wall = i in (0, 13) or r == 0 or (r == 6 and i not in range(3, 11))
             tower = r < 2 and i in (3, 10)
             if wall or tower:
                 level.brick("m%d_%d" % (r + 1, i + 1), "rect_metal", x, y)
@@ -279,7 +280,7 @@ def chain_reaction():
 
 def black_hole():
     level = Level("The black hole", "spread")
-    level.bonuses(["droid", "force_field", "life_loss", "nuke", "warp_level", "extra_points"], 9)
+    level.bonuses(["droid", "force_field", "life_loss", "nuke", "warp_level", "extra_life"], 9)
     cx, cy = 512, 250
     for i in range(20):
         a = 2 * math.pi * i / 20
@@ -293,7 +294,9 @@ def black_hole():
     for i, x in enumerate(row_x(8, 64)):
         level.brick("top%d" % (i + 1), "rect_purple", x, 60)
     level.special("hole", "black_hole_special_object", cx, cy, 80, ' radius="160" mass="2000000" clockwise="true"')
-    level.special("gen", "ball_generator_special_object", 512, 470, 64)
+    # Inside the ring, over the hole: the generator's twin balls fly as one, and the board lets such a
+    # pair through now and then, so it comes into play only once the ring is broken.
+    level.special("gen", "ball_generator_special_object", cx, cy - 80, 48)
     return level
 
 
@@ -321,7 +324,7 @@ def held_by_joints():
 
 def last_stand():
     level = Level("The last stand", "spread")
-    level.bonuses(["nuke", "warp_level", "extra_life", "slow_ball", "fire_ball", "three_ball_split",
+    level.bonuses(["nuke", "expand_board", "extra_life", "slow_ball", "fire_ball", "three_ball_split",
                    "laser_gun", "fast_ball"], 8)
     xs = row_x(16, 64)
     # Metal battlements, a moving row, courses of hard bricks with explosive and gem bricks inside.
