@@ -1,8 +1,9 @@
 // The game played headless from a copy of the content as a new user plays it: a new profile, our
-// campaign at Normal, then scripted mouse input only (the board under the lowest falling ball, the left
-// button to launch, Enter for every hint or menu the game window opens) until the first level is won;
-// and with the cheat setting on, F5 through every level to the campaign's end. With TARN_PLAY_LEVEL=n
-// set, the scripted player also plays level n (warped to with F5) until it is won:
+// campaign at Normal, then scripted mouse input only (the board under the lowest falling ball, aimed
+// at the bricks left, the left button to launch, Enter for every hint or menu the game window opens)
+// until the first level is won; and with the cheat setting on, F5 through every level to the campaign's
+// end. With TARN_PLAY_LEVEL=n set, the scripted player also plays level n (warped to with F5) until it
+// is won, and TARN_PLAY_TRACE=k prints the level's state every k updates of play:
 //   TARN_PLAY_LEVEL=7 ./tests/test_play --gtest_filter='*TheLevelOfTarnPlayLevel'
 // With TARN_PICTURES set to a folder, the README's pictures are taken from the game into it (docs/
 // for the README), and with TARN_PICTURES_TOUR set as well the start and every level besides:
@@ -95,8 +96,8 @@ void TraceLevel(const CGameWindow& game, int update) {
 /// mouse to the x that brings the board under the ball, off its centre so that the ball leaves
 /// towards a target brick (the board sends a ball up straight from its centre and tilted from its
 /// sides; a new target, drawn from the bricks needed to win, each time a ball starts to fall), aside
-/// from a warp or life loss capsule unless the ball lands first, and the left button pressed every fifth
-/// update, held for two (a ball catcher lets go of its balls while the button is down).
+/// from a warp or life loss capsule unless the ball lands first, and the left button pressed every
+/// fifth update, held for two (a ball catcher lets go of its balls while the button is down).
 class ScriptedPlayer {
 public:
     void Play(CGameWindow& game, int update) {
@@ -146,12 +147,12 @@ private:
         // A ball about to land keeps the board within reach of it.
         const float vy = ball.GetVelocity().y;
         const bool ballFirst = vy > 0 && surface - ball.GetPos().y < vy * 0.1f + 30;
-        std::vector<float> landing;
+        std::vector<brio::misc::Vector<float>> landing;  // (x, the distance the board's centre keeps from it)
         for (const auto& bonus : level.GetBonuses()) {
             const brio::misc::Vector<float> at = bonus->GetPos();
             if ((bonus->GetId() == L"warp_level" || bonus->GetId() == L"life_loss") && at.y > surface - 80 &&
                 at.y < surface + board.GetSize().y + 30)
-                landing.push_back(at.x);
+                landing.push_back({at.x, half + bonus->GetBody().GetWidth() / 2 + 40});
         }
         if (landing.empty()) return centre;
         // The free place nearest to the one wanted, in steps of 10 px either way.
@@ -160,8 +161,8 @@ private:
         for (int step = 0; step <= 200; ++step) {
             const float x = centre + static_cast<float>(step % 2 ? (step + 1) / 2 : -step / 2) * 10;
             if (x < least || x > most || (ballFirst && std::fabs(x - ball.GetPos().x) > reach)) continue;
-            if (std::none_of(landing.begin(), landing.end(), [&](float at) { return std::fabs(at - x) < half + 24; }))
-                return x;
+            const auto near = [x](const brio::misc::Vector<float>& at) { return std::fabs(at.x - x) < at.y; };
+            if (std::none_of(landing.begin(), landing.end(), near)) return x;
         }
         return centre;
     }
