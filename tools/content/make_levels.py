@@ -162,7 +162,7 @@ def pyramid():
 
 def checkerboard():
     level = Level("Checkerboard", "gather")
-    level.bonuses(["crazy_ball", "rail_ball", "fire_ball", "vacuum_ball", "detonate_ball", "extra_points"], 9)
+    level.bonuses(["crazy_ball", "rail_ball", "fire_ball", "vacuum_ball", "detonate_ball", "extra_life"], 9)
     xs = row_x(14, 64)
     for r in range(6):
         for i, x in enumerate(xs):
