@@ -9,6 +9,7 @@
 #include "binding/tarn/level_bindings.h"
 #include "editors/background/time_line_widget.h"
 #include "editors/level/le_panel_widget.h"
+#include "editors/level/special_object_dialogs.h"
 #include "editors/level/special_object_widget.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
@@ -67,6 +68,11 @@ const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
 const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_widget"};
 const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_panel_widget"};
 const Row<le::RegisterSpecialObjectWidget> g_SpecialObjectWidget{F::Widget, L"special_object_widget"};
+
+// The property dialogs that the special objects' parameter blocks open in the level editor.
+const struct EditorDialogs {
+    EditorDialogs() { le::InstallSpecialObjectDialogs(); }
+} g_EditorDialogs;
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
 // game runs (the campaign collection of `tarn.le`).
