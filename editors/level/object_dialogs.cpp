@@ -39,7 +39,7 @@ constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_charact
 constexpr const wchar_t* IdUsedMessage = L"dialog_object_id_already_used";
 constexpr const wchar_t* MultipleObjectsText = L"multiple objects";
 /// Degrees and radians convert with this value of pi.
-constexpr float Pi = 3.1415f;
+constexpr double Pi = 3.1415;
 constexpr float ChannelMax = 255.0f;
 
 enum EditIndex { EditId, EditX, EditY, EditAlpha };
@@ -107,7 +107,10 @@ void FindAll(std::vector<boost::intrusive_ptr<Widget>>& widgets, brio::gui::CBas
 }
 
 float Degrees(float radians) {
-    return radians * 180.0f / Pi;
+    return static_cast<float>(radians * 180.0 / Pi);
+}
+float Radians(float degrees) {
+    return static_cast<float>(degrees * Pi / 180.0);
 }
 
 bool IsDigit(wchar_t c) {
@@ -386,7 +389,7 @@ bool CObjectDialogBase::OnSizeFieldAction(const std::wstring& event, brio::gui::
         for (CControl* control : m_Controls) {
             if (edit == SizeWidth) control->SetSize(value, control->GetSize().y);
             else if (edit == SizeHeight) control->SetSize(control->GetSize().x, value);
-            else control->SetAngle(value * Pi / 180.0f);
+            else control->SetAngle(Radians(value));
         }
     }
     UpdateSizeFields();
