@@ -43,7 +43,7 @@ constexpr double Pi = 3.1415;
 constexpr float ChannelMax = 255.0f;
 
 enum EditIndex { EditId, EditX, EditY, EditAlpha };
-const wchar_t* const EditIds[] = {L"edit_id",  L"edit_x",   L"edit_y",    L"edit_alpha",
+const wchar_t* const EditIds[] = {L"edit_id",  L"edit_x",     L"edit_y",   L"edit_alpha",
                                   L"edit_red", L"edit_green", L"edit_blue"};
 const wchar_t* const SliderIds[] = {L"slider_alpha", L"slider_red", L"slider_green", L"slider_blue"};
 enum SizeIndex { SizeWidth, SizeHeight, SizeAngle };
@@ -256,7 +256,8 @@ void CObjectDialogBase::FillLists() {
     if (!m_PathList) return;
     m_PathList->ClearLines();
     if (!m_Paths) return;
-    for (const CPathEditorControl::PathPtr& path : m_Paths->GetPaths()) m_PathList->AddLine(path->GetPath().GetName());
+    for (const CPathEditorControl::PathPtr& path : m_Paths->GetPaths())
+        m_PathList->AddLine(path->GetPath().GetName());
 }
 
 void CObjectDialogBase::ShowPosition() {
@@ -300,17 +301,23 @@ void CObjectDialogBase::UpdateFields() {
         first.SetPathEditor(m_Paths->GetPaths().front());
 
     if (m_Snap) {
-        const std::optional<bool> snap = CommonValue(m_Controls, [](const CControl& c) { return c.IsSnap(); });
-        if (snap) m_Snap->Check(*snap, false);
-        else m_Snap->SetUnspecifiedState();
+        const std::optional<bool> snap =
+            CommonValue(m_Controls, [](const CControl& c) { return c.IsSnap(); });
+        if (snap)
+            m_Snap->Check(*snap, false);
+        else
+            m_Snap->SetUnspecifiedState();
     }
 }
 
 void CObjectDialogBase::UpdateSizeFields() {
     if (m_SizeEdits.empty()) return;
-    SetText(m_SizeEdits[SizeWidth], Text(CommonValue(m_Controls, [](const CControl& c) { return c.GetSize().x; })));
-    SetText(m_SizeEdits[SizeHeight], Text(CommonValue(m_Controls, [](const CControl& c) { return c.GetSize().y; })));
-    const std::optional<float> angle = CommonValue(m_Controls, [](const CControl& c) { return c.GetAngle(); });
+    SetText(m_SizeEdits[SizeWidth],
+            Text(CommonValue(m_Controls, [](const CControl& c) { return c.GetSize().x; })));
+    SetText(m_SizeEdits[SizeHeight],
+            Text(CommonValue(m_Controls, [](const CControl& c) { return c.GetSize().y; })));
+    const std::optional<float> angle =
+        CommonValue(m_Controls, [](const CControl& c) { return c.GetAngle(); });
     SetText(m_SizeEdits[SizeAngle], angle ? FloatText(Degrees(*angle)) : std::wstring());
 }
 
@@ -360,7 +367,8 @@ void CObjectDialogBase::OnChildAction(const std::wstring& event, brio::gui::CWid
     } else if (event == L"value_changed") {
         const int channel = IndexOf(m_Sliders, sender);
         if (channel < 0) return;
-        ApplyChannel(channel, static_cast<std::int32_t>(std::trunc(m_Sliders[channel]->GetValue() * ChannelMax)));
+        ApplyChannel(channel,
+                     static_cast<std::int32_t>(std::trunc(m_Sliders[channel]->GetValue() * ChannelMax)));
         ShowChannel(channel);
     } else if (event == L"check_changed" && Is(m_Snap, sender)) {
         const bool snap = m_Snap->IsChecked();
@@ -387,9 +395,12 @@ bool CObjectDialogBase::OnSizeFieldAction(const std::wstring& event, brio::gui::
     float value = 0.0f;
     if (ParseWholeFloat(TextOf(m_SizeEdits[edit]), value)) {
         for (CControl* control : m_Controls) {
-            if (edit == SizeWidth) control->SetSize(value, control->GetSize().y);
-            else if (edit == SizeHeight) control->SetSize(control->GetSize().x, value);
-            else control->SetAngle(Radians(value));
+            if (edit == SizeWidth)
+                control->SetSize(value, control->GetSize().y);
+            else if (edit == SizeHeight)
+                control->SetSize(control->GetSize().x, value);
+            else
+                control->SetAngle(Radians(value));
         }
     }
     UpdateSizeFields();
@@ -524,8 +535,10 @@ void CDialogLightEdit::Load(const brio::core::CSettingsGroup& description,
 
 void CDialogLightEdit::UpdateFields() {
     CMinimalObjectsChangeDialog<CLightControl>::UpdateFields();
-    SetText(m_Inner, Text(CommonValue(m_Selection, [](const CLightControl& c) { return c.GetInnerCircle(); })));
-    SetText(m_Outer, Text(CommonValue(m_Selection, [](const CLightControl& c) { return c.GetOuterCircle(); })));
+    SetText(m_Inner,
+            Text(CommonValue(m_Selection, [](const CLightControl& c) { return c.GetInnerCircle(); })));
+    SetText(m_Outer,
+            Text(CommonValue(m_Selection, [](const CLightControl& c) { return c.GetOuterCircle(); })));
 }
 
 void CDialogLightEdit::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
@@ -541,9 +554,11 @@ void CDialogLightEdit::OnChildAction(const std::wstring& event, brio::gui::CWidg
         }
     }
     if (inner)
-        SetText(m_Inner, Text(CommonValue(m_Selection, [](const CLightControl& c) { return c.GetInnerCircle(); })));
+        SetText(m_Inner,
+                Text(CommonValue(m_Selection, [](const CLightControl& c) { return c.GetInnerCircle(); })));
     else
-        SetText(m_Outer, Text(CommonValue(m_Selection, [](const CLightControl& c) { return c.GetOuterCircle(); })));
+        SetText(m_Outer,
+                Text(CommonValue(m_Selection, [](const CLightControl& c) { return c.GetOuterCircle(); })));
     RefitSelection();
 }
 

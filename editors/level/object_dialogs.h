@@ -57,8 +57,10 @@ auto CommonValue(const Items& items, Get get) -> std::optional<std::decay_t<decl
     std::optional<std::decay_t<decltype(get(*items.front()))>> common;
     for (const auto* item : items) {
         const auto value = get(*item);
-        if (!common) common = value;
-        else if (!(*common == value)) return std::nullopt;
+        if (!common)
+            common = value;
+        else if (!(*common == value))
+            return std::nullopt;
     }
     return common;
 }

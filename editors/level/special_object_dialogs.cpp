@@ -30,8 +30,9 @@ std::wstring CommonText(const std::vector<CBlackHoleParam*>& holes, Get get) {
     return common ? FloatText(*common) : std::wstring();
 }
 
-EditDialogPtr MakeDialog(EditDialogKind kind, CLevelEditorMainWindow* owner, const SpecialObjectControls& controls,
-                         LayerList* layers, const CObjectDialogBase::PathsPtr& paths) {
+EditDialogPtr MakeDialog(EditDialogKind kind, CLevelEditorMainWindow* owner,
+                         const SpecialObjectControls& controls, LayerList* layers,
+                         const CObjectDialogBase::PathsPtr& paths) {
     if (controls.empty()) return nullptr;
     boost::intrusive_ptr<CObjectDialogBase> dialog;
     const wchar_t* id = L"dialog_special_object_edit";
@@ -73,12 +74,14 @@ void CBlackHoleDialog::Load(const brio::core::CSettingsGroup& description,
 void CBlackHoleDialog::UpdateFields() {
     GenericDialog::UpdateFields();
     const std::vector<CBlackHoleParam*> holes = Holes();
-    if (m_Mass) m_Mass->SetText(CommonText(holes, [](const CBlackHoleParam& hole) { return hole.GetMass(); }));
-    if (m_Radius) m_Radius->SetText(CommonText(holes, [](const CBlackHoleParam& hole) { return hole.GetRadius(); }));
+    if (m_Mass)
+        m_Mass->SetText(CommonText(holes, [](const CBlackHoleParam& hole) { return hole.GetMass(); }));
+    if (m_Radius)
+        m_Radius->SetText(CommonText(holes, [](const CBlackHoleParam& hole) { return hole.GetRadius(); }));
     if (m_Clockwise) {
-        const bool clockwise = !holes.empty() && std::all_of(holes.begin(), holes.end(), [](const CBlackHoleParam* hole) {
-            return hole->IsClockwise();
-        });
+        const bool clockwise =
+            !holes.empty() && std::all_of(holes.begin(), holes.end(),
+                                          [](const CBlackHoleParam* hole) { return hole->IsClockwise(); });
         m_Clockwise->Check(clockwise, false);
     }
 }
@@ -86,15 +89,18 @@ void CBlackHoleDialog::UpdateFields() {
 void CBlackHoleDialog::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
     GenericDialog::OnChildAction(event, sender);
     if (!sender) return;
-    if (event == L"lost_focus" && ((m_Mass && sender == m_Mass.get()) || (m_Radius && sender == m_Radius.get()))) {
+    if (event == L"lost_focus" &&
+        ((m_Mass && sender == m_Mass.get()) || (m_Radius && sender == m_Radius.get()))) {
         const bool mass = m_Mass && sender == m_Mass.get();
         brio::gui::CEditWidget& edit = mass ? *m_Mass : *m_Radius;
         const std::vector<CBlackHoleParam*> holes = Holes();
         float value = 0.0f;
         if (ParseWholeFloat(edit.GetText(), value))
             for (CBlackHoleParam* hole : holes) {
-                if (mass) hole->SetMass(value);
-                else hole->SetRadius(value);
+                if (mass)
+                    hole->SetMass(value);
+                else
+                    hole->SetRadius(value);
             }
         edit.SetText(mass ? CommonText(holes, [](const CBlackHoleParam& hole) { return hole.GetMass(); })
                           : CommonText(holes, [](const CBlackHoleParam& hole) { return hole.GetRadius(); }));
@@ -143,8 +149,10 @@ void CPortalDialog::UpdateFields() {
             break;
         }
     const int line = target.empty() ? -1 : static_cast<int>(m_PortalList->FindLine(target));
-    if (line >= 0) m_PortalList->SelectLine(line, true);
-    else m_PortalList->SelectLine(-1, false);
+    if (line >= 0)
+        m_PortalList->SelectLine(line, true);
+    else
+        m_PortalList->SelectLine(-1, false);
 }
 
 void CPortalDialog::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
@@ -178,13 +186,13 @@ boost::intrusive_ptr<CObjectDialogBase> MakeSpecialObjectDialog(CLevelEditorMain
                                                                 const CObjectDialogBase::PathsPtr& paths) {
     if (controls.empty()) return nullptr;
     const std::wstring& firstTemplate = controls.front()->GetData().Template;
-    const bool same = std::all_of(controls.begin(), controls.end(), [&firstTemplate](const CSpecialObjectControl* c) {
-        return c->GetData().Template == firstTemplate;
-    });
+    const bool same = std::all_of(
+        controls.begin(), controls.end(),
+        [&firstTemplate](const CSpecialObjectControl* c) { return c->GetData().Template == firstTemplate; });
     SpecialObjectParamPtr param(controls.front()->GetParam());
     if (!param) param = new CSpecialObjectParam;
-    const auto dialog =
-        boost::dynamic_pointer_cast<CObjectDialogBase>(param->CreateEditDialog(owner, controls, layers, paths, same));
+    const auto dialog = boost::dynamic_pointer_cast<CObjectDialogBase>(
+        param->CreateEditDialog(owner, controls, layers, paths, same));
     if (auto* portal = dynamic_cast<CPortalDialog*>(dialog.get()))
         if (layers) portal->AppendPortalIds(ExitPortalIds(*layers));
     return dialog;

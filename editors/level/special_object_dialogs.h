@@ -4,8 +4,8 @@
 // dialog of the object-dialog family. The parameter blocks choose (CSpecialObjectParam::
 // CreateEditDialog) through the maker that InstallSpecialObjectDialogs puts in place at start-up.
 //
-//   boost::intrusive_ptr<CObjectDialogBase> dialog = MakeSpecialObjectDialog(window, controls, &layers, paths);
-//   if (dialog && RunObjectDialog(*dialog, *window) == 1) ... then the window's AfterEdit
+//   boost::intrusive_ptr<CObjectDialogBase> dialog = MakeSpecialObjectDialog(window, controls, &layers,
+//   paths); if (dialog && RunObjectDialog(*dialog, *window) == 1) ... then the window's AfterEdit
 #pragma once
 
 #include <string>

@@ -16,8 +16,9 @@ EditDialogMaker& InstalledMaker() {
     return maker;
 }
 
-EditDialogPtr MakeDialog(EditDialogKind kind, CLevelEditorMainWindow* owner, const SpecialObjectControls& controls,
-                         LayerList* layers, const boost::intrusive_ptr<CPathEditorControl>& paths) {
+EditDialogPtr MakeDialog(EditDialogKind kind, CLevelEditorMainWindow* owner,
+                         const SpecialObjectControls& controls, LayerList* layers,
+                         const boost::intrusive_ptr<CPathEditorControl>& paths) {
     const EditDialogMaker& maker = InstalledMaker();
     return maker ? maker(kind, owner, controls, layers, paths) : nullptr;
 }
@@ -31,7 +32,8 @@ EditDialogMaker SetEditDialogMaker(EditDialogMaker maker) {
 
 EditDialogPtr CSpecialObjectParam::CreateEditDialog(CLevelEditorMainWindow* owner,
                                                     const SpecialObjectControls& controls, LayerList* layers,
-                                                    const boost::intrusive_ptr<CPathEditorControl>& paths, bool) {
+                                                    const boost::intrusive_ptr<CPathEditorControl>& paths,
+                                                    bool) {
     return MakeDialog(EditDialogKind::Generic, owner, controls, layers, paths);
 }
 
@@ -55,8 +57,8 @@ SpecialObjectParamPtr CBlackHoleParam::Clone() const {
     return SpecialObjectParamPtr(new CBlackHoleParam(*this));
 }
 
-EditDialogPtr CBlackHoleParam::CreateEditDialog(CLevelEditorMainWindow* owner, const SpecialObjectControls& controls,
-                                                LayerList* layers,
+EditDialogPtr CBlackHoleParam::CreateEditDialog(CLevelEditorMainWindow* owner,
+                                                const SpecialObjectControls& controls, LayerList* layers,
                                                 const boost::intrusive_ptr<CPathEditorControl>& paths,
                                                 bool sameTemplate) {
     if (!sameTemplate) return CSpecialObjectParam::CreateEditDialog(owner, controls, layers, paths, false);
@@ -75,8 +77,9 @@ SpecialObjectParamPtr CPortalParam::Clone() const {
     return SpecialObjectParamPtr(new CPortalParam(*this));
 }
 
-EditDialogPtr CPortalParam::CreateEditDialog(CLevelEditorMainWindow* owner, const SpecialObjectControls& controls,
-                                             LayerList* layers, const boost::intrusive_ptr<CPathEditorControl>& paths,
+EditDialogPtr CPortalParam::CreateEditDialog(CLevelEditorMainWindow* owner,
+                                             const SpecialObjectControls& controls, LayerList* layers,
+                                             const boost::intrusive_ptr<CPathEditorControl>& paths,
                                              bool sameTemplate) {
     if (!sameTemplate) return CSpecialObjectParam::CreateEditDialog(owner, controls, layers, paths, false);
     return MakeDialog(EditDialogKind::Portal, owner, controls, layers, paths);

@@ -41,9 +41,9 @@ using SpecialObjectControls = std::vector<CSpecialObjectControl*>;
 enum class EditDialogKind { Generic, BlackHole, Portal };
 /// Makes and loads the dialog of that kind for the selection; the level editor installs it at
 /// start-up (the game itself has no dialogs).
-using EditDialogMaker = std::function<EditDialogPtr(
-    EditDialogKind kind, CLevelEditorMainWindow* owner, const SpecialObjectControls& controls, LayerList* layers,
-    const boost::intrusive_ptr<CPathEditorControl>& paths)>;
+using EditDialogMaker = std::function<EditDialogPtr(EditDialogKind kind, CLevelEditorMainWindow* owner,
+                                                    const SpecialObjectControls& controls, LayerList* layers,
+                                                    const boost::intrusive_ptr<CPathEditorControl>& paths)>;
 /// Installs the maker and returns the one it replaces; with none CreateEditDialog returns null.
 EditDialogMaker SetEditDialogMaker(EditDialogMaker maker);
 
@@ -59,8 +59,9 @@ public:
     /// The editor's property dialog of the selected special objects, loaded but not filled or shown:
     /// the generic one here. sameTemplate: every selected object has this object's template; the
     /// black-hole and portal kinds then open their own. Null while no maker is installed.
-    virtual EditDialogPtr CreateEditDialog(CLevelEditorMainWindow* owner, const SpecialObjectControls& controls,
-                                           LayerList* layers, const boost::intrusive_ptr<CPathEditorControl>& paths,
+    virtual EditDialogPtr CreateEditDialog(CLevelEditorMainWindow* owner,
+                                           const SpecialObjectControls& controls, LayerList* layers,
+                                           const boost::intrusive_ptr<CPathEditorControl>& paths,
                                            bool sameTemplate);
     /// A new object of the same kind with the same values.
     virtual SpecialObjectParamPtr Clone() const;

@@ -43,12 +43,15 @@ using Step = std::function<void()>;
 std::string FamilyWindow(const std::string& id, bool full, const std::string& extra = "",
                          const std::string& leftOut = "") {
     std::string xml = "<window id=\"" + id + "\" width=\"300\" height=\"300\">";
-    std::vector<std::string> edits = {"edit_id", "edit_x", "edit_y", "edit_alpha", "edit_red", "edit_green", "edit_blue"};
+    std::vector<std::string> edits = {"edit_id",  "edit_x",     "edit_y",   "edit_alpha",
+                                      "edit_red", "edit_green", "edit_blue"};
     if (full) edits.insert(edits.end(), {"edit_width", "edit_height", "edit_angle"});
     for (const std::string& edit : edits)
-        if (edit != leftOut) xml += "<edit_widget id=\"" + edit + "\" edit_template=\"edit\" width=\"60\" height=\"12\"/>";
+        if (edit != leftOut)
+            xml += "<edit_widget id=\"" + edit + "\" edit_template=\"edit\" width=\"60\" height=\"12\"/>";
     for (const char* slider : {"slider_alpha", "slider_red", "slider_green", "slider_blue"})
-        if (slider != leftOut) xml += std::string("<slider_widget id=\"") + slider + "\" width=\"60\" height=\"8\"/>";
+        if (slider != leftOut)
+            xml += std::string("<slider_widget id=\"") + slider + "\" width=\"60\" height=\"8\"/>";
     xml += R"(<combobox_widget id="combo_paths" combobox_template="combo" width="60" height="10"/>
         <checkbox_widget id="check_snap"/>
         <button_widget id="ok" x="10" y="270" width="40" height="20"/>
@@ -63,10 +66,12 @@ std::string Windows() {
                         R"(<edit_widget id="edit_mass" edit_template="edit" width="60" height="12"/>
                            <edit_widget id="edit_radius" edit_template="edit" width="60" height="12"/>
                            <checkbox_widget id="check_clockwise"/>)") +
-           FamilyWindow("dialog_portal_edit", true,
-                        R"(<combobox_widget id="combobox_portal_ids" combobox_template="combo" width="60" height="10"/>)") +
-           FamilyWindow("dialog_image_edit", true,
-                        R"(<combobox_widget id="filter_setting" combobox_template="combo" width="60" height="10">
+           FamilyWindow(
+               "dialog_portal_edit", true,
+               R"(<combobox_widget id="combobox_portal_ids" combobox_template="combo" width="60" height="10"/>)") +
+           FamilyWindow(
+               "dialog_image_edit", true,
+               R"(<combobox_widget id="filter_setting" combobox_template="combo" width="60" height="10">
                              <line text="every"/></combobox_widget>
                            <combobox_widget id="filter_shape" combobox_template="combo" width="60" height="10">
                              <line text="any"/><line text="rect"/></combobox_widget>
@@ -84,7 +89,10 @@ std::string Windows() {
 
 class ObjectDialogsTest : public test::ModalDialogTest {
 protected:
-    ObjectDialogsTest() : m_Paths(new CPathEditorControl(nullptr)), m_Tree(new brio::gui::CTreeWidget), m_Layers(nullptr, *m_Tree) {}
+    ObjectDialogsTest()
+        : m_Paths(new CPathEditorControl(nullptr)),
+          m_Tree(new brio::gui::CTreeWidget),
+          m_Layers(nullptr, *m_Tree) {}
 
     void SetUp() override {
         ModalDialogTest::SetUp();
@@ -96,8 +104,9 @@ protected:
             <special_object id="exit_portal_special_object"/><special_object id="ball_generator_special_object"/>
             </kinds></SpecialObjects></Game>)");
         m_PreviousRefit = SetSelectionRefit([this](CLevelEditorMainWindow*) { ++m_Refits; });
-        for (const auto& [name, from, to] : {std::tuple{L"line", Vector<float>(0, 0), Vector<float>(100, 0)},
-                                             std::tuple{L"down", Vector<float>(0, 0), Vector<float>(0, 100)}}) {
+        for (const auto& [name, from, to] :
+             {std::tuple{L"line", Vector<float>(0, 0), Vector<float>(100, 0)},
+              std::tuple{L"down", Vector<float>(0, 0), Vector<float>(0, 100)}}) {
             CPath path;
             path.SetName(name);
             path.AddPoint(from);
@@ -110,7 +119,8 @@ protected:
             TreeNode* node = AddNode(TreeNodeLayer, m_Folder);
             LayerPtr layer(new CLayer(node, nullptr));
             node->SetUserData(NodeDatum(layer.get()));
-            m_Layers.InsertLayer(layer, m_Layers.GetLayers().empty() ? nullptr : m_Layers.GetLayers().back().get());
+            m_Layers.InsertLayer(layer,
+                                 m_Layers.GetLayers().empty() ? nullptr : m_Layers.GetLayers().back().get());
         }
     }
     void TearDown() override {
@@ -121,7 +131,8 @@ protected:
 
     TreeNode* AddNode(int type, TreeNode* parent) {
         TreeNode* node = m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), parent, type, 0);
-        if (type == TreeNodeLayer || type == TreeNodeGroup || type == TreeNodeLayers) node->RaiseFlag(TreeNode::FlagGroup);
+        if (type == TreeNodeLayer || type == TreeNodeGroup || type == TreeNodeLayers)
+            node->RaiseFlag(TreeNode::FlagGroup);
         return node;
     }
     /// A control of that kind in the layer, at its front.
@@ -134,7 +145,8 @@ protected:
         owner.AddControl(control, nullptr);
         return control.get();
     }
-    CImageControl* Image(const std::wstring& id, float x, float y, const std::wstring& image = L"", std::size_t layer = 0) {
+    CImageControl* Image(const std::wstring& id, float x, float y, const std::wstring& image = L"",
+                         std::size_t layer = 0) {
         le::Image record;
         record.Id = id;
         record.Pos = {x, y};
@@ -205,13 +217,26 @@ TEST(ObjectDialogNumbersTest, OnlyAWholeNumberOfTheFieldsKindIsTaken) {
         bool isInt;
         std::int32_t intValue;
     } cases[] = {
-        {L"100", true, 100, true, 100},      {L"-2.5", true, -2.5f, false, 0}, {L"+.5", true, 0.5f, false, 0},
-        {L"3.", true, 3, false, 0},          {L"1e3", true, 1000, false, 0},   {L"2E-1", true, 0.2f, false, 0},
-        {L"-7", true, -7, true, -7},         {L"", false, 0, false, 0},        {L" 100", false, 0, false, 0},
-        {L"100 ", false, 0, false, 0},       {L"abc", false, 0, false, 0},     {L"1e", false, 0, false, 0},
-        {L".", false, 0, false, 0},          {L"0x10", false, 0, false, 0},    {L"nan", false, 0, false, 0},
-        {L"inf", false, 0, false, 0},        {L"1e99", false, 0, false, 0},    {L"12a", false, 0, false, 0},
-        {L"3000000000", true, 3e9f, false, 0}, {L"-2147483648", true, -2147483648.0f, true, INT32_MIN},
+        {L"100", true, 100, true, 100},
+        {L"-2.5", true, -2.5f, false, 0},
+        {L"+.5", true, 0.5f, false, 0},
+        {L"3.", true, 3, false, 0},
+        {L"1e3", true, 1000, false, 0},
+        {L"2E-1", true, 0.2f, false, 0},
+        {L"-7", true, -7, true, -7},
+        {L"", false, 0, false, 0},
+        {L" 100", false, 0, false, 0},
+        {L"100 ", false, 0, false, 0},
+        {L"abc", false, 0, false, 0},
+        {L"1e", false, 0, false, 0},
+        {L".", false, 0, false, 0},
+        {L"0x10", false, 0, false, 0},
+        {L"nan", false, 0, false, 0},
+        {L"inf", false, 0, false, 0},
+        {L"1e99", false, 0, false, 0},
+        {L"12a", false, 0, false, 0},
+        {L"3000000000", true, 3e9f, false, 0},
+        {L"-2147483648", true, -2147483648.0f, true, INT32_MIN},
     };
     for (const auto& c : cases) {
         float f = 42;
@@ -241,26 +266,28 @@ TEST_F(ObjectDialogsTest, PositionFieldsOverOneAndSeveralControls) {
     int serial = 0;
     for (const auto& c : cases) {
         std::vector<CImageControl*> images;
-        for (float x : c.xs) images.push_back(Image(L"p" + std::to_wstring(serial++), x, images.size() * 7.0f));
-        boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, images, &m_Layers, m_Paths));
+        for (float x : c.xs)
+            images.push_back(Image(L"p" + std::to_wstring(serial++), x, images.size() * 7.0f));
+        boost::intrusive_ptr<CDialogImageEdit> dialog(
+            new CDialogImageEdit(nullptr, images, &m_Layers, m_Paths));
         m_Refits = 0;
-        EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
-                      {[&] {
-                           EXPECT_EQ(Text(L"edit_id"), c.idText);
-                           EXPECT_EQ(Edit(L"edit_id").GetFlags() & brio::gui::FlagDisabled ? true : false, c.idDisabled);
-                           EXPECT_EQ(Text(L"edit_x"), c.xText);
-                           EXPECT_EQ(Text(L"edit_y"), images.size() == 1 ? L"0" : L"");
-                           // Letters, a blank before or after and an empty field change nothing.
-                           for (const wchar_t* refused : {L"abc", L"100 ", L" 100", L""}) {
-                               Enter(L"edit_x", refused);
-                               EXPECT_EQ(Text(L"edit_x"), c.xText) << brio::misc::WideToUtf8(refused);
-                           }
-                           for (std::size_t i = 0; i < images.size(); ++i)
-                               EXPECT_EQ(images[i]->GetPos().x, c.xs[i]);
-                           Enter(L"edit_x", L"100");
-                           EXPECT_EQ(Text(L"edit_x"), L"100");
-                           Key(VK_RETURN);
-                       }}),
+        EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
+                      EXPECT_EQ(Text(L"edit_id"), c.idText);
+                      EXPECT_EQ(Edit(L"edit_id").GetFlags() & brio::gui::FlagDisabled ? true : false,
+                                c.idDisabled);
+                      EXPECT_EQ(Text(L"edit_x"), c.xText);
+                      EXPECT_EQ(Text(L"edit_y"), images.size() == 1 ? L"0" : L"");
+                      // Letters, a blank before or after and an empty field change nothing.
+                      for (const wchar_t* refused : {L"abc", L"100 ", L" 100", L""}) {
+                          Enter(L"edit_x", refused);
+                          EXPECT_EQ(Text(L"edit_x"), c.xText) << brio::misc::WideToUtf8(refused);
+                      }
+                      for (std::size_t i = 0; i < images.size(); ++i)
+                          EXPECT_EQ(images[i]->GetPos().x, c.xs[i]);
+                      Enter(L"edit_x", L"100");
+                      EXPECT_EQ(Text(L"edit_x"), L"100");
+                      Key(VK_RETURN);
+                  }}),
                   1);
         for (std::size_t i = 0; i < images.size(); ++i) {
             EXPECT_EQ(images[i]->GetPos(), Vector<float>(100, i * 7.0f));
@@ -286,7 +313,8 @@ TEST_F(ObjectDialogsTest, IdChecksInTheirOrder) {
         {L"   ", {}, L"   "},
     };
     for (const auto& c : cases) {
-        boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, {image}, &m_Layers, m_Paths));
+        boost::intrusive_ptr<CDialogImageEdit> dialog(
+            new CDialogImageEdit(nullptr, {image}, &m_Layers, m_Paths));
         std::vector<Step> steps = {[&] { Enter(L"edit_id", c.text); }};
         for (std::size_t i = 0; i < c.messages.size(); ++i) steps.push_back(CloseMessage());
         steps.push_back([&] {
@@ -302,8 +330,11 @@ TEST_F(ObjectDialogsTest, IdChecksInTheirOrder) {
 
     // Several controls: the disabled field renames nothing.
     CImageControl* other = Image(L"other", 0, 0);
-    boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, {image, other}, &m_Layers, m_Paths));
-    EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] { Enter(L"edit_id", L"fresh"); }, [&] { Key(VK_RETURN); }}), 1);
+    boost::intrusive_ptr<CDialogImageEdit> dialog(
+        new CDialogImageEdit(nullptr, {image, other}, &m_Layers, m_Paths));
+    EXPECT_EQ(
+        Run(*dialog, L"dialog_image_edit", {[&] { Enter(L"edit_id", L"fresh"); }, [&] { Key(VK_RETURN); }}),
+        1);
     EXPECT_EQ(image->GetName(), L"sign");
     EXPECT_EQ(other->GetName(), L"other");
 }
@@ -314,29 +345,28 @@ TEST_F(ObjectDialogsTest, ColourFieldsAndSlidersKeepTheOtherChannels) {
     a->SetColor({10, 20, 30, 200});
     b->SetColor({90, 20, 30, 200});
     boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, {a, b}, &m_Layers, m_Paths));
-    EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
-                  {[&] {
-                       EXPECT_EQ(Text(L"edit_red"), L"");
-                       EXPECT_EQ(Field<CSliderWidget>(L"slider_red").GetValue(), 0.0f);
-                       EXPECT_EQ(Text(L"edit_green"), L"20");
-                       EXPECT_EQ(Field<CSliderWidget>(L"slider_alpha").GetValue(), 200.0f * (1.0f / 255.0f));
-                       Enter(L"edit_red", L"128");
-                       EXPECT_EQ(a->GetColor(), (brio::graphics::Color{128, 20, 30, 200}));
-                       EXPECT_EQ(b->GetColor(), (brio::graphics::Color{128, 20, 30, 200}));
-                       EXPECT_EQ(Field<CSliderWidget>(L"slider_red").GetValue(), 128.0f * (1.0f / 255.0f));
-                       // Out of range: clamped in the controls and shown clamped.
-                       Enter(L"edit_blue", L"300");
-                       EXPECT_EQ(a->GetColor().b, 255);
-                       EXPECT_EQ(b->GetData().Color.b, 255);
-                       EXPECT_EQ(Text(L"edit_blue"), L"255");
-                       Enter(L"edit_green", L"-5");
-                       EXPECT_EQ(Text(L"edit_green"), L"0");
-                       Enter(L"edit_green", L"4.5");  // not an integer
-                       EXPECT_EQ(a->GetColor().g, 0);
-                       Field<CSliderWidget>(L"slider_alpha").SetValue(0.5f, true);
-                       EXPECT_EQ(Text(L"edit_alpha"), L"127");
-                       Key(VK_RETURN);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
+                  EXPECT_EQ(Text(L"edit_red"), L"");
+                  EXPECT_EQ(Field<CSliderWidget>(L"slider_red").GetValue(), 0.0f);
+                  EXPECT_EQ(Text(L"edit_green"), L"20");
+                  EXPECT_EQ(Field<CSliderWidget>(L"slider_alpha").GetValue(), 200.0f * (1.0f / 255.0f));
+                  Enter(L"edit_red", L"128");
+                  EXPECT_EQ(a->GetColor(), (brio::graphics::Color{128, 20, 30, 200}));
+                  EXPECT_EQ(b->GetColor(), (brio::graphics::Color{128, 20, 30, 200}));
+                  EXPECT_EQ(Field<CSliderWidget>(L"slider_red").GetValue(), 128.0f * (1.0f / 255.0f));
+                  // Out of range: clamped in the controls and shown clamped.
+                  Enter(L"edit_blue", L"300");
+                  EXPECT_EQ(a->GetColor().b, 255);
+                  EXPECT_EQ(b->GetData().Color.b, 255);
+                  EXPECT_EQ(Text(L"edit_blue"), L"255");
+                  Enter(L"edit_green", L"-5");
+                  EXPECT_EQ(Text(L"edit_green"), L"0");
+                  Enter(L"edit_green", L"4.5");  // not an integer
+                  EXPECT_EQ(a->GetColor().g, 0);
+                  Field<CSliderWidget>(L"slider_alpha").SetValue(0.5f, true);
+                  EXPECT_EQ(Text(L"edit_alpha"), L"127");
+                  Key(VK_RETURN);
+              }}),
               1);
     EXPECT_EQ(a->GetColor(), (brio::graphics::Color{128, 0, 255, 127}));
     EXPECT_EQ(b->GetColor(), (brio::graphics::Color{128, 0, 255, 127}));
@@ -348,18 +378,17 @@ TEST_F(ObjectDialogsTest, SizeAndAngleFields) {
     CImageControl* b = Image(L"b", 0, 0);
     b->SetSize(40, 30);
     boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, {a, b}, &m_Layers, m_Paths));
-    EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
-                  {[&] {
-                       EXPECT_EQ(Text(L"edit_width"), L"40");
-                       EXPECT_EQ(Text(L"edit_height"), L"");
-                       EXPECT_EQ(Text(L"edit_angle"), L"0");
-                       Enter(L"edit_height", L"25");
-                       EXPECT_EQ(Text(L"edit_height"), L"25");
-                       Enter(L"edit_angle", L"90");
-                       EXPECT_EQ(Text(L"edit_angle"), L"90");
-                       Enter(L"edit_width", L"x");
-                       Key(VK_RETURN);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
+                  EXPECT_EQ(Text(L"edit_width"), L"40");
+                  EXPECT_EQ(Text(L"edit_height"), L"");
+                  EXPECT_EQ(Text(L"edit_angle"), L"0");
+                  Enter(L"edit_height", L"25");
+                  EXPECT_EQ(Text(L"edit_height"), L"25");
+                  Enter(L"edit_angle", L"90");
+                  EXPECT_EQ(Text(L"edit_angle"), L"90");
+                  Enter(L"edit_width", L"x");
+                  Key(VK_RETURN);
+              }}),
               1);
     for (const CImageControl* image : {a, b}) {
         EXPECT_EQ(image->GetSize(), Vector<float>(40, 25));
@@ -371,15 +400,14 @@ TEST_F(ObjectDialogsTest, PathsAndSnapping) {
     CImageControl* lone = Image(L"lone", 30, 40);
     boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, {lone}, &m_Layers, m_Paths));
     // A single control without a path is given the first one; Cancel takes that back.
-    EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
-                  {[&] {
-                       CComboBoxWidget& paths = Field<CComboBoxWidget>(L"combo_paths");
-                       ASSERT_EQ(paths.EnumLines(), 2u);
-                       EXPECT_EQ(paths.GetLine(1), L"down");
-                       EXPECT_EQ(paths.GetSelectedLine(), 0);
-                       EXPECT_EQ(lone->GetPathEditor(), m_Paths->GetPaths()[0]);
-                       Key(VK_ESCAPE);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
+                  CComboBoxWidget& paths = Field<CComboBoxWidget>(L"combo_paths");
+                  ASSERT_EQ(paths.EnumLines(), 2u);
+                  EXPECT_EQ(paths.GetLine(1), L"down");
+                  EXPECT_EQ(paths.GetSelectedLine(), 0);
+                  EXPECT_EQ(lone->GetPathEditor(), m_Paths->GetPaths()[0]);
+                  Key(VK_ESCAPE);
+              }}),
               0);
     EXPECT_EQ(lone->GetPathEditor(), nullptr);
 
@@ -389,17 +417,16 @@ TEST_F(ObjectDialogsTest, PathsAndSnapping) {
     other->SetPathEditor(m_Paths->GetPaths()[1]);
     dialog.reset(new CDialogImageEdit(nullptr, {lone, other}, &m_Layers, m_Paths));
     m_Refits = 0;
-    EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
-                  {[&] {
-                       EXPECT_EQ(Field<CComboBoxWidget>(L"combo_paths").GetSelectedLine(), 1);
-                       CCheckboxWidget& snap = Field<CCheckboxWidget>(L"check_snap");
-                       EXPECT_EQ(snap.GetState(), CCheckboxWidget::StateUnspecified);
-                       snap.Check(true, true);
-                       EXPECT_TRUE(other->IsSnap());
-                       EXPECT_EQ(other->GetPos().x, 0.0f);  // onto the path
-                       Field<CComboBoxWidget>(L"combo_paths").SelectLine(0, true);
-                       Key(VK_RETURN);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
+                  EXPECT_EQ(Field<CComboBoxWidget>(L"combo_paths").GetSelectedLine(), 1);
+                  CCheckboxWidget& snap = Field<CCheckboxWidget>(L"check_snap");
+                  EXPECT_EQ(snap.GetState(), CCheckboxWidget::StateUnspecified);
+                  snap.Check(true, true);
+                  EXPECT_TRUE(other->IsSnap());
+                  EXPECT_EQ(other->GetPos().x, 0.0f);  // onto the path
+                  Field<CComboBoxWidget>(L"combo_paths").SelectLine(0, true);
+                  Key(VK_RETURN);
+              }}),
               1);
     for (const CImageControl* image : {lone, other}) {
         EXPECT_EQ(image->GetPathEditor(), m_Paths->GetPaths()[0]);
@@ -416,8 +443,8 @@ TEST_F(ObjectDialogsTest, CancelPutsBackEveryFieldOfEverySelectedControl) {
     Hole(hole).SetMass(2);
     a->SetPathEditor(m_Paths->GetPaths()[1]);
     const auto state = [](const CControl* c) {
-        return std::tuple{c->GetName(), c->GetPos(), c->GetSize(), c->GetAngle(), c->GetColor(), c->GetPathEditor(),
-                          c->IsSnap()};
+        return std::tuple{c->GetName(),  c->GetPos(),        c->GetSize(), c->GetAngle(),
+                          c->GetColor(), c->GetPathEditor(), c->IsSnap()};
     };
     const std::vector<CControl*> mixed = {a, lamp, hole};
     std::vector<decltype(state(a))> before;
@@ -430,21 +457,20 @@ TEST_F(ObjectDialogsTest, CancelPutsBackEveryFieldOfEverySelectedControl) {
     const wchar_t* ids[] = {L"dialog_object_edit", L"dialog_image_edit"};
     for (int d = 0; d < 2; ++d) {
         m_Refits = 0;
-        EXPECT_EQ(Run(*dialogs[d], ids[d],
-                      {[&] {
-                           if (d == 1) Enter(L"edit_id", L"renamed");
-                           Enter(L"edit_x", L"300");
-                           Enter(L"edit_width", L"77");
-                           Enter(L"edit_angle", L"45");
-                           Enter(L"edit_red", L"1");
-                           Field<CComboBoxWidget>(L"combo_paths").SelectLine(0, true);
-                           Field<CCheckboxWidget>(L"check_snap").Check(true, true);
-                           // Still focused when Cancel comes: committed, then undone with the rest.
-                           CEditWidget& y = Edit(L"edit_y");
-                           m_Dialog->SetChildFocused(&y);
-                           y.SetText(L"-40");
-                           Key(VK_ESCAPE);
-                       }}),
+        EXPECT_EQ(Run(*dialogs[d], ids[d], {[&] {
+                      if (d == 1) Enter(L"edit_id", L"renamed");
+                      Enter(L"edit_x", L"300");
+                      Enter(L"edit_width", L"77");
+                      Enter(L"edit_angle", L"45");
+                      Enter(L"edit_red", L"1");
+                      Field<CComboBoxWidget>(L"combo_paths").SelectLine(0, true);
+                      Field<CCheckboxWidget>(L"check_snap").Check(true, true);
+                      // Still focused when Cancel comes: committed, then undone with the rest.
+                      CEditWidget& y = Edit(L"edit_y");
+                      m_Dialog->SetChildFocused(&y);
+                      y.SetText(L"-40");
+                      Key(VK_ESCAPE);
+                  }}),
                   0);
         for (std::size_t i = 0; i < mixed.size(); ++i) EXPECT_EQ(state(mixed[i]), before[i]) << d << " " << i;
         EXPECT_EQ(a->GetData().Pos, Vector<float>(10, 5));
@@ -466,14 +492,13 @@ TEST_F(ObjectDialogsTest, CancelOnAGroupPutsItsMembersBack) {
     group->AddMember(*member, nullptr);
     boost::intrusive_ptr<CObjectsChangeDialog<CGroupControl>> dialog(
         new CObjectsChangeDialog<CGroupControl>(nullptr, {group}, &m_Layers, m_Paths));
-    EXPECT_EQ(Run(*dialog, L"dialog_group_edit",
-                  {[&] {
-                       Enter(L"edit_x", L"100");
-                       Enter(L"edit_angle", L"90");
-                       Enter(L"edit_green", L"0");
-                       EXPECT_NE(member->GetPos(), Vector<float>(40, 0));
-                       Key(VK_ESCAPE);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_group_edit", {[&] {
+                  Enter(L"edit_x", L"100");
+                  Enter(L"edit_angle", L"90");
+                  Enter(L"edit_green", L"0");
+                  EXPECT_NE(member->GetPos(), Vector<float>(40, 0));
+                  Key(VK_ESCAPE);
+              }}),
               0);
     EXPECT_EQ(group->GetPos(), Vector<float>(0, 0));
     EXPECT_EQ(member->GetPos(), Vector<float>(40, 0));
@@ -490,53 +515,50 @@ TEST_F(ObjectDialogsTest, ImageCellsGiveEverySelectedImageTheirPicture) {
     CImageControl* a = Image(L"a", 0, 0, L"brick_rect_a");
     CImageControl* b = Image(L"b", 0, 0, L"brick_circ_b");
     boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, {a, b}, &m_Layers, m_Paths));
-    EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
-                  {[&] {
-                       CFixedTableWidget& table = Field<CFixedTableWidget>(L"image_list");
-                       EXPECT_EQ(table.GetSelectedCell(), Vector<int>(-1, -1));  // the images differ
-                       ASSERT_EQ(table.GetHintOfCell(1, 0), L"brick_rect_c");
-                       table.SetSelectedCell(1, 0, false);
-                       EXPECT_EQ(a->GetImageId(), L"brick_rect_c");
-                       EXPECT_EQ(b->GetImageId(), L"brick_rect_c");
-                       EXPECT_EQ(m_Refits, 1);
-                       table.SetSelectedCell(1, 0, true);  // the picture they have: no refresh
-                       EXPECT_EQ(m_Refits, 1);
-                       // The shape filter refills the table and changes no image.
-                       Field<CComboBoxWidget>(L"filter_shape").SelectLine(1, true);
-                       EXPECT_EQ(table.GetHintOfCell(0, 1), L"brick_rect_c");
-                       EXPECT_EQ(a->GetImageId(), L"brick_rect_c");
-                       Key(VK_RETURN);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
+                  CFixedTableWidget& table = Field<CFixedTableWidget>(L"image_list");
+                  EXPECT_EQ(table.GetSelectedCell(), Vector<int>(-1, -1));  // the images differ
+                  ASSERT_EQ(table.GetHintOfCell(1, 0), L"brick_rect_c");
+                  table.SetSelectedCell(1, 0, false);
+                  EXPECT_EQ(a->GetImageId(), L"brick_rect_c");
+                  EXPECT_EQ(b->GetImageId(), L"brick_rect_c");
+                  EXPECT_EQ(m_Refits, 1);
+                  table.SetSelectedCell(1, 0, true);  // the picture they have: no refresh
+                  EXPECT_EQ(m_Refits, 1);
+                  // The shape filter refills the table and changes no image.
+                  Field<CComboBoxWidget>(L"filter_shape").SelectLine(1, true);
+                  EXPECT_EQ(table.GetHintOfCell(0, 1), L"brick_rect_c");
+                  EXPECT_EQ(a->GetImageId(), L"brick_rect_c");
+                  Key(VK_RETURN);
+              }}),
               1);
 
     // Opening on images of one picture selects its first cell and changes nothing.
     dialog.reset(new CDialogImageEdit(nullptr, {a, b}, &m_Layers, m_Paths));
     m_Refits = 0;
-    EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
-                  {[&] {
-                       EXPECT_EQ(Field<CFixedTableWidget>(L"image_list").GetSelectedCell(), Vector<int>(0, 1));
-                       EXPECT_EQ(m_Refits, 0);
-                       Key(VK_ESCAPE);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
+                  EXPECT_EQ(Field<CFixedTableWidget>(L"image_list").GetSelectedCell(), Vector<int>(0, 1));
+                  EXPECT_EQ(m_Refits, 0);
+                  Key(VK_ESCAPE);
+              }}),
               0);
 }
 
 TEST_F(ObjectDialogsTest, TheOuterRadiusNeverEndsBelowTheInner) {
     CLightControl* lamp = Lamp(L"lamp", 20, 50);
     boost::intrusive_ptr<CDialogLightEdit> dialog(new CDialogLightEdit(nullptr, {lamp}, &m_Layers, m_Paths));
-    EXPECT_EQ(Run(*dialog, L"dialog_light_edit",
-                  {[&] {
-                       EXPECT_EQ(Text(L"inner_radius"), L"20");
-                       EXPECT_EQ(Text(L"outer_radius"), L"50");
-                       EXPECT_EQ(m_Dialog->GetWidget(L"edit_width", false), nullptr);
-                       Enter(L"inner_radius", L"80");
-                       EXPECT_EQ(lamp->GetOuterCircle(), 80.0f);
-                       Enter(L"outer_radius", L"30");
-                       EXPECT_EQ(Text(L"outer_radius"), L"80");
-                       Enter(L"outer_radius", L"9x");
-                       EXPECT_EQ(Text(L"outer_radius"), L"80");
-                       Key(VK_RETURN);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_light_edit", {[&] {
+                  EXPECT_EQ(Text(L"inner_radius"), L"20");
+                  EXPECT_EQ(Text(L"outer_radius"), L"50");
+                  EXPECT_EQ(m_Dialog->GetWidget(L"edit_width", false), nullptr);
+                  Enter(L"inner_radius", L"80");
+                  EXPECT_EQ(lamp->GetOuterCircle(), 80.0f);
+                  Enter(L"outer_radius", L"30");
+                  EXPECT_EQ(Text(L"outer_radius"), L"80");
+                  Enter(L"outer_radius", L"9x");
+                  EXPECT_EQ(Text(L"outer_radius"), L"80");
+                  Key(VK_RETURN);
+              }}),
               1);
     EXPECT_EQ(lamp->GetInnerCircle(), 80.0f);
     EXPECT_EQ(lamp->GetOuterCircle(), 80.0f);
@@ -545,7 +567,8 @@ TEST_F(ObjectDialogsTest, TheOuterRadiusNeverEndsBelowTheInner) {
 TEST_F(ObjectDialogsTest, SpecialObjectsGetTheDialogOfTheirKindOnlyWhenTheyShareATemplate) {
     CSpecialObjectControl* generators[] = {Special(L"g1", L"ball_generator_special_object"),
                                            Special(L"g2", L"ball_generator_special_object")};
-    CSpecialObjectControl* holes[] = {Special(L"h1", BlackHoleTemplateId), Special(L"h2", BlackHoleTemplateId)};
+    CSpecialObjectControl* holes[] = {Special(L"h1", BlackHoleTemplateId),
+                                      Special(L"h2", BlackHoleTemplateId)};
     CSpecialObjectControl* entrance = Special(L"in", EntrancePortalTemplateId);
     const struct {
         SpecialObjectControls controls;
@@ -568,7 +591,8 @@ TEST_F(ObjectDialogsTest, SpecialObjectsGetTheDialogOfTheirKindOnlyWhenTheyShare
 }
 
 TEST_F(ObjectDialogsTest, BlackHoleFields) {
-    CSpecialObjectControl* holes[] = {Special(L"h1", BlackHoleTemplateId), Special(L"h2", BlackHoleTemplateId)};
+    CSpecialObjectControl* holes[] = {Special(L"h1", BlackHoleTemplateId),
+                                      Special(L"h2", BlackHoleTemplateId)};
     Hole(holes[0]).SetMass(2);
     Hole(holes[1]).SetMass(5);
     Hole(holes[0]).SetRadius(8);
@@ -601,6 +625,11 @@ TEST_F(ObjectDialogsTest, BlackHoleFields) {
                 Enter(L"edit_mass", L"3");
                 EXPECT_EQ(Text(L"edit_mass"), L"3");
                 EXPECT_EQ(Hole(holes[1]).GetMass(), 3.0f);
+                Enter(L"edit_mass", L"-1");
+                EXPECT_EQ(Text(L"edit_mass"), L"0");
+                Enter(L"edit_mass", L"3 ");
+                EXPECT_EQ(Text(L"edit_mass"), L"0");
+                Enter(L"edit_mass", L"3");
                 Enter(L"edit_radius", L"-1");
                 EXPECT_EQ(Text(L"edit_radius"), L"0");
                 clockwise.Check(true, true);
@@ -656,7 +685,8 @@ TEST_F(ObjectDialogsTest, PortalsChooseAmongTheLevelsExitPortals) {
                   Key(VK_RETURN);
               }}),
               1);
-    for (const CSpecialObjectControl* entrance : entrances) EXPECT_EQ(Portal(entrance).GetExitPortal(), L"out a");
+    for (const CSpecialObjectControl* entrance : entrances)
+        EXPECT_EQ(Portal(entrance).GetExitPortal(), L"out a");
     EXPECT_EQ(run({[&] {
                   EXPECT_EQ(Field<CComboBoxWidget>(L"combobox_portal_ids").GetSelectedLine(), 1);
                   Key(VK_ESCAPE);
@@ -671,11 +701,10 @@ TEST_F(ObjectDialogsTest, AMissingFieldIsLoggedAndLeftOut) {
     CImageControl* a = Image(L"a", 10, 5);
     boost::intrusive_ptr<CObjectsChangeDialog<CControl>> dialog(
         new CObjectsChangeDialog<CControl>(nullptr, {a}, &m_Layers, m_Paths));
-    EXPECT_EQ(Run(*dialog, L"dialog_sparse_edit",
-                  {[&] {
-                       Enter(L"edit_x", L"12");
-                       Key(VK_RETURN);
-                   }}),
+    EXPECT_EQ(Run(*dialog, L"dialog_sparse_edit", {[&] {
+                  Enter(L"edit_x", L"12");
+                  Key(VK_RETURN);
+              }}),
               1);
     EXPECT_EQ(log.FindRecords(L"lua", L"Cannot found widget with id=\"edit_y\"").size(), 1u);
     EXPECT_EQ(a->GetPos(), Vector<float>(12, 5));
@@ -703,7 +732,8 @@ TEST_F(ObjectDialogsTest, TheGameDescriptionsHoldEveryFieldTheDialogsLookUp) {
     LevelObjectRecord record;
     CGroupControl* group = Add<CGroupControl>(record, TreeNodeGroup);
     const std::pair<boost::intrusive_ptr<CObjectDialogBase>, const wchar_t*> dialogs[] = {
-        {new CObjectsChangeDialog<CControl>(nullptr, {image, lamp}, &m_Layers, m_Paths), L"dialog_object_edit"},
+        {new CObjectsChangeDialog<CControl>(nullptr, {image, lamp}, &m_Layers, m_Paths),
+         L"dialog_object_edit"},
         {new CObjectsChangeDialog<CGroupControl>(nullptr, {group}, &m_Layers, m_Paths), L"dialog_group_edit"},
         {new CObjectsChangeDialog<CSpecialObjectControl>(nullptr, {hole}, &m_Layers, m_Paths),
          L"dialog_special_object_edit"},
@@ -713,7 +743,8 @@ TEST_F(ObjectDialogsTest, TheGameDescriptionsHoldEveryFieldTheDialogsLookUp) {
         {new CDialogLightEdit(nullptr, {lamp}, &m_Layers, m_Paths), L"dialog_light_edit"},
     };
     for (const auto& [dialog, id] : dialogs) {
-        const brio::core::CSettingsGroup* description = editor->GetChildByAttributeRef(L"window", L"id", id, false);
+        const brio::core::CSettingsGroup* description =
+            editor->GetChildByAttributeRef(L"window", L"id", id, false);
         ASSERT_NE(description, nullptr) << brio::misc::WideToUtf8(id);
         dialog->Load(*description, content.GetChild(L"GUITemplates"));
         for (const wchar_t* button : {L"ok", L"cancel"}) EXPECT_TRUE(dialog->GetWidget(button, false));
