@@ -11,6 +11,7 @@
 #include "editors/brick/effect_data_windows.h"
 #include "editors/brick/image_list_widget.h"
 #include "editors/level/le_panel_widget.h"
+#include "editors/level/special_object_dialogs.h"
 #include "editors/level/special_object_widget.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
@@ -70,6 +71,11 @@ const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_wi
 const Row<be::RegisterImageListWidget> g_ImageListWidget{F::Widget, L"image_list_widget"};
 const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_panel_widget"};
 const Row<le::RegisterSpecialObjectWidget> g_SpecialObjectWidget{F::Widget, L"special_object_widget"};
+
+// The property dialogs that the special objects' parameter blocks open in the level editor.
+const struct EditorDialogs {
+    EditorDialogs() { le::InstallSpecialObjectDialogs(); }
+} g_EditorDialogs;
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
 // game runs (the campaign collection of `tarn.le`).

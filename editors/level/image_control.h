@@ -21,6 +21,10 @@ public:
     void Draw(brio::graphics::CRenderer& renderer, const LightControls& lights,
               const CDirectionalLight& directional) override;
 
+    const std::wstring& GetImageId() const { return m_Data.image.GetImageId(); }
+    /// The picture of that image resource (none for an unknown id); the size stays.
+    void SetImage(const std::wstring& imageId) { m_Data.image.SetImage(imageId); }
+
     /// The common part and the picture, then the animation block.
     void WriteRecord(Image& record) const;
     /// A new record at the end of the list, numbered counter (which then counts on).
@@ -38,6 +42,9 @@ public:
 
     void Draw(brio::graphics::CRenderer& renderer, const LightControls& lights,
               const CDirectionalLight& directional) override;
+
+    /// The record's parameter block (null when its template has none); the dialogs edit it in place.
+    CSpecialObjectParam* GetParam() const { return m_Data.Param.get(); }
 
     /// A copy of the record; without an animation the record's own animation block stays.
     void WriteRecord(CSpecialObject& record) const;

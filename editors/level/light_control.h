@@ -25,6 +25,8 @@ public:
 
     float GetInnerCircle() const { return m_Data.InnerCircle; }
     float GetOuterCircle() const { return m_Data.OuterCircle; }
+    void SetInnerCircle(float radius) { m_Data.InnerCircle = radius; }
+    void SetOuterCircle(float radius) { m_Data.OuterCircle = radius; }
     /// The game's point light at this control on an image just drawn.
     void LightImage(brio::graphics::CRenderer& renderer, const brio::graphics::CImage& image,
                     const brio::misc::Matrix<float>& worldToImage, float k, brio::graphics::Color& sum) const;

@@ -1,5 +1,7 @@
 #include "game/level_data/special_object_param.h"
 
+#include <utility>
+
 #include "engine/core/settings_group.h"
 #include "engine/core/settings_value.h"
 #include "engine/gui/window.h"
@@ -7,8 +9,32 @@
 
 namespace tarn::le {
 
-EditDialogPtr CSpecialObjectParam::CreateEditDialog(int, int, int, void*, bool) {
-    return nullptr;
+namespace {
+
+EditDialogMaker& InstalledMaker() {
+    static EditDialogMaker maker;
+    return maker;
+}
+
+EditDialogPtr MakeDialog(EditDialogKind kind, CLevelEditorMainWindow* owner,
+                         const SpecialObjectControls& controls, LayerList* layers,
+                         const boost::intrusive_ptr<CPathEditorControl>& paths) {
+    const EditDialogMaker& maker = InstalledMaker();
+    return maker ? maker(kind, owner, controls, layers, paths) : nullptr;
+}
+
+}  // namespace
+
+EditDialogMaker SetEditDialogMaker(EditDialogMaker maker) {
+    std::swap(InstalledMaker(), maker);
+    return maker;
+}
+
+EditDialogPtr CSpecialObjectParam::CreateEditDialog(CLevelEditorMainWindow* owner,
+                                                    const SpecialObjectControls& controls, LayerList* layers,
+                                                    const boost::intrusive_ptr<CPathEditorControl>& paths,
+                                                    bool) {
+    return MakeDialog(EditDialogKind::Generic, owner, controls, layers, paths);
 }
 
 SpecialObjectParamPtr CSpecialObjectParam::Clone() const {
@@ -31,6 +57,14 @@ SpecialObjectParamPtr CBlackHoleParam::Clone() const {
     return SpecialObjectParamPtr(new CBlackHoleParam(*this));
 }
 
+EditDialogPtr CBlackHoleParam::CreateEditDialog(CLevelEditorMainWindow* owner,
+                                                const SpecialObjectControls& controls, LayerList* layers,
+                                                const boost::intrusive_ptr<CPathEditorControl>& paths,
+                                                bool sameTemplate) {
+    if (!sameTemplate) return CSpecialObjectParam::CreateEditDialog(owner, controls, layers, paths, false);
+    return MakeDialog(EditDialogKind::BlackHole, owner, controls, layers, paths);
+}
+
 void CPortalParam::Load(const brio::core::CSettingsGroup& element) {
     element.ReadValue(L"exit_portal", m_ExitPortal);
 }
@@ -41,6 +75,14 @@ void CPortalParam::Write(brio::misc::CXmlElement& element) const {
 
 SpecialObjectParamPtr CPortalParam::Clone() const {
     return SpecialObjectParamPtr(new CPortalParam(*this));
+}
+
+EditDialogPtr CPortalParam::CreateEditDialog(CLevelEditorMainWindow* owner,
+                                             const SpecialObjectControls& controls, LayerList* layers,
+                                             const boost::intrusive_ptr<CPathEditorControl>& paths,
+                                             bool sameTemplate) {
+    if (!sameTemplate) return CSpecialObjectParam::CreateEditDialog(owner, controls, layers, paths, false);
+    return MakeDialog(EditDialogKind::Portal, owner, controls, layers, paths);
 }
 
 }  // namespace tarn::le

@@ -2,6 +2,9 @@
 // parameters, copies, key states and selections.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "editors/level/path_editor_control.h"
 #include "engine/gui/window.h"
 #include "game/level_data/level_object.h"
 #include "game/level_data/animation.h"
@@ -220,7 +223,33 @@ TEST_F(LevelRecordTest, ParameterClonesAreIndependent) {
     static_cast<CBlackHoleParam&>(*holeClone).SetRadius(9);
     EXPECT_EQ(hole.GetRadius(), 5.0f);
     EXPECT_EQ(static_cast<CBlackHoleParam&>(*holeClone).GetRadius(), 9.0f);
-    EXPECT_EQ(hole.CreateEditDialog(0, 0, 0, nullptr, true), nullptr);
+}
+
+TEST_F(LevelRecordTest, EditDialogKindFollowsTheParameterAndTheSameTemplateFlag) {
+    std::vector<EditDialogKind> asked;
+    EditDialogMaker previous = SetEditDialogMaker(
+        [&asked](EditDialogKind kind, CLevelEditorMainWindow*, const SpecialObjectControls&, LayerList*,
+                 const boost::intrusive_ptr<CPathEditorControl>&) {
+            asked.push_back(kind);
+            return EditDialogPtr(new brio::gui::CWindow());
+        });
+    CSpecialObjectParam plain;
+    CBlackHoleParam hole;
+    CPortalParam portal;
+    const SpecialObjectControls none;
+    const boost::intrusive_ptr<CPathEditorControl> noPaths;
+    for (const bool same : {true, false})
+        for (CSpecialObjectParam* param : {&plain, static_cast<CSpecialObjectParam*>(&hole),
+                                           static_cast<CSpecialObjectParam*>(&portal)})
+            EXPECT_TRUE(param->CreateEditDialog(nullptr, none, nullptr, noPaths, same));
+    const std::vector<EditDialogKind> expected = {
+        EditDialogKind::Generic, EditDialogKind::BlackHole, EditDialogKind::Portal,
+        EditDialogKind::Generic, EditDialogKind::Generic,   EditDialogKind::Generic};
+    EXPECT_EQ(asked, expected);
+
+    SetEditDialogMaker(nullptr);
+    EXPECT_EQ(hole.CreateEditDialog(nullptr, none, nullptr, noPaths, true), nullptr);
+    SetEditDialogMaker(std::move(previous));
 }
 
 TEST_F(LevelRecordTest, ControlStateKeys) {

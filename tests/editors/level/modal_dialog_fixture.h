@@ -1,0 +1,109 @@
+// Shared by the level editor's dialog tests: an opener window in a GUI root over a fake window, and a
+// nested modal loop that runs a queue of steps, so a test drives a dialog (and the message windows it
+// opens over itself) with synthetic keys and clicks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/gui_root.h"
+#include "engine/gui/window.h"
+#include "platform/events.h"
+#include "platform/fake/window_system.h"
+#include "support/stepped_modal_loop.h"
+#include "tests/game/gui/game_gui_fixture.h"
+
+namespace tarn::le::test {
+
+/// Nested modal runs share one queue of steps: a message window opened by a step runs the next ones.
+class QueuedModalLoop : public brio::test::SteppedModalLoop {
+public:
+    void RunModalLoop() override {
+        ++loops;
+        exit = false;
+        while (!exit && next < steps.size()) steps[next++]();
+        exit = false;
+    }
+    std::size_t next = 0;
+};
+
+class ModalDialogTest : public tarn::test::GameGuiFixture {
+protected:
+    void SetUp() override {
+        GameGuiFixture::SetUp();
+        using namespace brio::platform;
+        m_Fake.RegisterWindowClass(L"c", [](HWindow, std::uint32_t, WParam, LParam) -> LResult { return 0; });
+        WindowDesc desc;
+        desc.className = L"c";
+        desc.width = 800;
+        desc.height = 600;
+        m_Window = m_Fake.CreateWindow(desc);
+        app.SetSystemIntegration(&m_Loop);
+        m_Root.SetViewport({0, 0, 800, 600}, {1, 1});
+        m_Root.SetMainWindow(m_Opener);
+        m_Root.Update();
+        m_Opener->SetSize(800, 600);
+    }
+    void TearDown() override {
+        app.SetSystemIntegration(nullptr);
+        GameGuiFixture::TearDown();
+    }
+
+    /// The window that runs now: the opener's child window, its child window and so on.
+    brio::gui::CBaseWindow* Top() const {
+        brio::gui::CBaseWindow* window = m_Opener.get();
+        while (window->GetChildWindow()) window = window->GetChildWindow().get();
+        return window;
+    }
+    void Send(std::uint32_t message, brio::platform::WParam w, brio::platform::LParam l) {
+        m_Root.DispatchMessage(m_Window, message, w, l);
+    }
+    void Key(int key) { Send(brio::platform::WM_KEYDOWN, static_cast<brio::platform::WParam>(key), 1); }
+    void Type(const std::wstring& text) {
+        for (wchar_t c : text) Send(brio::platform::WM_CHAR, static_cast<brio::platform::WParam>(c), 1);
+    }
+    /// A left click on a point of the running window.
+    void ClickAt(brio::misc::Vector<float> point) {
+        using namespace brio::platform;
+        const brio::misc::Vector<float> at = Top()->GetAbsPos(true) + point;
+        const LParam where = MakeLParam(static_cast<int>(at.x), static_cast<int>(at.y));
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, where);
+        Send(WM_LBUTTONUP, 0, where);
+    }
+    /// A click inside the running window's direct child of that id.
+    void Press(const std::wstring& id) {
+        const auto widget = Top()->GetWidget(id, false);
+        ASSERT_TRUE(widget) << brio::misc::WideToUtf8(id);
+        ClickAt(widget->GetOffset() + brio::misc::Vector<float>(5, 5));
+    }
+    /// A step that notes the message window now running and closes it.
+    std::function<void()> CloseMessage() {
+        return [this] {
+            m_Messages.push_back(Top()->GetId());
+            Top()->EndModal(1);
+        };
+    }
+    /// Opens a modal run with open and drives it with these steps; -1 when no step ended it.
+    int RunSteps(const std::function<int()>& open, std::vector<std::function<void()>> steps) {
+        bool ended = true;
+        steps.push_back([&ended] { ended = false; });
+        m_Loop.steps = std::move(steps);
+        m_Loop.next = 0;
+        m_Messages.clear();
+        const int result = open();
+        return ended ? result : -1;
+    }
+
+    brio::platform::CFakeWindowSystem m_Fake;
+    brio::platform::ScopedWindowSystem m_Scope{m_Fake};
+    brio::platform::HWindow m_Window = nullptr;
+    QueuedModalLoop m_Loop;
+    brio::core::CGuiRoot m_Root;
+    boost::intrusive_ptr<brio::gui::CWindow> m_Opener{new brio::gui::CWindow()};
+    std::vector<std::wstring> m_Messages;
+};
+
+}  // namespace tarn::le::test
