@@ -1,0 +1,113 @@
+// Shared by the level editor's dialog tests: dialogs loaded from window descriptions and run modally
+// over a main window under synthetic keys and clicks, their message windows run nested; the edit and
+// combo box templates "edit" and "combo" are in place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/gui_root.h"
+#include "engine/gui/window.h"
+#include "game/common/game_utils.h"
+#include "game/level_data/brick_template_sets.h"
+#include "platform/events.h"
+#include "platform/fake/window_system.h"
+#include "support/stepped_modal_loop.h"
+#include "tests/game/gui/game_gui_fixture.h"
+
+namespace tarn::le::test {
+
+using namespace brio::platform;
+using brio::misc::Vector;
+
+/// Nested modal runs share one queue of steps: a message window opened by a step runs the next ones.
+class QueuedModalLoop : public brio::test::SteppedModalLoop {
+public:
+    void RunModalLoop() override {
+        ++loops;
+        exit = false;
+        while (!exit && next < steps.size()) steps[next++]();
+        exit = false;
+    }
+    std::size_t next = 0;
+};
+
+class DialogRunTest : public tarn::test::GameGuiFixture {
+protected:
+    void SetUp() override {
+        GameGuiFixture::SetUp();
+        LoadAppSettings(R"(<GUITemplates><edit_template id="edit" font="small"/>
+            <combobox_template id="combo" font="small"/></GUITemplates>)");
+        m_Fake.RegisterWindowClass(L"c", [](HWindow, std::uint32_t, WParam, LParam) -> LResult { return 0; });
+        WindowDesc desc;
+        desc.className = L"c";
+        desc.width = 800;
+        desc.height = 600;
+        m_Window = m_Fake.CreateWindow(desc);
+        app.SetSystemIntegration(&m_Loop);
+        m_Root.SetViewport({0, 0, 800, 600}, {1, 1});
+        m_Root.SetMainWindow(m_Opener);
+        m_Root.Update();
+        m_Opener->SetSize(800, 600);
+    }
+    void TearDown() override {
+        GetSettingIdList().Clear();
+        app.SetSystemIntegration(nullptr);
+        GameGuiFixture::TearDown();
+    }
+
+    /// The window that runs now: the opener's child window, its child window and so on.
+    brio::gui::CBaseWindow* Top() const {
+        brio::gui::CBaseWindow* window = m_Opener.get();
+        while (window->GetChildWindow()) window = window->GetChildWindow().get();
+        return window;
+    }
+    void Send(std::uint32_t message, WParam w, LParam l) { m_Root.DispatchMessage(m_Window, message, w, l); }
+    void Key(int key) { Send(WM_KEYDOWN, static_cast<WParam>(key), 1); }
+    void Type(const std::wstring& text) {
+        for (wchar_t c : text) Send(WM_CHAR, static_cast<WParam>(c), 1);
+    }
+    /// A left click on a point of the running window.
+    void ClickAt(Vector<float> point) {
+        const Vector<float> at = Top()->GetAbsPos(true) + point;
+        const LParam where = MakeLParam(static_cast<int>(at.x), static_cast<int>(at.y));
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, where);
+        Send(WM_LBUTTONUP, 0, where);
+    }
+    /// A click inside the running window's direct child of that id.
+    void Press(const std::wstring& id) {
+        const auto widget = Top()->GetWidget(id, false);
+        ASSERT_TRUE(widget) << brio::misc::WideToUtf8(id);
+        ClickAt(widget->GetOffset() + Vector<float>(5, 5));
+    }
+    /// A step that notes the message window now running and closes it.
+    std::function<void()> CloseMessage() {
+        return [this] {
+            m_Messages.push_back(Top()->GetId());
+            Top()->EndModal(1);
+        };
+    }
+    /// Runs the dialog from its description with these steps; -1 when no step ended it.
+    int Run(brio::gui::CWindow& dialog, const std::wstring& id, std::vector<std::function<void()>> steps) {
+        bool ended = true;
+        steps.push_back([&ended] { ended = false; });
+        m_Loop.steps = std::move(steps);
+        m_Loop.next = 0;
+        m_Messages.clear();
+        const int result = RunModalWindowFromGUI(dialog, id, m_Opener.get());
+        return ended ? result : -1;
+    }
+
+    CFakeWindowSystem m_Fake;
+    ScopedWindowSystem m_Scope{m_Fake};
+    HWindow m_Window = nullptr;
+    QueuedModalLoop m_Loop;
+    brio::core::CGuiRoot m_Root;
+    boost::intrusive_ptr<brio::gui::CWindow> m_Opener{new brio::gui::CWindow()};
+    std::vector<std::wstring> m_Messages;
+};
+
+}  // namespace tarn::le::test
