@@ -69,11 +69,14 @@ TEST_F(SelectionsTest, SavingTakesTheSelectedControlsInTreeOrderUnderANumberedNa
     EXPECT_EQ(NodeSelection(saved->GetNode()), saved);
     ASSERT_EQ(m_Saved.size(), 1u);
 
-    // Choosing it marks the member alone, not its group.
-    m_Tree->ClearSelection();
+    // Choosing one from the tree marks its member alone, not the member's group.
     group->SetSelected(false);
-    CSelection members(nullptr, {member.get()});
-    members.Select();
+    brick->SetSelected(false);
+    LoadSelections({{L"member", {L"image 1"}}}, m_List, *m_Tree, m_Saved);
+    m_List.OnTreeEvent(*m_Tree, Tree::EventOnNodeSelection, *m_Saved.back()->GetNode(), nullptr);
+    Tree::SelectedNodesT nodes;
+    m_Tree->GetSelectedNodes(nodes);
+    EXPECT_EQ(nodes, Tree::SelectedNodesT{member->GetNode()});
     EXPECT_TRUE(member->GetNode()->ReadFlag(TreeNode::FlagSelected));
     EXPECT_TRUE(member->IsSelected());
     EXPECT_FALSE(group->GetNode()->ReadFlag(TreeNode::FlagSelected));
