@@ -1,16 +1,20 @@
 #include "editors/level/path_dialog.h"
 
+#include "editors/level/layer.h"
+#include "editors/level/path_distribution.h"
 #include "editors/level/path_editor.h"
 #include "editors/level/path_editor_control.h"
 #include "editors/level/simple_dialogs.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/edit_widget.h"
+#include "engine/gui/tree_widget.h"
 #include "game/common/game_utils.h"
 
 namespace tarn::le {
 
 namespace {
 
+constexpr const wchar_t* PathDialogId = L"dialog_path_edit";
 constexpr const wchar_t* NameEmptyMessage = L"dialog_path_name_empty";
 constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
 constexpr const wchar_t* NameUsedMessage = L"dialog_path_name_already_used";
@@ -84,6 +88,28 @@ void CDialogPathEdit::OnOk() {
     *m_Lock = lock;
     *m_EvenDistribution = even;
     *m_BatchMoving = batch;
+}
+
+bool EditPath(const boost::intrusive_ptr<CPathEditorControl>& paths, brio::gui::CTreeWidget& tree,
+              const LayerList& layers, brio::gui::CBaseWindow* window) {
+    const CPathEditorControl::PathPtr editor = paths ? paths->GetSelectedPath() : nullptr;
+    if (!editor) return false;
+    TreeNode* node = tree.FindNodeByUserData(reinterpret_cast<std::intptr_t>(editor.get()));
+    if (!node) return false;
+    CPath& path = editor->GetPath();
+    std::wstring name = path.GetName();
+    bool lock = path.IsClosed();
+    bool even = path.IsEvenDistribution();
+    bool batch = editor->IsBatchMoving();
+    boost::intrusive_ptr<CDialogPathEdit> dialog(new CDialogPathEdit(&name, &lock, &even, &batch, paths));
+    if (RunModalWindowFromGUI(*dialog, PathDialogId, window) == 0) return false;
+    const bool changed = lock != path.IsClosed() || even != path.IsEvenDistribution();
+    editor->SetName(name);
+    editor->SetClosed(lock);
+    path.SetEvenDistribution(even);
+    editor->SetBatchMoving(batch);
+    node->SetText(path.GetName());
+    return changed && DistributeEvenly(layers, *paths, nullptr);
 }
 
 }  // namespace tarn::le

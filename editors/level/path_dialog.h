@@ -16,11 +16,17 @@
 
 #include "editors/level/dialog.h"
 
+namespace brio::gui {
+class CBaseWindow;
+class CTreeWidget;
+}  // namespace brio::gui
 namespace tarn {
 class CPathEditorControl;
 }
 
 namespace tarn::le {
+
+class LayerList;
 
 class CDialogPathEdit : public CDialog {
 public:
@@ -59,5 +65,12 @@ private:
     boost::intrusive_ptr<CPathEditorControl> m_Paths;
     std::map<int, brio::gui::CWidget*> m_Widgets;
 };
+
+/// "path_double_click": the dialog over window for the control's selected path that has a tree node.
+/// After OK the path takes the values and the node its name; a change of "lock" or
+/// "even_distribution" spreads the path's objects again. True when objects were placed (the caller
+/// refreshes the transform frame).
+bool EditPath(const boost::intrusive_ptr<CPathEditorControl>& paths, brio::gui::CTreeWidget& tree,
+              const LayerList& layers, brio::gui::CBaseWindow* window);
 
 }  // namespace tarn::le

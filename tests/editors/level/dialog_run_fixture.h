@@ -92,12 +92,16 @@ protected:
     }
     /// Runs the dialog from its description with these steps; -1 when no step ended it.
     int Run(brio::gui::CWindow& dialog, const std::wstring& id, std::vector<std::function<void()>> steps) {
+        return RunWith([&] { return RunModalWindowFromGUI(dialog, id, m_Opener.get()); }, std::move(steps));
+    }
+    /// Whatever runs the modal loop, with these steps; -1 when no step ended it.
+    int RunWith(const std::function<int()>& run, std::vector<std::function<void()>> steps) {
         bool ended = true;
         steps.push_back([&ended] { ended = false; });
         m_Loop.steps = std::move(steps);
         m_Loop.next = 0;
         m_Messages.clear();
-        const int result = RunModalWindowFromGUI(dialog, id, m_Opener.get());
+        const int result = run();
         return ended ? result : -1;
     }
 

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "editors/level/layer.h"
+#include "editors/level/node_types.h"
+#include "editors/level/path_editor.h"
 #include "editors/level/path_editor_control.h"
 #include "engine/core/settings.h"
 #include "engine/gui/checkbox_widget.h"
@@ -137,6 +140,69 @@ TEST_F(PathDialogTest, MissingCheckBoxesLeaveTheirFlags) {
     EXPECT_TRUE(values.lock);
     EXPECT_TRUE(values.even);
     EXPECT_FALSE(values.batch);
+}
+
+TEST_F(PathDialogTest, EditingThePathAppliesTheValuesAndSpreadsItsObjectsWhenAFlagChanged) {
+    boost::intrusive_ptr<brio::gui::CTreeWidget> tree(new brio::gui::CTreeWidget);
+    LayerList layers(nullptr, *tree);
+    const CPathEditorControl::PathPtr editor = m_Paths->GetPaths().front();
+    editor->AddPoint({0, 0});
+    editor->AddPoint({100, 0})->SetLine(true);
+    editor->GetPath().GetPathPoint(0)->SetLine(true);
+    editor->GetPath().UpdateLength();  // 100 along, 200 with the closing segment
+    TreeNode* pathNode = tree->AddNode(brio::graphics::CImage(), L"first", nullptr, TreeNodePath,
+                                       reinterpret_cast<std::intptr_t>(editor.get()));
+    TreeNode* layerNode = tree->AddNode(brio::graphics::CImage(), L"layer", nullptr, TreeNodeLayer, 0);
+    layerNode->RaiseFlag(TreeNode::FlagGroup);
+    LayerPtr layer(new CLayer(layerNode, nullptr));
+    layers.InsertLayer(layer, nullptr);
+    std::vector<ControlPtr> objects;
+    for (float x : {60.0f, 70.0f}) {
+        objects.emplace_back(
+            new CControl(tree->AddNode(brio::graphics::CImage(), L"", layerNode, TreeNodeImage, 0)));
+        objects.back()->SetSnap(true);
+        objects.back()->SetPos(x, 0);
+        objects.back()->SetPathEditor(editor);
+        layer->AddControl(objects.back(), nullptr);
+    }
+    auto edit = [&](std::function<void(brio::gui::CWindow&)> change) {
+        return RunWith([&] { return EditPath(m_Paths, *tree, layers, m_Opener.get()) ? 1 : 0; },
+                       {[&, change] {
+                           auto* dialog = dynamic_cast<brio::gui::CWindow*>(Top());
+                           ASSERT_NE(dialog, nullptr);
+                           change(*dialog);
+                       }});
+    };
+
+    EXPECT_EQ(edit([](brio::gui::CWindow&) { FAIL() << "no path is selected"; }), 0);
+    m_Paths->SetCurrentPath(editor);
+    // Only the name: renamed, nothing spread.
+    EXPECT_EQ(edit([&](brio::gui::CWindow& dialog) {
+                  Child<brio::gui::CEditWidget>(dialog, L"edit_path_name").SetText(L"renamed");
+                  Key(VK_RETURN);
+              }),
+              0);
+    EXPECT_EQ(editor->GetPath().GetName(), L"renamed");
+    EXPECT_EQ(pathNode->GetText(), L"renamed");
+    EXPECT_EQ(objects[1]->GetPos(), Vector<float>(70, 0));
+    // Cancel applies nothing.
+    EXPECT_EQ(edit([&](brio::gui::CWindow& dialog) {
+                  Child<brio::gui::CCheckboxWidget>(dialog, L"check_batch_moving").Check(true, false);
+                  Key(VK_ESCAPE);
+              }),
+              0);
+    EXPECT_FALSE(editor->IsBatchMoving());
+    // Switching "even_distribution" on spreads the objects at once.
+    EXPECT_EQ(edit([&](brio::gui::CWindow& dialog) {
+                  Child<brio::gui::CCheckboxWidget>(dialog, L"check_even_distribution").Check(true, false);
+                  Child<brio::gui::CCheckboxWidget>(dialog, L"check_batch_moving").Check(true, false);
+                  Key(VK_RETURN);
+              }),
+              1);
+    EXPECT_TRUE(editor->GetPath().IsEvenDistribution());
+    EXPECT_TRUE(editor->IsBatchMoving());
+    EXPECT_EQ(objects[0]->GetPos(), Vector<float>(50, 0));  // the first one added is the layer's front
+    EXPECT_EQ(objects[1]->GetPos(), Vector<float>(0, 0));
 }
 
 TEST_F(PathDialogTest, TheGameDescriptionHoldsTheDialogAndItsMessages) {
