@@ -346,8 +346,8 @@ void LayerList::OnNodeSelection(brio::gui::CTreeWidget& tree, TreeNode& node) {
     const int type = node.GetUserType();
     if (!IsControlType(type)) {
         tree.ClearSelection();
-        if (const CSelection* selection = NodeSelection(&node)) {
-            selection->Select();
+        if (type == TreeNodeSelection) {
+            if (const CSelection* selection = NodeSelection(&node)) selection->Select();
             tree.UpdateNodes();
         }
         return;
