@@ -7,6 +7,7 @@
 
 #include "editors/level/group_control.h"
 #include "editors/level/node_types.h"
+#include "editors/level/selections.h"
 
 namespace tarn::le {
 
@@ -345,8 +346,10 @@ void LayerList::OnNodeSelection(brio::gui::CTreeWidget& tree, TreeNode& node) {
     const int type = node.GetUserType();
     if (!IsControlType(type)) {
         tree.ClearSelection();
-        // Applying a named selection comes with the selections.
-        if (type == TreeNodeSelection) tree.UpdateNodes();
+        if (type == TreeNodeSelection) {
+            if (const CSelection* selection = NodeSelection(&node)) selection->Select();
+            tree.UpdateNodes();
+        }
         return;
     }
     Tree::SelectedNodesT selected;

@@ -11,6 +11,8 @@
 
 #include "engine/core/gui_root.h"
 #include "engine/gui/window.h"
+#include "game/common/game_utils.h"
+#include "game/level_data/brick_template_sets.h"
 #include "platform/events.h"
 #include "platform/fake/window_system.h"
 #include "support/stepped_modal_loop.h"
@@ -85,6 +87,10 @@ protected:
             m_Messages.push_back(Top()->GetId());
             Top()->EndModal(1);
         };
+    }
+    /// Runs the dialog from its description with these steps; -1 when no step ended it.
+    int Run(brio::gui::CWindow& dialog, const std::wstring& id, std::vector<std::function<void()>> steps) {
+        return RunSteps([&] { return RunModalWindowFromGUI(dialog, id, m_Opener.get()); }, std::move(steps));
     }
     /// Opens a modal run with open and drives it with these steps; -1 when no step ended it.
     int RunSteps(const std::function<int()>& open, std::vector<std::function<void()>> steps) {

@@ -80,10 +80,6 @@ protected:
         ModalDialogTest::TearDown();
     }
 
-    /// Runs the dialog from its description with these steps; -1 when no step ended it.
-    int Run(brio::gui::CWindow& dialog, const std::wstring& id, std::vector<std::function<void()>> steps) {
-        return RunSteps([&] { return RunModalWindowFromGUI(dialog, id, m_Opener.get()); }, std::move(steps));
-    }
 };
 
 TEST(IdCheckTest, LettersDigitsBlanksParenthesesAndUnderscores) {
