@@ -182,18 +182,6 @@ bool CFloatChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) 
 
 namespace {
 
-int& Channel(brio::graphics::Color& color, int channel) {
-    switch (channel) {
-        case 0:
-            return color.a;
-        case 1:
-            return color.r;
-        case 2:
-            return color.g;
-        default:
-            return color.b;
-    }
-}
 
 }  // namespace
 
@@ -219,9 +207,9 @@ void CLightEffectChangeWindow::UpdateControls() {
     SetEditText(m_SmallRadius, FormatFloat(L"%.2f", m_Data->GetSmallRadius()));
     brio::graphics::Color color = m_Data->GetColor();
     for (int i = 0; i < Channels; ++i) {
-        SetEditText(m_ChannelEdits[i], FormatInt(Channel(color, i)));
+        SetEditText(m_ChannelEdits[i], FormatInt(color.Channel(i)));
         if (m_ChannelSliders[i])
-            m_ChannelSliders[i]->SetValue(static_cast<float>(Channel(color, i)) / ChannelMax, false);
+            m_ChannelSliders[i]->SetValue(static_cast<float>(color.Channel(i)) / ChannelMax, false);
     }
 }
 
@@ -241,18 +229,18 @@ void CLightEffectChangeWindow::CommitSmallRadius() {
 
 void CLightEffectChangeWindow::CommitChannelEdit(int channel) {
     brio::graphics::Color color = m_Data->GetColor();
-    std::int32_t value = Channel(color, channel);
+    std::int32_t value = color.Channel(channel);
     if (!UpdateIntFromEdit(value, m_ChannelEdits[channel], 1)) return;
-    Channel(color, channel) = std::clamp(value, 0, ChannelMax);
+    color.Channel(channel) = std::clamp(value, 0, ChannelMax);
     m_Data->SetColor(color);
     UpdateControls();
 }
 
 void CLightEffectChangeWindow::CommitChannelSlider(int channel) {
     brio::graphics::Color color = m_Data->GetColor();
-    std::int32_t value = Channel(color, channel);
+    std::int32_t value = color.Channel(channel);
     if (!UpdateIntFromSlider(value, m_ChannelSliders[channel], ChannelMax)) return;
-    Channel(color, channel) = value;
+    color.Channel(channel) = value;
     m_Data->SetColor(color);
     UpdateControls();
 }

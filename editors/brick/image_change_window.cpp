@@ -43,18 +43,6 @@ void Fetch(boost::intrusive_ptr<T>& out, brio::gui::CBaseWidget& parent, const w
 
 }  // namespace
 
-int& ColorChannel(brio::graphics::Color& color, int index) {
-    switch (index) {
-        case 0:
-            return color.a;
-        case 1:
-            return color.r;
-        case 2:
-            return color.g;
-        default:
-            return color.b;
-    }
-}
 
 bool UpdateColorChannelFromSlider(int& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider) {
     std::int32_t value = target;
@@ -205,7 +193,7 @@ void CImageChangeWindow::UpdateControls() {
     // The sliders' own events would read back channel / 255 x 255, which truncation can lower by one.
     m_UpdatingControls = true;
     for (int i = 0; i < 4; ++i)
-        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(ColorChannel(color, i)) / 255.0f, true);
+        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(color.Channel(i)) / 255.0f, true);
     m_UpdatingControls = false;
 }
 
@@ -236,9 +224,9 @@ void CImageChangeWindow::ApplyHpFromEdit() {
 void CImageChangeWindow::OnColorSliderChanged(int channel) {
     if (m_UpdatingControls) return;
     brio::graphics::Color color = m_Entry.GetImage().GetColor();
-    int value = ColorChannel(color, channel);
+    int value = color.Channel(channel);
     if (!UpdateColorChannelFromSlider(value, m_Sliders[channel])) return;
-    ColorChannel(color, channel) = std::clamp(value, 0, 255);
+    color.Channel(channel) = std::clamp(value, 0, 255);
     m_Entry.GetImage().SetColor(color);
     ApplyToPreview();
 }

@@ -27,8 +27,6 @@ namespace tarn::be {
 class CEditorBrickTemplate;
 class CImageListWidget;
 
-/// The channel of that index of the editors' colour controls: 0 alpha, 1 red, 2 green, 3 blue.
-int& ColorChannel(brio::graphics::Color& color, int index);
 /// The slider's value (0..1) times 255, truncated, stored when it differs; false for a null slider.
 bool UpdateColorChannelFromSlider(int& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider);
 

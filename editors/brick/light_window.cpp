@@ -163,7 +163,7 @@ void CLightWindow::ApplyEdit(int edit) {
         }
     } else {
         brio::graphics::Color color = m_Light->GetColor();
-        int& channel = ColorChannel(color, edit - EditAlpha);
+        int& channel = color.Channel(edit - EditAlpha);
         std::int32_t value = channel;
         if (!UpdateIntFromEdit(value, m_Edits[edit], 1)) return;
         channel = std::clamp(value, 0, 255);
@@ -175,7 +175,7 @@ void CLightWindow::ApplyEdit(int edit) {
 void CLightWindow::OnColorSliderChanged(int channel) {
     if (m_UpdatingControls || !m_Light) return;
     brio::graphics::Color color = m_Light->GetColor();
-    if (!UpdateColorChannelFromSlider(ColorChannel(color, channel), m_Sliders[channel])) return;
+    if (!UpdateColorChannelFromSlider(color.Channel(channel), m_Sliders[channel])) return;
     m_Light->SetColor(color);
     UpdateControls();
 }
@@ -197,8 +197,8 @@ void CLightWindow::UpdateControls() {
     // The sliders' own events would read back channel / 255 x 255, which truncation can lower by one.
     m_UpdatingControls = true;
     for (int i = 0; i < 4; ++i) {
-        set(EditAlpha + i, IntToString(ColorChannel(color, i)));
-        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(ColorChannel(color, i)) / 255.0f, true);
+        set(EditAlpha + i, IntToString(color.Channel(i)));
+        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(color.Channel(i)) / 255.0f, true);
     }
     m_UpdatingControls = false;
 }

@@ -55,22 +55,9 @@ SelectionRefit& InstalledRefit() {
     return refit;
 }
 
-/// Channel 0 alpha, 1 red, 2 green, 3 blue.
-int& Channel(brio::graphics::Color& color, int channel) {
-    switch (channel) {
-        case 0:
-            return color.a;
-        case 1:
-            return color.r;
-        case 2:
-            return color.g;
-        default:
-            return color.b;
-    }
-}
 int ChannelOf(const CControl& control, int channel) {
     brio::graphics::Color color = control.GetColor();
-    return Channel(color, channel);
+    return color.Channel(channel);
 }
 
 template <class Widget>
@@ -324,7 +311,7 @@ void CObjectDialogBase::UpdateSizeFields() {
 void CObjectDialogBase::ApplyChannel(int channel, std::int32_t value) {
     for (CControl* control : m_Controls) {
         brio::graphics::Color color = control->GetColor();
-        Channel(color, channel) = value;
+        color.Channel(channel) = value;
         control->SetColor(color);  // stored clamped to 0..255
     }
 }

@@ -62,6 +62,19 @@ Color& Color::Clamp() {
     return *this;
 }
 
+int& Color::Channel(int index) {
+    switch (index) {
+        case 0:
+            return a;
+        case 1:
+            return r;
+        case 2:
+            return g;
+        default:
+            return b;
+    }
+}
+
 Color StringToColor(const std::wstring& text) {
     if (text.empty()) return Color(0, 0, 0, 0);
     if (text[0] == L'#') {

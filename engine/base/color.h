@@ -24,6 +24,8 @@ struct Color {
     Color operator*(const Color& other) const { return Color(*this).Modulate(other); }
     /// Limits each channel to 0..255 in place.
     Color& Clamp();
+    /// Channel 0 alpha, 1 red, 2 green, any other blue: the order of the editors' colour fields.
+    int& Channel(int index);
 
     /// Compares the packed words.
     bool operator==(const Color& o) const { return ToPacked() == o.ToPacked(); }
