@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/world/brick_template_renderer_widget.h"
+#include "editors/brick/image_change_window.h"
+#include "editors/brick/light_window.h"
+#include "support/log_service.h"
 #include "support/stepped_modal_loop.h"
 #include "tests/engine/gui/gui_content.h"
 
@@ -358,6 +362,38 @@ TEST_F(MainWindowTest, NewCommitAndDeleteKeepTheTableOnTheEditedTemplate) {
     EXPECT_EQ(table->GetSelectedCell(), Vector<int>(0, 0));
     ASSERT_TRUE(window->GetEdited());
     EXPECT_EQ(window->GetEdited()->GetId(), L"a");
+}
+
+TEST_F(MainWindowTest, TheGameDescriptionsHoldEveryWidgetTheWindowsLookUp) {
+    brio::core::CSettings content;
+    ASSERT_TRUE(content.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / "properties/gui.xml").wstring()));
+    const brio::core::CSettingsGroup& gui = content.GetChild(L"GUI");
+    auto load = [&](brio::gui::CWindow& window, const wchar_t* id) {
+        const brio::core::CSettingsGroup* found = gui.GetChildByAttributeRef(L"window", L"id", id, true);
+        ASSERT_NE(found, nullptr) << brio::misc::WideToUtf8(id);
+        window.Load(*found, content.GetChild(L"GUITemplates"));
+    };
+    auto& log = brio::test::LogService::Instance();
+    log.Clear();
+    Add(Set(L"stone"), L"a");
+    boost::intrusive_ptr<CMainWindow> window(new CMainWindow());
+    load(*window, MainWindowId);
+    ASSERT_TRUE(window->GetEdited());
+    boost::intrusive_ptr<CImageChangeWindow> image(new CImageChangeWindow(window->GetEdited()));
+    load(*image, L"brick_template_editor_image_change_window");
+    boost::intrusive_ptr<CPointLight> light;
+    std::vector<const CLight*> lights;
+    int kind = 0;
+    boost::intrusive_ptr<CLightWindow> lightWindow(new CLightWindow(light, lights, kind, nullptr, nullptr));
+    load(*lightWindow, L"brick_template_editor_light_window");
+    EXPECT_TRUE(log.FindRecords(L"lua", L"Cannot found widget").empty());
+    for (const wchar_t* message : {DeleteRefusedWindowId, RenameRefusedWindowId}) {
+        const brio::core::CSettingsGroup* found = gui.GetChildByAttributeRef(L"window", L"id", message, true);
+        ASSERT_NE(found, nullptr) << brio::misc::WideToUtf8(message);
+        EXPECT_EQ(found->GetValue(L"lua_table"), L"le_message");
+    }
+    EXPECT_NE(gui.GetChildByAttributeRef(L"window", L"id", L"brick_template_editor_effects_change_window", true),
+              nullptr);
 }
 
 }  // namespace
