@@ -20,6 +20,7 @@
 #include "game/world/brick_template_renderer_widget.h"
 #include "editors/brick/image_change_window.h"
 #include "editors/brick/light_window.h"
+#include "editors/level/brick_control.h"
 #include "support/log_service.h"
 #include "support/stepped_modal_loop.h"
 #include "tests/engine/gui/gui_content.h"
@@ -362,6 +363,27 @@ TEST_F(MainWindowTest, NewCommitAndDeleteKeepTheTableOnTheEditedTemplate) {
     EXPECT_EQ(table->GetSelectedCell(), Vector<int>(0, 0));
     ASSERT_TRUE(window->GetEdited());
     EXPECT_EQ(window->GetEdited()->GetId(), L"a");
+}
+
+TEST_F(MainWindowTest, ACommitMakesTheLevelEditorsBricksTakeTheChangedTemplate) {
+    const BrickTemplatePtr t = Add(Set(L"stone"), L"a");
+    le::Brick record;
+    record.Id = L"brick 1";
+    record.Template = t;
+    record.TemplateId = L"a";
+    record.Hp = 3;
+    const boost::intrusive_ptr<le::CBrickControl> brick(new le::CBrickControl(nullptr, record, nullptr));
+    const le::LayerPtr layer(new le::CLayer(nullptr, nullptr));
+    layer->AddControl(brick, nullptr);
+    const le::LayerList::Layers layers{layer};
+    boost::intrusive_ptr<CMainWindow> window(new CMainWindow(&layers));
+    window->Load(description->GetFirstChild(), templates->GetFirstChild());
+    ASSERT_EQ(brick->GetHpImage()->GetImageId(), L"blue");  // the picture below 3 hit points
+    window->GetEdited()->AddHpImage(CBrickTemplate::Image(L"navy"), 3);
+    window->CommitTemplate();
+    EXPECT_EQ(window->GetEditing().GetSelected(), t);
+    ASSERT_TRUE(brick->GetHpImage());
+    EXPECT_EQ(brick->GetHpImage()->GetImageId(), L"navy");
 }
 
 TEST_F(MainWindowTest, TheGameDescriptionsHoldEveryWidgetTheWindowsLookUp) {
