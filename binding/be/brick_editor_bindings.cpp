@@ -11,7 +11,9 @@ namespace {
 
 namespace ci = corvid::impl;
 
-CMainWindow* CreateMainWindow() { return new CMainWindow(); }
+CMainWindow* CreateMainWindow() {
+    return new CMainWindow();
+}
 
 }  // namespace
 

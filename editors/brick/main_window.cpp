@@ -128,7 +128,8 @@ void CMainWindow::Load(const brio::core::CSettingsGroup& description,
 
     const brio::core::CSettingsGroup& root = GetSettingsRoot();
     if (m_FeedBackCombo) {
-        const brio::core::CSettingsGroup* list = root.GetChild(L"Templates").GetChildRef(L"feed_back_templates");
+        const brio::core::CSettingsGroup* list =
+            root.GetChild(L"Templates").GetChildRef(L"feed_back_templates");
         if (list)
             for (const brio::core::CSettingsGroup::Ptr& child : list->GetChildren())
                 if (child->GetId() == L"feed_back_template") m_FeedBackCombo->AddLine(child->GetValue(L"id"));
@@ -156,33 +157,58 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
     if (event == L"cell_selected") {
         if (is(m_Table)) OnTemplateCellSelected();
     } else if (event == L"pressed") {
-        if (is(m_EffectUpdateButton)) UpdateEffectPreviews();
-        else if (is(m_PrevImageButton)) SelectPrevImage();
-        else if (is(m_NextImageButton)) SelectNextImage();
-        else if (is(m_SwapPrevButton)) SwapImageWithPrev();
-        else if (is(m_SwapNextButton)) SwapImageWithNext();
-        else if (is(m_AddImageButton)) AddImage();
-        else if (is(m_EditImageButton)) EditImage();
-        else if (is(m_DeleteImageButton)) DeleteImage();
-        else if (is(m_NewButton)) NewTemplate();
-        else if (is(m_SaveButton)) CommitTemplate();
-        else if (is(m_DeleteButton)) DeleteTemplate();
-        else if (is(m_LightButton)) ChangeLight();
-        else if (is(m_ExitButton)) EndModal(0);
-        else if (is(m_PlaySoundButton)) PlaySound(m_SoundCombo);
-        else if (is(m_PlayHardSideSoundButton)) PlaySound(m_HardSideSoundCombo);
+        if (is(m_EffectUpdateButton))
+            UpdateEffectPreviews();
+        else if (is(m_PrevImageButton))
+            SelectPrevImage();
+        else if (is(m_NextImageButton))
+            SelectNextImage();
+        else if (is(m_SwapPrevButton))
+            SwapImageWithPrev();
+        else if (is(m_SwapNextButton))
+            SwapImageWithNext();
+        else if (is(m_AddImageButton))
+            AddImage();
+        else if (is(m_EditImageButton))
+            EditImage();
+        else if (is(m_DeleteImageButton))
+            DeleteImage();
+        else if (is(m_NewButton))
+            NewTemplate();
+        else if (is(m_SaveButton))
+            CommitTemplate();
+        else if (is(m_DeleteButton))
+            DeleteTemplate();
+        else if (is(m_LightButton))
+            ChangeLight();
+        else if (is(m_ExitButton))
+            EndModal(0);
+        else if (is(m_PlaySoundButton))
+            PlaySound(m_SoundCombo);
+        else if (is(m_PlayHardSideSoundButton))
+            PlaySound(m_HardSideSoundCombo);
         // The effects window ("brick_template_change_effects_button") is not part of this build yet.
     } else if (event == L"lost_focus") {
-        if (is(m_IdEdit)) ApplyId();
-        else if (is(m_MassEdit)) ApplyEdit(&CTemplateEditing::ApplyMass, m_MassEdit);
-        else if (is(m_HeightEdit)) ApplyEdit(&CTemplateEditing::ApplyHeight, m_HeightEdit);
-        else if (is(m_WidthEdit)) ApplyEdit(&CTemplateEditing::ApplyWidth, m_WidthEdit);
-        else if (is(m_AngleEdit)) ApplyAngle();
-        else if (is(m_MaxHpEdit)) ApplyEdit(&CTemplateEditing::ApplyMaxHp, m_MaxHpEdit);
-        else if (is(m_ScoreEdit)) ApplyEdit(&CTemplateEditing::ApplyScore, m_ScoreEdit);
-        else if (is(m_RestrainXEdit)) ApplyEdit(&CTemplateEditing::ApplyRestrainX, m_RestrainXEdit);
-        else if (is(m_RestrainYEdit)) ApplyEdit(&CTemplateEditing::ApplyRestrainY, m_RestrainYEdit);
-        else if (is(m_HardSideHpEdit)) ApplyEdit(&CTemplateEditing::ApplyHpFromHardSide, m_HardSideHpEdit);
+        if (is(m_IdEdit))
+            ApplyId();
+        else if (is(m_MassEdit))
+            ApplyEdit(&CTemplateEditing::ApplyMass, m_MassEdit);
+        else if (is(m_HeightEdit))
+            ApplyEdit(&CTemplateEditing::ApplyHeight, m_HeightEdit);
+        else if (is(m_WidthEdit))
+            ApplyEdit(&CTemplateEditing::ApplyWidth, m_WidthEdit);
+        else if (is(m_AngleEdit))
+            ApplyAngle();
+        else if (is(m_MaxHpEdit))
+            ApplyEdit(&CTemplateEditing::ApplyMaxHp, m_MaxHpEdit);
+        else if (is(m_ScoreEdit))
+            ApplyEdit(&CTemplateEditing::ApplyScore, m_ScoreEdit);
+        else if (is(m_RestrainXEdit))
+            ApplyEdit(&CTemplateEditing::ApplyRestrainX, m_RestrainXEdit);
+        else if (is(m_RestrainYEdit))
+            ApplyEdit(&CTemplateEditing::ApplyRestrainY, m_RestrainYEdit);
+        else if (is(m_HardSideHpEdit))
+            ApplyEdit(&CTemplateEditing::ApplyHpFromHardSide, m_HardSideHpEdit);
     } else if (event == L"line_selected") {
         if (is(m_ImagesList)) {
             if (m_Editing.OnImageLineSelected(m_ImagesList->GetSelectedLine())) FillForm();
@@ -273,7 +299,8 @@ void CMainWindow::DoUpdate() {
         const brio::core::CApplication* app = brio::core::GetApplication();
         const float t = app ? app->GetTimeManager().GetTime() / 1000.0f : 0.0f;
         const brio::misc::Vector<float>& size = m_Preview->GetSize();
-        SetLightPosition(size.x * 0.5f + std::cos(t) * CircleRadius, size.y * 0.5f + std::sin(t) * CircleRadius);
+        SetLightPosition(size.x * 0.5f + std::cos(t) * CircleRadius,
+                         size.y * 0.5f + std::sin(t) * CircleRadius);
     }
 }
 
@@ -308,7 +335,8 @@ void CMainWindow::ApplyAngle() {
 void CMainWindow::ApplyPhysicalState() {
     if (!GetEdited() || !m_PhysicalStateCombo) return;
     if (m_Editing.ApplyPhysicalState(m_PhysicalStateCombo->GetSelectedLine())) FillForm();
-    const bool restrained = GetEdited() && GetEdited()->GetPhysicalState() == CBrickTemplate::PhysicalRestrained;
+    const bool restrained =
+        GetEdited() && GetEdited()->GetPhysicalState() == CBrickTemplate::PhysicalRestrained;
     for (brio::gui::CWidget* control : std::initializer_list<brio::gui::CWidget*>{
              m_RestrainLabel.get(), m_RestrainXLabel.get(), m_RestrainYLabel.get(), m_RestrainXEdit.get(),
              m_RestrainYEdit.get()}) {
@@ -443,7 +471,8 @@ void CMainWindow::ChangeLight() {
 
 void CMainWindow::PlaySound(const Ptr<brio::gui::CComboBoxWidget>& combo) {
     const int line = combo ? combo->GetSelectedLine() : 0;
-    m_Editing.PlaySound(line > 0 ? line : 0, line > 0 ? combo->GetLine(static_cast<unsigned int>(line)) : L"");
+    m_Editing.PlaySound(line > 0 ? line : 0,
+                        line > 0 ? combo->GetLine(static_cast<unsigned int>(line)) : L"");
 }
 
 int CMainWindow::RunSubWindow(brio::gui::CWindow& window, const std::wstring& id) {

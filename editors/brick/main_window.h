@@ -131,7 +131,8 @@ private:
     void ShowTemplateWidgets(bool shown);
     /// Selects the last line from line 1 down whose text is the value (line 0 when none is); a value
     /// no line holds keeps the copy's field (logged) unless keepMissing is false.
-    void SelectByText(const Ptr<brio::gui::CComboBoxWidget>& combo, const std::wstring& value, bool keepMissing);
+    void SelectByText(const Ptr<brio::gui::CComboBoxWidget>& combo, const std::wstring& value,
+                      bool keepMissing);
     /// Runs a sub-window loaded from the description of that id, centred on the editor.
     int RunSubWindow(brio::gui::CWindow& window, const std::wstring& id);
     WidgetPtr MakeCell(CBrickTemplate& shown) const;

@@ -80,7 +80,8 @@ bool PassesHitPoints(int line, int lines, const CBrickTemplate& t) {
 
 void CMainWindow::FilterTemplates() {
     const int setLine = SelectedLine(m_SettingFilter);
-    const std::wstring setId = setLine > 0 ? m_SettingFilter->GetLine(static_cast<unsigned int>(setLine)) : L"";
+    const std::wstring setId =
+        setLine > 0 ? m_SettingFilter->GetLine(static_cast<unsigned int>(setLine)) : L"";
     const int shapeLine = SelectedLine(m_ShapeFilter), flagLine = SelectedLine(m_FlagsFilter);
     const int hpLine = SelectedLine(m_HpFilter);
     const int hpLines = m_HpFilter ? static_cast<int>(m_HpFilter->EnumLines()) : 0;
@@ -88,7 +89,8 @@ void CMainWindow::FilterTemplates() {
     for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings()) {
         if (setLine > 0 && set.id != setId) continue;
         for (const auto& [id, t] : set.templates)
-            if (PassesShape(shapeLine, *t) && PassesFlags(flagLine, *t) && PassesHitPoints(hpLine, hpLines, *t))
+            if (PassesShape(shapeLine, *t) && PassesFlags(flagLine, *t) &&
+                PassesHitPoints(hpLine, hpLines, *t))
                 m_Working.push_back(t);
     }
 }
@@ -121,7 +123,8 @@ void CMainWindow::FillBrickTable() {
 void CMainWindow::FillSettingCombo() {
     if (!m_SettingCombo) return;
     m_SettingCombo->ClearLines();
-    for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings()) m_SettingCombo->AddLine(set.id);
+    for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings())
+        m_SettingCombo->AddLine(set.id);
 }
 
 BrickTemplatePtr CMainWindow::GetListedTemplate(int index) const {
@@ -134,7 +137,8 @@ void CMainWindow::ShowTemplateWidgets(bool shown) {
 }
 
 void CMainWindow::OnTemplateCellSelected() {
-    const brio::misc::Vector<int> cell = m_Table ? m_Table->GetSelectedCell() : brio::misc::Vector<int>(-1, -1);
+    const brio::misc::Vector<int> cell =
+        m_Table ? m_Table->GetSelectedCell() : brio::misc::Vector<int>(-1, -1);
     BrickTemplatePtr selected;
     if (cell.x >= 0 && cell.y >= 0) {
         selected = GetListedTemplate(cell.y * m_Table->GetSizeInCells().x + cell.x);
@@ -174,9 +178,9 @@ void CMainWindow::SelectTemplateCell(bool resetFilters, const CBrickTemplate* sh
             const brio::gui::CWidget* content = m_Table->GetCell(row, column);
             if (!content) break;
             const auto& children = content->GetChildren();
-            const auto* widget = children.empty()
-                                     ? nullptr
-                                     : dynamic_cast<const CBrickTemplateRendererWidget*>(children.front().get());
+            const auto* widget =
+                children.empty() ? nullptr
+                                 : dynamic_cast<const CBrickTemplateRendererWidget*>(children.front().get());
             const CBrickTemplate* drawn =
                 widget && widget->GetRenderer() ? widget->GetRenderer()->GetTemplate().get() : nullptr;
             if (drawn && (drawn == shown || drawn == copy)) {
@@ -210,9 +214,9 @@ void CMainWindow::SelectByText(const Ptr<brio::gui::CComboBoxWidget>& combo, con
     }
     // Line 0 stands for none: its event would clear a name the list does not hold.
     if (line == 0 && keepMissing && !value.empty()) {
-        GetLuaLogChannel().LogString(brio::core::Warning, L"The brick template \"" + GetEdited()->GetId() +
-                                                              L"\" names \"" + value + L"\", which \"" +
-                                                              combo->GetId() + L"\" does not list; it is kept");
+        GetLuaLogChannel().LogString(
+            brio::core::Warning, L"The brick template \"" + GetEdited()->GetId() + L"\" names \"" + value +
+                                     L"\", which \"" + combo->GetId() + L"\" does not list; it is kept");
         combo->SelectLine(0, false);
         return;
     }

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "editors/brick/image_change_window.h"
+#include "editors/brick/light_window.h"
+#include "editors/level/brick_control.h"
 #include "engine/core/application.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
@@ -18,9 +21,6 @@
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/world/brick_template_renderer_widget.h"
-#include "editors/brick/image_change_window.h"
-#include "editors/brick/light_window.h"
-#include "editors/level/brick_control.h"
 #include "support/log_service.h"
 #include "support/stepped_modal_loop.h"
 #include "tests/engine/gui/gui_content.h"
@@ -70,7 +70,8 @@ const char* const Window = R"(<window id="brick_template_editor_main" width="400
     <button_widget id="exit_button" width="10" height="10"/>
   </window>)";
 
-const char* const LightWindow = R"(<GUI><window id="brick_template_editor_light_window" width="100" height="50">
+const char* const LightWindow =
+    R"(<GUI><window id="brick_template_editor_light_window" width="100" height="50">
     <combobox_widget id="light_type_combobox" combobox_template="drop" width="60" height="10">
       <line text="none"/><line text="circling"/><line text="dragged"/></combobox_widget>
     <button_widget id="ok_button" width="10" height="10"/>
@@ -140,7 +141,8 @@ protected:
         return ids;
     }
     /// The window's modal result when a step ends the run; -1 when none does.
-    int Run(const boost::intrusive_ptr<brio::gui::CWindow>& window, std::vector<std::function<void()>> steps) {
+    int Run(const boost::intrusive_ptr<brio::gui::CWindow>& window,
+            std::vector<std::function<void()>> steps) {
         bool ended = true;
         steps.push_back([&ended] { ended = false; });
         loop.steps = std::move(steps);
@@ -172,15 +174,15 @@ TEST_F(MainWindowTest, EscapeAndTheExitButtonEndWithZeroWithoutApplyingAFocusedE
     auto* mass = Edit(*window, L"brick_template_mass_edit");
     EXPECT_EQ(mass->GetText(), L"1");
     EXPECT_EQ(Run(window, {[&] {
-                  window->SetChildFocused(mass);
-                  mass->SetText(L"5");
-                  EXPECT_TRUE(window->OnKeyDown(27, 0, 0, false));
-              }}),
+                      window->SetChildFocused(mass);
+                      mass->SetText(L"5");
+                      EXPECT_TRUE(window->OnKeyDown(27, 0, 0, false));
+                  }}),
               0);
     EXPECT_EQ(window->GetEdited()->GetMass(), 1.0f);
     EXPECT_EQ(Run(window, {[&] {
-                  window->OnChildAction(L"pressed", Child<brio::gui::CWidget>(*window, L"exit_button"));
-              }}),
+                      window->OnChildAction(L"pressed", Child<brio::gui::CWidget>(*window, L"exit_button"));
+                  }}),
               0);
     EXPECT_EQ(window->GetEdited()->GetMass(), 1.0f);
     EXPECT_TRUE(mass->IsFocused());
@@ -271,11 +273,11 @@ TEST_F(MainWindowTest, TheFiltersPassTemplatesBySetShapeFlagsAndHitPoints) {
         int set, shape, flags, hp;
         std::vector<std::wstring> listed;
     } cases[] = {
-        {0, 0, 0, 4, {L"hp4", L"hp5", L"hp7"}},           // above 3, and those of 4
-        {0, 0, 0, 5, {L"hp5", L"immortal"}},              // the immortal ones, and those of 5
+        {0, 0, 0, 4, {L"hp4", L"hp5", L"hp7"}},  // above 3, and those of 4
+        {0, 0, 0, 5, {L"hp5", L"immortal"}},     // the immortal ones, and those of 5
         {0, 0, 0, 2, {L"hp2", L"immortal"}},
-        {0, 0, 3, 0, {L"immortal"}},                      // flag bit 4
-        {0, 0, 1, 0, {L"immortal"}},                      // flag bit 1
+        {0, 0, 3, 0, {L"immortal"}},  // flag bit 4
+        {0, 0, 1, 0, {L"immortal"}},  // flag bit 1
         {0, 2, 0, 0, {L"tri"}},
         {0, 1, 0, 1, {L"hp1", L"glass"}},
         {2, 0, 0, 0, {L"glass"}},
@@ -414,8 +416,9 @@ TEST_F(MainWindowTest, TheGameDescriptionsHoldEveryWidgetTheWindowsLookUp) {
         ASSERT_NE(found, nullptr) << brio::misc::WideToUtf8(message);
         EXPECT_EQ(found->GetValue(L"lua_table"), L"le_message");
     }
-    EXPECT_NE(gui.GetChildByAttributeRef(L"window", L"id", L"brick_template_editor_effects_change_window", true),
-              nullptr);
+    EXPECT_NE(
+        gui.GetChildByAttributeRef(L"window", L"id", L"brick_template_editor_effects_change_window", true),
+        nullptr);
 }
 
 }  // namespace
