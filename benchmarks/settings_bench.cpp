@@ -1,14 +1,22 @@
 // Loading a generated 5 MB property file into a settings tree, against TinyXML and pugixml parsing the
-// same bytes into their own documents (each document made, filled and destroyed per iteration).
+// same bytes into their own documents (each document made, filled and destroyed per iteration). Run
+// with --benchmark_repetitions to get the fastest repetition ("min") beside the mean and median.
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/settings.h"
 
 namespace {
+
+/// The fastest repetition: on a shared machine the least disturbed one.
+double Fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 
 const std::string& PropertyFile() {
     static const std::string text = [] {
@@ -40,7 +48,7 @@ void BM_SettingsParseXml(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_SettingsParseXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsParseXml)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_TinyXmlParse(benchmark::State& state) {
     const std::string& text = PropertyFile();
@@ -51,7 +59,7 @@ void BM_TinyXmlParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_TinyXmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyXmlParse)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_PugiXmlParse(benchmark::State& state) {
     const std::string& text = PropertyFile();
@@ -62,7 +70,7 @@ void BM_PugiXmlParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_PugiXmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugiXmlParse)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 
@@ -78,7 +86,7 @@ void BM_SettingsParseOnly(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_SettingsParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsParseOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 void BM_TinyParseOnly(benchmark::State& state) {
     const std::string& text = PropertyFile();
     for (auto _ : state) {
@@ -90,5 +98,5 @@ void BM_TinyParseOnly(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_TinyParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyParseOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 }  // namespace

@@ -9,6 +9,7 @@
 #include "binding/tarn/game_bindings.h"
 #include "binding/tarn/level_bindings.h"
 #include "editors/background/time_line_widget.h"
+#include "editors/brick/effect_data_windows.h"
 #include "editors/brick/image_list_widget.h"
 #include "editors/level/le_panel_widget.h"
 #include "editors/level/special_object_widget.h"
@@ -81,6 +82,11 @@ const struct ScriptRegistrations {
         AddScriptRegistration(false, &le::RegisterCampaignBindings);
     }
 } g_ScriptRegistrations;
+
+// The editors' change windows of the brick effect data, opened by the records themselves.
+const struct ChangeWindowMakers {
+    ChangeWindowMakers() { be::InstallEffectDataWindowMakers(); }
+} g_ChangeWindowMakers;
 
 }  // namespace
 

@@ -35,6 +35,19 @@ const char g_MissMetatableKey = 0;
 
 void* CastToDepth(GenericClass* cls, CHost* host, const std::type_index& target, void* object, int depth);
 
+// Type identities compared by their name's address first: one type_info object gives one address,
+// and the ordered comparison walks the mangled names.
+bool SameType(const std::type_index& a, const std::type_index& b) {
+    return a.name() == b.name() || a == b;
+}
+
+template <class Map>
+auto FindType(Map& map, const std::type_index& type) {
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it->first.name() == type.name()) return it;
+    return map.find(type);
+}
+
 }  // namespace
 
 // Adapters
@@ -152,17 +165,17 @@ void GenericClass::BuildConversionPaths(CHost* host) {
 }
 
 bool GenericClass::CanConvert(const std::type_index& target) const {
-    return target == m_Type || m_Paths.count(target) != 0;
+    return SameType(target, m_Type) || FindType(m_Paths, target) != m_Paths.end();
 }
 
 void* GenericClass::Convert(const std::type_index& target, void* object) const {
     const GenericClass* current = this;
-    while (current->m_Type != target) {
-        auto path = current->m_Paths.find(target);
+    while (!SameType(current->m_Type, target)) {
+        auto path = FindType(current->m_Paths, target);
         if (path == current->m_Paths.end() || path->second.empty()) return nullptr;
         const std::type_index next =
             path->second.size() == 1 ? target : path->second[path->second.size() - 2]->m_Type;
-        auto adapter = current->m_Adapters.find(next);
+        auto adapter = FindType(current->m_Adapters, next);
         if (adapter == current->m_Adapters.end()) return nullptr;
         object = adapter->second->UpCast(object);
         if (path->second.size() == 1) return object;
@@ -241,6 +254,14 @@ void* GenericClass::ConstructObjectFrom(CHost* host, lua_State* L, int idx) {
 // Userdata
 
 void GenericClass::SetMetatable(lua_State* L) {
+    // The registry keeps the metatable under the class's address too: one lookup per new object.
+    lua_pushlightuserdata(L, this);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        lua_setmetatable(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
     lua_getfield(L, LUA_GLOBALSINDEX, MetatableStorageKey);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -252,7 +273,7 @@ void GenericClass::SetMetatable(lua_State* L) {
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         CHost* host = GetHost(L);
-        lua_createtable(L, 0, 3 + static_cast<int>(m_Operators.size()));
+        lua_createtable(L, 0, MetatableSize());
         lua_pushcfunction(L, &GenericClass::MetaGc);
         lua_setfield(L, -2, "__gc");
         // Scripts never see the metatable: a script calling __gc itself would free what handles to the
@@ -274,6 +295,11 @@ void GenericClass::SetMetatable(lua_State* L) {
         }
         lua_pushvalue(L, -1);
         lua_setfield(L, -3, m_QualifiedName.c_str());
+    }
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, this);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
     }
     lua_setmetatable(L, -3);
     lua_pop(L, 1);
@@ -467,7 +493,12 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
         else if (methods->size() == 1 && methods->front()->GetOnlyOverloadProxy())
             proxy = methods->front()->GetOnlyOverloadProxy();
         PushMethodClosure(L, record, methods, proxy);
-        CacheMethod(L, record);
+        // An object looked up once (typically a temporary, as in it.Get().GetHp()) builds no tables;
+        // from its second lookup on, its methods are cached.
+        if (record->extras & RecordLookedUp)
+            CacheMethod(L, record);
+        else
+            record->extras |= RecordLookedUp;
         return 1;
     }
     const int top = lua_gettop(L);
@@ -502,14 +533,14 @@ void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
         // The object's own metatable: the class's entries, with __index its method table, whose misses
         // come back here through the shared metatable of method tables.
         if (!lua_getmetatable(L, 1)) return;
-        lua_newtable(L);
+        lua_createtable(L, 0, record->cls->MetatableSize());
         lua_pushnil(L);
         while (lua_next(L, -3) != 0) {
             lua_pushvalue(L, -2);
             lua_insert(L, -2);
             lua_rawset(L, -4);
         }
-        lua_newtable(L);
+        lua_createtable(L, 0, 4);
         lua_pushlightuserdata(L, const_cast<char*>(&g_SelfKey));
         lua_pushvalue(L, 1);
         lua_rawset(L, -3);
@@ -639,17 +670,21 @@ int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
         host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
-    // The object as seen by that base now, with the object's current const flag.
-    Found current;
-    const std::vector<GenericMethod*>* currentMethods = nullptr;
-    if (!own->cls->SearchMethod(host, own->object, name, current, currentMethods) || current.cls != found ||
-        currentMethods != methods) {
+    // The object as seen by that base now, with the object's current const flag: through the
+    // conversion path fixed at insertion, or else by searching again.
+    Found current{found, own->cls->Convert(found->m_Type, own->object)};
+    const std::vector<GenericMethod*>* currentMethods = methods;
+    if (!current.object && !own->cls->CanConvert(found->m_Type) &&
+        !own->cls->SearchMethod(host, own->object, name, current, currentMethods))
+        current = Found{};
+    if (!current.object || current.cls != found || currentMethods != methods) {
         host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
                           name.c_str());
         return 0;
     }
     UserdataRecord view{current.object, found, 0, own->isConst, 0, RecordMagic};
-    const int n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods);
+    int n = data->only ? found->CallOnlyOverload(host, L, &view, data->only) : -1;
+    if (n < 0) n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods, false);
     KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }

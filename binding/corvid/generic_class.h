@@ -214,6 +214,8 @@ private:
     /// Stores the closure at the top into the object's method table (made on first use).
     static void CacheMethod(lua_State* L, UserdataRecord* record);
     void Track(UserdataRecord* record) const;
+    /// Entries of the class metatable: __gc, __metatable, __index, __newindex and the operators.
+    int MetatableSize() const { return 4 + static_cast<int>(m_Operators.size()); }
     /// The overload called at once when its arguments match exactly (GenericMethod::CallDirectly); -1
     /// when they do not.
     int CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only);

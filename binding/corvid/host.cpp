@@ -96,8 +96,15 @@ void CHost::ReportError(const char* format, ...) {
 }
 
 impl::GenericClass* CHost::FindClass(const std::type_index& type) const {
+    // Every push of an object asks for its class: the recent answers are kept by the address of the
+    // type's name, which one type_info object always gives (another copy only misses the cache).
+    const char* name = type.name();
+    FoundClass& slot = m_FoundClasses[(reinterpret_cast<std::uintptr_t>(name) >> 4) % FoundClassSlots];
+    if (slot.name == name) return slot.cls;
     auto it = m_ClassesByType.find(type);
-    return it == m_ClassesByType.end() ? nullptr : it->second;
+    impl::GenericClass* cls = it == m_ClassesByType.end() ? nullptr : it->second;
+    slot = FoundClass{name, cls};
+    return cls;
 }
 
 impl::GenericClass* CHost::FindClassByName(const char* qualifiedName) const {
@@ -197,6 +204,7 @@ void CHost::InsertClass(impl::GenericClass* cls) {
         m_Replaced.push_back(std::unique_ptr<impl::GenericClass>(byType));
     }
     byType = owned.release();
+    for (FoundClass& slot : m_FoundClasses) slot = FoundClass{};
     m_ClassesByName[cls->GetQualifiedName()] = cls;
 
     const int pushed = OpenNamespaceTables(m_L, parts);

@@ -3,7 +3,9 @@
 // defines the error report every binding failure goes through (the base raises a Lua error).
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -120,6 +122,13 @@ private:
     void InsertConstant(impl::GenericConstant* constant);
 
     std::map<std::type_index, impl::GenericClass*, impl::TypeOrder> m_ClassesByType;
+    /// Recent answers of FindClass (misses included), emptied whenever a class is inserted.
+    struct FoundClass {
+        const char* name = nullptr;
+        impl::GenericClass* cls = nullptr;
+    };
+    static constexpr std::size_t FoundClassSlots = 64;
+    mutable std::array<FoundClass, FoundClassSlots> m_FoundClasses{};
     std::map<impl::ShortString, impl::GenericClass*> m_ClassesByName;
     std::map<impl::ShortString, std::vector<impl::GenericFunction*>> m_Functions;
     std::deque<impl::ImplicitCreatedHolder*> m_Holders;

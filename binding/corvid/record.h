@@ -36,6 +36,7 @@ inline int MultiplyCost(int a, int b) {
 constexpr std::uint8_t RecordOwnMetatable = 1;  ///< the userdata has its own metatable caching methods
 constexpr std::uint8_t RecordKeeper = 2;        ///< its environment table holds, at 1, the object it
                                                 ///< points into (kept alive as long as it exists)
+constexpr std::uint8_t RecordLookedUp = 4;      ///< a method was looked up on it once already
 
 struct UserdataRecord {
     void* object;          ///< the native object; null while a constructor runs and once released

@@ -53,6 +53,8 @@ public:
     /// Of a checked position.
     bool IsEnd() const { return m_Current == m_List->end(); }
     Position Current() const { return m_Current; }
+    /// True while the element last designated lives (false at the end and after a loss); no lookup.
+    bool IsElementAlive() const { return static_cast<bool>(m_Alive); }
     const List& GetList() const { return *m_List; }
     /// To the next position (of a checked position not at the end).
     void Advance() { Set(std::next(m_Current)); }

@@ -78,7 +78,8 @@ bool CSafeBrickIterator::IsGone() const {
 }
 
 bool CSafeBrickIterator::IsEnd() const {
-    if (IsGone()) return true;
+    // The brick was checked when loaded; from then on its weak reference tells that it still lives.
+    if (m_Brick && !m_At.IsElementAlive()) return true;
     return !m_At.Check() || m_At.IsEnd();
 }
 
@@ -89,8 +90,9 @@ void CSafeBrickIterator::Next() {
 }
 
 CBrick& CSafeBrickIterator::Get() const {
-    const CBrick* brick = IsEnd() ? nullptr : m_Brick;
-    return CSafeBrick::CheckBrick(m_Id, brick, m_Serial);
+    // Not at the end, the current brick was just found alive.
+    if (!IsEnd() && m_Brick) return *m_Brick;
+    return CSafeBrick::CheckBrick(m_Id, nullptr, m_Serial);
 }
 
 CSafeBrickIterator CSafeBrickIterator::operator+(int n) const {

@@ -72,10 +72,19 @@ public:
     CWeakRef(const CWeakRef& other) : m_Token(other.m_Token) {
         if (m_Token) m_Token->AddRef();
     }
+    CWeakRef(CWeakRef&& other) noexcept : m_Token(other.m_Token) { other.m_Token = nullptr; }
     CWeakRef& operator=(const CWeakRef& other) {
         if (other.m_Token) other.m_Token->AddRef();
         if (m_Token) m_Token->Release();
         m_Token = other.m_Token;
+        return *this;
+    }
+    CWeakRef& operator=(CWeakRef&& other) noexcept {
+        if (this != &other) {
+            if (m_Token) m_Token->Release();
+            m_Token = other.m_Token;
+            other.m_Token = nullptr;
+        }
         return *this;
     }
     ~CWeakRef() {

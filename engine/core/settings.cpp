@@ -62,7 +62,7 @@ public:
     const CSettingsRefCountedConstString* Find(const char* text, std::size_t length, std::size_t& key) {
         key = Key(text, length);
         Slot& slot = m_Slots[key];
-        if (slot.used && slot.bytes.size() == length && std::memcmp(slot.bytes.data(), text, length) == 0) {
+        if (slot.used && slot.length == length && std::memcmp(slot.bytes, text, length) == 0) {
             slot.hit = true;
             return &slot.value;
         }
@@ -76,7 +76,8 @@ public:
             return;
         }
         slot.used = true;
-        slot.bytes.assign(text, length);
+        slot.length = length;
+        std::memcpy(slot.bytes, text, length);
         slot.value = value;
     }
 
@@ -85,14 +86,20 @@ private:
     struct Slot {
         bool used = false;
         bool hit = false;
-        std::string bytes;
+        std::size_t length = 0;
+        char bytes[MaxLength];
         CSettingsRefCountedConstString value;
     };
     static std::size_t Key(const char* text, std::size_t length) { return HashBytes(text, length) % Size; }
     Slot m_Slots[Size];
 };
 
+// Elements between two pauses of the parse's hold on the value pool.
+constexpr std::size_t ElementsPerBatchPause = 1024;
+
 struct ParseContext {
+    CSettingsValueBatch* batch;
+    std::size_t elements = 0;
     CSettingsGroup* root;
     const char* end;  // of the text
     bool ansiIsUtf8;
@@ -190,6 +197,7 @@ bool AnsiIsUtf8() {
 
 void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
     ParseContext& parse = *static_cast<ParseContext*>(context);
+    if (++parse.elements % ElementsPerBatchPause == 0) parse.batch->Pause();
     XmlStackEntry& entry = stack[depth];
     if (EqualsIgnoringCase(entry.name, entry.nameLength, NamedObjectElement)) {
         entry.group = nullptr;
@@ -200,9 +208,9 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
     entry.group = group.get();
     group->ReserveAttributes(CountAttributes(entry.name + entry.nameLength, parse.end));
     if (depth == 0) {
-        parse.root->AddChild(group);
+        parse.root->AppendChild(std::move(group));
     } else if (stack[depth - 1].group) {
-        stack[depth - 1].group->AddChild(group);
+        stack[depth - 1].group->AppendChild(std::move(group));
     } else {
         // Inside a named_object: the nearest enclosing group (the root at the top) gets the child.
         CSettingsGroup* parent = parse.root;
@@ -250,8 +258,11 @@ void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, c
 }
 
 bool CSettings::ParseXml(const char* text, std::size_t length) {
+    // Every value the parse makes or shares takes the pool's lock: once for a run of elements.
+    CSettingsValueBatch batch;
     auto context = std::make_unique<ParseContext>();
     ParseContext& parse = *context;
+    parse.batch = &batch;
     parse.root = this;
     parse.end = text + length;
     parse.ansiIsUtf8 = AnsiIsUtf8();

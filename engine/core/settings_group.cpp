@@ -11,6 +11,12 @@ namespace brio::core {
 
 namespace {
 
+// Room a group's child list gets with its first child from the XML reader (a parent often has a few).
+constexpr std::size_t FirstChildRoom = 4;
+
+// Groups destroyed between two pauses of a destruction's hold on the value pool.
+constexpr std::size_t GroupsPerBatchPause = 1024;
+
 const std::wstring& EmptyText() {
     static const std::wstring* empty = new std::wstring;
     return *empty;
@@ -45,12 +51,18 @@ CSettingsGroup::~CSettingsGroup() {
         group.m_Children.clear();
         group.m_NamedIndex.clear();
     };
+    if (m_Children.empty() && m_NamedIndex.empty()) return;
+    // The values of the groups going release their references under one hold of the pool.
+    CSettingsValueBatch batch;
+    pending.reserve(m_Children.size() + m_NamedIndex.size() + FirstChildRoom);
     take(*this);
-    while (!pending.empty()) {
+    for (std::size_t released = 1; !pending.empty(); ++released) {
         Ptr last = std::move(pending.back());
         pending.pop_back();
         if (last && last.use_count() == 1) take(*last);
+        if (released % GroupsPerBatchPause == 0) batch.Pause();
     }
+    m_Attributes.clear();
 }
 
 const CSettingsGroup& CSettingsGroup::GetEmptyGroup() {
@@ -193,6 +205,14 @@ void CSettingsGroup::AddChild(const Ptr& child, const std::wstring& indexName) {
         m_NamedIndex.push_back(
             NamedEntry{name, static_cast<std::uint32_t>(indexName.size()), child.get(), child});
     }
+}
+
+void CSettingsGroup::AppendChild(Ptr&& child) {
+    if (!child || child.get() == this) return;
+    child->m_Parent = this;
+    child->m_IndexHint = m_Children.size();
+    if (m_Children.empty()) m_Children.reserve(FirstChildRoom);
+    m_Children.push_back(std::move(child));
 }
 
 void CSettingsGroup::RemoveChild(const CSettingsGroup& child) {

@@ -118,6 +118,8 @@ private:
     void AddAttribute(const CSettingsConstString& name, const CSettingsRefCountedConstString& value);
     void AddAttribute(const CSettingsConstString& name, CSettingsRefCountedConstString&& value);
     void ReserveAttributes(std::size_t count) { m_Attributes.reserve(count); }
+    /// AddChild without an index name, taking the reference over.
+    void AppendChild(Ptr&& child);
     void LogBadNumber(const std::wstring& name, const std::wstring& value) const;
 
     CSettingsConstString m_Name;

@@ -158,6 +158,25 @@ CountedPool& GetCountedPool() {
     return *pool;
 }
 
+// Set while this thread holds the counted pool's mutex through a CSettingsValueBatch.
+thread_local bool t_PoolHeld = false;
+
+// The counted pool's lock, unless this thread's batch holds it already.
+class PoolLock {
+public:
+    explicit PoolLock(std::mutex& mutex) : m_Mutex(t_PoolHeld ? nullptr : &mutex) {
+        if (m_Mutex) m_Mutex->lock();
+    }
+    ~PoolLock() {
+        if (m_Mutex) m_Mutex->unlock();
+    }
+    PoolLock(const PoolLock&) = delete;
+    PoolLock& operator=(const PoolLock&) = delete;
+
+private:
+    std::mutex* m_Mutex;
+};
+
 unsigned int PartitionOf(std::size_t length) {
     constexpr unsigned int last = CSettingsRefCountedConstString::PartitionCount - 1;
     return length < last ? static_cast<unsigned int>(length) : last;
@@ -169,7 +188,7 @@ std::uint32_t Weight(const std::wstring& text) {
 
 Entry* Acquire(std::wstring_view text) {
     CountedPool& pool = GetCountedPool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
+    PoolLock lock(pool.mutex);
     const std::size_t hash = HashOf(text);
     auto& partition = pool.partitions[PartitionOf(text.size())];
     Entry* entry = partition.Find(text, hash);
@@ -185,7 +204,7 @@ Entry* Acquire(std::wstring_view text) {
 
 void AddReference(Entry* entry) {
     if (!entry) return;
-    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    PoolLock lock(GetCountedPool().mutex);
     ++entry->count;
 }
 
@@ -205,7 +224,7 @@ void Collect(CountedPool& pool) {
 void Release(Entry* entry) {
     if (!entry) return;
     CountedPool& pool = GetCountedPool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
+    PoolLock lock(pool.mutex);
     if (--entry->count == 0) {
         pool.live -= Weight(entry->text);
         if (!entry->queued) {
@@ -213,9 +232,10 @@ void Release(Entry* entry) {
             pool.unreferenced.push_back(entry);
         }
     }
-    const std::uint32_t total = pool.total;
+    // More than CollectPercent percent unreferenced, in whole percent: no division on every release.
+    const std::uint64_t total = pool.total;
     if (total > CSettingsRefCountedConstString::CollectThreshold &&
-        (total - pool.live) * 100u / total > CSettingsRefCountedConstString::CollectPercent)
+        (total - pool.live) * 100u >= (CSettingsRefCountedConstString::CollectPercent + 1u) * total)
         Collect(pool);
 }
 
@@ -226,13 +246,36 @@ const std::wstring& EmptyString() {
 
 }  // namespace
 
+// --- CSettingsValueBatch ---
+
+CSettingsValueBatch::CSettingsValueBatch() : m_Owner(!t_PoolHeld) {
+    if (!m_Owner) return;
+    GetCountedPool().mutex.lock();
+    t_PoolHeld = true;
+}
+
+CSettingsValueBatch::~CSettingsValueBatch() {
+    if (!m_Owner) return;
+    t_PoolHeld = false;
+    GetCountedPool().mutex.unlock();
+}
+
+void CSettingsValueBatch::Pause() {
+    if (!m_Owner) return;
+    std::mutex& mutex = GetCountedPool().mutex;
+    t_PoolHeld = false;
+    mutex.unlock();
+    mutex.lock();
+    t_PoolHeld = true;
+}
+
 // --- CSettingsConstString ---
 
 namespace {
 
 const std::wstring& Intern(std::wstring_view text) {
     InternPool& pool = GetInternPool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
+    std::lock_guard<std::mutex> internLock(pool.mutex);
     const std::size_t hash = HashOf(text);
     if (const std::wstring* found = pool.index.Find(text, hash)) return *found;
     pool.strings.emplace_back(text);
@@ -315,23 +358,23 @@ const std::wstring& CSettingsRefCountedConstString::Get() const {
 
 std::uint32_t CSettingsRefCountedConstString::GetRefCount() const {
     if (!m_Entry) return 0;
-    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    PoolLock lock(GetCountedPool().mutex);
     return m_Entry->count;
 }
 
 std::uint32_t CSettingsRefCountedConstString::GetTotalCharacters() {
-    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    PoolLock lock(GetCountedPool().mutex);
     return GetCountedPool().total;
 }
 
 std::uint32_t CSettingsRefCountedConstString::GetLiveCharacters() {
-    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    PoolLock lock(GetCountedPool().mutex);
     return GetCountedPool().live;
 }
 
 std::size_t CSettingsRefCountedConstString::GetPartitionEntryCount(unsigned int partition) {
     if (partition >= PartitionCount) return 0;
-    std::lock_guard<std::mutex> lock(GetCountedPool().mutex);
+    PoolLock lock(GetCountedPool().mutex);
     return GetCountedPool().partitions[partition].Size();
 }
 

@@ -1,7 +1,8 @@
 // Pooled strings of the settings tree. CSettingsConstString is a handle to a name interned for the
 // whole run (never freed); CSettingsRefCountedConstString is a handle to a reference-counted value
 // that the pool collects once enough unreferenced text has piled up. Both pools are guarded by
-// mutexes, so the loader thread and the main thread may build trees at the same time.
+// mutexes, so the loader thread and the main thread may build trees at the same time; a
+// CSettingsValueBatch takes the value pool's mutex once for many handles.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,22 @@ public:
 
 private:
     const std::wstring* m_String;
+};
+
+/// Holds the value pool's lock on this thread for a run of value handle operations (a parse, a
+/// tree's destruction): one lock for the run instead of one per handle. A batch inside another is
+/// none. Pause lets other threads in between two steps of a long run.
+class CSettingsValueBatch {
+public:
+    CSettingsValueBatch();
+    ~CSettingsValueBatch();
+    CSettingsValueBatch(const CSettingsValueBatch&) = delete;
+    CSettingsValueBatch& operator=(const CSettingsValueBatch&) = delete;
+
+    void Pause();
+
+private:
+    bool m_Owner;
 };
 
 /// Handle to a pooled value string; every handle holds one reference to its entry.

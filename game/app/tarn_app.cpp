@@ -95,6 +95,7 @@ constexpr PropertyFile PropertyFiles[] = {
     {L"properties/bonuses.xml", true},
     {L"properties/special_objects.xml", true},
     {L"properties/brick_possible_effects.xml", true},
+    {L"properties/random_bonus_possible_effects.xml", true},
     {L"properties/Templates.xml", true},
     {L"properties/backgrounds.xml", false},
     {L"properties/settings.xml", false},

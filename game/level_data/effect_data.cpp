@@ -1,5 +1,6 @@
 #include "game/level_data/effect_data.h"
 
+#include <map>
 #include <typeinfo>
 
 #include "engine/base/geometry.h"
@@ -95,6 +96,27 @@ void CBaseEffectData::WriteXml(brio::misc::CXmlElement&) const {}
 
 ChangeWindowPtr CBaseEffectData::OpenChangeWindow() {
     return nullptr;
+}
+
+namespace {
+
+std::map<std::wstring, ChangeWindowMaker>& ChangeWindowMakers() {
+    static std::map<std::wstring, ChangeWindowMaker> makers;
+    return makers;
+}
+
+ChangeWindowPtr MakeChangeWindow(const wchar_t* type, CBaseEffectData& data) {
+    const auto found = ChangeWindowMakers().find(type);
+    return found == ChangeWindowMakers().end() ? nullptr : found->second(data);
+}
+
+}  // namespace
+
+void SetChangeWindowMaker(const std::wstring& type, ChangeWindowMaker maker) {
+    if (maker)
+        ChangeWindowMakers()[type] = maker;
+    else
+        ChangeWindowMakers().erase(type);
 }
 
 bool CBaseEffectData::SameBase(const CBaseEffectData& other) const {
@@ -206,6 +228,10 @@ bool CPhasingEffectData::Equals(const CBaseEffectData& other) const {
            m_TimeOffset == o.m_TimeOffset && m_Alpha == o.m_Alpha;
 }
 
+ChangeWindowPtr CPhasingEffectData::OpenChangeWindow() {
+    return MakeChangeWindow(PhasingEffectType, *this);
+}
+
 void CPhasingEffectData::ResetToDefaults() {
     ResetFromPossibleEffects(*this, PhasingEffectType);
 }
@@ -239,6 +265,10 @@ bool CLightEffectData::Equals(const CBaseEffectData& other) const {
            m_Color.a == o.m_Color.a && m_BigRadius == o.m_BigRadius && m_SmallRadius == o.m_SmallRadius;
 }
 
+ChangeWindowPtr CLightEffectData::OpenChangeWindow() {
+    return MakeChangeWindow(LightEffectType, *this);
+}
+
 void CLightEffectData::ResetToDefaults() {
     ResetFromPossibleEffects(*this, LightEffectType);
 }
@@ -268,6 +298,10 @@ bool CFloatEffectData::Equals(const CBaseEffectData& other) const {
     if (!SameBase(other)) return false;
     const auto& o = static_cast<const CFloatEffectData&>(other);
     return m_Amplitude == o.m_Amplitude && m_Clockwise == o.m_Clockwise && m_Period == o.m_Period;
+}
+
+ChangeWindowPtr CFloatEffectData::OpenChangeWindow() {
+    return MakeChangeWindow(FloatEffectType, *this);
 }
 
 void CFloatEffectData::ResetToDefaults() {

@@ -62,7 +62,8 @@ public:
     /// Writes the data into a template or level file below (or, for destruction data, onto) element.
     virtual void WriteXml(brio::misc::CXmlElement& element) const;
     virtual bool HasChangeWindow() const { return false; }
-    /// The editor window of the kind; null while the brick-template editor's windows do not exist.
+    /// The editor window of the kind, loaded; null for kinds without one and while no editor has
+    /// installed its maker (SetChangeWindowMaker).
     virtual ChangeWindowPtr OpenChangeWindow();
     /// A new renderer of this data for one brick.
     virtual EffectRendererPtr CreateRenderer();
@@ -156,6 +157,7 @@ public:
     /// effect with id, type, phasing_period, phasing_alpha, phasing_alpha_change_time, phasing_time_offset.
     void WriteXml(brio::misc::CXmlElement& element) const override;
     bool HasChangeWindow() const override { return true; }
+    ChangeWindowPtr OpenChangeWindow() override;
     EffectRendererPtr CreateRenderer() override;
     bool Equals(const CBaseEffectData& other) const override;
     void ResetToDefaults() override;
@@ -190,6 +192,7 @@ public:
     /// effect with id, type, big_radius and small_radius; the colour is not written.
     void WriteXml(brio::misc::CXmlElement& element) const override;
     bool HasChangeWindow() const override { return true; }
+    ChangeWindowPtr OpenChangeWindow() override;
     bool Equals(const CBaseEffectData& other) const override;
     void ResetToDefaults() override;
 
@@ -217,6 +220,7 @@ public:
     /// effect with id, type, period, amplitude, clockwise.
     void WriteXml(brio::misc::CXmlElement& element) const override;
     bool HasChangeWindow() const override { return true; }
+    ChangeWindowPtr OpenChangeWindow() override;
     EffectRendererPtr CreateRenderer() override;
     bool Equals(const CBaseEffectData& other) const override;
     void ResetToDefaults() override;
@@ -262,6 +266,12 @@ public:
 private:
     boost::intrusive_ptr<CParticleEffectData> m_ParticleData;
 };
+
+/// Makes the loaded change window of one record; the editors install one per kind at start-up, so
+/// the game itself never depends on them.
+using ChangeWindowMaker = ChangeWindowPtr (*)(CBaseEffectData& data);
+/// Installs (or with null removes) the maker of the kind with that type name.
+void SetChangeWindowMaker(const std::wstring& type, ChangeWindowMaker maker);
 
 /// The data a node describes, never null: an effect element of a phasing, light or float type; a
 /// predefined_effect element naming an Effects entry of type gem_brick_effect or particle_effect; a

@@ -41,7 +41,7 @@
 namespace tarn {
 
 const TypeId CBrick::ClassTypeId{"CBrick", ReportRole::Brick};
-std::set<const CBrick*> CBrick::LiveBricks;
+std::unordered_set<const CBrick*> CBrick::LiveBricks;
 std::int32_t CBrick::ScriptCounter = 0;
 
 namespace {

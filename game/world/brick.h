@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ public:
     };
 
     /// Bricks alive now, for handles that must notice a destroyed brick.
-    static std::set<const CBrick*> LiveBricks;
+    static std::unordered_set<const CBrick*> LiveBricks;
     /// Numbers every brick made, from 1: a handle tells a brick from a later one at the same address.
     static inline std::uint64_t LastSerial = 0;
     /// Numbers the brick script functions; the level resets it when it loads a level.

@@ -173,8 +173,10 @@ TEST_F(HandleTest, ACountedObjectGivenUpGoesToItsTakerOrBackToTheScript) {
 }
 
 TEST_F(HandleTest, MethodsAreCachedPerObjectAndPropertiesAreNot) {
-    ASSERT_EQ(Run("a = h.Node(1); b = h.Node(2); fa = a.Get"), "");
+    // An object's first lookup caches nothing (a temporary is looked up once); the second caches.
+    ASSERT_EQ(Run("a = h.Node(1); b = h.Node(2); first = a.Get; fa = a.Get"), "");
     ExpectAllEqual({{"a.Get == fa", "true"},
+                    {"first()", "1"},
                     {"a.Get == b.Get", "false"},
                     {"b.Get()", "2"},
                     {"a.value", "1"},

@@ -43,7 +43,8 @@ constexpr const wchar_t* kPropertyFiles[] = {
     L"properties/resources.xml",      L"properties/fonts.xml",     L"properties/guitemplates.xml",
     L"properties/gui.xml",            L"properties/constants.xml", L"properties/effects.xml",
     L"properties/particle.xml",       L"properties/bonuses.xml",   L"properties/special_objects.xml",
-    L"properties/brick_possible_effects.xml", L"properties/Templates.xml", L"properties/backgrounds.xml",
+    L"properties/brick_possible_effects.xml", L"properties/random_bonus_possible_effects.xml",
+    L"properties/Templates.xml", L"properties/backgrounds.xml",
     L"properties/settings.xml",       L"properties/version.xml",
 };
 

@@ -1,8 +1,9 @@
 // The game played headless from a copy of the content as a new user plays it: a new profile, our
-// campaign at Normal, then scripted mouse input only (the board under the lowest falling ball, the left
-// button to launch, Enter for every hint or menu the game window opens) until the first level is won;
-// and with the cheat setting on, F5 through every level to the campaign's end. With TARN_PLAY_LEVEL=n
-// set, the scripted player also plays level n (warped to with F5) until it is won:
+// campaign at Normal, then scripted mouse input only (the board under the lowest falling ball, aimed
+// at the bricks left, the left button to launch, Enter for every hint or menu the game window opens)
+// until the first level is won; and with the cheat setting on, F5 through every level to the campaign's
+// end. With TARN_PLAY_LEVEL=n set, the scripted player also plays level n (warped to with F5) until it
+// is won, and TARN_PLAY_TRACE=k prints the level's state every k updates of play:
 //   TARN_PLAY_LEVEL=7 ./tests/test_play --gtest_filter='*TheLevelOfTarnPlayLevel'
 // With TARN_PICTURES set to a folder, the README's pictures are taken from the game into it (docs/
 // for the README), and with TARN_PICTURES_TOUR set as well the start and every level besides:
@@ -10,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,10 @@
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
+#include "game/player/player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
+#include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/level.h"
 #include "support/game_driver.h"
@@ -55,44 +60,144 @@ const CBall* BallToCatch(const CLevel& level) {
     return falling ? falling : lowest;
 }
 
-/// The mean x of the bricks left; `fallback` without one.
-float BricksCentre(const CLevel& level, float fallback) {
-    float sum = 0;
-    int count = 0;
+/// The bricks left that the level needs destroyed to be won.
+std::vector<const CBrick*> NeededBricks(const CLevel& level) {
+    std::vector<const CBrick*> needed;
     for (const auto& brick : level.GetBricks())
-        if (!brick->IsDead()) sum += brick->GetPos().x, ++count;
-    return count ? sum / static_cast<float>(count) : fallback;
+        if (!brick->IsDead() && !brick->IsFlag(CBrick::FlagNotNeedToWin)) needed.push_back(brick.get());
+    return needed;
 }
 
-/// One update of the scripted player: Enter for a child window (every tenth update, as a user clicks
-/// ok), else the mouse to the x that brings the board under the ball, a little off its centre so the
-/// ball leaves towards the bricks left (the board sends a ball up straight from its centre and
-/// tilted from its sides), and a left click.
-void PlayOneUpdate(CGameWindow& game, int update) {
-    if (game.GetChildWindow()) {
-        if (update % 10 == 0) PushKey(SDLK_RETURN);
-        return;
-    }
-    CLevel* level = game.GetLevel();
-    auto widget = game.GetWidget(L"tarn_level_widget", true);
-    if (!level || !widget) return;
-    const brio::misc::Vector<float> origin = AbsolutePosition(*widget);
-    const float width = level->GetRect().width;
-    float mouse = width / 2;
-    if (const CBall* ball = BallToCatch(*level); ball && level->GetBoard() && width > 0) {
-        // The board maps the mouse's x across the level onto the centres c .. width - c.
-        const float half = level->GetBoard()->GetSize().x / 2, c = level->GetBoard()->GetSideMargin() + half;
-        const float aim = std::clamp((BricksCentre(*level, ball->GetPos().x) - ball->GetPos().x) / 200, -0.5f, 0.5f);
-        const float centre = ball->GetPos().x - aim * half;
-        mouse = std::clamp((centre - c) * width / (width - 2 * c), 0.0f, width - 1);
-    }
-    const int x = static_cast<int>(origin.x + mouse), y = static_cast<int>(origin.y + level->GetRect().height - 40);
-    PushMouseMove(x, y);
-    if (update % 5 == 0) {
-        PushButton(x, y, true);
-        PushButton(x, y, false);
-    }
+/// A line on the level's state for TARN_PLAY_TRACE: the bricks still needed to win (each named when
+/// few are left), the lives, and every ball's position and velocity.
+void TraceLevel(const CGameWindow& game, int update) {
+    const CLevel* level = game.GetLevel();
+    if (!level) return;
+    const std::vector<const CBrick*> needed = NeededBricks(*level);
+    const CBoard* board = level->GetBoard();
+    std::printf("update %d: stage %d, %zu bricks needed, lives %d, board at %.0f, window %s\n", update,
+                level->GetCurrentStage(), needed.size(), level->GetPlayer() ? level->GetPlayer()->GetLives() : -1,
+                board ? board->GetPos().x : -1.0f,
+                game.GetChildWindow() ? brio::misc::WideToUtf8(game.GetChildWindow()->GetId()).c_str() : "-");
+    if (needed.size() <= 12)
+        for (const CBrick* brick : needed)
+            std::printf("  brick %s at %.0f %.0f, hp %d\n", brio::misc::WideToUtf8(brick->GetId()).c_str(),
+                        brick->GetPos().x, brick->GetPos().y, brick->GetHp());
+    for (const auto& ball : level->GetBalls())
+        std::printf("  ball at %.0f %.0f moving %.0f %.0f\n", ball->GetPos().x, ball->GetPos().y,
+                    ball->GetVelocity().x, ball->GetVelocity().y);
+    for (const auto& bonus : level->GetBonuses())
+        std::printf("  capsule %s at %.0f %.0f\n", brio::misc::WideToUtf8(bonus->GetId()).c_str(), bonus->GetPos().x,
+                    bonus->GetPos().y);
+    std::fflush(stdout);
 }
+
+/// The scripted player: Enter for a child window (every tenth update, as a user clicks ok), else the
+/// mouse to the x that brings the board under the ball, off its centre so that the ball leaves
+/// towards a target brick (the board sends a ball up straight from its centre and tilted from its
+/// sides; a new target, drawn from the bricks needed to win, each time a ball starts to fall), aside
+/// from a warp or life loss capsule unless the ball lands first, and the left button pressed every
+/// fifth update, held for two (a ball catcher lets go of its balls while the button is down).
+class ScriptedPlayer {
+public:
+    void Play(CGameWindow& game, int update) {
+        if (game.GetChildWindow()) {
+            if (update % 10 == 0) PushKey(SDLK_RETURN);
+            return;
+        }
+        CLevel* level = game.GetLevel();
+        auto widget = game.GetWidget(L"tarn_level_widget", true);
+        if (!level || !widget) return;
+        const brio::misc::Vector<float> origin = AbsolutePosition(*widget);
+        const float width = level->GetRect().width;
+        float mouse = width / 2;
+        const CBall* ball = BallToCatch(*level);
+        if (const CBoard* board = level->GetBoard(); ball && board && width > 0) {
+            const bool falling = ball->GetVelocity().y > 0;
+            m_Width = width;
+            if (ball != m_Ball || (falling && !m_Falling)) ChooseTarget(*level);
+            m_Ball = ball, m_Falling = falling;
+            // The board maps the mouse's x across the level onto the centres c .. width - c.
+            const float c = board->GetSideMargin() + board->GetSize().x / 2;
+            // The board follows the mouse an update late: where the ball will be then.
+            const float x = ball->GetPos().x + ball->GetVelocity().x * 0.02f;
+            const float centre = Dodge(*level, *board, *ball, x - OffsetToTarget(*board, x));
+            mouse = std::clamp((centre - c) * width / (width - 2 * c), 0.0f, width - 1);
+        }
+        const int x = static_cast<int>(origin.x + mouse), y = static_cast<int>(origin.y + level->GetRect().height - 40);
+        PushMouseMove(x, y);
+        if (update % 5 == 0) PushButton(x, y, true);
+        if (update % 5 == 2) PushButton(x, y, false);
+    }
+
+private:
+    void ChooseTarget(const CLevel& level) {
+        const std::vector<const CBrick*> needed = NeededBricks(level);
+        m_HasTarget = !needed.empty();
+        if (m_HasTarget) m_Target = needed[m_Random() % needed.size()]->GetPos();
+        // A little off the target each time, so that no path the ball takes repeats for good.
+        m_Jitter = (static_cast<float>(m_Random() % 9) - 4) * 0.03f;
+    }
+
+    /// The board's centre moved aside from a warp or life loss capsule about to land on it, unless the
+    /// ball lands first (a warp would end the level before it is cleared; the board follows the mouse
+    /// at once, so it is back in time).
+    static float Dodge(const CLevel& level, const CBoard& board, const CBall& ball, float centre) {
+        const float half = board.GetSize().x / 2, surface = board.GetPos().y - board.GetSize().y / 2;
+        // A ball about to land keeps the board within reach of it.
+        const float vy = ball.GetVelocity().y;
+        const bool ballFirst = vy > 0 && surface - ball.GetPos().y < vy * 0.1f + 30;
+        std::vector<brio::misc::Vector<float>> landing;  // (x, the distance the board's centre keeps from it)
+        for (const auto& bonus : level.GetBonuses()) {
+            const brio::misc::Vector<float> at = bonus->GetPos();
+            if ((bonus->GetId() == L"warp_level" || bonus->GetId() == L"life_loss") && at.y > surface - 80 &&
+                at.y < surface + board.GetSize().y + 30)
+                landing.push_back({at.x, half + bonus->GetBody().GetWidth() / 2 + 40});
+        }
+        if (landing.empty()) return centre;
+        // The free place nearest to the one wanted, in steps of 10 px either way.
+        const float reach = std::max(0.8f * half, std::fabs(centre - ball.GetPos().x));
+        const float least = board.GetSideMargin() + half, most = level.GetRect().width - least;
+        for (int step = 0; step <= 200; ++step) {
+            const float x = centre + static_cast<float>(step % 2 ? (step + 1) / 2 : -step / 2) * 10;
+            if (x < least || x > most || (ballFirst && std::fabs(x - ball.GetPos().x) > reach)) continue;
+            const auto near = [x](const brio::misc::Vector<float>& at) { return std::fabs(at.x - x) < at.y; };
+            if (std::none_of(landing.begin(), landing.end(), near)) return x;
+        }
+        return centre;
+    }
+
+    /// The ball's x less the board's centre that sends a ball bouncing there towards the target, within
+    /// the board's middle (its rounded ends let a fast ball through).
+    float OffsetToTarget(const CBoard& board, float ballX) const {
+        if (!m_HasTarget) return 0;
+        const float w = board.GetSize().x, surface = board.GetPos().y - board.GetSize().y / 2;
+        std::vector<brio::misc::Vector<float>> offsets;  // (offset, angle it sends the ball at)
+        for (int i = -20; i <= 20; ++i) {
+            const float offset = 0.3f * w * static_cast<float>(i) / 20;
+            const brio::misc::Vector<float> d = board.GetBounceDirection({offset, surface}, {0, surface});
+            offsets.push_back({offset, std::atan2(-d.y, d.x)});
+        }
+        // Straight at the target when the board can send the ball there, else off the nearer side wall.
+        const float width = m_Width, dy = surface - m_Target.y;
+        float wanted = std::atan2(dy, m_Target.x - ballX);
+        if (wanted < offsets.back().y || wanted > offsets.front().y) {
+            const float mirrored = m_Target.x < width / 2 ? -m_Target.x : 2 * width - m_Target.x;
+            wanted = std::atan2(dy, mirrored - ballX);
+        }
+        wanted += m_Jitter;
+        float best = 0, bestError = 10;
+        for (const brio::misc::Vector<float>& o : offsets)
+            if (std::fabs(o.y - wanted) < bestError) best = o.x, bestError = std::fabs(o.y - wanted);
+        return best;
+    }
+
+    std::minstd_rand m_Random{53};
+    float m_Jitter = 0, m_Width = 1024;  // radians off the target; the level's width
+    const CBall* m_Ball = nullptr;  // compared only: the ball caught last
+    bool m_Falling = false, m_HasTarget = false;
+    brio::misc::Vector<float> m_Target;
+};
 
 /// The frame the game drew last, as a PNG file; false (reported) when it cannot be grabbed or written.
 bool SavePicture(CTarnApp& app, const fs::path& file) {
@@ -132,6 +237,7 @@ protected:
 
 TEST_F(PlayTest, AScriptedPlayerWinsTheFirstLevel) {
     int played = 0, levelIndex = 0, balls = 0;
+    ScriptedPlayer player;
     Walk(kStartCampaign,
          [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
              auto* game = dynamic_cast<CGameWindow*>(main);
@@ -139,7 +245,7 @@ TEST_F(PlayTest, AScriptedPlayerWinsTheFirstLevel) {
              if (game->GetLevel()) balls = std::max(balls, game->GetLevel()->EnumBalls());
              levelIndex = game->GetLevelIndex();
              if (levelIndex == 1) app.Shutdown();
-             PlayOneUpdate(*game, ++played);
+             player.Play(*game, ++played);
          },
          kMaxUpdates);
     EXPECT_EQ(levelIndex, 1) << "after " << played << " updates of play; main windows: " << SeenWindows();
@@ -199,8 +305,13 @@ TEST_F(PlayTest, AScriptedPlayerWinsTheLevelOfTarnPlayLevel) {
     if (!wanted) GTEST_SKIP() << "TARN_PLAY_LEVEL=n plays level n";
     const int target = std::atoi(wanted) - 1;
     ASSERT_GE(target, 0) << wanted;
+    // TARN_PLAY_TRACE=n prints the level's state every n updates of play.
+    const char* trace = std::getenv("TARN_PLAY_TRACE");
+    const int traceEvery = trace ? std::max(1, std::atoi(trace)) : 0;
     EnableCheats();
     int played = 0, updates = 0, levelIndex = 0;
+    std::size_t neededLeft = 0;  // when the level was last seen: none once it is cleared, some after a warp
+    ScriptedPlayer player;
     Walk(kStartCampaign,
          [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
              auto* game = dynamic_cast<CGameWindow*>(main);
@@ -212,7 +323,9 @@ TEST_F(PlayTest, AScriptedPlayerWinsTheLevelOfTarnPlayLevel) {
              }
              ++played;
              if (levelIndex == target) {
-                 PlayOneUpdate(*game, ++updates);
+                 player.Play(*game, ++updates);
+                 if (game->GetLevel()) neededLeft = NeededBricks(*game->GetLevel()).size();
+                 if (traceEvery && updates % traceEvery == 0) TraceLevel(*game, updates);
              } else if (game->GetChildWindow()) {
                  if (played % 10 == 0) PushKey(SDLK_RETURN);
              } else if (played % 100 == 0) {
@@ -221,7 +334,8 @@ TEST_F(PlayTest, AScriptedPlayerWinsTheLevelOfTarnPlayLevel) {
          },
          kMaxUpdates + 200 * target);
     EXPECT_EQ(levelIndex, target + 1) << "after " << updates << " updates of play; main windows: " << SeenWindows();
-    std::printf("level %d: %s after %d updates of play\n", target + 1, levelIndex > target ? "won" : "not won", updates);
+    std::printf("level %d: %s after %d updates of play, %zu bricks needed left\n", target + 1,
+                levelIndex > target ? "won" : "not won", updates, neededLeft);
     ExpectCleanLog(true);
 }
 
@@ -242,6 +356,7 @@ TEST_F(PlayTest, ReadmePictures) {
     steps.insert(steps.end(), kStartCampaign.begin(), kStartCampaign.end());
     int updates = 0, inMenu = 0, played = 0, inLevel = 0, lastIndex = -1;
     bool menuShot = false, levelShot = false;
+    ScriptedPlayer player;
     Walk(steps,
          [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
              ++updates;
@@ -259,7 +374,7 @@ TEST_F(PlayTest, ReadmePictures) {
              if (index != lastIndex) lastIndex = index, inLevel = 0;
              ++inLevel;
              if (!levelShot) {
-                 PlayOneUpdate(*game, ++played);
+                 player.Play(*game, ++played);
                  if (played == LevelShot) levelShot = SavePicture(app, out / "level.png");
                  if (levelShot && !tour) app.Shutdown();
                  return;

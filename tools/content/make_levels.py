@@ -74,10 +74,10 @@ class Level:
                                 hp=max_hp if hp is None else hp, flags=flags, ps=ps, children=parts,
                                 extra=extra, attributes=attributes))
 
-    def special(self, sid, template, x, y, size, attributes=""):
-        self.specials.append('<special_object id="%s" pos="%s %s" size="%d %d" color="#255 255 255 255" angle="0" '
-                             'layer="0" tepmlate="%s"%s/>' % (sid, number(x), number(y), size, size, template,
-                                                             attributes))
+    def special(self, sid, template, x, y, size, attributes="", angle=0.0):
+        self.specials.append('<special_object id="%s" pos="%s %s" size="%d %d" color="#255 255 255 255" angle="%s" '
+                             'layer="0" tepmlate="%s"%s/>' % (sid, number(x), number(y), size, size, number(angle),
+                                                             template, attributes))
 
     def xml(self):
         out = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % self.name,
@@ -162,7 +162,7 @@ def pyramid():
 
 def checkerboard():
     level = Level("Checkerboard", "gather")
-    level.bonuses(["crazy_ball", "rail_ball", "fire_ball", "vacuum_ball", "detonate_ball", "extra_points"], 9)
+    level.bonuses(["crazy_ball", "rail_ball", "fire_ball", "vacuum_ball", "detonate_ball", "extra_life"], 9)
     xs = row_x(14, 64)
     for r in range(6):
         for i, x in enumerate(xs):
@@ -187,6 +187,13 @@ def ring_around_a_portal():
             for i, x in enumerate(row_x(3, 40, centre)):
                 level.brick("%s%d_%d" % (side, r + 1, i + 1), "circle_cyan" if r % 2 else "circle_blue", x,
                             100 + r * 40)
+    # A metal roof over each entrance and a metal post on its inner side: a ball reaches an entrance
+    # only rising from the board, never straight from the exit (that path would repeat for good).
+    for side, x, post in (("l", 96, 172), ("r", 928, 852)):
+        for i, rx in enumerate(row_x(3, 64, x)):
+            level.brick("%sroof%d" % (side, i + 1), "rect_metal", rx, 356)
+        for i in range(3):
+            level.brick("%spost%d" % (side, i + 1), "circle_metal", post, 392 + 40 * i)
     level.special("out", "exit_portal_special_object", cx, cy, 64)
     level.special("in_left", "entrance_portal_special_object", 96, 420, 64, ' exit_portal="out"')
     level.special("in_right", "entrance_portal_special_object", 928, 420, 64, ' exit_portal="out"')
@@ -198,15 +205,19 @@ def fortress():
     level.bonuses(["horizontal_lighting", "vertical_lighting", "balls_magnet", "ball_catcher",
                    "chain_lighting_gun", "extra_points"], 9)
     xs = row_x(14, 64)
+    # An eight-wide gate of soft bricks in the floor, and a door two high in each side wall behind the
+    # outworks.
     for r in range(7):
         y = 110 + r * 32
         for i, x in enumerate(xs):
-            wall = i in (0, 13) or r == 0 or (r == 6 and i not in (5, 6, 7, 8))
+            if r in (4, 5) and i in (0, 13):
+                continue
+            wall = i in (0, 13) or r == 0 or (r == 6 and i not in range(3, 11))
             tower = r < 2 and i in (3, 10)
             if wall or tower:
                 level.brick("m%d_%d" % (r + 1, i + 1), "rect_metal", x, y)
             elif r in (1, 2) or i in (1, 12):
-                level.brick("k%d_%d" % (r + 1, i + 1), "rect_purple", x, y)
+                level.brick("k%d_%d" % (r + 1, i + 1), "rect_blue", x, y)
             else:
                 level.brick("s%d_%d" % (r + 1, i + 1), "rect_orange" if r % 2 else "rect_red", x, y,
                             children=[PARTICLES])
@@ -237,7 +248,9 @@ def moving_rows():
             level.brick(bid, "rect_" + colour, a, y, ps=1, extra=anim)
     for t, top in enumerate([170, 219]):
         triangle_row(level, "s%d_" % (t + 1), "triangle_yellow" if t else "triangle_orange", 31, top)
-    level.special("turn", "direction_changer_special_object", 512, 400, 64)
+    # Above the rows, tilted towards the top wall: a ball it speeds up spends its haste up there,
+    # between the wall and the rows, and never comes back onto the changer straight.
+    level.special("turn", "direction_changer_special_object", 512, 76, 64, angle=1.2)
     return level
 
 
@@ -267,7 +280,7 @@ def chain_reaction():
 
 def black_hole():
     level = Level("The black hole", "spread")
-    level.bonuses(["droid", "force_field", "life_loss", "nuke", "warp_level", "extra_points"], 9)
+    level.bonuses(["droid", "force_field", "life_loss", "nuke", "warp_level", "extra_life"], 9)
     cx, cy = 512, 250
     for i in range(20):
         a = 2 * math.pi * i / 20
@@ -281,7 +294,9 @@ def black_hole():
     for i, x in enumerate(row_x(8, 64)):
         level.brick("top%d" % (i + 1), "rect_purple", x, 60)
     level.special("hole", "black_hole_special_object", cx, cy, 80, ' radius="160" mass="2000000" clockwise="true"')
-    level.special("gen", "ball_generator_special_object", 512, 470, 64)
+    # Inside the ring, over the hole: the generator's twin balls fly as one, and the board lets such a
+    # pair through now and then, so it comes into play only once the ring is broken.
+    level.special("gen", "ball_generator_special_object", cx, cy - 80, 48)
     return level
 
 
@@ -309,7 +324,7 @@ def held_by_joints():
 
 def last_stand():
     level = Level("The last stand", "spread")
-    level.bonuses(["nuke", "warp_level", "extra_life", "slow_ball", "fire_ball", "three_ball_split",
+    level.bonuses(["nuke", "expand_board", "extra_life", "slow_ball", "fire_ball", "three_ball_split",
                    "laser_gun", "fast_ball"], 8)
     xs = row_x(16, 64)
     # Metal battlements, a moving row, courses of hard bricks with explosive and gem bricks inside.

@@ -1,0 +1,128 @@
+// The change windows of the brick effect data that take typed parameters: floating, light and
+// phasing. Each edits its record in place from the first commit on (an edit commits when it loses the
+// focus or, where told, on Enter; sliders and check boxes at once), clamps the field and refills its
+// form; OK keeps every commit, Cancel puts back the values the record had when the window was made.
+// The records open them through OpenChangeWindow once InstallEffectDataWindowMakers has run.
+//
+//   tarn::ChangeWindowPtr window = effect->OpenChangeWindow();   // loaded, or null
+//   if (window) dialog->DoModal(window);
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "engine/gui/window.h"
+#include "game/level_data/effect_data.h"
+
+namespace brio::gui {
+class CButtonWidget;
+class CCheckboxWidget;
+class CEditWidget;
+class CSliderWidget;
+}  // namespace brio::gui
+
+namespace tarn::be {
+
+/// The shared part: the edited record, its saved copy and the OK and Cancel buttons.
+template <class Data>
+class CEffectDataChangeWindow : public brio::gui::CWindow {
+public:
+    /// The record is edited in place; the copy taken now is what Cancel restores.
+    explicit CEffectDataChangeWindow(const boost::intrusive_ptr<Data>& data);
+    ~CEffectDataChangeWindow() override;
+
+    const boost::intrusive_ptr<Data>& GetData() const { return m_Data; }
+
+protected:
+    /// OK: the focused edit lets go (and so commits), then the run ends with 1. Cancel restores the
+    /// saved copy and ends with 0. True when the sender was one of the two.
+    bool HandleButtons(const std::wstring& event, brio::gui::CWidget* sender);
+    /// Refills every control from the record.
+    virtual void UpdateControls() = 0;
+
+    boost::intrusive_ptr<Data> m_Data;
+    boost::intrusive_ptr<Data> m_Saved;
+    boost::intrusive_ptr<brio::gui::CButtonWidget> m_Ok;
+    boost::intrusive_ptr<brio::gui::CButtonWidget> m_Cancel;
+};
+
+/// "float_change_window": period (at least 1), amplitude (at least 0, shown without decimals) and
+/// the clockwise box.
+class CFloatChangeWindow : public CEffectDataChangeWindow<CFloatEffectData> {
+public:
+    using CEffectDataChangeWindow::CEffectDataChangeWindow;
+    ~CFloatChangeWindow() override;
+
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
+    void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
+    /// Enter commits the focused period or amplitude edit.
+    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
+
+private:
+    void UpdateControls() override;
+    void CommitPeriod();
+    void CommitAmplitude();
+    void CommitClockwise();
+
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_Period;
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_Amplitude;
+    boost::intrusive_ptr<brio::gui::CCheckboxWidget> m_Clockwise;
+};
+
+/// "light_effect_change_window": the radii (the small one kept within 0 .. the big one) and the
+/// four colour channels as edits (0 .. 255) and sliders.
+class CLightEffectChangeWindow : public CEffectDataChangeWindow<CLightEffectData> {
+public:
+    using CEffectDataChangeWindow::CEffectDataChangeWindow;
+    ~CLightEffectChangeWindow() override;
+
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
+    void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
+    /// Enter commits the focused channel edit; the radius edits wait for the focus to leave.
+    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
+
+private:
+    /// Alpha, red, green, blue.
+    static constexpr int Channels = 4;
+
+    void UpdateControls() override;
+    void CommitBigRadius();
+    void CommitSmallRadius();
+    void CommitChannelEdit(int channel);
+    void CommitChannelSlider(int channel);
+
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_BigRadius;
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_SmallRadius;
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_ChannelEdits[Channels];
+    boost::intrusive_ptr<brio::gui::CSliderWidget> m_ChannelSliders[Channels];
+};
+
+/// "phasing_change_window": time offset, period, alpha and alpha change time, stored as typed.
+class CPhasingChangeWindow : public CEffectDataChangeWindow<CPhasingEffectData> {
+public:
+    using CEffectDataChangeWindow::CEffectDataChangeWindow;
+    ~CPhasingChangeWindow() override;
+
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
+    void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
+    /// Enter commits the focused edit.
+    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
+
+private:
+    void UpdateControls() override;
+    /// Commits the edit among the four that is sender; false when it is none of them.
+    bool CommitEdit(const brio::gui::CWidget* sender);
+
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_TimeOffset;
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_Period;
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_Alpha;
+    boost::intrusive_ptr<brio::gui::CEditWidget> m_AlphaChangeTime;
+};
+
+/// Lets the floating, light and phasing records open these windows, loaded from their descriptions
+/// in the settings group "GUI".
+void InstallEffectDataWindowMakers();
+
+}  // namespace tarn::be

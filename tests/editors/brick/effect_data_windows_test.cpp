@@ -1,0 +1,299 @@
+// The floating, light and phasing change windows, opened through their records and run modally:
+// typed values are committed on losing the focus or on Enter, clamped and shown again; Cancel puts
+// the record back.
+#include "editors/brick/effect_data_windows.h"
+
+#include <filesystem>
+
+#include "engine/core/settings.h"
+#include "engine/gui/checkbox_widget.h"
+#include "engine/gui/edit_widget.h"
+#include "engine/gui/slider_widget.h"
+#include "game/common/game_utils.h"
+#include "tests/editors/editor_window_fixture.h"
+
+namespace tarn::be {
+namespace {
+
+using brio::platform::VK_RETURN;
+
+const char* const Windows = R"(
+    <window id="float_change_window" width="200" height="100">
+      <edit_widget id="float_period_edit" edit_template="edit" x="10" y="10" width="80" height="12"/>
+      <edit_widget id="float_amplitude_edit" edit_template="edit" x="10" y="30" width="80" height="12"/>
+      <checkbox_widget id="float_clockwise_checkbox" x="10" y="50" width="10" height="10"/>
+      <button_widget id="float_ok_button" x="10" y="70" width="40" height="20"/>
+      <button_widget id="float_cancel_button" x="60" y="70" width="40" height="20"/>
+    </window>
+    <window id="light_effect_change_window" width="200" height="200">
+      <edit_widget id="big_radius" edit_template="edit" x="10" y="10" width="80" height="12"/>
+      <edit_widget id="small_radius" edit_template="edit" x="10" y="30" width="80" height="12"/>
+      <edit_widget id="alpha_edit" edit_template="edit" x="10" y="50" width="40" height="12"/>
+      <edit_widget id="red_edit" edit_template="edit" x="10" y="70" width="40" height="12"/>
+      <edit_widget id="green_edit" edit_template="edit" x="10" y="90" width="40" height="12"/>
+      <edit_widget id="blue_edit" edit_template="edit" x="10" y="110" width="40" height="12"/>
+      <slider_widget id="alpha_slider" x="60" y="50" width="100" height="10"/>
+      <slider_widget id="red_slider" x="60" y="70" width="100" height="10"/>
+      <slider_widget id="green_slider" x="60" y="90" width="100" height="10"/>
+      <slider_widget id="blue_slider" x="60" y="110" width="100" height="10"/>
+      <button_widget id="ok" x="10" y="170" width="40" height="20"/>
+      <button_widget id="cancel" x="60" y="170" width="40" height="20"/>
+    </window>
+    <window id="phasing_change_window" width="200" height="120">
+      <edit_widget id="phasing_time_offset_edit" edit_template="edit" x="10" y="10" width="80" height="12"/>
+      <edit_widget id="phasing_period_edit" edit_template="edit" x="10" y="30" width="80" height="12"/>
+      <edit_widget id="phasing_alpha_edit" edit_template="edit" x="10" y="50" width="80" height="12"/>
+      <edit_widget id="phasing_alpha_change_time_edit" edit_template="edit" x="10" y="70" width="80" height="12"/>
+      <button_widget id="phasing_ok_button" x="10" y="90" width="40" height="20"/>
+      <button_widget id="phasing_cancel_button" x="60" y="90" width="40" height="20"/>
+    </window>)";
+
+class EffectDataWindowsTest : public tarn::test::EditorWindowFixture {
+protected:
+    void SetUp() override {
+        EditorWindowFixture::SetUp();
+        SetUpWindows(Windows);
+    }
+
+    /// The record's change window, which must open.
+    brio::gui::CWindow& Open(CBaseEffectData& data) {
+        m_Window = data.OpenChangeWindow();
+        EXPECT_TRUE(m_Window);
+        if (!m_Window) m_Window = new brio::gui::CWindow();
+        return *m_Window;
+    }
+    brio::gui::CEditWidget& Edit(const wchar_t* id) {
+        const auto edit = boost::dynamic_pointer_cast<brio::gui::CEditWidget>(m_Window->GetWidget(id, false));
+        EXPECT_TRUE(edit) << brio::misc::WideToUtf8(id);
+        return edit ? *edit : m_Spare;
+    }
+    brio::gui::CSliderWidget& Slider(const wchar_t* id) {
+        const auto slider =
+            boost::dynamic_pointer_cast<brio::gui::CSliderWidget>(m_Window->GetWidget(id, false));
+        EXPECT_TRUE(slider) << brio::misc::WideToUtf8(id);
+        return *slider;
+    }
+    /// Focuses the edit and types the text in place of its own.
+    void TypeInto(const wchar_t* id, const std::wstring& text) {
+        brio::gui::CEditWidget& edit = Edit(id);
+        m_Window->SetChildFocused(&edit);
+        edit.SetText(L"");
+        Type(text);
+    }
+    /// Types the text and moves the focus away, which commits it.
+    void Commit(const wchar_t* id, const std::wstring& text) {
+        TypeInto(id, text);
+        m_Window->SetChildFocused(nullptr);
+    }
+    void Press(const wchar_t* id) {
+        m_Window->OnChildAction(L"pressed", m_Window->GetWidget(id, false).get());
+    }
+
+    ChangeWindowPtr m_Window;
+    brio::gui::CEditWidget m_Spare;
+};
+
+TEST_F(EffectDataWindowsTest, FloatValuesAreClampedAndShownAsTheirFormats) {
+    const struct {
+        const wchar_t* edit;
+        const wchar_t* text;
+        int period;
+        float amplitude;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"float_period_edit", L"0", 1, 4.0f, L"1"},
+        {L"float_period_edit", L"-40", 1, 4.0f, L"1"},
+        {L"float_period_edit", L"2.7", 2, 4.0f, L"2"},
+        {L"float_period_edit", L"soon", 1, 4.0f, L"1"},
+        {L"float_period_edit", L"1500", 1500, 4.0f, L"1500"},
+        {L"float_amplitude_edit", L"-5", 2000, 0.0f, L"0"},
+        {L"float_amplitude_edit", L"2.7", 2000, 2.7f, L"3"},
+        {L"float_amplitude_edit", L"4.0004", 2000, 4.0f, L"4.0004"},  // no change, no refill
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(c.text));
+        boost::intrusive_ptr<CFloatEffectData> data(new CFloatEffectData(L"f", FloatEffectType));
+        data->SetPeriod(2000);
+        data->SetAmplitude(4.0f);
+        brio::gui::CWindow& window = Open(*data);
+        EXPECT_EQ(Edit(L"float_period_edit").GetText(), L"2000");
+        EXPECT_EQ(Run(window, {[&] { Commit(c.edit, c.text); },
+                               [&] {
+                                   EXPECT_EQ(Edit(c.edit).GetText(), c.shown);
+                                   Press(L"float_ok_button");
+                               }}),
+                  1);
+        EXPECT_EQ(data->GetPeriod(), c.period);
+        EXPECT_FLOAT_EQ(data->GetAmplitude(), c.amplitude);
+    }
+}
+
+TEST_F(EffectDataWindowsTest, FloatEnterAndOkCommitAndCancelRestoresEverything) {
+    boost::intrusive_ptr<CFloatEffectData> data(new CFloatEffectData(L"f", FloatEffectType));
+    data->SetPeriod(2000);
+    brio::gui::CWindow& window = Open(*data);
+    const auto box = boost::dynamic_pointer_cast<brio::gui::CCheckboxWidget>(
+        window.GetWidget(L"float_clockwise_checkbox", false));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(Run(window, {[&] { TypeInto(L"float_period_edit", L"300"); },
+                           [&] {
+                               Key(VK_RETURN);
+                               EXPECT_EQ(data->GetPeriod(), 300);
+                               box->Check(true, true);
+                               EXPECT_TRUE(data->GetClockwise());
+                               TypeInto(L"float_amplitude_edit", L"9");
+                               Press(L"float_ok_button");  // the focused edit commits first
+                           }}),
+              1);
+    EXPECT_FLOAT_EQ(data->GetAmplitude(), 9.0f);
+
+    boost::intrusive_ptr<CFloatEffectData> before(new CFloatEffectData(*data));
+    brio::gui::CWindow& again = Open(*data);
+    EXPECT_EQ(Run(again, {[&] {
+                      Commit(L"float_period_edit", L"5");
+                      TypeInto(L"float_amplitude_edit", L"1");
+                      Key(VK_RETURN);
+                      EXPECT_FLOAT_EQ(data->GetAmplitude(), 1.0f);
+                      Press(L"float_cancel_button");
+                  }}),
+              0);
+    EXPECT_TRUE(data->IsEqual(*before));
+}
+
+TEST_F(EffectDataWindowsTest, LightRadiiBoundEachOtherAndChannelsStayInRange) {
+    boost::intrusive_ptr<CLightEffectData> data(new CLightEffectData(L"l", LightEffectType));
+    data->SetBigRadius(50.0f);
+    data->SetSmallRadius(10.0f);
+    data->SetColor({10, 20, 30, 40});
+    brio::gui::CWindow& window = Open(*data);
+    EXPECT_EQ(Edit(L"big_radius").GetText(), L"50.00");
+    EXPECT_EQ(Edit(L"alpha_edit").GetText(), L"40");
+    EXPECT_EQ(Run(window, {[&] {
+                               Commit(L"small_radius", L"80");
+                               EXPECT_FLOAT_EQ(data->GetSmallRadius(), 50.0f);
+                               Commit(L"big_radius", L"20");
+                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 50.0f);  // not below the small radius
+                               Commit(L"small_radius", L"-3");
+                               EXPECT_FLOAT_EQ(data->GetSmallRadius(), 0.0f);
+                               Commit(L"big_radius", L"20");
+                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
+                               EXPECT_EQ(Edit(L"big_radius").GetText(), L"20.00");
+                               // Enter leaves the radii alone, and commits a channel.
+                               TypeInto(L"big_radius", L"70");
+                           },
+                           [&] {
+                               Key(VK_RETURN);
+                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
+                               TypeInto(L"red_edit", L"300");
+                           },
+                           [&] {
+                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);  // committed on leaving
+                               Key(VK_RETURN);
+                               EXPECT_EQ(data->GetColor().r, 255);
+                               EXPECT_EQ(Edit(L"red_edit").GetText(), L"255");
+                               EXPECT_FLOAT_EQ(Slider(L"red_slider").GetValue(), 1.0f);
+                               Commit(L"blue_edit", L"-1");
+                               EXPECT_EQ(data->GetColor().b, 0);
+                               Slider(L"alpha_slider").SetValue(0.5f, true);
+                               EXPECT_EQ(data->GetColor().a, 127);
+                               EXPECT_EQ(Edit(L"alpha_edit").GetText(), L"127");
+                               EXPECT_EQ(data->GetColor().g, 20);
+                               Press(L"ok");
+                           }}),
+              1);
+    EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);
+
+    const brio::graphics::Color kept = data->GetColor();
+    brio::gui::CWindow& again = Open(*data);
+    EXPECT_EQ(Run(again, {[&] {
+                      Commit(L"green_edit", L"200");
+                      Commit(L"big_radius", L"90");
+                      Press(L"cancel");
+                  }}),
+              0);
+    EXPECT_EQ(data->GetColor().ToPacked(), kept.ToPacked());
+    EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);
+}
+
+TEST_F(EffectDataWindowsTest, PhasingValuesAreStoredAsTyped) {
+    boost::intrusive_ptr<CPhasingEffectData> data(new CPhasingEffectData(L"p", PhasingEffectType));
+    data->SetPeriod(3000.0f);
+    boost::intrusive_ptr<CPhasingEffectData> before(new CPhasingEffectData(*data));
+    brio::gui::CWindow& window = Open(*data);
+    EXPECT_EQ(Edit(L"phasing_period_edit").GetText(), L"3000");
+    EXPECT_EQ(Run(window, {[&] {
+                               Commit(L"phasing_alpha_edit", L"400");
+                               Commit(L"phasing_period_edit", L"-20");
+                               Commit(L"phasing_time_offset_edit", L"12.4");
+                               TypeInto(L"phasing_alpha_change_time_edit", L"x");
+                           },
+                           [&] {
+                               Key(VK_RETURN);
+                               EXPECT_EQ(data->GetAlpha(), 400);
+                               EXPECT_FLOAT_EQ(data->GetPeriod(), -20.0f);
+                               EXPECT_FLOAT_EQ(data->GetTimeOffset(), 12.4f);
+                               EXPECT_EQ(Edit(L"phasing_time_offset_edit").GetText(), L"12");
+                               EXPECT_FLOAT_EQ(data->GetAlphaChangeTime(), 0.0f);
+                               Press(L"phasing_cancel_button");
+                           }}),
+              0);
+    EXPECT_TRUE(data->IsEqual(*before));
+}
+
+TEST_F(EffectDataWindowsTest, WithoutItsDescriptionNoWindowOpens) {
+    boost::intrusive_ptr<CFloatEffectData> data(new CFloatEffectData(L"f", FloatEffectType));
+    const brio::core::CSettingsGroup* description =
+        GetGUISettings().GetChildByAttributeRef(L"window", L"id", L"float_change_window", true);
+    ASSERT_NE(description, nullptr);
+    GetSettingsRoot().GetChildRef(L"GUI")->RemoveChild(*description);
+    log.Clear();
+    EXPECT_FALSE(data->OpenChangeWindow());
+    EXPECT_FALSE(log.FindRecords(L"lua", L"float_change_window").empty());
+    // Kinds without a window never give one.
+    EXPECT_FALSE(CImageEffectData(L"i", ImageEffectType).OpenChangeWindow());
+}
+
+TEST_F(EffectDataWindowsTest, AControlMissingFromTheDescriptionIsLoggedAndLeftOut) {
+    brio::core::CSettingsGroup* description =
+        GetGUISettings().GetChildByAttributeRef(L"window", L"id", L"float_change_window", true);
+    ASSERT_NE(description, nullptr);
+    description->RemoveChild(
+        *description->GetChildByAttributeRef(L"edit_widget", L"id", L"float_amplitude_edit"));
+    boost::intrusive_ptr<CFloatEffectData> data(new CFloatEffectData(L"f", FloatEffectType));
+    log.Clear();
+    brio::gui::CWindow& window = Open(*data);
+    EXPECT_FALSE(log.FindRecords(L"lua", L"Cannot found widget with id=\"float_amplitude_edit\"").empty());
+    EXPECT_EQ(Run(window, {[&] {
+                      Commit(L"float_period_edit", L"700");
+                      Key(VK_RETURN);
+                      Press(L"float_ok_button");
+                  }}),
+              1);
+    EXPECT_EQ(data->GetPeriod(), 700);
+}
+
+TEST_F(EffectDataWindowsTest, TheGameDescriptionsHoldEveryControlTheWindowsLookUp) {
+    brio::core::CSettings content;
+    ASSERT_TRUE(content.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / "properties/gui.xml").wstring()));
+    const brio::core::CSettingsGroup& gui = content.GetChild(L"GUI");
+    log.Clear();
+    const struct {
+        const wchar_t* id;
+        ChangeWindowPtr window;
+    } windows[] = {
+        {L"float_change_window", new CFloatChangeWindow(new CFloatEffectData(L"f", FloatEffectType))},
+        {L"light_effect_change_window",
+         new CLightEffectChangeWindow(new CLightEffectData(L"l", LightEffectType))},
+        {L"phasing_change_window", new CPhasingChangeWindow(new CPhasingEffectData(L"p", PhasingEffectType))},
+    };
+    for (const auto& w : windows) {
+        const brio::core::CSettingsGroup* description =
+            gui.GetChildByAttributeRef(L"window", L"id", w.id, true);
+        ASSERT_NE(description, nullptr) << brio::misc::WideToUtf8(w.id);
+        w.window->Load(*description, content.GetChild(L"GUITemplates"));
+    }
+    EXPECT_TRUE(log.FindRecords(L"lua", L"Cannot found widget").empty());
+}
+
+}  // namespace
+}  // namespace tarn::be
