@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editors/brick/effects_change_window.h"
 #include "editors/brick/image_change_window.h"
 #include "editors/brick/light_window.h"
 #include "editors/level/brick_control.h"
@@ -181,13 +182,14 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
             DeleteTemplate();
         else if (is(m_LightButton))
             ChangeLight();
+        else if (is(m_EffectsButton))
+            ChangeEffects();
         else if (is(m_ExitButton))
             EndModal(0);
         else if (is(m_PlaySoundButton))
             PlaySound(m_SoundCombo);
         else if (is(m_PlayHardSideSoundButton))
             PlaySound(m_HardSideSoundCombo);
-        // The effects window ("brick_template_change_effects_button") is not part of this build yet.
     } else if (event == L"lost_focus") {
         if (is(m_IdEdit))
             ApplyId();
@@ -461,6 +463,14 @@ void CMainWindow::OnImagesChanged() {
         ApplyId();
     }
     FillBrickTable();
+}
+
+void CMainWindow::ChangeEffects() {
+    const EditorBrickTemplatePtr edited(GetEdited());
+    if (!edited) return;
+    const boost::intrusive_ptr<CEffectsChangeWindow> window(new CEffectsChangeWindow(*edited));
+    RunSubWindow(*window, L"brick_template_editor_effects_change_window");
+    UpdateEffectPreviews();
 }
 
 void CMainWindow::ChangeLight() {

@@ -107,6 +107,8 @@ public:
     void EditImage();
     void DeleteImage();
     void OnImagesChanged();
+    /// The effects window over the edited copy, then the previews replay.
+    void ChangeEffects();
     /// The light window over the editor; works without a template.
     void ChangeLight();
     void PlaySound(const Ptr<brio::gui::CComboBoxWidget>& combo);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/brick/effects_change_window.h"
 #include "editors/brick/image_change_window.h"
 #include "editors/brick/light_window.h"
 #include "editors/level/brick_control.h"
@@ -410,15 +411,14 @@ TEST_F(MainWindowTest, TheGameDescriptionsHoldEveryWidgetTheWindowsLookUp) {
     int kind = 0;
     boost::intrusive_ptr<CLightWindow> lightWindow(new CLightWindow(light, lights, kind, nullptr, nullptr));
     load(*lightWindow, L"brick_template_editor_light_window");
+    boost::intrusive_ptr<CEffectsChangeWindow> effects(new CEffectsChangeWindow(*window->GetEdited()));
+    load(*effects, L"brick_template_editor_effects_change_window");
     EXPECT_TRUE(log.FindRecords(L"lua", L"Cannot found widget").empty());
     for (const wchar_t* message : {DeleteRefusedWindowId, RenameRefusedWindowId}) {
         const brio::core::CSettingsGroup* found = gui.GetChildByAttributeRef(L"window", L"id", message, true);
         ASSERT_NE(found, nullptr) << brio::misc::WideToUtf8(message);
         EXPECT_EQ(found->GetValue(L"lua_table"), L"le_message");
     }
-    EXPECT_NE(
-        gui.GetChildByAttributeRef(L"window", L"id", L"brick_template_editor_effects_change_window", true),
-        nullptr);
 }
 
 }  // namespace
