@@ -4,6 +4,7 @@
 // first. The editors' widgets join here, after the level widget, as the editors are built.
 #include "editors/registrations.h"
 
+#include "binding/be/brick_editor_bindings.h"
 #include "binding/le/campaign_bindings.h"
 #include "binding/tarn/game_bindings.h"
 #include "binding/tarn/level_bindings.h"
@@ -78,11 +79,12 @@ const struct EditorDialogs {
 } g_EditorDialogs;
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
-// game runs (the campaign collection of `tarn.le`).
+// game runs (the brick-template editor's `tarn.be`, then the campaign collection of `tarn.le`).
 const struct ScriptRegistrations {
     ScriptRegistrations() {
         AddScriptRegistration(ScriptTable::MainState, &DeclareGameBindings);
         AddScriptRegistration(ScriptTable::LevelState, &InsertLevelBindings);
+        AddScriptRegistration(false, &be::RegisterBindings);
         AddScriptRegistration(false, &le::RegisterCampaignBindings);
     }
 } g_ScriptRegistrations;

@@ -11,8 +11,12 @@ namespace tarn::be {
 
 using brio::gui::CImageWidget;
 
+CImageListWidget* CreateImageListWidget() {
+    return new CImageListWidget();
+}
+
 RegisterImageListWidget::RegisterImageListWidget() {
-    RegisterWidgetType<CImageListWidget>(L"image_list_widget");
+    RegisterWidgetType(L"image_list_widget", []() -> brio::gui::CWidget* { return CreateImageListWidget(); });
 }
 
 CImageListWidget::CImageListWidget() : CWidget(std::wstring(), 0, 0) {}

@@ -87,6 +87,9 @@ private:
     boost::intrusive_ptr<brio::gui::CImageWidget> m_EmptyBlock;
 };
 
+/// A new grid; the widget factory's and the scripts' creator.
+CImageListWidget* CreateImageListWidget();
+
 /// Registers "image_list_widget" with the widget factory when constructed.
 struct RegisterImageListWidget {
     RegisterImageListWidget();

@@ -85,7 +85,8 @@ bool IsTemplateUsedByLevels(le::CCampaigns& campaigns, const std::wstring& id) {
 CTemplateEditing::CTemplateEditing(CBrickTemplateSets& sets, le::CCampaigns& campaigns)
     : m_Sets(sets),
       m_Campaigns(campaigns),
-      m_ShowMessage([](const std::wstring& windowId) { ModalWindow(windowId, GetTopWindow().get()); }) {}
+      m_ShowMessage([](const std::wstring& windowId) { ModalWindow(windowId, GetTopWindow().get()); }),
+      m_Audio(brio::sound::GetApplicationAudioManager()) {}
 
 void CTemplateEditing::Select(const BrickTemplatePtr& registered) {
     m_Selected = registered;

@@ -143,6 +143,8 @@ void Bricks() {
         draw(Hex(0xB0B4BC), "metal", kBrickHitPoints, kBrickHitPoints, None);
         draw(Hex(0xF0C030), "bonus", kBrickHitPoints, kBrickHitPoints, Star);
         draw(Hex(0xE05A20), "explosive", kBrickHitPoints, kBrickHitPoints, Bomb);
+        // The plain picture the brick-template editor gives a new template.
+        draw(Hex(0xC8C8C8), "blank", kBrickHitPoints, kBrickHitPoints, None);
     }
 }
 
@@ -550,6 +552,11 @@ void Gui() {
     Canvas cursor(2, 20);
     cursor.Clear(Hex(0xF0F0F0));
     Save(cursor, "images/gui/cursor.png");
+    // The brick-template editor's marker of its preview light: a bulb on a socket.
+    Canvas bulb(16, 20);
+    bulb.Fill([](float x, float y) { return CircleDistance(x, y, 8, 8, 6.5f); }, Hex(0xFFE070));
+    bulb.Fill([](float x, float y) { return RoundBoxDistance(x, y, 8, 16.5f, 3.5f, 2.5f, 1); }, Hex(0x909098));
+    Save(bulb, "images/gui/controls_bulb01.png");
     Save(Panel(300, 200, Hex(0x0C1424), 6, 0.9f), "images/gui/list.png");
     Canvas selection(32, 24);
     selection.Clear(Hex(0x3A5CA8, 0.7f));
