@@ -2,6 +2,7 @@
 
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
+#include "game/effects/ball_change_effects.h"
 #include "game/effects/ball_effect.h"
 #include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
@@ -44,13 +45,16 @@ bool CBallsModifyLevelEffect::OnAttach() {
     for (const CLevel::Balls* balls : {&level->GetBalls(), &level->GetInvisibleBalls()}) {
         for (const CLevel::BallPtr& ball : *balls) {
             EffectPtr made = MakeEffectById(implId);
-            auto effect = boost::dynamic_pointer_cast<CBallEffect>(made);
-            if (!effect) {
-                if (made) LogMissingOnce("ball effect", implId);
-                continue;
+            if (auto effect = boost::dynamic_pointer_cast<CBallEffect>(made)) {
+                d = effect->GetTime();
+                ball->AddBallEffect(effect);
+            } else if (auto size = boost::dynamic_pointer_cast<CBallChangeSizeEffect>(made)) {
+                // A size step is a ball's own effect without hits or clones: attached as such.
+                d = size->GetTime();
+                ball->AddEffect(size);
+            } else if (made) {
+                LogMissingOnce("ball effect", implId);
             }
-            d = effect->GetTime();
-            ball->AddBallEffect(effect);
         }
     }
     if (auto* running = dynamic_cast<CBallsModifyLevelEffect*>(level->FindEffect(GetName()))) {

@@ -38,6 +38,7 @@ protected:
         LoadSettings(R"(<?xml version="1.0"?><Effects>
             <effect id="fire_ball_effect_impl" type="rail_ball_effect" name="fire_ball_effect" time="3000"/>
             <effect id="odd_impl" type="brick_explosion_effect"/>
+            <effect id="grow_impl" type="ball_change_size_effect" name="grow" time="1000"/>
             <effect id="boom" type="brick_explosion_effect" explosion_radius="1" affect_radius="1"/>
             <effect id="fire_ball_effect" type="rail_ball_effect" name="fire_ball_effect" time="1000"/>
             <effect id="detonate_ball_effect" type="detonate_ball_effect" name="detonate_ball_effect"
@@ -346,6 +347,23 @@ TEST_F(BallKindsTest, ALevelModifierArmsEveryBallAndLivesAsLongAsTheyKeepTheEffe
     EXPECT_EQ(m_Ball->FindEffect(L"odd"), nullptr) << "an _impl entry of another kind arms no ball";
     m_Level->Update();
     EXPECT_TRUE(rail->IsFinished()) << "no ball keeps its effect";
+}
+
+TEST_F(BallKindsTest, ALevelModifierOfASizeStepGrowsEveryBallUntilTheStepEnds) {
+    auto other = AddBall(500, 500);
+    auto grow = Make<CBallsModifyLevelEffect>("ball_effect_name=\"grow\" name=\"level_grow_ball_effect\"");
+    ASSERT_TRUE(m_Level->AddEffect(grow));
+    for (const auto& ball : m_Level->GetBalls()) {
+        EXPECT_NE(dynamic_cast<CBallChangeSizeEffect*>(ball->FindEffect(L"grow")), nullptr);
+        EXPECT_EQ(ball->GetSizeIndex(), 3);
+    }
+    EXPECT_FLOAT_EQ(grow->GetTime(), 1000);
+    for (int i = 0; i < 60; ++i) {
+        Advance(20);
+        m_Level->Update();
+    }
+    EXPECT_FLOAT_EQ(other->GetDiameter(), 30);
+    EXPECT_TRUE(grow->IsFinished());
 }
 
 // ---- detonate ----
