@@ -76,6 +76,8 @@ public:
     /// False when the path is the present one.
     bool SetPath(CPath* path);
     const PathPosition& GetPathPosition() const { return m_PathPosition; }
+    /// Editors attach this record to the path they edit.
+    PathPosition& GetPathPosition() { return m_PathPosition; }
     void SetPathPosition(const PathPosition& position) { m_PathPosition = position; }
     brio::core::CTimer* GetAnimationTimer() const { return m_Timer; }
 

@@ -10,62 +10,36 @@
 
 namespace tarn {
 
-namespace {
+namespace background_particles {
 
 brio::core::CTimer* NewTimer(brio::core::CTimer* parent) {
     return (parent ? parent : brio::misc::anim::GetAnimationRootTimer())->AttachTimer(std::wstring());
 }
 
-}  // namespace
-
-CBackgroundParticleObject::CBackgroundParticleObject(const std::wstring& resId, brio::core::CTimer* parent)
-    : CBackgroundObject(resId, parent), m_Emitter(NewTimer(parent)) {
+bool LoadDescription(brio::graphics::CParticleSystem& emitter, const std::wstring& resId) {
     if (const brio::core::CSettingsGroup* description = FindParticleDescription(resId)) {
-        m_Emitter.Load(*description);
-        SetSize(EmitterWidgetSize, EmitterWidgetSize);
-    } else {
-        brio::lua::GetLog().LogFormat(brio::core::Error, "Cannot find particle description \"%s\"",
-                                      brio::misc::ToNarrowString(resId).c_str());
+        emitter.Load(*description);
+        return true;
     }
-    OnMoved();
+    brio::lua::GetLog().LogFormat(brio::core::Error, "Cannot find particle description \"%s\"",
+                                  brio::misc::ToNarrowString(resId).c_str());
+    return false;
 }
 
-void CBackgroundParticleObject::Load(const brio::core::CSettingsGroup& group) {
-    CBackgroundObject::Load(group);
-    SetBeginTime(group.GetFloatValue(L"begin_time"));
-}
-
-void CBackgroundParticleObject::SetFixEmitter(bool fix) {
-    if (fix == IsFixEmitter()) return;
-    CBackgroundObject::SetFixEmitter(fix);
-    m_Emitter.Restart();
-    OnMoved();
-}
-
-CBackgroundObject::Ptr CBackgroundParticleObject::Clone() const {
-    return Ptr(new CBackgroundParticleObject(GetResId(), GetAnimationTimer()->GetParent()));
-}
-
-void CBackgroundParticleObject::SetBeginTime(float seconds) {
-    m_BeginTime = seconds;
-    m_Emitter.Restart();
+void PreRun(brio::graphics::CParticleSystem& emitter, float seconds) {
+    emitter.Restart();
     // The steps are as many milliseconds as the time has seconds: a thousand steps whatever the time.
-    m_Emitter.AdvanceTime(seconds * 1000.0f, seconds);
+    emitter.AdvanceTime(seconds * 1000.0f, seconds);
 }
 
-void CBackgroundParticleObject::DoUpdate() {
-    CBackgroundObject::DoUpdate();
-    m_Emitter.Update();
+void Draw(brio::graphics::CParticleSystem& emitter, brio::graphics::CRenderer& renderer, bool fixed,
+          const Vector<float>& offset) {
+    if (!fixed) renderer.ApplyMatrix(brio::misc::MatrixTranslation(-offset.x, -offset.y));
+    emitter.Draw(renderer);
 }
 
-void CBackgroundParticleObject::OnMoved() {
-    const Vector<float> centre = GetSize() * 0.5f;
-    m_Emitter.SetPos(IsFixEmitter() ? centre : GetOffset() + centre);
-}
+}  // namespace background_particles
 
-void CBackgroundParticleObject::DrawContent(brio::graphics::CRenderer& renderer) {
-    if (!IsFixEmitter()) renderer.ApplyMatrix(brio::misc::MatrixTranslation(-GetOffset().x, -GetOffset().y));
-    m_Emitter.Draw(renderer);
-}
+template class CBackgroundParticleObjectT<CBackgroundObject>;
 
 }  // namespace tarn
