@@ -7,6 +7,7 @@
 #include "binding/le/campaign_bindings.h"
 #include "binding/tarn/game_bindings.h"
 #include "binding/tarn/level_bindings.h"
+#include "editors/background/panel_widget.h"
 #include "editors/background/time_line_widget.h"
 #include "editors/level/le_panel_widget.h"
 #include "editors/level/special_object_widget.h"
@@ -64,6 +65,7 @@ const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::In
 // The level widget.
 const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
 // The editors' widgets.
+const Row<bge::RegisterPanelWidget> g_PanelWidget{F::Widget, L"panel_widget"};
 const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_widget"};
 const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_panel_widget"};
 const Row<le::RegisterSpecialObjectWidget> g_SpecialObjectWidget{F::Widget, L"special_object_widget"};
