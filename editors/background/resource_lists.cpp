@@ -28,11 +28,6 @@ bool HasSelection(const brio::gui::CComboBoxWidget* groups, const brio::gui::CLi
 
 CResourceLists::CResourceLists(PreviewMaker makePreview) : m_MakePreview(std::move(makePreview)) {}
 
-CResourceLists::~CResourceLists() {
-    if (m_PreviewBox && m_Preview && m_PreviewBox->GetContent() == m_Preview.get())
-        m_PreviewBox->SetContent(nullptr);
-}
-
 void CResourceLists::SetControls(brio::gui::CComboBoxWidget* groups, brio::gui::CListWidget* images,
                                  brio::gui::CImageBoxWidget* preview) {
     m_Groups = groups;

@@ -37,7 +37,6 @@ public:
     using PreviewMaker = std::function<WidgetPtr(const std::wstring& resourceId, bool particles)>;
 
     explicit CResourceLists(PreviewMaker makePreview);
-    ~CResourceLists();
 
     /// The window's controls (not owned; null when its description lacks them).
     void SetControls(brio::gui::CComboBoxWidget* groups, brio::gui::CListWidget* images,
@@ -68,7 +67,8 @@ private:
     brio::gui::CComboBoxWidget* m_Groups = nullptr;
     brio::gui::CListWidget* m_Images = nullptr;
     brio::gui::CImageBoxWidget* m_PreviewBox = nullptr;
-    /// Only the lists hold it: a new preview releases the old one.
+    /// Only the lists hold it: a new preview releases the old one, and the box forgets a preview that
+    /// is destroyed.
     WidgetPtr m_Preview;
 };
 

@@ -150,6 +150,26 @@ TEST_F(CanvasTest, DraggingMovesTheObjectAndWithStatesEveryKeyState) {
     Release({60, 60});
     EXPECT_EQ(object.GetOffset(), V(33, 27));
 
+    // Snapped to a path, the object slides along it and its key states stay.
+    object.SetNoDrag(false);
+    canvas->SetDragWithStates(true);
+    CPathEditorControl& paths = *canvas->GetPathEditorControl();
+    paths.AddPoint(V(10, 80));
+    paths.AddPoint(V(110, 80));
+    paths.FinishPath(false);
+    paths.SetLineFlag(true);
+    object.SetPath(paths.GetPaths().at(0));
+    object.SetSnap(true);
+    object.SetOffset(56, 76);  // centred on the path at (60, 80)
+    ASSERT_EQ(object.GetOffset(), V(56, 76));
+    const V second = State(object, 1).GetPosition();
+    Press({60, 80});
+    Move({75, 70});
+    Release({75, 70});
+    EXPECT_NEAR(object.GetOffset().x, 71, 1e-3);  // centred on the path point nearest to (75, 70)
+    EXPECT_NEAR(object.GetOffset().y, 76, 1e-3);
+    EXPECT_EQ(State(object, 1).GetPosition(), second);
+
     // A press beside every object clears the selection.
     Press({120, 5});
     EXPECT_EQ(canvas->GetSelectedObject(), nullptr);
