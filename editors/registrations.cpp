@@ -4,6 +4,7 @@
 // first. The editors' widgets join here, after the level widget, as the editors are built.
 #include "editors/registrations.h"
 
+#include "binding/bge/bge_bindings.h"
 #include "binding/le/campaign_bindings.h"
 #include "binding/tarn/game_bindings.h"
 #include "binding/tarn/level_bindings.h"
@@ -71,12 +72,13 @@ const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_pane
 const Row<le::RegisterSpecialObjectWidget> g_SpecialObjectWidget{F::Widget, L"special_object_widget"};
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
-// game runs (the campaign collection of `tarn.le`).
+// game runs (the campaign collection of `tarn.le`) and the background editor's (`tarn.bge`).
 const struct ScriptRegistrations {
     ScriptRegistrations() {
         AddScriptRegistration(ScriptTable::MainState, &DeclareGameBindings);
         AddScriptRegistration(ScriptTable::LevelState, &InsertLevelBindings);
         AddScriptRegistration(false, &le::RegisterCampaignBindings);
+        AddScriptRegistration(true, &bge::RegisterBindings);
     }
 } g_ScriptRegistrations;
 
