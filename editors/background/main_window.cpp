@@ -198,6 +198,7 @@ CBackgroundEditorMainWindow::CBackgroundEditorMainWindow() : m_Resources(&MakePr
 CBackgroundEditorMainWindow::~CBackgroundEditorMainWindow() {
     m_Modified.clear();
     m_Controls.fill(nullptr);
+    m_CurrentObject.reset();
     m_AnimationClipboard.reset();
     m_Saved.Clear();
     m_Backgrounds.clear();
@@ -428,7 +429,7 @@ void CBackgroundEditorMainWindow::SetCurrentBackground(CBackgroundWidget* backgr
 
 void CBackgroundEditorMainWindow::ShowObjectProperties() {
     if (!m_CurrentBackground) return;
-    CBackgroundObjectControl* object = m_CurrentObject;
+    CBackgroundObjectControl* object = m_CurrentObject.get();
     if (!object) {
         for (int n = EditName; n <= EditKeyPointNewPos; ++n) {
             SetEditText(static_cast<WidgetNumber>(n), std::wstring());
@@ -613,10 +614,9 @@ CBackgroundEditorMainWindow::BackgroundPtr CBackgroundEditorMainWindow::MakeCanv
 
 void CBackgroundEditorMainWindow::RemoveCanvas(CBackgroundWidget* background) {
     if (!background) return;
-    if (m_CurrentObject &&
-        std::any_of(background->GetObjects().begin(), background->GetObjects().end(),
-                    [this](const auto& object) { return object.get() == m_CurrentObject; }))
-        m_CurrentObject = nullptr;
+    if (m_CurrentObject && std::any_of(background->GetObjects().begin(), background->GetObjects().end(),
+                                       [this](const auto& object) { return object == m_CurrentObject; }))
+        m_CurrentObject.reset();
     if (background == m_CurrentBackground) m_CurrentBackground = nullptr;
     RemoveWidget(background);
 }
@@ -624,7 +624,7 @@ void CBackgroundEditorMainWindow::RemoveCanvas(CBackgroundWidget* background) {
 void CBackgroundEditorMainWindow::RemoveCanvases() {
     for (const BackgroundPtr& background : m_Backgrounds) RemoveCanvas(background.get());
     RemoveCanvas(m_CurrentBackground);
-    m_CurrentObject = nullptr;
+    m_CurrentObject.reset();
 }
 
 void CBackgroundEditorMainWindow::ReadBackgrounds() {

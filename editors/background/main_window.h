@@ -231,7 +231,7 @@ public:
 
     const Backgrounds& GetBackgrounds() const { return m_Backgrounds; }
     CBackgroundWidget* GetCurrentBackground() const { return m_CurrentBackground; }
-    CBackgroundObjectControl* GetCurrentObject() const { return m_CurrentObject; }
+    CBackgroundObjectControl* GetCurrentObject() const { return m_CurrentObject.get(); }
     bool IsModified(const CBackgroundWidget* background) const;
     /// Null when the description lacks it.
     brio::gui::CWidget* GetControl(WidgetNumber number) const { return m_Controls[number]; }
@@ -298,7 +298,8 @@ private:
     Backgrounds m_Backgrounds;
     CSavedBackgrounds m_Saved;
     CBackgroundWidget* m_CurrentBackground = nullptr;
-    CBackgroundObjectControl* m_CurrentObject = nullptr;
+    /// Held: an object removed from its background stays valid until the panel lets it go.
+    CBackgroundObjectControl::Ptr m_CurrentObject;
     bool m_ObjectListPending = false;
     bool m_PanelDragging = false;
     brio::misc::Vector<float> m_DragStart;

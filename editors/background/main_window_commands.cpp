@@ -477,6 +477,12 @@ void W::OnObjectChanged() {
 void W::OnObjectAddedOrRemoved() {
     MarkModified();
     FillObjectList();
+    // A removed object raises no selection: the panel lets it go here.
+    if (m_CurrentObject && (m_CurrentObject->GetFlags() & brio::gui::FlagDead)) {
+        m_CurrentObject.reset();
+        ShowObjectProperties();
+        ShowPathProperties();
+    }
 }
 
 // --- Paths -------------------------------------------------------------------------------------
@@ -602,7 +608,7 @@ void W::RemoveObject() {
 
 void W::TileObject() {
     if (!HasObject()) return;
-    const CBackgroundObjectControl::Ptr object(m_CurrentObject);
+    const CBackgroundObjectControl::Ptr object = m_CurrentObject;
     const BackgroundPtr background(m_CurrentBackground);
     const float F = object->GetSize().x, G = object->GetSize().y;
     // Cells narrower or lower than a pixel would never end the rows.

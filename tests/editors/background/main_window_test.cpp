@@ -508,6 +508,34 @@ TEST_F(MainWindowTest, DeleteAsksAboutTheObjectElseThePath) {
     window->OnKeyDown(Delete, 0, 0, false);
     EXPECT_EQ(window->asked.back(), L"dialog_remove_object");
     EXPECT_EQ(Current().GetObjects().size(), 1u);
+    // The panel lets the removed object go.
+    EXPECT_EQ(window->GetCurrentObject(), nullptr);
+    EXPECT_NE(window->GetControl(EditName)->GetFlags() & brio::gui::FlagDisabled, 0);
+    Type(EditPositionX, L"3");
+    EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"sun"}));
+}
+
+TEST_F(MainWindowTest, AParticleSystemHasNoSizeAndNoTilingButItsEmitter) {
+    Open();
+    CBackgroundObjectControl& image = NewObject({40, 30});
+    EXPECT_EQ(window->GetControl(CheckFixEmitter)->GetFlags() & brio::gui::FlagDisabled,
+              brio::gui::FlagDisabled);
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditWidth)->GetText(), L"8");
+    EXPECT_EQ(window->GetControl(ButtonTileObject)->GetFlags() & brio::gui::FlagDisabled, 0);
+    Current().CreateParticleSystemObject(L"smoke", {20, 20});
+    ASSERT_NE(window->GetCurrentObject(), &image);
+    for (WidgetNumber n : {EditWidth, EditHeight}) {
+        EXPECT_TRUE(Control<brio::gui::CEditWidget>(n)->GetText().empty());
+        EXPECT_NE(window->GetControl(n)->GetFlags() & brio::gui::FlagDisabled, 0);
+    }
+    EXPECT_NE(window->GetControl(ButtonTileObject)->GetFlags() & brio::gui::FlagDisabled, 0);
+    EXPECT_EQ(window->GetControl(CheckFixEmitter)->GetFlags() & brio::gui::FlagDisabled, 0);
+    // A changed layer refills the object list at the next update.
+    Current().SelectObject(Current().GetObjects().front().get());
+    Type(EditLayer, L"99");
+    EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"sun", L"blue", L"smoke"}));
+    window->UpdateTree();
+    EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"blue", L"smoke", L"sun"}));
 }
 
 /// A dialog that records the child actions it gets.
@@ -648,6 +676,25 @@ TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {
     }
     // The name replaces the first "%s" only, as text.
     EXPECT_EQ(window->questions.front(), L"Save a? (%s)");
+}
+
+TEST_F(MainWindowTest, ADamagedFileGivesWhatWasReadAndIsKeptAsideAtTheFirstSave) {
+    const std::string damaged =
+        std::string(kTwoBackgrounds)
+            .substr(0, std::string(kTwoBackgrounds).find("<background name=\"sea\"")) +
+        "<background name=";
+    Open(damaged.c_str(), Description().replace(Description().find("width=\"128\" height=\"96\" layer"), 11,
+                                                "width=\"wide\""));
+    ASSERT_FALSE(window->GetBackgrounds().empty());
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetName(), L"hills");
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetObjects().size(), 1u);
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetSize().x, 0);  // the template's width is no number
+    EXPECT_TRUE(log.HasRecord(L"core", L"\"wide\" of attribute width"));
+    EXPECT_TRUE(log.HasRecord(L"lua", L"damaged"));
+    EXPECT_EQ(SavedFile(), damaged);  // left in place for the game
+    Press(ButtonSaveAll);
+    EXPECT_EQ(ReadBytes("properties/backgrounds.xml.bad"), damaged);
+    EXPECT_EQ(SavedNames().front(), L"hills");
 }
 
 TEST_F(MainWindowTest, AFailedSaveChangesNothingAndSaysSo) {
