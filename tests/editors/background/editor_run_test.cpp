@@ -17,6 +17,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/combo_box_widget.h"
+#include "engine/gui/label_widget.h"
 #include "engine/gui/list_widget.h"
 #include "game/app/tarn_app.h"
 #include "game/world/background.h"
@@ -150,21 +151,47 @@ TEST_F(EditorRunTest, AnObjectAddedAndSavedIsWhatTheGameShows) {
     EXPECT_GT(frame, 15);
     ExpectCleanLog(false);
 
-    // A second run lists the saved background as it was saved.
+    // A second run lists the saved background as it was saved. A change, then Exit: the question
+    // names the background, and "save none" leaves at once with the file as it was.
+    const std::string saved = ReadText("properties/backgrounds.xml");
     frame = 0;
     std::size_t listed = 0;
+    std::wstring question;
     EXPECT_EQ(Run(
-                  [&](CTarnApp& app, brio::gui::CBaseWindow* main) {
+                  [&](CTarnApp&, brio::gui::CBaseWindow* main) {
                       auto* editor = dynamic_cast<CBackgroundEditorMainWindow*>(main);
-                      if (!editor || ++frame != 5) return;
-                      EXPECT_EQ(Listed(*editor), names);
-                      listed = editor->GetBackgrounds()[0]->GetObjects().size();
-                      EXPECT_FALSE(editor->IsModified(editor->GetBackgrounds()[0].get()));
-                      app.Shutdown();
+                      if (!editor) return;
+                      ++frame;
+                      if (frame == 5) {
+                          EXPECT_EQ(Listed(*editor), names);
+                          listed = editor->GetBackgrounds()[0]->GetObjects().size();
+                          EXPECT_FALSE(editor->IsModified(editor->GetBackgrounds()[0].get()));
+                          test::PushMouseMove(X + 100, Y);
+                          test::PushButton(X + 100, Y, true, SDL_BUTTON_RIGHT);
+                          test::PushButton(X + 100, Y, false, SDL_BUTTON_RIGHT);
+                      } else if (frame == 10) {
+                          EXPECT_TRUE(editor->IsModified(editor->GetBackgrounds()[0].get()));
+                          const SDL_Point exit = test::CentreOf(*Find(*editor, ButtonExit));
+                          test::PushClick(exit.x, exit.y);
+                      } else if (frame > 10 && question.empty()) {
+                          const auto dialog = editor->GetChildWindow();
+                          if (!dialog) return;
+                          if (const auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
+                                  dialog->GetWidget(L"label_question", false)))
+                              question = label->GetText();
+                          const CWidget::WidgetPtr none = dialog->GetWidget(L"button_skip_all", false);
+                          ASSERT_NE(none, nullptr);
+                          const SDL_Point at = test::CentreOf(*none);
+                          test::PushClick(at.x, at.y);
+                      }
                   },
                   200),
               0);
     EXPECT_EQ(listed, before + 1);
+    EXPECT_NE(question.find(names[0]), std::wstring::npos) << brio::misc::WideToUtf8(question);
+    EXPECT_EQ(question.find(L"%s"), std::wstring::npos);
+    EXPECT_EQ(ReadText("properties/backgrounds.xml"), saved);
+    ExpectCleanLog(false);
 }
 
 }  // namespace
