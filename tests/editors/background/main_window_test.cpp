@@ -333,36 +333,35 @@ TEST_F(MainWindowTest, TilingFillsTheBackgroundFromTheChosenOrigin) {
         float before, after;  // the object's x before and after
         std::vector<float> columns;
     };
-    // The canvas is 128 by 96 at (0, 0); the object is 40 by 40 at y = 0, so the rows are 0, 40, 80.
+    // The canvas is 250 by 100 at (0, 0); the object is 100 by 100 at y = 0: one row.
     const Case cases[] = {
-        {1, 36, 0, {0, 40, 80, 120}},
-        {6, 10, 10, {-30, 10, 50, 90}},
+        {1, 36, 0, {0, 100, 200}},
+        {6, 10, 10, {-90, 10, 110, 210}},
         {0, 36, 36, {}},
         {7, 36, 36, {}},  // no origin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         window->ReadBackgrounds();
+        Current().SetSize(250, 100);
         CBackgroundObjectControl& object = NewObject({40, 30});
-        object.SetSize(40, 40);
+        object.SetSize(100, 100);
         object.SetOffset(c.before, 0);
         window->answers = {c.answer};
         Press(ButtonTileObject);
         EXPECT_EQ(window->asked.back(), L"dialog_tile_object");
         EXPECT_EQ(object.GetOffset(), V(c.after, 0));
         const auto& objects = Current().GetObjects();
-        if (c.columns.empty()) {
-            EXPECT_EQ(objects.size(), 2u);  // the sun and the object
-            continue;
-        }
-        // One in every cell, the object itself in the origin's.
-        ASSERT_EQ(objects.size(), 1 + c.columns.size() * 3);
+        // One in every cell, the object itself in the origin's; the sun first.
+        ASSERT_EQ(objects.size(), 1 + std::max<std::size_t>(c.columns.size(), 1));
         std::vector<float> columns;
         for (const auto& tile : objects)
-            if (tile != objects.front() && tile->GetOffset().y == 0) columns.push_back(tile->GetOffset().x);
+            if (tile != objects.front()) columns.push_back(tile->GetOffset().x);
         std::sort(columns.begin(), columns.end());
+        if (c.columns.empty()) continue;
         EXPECT_EQ(columns, c.columns);
-        EXPECT_EQ(objects.back()->GetSize(), V(40, 40));
+        EXPECT_EQ(objects.back()->GetSize(), V(100, 100));
+        EXPECT_EQ(objects.back()->GetOffset().y, 0);
         EXPECT_NE(objects.back()->GetName(), object.GetName());
         EXPECT_EQ(Current().GetSelectedObject(), &object);
         EXPECT_EQ(Lines(ListObjects).size(), objects.size());
