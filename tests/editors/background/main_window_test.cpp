@@ -300,8 +300,11 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     EXPECT_EQ(Control<brio::gui::CEditWidget>(EditColorR)->GetText(), L"10");
     EXPECT_EQ(Control<brio::gui::CEditWidget>(EditColorB)->GetText(), L"30");
 
-    // Every change above marked the background.
+    // Every change above marked the background; marking it again leaves the list alone.
     EXPECT_EQ(Lines(ListBackgrounds)[0], L"*hills");
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SetLine(0, L"untouched");
+    Type(EditPositionX, L"1");
+    EXPECT_EQ(Lines(ListBackgrounds)[0], L"untouched");
 }
 
 TEST_F(MainWindowTest, AKeyStateTimeNearANeighbourIsIgnored) {
