@@ -5,9 +5,11 @@
 #include "editors/registrations.h"
 
 #include "binding/be/brick_editor_bindings.h"
+#include "binding/bge/bge_bindings.h"
 #include "binding/le/campaign_bindings.h"
 #include "binding/tarn/game_bindings.h"
 #include "binding/tarn/level_bindings.h"
+#include "editors/background/panel_widget.h"
 #include "editors/background/time_line_widget.h"
 #include "editors/brick/effect_data_windows.h"
 #include "editors/brick/image_list_widget.h"
@@ -68,6 +70,7 @@ const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::In
 // The level widget.
 const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
 // The editors' widgets.
+const Row<bge::RegisterPanelWidget> g_PanelWidget{F::Widget, L"panel_widget"};
 const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_widget"};
 const Row<be::RegisterImageListWidget> g_ImageListWidget{F::Widget, L"image_list_widget"};
 const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_panel_widget"};
@@ -79,13 +82,15 @@ const struct EditorDialogs {
 } g_EditorDialogs;
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
-// game runs (the brick-template editor's `tarn.be`, then the campaign collection of `tarn.le`).
+// game runs (the brick-template editor's `tarn.be`, then the campaign collection of `tarn.le`) and
+// the background editor's (`tarn.bge`).
 const struct ScriptRegistrations {
     ScriptRegistrations() {
         AddScriptRegistration(ScriptTable::MainState, &DeclareGameBindings);
         AddScriptRegistration(ScriptTable::LevelState, &InsertLevelBindings);
         AddScriptRegistration(false, &be::RegisterBindings);
         AddScriptRegistration(false, &le::RegisterCampaignBindings);
+        AddScriptRegistration(true, &bge::RegisterBindings);
     }
 } g_ScriptRegistrations;
 

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +13,6 @@
 #include <mutex>
 #include <set>
 #include <system_error>
-
-#include <tinyxml.h>
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
@@ -50,41 +49,14 @@ bool IsShallow(const std::string& text) {
     return true;
 }
 
-/// The settings reader takes what it can of a cut-off document; a save must be whole, shallow and
-/// of its own kind to be trusted.
-bool IsSave(const std::string& text, const std::wstring& root) {
-    if (!IsShallow(text)) return false;
-    TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* element = document.RootElement();
-    return !document.Error() && element && element->ValueStr() == brio::misc::WideToUtf8(root);
-}
-
-/// Reads a regular file (a link is read through) without blocking on anything else.
-bool ReadRegularFile(const std::string& native, std::string& text) {
-    const int fd = brio::platform::OpenRegularFile(native);
-    if (fd < 0) return false;
-    char buffer[65536];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    return n == 0;
-}
-
 /// Moves the damaged save to the first free name of "<path>.bad", "<path>.2.bad", ...; never over
 /// an earlier copy. The link itself is moved, not what it names.
 void SetAside(const std::string& native) {
-    for (int i = 1; i <= MaxAsideCopies; ++i) {
-        const std::string aside = i == 1 ? native + ".bad" : native + "." + std::to_string(i) + ".bad";
-        struct stat info;
-        if (::lstat(aside.c_str(), &info) == 0) continue;
-        if (std::rename(native.c_str(), aside.c_str()) == 0) {
-            brio::lua::GetLog().LogFormat(brio::core::Error, "Save file %s is damaged; kept as %s",
-                                          native.c_str(), aside.c_str());
-            return;
-        }
-        break;
+    const std::string aside = FreeAsideName(native);
+    if (!aside.empty() && std::rename(native.c_str(), aside.c_str()) == 0) {
+        brio::lua::GetLog().LogFormat(brio::core::Error, "Save file %s is damaged; kept as %s",
+                                      native.c_str(), aside.c_str());
+        return;
     }
     brio::lua::GetLog().LogFormat(brio::core::Error, "Save file %s is damaged and cannot be moved aside",
                                   native.c_str());
@@ -126,6 +98,34 @@ void ShowSaveFailure(const std::string& folder, const char* reason) {
 }
 
 }  // namespace
+
+std::string FreeAsideName(const std::string& native) {
+    for (int i = 1; i <= MaxAsideCopies; ++i) {
+        const std::string aside = i == 1 ? native + ".bad" : native + "." + std::to_string(i) + ".bad";
+        struct stat info;
+        if (::lstat(aside.c_str(), &info) != 0) return aside;
+    }
+    return std::string();
+}
+
+bool IsWholeDocument(const std::string& text, const std::wstring& root) {
+    if (!IsShallow(text)) return false;
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement* element = document.RootElement();
+    return !document.Error() && element && element->ValueStr() == brio::misc::WideToUtf8(root);
+}
+
+bool ReadFileText(const std::wstring& path, std::string& text) {
+    const int fd = brio::platform::OpenRegularFile(brio::platform::NativePath(path));
+    if (fd < 0) return false;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return n == 0;
+}
 
 const char* DescribeSaveError(int error) {
     switch (error) {
@@ -169,7 +169,7 @@ bool LoadSaveFile(brio::core::CSettings& tree, const std::wstring& path, const s
         return false;
     }
     std::string text;
-    if (ReadRegularFile(native, text) && IsSave(text, root) && tree.ParseXml(text.data(), text.size()))
+    if (ReadFileText(path, text) && IsWholeDocument(text, root) && tree.ParseXml(text.data(), text.size()))
         return true;
     while (brio::core::CSettingsGroup* child = tree.GetFirstChildRef()) tree.RemoveChild(*child);
     SetAside(native);

@@ -23,6 +23,17 @@ bool WriteSaveFile(const std::wstring& path, const std::string& bytes);
 /// moved aside to the first free name of "<path>.bad", "<path>.2.bad", ... (logged on "lua").
 bool LoadSaveFile(brio::core::CSettings& tree, const std::wstring& path, const std::wstring& root);
 
+/// Whether the text is one whole document, nesting no deeper than the settings reader, whose root
+/// element is `root`: what the settings reader may take only part of is not.
+bool IsWholeDocument(const std::string& text, const std::wstring& root);
+
+/// The bytes of a regular file (a link is read through), without blocking on anything else; false
+/// when it cannot be read whole.
+bool ReadFileText(const std::wstring& path, std::string& text);
+
+/// The first of "<native>.bad", "<native>.2.bad", ... that names nothing; empty when every one is taken.
+std::string FreeAsideName(const std::string& native);
+
 /// The reason a save failed with that errno: "read-only", "no space" or the system's text.
 const char* DescribeSaveError(int error);
 

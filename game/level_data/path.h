@@ -103,6 +103,8 @@ public:
     static std::int32_t GetIdCounter();
 
     std::int32_t GetId() const { return m_Id; }
+    /// A copy that is to be a path of its own takes a new id (TakeNewId).
+    void SetId(std::int32_t id) { m_Id = id; }
     const std::wstring& GetName() const { return m_Name; }
     void SetName(const std::wstring& name) { m_Name = name; }
     /// "Path " and the id.

@@ -374,9 +374,12 @@ TEST_F(ContentTest, EveryWidgetTypeIsRegistered) {
     RegisterLevelWidget level;
     const auto registered = brio::gui::GetWidgetFactory().RegisteredIds();
     const std::set<std::wstring> types(registered.begin(), registered.end());
+    // The background editor's canvas placement: read by its window, never made by the loader.
+    const std::wstring placement = L"background_widget";
     std::set<std::string> unknown;
     Walk(Group(L"GUI"), [&](const CSettingsGroup& element) {
-        if (EndsWith(Narrow(element.GetId()), "_widget") && !types.count(element.GetId()))
+        if (EndsWith(Narrow(element.GetId()), "_widget") && !types.count(element.GetId()) &&
+            element.GetId() != placement)
             unknown.insert(Narrow(element.GetId()));
     });
     EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);

@@ -124,7 +124,7 @@ int GameDriverTest::Run(const OnUpdate& onUpdate, int safetyUpdates) {
         if (m_Seen.empty() || m_Seen.back() != id) m_Seen.push_back(id);
         if (onUpdate) onUpdate(*app, main.get());
     };
-    const int result = RunGame(0, 0, "", &hooks);
+    const int result = RunGame(0, 0, m_Mode.c_str(), &hooks);
     EXPECT_LT(m_Updates, safetyUpdates) << "the game did not end; main windows: " << SeenWindows();
     return result;
 }

@@ -31,7 +31,11 @@ class CTarnApp;
 
 namespace tarn::test {
 
-/// Positions are on the virtual screen (1024 by 768), which is the window's own size here.
+/// The background editor's screen.
+constexpr int EditorWidth = 1270, EditorHeight = 868;
+
+/// Positions are on the virtual screen (1024 by 768; the background editor's 1270 by 868 in mode
+/// "bge"), which is the window's own size here.
 void PushMouseMove(int x, int y);
 void PushButton(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT);
 void PushClick(int x, int y);
@@ -81,6 +85,8 @@ protected:
 
     brio::test::LogService& m_Log = brio::test::LogService::Instance();
     int m_Updates = 0;
+    /// The mode Run starts: "" the game, "bge" the background editor.
+    std::string m_Mode;
 
 private:
     brio::test::TempDir m_Dir{"game_driver"};

@@ -512,6 +512,9 @@ void Gui() {
     Save(StateStrip(120, 32, Hex(0x3A5CA8), 8), "images/gui/small_button.png");
     Save(StateStrip(24, 24, Hex(0x3A5CA8), 4), "images/gui/square_button.png");
     Save(StateStrip(140, 30, Hex(0x2C4478), 6), "images/gui/tab.png");
+    // The background editor's denser panel.
+    Save(StateStrip(100, 26, Hex(0x3A5CA8), 6), "images/gui/editor_button.png");
+    Save(StateStrip(80, 26, Hex(0x2C4478), 5), "images/gui/editor_tab.png");
 
     Canvas box(24, 24);
     BevelledBox(box, 12, 12, 11.5f, 11.5f, 4, Hex(0x283C68));

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/application.h"
-#include "engine/core/gui_root.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "platform/events.h"
-#include "platform/fake/window_system.h"
-#include "support/stepped_modal_loop.h"
+#include "support/modal_run.h"
 
 namespace tarn::le {
 namespace {
@@ -30,16 +27,6 @@ template <class Dialog>
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Fake.RegisterWindowClass(L"c", [](HWindow, std::uint32_t, WParam, LParam) -> LResult { return 0; });
-        WindowDesc desc;
-        desc.className = L"c";
-        desc.width = 800;
-        desc.height = 600;
-        m_Window = m_Fake.CreateWindow(desc);
-        m_App.SetSystemIntegration(&m_Loop);
-        m_Root.SetViewport({0, 0, 800, 600}, {1, 1});
-        m_Root.SetMainWindow(m_Opener);
-        m_Root.Update();
         m_Dialog->SetSize(200, 100);
         m_Dialog->SetOffset(100, 100);
         for (const wchar_t* id : {L"ok", L"cancel", L"other"}) {
@@ -51,34 +38,15 @@ protected:
             m_Dialog->AddWidget(button);
         }
     }
-    void Send(std::uint32_t message, WParam w, LParam l) { m_Root.DispatchMessage(m_Window, message, w, l); }
-    void Key(int key) { Send(WM_KEYDOWN, static_cast<WParam>(key), 1); }
+    void Key(int key) { m_Run.Send(WM_KEYDOWN, static_cast<WParam>(key), 1); }
     /// A left click on the dialog's button of that index (window client coordinates).
     void Press(std::size_t button) {
-        const int x = 100 + 10 + 50 * static_cast<int>(button) + 5, y = 100 + 70 + 5;
-        Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
-        Send(WM_LBUTTONUP, 0, MakeLParam(x, y));
+        m_Run.Click(100 + 10 + 50 * static_cast<int>(button) + 5, 100 + 70 + 5);
     }
     /// Runs the dialog with these steps; -1 when no step ended it.
-    int Run(std::vector<std::function<void()>> steps) {
-        bool ended = true;
-        steps.push_back([&ended] { ended = false; });
-        m_Loop.steps = std::move(steps);
-        const int result = m_Opener->DoModal(m_Dialog);
-        if (!ended) {
-            m_Opener->RemoveChildWindow();
-            return -1;
-        }
-        return result;
-    }
+    int Run(std::vector<std::function<void()>> steps) { return m_Run.Run(m_Dialog, std::move(steps)); }
 
-    CFakeWindowSystem m_Fake;
-    ScopedWindowSystem m_Scope{m_Fake};
-    HWindow m_Window = nullptr;
-    brio::test::SteppedModalLoop m_Loop;
-    brio::core::CApplication m_App;
-    brio::core::CGuiRoot m_Root;
-    boost::intrusive_ptr<brio::gui::CWindow> m_Opener{new brio::gui::CWindow()};
+    brio::test::ModalRun m_Run{800, 600};
     boost::intrusive_ptr<Dialog> m_Dialog{new Dialog()};
     std::vector<boost::intrusive_ptr<brio::gui::CButtonWidget>> m_Buttons;
 };
@@ -111,9 +79,9 @@ TYPED_TEST(DialogTest, AConsumedEscapeDoesNotCancelAndTheFocusGoesBeforeTheEnd) 
     this->m_Dialog->AddWidget(eater);
     auto* self = this;
     EXPECT_EQ(this->Run({[self, eater] {
-                  self->m_Dialog->SetChildFocused(eater.get());
-                  self->Key(27);
-              }}),
+        self->m_Dialog->SetChildFocused(eater.get());
+        self->Key(27);
+    }}),
               -1);
 
     // A focused edit loses its focus before the run returns.
@@ -121,9 +89,9 @@ TYPED_TEST(DialogTest, AConsumedEscapeDoesNotCancelAndTheFocusGoesBeforeTheEnd) 
     this->m_Dialog->RemoveWidget(eater);
     this->m_Dialog->AddWidget(edit);
     EXPECT_EQ(this->Run({[self, edit] {
-                  self->m_Dialog->SetChildFocused(edit.get());
-                  self->Press(0);
-              }}),
+        self->m_Dialog->SetChildFocused(edit.get());
+        self->Press(0);
+    }}),
               1);
     EXPECT_FALSE(edit->IsFocused());
     EXPECT_EQ(this->m_Dialog->GetFocusedWidget(), nullptr);

@@ -1,0 +1,198 @@
+// The background editor as a user starts it: the program in mode "bge" on a copy of the content, a
+// right click that adds a ball to the first background, "Save all", and the game's reading and
+// drawing of what was saved; a second run lists it as saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editors/background/main_window.h"
+#include "engine/base/text_conversion.h"
+#include "engine/core/application_services.h"
+#include "engine/core/settings.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/renderer.h"
+#include "engine/gui/combo_box_widget.h"
+#include "engine/gui/label_widget.h"
+#include "engine/gui/list_widget.h"
+#include "game/app/tarn_app.h"
+#include "game/world/background.h"
+#include "support/game_driver.h"
+
+namespace tarn::bge {
+namespace {
+
+namespace fs = std::filesystem;
+using brio::gui::CWidget;
+
+/// The first background of a backgrounds file, as the game reads it.
+struct FirstBackground {
+    explicit FirstBackground(const std::wstring& file) {
+        EXPECT_TRUE(tree.LoadXml(file));
+        const auto groups = FindBackgroundGroups(tree);
+        EXPECT_FALSE(groups.empty());
+        if (!groups.empty()) background.Load(groups.front());
+    }
+    brio::core::CSettings tree;
+    CBackground background{nullptr};
+};
+
+/// The screen after drawing the background alone on black.
+std::vector<std::uint32_t> Draw(CTarnApp& app, CBackground& background, std::uint32_t& stride) {
+    brio::graphics::CRenderer* renderer = app.GetRenderer() ? app.GetRenderer()->GetRenderer() : nullptr;
+    std::vector<std::uint32_t> screen;
+    if (!renderer || !renderer->BeginScene()) {
+        ADD_FAILURE() << "no renderer";
+        return screen;
+    }
+    background.Draw(*renderer);
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::uint32_t height = 0;
+    EXPECT_TRUE(renderer->GrabBackBuffer(pixels, stride, height, brio::misc::Rect<int>()));
+    renderer->EndScene();
+    if (pixels) screen.assign(pixels.get(), pixels.get() + stride * height);
+    for (std::uint32_t& p : screen) p &= 0xFFFFFF;
+    return screen;
+}
+
+class EditorRunTest : public test::GameDriverTest {
+protected:
+    EditorRunTest() { m_Mode = "bge"; }
+    /// The editor loads before its loop runs, so the loader's least time would never pass on the
+    /// test's clock: the copy has none.
+    void SetUp() override {
+        GameDriverTest::SetUp();
+        const fs::path constants = Dir() / "properties" / "constants.xml";
+        std::string text = ReadText(constants);
+        const std::string least = "<loading time=\"1500\"/>";
+        ASSERT_NE(text.find(least), std::string::npos);
+        text.replace(text.find(least), least.size(), "<loading time=\"0\"/>");
+        std::ofstream(constants, std::ios::binary) << text;
+    }
+    static std::string ReadText(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static CWidget* Find(CBackgroundEditorMainWindow& editor, WidgetNumber n) {
+        CWidget* control = editor.GetControl(n);
+        EXPECT_NE(control, nullptr) << brio::misc::WideToUtf8(GetWidgetId(n));
+        return control;
+    }
+    static std::vector<std::wstring> Listed(CBackgroundEditorMainWindow& editor) {
+        std::vector<std::wstring> lines;
+        if (auto* list = dynamic_cast<brio::gui::CListWidget*>(Find(editor, ListBackgrounds)))
+            for (unsigned int i = 0; i < list->EnumLines(); ++i) lines.push_back(list->GetLine(i));
+        return lines;
+    }
+};
+
+TEST_F(EditorRunTest, AnObjectAddedAndSavedIsWhatTheGameShows) {
+    constexpr int X = 400, Y = 300;  // where the ball goes, on the first canvas at (0, 0)
+    std::size_t before = 0;
+    std::vector<std::wstring> names;
+    int frame = 0;
+    EXPECT_EQ(Run(
+                  [&](CTarnApp& app, brio::gui::CBaseWindow* main) {
+                      auto* editor = dynamic_cast<CBackgroundEditorMainWindow*>(main);
+                      if (!editor) return;
+                      ++frame;
+                      if (frame == 5) {
+                          EXPECT_EQ(editor->GetSize(),
+                                    (brio::misc::Vector<float>{test::EditorWidth, test::EditorHeight}));
+                          ASSERT_FALSE(editor->GetBackgrounds().empty());
+                          EXPECT_EQ(editor->GetCurrentBackground(), editor->GetBackgrounds()[0].get());
+                          before = editor->GetBackgrounds()[0]->GetObjects().size();
+                          names = Listed(*editor);
+                          // The balls, the big one.
+                          auto* groups = dynamic_cast<brio::gui::CComboBoxWidget*>(Find(*editor, ListGroups));
+                          auto* images = dynamic_cast<brio::gui::CListWidget*>(Find(*editor, ListImages));
+                          ASSERT_TRUE(groups && images);
+                          groups->SelectLine(static_cast<int>(groups->FindLine(L"balls")), true);
+                          images->SelectLine(static_cast<int>(images->FindLine(L"ball_normal_big")), true);
+                          test::PushMouseMove(X, Y);
+                          test::PushButton(X, Y, true, SDL_BUTTON_RIGHT);
+                          test::PushButton(X, Y, false, SDL_BUTTON_RIGHT);
+                      } else if (frame == 10) {
+                          const auto& objects = editor->GetBackgrounds()[0]->GetObjects();
+                          ASSERT_EQ(objects.size(), before + 1);
+                          EXPECT_EQ(objects.back()->GetResId(), L"ball_normal_big");
+                          EXPECT_EQ(Listed(*editor)[0], L"*" + names[0]);
+                          const SDL_Point at = test::CentreOf(*Find(*editor, ButtonSaveAll));
+                          test::PushClick(at.x, at.y);
+                      } else if (frame == 15) {
+                          EXPECT_EQ(Listed(*editor), names);
+                          FirstBackground saved(L"properties/backgrounds.xml");
+                          ASSERT_EQ(saved.background.GetObjects().size(), before + 1);
+                          EXPECT_EQ(saved.background.GetObjects().back()->GetResId(), L"ball_normal_big");
+                          FirstBackground original(
+                              fs::path(TARN_CONTENT_DIR "/properties/backgrounds.xml").wstring());
+                          std::uint32_t stride = 0;
+                          const std::vector<std::uint32_t> with = Draw(app, saved.background, stride);
+                          const std::vector<std::uint32_t> without = Draw(app, original.background, stride);
+                          ASSERT_GE(stride, static_cast<std::uint32_t>(test::EditorWidth));
+                          ASSERT_EQ(with.size(), without.size());
+                          ASSERT_GT(with.size(), static_cast<std::size_t>(Y * stride + X));
+                          auto at = [stride](int x, int y) {
+                              return static_cast<std::size_t>(y) * stride + x;
+                          };
+                          EXPECT_NE(with[at(X, Y)], without[at(X, Y)]) << "the ball is drawn";
+                          EXPECT_EQ(with[at(900, 700)], without[at(900, 700)]) << "nothing else changed";
+                          const SDL_Point exit = test::CentreOf(*Find(*editor, ButtonExit));
+                          test::PushClick(exit.x, exit.y);
+                      }
+                  },
+                  200),
+              0);
+    EXPECT_GT(frame, 15);
+    ExpectCleanLog(false);
+
+    // A second run lists the saved background as it was saved. A change, then Exit: the question
+    // names the background, and "save none" leaves at once with the file as it was.
+    const std::string saved = ReadText("properties/backgrounds.xml");
+    frame = 0;
+    std::size_t listed = 0;
+    std::wstring question;
+    EXPECT_EQ(Run(
+                  [&](CTarnApp&, brio::gui::CBaseWindow* main) {
+                      auto* editor = dynamic_cast<CBackgroundEditorMainWindow*>(main);
+                      if (!editor) return;
+                      ++frame;
+                      if (frame == 5) {
+                          EXPECT_EQ(Listed(*editor), names);
+                          listed = editor->GetBackgrounds()[0]->GetObjects().size();
+                          EXPECT_FALSE(editor->IsModified(editor->GetBackgrounds()[0].get()));
+                          test::PushMouseMove(X + 100, Y);
+                          test::PushButton(X + 100, Y, true, SDL_BUTTON_RIGHT);
+                          test::PushButton(X + 100, Y, false, SDL_BUTTON_RIGHT);
+                      } else if (frame == 10) {
+                          EXPECT_TRUE(editor->IsModified(editor->GetBackgrounds()[0].get()));
+                          const SDL_Point exit = test::CentreOf(*Find(*editor, ButtonExit));
+                          test::PushClick(exit.x, exit.y);
+                      } else if (frame > 10 && question.empty()) {
+                          const auto dialog = editor->GetChildWindow();
+                          if (!dialog) return;
+                          if (const auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
+                                  dialog->GetWidget(L"label_question", false)))
+                              question = label->GetText();
+                          const CWidget::WidgetPtr none = dialog->GetWidget(L"button_skip_all", false);
+                          ASSERT_NE(none, nullptr);
+                          const SDL_Point at = test::CentreOf(*none);
+                          test::PushClick(at.x, at.y);
+                      }
+                  },
+                  200),
+              0);
+    EXPECT_EQ(listed, before + 1);
+    EXPECT_NE(question.find(names[0]), std::wstring::npos) << brio::misc::WideToUtf8(question);
+    EXPECT_EQ(question.find(L"%s"), std::wstring::npos);
+    EXPECT_EQ(ReadText("properties/backgrounds.xml"), saved);
+    ExpectCleanLog(false);
+}
+
+}  // namespace
+}  // namespace tarn::bge

@@ -1,0 +1,721 @@
+// The background editor's window on a description of the test's own (every control in one tab page,
+// a 128 by 96 canvas template): its controls, the input routing, the commands of the fields and
+// buttons, and the backgrounds file as it reads, saves, removes and leaves. Questions are answered by
+// the test.
+#include "editors/background/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editors/background/panel_widget.h"
+#include "engine/base/text_conversion.h"
+#include "engine/core/application.h"
+#include "engine/gui/checkbox_widget.h"
+#include "engine/gui/combo_box_widget.h"
+#include "engine/gui/edit_widget.h"
+#include "engine/gui/label_widget.h"
+#include "engine/gui/list_widget.h"
+#include "engine/gui/radio_group_widget.h"
+#include "game/common/xml_attribute_writer.h"
+#include "tests/engine/gui/gui_content.h"
+
+namespace tarn::bge {
+namespace {
+
+namespace fs = std::filesystem;
+using brio::gui::CWidget;
+using brio::misc::Vector;
+using V = Vector<float>;
+using namespace brio::gui::test_content;
+
+/// A window whose questions are answered by the test, one answer per question (1 when none is left),
+/// and whose exit is counted.
+class TestWindow : public CBackgroundEditorMainWindow {
+public:
+    std::vector<std::wstring> asked;
+    std::vector<int> answers;
+    /// The text of the exit question as it was shown.
+    std::vector<std::wstring> questions;
+    std::wstring questionTemplate = L"Save %s? (%s)";
+    int quits = 0;
+
+protected:
+    int RunDialog(const std::wstring& id, const std::function<void(brio::gui::CWindow&)>& prepare) override {
+        asked.push_back(id);
+        if (prepare) {
+            boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
+            boost::intrusive_ptr<brio::gui::CLabelWidget> label(
+                new brio::gui::CLabelWidget(nullptr, questionTemplate, L"label_question", 0, 0));
+            dialog->AddWidget(label);
+            prepare(*dialog);
+            questions.push_back(label->GetText());
+        }
+        if (answers.empty()) return 1;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void QuitEditor() override { ++quits; }
+};
+
+/// The element of a control by its id's kind.
+std::string Element(const std::string& id) {
+    auto starts = [&id](const char* prefix) { return id.rfind(prefix, 0) == 0; };
+    const std::string at = " id=\"" + id + "\"";
+    if (starts("edit_")) return "<edit_widget" + at + " edit_template=\"field\" width=\"20\" height=\"8\"/>";
+    if (starts("check")) return "<checkbox_widget" + at + " checkbox_template=\"check\"/>";
+    if (starts("label_")) return "<label_widget" + at + " font=\"small\"/>";
+    if (id == "combobox_animbehavior")
+        return "<combobox_widget" + at +
+               " combobox_template=\"drop\"><line text=\"one\"/><line text=\"loop\"/><line "
+               "text=\"pingpong\"/><line "
+               "text=\"inverse\"/></combobox_widget>";
+    if (starts("combobox_") || id == "list_groups")
+        return "<combobox_widget" + at + " combobox_template=\"drop\"/>";
+    if (starts("list_")) return "<list_widget" + at + " list_template=\"lines\"/>";
+    if (starts("button_")) return "<button_widget" + at + " image=\"button\"/>";
+    return "<image_box_widget" + at + " width=\"8\" height=\"8\"/>";
+}
+
+/// The window "bge": the canvases at (0, 0) 128 by 96 under the panel at (100, 0) 28 by 96; its
+/// exit button at (0, 80) of the panel, 8 by 8; every page control in page 0, except `without`.
+std::string Description(const std::string& without = "") {
+    std::string page;
+    for (int n = MainPanel + 1; n < WidgetCount; ++n) {
+        const WidgetNumber number = static_cast<WidgetNumber>(n);
+        if (number == ListObjects || number == RadioGroupTools || number == ButtonExit) continue;
+        const std::string id = brio::misc::WideToUtf8(GetWidgetId(number));
+        if (id != without) page += Element(id);
+    }
+    return R"(<GUI><window id="bge" width="128" height="96">
+        <canvases><background_widget x="0" y="0" width="128" height="96" layer="1"/></canvases>
+        <panel_widget id="panel_tools" back_image="grey" x="100" y="0" width="28" height="96" layer="2">
+          <tab_widget id="main_panel" x="0" y="0"><panel id="page" text="a" width="1" height="1">)" +
+           page + R"(</panel><panel id="empty" text="b"/></tab_widget>
+          <radio_group_widget id="radio_group_tools" radio_group_template="radios" y="40"><radio_button text="a"/><radio_button text="b"/>
+            <radio_button text="c"/><radio_button text="d"/></radio_group_widget>
+          <list_widget id="list_objects" list_template="lines" y="50" width="20" list_height="2"/>
+          <button_widget id="button_exit" image="button" x="0" y="80"/>
+        </panel_widget></window></GUI>)";
+}
+
+const char* const kTemplates = R"(<GUITemplates>
+    <checkbox_template id="check" box_image="blue" check_image="red" font="small" check_time="0"/>
+    <edit_template id="field" image="navy" cursor_image="white" font="small" max_chars="20"/>
+    <list_template id="lines" image="navy" font="small" list_height="5"/>
+    <combobox_template id="drop" image="blue" font="small" button_template="drop_button" list_template="lines"/>
+    <button_template id="drop_button" image="button"/>
+    <radio_group_template id="radios" columns="4" gap="0" checkbox_template="check"/>
+  </GUITemplates>)";
+
+const char* const kTwoBackgrounds = R"(<?xml version="1.0"?>
+<Backgrounds>
+	<background name="hills" setting="level">
+		<objects>
+			<image name="sun" res_id="blue" layer="1"><state time="0" position="10 20" size="8 8"/></image>
+		</objects>
+	</background>
+	<background name="sea" setting="menu">
+	</background>
+</Backgrounds>
+)";
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class MainWindowTest : public GuiContent {
+protected:
+    void SetUp() override {
+        GuiContent::SetUp();
+        fs::create_directory("properties");
+    }
+    void TearDown() override {
+        window.reset();
+        GuiContent::TearDown();
+    }
+    /// The window loaded from the description, after the backgrounds file was written (none: no file).
+    void Open(const char* file = kTwoBackgrounds, const std::string& description = Description()) {
+        if (file) std::ofstream("properties/backgrounds.xml", std::ios::binary) << file;
+        for (const std::string& xml :
+             {description, std::string(kTemplates),
+              std::string(R"(<bge_groups><g id="solid"/></bge_groups>)"),
+              std::string(
+                  R"(<Resources><group id="solid"><image id="blue"/><image id="red"/></group></Resources>)"),
+              std::string(R"(<TarnSettings><setting id="level"/><setting id="menu"/></TarnSettings>)")}) {
+            const std::string text = "<?xml version=\"1.0\"?>" + xml;
+            ASSERT_TRUE(app.GetSettings().ParseXml(text.data(), text.size()));
+        }
+        window = new TestWindow();
+        window->Load(brio::gui::description::FindWindow(app.GetSettings(), L"bge"),
+                     brio::gui::description::GetTemplates(app.GetSettings()));
+        window->LoadBackgrounds();
+    }
+    template <class T>
+    T* Control(WidgetNumber n) {
+        T* control = dynamic_cast<T*>(window->GetControl(n));
+        EXPECT_NE(control, nullptr) << brio::misc::WideToUtf8(GetWidgetId(n));
+        return control;
+    }
+    /// Types the text into the field and leaves it.
+    void Type(WidgetNumber field, const std::wstring& text) {
+        auto* edit = Control<brio::gui::CEditWidget>(field);
+        edit->SetText(text);
+        window->OnChildAction(L"lost_focus", edit);
+    }
+    void Press(WidgetNumber button) { window->OnChildAction(L"pressed", window->GetControl(button)); }
+    void Tick(WidgetNumber box, bool checked) {
+        Control<brio::gui::CCheckboxWidget>(box)->Check(checked, true);
+    }
+    CBackgroundWidget& Current() { return *window->GetCurrentBackground(); }
+    /// A new object of the picture on the current background, selected and current.
+    CBackgroundObjectControl& NewObject(const V& centre, const wchar_t* picture = L"blue") {
+        CBackgroundObjectControl* object = Current().CreateImageObject(picture, centre);
+        EXPECT_EQ(window->GetCurrentObject(), object);
+        return *object;
+    }
+    std::vector<std::wstring> Lines(WidgetNumber list) {
+        std::vector<std::wstring> lines;
+        auto* l = Control<brio::gui::CListWidget>(list);
+        for (unsigned int i = 0; i < l->EnumLines(); ++i) lines.push_back(l->GetLine(i));
+        return lines;
+    }
+    /// The background names in the file, in order.
+    static std::vector<std::wstring> SavedNames() {
+        brio::core::CSettings tree;
+        EXPECT_TRUE(tree.LoadXml(L"properties/backgrounds.xml"));
+        std::vector<std::wstring> names;
+        for (const auto* group : FindBackgroundGroups(tree)) names.push_back(group->GetValue(L"name"));
+        return names;
+    }
+    static std::string SavedFile() { return ReadBytes("properties/backgrounds.xml"); }
+    /// The window's children that are not removed.
+    std::size_t LiveChildren() const {
+        std::size_t count = 0;
+        for (const auto& child : window->GetChildren())
+            count += (child->GetFlags() & brio::gui::FlagDead) == 0;
+        return count;
+    }
+
+    brio::core::CApplication app;
+    boost::intrusive_ptr<TestWindow> window;
+};
+
+TEST_F(MainWindowTest, EveryBackgroundIsACanvasUnderThePanelAndTheFirstIsShown) {
+    Open();
+    ASSERT_EQ(window->GetBackgrounds().size(), 2u);
+    const auto& hills = *window->GetBackgrounds()[0];
+    const auto& sea = *window->GetBackgrounds()[1];
+    EXPECT_EQ(window->GetCurrentBackground(), &hills);
+    EXPECT_EQ(hills.GetSize(), V(128, 96));
+    EXPECT_EQ(hills.GetFlags() & brio::gui::FlagHidden, 0);
+    EXPECT_NE(sea.GetFlags() & brio::gui::FlagHidden, 0);
+    EXPECT_NE(sea.GetFlags() & brio::gui::FlagDisabled, 0);
+    ASSERT_EQ(hills.GetObjects().size(), 1u);
+    EXPECT_EQ(Lines(ListBackgrounds), (std::vector<std::wstring>{L"hills", L"sea"}));
+    EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"sun"}));
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditBackgroundName)->GetText(), L"hills");
+    EXPECT_EQ(Control<brio::gui::CComboBoxWidget>(ComboSettings)->GetSelectedLine(), 0);
+    // The panel lies above the canvases.
+    EXPECT_EQ(window->GetChildren().front().get(), window->GetControl(PanelTools));
+    // The resource lists: the group, then "particles"; the first picture goes to the canvas.
+    EXPECT_EQ(Control<brio::gui::CComboBoxWidget>(ListGroups)->EnumLines(), 2u);
+    EXPECT_EQ(Lines(ListImages), (std::vector<std::wstring>{L"blue", L"red"}));
+    // Without a selected object the fields are empty and disabled; the path-point buttons too.
+    EXPECT_TRUE(Control<brio::gui::CEditWidget>(EditName)->GetText().empty());
+    EXPECT_NE(window->GetControl(EditName)->GetFlags() & brio::gui::FlagDisabled, 0);
+    EXPECT_NE(window->GetControl(ButtonInsertPathPoint)->GetFlags() & brio::gui::FlagDisabled, 0);
+    EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelKeyPointCurPos)->GetText(), L"-----");
+    EXPECT_TRUE(Control<brio::gui::CCheckboxWidget>(CheckShowPaths)->IsChecked());
+
+    // Another line shows another background and hides the first.
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+    EXPECT_EQ(window->GetCurrentBackground(), &sea);
+    EXPECT_NE(hills.GetFlags() & brio::gui::FlagHidden, 0);
+    EXPECT_EQ(Control<brio::gui::CComboBoxWidget>(ComboSettings)->GetSelectedLine(), 1);
+}
+
+TEST_F(MainWindowTest, AMissingControlIsLoggedAndItsCommandDoesNothing) {
+    Open(kTwoBackgrounds, Description("edit_position_x"));
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Error, L"Cannot found widget with id=\"edit_position_x\""));
+    EXPECT_EQ(window->GetControl(EditPositionX), nullptr);
+    CBackgroundObjectControl& object = NewObject({40, 30});
+    window->OnChildAction(L"lost_focus", nullptr);
+    Type(EditPositionY, L"5");
+    EXPECT_EQ(object.GetOffset(), V(36, 5));
+}
+
+TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
+    Open();
+    CBackgroundObjectControl& object = NewObject({40, 30});  // 8 by 8 at (36, 26)
+    struct Case {
+        WidgetNumber field;
+        const wchar_t* text;
+        V offset, size;
+        const wchar_t* shown;  // the field's text afterwards
+    };
+    const Case cases[] = {
+        {EditPositionX, L"0", {0, 26}, {8, 8}, L"0"},
+        {EditPositionX, L"abc", {0, 26}, {8, 8}, L"0"},
+        {EditPositionX, L"", {0, 26}, {8, 8}, L"0"},
+        {EditPositionX, L"12abc", {12, 26}, {8, 8}, L"12abc"},
+        {EditPositionX, L"00", {12, 26}, {8, 8}, L"12"},
+        {EditPositionX, L"0.5", {12, 26}, {8, 8}, L"12"},
+        {EditPositionX, L" 0", {12, 26}, {8, 8}, L"12"},
+        {EditPositionY, L"-7", {12, -7}, {8, 8}, L"-7"},
+        {EditWidth, L"0", {12, -7}, {8, 8}, L"8"},
+        {EditWidth, L"-4", {12, -7}, {8, 8}, L"8"},
+        {EditWidth, L"20", {12, -7}, {20, 8}, L"20"},
+        {EditHeight, L"10", {12, -7}, {20, 10}, L"10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(GetWidgetId(c.field)) + L" " + c.text));
+        Type(c.field, c.text);
+        EXPECT_EQ(object.GetOffset(), c.offset);
+        EXPECT_EQ(object.GetSize(), c.size);
+        EXPECT_EQ(Control<brio::gui::CEditWidget>(c.field)->GetText(), c.shown);
+    }
+    // Keeping the ratio, twice the width doubles the height.
+    Tick(CheckMaintainRatio, true);
+    Type(EditWidth, L"40");
+    EXPECT_EQ(object.GetSize(), V(40, 20));
+
+    // A colour channel out of 0 .. 255 keeps its value; the others take theirs.
+    object.SetColor(brio::graphics::Color(10, 20, 30, 40));
+    const std::pair<WidgetNumber, const wchar_t*> colour[] = {
+        {EditColorR, L"256"}, {EditColorG, L"7"}, {EditColorB, L"-1"}, {EditColorA, L"0"}};
+    for (const auto& [field, text] : colour) Control<brio::gui::CEditWidget>(field)->SetText(text);
+    window->OnChildAction(L"lost_focus", window->GetControl(EditColorA));
+    const brio::graphics::Color c = object.GetColor();
+    EXPECT_EQ((std::vector<int>{c.r, c.g, c.b, c.a}), (std::vector<int>{10, 7, 30, 0}));
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditColorR)->GetText(), L"10");
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditColorB)->GetText(), L"30");
+
+    // Every change above marked the background; marking it again leaves the list alone.
+    EXPECT_EQ(Lines(ListBackgrounds)[0], L"*hills");
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SetLine(0, L"untouched");
+    Type(EditPositionX, L"1");
+    EXPECT_EQ(Lines(ListBackgrounds)[0], L"untouched");
+}
+
+TEST_F(MainWindowTest, AKeyStateTimeNearANeighbourIsIgnored) {
+    Open();
+    CBackgroundObjectControl& object = NewObject({40, 30});
+    object.AddKeyStateAt(2.0f, false);
+    object.AddKeyStateAt(4.0f, false);
+    object.SelectKeyStateAt(2.0f);
+    CAnimatedObjectState* middle = object.GetSelectedKeyState();
+    ASSERT_NE(middle, nullptr);
+    const std::pair<const wchar_t*, float> cases[] = {{L"0.05", 2.0f},  {L"3.95", 2.0f}, {L"0.0005", 2.0f},
+                                                      {L"0.11", 0.11f}, {L"3.5", 3.5f},  {L"x", 3.5f}};
+    for (const auto& [text, time] : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(text));
+        Type(EditKeyPointNewPos, text);
+        EXPECT_FLOAT_EQ(middle->GetTime(), time);
+        EXPECT_EQ(object.GetSelectedKeyState(), middle);
+        EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelKeyPointCurPos)->GetText(), FloatToWString(time));
+        EXPECT_TRUE(Control<brio::gui::CEditWidget>(EditKeyPointNewPos)->GetText().empty());
+    }
+    EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelLeftKeyPointPos)->GetText(), FloatToWString(0));
+    EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelRightKeyPointPos)->GetText(), FloatToWString(4));
+}
+
+TEST_F(MainWindowTest, TilingFillsTheBackgroundFromTheChosenOrigin) {
+    Open();
+    struct Case {
+        int answer;
+        float before, after;  // the object's x before and after
+        std::vector<float> columns;
+    };
+    // The canvas is 250 by 100 at (0, 0); the object is 100 by 100 at y = 0: one row.
+    const Case cases[] = {
+        {1, 36, 0, {0, 100, 200}},
+        {6, 10, 10, {-90, 10, 110, 210}},
+        {0, 36, 36, {}},
+        {7, 36, 36, {}},  // no origin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        window->ReadBackgrounds();
+        Current().SetSize(250, 100);
+        CBackgroundObjectControl& object = NewObject({40, 30});
+        object.SetSize(100, 100);
+        object.SetOffset(c.before, 0);
+        window->answers = {c.answer};
+        Press(ButtonTileObject);
+        EXPECT_EQ(window->asked.back(), L"dialog_tile_object");
+        EXPECT_EQ(object.GetOffset(), V(c.after, 0));
+        const auto& objects = Current().GetObjects();
+        // One in every cell, the object itself in the origin's; the sun first.
+        ASSERT_EQ(objects.size(), 1 + std::max<std::size_t>(c.columns.size(), 1));
+        std::vector<float> columns;
+        for (const auto& tile : objects)
+            if (tile != objects.front()) columns.push_back(tile->GetOffset().x);
+        std::sort(columns.begin(), columns.end());
+        if (c.columns.empty()) continue;
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(objects.back()->GetSize(), V(100, 100));
+        EXPECT_EQ(objects.back()->GetOffset().y, 0);
+        EXPECT_NE(objects.back()->GetName(), object.GetName());
+        EXPECT_EQ(Current().GetSelectedObject(), &object);
+        EXPECT_EQ(Lines(ListObjects).size(), objects.size());
+    }
+    // An object less than a pixel wide is not tiled.
+    CBackgroundObjectControl& thin = NewObject({40, 30});
+    thin.SetSize(0.5f, 8);
+    const std::size_t count = Current().GetObjects().size();
+    Press(ButtonTileObject);
+    EXPECT_EQ(Current().GetObjects().size(), count);
+}
+
+TEST_F(MainWindowTest, RefusingToTakeAnObjectOffItsPathKeepsItOn) {
+    Open();
+    CBackgroundObjectControl& object = NewObject({40, 30});
+    CPath line;
+    line.AddPoint({10, 10});
+    line.AddPoint({90, 10});
+    const auto path = Current().GetPathEditorControl()->AddPath(line);
+    object.SetPath(path);
+    object.SetSnap(true);
+    window->ShowObjectProperties();
+    ASSERT_TRUE(Control<brio::gui::CCheckboxWidget>(CheckSnap)->IsChecked());
+
+    window->answers = {0};
+    Tick(CheckSnap, false);
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_warning_before_unset_snap"}));
+    EXPECT_TRUE(Control<brio::gui::CCheckboxWidget>(CheckSnap)->IsChecked());
+    EXPECT_TRUE(object.IsSnap());
+    EXPECT_EQ(object.GetPath(), path);
+    EXPECT_EQ(Lines(ListBackgrounds)[0], L"*hills");  // marked all the same
+
+    window->answers = {1};
+    Tick(CheckSnap, false);
+    EXPECT_FALSE(object.IsSnap());
+    EXPECT_EQ(object.GetPath(), nullptr);
+    EXPECT_NE(window->GetControl(ComboPath)->GetFlags() & brio::gui::FlagDisabled, 0);
+}
+
+TEST_F(MainWindowTest, DeletingAPointOfATwoPointPathTakesItsObjectsOff) {
+    Open();
+    CBackgroundObjectControl& object = NewObject({40, 30});
+    CPath line;
+    line.AddPoint({10, 10});
+    line.AddPoint({90, 10});
+    CPathEditorControl& control = *Current().GetPathEditorControl();
+    const auto path = control.AddPath(line);
+    object.SetPath(path);
+    object.SetSnap(true);
+    control.SetCurrentPath(path);
+    control.SelectPoint(path->GetPath().GetPathPoint(1));
+    window->FillPathList();
+    ASSERT_EQ(Control<brio::gui::CComboBoxWidget>(ComboPath)->EnumLines(), 1u);
+
+    Press(ButtonDeletePathPoint);
+    EXPECT_TRUE(control.GetPaths().empty());
+    EXPECT_EQ(object.GetPath(), nullptr);
+    EXPECT_EQ(Control<brio::gui::CComboBoxWidget>(ComboPath)->EnumLines(), 0u);
+}
+
+TEST_F(MainWindowTest, PastingAPathTwiceGivesTwoCopiesOfTheirOwn) {
+    Open();
+    CPath line;
+    line.SetName(L"river");
+    line.AddPoint({10, 10});
+    line.AddPoint({90, 10});
+    CPathEditorControl& control = *Current().GetPathEditorControl();
+    control.SetCurrentPath(control.AddPath(line));
+    const brio::platform::WParam copy = 3, paste = 22;
+    EXPECT_TRUE(window->OnChar(static_cast<wchar_t>(paste), brio::gui::ControlPressed, 0, false));
+    EXPECT_EQ(control.GetPaths().size(), 1u);                               // nothing copied yet
+    EXPECT_FALSE(window->OnChar(static_cast<wchar_t>(copy), 0, 0, false));  // without Control
+    EXPECT_TRUE(window->OnChar(static_cast<wchar_t>(copy), brio::gui::ControlPressed, 0, false));
+    EXPECT_EQ(window->GetPathClipboard(), L"river");
+    window->OnChar(static_cast<wchar_t>(paste), brio::gui::ControlPressed, 0, false);
+    window->OnChar(static_cast<wchar_t>(paste), brio::gui::ControlPressed, 0, false);
+    ASSERT_EQ(control.GetPaths().size(), 3u);
+    const CPath& first = control.GetPaths()[1]->GetPath();
+    const CPath& second = control.GetPaths()[2]->GetPath();
+    EXPECT_NE(first.GetId(), second.GetId());
+    EXPECT_NE(first.GetId(), line.GetId());
+    EXPECT_EQ(first.GetName(), L"Path " + std::to_wstring(first.GetId()));
+    EXPECT_EQ(second.GetName(), L"Path " + std::to_wstring(second.GetId()));
+    EXPECT_EQ(first.GetPointCount(), 2);
+    EXPECT_EQ(Control<brio::gui::CComboBoxWidget>(ComboPath)->EnumLines(), 3u);
+}
+
+TEST_F(MainWindowTest, PressesGoToThePanelOrTheCurrentBackgroundOnly) {
+    Open();
+    CWidget* panel = window->GetControl(PanelTools);
+    auto press = [this](Vector<int> p) {
+        for (bool broadcast : {false, true}) window->OnMouseDown(p, CWidget::LeftButton, 0, broadcast);
+    };
+    auto move = [this](Vector<int> p) {
+        for (bool broadcast : {false, true}) window->OnMouseMove(p, 0, broadcast);
+    };
+    auto release = [this](Vector<int> p) {
+        for (bool broadcast : {false, true}) window->OnMouseUp(p, CWidget::LeftButton, 0, broadcast);
+    };
+    // The exit button takes the press: no drag.
+    press({102, 82});
+    move({60, 60});
+    release({60, 60});
+    EXPECT_EQ(panel->GetOffset(), V(100, 0));
+    // A free spot of the panel drags it, also outside it, until the release.
+    press({120, 70});
+    move({50, 95});
+    EXPECT_EQ(panel->GetOffset(), V(30, 25));
+    release({20, 95});
+    EXPECT_EQ(panel->GetOffset(), V(0, 25));
+    move({0, 0});
+    EXPECT_EQ(panel->GetOffset(), V(0, 25));
+
+    // Outside the panel a right click makes an object on the current background only.
+    for (Vector<int> p : {Vector<int>{100, 10}}) {
+        for (bool broadcast : {false, true}) window->OnMouseDown(p, CWidget::RightButton, 0, broadcast);
+        for (bool broadcast : {false, true}) window->OnMouseUp(p, CWidget::RightButton, 0, broadcast);
+    }
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetObjects().size(), 2u);
+    EXPECT_TRUE(window->GetBackgrounds()[1]->GetObjects().empty());
+    EXPECT_EQ(Lines(ListObjects).size(), 2u);
+}
+
+TEST_F(MainWindowTest, DeleteAsksAboutTheObjectElseThePath) {
+    Open();
+    constexpr int Delete = 46;
+    window->answers = {0};
+    EXPECT_TRUE(window->OnKeyDown(Delete, 0, 0, false));
+    EXPECT_TRUE(window->asked.empty());  // nothing selected
+
+    CPath line;
+    line.AddPoint({10, 10});
+    line.AddPoint({90, 10});
+    CPathEditorControl& control = *Current().GetPathEditorControl();
+    control.SetCurrentPath(control.AddPath(line));
+    window->answers = {1};
+    window->OnKeyDown(Delete, 0, 0, false);
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_delete_path"}));
+    EXPECT_TRUE(control.GetPaths().empty());
+
+    NewObject({40, 30});
+    window->answers = {1};
+    window->OnKeyDown(Delete, 0, 0, false);
+    EXPECT_EQ(window->asked.back(), L"dialog_remove_object");
+    EXPECT_EQ(Current().GetObjects().size(), 1u);
+    // The panel lets the removed object go.
+    EXPECT_EQ(window->GetCurrentObject(), nullptr);
+    EXPECT_NE(window->GetControl(EditName)->GetFlags() & brio::gui::FlagDisabled, 0);
+    Type(EditPositionX, L"3");
+    EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"sun"}));
+}
+
+TEST_F(MainWindowTest, AParticleSystemHasNoSizeAndNoTilingButItsEmitter) {
+    Open();
+    CBackgroundObjectControl& image = NewObject({40, 30});
+    EXPECT_EQ(window->GetControl(CheckFixEmitter)->GetFlags() & brio::gui::FlagDisabled,
+              brio::gui::FlagDisabled);
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditWidth)->GetText(), L"8");
+    EXPECT_EQ(window->GetControl(ButtonTileObject)->GetFlags() & brio::gui::FlagDisabled, 0);
+    Current().CreateParticleSystemObject(L"smoke", {20, 20});
+    ASSERT_NE(window->GetCurrentObject(), &image);
+    for (WidgetNumber n : {EditWidth, EditHeight}) {
+        EXPECT_TRUE(Control<brio::gui::CEditWidget>(n)->GetText().empty());
+        EXPECT_NE(window->GetControl(n)->GetFlags() & brio::gui::FlagDisabled, 0);
+    }
+    EXPECT_NE(window->GetControl(ButtonTileObject)->GetFlags() & brio::gui::FlagDisabled, 0);
+    EXPECT_EQ(window->GetControl(CheckFixEmitter)->GetFlags() & brio::gui::FlagDisabled, 0);
+    // A changed layer refills the object list at the next update.
+    Current().SelectObject(Current().GetObjects().front().get());
+    Type(EditLayer, L"99");
+    EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"sun", L"blue", L"smoke"}));
+    window->UpdateTree();
+    EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"blue", L"smoke", L"sun"}));
+}
+
+/// A dialog that records the child actions it gets.
+class Dialog : public brio::gui::CWindow {
+public:
+    void OnChildAction(const std::wstring& event, CWidget* sender) override {
+        events.push_back(event + (sender ? L" from a widget" : L""));
+    }
+    std::vector<std::wstring> events;
+};
+
+TEST_F(MainWindowTest, EnterAndEscapeReachAnOpenDialog) {
+    Open();
+    CBackgroundObjectControl& object = NewObject({40, 30});
+    const boost::intrusive_ptr<Dialog> dialog(new Dialog());
+    window->AddChildWindow(dialog);
+    EXPECT_TRUE(window->OnKeyDown(13, 0, 0, false));
+    EXPECT_TRUE(window->OnKeyDown(27, 0, 0, false));
+    EXPECT_FALSE(window->OnKeyDown(45, 0, 0, false));  // Insert: nowhere while the dialog is open
+    EXPECT_EQ(dialog->events, (std::vector<std::wstring>{L"key_down_enter", L"key_down_escape"}));
+    EXPECT_EQ(object.GetKeyStates().size(), 1u);
+    window->RemoveChildWindow();
+    EXPECT_TRUE(window->OnKeyDown(45, 0, 0, false));  // Insert adds a key state without it
+    EXPECT_EQ(object.GetKeyStates().size(), 2u);
+}
+
+// --- The backgrounds file ----------------------------------------------------------------------
+
+TEST_F(MainWindowTest, SavingOneBackgroundWritesTheOthersAsLastSaved) {
+    Open();
+    CBackgroundWidget& hills = *window->GetBackgrounds()[0];
+    CBackgroundWidget& sea = *window->GetBackgrounds()[1];
+    // An object added to the sea and not saved; the hills' sun removed and not saved.
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(0, true);
+    hills.SelectObject(hills.GetObjects()[0].get());
+    window->answers = {1};
+    window->RemoveObject();
+    EXPECT_TRUE(hills.GetObjects().empty());
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+    NewObject({20, 20});
+    EXPECT_EQ(Lines(ListBackgrounds), (std::vector<std::wstring>{L"*hills", L"*sea"}));
+
+    Press(ButtonSave);  // the sea
+    EXPECT_EQ(Lines(ListBackgrounds), (std::vector<std::wstring>{L"*hills", L"sea"}));
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
+    const std::string once = SavedFile();
+    EXPECT_NE(once.find("name=\"sun\""), std::string::npos);                 // the hills as read
+    EXPECT_NE(once.find("res_id=\"blue\""), once.rfind("res_id=\"blue\""));  // the sea's new object
+
+    Press(ButtonSave);  // twice: one entry in its place
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
+
+    // A new background reaches the file only with "save all".
+    Press(ButtonAddBackground);
+    EXPECT_EQ(&Current(), window->GetBackgrounds()[2].get());
+    EXPECT_EQ(Current().GetName(), L"background001");
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+    Press(ButtonSave);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
+    Press(ButtonSaveAll);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea", L"background001"}));
+    EXPECT_EQ(SavedFile().find("name=\"sun\""), std::string::npos);
+    EXPECT_EQ(Lines(ListBackgrounds), (std::vector<std::wstring>{L"hills", L"sea", L"background001"}));
+    EXPECT_FALSE(window->IsModified(&sea));
+}
+
+TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
+    Open(nullptr);
+    EXPECT_TRUE(window->GetBackgrounds().empty());
+    EXPECT_EQ(window->GetCurrentBackground(), nullptr);
+    for (int i = 0; i < 3; ++i) Press(ButtonAddBackground);
+    Press(ButtonSaveAll);  // the first save makes the file
+    EXPECT_EQ(SavedNames(),
+              (std::vector<std::wstring>{L"background001", L"background002", L"background003"}));
+
+    // Removing the one in the middle selects the one that took its place.
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+    window->answers = {0};
+    Press(ButtonRemoveBackground);
+    EXPECT_EQ(window->GetBackgrounds().size(), 3u);
+    window->answers = {1};
+    Press(ButtonRemoveBackground);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"background001", L"background003"}));
+    EXPECT_EQ(Current().GetName(), L"background003");
+    Press(ButtonAddBackground);
+    EXPECT_EQ(Current().GetName(), L"background002");
+
+    // Removing the last line selects the one before; the canvases leave the window.
+    const std::size_t children = LiveChildren();
+    Press(ButtonRemoveBackground);
+    EXPECT_EQ(Current().GetName(), L"background003");
+    EXPECT_EQ(LiveChildren(), children - 1);
+    Press(ButtonRemoveBackground);
+    Press(ButtonRemoveBackground);
+    EXPECT_EQ(window->GetCurrentBackground(), nullptr);
+    EXPECT_TRUE(Control<brio::gui::CEditWidget>(EditBackgroundName)->GetText().empty());
+    EXPECT_EQ(LiveChildren(), children - 3);
+    EXPECT_TRUE(SavedNames().empty());
+
+    // Reading again replaces the canvases.
+    Press(ButtonAddBackground);
+    Press(ButtonSaveAll);
+    Press(ButtonLoad);
+    Press(ButtonLoad);
+    EXPECT_EQ(window->GetBackgrounds().size(), 1u);
+    EXPECT_EQ(LiveChildren(), children - 2);
+}
+
+TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {
+    const char* const three = R"(<?xml version="1.0"?>
+<Backgrounds><background name="a"/><background name="b"/><background name="c"/></Backgrounds>)";
+    struct Case {
+        std::vector<int> answers;
+        std::size_t questions;
+        int quits;
+        std::vector<bool> modified;  // afterwards
+    };
+    const Case cases[] = {
+        {{2}, 1, 1, {false, false, false}},      // save all: the later ones without a question
+        {{1, 0}, 2, 0, {false, true, true}},     // saved, then called off
+        {{3, 1, 3}, 3, 1, {true, false, true}},  // skip, save, skip
+        {{4}, 1, 1, {true, true, true}},         // save none: at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answers));
+        window.reset();
+        Open(three);
+        for (int line = 0; line < 3; ++line) {
+            Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(line, true);
+            window->MarkModified();
+        }
+        window->answers = c.answers;
+        Press(ButtonExit);
+        EXPECT_EQ(window->questions.size(), c.questions);
+        EXPECT_EQ(window->quits, c.quits);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(window->IsModified(window->GetBackgrounds()[i].get()), c.modified[i]) << i;
+    }
+    // The name replaces the first "%s" only, as text.
+    EXPECT_EQ(window->questions.front(), L"Save a? (%s)");
+}
+
+TEST_F(MainWindowTest, ADamagedFileGivesWhatWasReadAndIsKeptAsideAtTheFirstSave) {
+    const std::string damaged =
+        std::string(kTwoBackgrounds)
+            .substr(0, std::string(kTwoBackgrounds).find("<background name=\"sea\"")) +
+        "<background name=";
+    Open(damaged.c_str(), Description().replace(Description().find("width=\"128\" height=\"96\" layer"), 11,
+                                                "width=\"wide\""));
+    ASSERT_FALSE(window->GetBackgrounds().empty());
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetName(), L"hills");
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetObjects().size(), 1u);
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetSize().x, 0);  // the template's width is no number
+    EXPECT_TRUE(log.HasRecord(L"core", L"\"wide\" of attribute width"));
+    EXPECT_TRUE(log.HasRecord(L"lua", L"damaged"));
+    EXPECT_EQ(SavedFile(), damaged);  // left in place for the game
+    Press(ButtonSaveAll);
+    EXPECT_EQ(ReadBytes("properties/backgrounds.xml.bad"), damaged);
+    EXPECT_EQ(SavedNames().front(), L"hills");
+}
+
+TEST_F(MainWindowTest, AFailedSaveChangesNothingAndSaysSo) {
+    Open();
+    NewObject({20, 20});
+    fs::remove("properties/backgrounds.xml");
+    fs::create_directory("properties/backgrounds.xml");  // cannot be replaced
+    EXPECT_FALSE(window->SaveBackground());
+    EXPECT_FALSE(window->SaveAllBackgrounds());
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_cannot_save_backgrounds",
+                                                        L"dialog_cannot_save_backgrounds"}));
+    EXPECT_TRUE(window->IsModified(window->GetBackgrounds()[0].get()));
+    EXPECT_EQ(Lines(ListBackgrounds)[0], L"*hills");
+
+    // The exit walk stops at the failed save: nothing unsaved is lost.
+    window->answers = {1};
+    Press(ButtonExit);
+    EXPECT_EQ(window->quits, 0);
+}
+
+}  // namespace
+}  // namespace tarn::bge
