@@ -98,6 +98,7 @@ template struct LevelObject<CControlState>;
 void Brick::SetTemplate(const CBrickTemplate& brickTemplate) {
     const bool hadTemplate = Template != nullptr;
     Template.reset(const_cast<CBrickTemplate*>(&brickTemplate));
+    TemplateId = brickTemplate.GetId();
     if (hadTemplate) {
         SetSize(Size.x, Size.y);
     } else {
@@ -126,7 +127,8 @@ void Brick::SetSize(float width, float height) {
 
 void Brick::Load(const brio::core::CSettingsGroup& element) {
     LevelObjectRecord::Load(element);
-    Template = CBrickTemplateSets::Instance().FindTemplate(element.GetValue(L"template"));
+    TemplateId = element.GetValue(L"template");
+    Template = CBrickTemplateSets::Instance().FindTemplate(TemplateId);
     ReadIntAlways(element, L"ps", PhysicalState);
     ReadVector(element, L"restrain_dir", RestrainDir);
     element.ReadValue(L"mass", Mass);
@@ -147,7 +149,7 @@ void Brick::Load(const brio::core::CSettingsGroup& element) {
 void Brick::Write(brio::misc::CXmlElement& parent) const {
     brio::misc::CXmlElement element(parent, "brick");
     WriteAttributes(element);
-    element.Attr("template", Template ? Template->GetId() : std::wstring());
+    element.Attr("template", Template ? Template->GetId() : TemplateId);
     element.Attr("ps", PhysicalState);
     element.Attr("restrain_dir", brio::core::VectorToString(RestrainDir));
     element.Attr("mass", brio::core::FloatToString(Mass));

@@ -84,6 +84,8 @@ constexpr std::uint32_t FlagIgnoreBalls = 32;
 struct Brick : LevelObjectRecord {
     /// Null when the brick has none (the game then refuses to build it).
     BrickTemplatePtr Template;
+    /// The id as read or last set; written while no set holds the template, so it survives a save.
+    std::wstring TemplateId;
     std::int32_t PhysicalState = CBrickTemplate::PhysicalDynamic;
     Vector<float> RestrainDir;
     std::vector<EffectDataPtr> Effects;

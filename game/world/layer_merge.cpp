@@ -19,25 +19,25 @@ std::vector<std::uint32_t> Layers(const std::vector<Record>& records, LayerOf la
 
 }  // namespace
 
-std::vector<LayerObjectRef> MergeByLayer(const le::ObjectLists& objects, const std::vector<le::ObjectGroup>& groups) {
+std::vector<LayerObjectRef> MergeByLayer(const le::ObjectLists& objects, const std::vector<le::ObjectGroup>& groups,
+                                         const LayerTieOrder& ties) {
     const auto own = [](const auto& record) { return record.Layer; };
-    // In the order that wins ties.
+    // Indexed by kind.
     const std::vector<std::uint32_t> lists[] = {
         Layers(groups, [](const le::ObjectGroup& group) { return group.Object.Layer; }),
         Layers(objects.Bricks, own), Layers(objects.Lights, own), Layers(objects.SpecialObjects, own),
         Layers(objects.Images, own)};
-    constexpr LayerObjectKind kinds[] = {LayerObjectKind::Group, LayerObjectKind::Brick, LayerObjectKind::Light,
-                                         LayerObjectKind::SpecialObject, LayerObjectKind::Image};
     std::size_t next[5] = {};
     std::vector<LayerObjectRef> order;
     for (;;) {
         int chosen = -1;
-        for (int k = 0; k < 5; ++k) {
+        for (const LayerObjectKind kind : ties) {
+            const int k = static_cast<int>(kind);
             if (next[k] >= lists[k].size()) continue;
             if (chosen < 0 || lists[k][next[k]] < lists[chosen][next[chosen]]) chosen = k;
         }
         if (chosen < 0) return order;
-        order.push_back({kinds[chosen], next[chosen]++});
+        order.push_back({static_cast<LayerObjectKind>(chosen), next[chosen]++});
     }
 }
 

@@ -555,7 +555,7 @@ void CLevel::CreateScriptState() {
 
 void CLevel::CreateObjects(const le::ObjectLists& objects, const std::vector<le::ObjectGroup>& groups,
                            CObjectGroup* parent) {
-    for (const LayerObjectRef& ref : MergeByLayer(objects, groups)) {
+    for (const LayerObjectRef& ref : MergeByLayer(objects, groups, GameTieOrder)) {
         switch (ref.kind) {
             case LayerObjectKind::Group: {
                 const le::ObjectGroup& record = groups[ref.index];

@@ -667,6 +667,35 @@ void EditorControls() {
         return std::min(SegmentDistance(x, y, 6, 2, 6, 10), SegmentDistance(x, y, 2, 6, 10, 6)) - 0.6f;
     }, Hex(0xFF6040));
     Save(pivot, "images/gui/controls/pivot.png");
+
+    // The level editor's group icon: two stacked boxes.
+    Canvas group(24, 24);
+    group.Fill([](float x, float y) { return RoundBoxDistance(x, y, 9, 9, 8, 8, 2); }, outline);
+    group.Fill([](float x, float y) { return RoundBoxDistance(x, y, 9, 9, 6.5f, 6.5f, 1.5f); }, Hex(0x6080C0));
+    group.Fill([](float x, float y) { return RoundBoxDistance(x, y, 15, 15, 8, 8, 2); }, outline);
+    group.Fill([](float x, float y) { return RoundBoxDistance(x, y, 15, 15, 6.5f, 6.5f, 1.5f); }, Hex(0x90B0F0));
+    Save(group, "images/gui/controls/object_group.png");
+
+    // The brick badges, drawn in a brick's lower right corner: a script (lines of text), a bonus (a
+    // diamond), not needed to win (a struck circle) and not static (an arrow).
+    const auto badge = [&](const char* file, std::uint32_t back, const std::function<float(float, float)>& mark) {
+        Canvas icon(10, 10);
+        icon.Fill([](float x, float y) { return RoundBoxDistance(x, y, 5, 5, 4.8f, 4.8f, 1.5f); }, outline);
+        icon.Fill([](float x, float y) { return RoundBoxDistance(x, y, 5, 5, 3.8f, 3.8f, 1); }, Hex(back));
+        icon.Fill([&](float x, float y) { return mark(x, y); }, Hex(0xFFFFFF));
+        Save(icon, file);
+    };
+    badge("images/gui/controls/scriptbrick_icon.png", 0x3060C0, [](float x, float y) {
+        return std::min(SegmentDistance(x, y, 3, 3.5f, 7, 3.5f), SegmentDistance(x, y, 3, 6.5f, 6, 6.5f)) - 0.6f;
+    });
+    badge("images/gui/controls/bonusbrick_icon.png", 0xC09020,
+          [](float x, float y) { return PolygonDistance(x, y, {5, 2, 8, 5, 5, 8, 2, 5}); });
+    badge("images/gui/controls/notneedbrick_icon.png", 0x707070, [](float x, float y) {
+        return std::min(std::fabs(CircleDistance(x, y, 5, 5, 2.5f)) - 0.5f, SegmentDistance(x, y, 3, 7, 7, 3) - 0.5f);
+    });
+    badge("images/gui/controls/physicalbrick_icon.png", 0xD06020, [](float x, float y) {
+        return std::min(SegmentDistance(x, y, 2.5f, 5, 6, 5) - 0.6f, PolygonDistance(x, y, {5.5f, 2.5f, 8, 5, 5.5f, 7.5f}));
+    });
 }
 
 int main(int argc, char** argv) {

@@ -1,9 +1,18 @@
-// The editors' paths and transform frame as drawn on the device.
+// The editors' paths, transform frame and level controls as drawn on the device.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "editors/level/brick_control.h"
 #include "editors/level/free_transform_widget.h"
+#include "editors/level/image_control.h"
+#include "editors/level/layer.h"
+#include "editors/level/light_control.h"
 #include "editors/level/path_editor_control.h"
+#include "engine/core/application.h"
 #include "engine/graphics/image.h"
+#include "game/level_data/light.h"
+#include "game/render/normal_map_pass.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn {
@@ -88,6 +97,112 @@ TEST_F(EditorPixelsTest, TransformFrameAroundATurnedRectangle) {
     EXPECT_TRUE(Near(pixels, c4, Green) || Near(pixels, c4, White));
     EXPECT_EQ(At(pixels, 54, 28), Black);                       // where the unturned top edge would be
     EXPECT_EQ(At(pixels, 5, 5), Black);
+}
+
+/// Lights need the application's budget and normal maps; each test starts with none known.
+class ControlPixelsTest : public EditorPixelsTest {
+protected:
+    void SetUp() override {
+        EditorPixelsTest::SetUp();
+        CLight::ForgetMaxLightning();
+        ForgetNormalMaps();
+        const std::string constants = R"(<?xml version="1.0"?><Constants><light max_lightning="255"/></Constants>)";
+        ASSERT_TRUE(m_App.GetSettings().ParseXml(constants.data(), constants.size()));
+        auto solid = [](std::uint32_t colour) { return [colour](int) { return colour; }; };
+        LoadPictures({{"brick_nm", 50, 26, solid(0x8080FF)},  // facing the viewer
+                      {"brick_nm_a", 50, 26, solid(0x404040)},
+                      {"sign_nm", 4, 4, solid(0x8080FF)},
+                      {"sign_nm_b", 4, 4, solid(0x004000)},
+                      {"gui_controls_scriptbrick_icon", 4, 4, solid(Red)},
+                      {"gui_controls_bonusbrick_icon", 4, 4, solid(Blue)},
+                      {"gui_controls_notneedbrick_icon", 4, 4, solid(Magenta)},
+                      {"gui_controls_physicalbrick_icon", 4, 4, solid(Cyan)}});
+        le::g_ShowBrickIcons = true;
+    }
+    void TearDown() override {
+        le::g_ShowBrickIcons = false;
+        CLight::ForgetMaxLightning();
+        ForgetNormalMaps();
+        EditorPixelsTest::TearDown();
+    }
+    /// Every channel within 3 of the expected one.
+    static bool Close(std::uint32_t pixel, std::uint32_t expected) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 3)
+                return false;
+        return true;
+    }
+
+    brio::core::CApplication m_App;
+};
+
+TEST_F(ControlPixelsTest, ALayerOfABrickAnImageAndALightDrawnLit) {
+    const BrickTemplatePtr brickTemplate = [] {
+        brio::core::CSettings tree;
+        const std::string text = R"(<?xml version="1.0"?><brick_template id="grey" shape="0" size="50 26" max_hp="1">
+            <image hp="1" image_id="brick_nm_a"/></brick_template>)";
+        EXPECT_TRUE(tree.ParseXml(text.data(), text.size()));
+        return BrickTemplatePtr(new CBrickTemplate(tree.GetFirstChild()));
+    }();
+    le::Brick brickRecord;
+    brickRecord.Id = L"brick";
+    brickRecord.Template = brickTemplate;
+    brickRecord.Pos = {40, 30};  // the picture from (15, 17) to (65, 43)
+    brickRecord.Size = {50, 26};
+    brickRecord.PhysicalState = CBrickTemplate::PhysicalStatic;
+    brickRecord.Scripts[0] = "hit()";
+    brickRecord.Bonuses[L"life"] = 10;
+    brickRecord.Flags = le::FlagNotNeedToWin;
+    le::Image imageRecord;
+    imageRecord.Id = L"sign";
+    imageRecord.image.SetImage(L"sign_nm_b");
+    imageRecord.Pos = {100, 60};
+    imageRecord.Size = {20, 20};
+    le::Light lightRecord;
+    lightRecord.Id = L"lamp";
+    lightRecord.Pos = {60, 60};
+    lightRecord.Color = {128, 128, 128, 255};
+    lightRecord.InnerCircle = 100;
+    lightRecord.OuterCircle = 200;
+
+    boost::intrusive_ptr<brio::gui::CTreeWidget> tree(new brio::gui::CTreeWidget);
+    le::LayerList layers(nullptr, *tree);
+    le::LayerPtr layer(new le::CLayer(nullptr, nullptr));
+    layers.InsertLayer(layer, nullptr);
+    const boost::intrusive_ptr<le::CBrickControl> brick(new le::CBrickControl(nullptr, brickRecord, nullptr));
+    const boost::intrusive_ptr<le::CImageControl> image(new le::CImageControl(nullptr, imageRecord, nullptr));
+    const boost::intrusive_ptr<le::CLightControl> light(new le::CLightControl(nullptr, lightRecord, nullptr));
+    layer->AddControl(light, nullptr);
+    layer->AddControl(image, nullptr);
+    layer->AddControl(brick, nullptr);
+    brick->SetSelected(true);
+    const CDirectionalLight directional;  // adds nothing: its colour is transparent
+
+    auto pixels = Paint([&] { layers.Draw(*renderer, {}, directional); });
+    EXPECT_TRUE(Close(At(pixels, 30, 25), 0x404040)) << std::hex << At(pixels, 30, 25);  // unlit
+    EXPECT_TRUE(Close(At(pixels, 100, 60), 0x004000)) << std::hex << At(pixels, 100, 60);
+
+    pixels = Paint([&] { layers.Draw(*renderer, {light.get()}, directional); });
+    EXPECT_TRUE(Close(At(pixels, 30, 25), 0xC0C0C0)) << std::hex << At(pixels, 30, 25);  // plus the light
+    EXPECT_TRUE(Close(At(pixels, 100, 60), 0x80C080)) << std::hex << At(pixels, 100, 60);
+    // The badges from the picture's lower right corner leftwards: script, bonus, not needed to win;
+    // a static brick has no physics badge.
+    EXPECT_EQ(At(pixels, 63, 40), Red);
+    EXPECT_EQ(At(pixels, 59, 40), Blue);
+    EXPECT_EQ(At(pixels, 55, 40), Magenta);
+    EXPECT_TRUE(Close(At(pixels, 51, 40), 0xC0C0C0));
+    // The selection outline of the brick alone, and the light's yellow circle.
+    EXPECT_TRUE(Near(pixels, {40, 17}, White));
+    EXPECT_TRUE(Near(pixels, {15, 30}, White));
+    EXPECT_FALSE(Near(pixels, {100, 50}, White));
+    EXPECT_TRUE(Near(pixels, {67.5f, 60}, Yellow));
+    EXPECT_EQ(At(pixels, 60, 60), Black);
+
+    le::g_ShowBrickIcons = false;
+    brick->SetSelected(false);
+    pixels = Paint([&] { layers.Draw(*renderer, {light.get()}, directional); });
+    EXPECT_TRUE(Close(At(pixels, 63, 40), 0xC0C0C0));
+    EXPECT_FALSE(Near(pixels, {40, 17}, White));
 }
 
 }  // namespace

@@ -52,6 +52,16 @@ TEST_F(LevelFileTest, BrickAttributes) {
         EXPECT_EQ(brick.Template != nullptr, c.hasTemplate);
     }
 
+    // A template no set holds is kept by id and written back.
+    const Brick unknown = ReadBrick(R"(<brick template="nothing"/>)");
+    EXPECT_EQ(unknown.TemplateId, L"nothing");
+    brio::misc::CXmlWriter writer(false);
+    {
+        brio::misc::CXmlElement root(writer, "layer");
+        unknown.Write(root);
+    }
+    EXPECT_NE(test::WrittenText(writer).find(" template=\"nothing\" "), std::string::npos) << test::WrittenText(writer);
+
     // A record read over an older state takes state 0 when ps is absent.
     Brick brick;
     brick.PhysicalState = 4;
@@ -147,6 +157,19 @@ TEST_F(LevelFileTest, NumberThatIsNoNumberKeepsTheFieldAndTheRestLoads) {
     EXPECT_EQ(data.MinBricksForWarp, 3);
     EXPECT_EQ(data.Uids[0], 7);
     EXPECT_FALSE(m_Log.FindRecords(L"core", L"lots").empty());
+}
+
+TEST_F(LevelFileTest, KeyStateTextThatIsNoNumberReadsZeroAndTheRestLoads) {
+    const LevelData data = ReadLevel(Document(
+        R"(<brick id="a"><anim><state t="soon" ps="5 6" sz="x 2" cl="1"/></anim></brick><whatever/><brick id="b"/>)"));
+    const auto& bricks = data.Layers[0].Objects.Bricks;
+    ASSERT_EQ(bricks.size(), 2u);
+    ASSERT_EQ(bricks[0].Animation.States.size(), 1u);
+    const CControlState& state = *bricks[0].Animation.States[0];
+    EXPECT_EQ(state.GetTime(), 0.0f);
+    EXPECT_EQ(state.GetPosition(), Vector<float>(5, 6));
+    EXPECT_EQ(bricks[1].Id, L"b");
+    EXPECT_FALSE(m_Log.FindRecords(L"core", L"soon").empty());
 }
 
 TEST_F(LevelFileTest, SpecialObjectsKeepStoredValues) {

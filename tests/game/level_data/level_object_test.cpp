@@ -224,6 +224,15 @@ TEST_F(LevelRecordTest, ParameterClonesAreIndependent) {
 }
 
 TEST_F(LevelRecordTest, ControlStateKeys) {
+    const CControlState fresh;
+    EXPECT_EQ(fresh.GetColor(), (brio::graphics::Color{255, 255, 255, 255}));
+    EXPECT_EQ(fresh.GetSize(), (Vector<float>{0, 0}));
+    EXPECT_EQ(fresh.GetPosition(), (Vector<float>{0, 0}));
+    EXPECT_EQ(fresh.GetAngle(), 0.0f);
+    EXPECT_EQ(fresh.GetTime(), 0.0f);
+    EXPECT_FALSE(fresh.IsBeginAnim());
+    EXPECT_EQ(fresh.GetPathPosition(), (PathPosition{1, 0.0f}));
+
     CControlState state;
     state.SetTime(2);
     state.SetPosition({10, 20});
@@ -235,6 +244,13 @@ TEST_F(LevelRecordTest, ControlStateKeys) {
     }
     EXPECT_EQ(test::WrittenText(writer),
               "<state t=\"2\" ba=\"0\" pp=\"1\" pc=\"0\" ps=\"10 20\" a=\"0\" sz=\"50 26\" cl=\"-1\" />\n");
+    state.SetTime(1.5f);
+    brio::misc::CXmlWriter fraction(false);
+    {
+        brio::misc::CXmlElement element(fraction, "state");
+        state.Write(element);
+    }
+    EXPECT_EQ(test::WrittenText(fraction).rfind("<state t=\"1.500\" ", 0), 0u) << test::WrittenText(fraction);
 
     struct Case {
         const char* element;
@@ -244,6 +260,7 @@ TEST_F(LevelRecordTest, ControlStateKeys) {
         {R"(<state x="5" ps="1 2" sz="3"/>)", {5, 0}, {3, 0}, {0, 0, 0, 0}},
         {R"(<state ps="1 2" cl="#128"/>)", {1, 2}, {0, 0}, {255, 255, 255, 128}},
         {R"(<state width="7" height="8" red="1"/>)", {0, 0}, {7, 8}, {1, 0, 0, 0}},
+        {R"(<state ps="1 2" cl=""/>)", {1, 2}, {0, 0}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
@@ -253,6 +270,10 @@ TEST_F(LevelRecordTest, ControlStateKeys) {
         EXPECT_EQ(read.GetSize(), c.size);
         EXPECT_EQ(read.GetColor(), c.color);
     }
+
+    CControlState clamped;
+    clamped.Load(test::Parse(R"(<state t="1" pp="2" pc="1.7"/>)")->GetFirstChild());
+    EXPECT_EQ(clamped.GetPathPosition(), (PathPosition{2, 1.0f}));
 }
 
 TEST_F(LevelRecordTest, SelectionReadsEveryChildsId) {

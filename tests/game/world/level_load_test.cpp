@@ -76,8 +76,12 @@ TEST(LayerMergeTest, TakesTheSmallestLayerFirstAndTheEarlierKindOnTies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MergeByLayer(c.objects, c.groups), c.order);
+        EXPECT_EQ(MergeByLayer(c.objects, c.groups, GameTieOrder), c.order);
     }
+    // The editor's tie order only swaps images and special objects.
+    EXPECT_EQ(MergeByLayer(allKinds, {GroupOn(0)}, EditorTieOrder),
+              (std::vector<LayerObjectRef>{{Kind::Group, 0}, {Kind::Brick, 0}, {Kind::Light, 0}, {Kind::Image, 0},
+                                           {Kind::SpecialObject, 0}}));
 }
 
 class LevelLoadTest : public test::BrickFixture {
