@@ -8,7 +8,9 @@
 #include "binding/tarn/game_bindings.h"
 #include "binding/tarn/level_bindings.h"
 #include "editors/background/time_line_widget.h"
+#include "editors/level/le_main_window.h"
 #include "editors/level/le_panel_widget.h"
+#include "editors/level/le_view_widget.h"
 #include "editors/level/special_object_widget.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
@@ -65,16 +67,19 @@ const Rows g_GameEffects{F::GameEffect, RegisterEffectTypes, CEffectsFactory::In
 const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
 // The editors' widgets.
 const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_widget"};
+const Row<le::RegisterViewWidget> g_ViewWidget{F::Widget, L"tarn_le_view_widget"};
+const Row<le::RegisterObjectsWidget> g_ObjectsWidget{F::Widget, L"tarn_le_objects_widget"};
 const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_panel_widget"};
 const Row<le::RegisterSpecialObjectWidget> g_SpecialObjectWidget{F::Widget, L"special_object_widget"};
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
-// game runs (the campaign collection of `tarn.le`).
+// game runs (`tarn.le`, with the level editor's window).
 const struct ScriptRegistrations {
     ScriptRegistrations() {
         AddScriptRegistration(ScriptTable::MainState, &DeclareGameBindings);
         AddScriptRegistration(ScriptTable::LevelState, &InsertLevelBindings);
-        AddScriptRegistration(false, &le::RegisterCampaignBindings);
+        le::SetMainWindowClass(&le::DeclareMainWindowClass<le::CLevelEditorMainWindow>);
+        AddScriptRegistration(false, &le::RegisterBindings);
     }
 } g_ScriptRegistrations;
 

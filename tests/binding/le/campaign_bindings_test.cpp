@@ -13,7 +13,7 @@ class CampaignBindingsTest : public brio::test::ScriptStateTest {
 protected:
     CampaignBindingsTest() {
         brio::lua::RegisterEngineBindings(m_Lua);
-        RegisterCampaignBindings(m_Lua);
+        tarn::le::RegisterBindings(m_Lua);
     }
 };
 
