@@ -264,7 +264,6 @@ ControlPtr LayerList::DuplicateControl(CControl& control) {
     TreeNode* copyNode = m_Tree.AddNode(brio::graphics::CImage(), name, parent, node->GetUserType(), 0);
     if (!copyNode) return nullptr;
     ControlPtr copy = control.Clone(copyNode);
-    copyNode->SetUserData(NodeDatum(copy.get()));
     copy->SetSelected(false);
     copy->SetName(name);
     CLayer* layer = NodeLayer(parent);
