@@ -20,11 +20,14 @@
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/list_widget.h"
+#include "engine/gui/scroll_widget.h"
 #include "engine/gui/tree_widget.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
+#include "game/level_data/level_object.h"
+#include "game/render/resource_image.h"
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
 #include "platform/events.h"
@@ -40,6 +43,7 @@ using namespace brio::platform;
 using brio::misc::Vector;
 using Window = CLevelEditorMainWindow;
 using Texts = std::vector<std::wstring>;
+using namespace brio::gui::test_content;
 
 /// Nested modal runs share one queue of steps: a window opened by a step runs the next ones.
 class QueuedModalLoop : public brio::test::SteppedModalLoop {
@@ -485,6 +489,89 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     EXPECT_EQ(m_Editor->GetCurrentLevel(), nullptr);
     EXPECT_EQ(m_Editor->GetObjectTree()->GetFirstNode(), nullptr);
     (void)editor;
+}
+
+/// The canvas of the content's window (the view at (0, 40)) drawn alone on the fixture's 128 by 96
+/// screen, with a level of solid 8 by 8 pictures.
+class LevelEditorCanvasTest : public LevelEditorWindowTest {
+protected:
+    static Image Picture(const wchar_t* id, const wchar_t* texture, float x, float y, std::int32_t layer = 0) {
+        Image image;
+        image.Id = id;
+        image.image = CResourceImage(texture);
+        image.Pos = {x, y};
+        image.Size = {8, 8};
+        image.Layer = layer;
+        return image;
+    }
+    static Brick StaticBrick(const wchar_t* id, float x, float y) {
+        Brick brick;
+        brick.Id = id;
+        brick.Pos = {x, y};
+        brick.Size = {8, 8};
+        brick.PhysicalState = CBrickTemplate::PhysicalStatic;
+        return brick;
+    }
+    /// A campaign "c" with the one level, chosen and opened.
+    Window& OpenLevel(const std::vector<Layer>& layers) {
+        LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+        CCampaign campaign;
+        campaign.SetId(L"c");
+        campaign.AddLevel(Level()).GetData().Layers = layers;
+        CCampaigns::Instance().AddCampaign(campaign, false);
+        Window& editor = Open();
+        editor.SelectCampaign(0);
+        editor.SelectLevel(0);
+        return editor;
+    }
+    std::uint32_t Pixel(int x, int y) { return PixelAfterDraw(*m_Editor->GetViewWidget(), x, y); }
+};
+
+TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScrollsEverything) {
+    Layer front, back;
+    front.Id = L"front";
+    front.Objects.Images = {Picture(L"g", L"green", 20, 10, 0), Picture(L"y", L"yellow", 24, 10, 1),
+                            Picture(L"r", L"red", 60, 20, 2)};
+    back.Id = L"back";
+    back.Objects.Images = {Picture(L"b", L"blue", 20, 10), Picture(L"c", L"cyan", 90, 30)};
+    Window& editor = OpenLevel({front, back});
+    ASSERT_EQ(editor.GetLayers().GetLayers().size(), 2u);
+    EXPECT_EQ(editor.GetLayers().GetLayers()[0]->GetName(), L"front");
+    EXPECT_EQ(Pixel(18, 50), Green) << "the front layer's first object";
+    EXPECT_EQ(Pixel(26, 50), Yellow) << "beside the first one, above the back layer";
+    EXPECT_EQ(Pixel(60, 60), Red);
+    EXPECT_EQ(Pixel(90, 70), Cyan);
+
+    auto& bar = Widget<brio::gui::CScrollWidget>(L"objects_scroll_h");
+    bar.SetMaxValue(200);
+    bar.SetValue(40);
+    EXPECT_EQ(editor.GetViewScrollOffset(), Vector<float>(-40, 0));
+    EXPECT_EQ(Pixel(20, 60), Red);
+    EXPECT_EQ(Pixel(50, 70), Cyan);
+    EXPECT_NE(Pixel(60, 60), Red);
+    // The tools are the view's children and move with the level.
+    EXPECT_EQ(editor.GetTool(ToolSelectControl)->GetParent(), editor.GetViewWidget());
+}
+
+TEST_F(LevelEditorCanvasTest, NoLevelShowsNothingAndTheBrickCountIncludesGroups) {
+    Layer layer;
+    layer.Id = L"bricks";
+    layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10), StaticBrick(L"b2", 30, 10)};
+    layer.Objects.Images = {Picture(L"i", L"red", 60, 20)};
+    ObjectGroup group;
+    group.Object.Id = L"g";
+    group.Objects.Bricks = {StaticBrick(L"b3", 50, 10)};
+    layer.Groups = {group};
+    Window& editor = OpenLevel({layer});
+    auto& amount = Widget<brio::gui::CLabelWidget>(L"brick_amount");
+    m_Root.Update();
+    EXPECT_EQ(amount.GetText(), L"3");
+    EXPECT_EQ(Pixel(60, 60), Red);
+    editor.SelectCampaign(-1);
+    m_Root.Update();
+    EXPECT_EQ(amount.GetText(), L"3") << "kept without a level";
+    EXPECT_EQ(Pixel(60, 60), 0u) << "nothing drawn";
+    EXPECT_EQ(editor.GetObjectTree()->GetFirstNode(), nullptr);
 }
 
 }  // namespace
