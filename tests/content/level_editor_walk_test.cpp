@@ -102,7 +102,7 @@ TEST_F(LevelEditorWalkTest, TheMainMenuOpensTheEditorWhichShowsALevelAndEscapeLe
     EXPECT_EQ(levels[1], levels[0]);
     EXPECT_LE(before.size(), 2u) << "nothing on the canvas before a level is chosen";
     EXPECT_GT(after.size(), 4u) << "the level's background and bricks";
-    ExpectCleanLog(false);
+    ExpectCleanLog(true);
 }
 
 }  // namespace

@@ -491,6 +491,23 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     (void)editor;
 }
 
+TEST_F(LevelEditorWindowTest, ALevelWhoseEntryCannotBeReadOpensEmpty) {
+    LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+    CCampaign& campaign = AddCampaign(L"c", 1);
+    Level& level = *campaign.GetLevel(0);
+    level.File = L"no such entry";
+    level.ClearCache();
+    Window& editor = Open();
+    CampaignList().SelectLine(0, true);
+    LevelList().SelectLine(0, true);
+    EXPECT_TRUE(log.HasRecord(L"lua", L"is missing from campaign file"));
+    EXPECT_EQ(editor.GetCurrentLevel(), &level);
+    EXPECT_TRUE(editor.GetLayers().GetLayers().empty());
+    ASSERT_NE(editor.GetObjectTree()->GetFirstNode(), nullptr);
+    EXPECT_EQ(editor.GetObjectTree()->GetFirstNode()->GetFirstChild(), nullptr);
+    editor.DoUpdate();
+}
+
 /// The canvas of the content's window (the view at (0, 40)) drawn alone on the fixture's 128 by 96
 /// screen, with a level of solid 8 by 8 pictures.
 class LevelEditorCanvasTest : public LevelEditorWindowTest {
