@@ -390,7 +390,6 @@ void CLevelEditorMainWindow::SelectLevel(int index) {
         boost::intrusive_ptr<brio::gui::CListWidget> list;
         GetChildWidget(list, *this, L"level_list", true);
         if (list && m_CurrentLevel) list->SelectLine(m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel), false);
-        else if (list) list->SelectLine(-1, false);
         return;
     }
     if (!level && !m_CurrentLevel) {
@@ -399,14 +398,18 @@ void CLevelEditorMainWindow::SelectLevel(int index) {
         return;
     }
     CommitLevel(true);
+    ClearCanvas();
+    m_CurrentLevel = level;
+    ReloadBackground();
+    if (m_CurrentLevel) BuildCanvas();
+}
+
+void CLevelEditorMainWindow::ClearCanvas() {
     if (CToolWidget* tool = GetTool(m_CurrentTool)) tool->Reset();
     m_TimeLine->Clear();
     m_ObjectTree->Clear();
     m_Layers->Clear();
     m_PathEditorControl->Clear();
-    m_CurrentLevel = level;
-    ReloadBackground();
-    if (m_CurrentLevel) BuildCanvas();
 }
 
 void CLevelEditorMainWindow::BuildCanvas() {
@@ -492,11 +495,12 @@ void CLevelEditorMainWindow::AddLayer() {
 void CLevelEditorMainWindow::RemoveCampaign() {
     CCampaigns& campaigns = CCampaigns::Instance();
     const int index = campaigns.IndexOfCampaign(*m_CurrentCampaign);
-    // The collection destroys the campaign: nothing may point into it afterwards.
-    if (m_LevelList) m_LevelList->SelectLine(-1, false);
-    SelectLevel(-1);
+    // The collection destroys the campaign: nothing may point into it afterwards. With no campaign
+    // current the level is unloaded without being written back.
     CCampaign* removed = m_CurrentCampaign;
     m_CurrentCampaign = nullptr;
+    if (m_LevelList) m_LevelList->SelectLine(-1, false);
+    SelectLevel(-1);
     campaigns.RemoveCampaign(*removed);
     if (m_LevelList) m_LevelList->ClearLines();
     if (m_CampaignList && index >= 0) m_CampaignList->RemoveLine(static_cast<unsigned int>(index));
@@ -507,12 +511,9 @@ bool CLevelEditorMainWindow::RemoveLevel() {
     if (ModalWindow(L"dialog_delete_level_confirmation", this) == 0) return false;
     const int index = m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel);
     Level* removed = m_CurrentLevel;
-    // The canvas points into the level: it goes first, without writing anything back.
+    // The canvas points into the level's records: it goes first, without writing anything back.
     m_CurrentLevel = nullptr;
-    m_TimeLine->Clear();
-    m_ObjectTree->Clear();
-    m_Layers->Clear();
-    m_PathEditorControl->Clear();
+    ClearCanvas();
     m_CurrentCampaign->RemoveLevel(*removed);
     if (m_LevelList && index >= 0) m_LevelList->RemoveLine(static_cast<unsigned int>(index));
     SelectLevel(-1);

@@ -114,6 +114,8 @@ private:
     void RefillImageTable();
     /// The level's folders, paths and layers in the tree and on the canvas.
     void BuildCanvas();
+    /// Empties the tree, the layers, the paths and the time line; the tool is reset.
+    void ClearCanvas();
     /// The lock rule of a campaign without FlagEditable.
     bool IsLevelOpenable(int index) const;
     void FillLevelList();
