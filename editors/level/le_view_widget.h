@@ -42,6 +42,8 @@ public:
     void SetSources(CBackground* background, LayerList* layers, CPathEditorControl* paths, Level* const* levelSlot);
     /// Nothing without a current level.
     void DoDraw(brio::graphics::CRenderer* renderer) override;
+    /// The light controls of every layer as the last draw found them.
+    const LightControls& GetLights() const { return m_Lights; }
 
 private:
     LayerList* m_Layers = nullptr;

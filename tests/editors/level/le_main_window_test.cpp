@@ -13,6 +13,7 @@
 
 #include "binding/le/campaign_bindings.h"
 #include "editors/level/le_time_line_widget.h"
+#include "editors/level/light_control.h"
 #include "editors/level/le_view_widget.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
@@ -551,6 +552,11 @@ TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScr
                             Picture(L"r", L"red", 60, 20, 2)};
     back.Id = L"back";
     back.Objects.Images = {Picture(L"b", L"blue", 20, 10), Picture(L"c", L"cyan", 90, 30)};
+    Light lamp;
+    lamp.Id = L"lamp";
+    lamp.Pos = {100, 5};
+    lamp.Layer = 9;
+    back.Objects.Lights = {lamp};
     Window& editor = OpenLevel({front, back});
     ASSERT_EQ(editor.GetLayers().GetLayers().size(), 2u);
     EXPECT_EQ(editor.GetLayers().GetLayers()[0]->GetName(), L"front");
@@ -566,6 +572,9 @@ TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScr
     EXPECT_EQ(Pixel(20, 60), Red);
     EXPECT_EQ(Pixel(50, 70), Cyan);
     EXPECT_NE(Pixel(60, 60), Red);
+    // A light last in the last layer lights every layer's objects.
+    EXPECT_EQ(editor.GetViewWidget()->GetObjectsWidget()->GetLights().size(), 1u);
+    EXPECT_EQ(editor.GetViewWidget()->GetObjectsWidget()->GetLights()[0]->GetName(), L"lamp");
     // The tools are the view's children and move with the level.
     EXPECT_EQ(editor.GetTool(ToolSelectControl)->GetParent(), editor.GetViewWidget());
 }
