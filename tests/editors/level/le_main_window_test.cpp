@@ -531,11 +531,13 @@ protected:
         return brick;
     }
     /// A campaign "c" with the one level, chosen and opened.
-    Window& OpenLevel(const std::vector<Layer>& layers) {
+    Window& OpenLevel(const std::vector<Layer>& layers, const std::vector<CPath>& paths = {}) {
         LoadAppSettings("<version x=\"1\" y=\"0\"/>");
         CCampaign campaign;
         campaign.SetId(L"c");
-        campaign.AddLevel(Level()).GetData().Layers = layers;
+        LevelData& data = campaign.AddLevel(Level()).GetData();
+        data.Layers = layers;
+        data.Paths = paths;
         CCampaigns::Instance().AddCampaign(campaign, false);
         Window& editor = Open();
         editor.SelectCampaign(0);
@@ -543,6 +545,11 @@ protected:
         return editor;
     }
     std::uint32_t Pixel(int x, int y) { return PixelAfterDraw(*m_Editor->GetViewWidget(), x, y); }
+    bool YellowNear(int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            if (Pixel(x, y + dy) == Yellow) return true;
+        return false;
+    }
 };
 
 TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScrollsEverything) {
@@ -557,13 +564,23 @@ TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScr
     lamp.Pos = {100, 5};
     lamp.Layer = 9;
     back.Objects.Lights = {lamp};
-    Window& editor = OpenLevel({front, back});
+    CPath path;
+    path.SetName(L"rail");
+    path.AddPoint({70, 40});
+    path.AddPoint({110, 40})->SetLine(true);
+    path.UpdateLength();
+    Window& editor = OpenLevel({front, back}, {path});
     ASSERT_EQ(editor.GetLayers().GetLayers().size(), 2u);
     EXPECT_EQ(editor.GetLayers().GetLayers()[0]->GetName(), L"front");
     EXPECT_EQ(Pixel(18, 50), Green) << "the front layer's first object";
     EXPECT_EQ(Pixel(26, 50), Yellow) << "beside the first one, above the back layer";
     EXPECT_EQ(Pixel(60, 60), Red);
     EXPECT_EQ(Pixel(90, 70), Cyan);
+    EXPECT_TRUE(YellowNear(90, 80)) << "the path";
+    const TreeNode* paths = editor.GetObjectTree()->GetFirstNode()->GetNextSibling();
+    ASSERT_NE(paths->GetFirstChild(), nullptr);
+    EXPECT_EQ(paths->GetFirstChild()->GetText(), L"rail");
+    EXPECT_EQ(paths->GetFirstChild()->GetUserType(), TreeNodePath);
 
     auto& bar = Widget<brio::gui::CScrollWidget>(L"objects_scroll_h");
     bar.SetMaxValue(200);
@@ -572,6 +589,8 @@ TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScr
     EXPECT_EQ(Pixel(20, 60), Red);
     EXPECT_EQ(Pixel(50, 70), Cyan);
     EXPECT_NE(Pixel(60, 60), Red);
+    EXPECT_TRUE(YellowNear(50, 80));
+    EXPECT_FALSE(YellowNear(100, 80));
     // A light last in the last layer lights every layer's objects.
     EXPECT_EQ(editor.GetViewWidget()->GetObjectsWidget()->GetLights().size(), 1u);
     EXPECT_EQ(editor.GetViewWidget()->GetObjectsWidget()->GetLights()[0]->GetName(), L"lamp");
