@@ -533,9 +533,15 @@ protected:
     /// A campaign "c" with the one level, chosen and opened.
     Window& OpenLevel(const std::vector<Layer>& layers, const std::vector<CPath>& paths = {}) {
         LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+        LoadAppSettings(R"(<Backgrounds><background name="bg" setting=""><paths/><objects>
+            <image res_id="magenta" path="-1" snap="false"><animation behavior="loop">
+            <state time="0" x="100" y="40" width="16" height="16" alpha="255" layer="0"/></animation></image>
+            </objects></background></Backgrounds>)");
         CCampaign campaign;
         campaign.SetId(L"c");
-        LevelData& data = campaign.AddLevel(Level()).GetData();
+        Level& level = campaign.AddLevel(Level());
+        level.Background = L"bg";
+        LevelData& data = level.GetData();
         data.Layers = layers;
         data.Paths = paths;
         CCampaigns::Instance().AddCampaign(campaign, false);
@@ -577,6 +583,7 @@ TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScr
     EXPECT_EQ(Pixel(60, 60), Red);
     EXPECT_EQ(Pixel(90, 70), Cyan);
     EXPECT_TRUE(YellowNear(90, 80)) << "the path";
+    EXPECT_EQ(Pixel(108, 88), Magenta) << "the background";
     const TreeNode* paths = editor.GetObjectTree()->GetFirstNode()->GetNextSibling();
     ASSERT_NE(paths->GetFirstChild(), nullptr);
     EXPECT_EQ(paths->GetFirstChild()->GetText(), L"rail");
@@ -591,6 +598,8 @@ TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScr
     EXPECT_NE(Pixel(60, 60), Red);
     EXPECT_TRUE(YellowNear(50, 80));
     EXPECT_FALSE(YellowNear(100, 80));
+    EXPECT_EQ(Pixel(68, 88), Magenta);
+    EXPECT_NE(Pixel(108, 88), Magenta);
     // A light last in the last layer lights every layer's objects.
     EXPECT_EQ(editor.GetViewWidget()->GetObjectsWidget()->GetLights().size(), 1u);
     EXPECT_EQ(editor.GetViewWidget()->GetObjectsWidget()->GetLights()[0]->GetName(), L"lamp");
@@ -608,6 +617,7 @@ TEST_F(LevelEditorCanvasTest, NoLevelShowsNothingAndTheBrickCountIncludesGroups)
     group.Objects.Bricks = {StaticBrick(L"b3", 50, 10)};
     layer.Groups = {group};
     Window& editor = OpenLevel({layer});
+    EXPECT_EQ(Pixel(108, 88), Magenta) << "the background";
     auto& amount = Widget<brio::gui::CLabelWidget>(L"brick_amount");
     m_Root.Update();
     EXPECT_EQ(amount.GetText(), L"3");
@@ -616,6 +626,7 @@ TEST_F(LevelEditorCanvasTest, NoLevelShowsNothingAndTheBrickCountIncludesGroups)
     m_Root.Update();
     EXPECT_EQ(amount.GetText(), L"3") << "kept without a level";
     EXPECT_EQ(Pixel(60, 60), 0u) << "nothing drawn";
+    EXPECT_EQ(Pixel(108, 88), 0u) << "not even the background";
     EXPECT_EQ(editor.GetObjectTree()->GetFirstNode(), nullptr);
 }
 
