@@ -18,22 +18,38 @@ namespace ci = corvid::impl;
 
 MainWindowClassDeclarer g_MainWindowClass = nullptr;
 
-CCampaigns& Campaigns() { return CCampaigns::Instance(); }
+CCampaigns& Campaigns() {
+    return CCampaigns::Instance();
+}
 
 // Accessors whose script forms differ from the native ones.
-std::int32_t PhysicalState(Brick& brick) { return brick.PhysicalState; }
-std::wstring CampaignId(const CCampaign& campaign) { return campaign.GetId(); }
-std::wstring& WritableFilePath(CCampaign& campaign) { return const_cast<std::wstring&>(campaign.GetFilePath()); }
-int EnumLevels(const CCampaign& campaign) { return campaign.EnumLevels(); }
+std::int32_t PhysicalState(Brick& brick) {
+    return brick.PhysicalState;
+}
+std::wstring CampaignId(const CCampaign& campaign) {
+    return campaign.GetId();
+}
+std::wstring& WritableFilePath(CCampaign& campaign) {
+    return const_cast<std::wstring&>(campaign.GetFilePath());
+}
+int EnumLevels(const CCampaign& campaign) {
+    return campaign.EnumLevels();
+}
 /// An empty texture for an index without a thumbnail, never nil.
 const brio::graphics::CAnimatedTexture& LevelThumbnail(CCampaign& campaign, int index) {
     static const brio::graphics::CAnimatedTexture empty;
     const brio::graphics::CAnimatedTexture* texture = campaign.GetLevelThumbnail(index);
     return texture ? *texture : empty;
 }
-void SaveCampaign(CCampaign& campaign, bool force) { campaign.Save(force); }
-void SaveCampaigns(CCampaigns& campaigns) { campaigns.Save(); }
-int EnumCampaigns(const CCampaigns& campaigns) { return campaigns.EnumCampaigns(); }
+void SaveCampaign(CCampaign& campaign, bool force) {
+    campaign.Save(force);
+}
+void SaveCampaigns(CCampaigns& campaigns) {
+    campaigns.Save();
+}
+int EnumCampaigns(const CCampaigns& campaigns) {
+    return campaigns.EnumCampaigns();
+}
 
 ci::GenericClass* DeclareBrick() {
     auto* cls = new ci::CustomClass<Brick>("Brick");
@@ -104,7 +120,9 @@ ci::GenericClass* DeclareCampaigns() {
 
 }  // namespace
 
-void SetMainWindowClass(MainWindowClassDeclarer declarer) { g_MainWindowClass = declarer; }
+void SetMainWindowClass(MainWindowClassDeclarer declarer) {
+    g_MainWindowClass = declarer;
+}
 
 void RegisterBindings(brio::lua::CLua& lua) {
     ci::GenericClass* campaign = DeclareCampaign();
@@ -112,7 +130,8 @@ void RegisterBindings(brio::lua::CLua& lua) {
     ci::GenericClass* brick = DeclareBrick();
     auto* le = corvid::Namespace("le");
     le->AddClass(campaign)
-        ->AddNamespace(corvid::Namespace("g_Campaigns")->AddFunction(corvid::Function("Instance", &Campaigns)))
+        ->AddNamespace(
+            corvid::Namespace("g_Campaigns")->AddFunction(corvid::Function("Instance", &Campaigns)))
         ->AddClass(campaigns);
     if (g_MainWindowClass) le->AddClass(g_MainWindowClass());
     le->AddClass(brick);

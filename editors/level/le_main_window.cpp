@@ -10,6 +10,7 @@
 #include "editors/level/special_object_widget.h"
 #include "editors/level/template_tables.h"
 #include "editors/level/version_check.h"
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/button_widget.h"
@@ -20,7 +21,6 @@
 #include "engine/gui/scroll_widget.h"
 #include "engine/gui/tree_widget.h"
 #include "engine/lua/lua.h"
-#include "engine/base/text_conversion.h"
 #include "engine/misc/system_utils.h"
 #include "game/common/game_utils.h"
 #include "game/fx/music_player.h"
@@ -66,8 +66,9 @@ struct DigitTool {
     int key;
     int tool;
 };
-constexpr DigitTool DigitTools[] = {{'1', ToolCreateObject}, {'2', ToolSelectControl}, {'3', ToolCreatePath},
-                                    {'4', ToolSelectPath},   {'5', ToolEditPath},      {'6', ToolBatchMoving}};
+constexpr DigitTool DigitTools[] = {{'1', ToolCreateObject}, {'2', ToolSelectControl},
+                                    {'3', ToolCreatePath},   {'4', ToolSelectPath},
+                                    {'5', ToolEditPath},     {'6', ToolBatchMoving}};
 
 /// The widget of that id below parent as a T; a missing parent counts as a missing widget.
 template <class T>
@@ -105,7 +106,9 @@ CLevelEditorMainWindow::CToolWidget::CToolWidget(const std::wstring& id, CLevelE
 
 CLevelEditorMainWindow::CToolWidget::~CToolWidget() = default;
 
-void CLevelEditorMainWindow::CToolWidget::Activate() { RemFlags(FlagHidden | FlagDisabled); }
+void CLevelEditorMainWindow::CToolWidget::Activate() {
+    RemFlags(FlagHidden | FlagDisabled);
+}
 
 void CLevelEditorMainWindow::CToolWidget::Deactivate() {
     AddFlags(FlagHidden | FlagDisabled);
@@ -125,7 +128,8 @@ CLevelEditorMainWindow::CLevelEditorMainWindow()
     SetCanDrag(false);
     m_TimeLine = new CTimeLineWidget(std::wstring(), 0, 10, 5.0f);
     const brio::core::CSettingsGroup& gui = GetGUISettings();
-    if (const brio::core::CSettingsGroup* line = gui.GetChildByAttributeRef(L"le_timeline", L"id", L"main", true))
+    if (const brio::core::CSettingsGroup* line =
+            gui.GetChildByAttributeRef(L"le_timeline", L"id", L"main", true))
         m_TimeLine->Load(*line, GetGUITemplatesSettings());
     else
         ReportMissingWidget(L"main");
@@ -147,7 +151,8 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
         m_ContextMenuButtonTemplate = description.GetValue(L"context_menu_button");
     CWindow::Load(description, templates);
     if (GetSettingsRoot().GetChild(L"settings").GetValue(L"enable_brick_template_editor") != L"true") {
-        if (const WidgetPtr button = GetWidget(L"brick_template_editor", true)) button->AddFlags(FlagHidden | FlagDisabled);
+        if (const WidgetPtr button = GetWidget(L"brick_template_editor", true))
+            button->AddFlags(FlagHidden | FlagDisabled);
     }
     m_TimeLine->SetLayer(TimeLineLayer);
     AddWidget(m_TimeLine);
@@ -156,17 +161,19 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
 
     // The layer list follows the tree the panel shows; it is made before the canvas draws it.
     boost::intrusive_ptr<CTreeWidget> tree;
-    if (const WidgetPtr found = GetWidget(L"object_tree", true)) tree = boost::dynamic_pointer_cast<CTreeWidget>(found);
+    if (const WidgetPtr found = GetWidget(L"object_tree", true))
+        tree = boost::dynamic_pointer_cast<CTreeWidget>(found);
     if (tree) {
         m_ObjectTree = tree;
         m_Layers.reset(new LayerList(this, *m_ObjectTree));
-        for (auto& [index, tool] : m_Tools) tool = new CToolWidget(tool->GetId(), *this, *m_Layers, *m_PathEditorControl);
+        for (auto& [index, tool] : m_Tools)
+            tool = new CToolWidget(tool->GetId(), *this, *m_Layers, *m_PathEditorControl);
     }
 
     Find(m_ViewWidget, this, L"view_widget");
     if (m_ViewWidget) {
-        m_ViewWidget->AttachView(m_Background, *m_Layers, m_PathEditorControl.get(), &m_CurrentLevel, m_ScrollH.get(),
-                                 m_ScrollV.get());
+        m_ViewWidget->AttachView(m_Background, *m_Layers, m_PathEditorControl.get(), &m_CurrentLevel,
+                                 m_ScrollH.get(), m_ScrollV.get());
         for (auto& [index, tool] : m_Tools) {
             tool->SetSize(m_ViewWidget->GetSize().x, m_ViewWidget->GetSize().y);
             tool->SetOffset(m_ViewWidget->GetOffset().x, m_ViewWidget->GetOffset().y);
@@ -178,7 +185,8 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
     Find(m_ToolPanel, this, L"tool_panel");
     if (m_ToolPanel) m_ToolPanel->SetLayer(ToolPanelLayer);
     m_ToolButtons.assign(ToolCount, nullptr);
-    for (int index : ToolButtonLookupOrder) Find(m_ToolButtons[index], m_ToolPanel.get(), ToolButtonIds[index]);
+    for (int index : ToolButtonLookupOrder)
+        Find(m_ToolButtons[index], m_ToolPanel.get(), ToolButtonIds[index]);
 
     boost::intrusive_ptr<CTreeWidget> panelTree;
     Find(panelTree, m_Panel.get(), L"object_tree");
@@ -192,7 +200,8 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
     Find(m_MotionTweenCheckbox, m_Panel.get(), L"motion_tween");
     Find(m_BrickAmountLabel, m_Panel.get(), L"brick_amount");
     const wchar_t* const brickFilters[] = {L"filter_setting", L"filter_shape", L"filter_hp", L"filter_flag"};
-    for (std::size_t i = 0; i < m_BrickFilters.size(); ++i) Find(m_BrickFilters[i], m_Panel.get(), brickFilters[i]);
+    for (std::size_t i = 0; i < m_BrickFilters.size(); ++i)
+        Find(m_BrickFilters[i], m_Panel.get(), brickFilters[i]);
     Find(m_ImageFilters[0], m_Panel.get(), L"image_setting_filter");
     Find(m_ImageFilters[1], m_Panel.get(), L"image_shape_filter");
     Find(m_SpecialObjectTable, m_Panel.get(), L"special_object_table");
@@ -206,10 +215,12 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
     RefillImageTable();
     if (m_CampaignList) {
         CCampaigns& campaigns = CCampaigns::Instance();
-        for (int i = 0; i < campaigns.EnumCampaigns(); ++i) m_CampaignList->AddLine(campaigns.GetCampaign(i)->GetId());
+        for (int i = 0; i < campaigns.EnumCampaigns(); ++i)
+            m_CampaignList->AddLine(campaigns.GetCampaign(i)->GetId());
     }
     for (auto& [index, tool] : m_Tools) tool->Deactivate();
-    if (const auto icons = boost::dynamic_pointer_cast<brio::gui::CCheckboxWidget>(GetWidget(L"brick_icons", true)))
+    if (const auto icons =
+            boost::dynamic_pointer_cast<brio::gui::CCheckboxWidget>(GetWidget(L"brick_icons", true)))
         g_ShowBrickIcons = icons->IsChecked();
     SelectTool(ToolSelectControl);
     m_TimeLine->SetCurrentFrame(0, true);
@@ -247,8 +258,8 @@ bool CLevelEditorMainWindow::OnKeyDown(int key, int keys, int data, bool broadca
         if (brio::lua::CLua* lua = GetLua())
             lua->CallLuaFunction("tarn_le_window.on_quit", this);
         else
-            GetLuaLogChannel().LogString(brio::core::Error,
-                                         L"CallLuaFunction: error - can't find function tarn_le_window.on_quit.");
+            GetLuaLogChannel().LogString(
+                brio::core::Error, L"CallLuaFunction: error - can't find function tarn_le_window.on_quit.");
         return false;
     }
     // F6 (play-test) and Delete (delete the selection) come with their commands.
@@ -275,15 +286,17 @@ void CLevelEditorMainWindow::OnChildAction(const std::wstring& event, CWidget* s
     if (sender) {
         const std::wstring& id = sender->GetId();
         if (event == L"check_changed" && id == L"brick_icons") {
-            if (const auto* box = dynamic_cast<brio::gui::CCheckboxWidget*>(sender)) g_ShowBrickIcons = box->IsChecked();
+            if (const auto* box = dynamic_cast<brio::gui::CCheckboxWidget*>(sender))
+                g_ShowBrickIcons = box->IsChecked();
         } else if (event == L"line_selected" && id == L"campaign_list") {
             if (m_CampaignList) SelectCampaign(m_CampaignList->GetSelectedLine());
         } else if (event == L"line_selected" && id == L"level_list") {
             if (m_LevelList) SelectLevel(m_LevelList->GetSelectedLine());
-        } else if (event == L"line_selected" &&
-                   (id == L"filter_setting" || id == L"filter_shape" || id == L"filter_hp" || id == L"filter_flag")) {
+        } else if (event == L"line_selected" && (id == L"filter_setting" || id == L"filter_shape" ||
+                                                 id == L"filter_hp" || id == L"filter_flag")) {
             RefillBrickTemplateTable();
-        } else if (event == L"line_selected" && (id == L"image_setting_filter" || id == L"image_shape_filter")) {
+        } else if (event == L"line_selected" &&
+                   (id == L"image_setting_filter" || id == L"image_shape_filter")) {
             RefillImageTable();
         } else if (event == L"value_changed" && (sender == m_ScrollH.get() || sender == m_ScrollV.get())) {
             ScrollView();
@@ -375,7 +388,8 @@ void CLevelEditorMainWindow::FillLevelList() {
 bool CLevelEditorMainWindow::IsLevelOpenable(int index) const {
     if (index <= 0 || (m_CurrentCampaign->GetFlags() & CCampaign::FlagEditable)) return true;
     const CProfile* profile = CProfileManager::Instance().GetCurrentProfile();
-    const CampaignInfo* progress = profile ? profile->GetCampaignByGUID(m_CurrentCampaign->GetGUIDStr()) : nullptr;
+    const CampaignInfo* progress =
+        profile ? profile->GetCampaignByGUID(m_CurrentCampaign->GetGUIDStr()) : nullptr;
     if (!progress) return false;
     for (unsigned int i = 0; i < progress->EnumDifficultyLevels(); ++i)
         if (progress->GetDifficultyLevel(i)->TotalLevelsFinished >= index) return true;
@@ -568,8 +582,8 @@ void CLevelEditorMainWindow::UpdateBrickAmount() {
 void CLevelEditorMainWindow::ReloadBackground() {
     const brio::core::CSettingsGroup* group = &brio::core::CSettingsGroup::GetEmptyGroup();
     if (m_CurrentLevel) {
-        if (const brio::core::CSettingsGroup* found =
-                GetSettingsRoot().GetChildByAttributeRef(L"background", L"name", m_CurrentLevel->Background, true))
+        if (const brio::core::CSettingsGroup* found = GetSettingsRoot().GetChildByAttributeRef(
+                L"background", L"name", m_CurrentLevel->Background, true))
             group = found;
     }
     m_Background.Load(group);

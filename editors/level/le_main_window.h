@@ -70,7 +70,8 @@ public:
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
     /// Escape tells the script; digits choose tools; F6 and Delete do nothing yet.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
-    void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
     void DoUpdate() override;
 
     /// Index 7 only deactivates the current tool.

@@ -17,8 +17,9 @@ View::CViewWidget() : CWidget(std::wstring(), 0, 0) {}
 
 View::~CViewWidget() = default;
 
-void View::AttachView(CBackground& background, LayerList& layers, CPathEditorControl* paths, Level* const* levelSlot,
-                      const brio::gui::CScrollWidget* horizontal, const brio::gui::CScrollWidget* vertical) {
+void View::AttachView(CBackground& background, LayerList& layers, CPathEditorControl* paths,
+                      Level* const* levelSlot, const brio::gui::CScrollWidget* horizontal,
+                      const brio::gui::CScrollWidget* vertical) {
     m_ObjectsWidget = dynamic_cast<CObjectsWidget*>(GetWidget(L"object_widget", false).get());
     if (m_ObjectsWidget)
         m_ObjectsWidget->SetSources(&background, &layers, paths, levelSlot);

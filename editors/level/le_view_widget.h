@@ -19,8 +19,9 @@ public:
     /// Finds "object_widget" (a direct child), hands it the sources and keeps the bars' values as the
     /// scroll base. levelSlot is the window's member, so the canvas follows the current level. A
     /// missing objects widget or bar is logged; the view then draws only its children.
-    void AttachView(CBackground& background, LayerList& layers, CPathEditorControl* paths, Level* const* levelSlot,
-                    const brio::gui::CScrollWidget* horizontal, const brio::gui::CScrollWidget* vertical);
+    void AttachView(CBackground& background, LayerList& layers, CPathEditorControl* paths,
+                    Level* const* levelSlot, const brio::gui::CScrollWidget* horizontal,
+                    const brio::gui::CScrollWidget* vertical);
     /// The bars' values against the base; a missing bar leaves its axis alone.
     void ScrollTo(const brio::gui::CScrollWidget* horizontal, const brio::gui::CScrollWidget* vertical);
     const brio::misc::Vector<float>& GetScrollOffset() const { return m_ScrollOffset; }
@@ -39,7 +40,8 @@ public:
     CObjectsWidget();
     ~CObjectsWidget() override;
 
-    void SetSources(CBackground* background, LayerList* layers, CPathEditorControl* paths, Level* const* levelSlot);
+    void SetSources(CBackground* background, LayerList* layers, CPathEditorControl* paths,
+                    Level* const* levelSlot);
     /// Nothing without a current level.
     void DoDraw(brio::graphics::CRenderer* renderer) override;
     /// The light controls of every layer as the last draw found them.

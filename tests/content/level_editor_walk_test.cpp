@@ -55,8 +55,9 @@ std::set<std::uint32_t> CanvasColours(CTarnApp& app, brio::gui::CBaseWindow& win
     const float sx = static_cast<float>(width) / 1024.0f, sy = static_cast<float>(height) / 768.0f;
     for (int y = centre.y - 200; y < centre.y + 200; y += 7)
         for (int x = centre.x - 250; x < centre.x + 250; x += 7)
-            colours.insert(pixels[static_cast<std::size_t>(y * sy) * width + static_cast<std::size_t>(x * sx)] &
-                           0xFFFFFF);
+            colours.insert(
+                pixels[static_cast<std::size_t>(y * sy) * width + static_cast<std::size_t>(x * sx)] &
+                0xFFFFFF);
     return colours;
 }
 
@@ -79,7 +80,8 @@ TEST_F(LevelEditorWalkTest, TheMainMenuOpensTheEditorWhichShowsALevelAndEscapeLe
         auto* editor = dynamic_cast<le::CLevelEditorMainWindow*>(main);
         if (!editor || (step != 2 && step != 5)) return;
         ++waited;
-        auto* combo = dynamic_cast<brio::gui::CComboBoxWidget*>(editor->GetWidget(L"campaign_list", true).get());
+        auto* combo =
+            dynamic_cast<brio::gui::CComboBoxWidget*>(editor->GetWidget(L"campaign_list", true).get());
         auto* list = dynamic_cast<brio::gui::CListWidget*>(editor->GetWidget(L"level_list", true).get());
         if (!combo || !list) return;
         const int run = step == 2 ? 0 : 1;

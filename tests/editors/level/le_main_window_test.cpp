@@ -13,8 +13,8 @@
 
 #include "binding/le/campaign_bindings.h"
 #include "editors/level/le_time_line_widget.h"
-#include "editors/level/light_control.h"
 #include "editors/level/le_view_widget.h"
+#include "editors/level/light_control.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
 #include "engine/gui/button_widget.h"
@@ -28,9 +28,9 @@
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level_object.h"
-#include "game/render/resource_image.h"
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
+#include "game/render/resource_image.h"
 #include "platform/events.h"
 #include "platform/fake/window_system.h"
 #include "support/stepped_modal_loop.h"
@@ -128,9 +128,10 @@ protected:
         const auto widget = m_Editor->GetWidget(id, true);
         ASSERT_TRUE(widget) << brio::misc::WideToUtf8(id);
         Vector<float> at = widget->GetSize() * 0.5f;
-        for (const brio::gui::CBaseWidget* w = widget.get(); w; w = dynamic_cast<const brio::gui::CWidget*>(w)
-                                                                         ? static_cast<const brio::gui::CWidget*>(w)->GetParent()
-                                                                         : nullptr)
+        for (const brio::gui::CBaseWidget* w = widget.get(); w;
+             w = dynamic_cast<const brio::gui::CWidget*>(w)
+                     ? static_cast<const brio::gui::CWidget*>(w)->GetParent()
+                     : nullptr)
             at = at + w->GetOffset();
         const LParam where = MakeLParam(static_cast<int>(at.x), static_cast<int>(at.y));
         Send(WM_LBUTTONDOWN, MK_LBUTTON, where);
@@ -160,7 +161,9 @@ protected:
         return lines;
     }
     brio::gui::CListWidget& LevelList() { return Widget<brio::gui::CListWidget>(L"level_list"); }
-    brio::gui::CComboBoxWidget& CampaignList() { return Widget<brio::gui::CComboBoxWidget>(L"campaign_list"); }
+    brio::gui::CComboBoxWidget& CampaignList() {
+        return Widget<brio::gui::CComboBoxWidget>(L"campaign_list");
+    }
     std::size_t MissingWidgetLines() { return log.FindRecords(L"lua", L"Cannot found widget").size(); }
 
     CFakeWindowSystem m_Fake;
@@ -232,7 +235,9 @@ TEST_F(LevelEditorWindowTest, OnlyExactlyTrueLeavesTheBrickTemplateEditorUsable)
 
 TEST_F(LevelEditorWindowTest, DigitKeysAndToolButtonsChooseTools) {
     Window& editor = Open();
-    const auto state = [&](const wchar_t* id) { return Widget<brio::gui::CButtonWidget>(id).GetButtonState(); };
+    const auto state = [&](const wchar_t* id) {
+        return Widget<brio::gui::CButtonWidget>(id).GetButtonState();
+    };
     EXPECT_EQ(state(L"select_control"), brio::gui::CButtonWidget::StateDisabled);
     Key('1');
     EXPECT_EQ(editor.GetCurrentTool(), ToolCreateObject);
@@ -278,7 +283,8 @@ TEST_F(LevelEditorWindowTest, EscapeTellsTheScriptAndF6WithoutALevelIsNotHandled
     m_Errors.clear();
     Key(VK_ESCAPE);
     EXPECT_EQ(m_Errors, "");
-    ASSERT_TRUE(m_Lua.Run("quit_ok = quit_window ~= nil and tostring(quit_window.GetId()) == 'tarn_le_window'"));
+    ASSERT_TRUE(
+        m_Lua.Run("quit_ok = quit_window ~= nil and tostring(quit_window.GetId()) == 'tarn_le_window'"));
     lua_getglobal(m_Lua.GetLuaState(), "quit_ok");
     EXPECT_TRUE(lua_toboolean(m_Lua.GetLuaState(), -1));
     lua_pop(m_Lua.GetLuaState(), 1);
@@ -288,7 +294,8 @@ TEST_F(LevelEditorWindowTest, EscapeTellsTheScriptAndF6WithoutALevelIsNotHandled
 // A description without any of the widgets: every lookup is logged and every command that needs a
 // missing widget does nothing.
 TEST_F(LevelEditorWindowTest, AnEmptyDescriptionIsLoggedAndCommandsDoNothing) {
-    brio::core::CSettingsGroup& gui = const_cast<brio::core::CSettingsGroup&>(app.GetSettings().GetChild(L"GUI"));
+    brio::core::CSettingsGroup& gui =
+        const_cast<brio::core::CSettingsGroup&>(app.GetSettings().GetChild(L"GUI"));
     gui.RemoveChild(*gui.GetChildRef(L"tarn_le_window"));
     brio::core::CSettings bare;
     const std::string text = "<?xml version=\"1.0\"?><tarn_le_window id=\"tarn_le_window\"/>";
@@ -317,14 +324,17 @@ TEST_F(LevelEditorWindowTest, AnEmptyDescriptionIsLoggedAndCommandsDoNothing) {
 }
 
 TEST_F(LevelEditorWindowTest, TheProgramsVersionDecidesWhichCampaignsOpen) {
-    ASSERT_TRUE(m_Lua.Run("select_campaign = {update_game = function(w, id) asked = (asked or '') .. id .. ';' end}"));
+    ASSERT_TRUE(m_Lua.Run(
+        "select_campaign = {update_game = function(w, id) asked = (asked or '') .. id .. ';' end}"));
     const struct {
         const char* version;  // the program's, or none
         int x, y;             // the campaign's minimum
         bool opens;
     } cases[] = {
-        {"<version x=\"1\" y=\"2\"/>", 1, 2, true},  {"<version x=\"1\" y=\"2\"/>", 1, 3, false},
-        {"<version x=\"1\" y=\"2\"/>", 2, 0, false}, {"<version x=\"1\" y=\"2\"/>", 0, 9, true},
+        {"<version x=\"1\" y=\"2\"/>", 1, 2, true},
+        {"<version x=\"1\" y=\"2\"/>", 1, 3, false},
+        {"<version x=\"1\" y=\"2\"/>", 2, 0, false},
+        {"<version x=\"1\" y=\"2\"/>", 0, 9, true},
         {nullptr, 0, 0, false},
     };
     for (const auto& c : cases) {
@@ -363,7 +373,8 @@ TEST_F(LevelEditorWindowTest, ChoosingACampaignListsItsLevelsAndTheCurrentOneAga
     // A level opens with the three folders and one node per layer.
     const brio::gui::CTreeWidget& tree = *editor.GetObjectTree();
     Texts folders;
-    for (const TreeNode* node = tree.GetFirstNode(); node; node = node->GetNextSibling()) folders.push_back(node->GetText());
+    for (const TreeNode* node = tree.GetFirstNode(); node; node = node->GetNextSibling())
+        folders.push_back(node->GetText());
     EXPECT_EQ(folders, (Texts{L"Layers", L"Paths", L"Selections"}));
     CampaignList().SelectLine(1, true);
     EXPECT_EQ(Lines(LevelList()), (Texts{L"L0"}));
@@ -414,7 +425,8 @@ TEST_F(LevelEditorWindowTest, NewCampaignsAndLevelsAreNumberedAndStartWithOneLay
     Click(L"add_campaign");
     ASSERT_EQ(campaigns.EnumCampaigns(), 1);
     CCampaign& made = *campaigns.GetCampaign(0);
-    EXPECT_EQ(made.GetId(), L"campaign " + std::to_wstring(cancelled + 1)) << "the cancelled one used a number";
+    EXPECT_EQ(made.GetId(), L"campaign " + std::to_wstring(cancelled + 1))
+        << "the cancelled one used a number";
     EXPECT_EQ(made.GetMinVersion(), Vector<int>(1, 4));
     EXPECT_EQ(editor.GetCurrentCampaign(), &made);
     EXPECT_EQ(CampaignList().GetSelectedLine(), 0);
@@ -482,7 +494,8 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     Click(L"remove_campaign");
     EXPECT_EQ(CCampaigns::Instance().EnumCampaigns(), 1);
     Click(L"remove_campaign");
-    EXPECT_EQ(m_Modals, (Texts{L"dialog_delete_campaign_confirmation", L"dialog_delete_campaign_confirmation"}));
+    EXPECT_EQ(m_Modals,
+              (Texts{L"dialog_delete_campaign_confirmation", L"dialog_delete_campaign_confirmation"}));
     EXPECT_EQ(CCampaigns::Instance().EnumCampaigns(), 0);
     EXPECT_EQ(CampaignList().EnumLines(), 0u);
     EXPECT_EQ(LevelList().EnumLines(), 0u);
@@ -513,7 +526,8 @@ TEST_F(LevelEditorWindowTest, ALevelWhoseEntryCannotBeReadOpensEmpty) {
 /// screen, with a level of solid 8 by 8 pictures.
 class LevelEditorCanvasTest : public LevelEditorWindowTest {
 protected:
-    static Image Picture(const wchar_t* id, const wchar_t* texture, float x, float y, std::int32_t layer = 0) {
+    static Image Picture(const wchar_t* id, const wchar_t* texture, float x, float y,
+                         std::int32_t layer = 0) {
         Image image;
         image.Id = id;
         image.image = CResourceImage(texture);
