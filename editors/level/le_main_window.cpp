@@ -142,7 +142,9 @@ CLevelEditorMainWindow::CLevelEditorMainWindow()
 
 CLevelEditorMainWindow::~CLevelEditorMainWindow() {
     CommitLevel(false);
+    // The tree outlives the layer list as a child of the panel: it keeps no nodes and no handler.
     m_ObjectTree->Clear();
+    m_ObjectTree->SetEventHandler(CTreeWidget::EventHandler());
 }
 
 void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
