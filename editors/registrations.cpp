@@ -13,7 +13,9 @@
 #include "editors/background/time_line_widget.h"
 #include "editors/brick/effect_data_windows.h"
 #include "editors/brick/image_list_widget.h"
+#include "editors/level/le_main_window.h"
 #include "editors/level/le_panel_widget.h"
+#include "editors/level/le_view_widget.h"
 #include "editors/level/special_object_dialogs.h"
 #include "editors/level/special_object_widget.h"
 #include "engine/lua/lua.h"
@@ -73,6 +75,8 @@ const Row<RegisterLevelWidget> g_LevelWidget{F::Widget, L"tarn_level_widget"};
 const Row<bge::RegisterPanelWidget> g_PanelWidget{F::Widget, L"panel_widget"};
 const Row<bge::RegisterTimeLineWidget> g_TimeLineWidget{F::Widget, L"timeline_widget"};
 const Row<be::RegisterImageListWidget> g_ImageListWidget{F::Widget, L"image_list_widget"};
+const Row<le::RegisterViewWidget> g_ViewWidget{F::Widget, L"tarn_le_view_widget"};
+const Row<le::RegisterObjectsWidget> g_ObjectsWidget{F::Widget, L"tarn_le_objects_widget"};
 const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_panel_widget"};
 const Row<le::RegisterSpecialObjectWidget> g_SpecialObjectWidget{F::Widget, L"special_object_widget"};
 
@@ -82,14 +86,15 @@ const struct EditorDialogs {
 } g_EditorDialogs;
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the
-// game runs (the brick-template editor's `tarn.be`, then the campaign collection of `tarn.le`) and
-// the background editor's (`tarn.bge`).
+// game runs (the brick-template editor's `tarn.be`, then `tarn.le` with the level editor's window)
+// and the background editor's (`tarn.bge`).
 const struct ScriptRegistrations {
     ScriptRegistrations() {
         AddScriptRegistration(ScriptTable::MainState, &DeclareGameBindings);
         AddScriptRegistration(ScriptTable::LevelState, &InsertLevelBindings);
         AddScriptRegistration(false, &be::RegisterBindings);
-        AddScriptRegistration(false, &le::RegisterCampaignBindings);
+        le::SetMainWindowClass(&le::DeclareMainWindowClass<le::CLevelEditorMainWindow>);
+        AddScriptRegistration(false, &le::RegisterBindings);
         AddScriptRegistration(true, &bge::RegisterBindings);
     }
 } g_ScriptRegistrations;

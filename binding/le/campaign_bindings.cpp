@@ -3,9 +3,12 @@
 #include <string>
 
 #include "binding/corvid/corvid.h"
+#include "engine/graphics/animated_texture.h"
 #include "engine/lua/lua.h"
+#include "game/level_data/brick_template.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
+#include "game/level_data/level_object.h"
 
 namespace tarn::le {
 
@@ -13,30 +16,125 @@ namespace {
 
 namespace ci = corvid::impl;
 
-CCampaigns& Campaigns() { return CCampaigns::Instance(); }
-// Index and GUID lookups give nil outside the collection.
-CCampaign* CampaignAt(CCampaigns& campaigns, int index) { return campaigns.GetCampaign(index); }
-CCampaign* CampaignByGUID(CCampaigns& campaigns, const std::wstring& guid) { return campaigns.GetCampaignByGUID(guid); }
-int EnumCampaigns(const CCampaigns& campaigns) { return campaigns.EnumCampaigns(); }
-const std::wstring& CampaignId(const CCampaign& campaign) { return campaign.GetId(); }
-const std::wstring& CampaignGUID(const CCampaign& campaign) { return campaign.GetGUIDStr(); }
-int EnumLevels(const CCampaign& campaign) { return campaign.EnumLevels(); }
+MainWindowClassDeclarer g_MainWindowClass = nullptr;
+
+CCampaigns& Campaigns() {
+    return CCampaigns::Instance();
+}
+
+// Accessors whose script forms differ from the native ones.
+std::int32_t PhysicalState(Brick& brick) {
+    return brick.PhysicalState;
+}
+std::wstring CampaignId(const CCampaign& campaign) {
+    return campaign.GetId();
+}
+std::wstring& WritableFilePath(CCampaign& campaign) {
+    return const_cast<std::wstring&>(campaign.GetFilePath());
+}
+int EnumLevels(const CCampaign& campaign) {
+    return campaign.EnumLevels();
+}
+/// An empty texture for an index without a thumbnail, never nil.
+const brio::graphics::CAnimatedTexture& LevelThumbnail(CCampaign& campaign, int index) {
+    static const brio::graphics::CAnimatedTexture empty;
+    const brio::graphics::CAnimatedTexture* texture = campaign.GetLevelThumbnail(index);
+    return texture ? *texture : empty;
+}
+void SaveCampaign(CCampaign& campaign, bool force) {
+    campaign.Save(force);
+}
+void SaveCampaigns(CCampaigns& campaigns) {
+    campaigns.Save();
+}
+int EnumCampaigns(const CCampaigns& campaigns) {
+    return campaigns.EnumCampaigns();
+}
+
+ci::GenericClass* DeclareBrick() {
+    auto* cls = new ci::CustomClass<Brick>("Brick");
+    cls->DeclareMethod("SetTemplate", &Brick::SetTemplate)
+        .DeclareMember("Template", &Brick::Template)
+        .DeclareMember("Id", &Brick::Id)
+        .DeclareMember("Pos", &Brick::Pos)
+        .DeclareMember("Size", &Brick::Size)
+        .DeclareMember("Color", &Brick::Color)
+        .DeclareFreeProperty("PhysicalState", &PhysicalState)
+        .DeclareMember("Mass", &Brick::Mass)
+        .DeclareMember("Angle", &Brick::Angle)
+        .DeclareMember("Hp", &Brick::Hp)
+        .DeclareMember("Flags", &Brick::Flags)
+        .DeclareMember("Score", &Brick::Score)
+        .DeclareMember("LightK", &Brick::LightK);
+    return cls;
+}
+
+ci::GenericClass* DeclareCampaign() {
+    using C = CCampaign;
+    auto* cls = new ci::CustomClass<C>("CCampaign");
+    cls->AddEnumConstant("FlagPlayerRatingAviable", C::FlagPlayerRatingAviable)
+        .AddEnumConstant("FlagEditable", C::FlagEditable)
+        .DeclareConstructor<>()
+        .DeclareMethod("Load", &C::Load)
+        .DeclareMethod("Save", &SaveCampaign)
+        .DeclareMethod("GetId", &CampaignId)
+        .DeclareMethod("GetAverageRating", &C::GetAverageRating)
+        .DeclareMethod("GetFlags", &C::GetFlags)
+        .DeclareMethod("GetGUIDStr", &C::GetGUIDStr)
+        .DeclareMethod("GetLastUpdate", &C::GetLastUpdate)
+        .DeclareMethod("GetFilePath", &C::GetFilePath)
+        .DeclareMethod("GetFilePath", &WritableFilePath)
+        .DeclareMethod("SetId", &C::SetId)
+        .DeclareMethod("SetAverageRating", &C::SetAverageRating)
+        .DeclareMethod("AddFlags", &C::AddFlags)
+        .DeclareMethod("RemFlags", &C::RemFlags)
+        .DeclareMethod("SetGUIDStr", &C::SetGUIDStr)
+        .DeclareMethod("SetLastUpdate", &C::SetLastUpdate)
+        .DeclareMethod("SetBonusBrickTemplate", &C::SetBonusBrickTemplate)
+        .DeclareMethod("SetFilePath", &C::SetFilePath)
+        .DeclareMethod("EnumLevels", &EnumLevels)
+        .DeclareMethod("GetLevelThumbnail", &LevelThumbnail)
+        .DeclareMethod("LoadLevelsThumbnails", &C::LoadLevelsThumbnails)
+        .DeclareMethod("SetMinVersion", &C::SetMinVersion)
+        .DeclareMethod("GetMinVersion", &C::GetMinVersion)
+        .AddEnumConstant("FlagCanNotBeDelete", C::FlagCanNotBeDelete);
+    return cls;
+}
+
+ci::GenericClass* DeclareCampaigns() {
+    using C = CCampaigns;
+    auto* cls = new ci::CustomClass<C>("CCampaigns");
+    cls->DeclareConstructor<>()
+        .DeclareMethod("GetCampaign", &C::GetCampaign)
+        .DeclareMethod("RemoveCampaign", static_cast<void (C::*)(const CCampaign&)>(&C::RemoveCampaign))
+        .DeclareMethod("RemoveCampaign", static_cast<void (C::*)(const std::wstring&)>(&C::RemoveCampaign))
+        .DeclareMethod("GetCampaignByGUID", &C::GetCampaignByGUID)
+        .DeclareMethod("MakeFilePath", &C::MakeFilePath)
+        .DeclareMethod("Load", &C::Load)
+        .DeclareMethod("Save", &SaveCampaigns)
+        .DeclareMethod("AddCampaign", &C::AddCampaign)
+        .DeclareMethod("EnumCampaigns", &EnumCampaigns)
+        .DeclareMethod("ClearCache", &C::ClearCache);
+    return cls;
+}
 
 }  // namespace
 
-void RegisterCampaignBindings(brio::lua::CLua& lua) {
-    auto* campaign = new ci::CustomClass<CCampaign>("CCampaign");
-    campaign->DeclareMethod("GetId", &CampaignId)
-        .DeclareMethod("GetGUIDStr", &CampaignGUID)
-        .DeclareMethod("EnumLevels", &EnumLevels);
-    auto* campaigns = new ci::CustomClass<CCampaigns>("CCampaigns");
-    campaigns->DeclareMethod("GetCampaign", &CampaignAt)
-        .DeclareMethod("GetCampaignByGUID", &CampaignByGUID)
-        .DeclareMethod("EnumCampaigns", &EnumCampaigns);
+void SetMainWindowClass(MainWindowClassDeclarer declarer) {
+    g_MainWindowClass = declarer;
+}
+
+void RegisterBindings(brio::lua::CLua& lua) {
+    ci::GenericClass* campaign = DeclareCampaign();
+    ci::GenericClass* campaigns = DeclareCampaigns();
+    ci::GenericClass* brick = DeclareBrick();
     auto* le = corvid::Namespace("le");
     le->AddClass(campaign)
-        ->AddNamespace(corvid::Namespace("g_Campaigns")->AddFunction(corvid::Function("Instance", &Campaigns)))
+        ->AddNamespace(
+            corvid::Namespace("g_Campaigns")->AddFunction(corvid::Function("Instance", &Campaigns)))
         ->AddClass(campaigns);
+    if (g_MainWindowClass) le->AddClass(g_MainWindowClass());
+    le->AddClass(brick);
     lua.Insert(corvid::Namespace("tarn")->AddNamespace(le));
 }
 

@@ -179,6 +179,7 @@ function main_menu.OnChildAction(w, event, sender)
     elseif id == "options" then menus.options()
     elseif id == "records" then menus.records()
     elseif id == "credits" then menus.credits()
+    elseif id == "level_editor" then menus.level_editor()
     elseif id == "quit" then ui.quit()
     end
 end
@@ -442,6 +443,40 @@ le_message = le_message or {}
 function le_message.OnChildAction(w, event, sender)
     if ui.sender_id(sender) == "ok" or event == "key_down_enter" or event == "key_down_escape" then
         ui.try("message window", function() w.EndModal(1) end)
+    end
+end
+
+-- The level editor: the main window while it is open; Escape goes back to the main menu, which
+-- releases it.
+tarn_le_window = tarn_le_window or {}
+
+function menus.level_editor()
+    local window = ui.try("level editor", function() return tarn.le.CLevelEditorMainWindow() end)
+    ui.show(window)
+end
+
+function tarn_le_window.on_quit(w)
+    menus.main()
+end
+
+function tarn_le_window.OnChildAction(w, event, sender)
+end
+
+-- A campaign made for a newer program than this one.
+select_campaign = select_campaign or {}
+
+function select_campaign.update_game(w, id)
+    ui.log(INFO, "the campaign " .. ui.text(id) .. " needs a newer version of the game")
+end
+
+-- The level editor's questions: "yes" answers 1, "no" 0.
+le_confirm = le_confirm or {}
+
+function le_confirm.OnChildAction(w, event, sender)
+    if event ~= "pressed" then return end
+    local id = ui.sender_id(sender)
+    if id == "yes" then ui.try("confirmation", function() w.EndModal(1) end)
+    elseif id == "no" then ui.try("confirmation", function() w.EndModal(0) end)
     end
 end
 

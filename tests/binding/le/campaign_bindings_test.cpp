@@ -1,9 +1,14 @@
-// tarn.le: the campaign collection as the game's menus walk it.
+// tarn.le: the campaign collection, campaigns, brick records and the level editor's window as scripts
+// see them.
 #include "binding/le/campaign_bindings.h"
 
 #include <gtest/gtest.h>
 
+#include "binding/corvid/call_lua_function.h"
+#include "editors/level/le_main_window.h"
+#include "game/common/script_registrations.h"
 #include "game/level_data/campaigns.h"
+#include "game/level_data/level_object.h"
 #include "tests/binding/script_fixture.h"
 
 namespace tarn::le {
@@ -13,7 +18,7 @@ class CampaignBindingsTest : public brio::test::ScriptStateTest {
 protected:
     CampaignBindingsTest() {
         brio::lua::RegisterEngineBindings(m_Lua);
-        RegisterCampaignBindings(m_Lua);
+        tarn::le::RegisterBindings(m_Lua);
     }
 };
 
@@ -26,6 +31,84 @@ TEST_F(CampaignBindingsTest, TheCollectionIsWalkedByIndexAndFoundByGUID) {
         {"tarn.le.g_Campaigns.Instance().GetCampaignByGUID('no such guid')", "nil"},
     };
     ExpectAll(cases);
+}
+
+TEST_F(CampaignBindingsTest, FlagsAndTheTwoFormsOfRemoveCampaignAndGetFilePath) {
+    const Case flags[] = {
+        {"tarn.le.CCampaign.FlagPlayerRatingAviable", "1"},
+        {"tarn.le.CCampaign.FlagEditable", "2"},
+        {"tarn.le.CCampaign.FlagCanNotBeDelete", "4"},
+    };
+    ExpectAll(flags);
+    ASSERT_EQ(Run("cs = tarn.le.CCampaigns()\n"
+                  "c = tarn.le.CCampaign()\n"
+                  "c.SetGUIDStr('g1')\n"
+                  "c.SetFilePath('no such folder/one.qbx')\n"
+                  "cs.AddCampaign(c, false)\n"
+                  "d = tarn.le.CCampaign()\n"
+                  "d.SetGUIDStr('g2')\n"
+                  "d.SetFilePath('no such folder/two.qbx')\n"
+                  "cs.AddCampaign(d, false)"),
+              "");
+    EXPECT_EQ(Eval("cs.EnumCampaigns()"), "2");
+    EXPECT_EQ(Run("cs.RemoveCampaign(cs.GetCampaign(0))"), "");
+    EXPECT_EQ(Eval("tostring(cs.GetCampaign(0).GetGUIDStr())"), "g2");
+    EXPECT_EQ(Run("cs.RemoveCampaign('g2')"), "");
+    EXPECT_EQ(Eval("cs.EnumCampaigns()"), "0");
+    // The writable form hands out the campaign's own text.
+    EXPECT_EQ(Run("c.GetFilePath().append('.old')"), "");
+    EXPECT_EQ(Eval("tostring(c.GetFilePath())"), "no such folder/one.qbx.old");
+}
+
+TEST_F(CampaignBindingsTest, BrickRecordsRefuseAPhysicalStateAndTakeNumbersAndBooleans) {
+    Brick brick;
+    brick.PhysicalState = 2;
+    ASSERT_EQ(Run("function keep(b) brick = b end"), "");
+    corvid::CallLuaFunction<void>(m_Lua.GetLuaState(), "keep", &brick);
+    EXPECT_EQ(Eval("brick.PhysicalState"), "2");
+    EXPECT_NE(Run("brick.PhysicalState = 4"), "");
+    EXPECT_EQ(brick.PhysicalState, 2);
+    EXPECT_EQ(Run("brick.Hp = true; brick.Mass = 2.5; brick.Pos.X = 7"), "");
+    EXPECT_EQ(brick.Hp, 1);
+    EXPECT_FLOAT_EQ(brick.Mass, 2.5f);
+    EXPECT_FLOAT_EQ(brick.Pos.x, 7.0f);
+    EXPECT_NE(Run("brick.Hp = 'many'"), "");
+    EXPECT_EQ(brick.Hp, 1);
+}
+
+// A script-made editor is a window for every operation that takes one; a counted pointer that took it
+// over keeps it when the script object is collected.
+TEST_F(CampaignBindingsTest, TheEditorWindowIsAScriptMadeWindow) {
+    EXPECT_EQ(Run("w = tarn.le.CLevelEditorMainWindow()"), "");
+    EXPECT_EQ(Eval("w.IsCanDrag()"), "false");
+    EXPECT_NE(Run("x = tarn.le.CLevelEditorMainWindow(1)"), "");
+    EXPECT_EQ(Run("p = brio.gui.CWindowPtrT(w)\n"
+                  "w = nil\n"
+                  "collectgarbage()\n"
+                  "collectgarbage()"),
+              "");
+    EXPECT_EQ(Eval("p.get().IsCanDrag()"), "false");
+    EXPECT_EQ(Run("p = nil; collectgarbage(); collectgarbage()"), "");
+}
+
+TEST(LevelStateTest, ALevelScriptStateHasNoLevelEditorInterface) {
+    brio::lua::CLua level{L"", false};
+    brio::lua::RegisterEngineBindings(level);
+    RunScriptRegistrations(level, ScriptTable::LevelState);
+    RunScriptRegistrations(level, ScriptTable::MainState);
+    lua_State* L = level.GetLuaState();
+    ASSERT_TRUE(level.Run("has_le = tarn ~= nil and tarn.le ~= nil"));
+    lua_getglobal(L, "has_le");
+    EXPECT_FALSE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+    brio::lua::CLua game{L"", false};
+    brio::lua::RegisterEngineBindings(game);
+    RunScriptRegistrations(game, ScriptTable::MainState);
+    RunScriptRegistrations(game, false);
+    ASSERT_TRUE(game.Run("has_le = tarn.le.CLevelEditorMainWindow ~= nil and tarn.le.Brick ~= nil"));
+    lua_getglobal(game.GetLuaState(), "has_le");
+    EXPECT_TRUE(lua_toboolean(game.GetLuaState(), -1));
+    lua_pop(game.GetLuaState(), 1);
 }
 
 }  // namespace
