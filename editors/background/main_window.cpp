@@ -210,11 +210,6 @@ CBackgroundEditorMainWindow* CreateBackgroundEditorMainWindow() {
 
 // --- Controls ---------------------------------------------------------------------------------
 
-template <class T>
-T* CBackgroundEditorMainWindow::Get(WidgetNumber number) const {
-    return static_cast<T*>(m_Controls[number]);
-}
-
 brio::gui::CEditWidget* CBackgroundEditorMainWindow::Edit(WidgetNumber n) const {
     return Get<brio::gui::CEditWidget>(n);
 }

@@ -261,7 +261,9 @@ private:
     static const std::vector<BackgroundReaction>& BackgroundReactions();
 
     template <class T>
-    T* Get(WidgetNumber number) const;
+    T* Get(WidgetNumber number) const {
+        return static_cast<T*>(m_Controls[number]);
+    }
     brio::gui::CEditWidget* Edit(WidgetNumber n) const;
     brio::gui::CCheckboxWidget* Check(WidgetNumber n) const;
     brio::gui::CListWidget* List(WidgetNumber n) const;
