@@ -20,17 +20,7 @@
 
 namespace tarn::test {
 
-/// Nested modal runs share one queue of steps.
-class QueuedModalLoop : public brio::test::SteppedModalLoop {
-public:
-    void RunModalLoop() override {
-        ++loops;
-        exit = false;
-        while (!exit && next < steps.size()) steps[next++]();
-        exit = false;
-    }
-    std::size_t next = 0;
-};
+using brio::test::QueuedModalLoop;
 
 class EditorWindowFixture : public GameGuiFixture {
 protected:

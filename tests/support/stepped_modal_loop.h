@@ -37,4 +37,16 @@ public:
     bool exit = false;
 };
 
+/// Nested modal runs share one queue of steps: a window opened by a step runs the next ones.
+class QueuedModalLoop : public SteppedModalLoop {
+public:
+    void RunModalLoop() override {
+        ++loops;
+        exit = false;
+        while (!exit && next < steps.size()) steps[next++]();
+        exit = false;
+    }
+    std::size_t next = 0;
+};
+
 }  // namespace brio::test

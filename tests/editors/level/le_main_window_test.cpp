@@ -46,17 +46,7 @@ using Window = CLevelEditorMainWindow;
 using Texts = std::vector<std::wstring>;
 using namespace brio::gui::test_content;
 
-/// Nested modal runs share one queue of steps: a window opened by a step runs the next ones.
-class QueuedModalLoop : public brio::test::SteppedModalLoop {
-public:
-    void RunModalLoop() override {
-        ++loops;
-        exit = false;
-        while (!exit && next < steps.size()) steps[next++]();
-        exit = false;
-    }
-    std::size_t next = 0;
-};
+using brio::test::QueuedModalLoop;
 
 class LevelEditorWindowTest : public test::GameGuiFixture {
 protected:

@@ -20,17 +20,7 @@
 
 namespace tarn::le::test {
 
-/// Nested modal runs share one queue of steps: a message window opened by a step runs the next ones.
-class QueuedModalLoop : public brio::test::SteppedModalLoop {
-public:
-    void RunModalLoop() override {
-        ++loops;
-        exit = false;
-        while (!exit && next < steps.size()) steps[next++]();
-        exit = false;
-    }
-    std::size_t next = 0;
-};
+using brio::test::QueuedModalLoop;
 
 class ModalDialogTest : public tarn::test::GameGuiFixture {
 protected:
