@@ -104,7 +104,23 @@ CLevelEditorMainWindow::CToolWidget::CToolWidget(const std::wstring& id, CLevelE
                                                  LayerList& layers, CPathEditorControl& paths)
     : CWidget(id, ToolLayer, ToolBroadcasts), m_Window(window), m_Layers(layers), m_Paths(paths) {}
 
+CLevelEditorMainWindow::CToolWidget::CToolWidget(const std::wstring& id, CLevelEditorMainWindow& window,
+                                                 LayerList& layers, CPathEditorControl& paths, int broadcastMask)
+    : CWidget(id, brio::gui::LayerTop, broadcastMask), m_Window(window), m_Layers(layers), m_Paths(paths) {}
+
 CLevelEditorMainWindow::CToolWidget::~CToolWidget() = default;
+
+Vector<float> CLevelEditorMainWindow::CToolWidget::ToLevel(int x, int y) const {
+    return Vector<float>(static_cast<float>(x), static_cast<float>(y)) - m_Window.GetViewScrollOffset();
+}
+
+Vector<int> CLevelEditorMainWindow::CToolWidget::ToWidget(const Vector<float>& p) {
+    return Vector<int>(brio::misc::TruncateToInt(p.x), brio::misc::TruncateToInt(p.y));
+}
+
+bool CLevelEditorMainWindow::CToolWidget::IsUsable(const CWidget* frame) {
+    return frame && (frame->GetFlags() & (FlagHidden | FlagDisabled)) == 0;
+}
 
 void CLevelEditorMainWindow::CToolWidget::Activate() {
     RemFlags(FlagHidden | FlagDisabled);
@@ -178,7 +194,7 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
                                  m_ScrollH.get(), m_ScrollV.get());
         for (auto& [index, tool] : m_Tools) {
             tool->SetSize(m_ViewWidget->GetSize().x, m_ViewWidget->GetSize().y);
-            tool->SetOffset(m_ViewWidget->GetOffset().x, m_ViewWidget->GetOffset().y);
+            tool->SetOffset(0.0f, 0.0f);
             m_ViewWidget->AddWidget(tool);
         }
     }

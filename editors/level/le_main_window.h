@@ -170,10 +170,25 @@ public:
     virtual void SyncSelection(brio::gui::CTreeWidget& /*tree*/, bool /*toTree*/) {}
     int GetResetCount() const { return m_Resets; }
 
+    // Tool base: the shared conventions. Events go to the parent through CWidget::RaiseEvent.
+    /// The widget base gets layer 0 and that broadcast mask.
+    CToolWidget(const std::wstring& id, CLevelEditorMainWindow& window, LayerList& layers,
+                CPathEditorControl& paths, int broadcastMask);
+    /// A position of the view's coordinates in the level: minus the view's scroll offset.
+    brio::misc::Vector<float> ToLevel(int x, int y) const;
+    brio::misc::Vector<float> ToLevel(const brio::misc::Vector<int>& point) const { return ToLevel(point.x, point.y); }
+    /// A level position as passed on to the frame or the children: truncated toward zero.
+    static brio::misc::Vector<int> ToWidget(const brio::misc::Vector<float>& p);
+    /// A frame exists and is neither hidden nor disabled.
+    static bool IsUsable(const brio::gui::CWidget* frame);
+    /// The context menu the tool opened (only the edit tool opens one), or null.
+    const Ptr<brio::gui::CWidget>& GetMenu() const { return m_Menu; }
+
 protected:
     CLevelEditorMainWindow& m_Window;
     LayerList& m_Layers;
     CPathEditorControl& m_Paths;
+    Ptr<brio::gui::CWidget> m_Menu;
 
 private:
     int m_Resets = 0;
