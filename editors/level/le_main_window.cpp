@@ -6,6 +6,7 @@
 #include "editors/level/le_time_line_widget.h"
 #include "editors/level/le_view_widget.h"
 #include "editors/level/path_editor_control.h"
+#include "editors/level/select_control_tool.h"
 #include "editors/level/simple_dialogs.h"
 #include "editors/level/special_object_widget.h"
 #include "editors/level/template_tables.h"
@@ -141,6 +142,7 @@ CLevelEditorMainWindow::CLevelEditorMainWindow()
     const wchar_t* const toolIds[ToolCount] = {L"select_control", L"select_path", L"", L"", L"", L""};
     for (int index : {ToolSelectControl, ToolSelectPath, ToolCreatePath, ToolEditPath, ToolBatchMoving})
         m_Tools[index] = new CToolWidget(toolIds[index], *this, *m_Layers, *m_PathEditorControl);
+    m_Tools[ToolSelectControl] = new CToolSelectControl(*this, *m_Layers, *m_PathEditorControl);
     SetCanDrag(false);
     m_TimeLine = new CTimeLineWidget(std::wstring(), 0, 10, 5.0f);
     const brio::core::CSettingsGroup& gui = GetGUISettings();
@@ -186,6 +188,7 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
         m_Layers.reset(new LayerList(this, *m_ObjectTree));
         for (auto& [index, tool] : m_Tools)
             tool = new CToolWidget(tool->GetId(), *this, *m_Layers, *m_PathEditorControl);
+        m_Tools[ToolSelectControl] = new CToolSelectControl(*this, *m_Layers, *m_PathEditorControl);
     }
 
     Find(m_ViewWidget, this, L"view_widget");
@@ -318,6 +321,8 @@ void CLevelEditorMainWindow::OnChildAction(const std::wstring& event, CWidget* s
             RefillImageTable();
         } else if (event == L"value_changed" && (sender == m_ScrollH.get() || sender == m_ScrollV.get())) {
             ScrollView();
+        } else if (event == L"selection_changed" && id == L"select_control") {
+            if (auto* tool = dynamic_cast<CToolWidget*>(sender)) tool->SyncSelection(*m_ObjectTree, true);
         } else if (event == L"pressed") {
             if (!OnButtonPressed(*sender)) return;
         }

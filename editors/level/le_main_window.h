@@ -57,6 +57,7 @@ class CLevelEditorMainWindow : public brio::gui::CWindow {
 public:
     class CViewWidget;
     class CToolWidget;
+    class CToolSelectControl;
     using ToolPtr = boost::intrusive_ptr<CToolWidget>;
     template <class T>
     using Ptr = boost::intrusive_ptr<T>;
