@@ -14,6 +14,7 @@
 #include "editors/level/le_view_widget.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
+#include "engine/gui/scroll_widget.h"
 #include "engine/gui/tree_widget.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
@@ -142,8 +143,8 @@ protected:
         return names;
     }
 
-    /// Mouse messages at a level position (the view does not scroll in these tests); modifiers in
-    /// wParam as the system sends them, Alt from the key state.
+    /// Mouse messages at a position of the view (the level's while the view is not scrolled);
+    /// modifiers in wParam as the system sends them, Alt from the key state.
     LParam At(float x, float y) {
         const Vector<float> view = m_Editor->GetViewWidget()->GetOffset();
         return MakeLParam(static_cast<int>(x + view.x), static_cast<int>(y + view.y));
@@ -214,6 +215,30 @@ TEST_F(SelectControlToolTest, APlainClickSelectsTheGroupAndDragsAtOnce) {
     EXPECT_FALSE(Control(L"m1").IsSelected());
     EXPECT_TRUE(TreeSelection().empty());
     EXPECT_NE(tool.GetFrame().GetFlags() & brio::gui::FlagHidden, 0);
+}
+
+TEST_F(SelectControlToolTest, PositionsAreLevelPositionsAndTheTreeSelectionComesBack) {
+    Tool& tool = OpenLevel({Picture(L"a", 60, 20), Picture(L"b", 100, 20)}, {Picture(L"m1", 140, 20)});
+    auto* bar = dynamic_cast<brio::gui::CScrollWidget*>(m_Editor->GetWidget(L"objects_scroll_h", true).get());
+    ASSERT_NE(bar, nullptr);
+    bar->SetMaxValue(200);
+    bar->SetValue(40);
+    ASSERT_TRUE(Near(m_Editor->GetViewScrollOffset(), -40, 0));
+    Click(20, 20);
+    EXPECT_EQ(NamesOf(tool.GetSelection()), (Names{L"a"})) << "the view's 20 is the level's 60";
+    EXPECT_TRUE(tool.OnDoubleClick({20, 20}, 0, false));
+    EXPECT_FALSE(tool.OnDoubleClick({60, 20}, 0, false)) << "b is not selected";
+
+    // From the tree: its selected control and group nodes become the selection, nothing else.
+    m_Editor->GetObjectTree()->ClearSelection();
+    for (TreeNode* node :
+         {Control(L"b").GetNode(), Control(L"g").GetNode(), m_Editor->GetLayers().GetLayers()[0]->GetNode()})
+        node->RaiseFlag(TreeNode::FlagSelected);
+    tool.SyncSelection(*m_Editor->GetObjectTree(), false);
+    EXPECT_EQ(Sorted(NamesOf(tool.GetSelection())), (Names{L"b", L"g"}));
+    EXPECT_FALSE(Control(L"a").IsSelected());
+    EXPECT_TRUE(Control(L"g").IsSelected());
+    EXPECT_EQ(tool.GetFrame().GetFlags() & brio::gui::FlagHidden, 0);
 }
 
 TEST_F(SelectControlToolTest, ControlOrShiftClicksAddAndRemoveWithoutGroupOrDrag) {
