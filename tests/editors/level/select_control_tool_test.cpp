@@ -384,6 +384,29 @@ TEST_F(SelectControlToolTest, ScalingStopsAtTheFirstControlWiderThanTheLimit) {
     }
 }
 
+TEST_F(SelectControlToolTest, TurningTheFrameTurnsTheSelectionAboutItsCentre) {
+    // The bottom right rotation handle reaches past the corner handle, outside the frame.
+    Tool& tool = OpenLevel({Picture(L"a", 20, 20, 10, 10, 0.2f), Picture(L"b", 60, 40)});
+    Drag({10, 10}, {70, 50});
+    ASSERT_EQ(tool.GetSelection().size(), 2u);
+    const brio::misc::Rect<float> frame = tool.GetFrame().GetRect();
+    const Vector<float> centre(frame.x + frame.width / 2, frame.y + frame.height / 2);
+    Press(frame.x + frame.width + 2, frame.y + frame.height + 2);
+    Move(55, 60);
+    Release(55, 60);
+    const float angle = tool.GetFrame().GetAngle();
+    ASSERT_GT(std::fabs(angle), 0.1f);
+    const auto turned = [angle, centre](float x, float y) {
+        return Vector<float>(x, y).Transform(brio::misc::MatrixRotation(angle, centre.x, centre.y));
+    };
+    const Vector<float> a = turned(20, 20), b = turned(60, 40);
+    EXPECT_TRUE(Near(Control(L"a").GetPos(), a.x, a.y));
+    EXPECT_TRUE(Near(Control(L"b").GetPos(), b.x, b.y));
+    EXPECT_NEAR(Control(L"a").GetAngle(), 0.2f + angle, 1e-4f);
+    EXPECT_NEAR(Control(L"b").GetAngle(), angle, 1e-4f);
+    EXPECT_TRUE(Near(Control(L"a").GetSize(), 10, 10));
+}
+
 TEST_F(SelectControlToolTest, AnAltDragMovesCopiesNamedAfterTheirOriginals) {
     Tool& tool = OpenLevel({Picture(L"a", 20, 20), Picture(L"b", 40, 20), Picture(L"c", 80, 20)});
     Click(20, 20);
