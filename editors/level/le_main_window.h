@@ -57,6 +57,10 @@ class CLevelEditorMainWindow : public brio::gui::CWindow {
 public:
     class CViewWidget;
     class CToolWidget;
+    class CToolSelectPath;
+    class CToolCreatePath;
+    class CToolEditPath;
+    class CToolBatchMoving;
     using ToolPtr = boost::intrusive_ptr<CToolWidget>;
     template <class T>
     using Ptr = boost::intrusive_ptr<T>;
@@ -120,6 +124,9 @@ private:
     /// The lock rule of a campaign without FlagEditable.
     bool IsLevelOpenable(int index) const;
     void FillLevelList();
+
+    // Path tools: the object tree follows "selection_changed" of "select_path", "add_path", "delete_path".
+    void OnPathToolEvent(const std::wstring& event, CToolWidget& tool);
 
     Level* m_CurrentLevel = nullptr;
     CCampaign* m_CurrentCampaign = nullptr;
