@@ -50,6 +50,8 @@ public:
     /// The captured shape of the current path put into the frame, the snapped objects following.
     void ApplyFrameToPath();
     CFreeTransformWidget* GetFrame() const { return m_Frame.get(); }
+    /// The window's path editor control, which the path tools share.
+    CPathEditorControl& GetPaths() const { return m_Paths; }
 
     /// Left presses select and start moving; a right press is swallowed, a middle one is not.
     bool OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
