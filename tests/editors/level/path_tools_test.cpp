@@ -156,6 +156,14 @@ TEST_F(PathToolsTest, OnlyTheLeftButtonSelectsAPathAndEmptySpaceHidesTheFrame) {
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected.front()->GetText(), L"rail");
 
+    // A double click on a path reports it; off the paths it does not.
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At({200, 300}));
+    EXPECT_TRUE(Has(TakeEvents(), "path_double_click"));
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At({400, 500}));
+    EXPECT_FALSE(Has(TakeEvents(), "path_double_click"));
+    Drag({150, 126}, {150, 126});
+    TakeEvents();
+
     // Empty space: the frame goes, the control still reports the cleared selection, the tool does not.
     Drag({400, 500}, {400, 500});
     EXPECT_EQ(Paths().GetSelectedPath(), nullptr);
@@ -361,6 +369,7 @@ TEST_F(PathToolsTest, BatchMovingSlidesASnappedPathsObjectsKeepingTheirDistances
         EXPECT_TRUE(Near(Control(L"behind").GetPos(), at(drag.others[0]))) << drag.lead;
         EXPECT_TRUE(Near(Control(L"ahead").GetPos(), at(drag.others[1]))) << drag.lead;
         EXPECT_EQ(Control(L"loose").GetPos(), loose) << "not snapped";
+        EXPECT_EQ(m_Editor->GetLayers().GetLayers()[0]->GetKeyPoints().size(), 1u) << "the move recorded";
         m_Root.SetMainWindow(nullptr);
         m_Editor.reset();
         CCampaigns::Instance().Clear();
@@ -379,6 +388,7 @@ TEST_F(PathToolsTest, APressOffTheSnappedObjectsStartsNoMove) {
         Send(WM_LBUTTONUP, 0, At(at + Vector<float>(20, 0)));
         EXPECT_EQ(Control(L"loose").GetPos(), loose);
     }
+    EXPECT_TRUE(m_Editor->GetLayers().GetLayers()[0]->GetKeyPoints().empty()) << "nothing recorded";
 }
 
 TEST(WrapPathDistanceTest, DistancesComeIntoTheCourseAndAnEmptyCourseGivesZero) {
