@@ -320,6 +320,7 @@ TEST_F(PathToolsTest, DeletingAPointOfATwoPointPathDropsThePathAfterItsObjects) 
     const Vector<float> on = Control(L"on").GetPos();
     Press(WM_RBUTTONDOWN, {200, 100});
     ASSERT_NE(tool.GetMenu(), nullptr);
+    // The first item pressed.
     tool.GetMenu()->OnChildAction(L"pressed", tool.GetMenu()->GetItemButton(0));
     EXPECT_TRUE(Paths().GetPaths().empty());
     EXPECT_TRUE(m_Editor->GetCurrentLevel()->GetContent().Paths.empty()) << "the record";
