@@ -97,11 +97,16 @@ CLevelEditorMainWindow::ToolPtr MakeTool(int index, CLevelEditorMainWindow& wind
                                          CPathEditorControl& paths) {
     using Window = CLevelEditorMainWindow;
     switch (index) {
-        case ToolSelectPath: return new Window::CToolSelectPath(window, layers, paths);
-        case ToolCreatePath: return new Window::CToolCreatePath(window, layers, paths);
-        case ToolEditPath: return new Window::CToolEditPath(window, layers, paths);
-        case ToolBatchMoving: return new Window::CToolBatchMoving(window, layers, paths);
-        default: return new Window::CToolWidget(L"select_control", window, layers, paths);
+        case ToolSelectPath:
+            return new Window::CToolSelectPath(window, layers, paths);
+        case ToolCreatePath:
+            return new Window::CToolCreatePath(window, layers, paths);
+        case ToolEditPath:
+            return new Window::CToolEditPath(window, layers, paths);
+        case ToolBatchMoving:
+            return new Window::CToolBatchMoving(window, layers, paths);
+        default:
+            return new Window::CToolWidget(L"select_control", window, layers, paths);
     }
 }
 

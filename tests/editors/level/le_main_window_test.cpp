@@ -388,7 +388,6 @@ TEST_F(LevelEditorWindowTest, ALevelWhoseEntryCannotBeReadOpensEmpty) {
     editor.DoUpdate();
 }
 
-
 TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScrollsEverything) {
     Layer front, back;
     front.Id = L"front";

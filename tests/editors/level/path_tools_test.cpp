@@ -39,7 +39,8 @@ protected:
     std::string TakeToolEvents() {
         std::string events = TakeEvents();
         const std::string control = "on_select_path_point;";
-        for (std::size_t at; (at = events.find(control)) != std::string::npos;) events.erase(at, control.size());
+        for (std::size_t at; (at = events.find(control)) != std::string::npos;)
+            events.erase(at, control.size());
         return events;
     }
     /// The events the window passed on since the last call, each followed by ";".
