@@ -1,11 +1,13 @@
 #include "editors/level/le_main_window.h"
 
+#include "editors/level/batch_moving_tool.h"
 #include "editors/level/image_table.h"
 #include "editors/level/layer_build.h"
 #include "editors/level/le_panel_widget.h"
 #include "editors/level/le_time_line_widget.h"
 #include "editors/level/le_view_widget.h"
 #include "editors/level/path_editor_control.h"
+#include "editors/level/path_tools.h"
 #include "editors/level/select_control_tool.h"
 #include "editors/level/simple_dialogs.h"
 #include "editors/level/special_object_widget.h"
@@ -91,6 +93,24 @@ TreeNode* AddFolder(CTreeWidget& tree, const wchar_t* name, int type) {
     return node;
 }
 
+/// The tool of that index over the window's layers and paths.
+CLevelEditorMainWindow::ToolPtr MakeTool(int index, CLevelEditorMainWindow& window, LayerList& layers,
+                                         CPathEditorControl& paths) {
+    using Window = CLevelEditorMainWindow;
+    switch (index) {
+        case ToolSelectPath:
+            return new Window::CToolSelectPath(window, layers, paths);
+        case ToolCreatePath:
+            return new Window::CToolCreatePath(window, layers, paths);
+        case ToolEditPath:
+            return new Window::CToolEditPath(window, layers, paths);
+        case ToolBatchMoving:
+            return new Window::CToolBatchMoving(window, layers, paths);
+        default:
+            return new Window::CToolSelectControl(window, layers, paths);
+    }
+}
+
 TreeNode* FindRootNode(CTreeWidget& tree, int type) {
     for (TreeNode* node = tree.GetFirstNode(); node; node = node->GetNextSibling())
         if (node->GetUserType() == type) return node;
@@ -139,10 +159,8 @@ CLevelEditorMainWindow::CLevelEditorMainWindow()
       m_ObjectTree(new CTreeWidget()),
       m_Layers(new LayerList(this, *m_ObjectTree)),
       m_PathEditorControl(new CPathEditorControl(this)) {
-    const wchar_t* const toolIds[ToolCount] = {L"select_control", L"select_path", L"", L"", L"", L""};
     for (int index : {ToolSelectControl, ToolSelectPath, ToolCreatePath, ToolEditPath, ToolBatchMoving})
-        m_Tools[index] = new CToolWidget(toolIds[index], *this, *m_Layers, *m_PathEditorControl);
-    m_Tools[ToolSelectControl] = new CToolSelectControl(*this, *m_Layers, *m_PathEditorControl);
+        m_Tools[index] = MakeTool(index, *this, *m_Layers, *m_PathEditorControl);
     SetCanDrag(false);
     m_TimeLine = new CTimeLineWidget(std::wstring(), 0, 10, 5.0f);
     const brio::core::CSettingsGroup& gui = GetGUISettings();
@@ -186,9 +204,7 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
     if (tree) {
         m_ObjectTree = tree;
         m_Layers.reset(new LayerList(this, *m_ObjectTree));
-        for (auto& [index, tool] : m_Tools)
-            tool = new CToolWidget(tool->GetId(), *this, *m_Layers, *m_PathEditorControl);
-        m_Tools[ToolSelectControl] = new CToolSelectControl(*this, *m_Layers, *m_PathEditorControl);
+        for (auto& [index, tool] : m_Tools) tool = MakeTool(index, *this, *m_Layers, *m_PathEditorControl);
     }
 
     Find(m_ViewWidget, this, L"view_widget");
@@ -323,6 +339,9 @@ void CLevelEditorMainWindow::OnChildAction(const std::wstring& event, CWidget* s
             ScrollView();
         } else if (event == L"selection_changed" && id == L"select_control") {
             if (auto* tool = dynamic_cast<CToolWidget*>(sender)) tool->SyncSelection(*m_ObjectTree, true);
+        } else if (event == L"add_path" || event == L"delete_path" ||
+                   (event == L"selection_changed" && id == L"select_path")) {
+            if (auto* tool = dynamic_cast<CToolWidget*>(sender)) OnPathToolEvent(event, *tool);
         } else if (event == L"pressed") {
             if (!OnButtonPressed(*sender)) return;
         }

@@ -58,6 +58,10 @@ public:
     class CViewWidget;
     class CToolWidget;
     class CToolSelectControl;
+    class CToolSelectPath;
+    class CToolCreatePath;
+    class CToolEditPath;
+    class CToolBatchMoving;
     using ToolPtr = boost::intrusive_ptr<CToolWidget>;
     template <class T>
     using Ptr = boost::intrusive_ptr<T>;
@@ -122,6 +126,9 @@ private:
     bool IsLevelOpenable(int index) const;
     void FillLevelList();
 
+    // Path tools: the object tree follows "selection_changed" of "select_path", "add_path", "delete_path".
+    void OnPathToolEvent(const std::wstring& event, CToolWidget& tool);
+
     Level* m_CurrentLevel = nullptr;
     CCampaign* m_CurrentCampaign = nullptr;
     CBackground m_Background;
@@ -172,6 +179,11 @@ public:
     int GetResetCount() const { return m_Resets; }
 
     // Tool base: the shared conventions. Events go to the parent through CWidget::RaiseEvent.
+    /// Broadcast masks: tools 0 and 1 take key presses, pointer moves and releases wherever the
+    /// pointer is; the other tools pointer moves and releases.
+    static constexpr int KeyAndPointerBroadcasts =
+        brio::gui::BroadcastOnKeyDown | brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp;
+    static constexpr int PointerBroadcasts = brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp;
     /// The widget base gets layer 0 and that broadcast mask.
     CToolWidget(const std::wstring& id, CLevelEditorMainWindow& window, LayerList& layers,
                 CPathEditorControl& paths, int broadcastMask);

@@ -17,9 +17,6 @@ using brio::gui::FlagHidden;
 using brio::misc::Vector;
 using Tool = CLevelEditorMainWindow::CToolSelectControl;
 
-/// Key presses, pointer moves and releases reach the tool wherever the pointer is.
-constexpr int SelectControlBroadcasts =
-    brio::gui::BroadcastOnKeyDown | brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp;
 constexpr int KeyH = 'H';
 constexpr int KeyT = 'T';
 constexpr int KeyM = 'M';
@@ -78,7 +75,7 @@ std::vector<CControl*> MembersOf(const CGroupControl& group) {
 }  // namespace
 
 Tool::CToolSelectControl(CLevelEditorMainWindow& window, LayerList& layers, CPathEditorControl& paths)
-    : CToolWidget(L"select_control", window, layers, paths, SelectControlBroadcasts),
+    : CToolWidget(L"select_control", window, layers, paths, KeyAndPointerBroadcasts),
       m_Frame(new CFreeTransformWidget(L"gui_controls_transformpoint", L"gui_controls_rotation",
                                        L"gui_controls_pivot")) {
     m_Frame->AddFlags(FlagHidden | FlagDisabled);

@@ -331,6 +331,8 @@ TEST_F(ContentTest, EveryStringReferenceHasItsString) {
             if (!strings.count((*it)[1])) unknown.push_back(key + "=" + value);
     });
     for (const char* id : {"98", "168", "237", "238", "239", "240"}) EXPECT_TRUE(strings.count(id)) << id;
+    // The level editor's point menu.
+    for (const char* id : {"202", "210", "576", "577", "578"}) EXPECT_TRUE(strings.count(id)) << id;
     EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
 }
 
