@@ -351,6 +351,9 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
 }
 
 void CLevelEditorMainWindow::RefillBrickTemplateTable() {
+    // A filter without a chosen line would pass nothing: it starts on its first line.
+    for (const Ptr<brio::gui::CComboBoxWidget>& filter : m_BrickFilters)
+        if (filter && filter->EnumLines() > 0 && filter->GetSelectedLine() < 0) filter->SelectLine(0, false);
     FillBrickTemplateTable(m_BrickTemplatesTable.get(), m_BrickFilters[0].get(), m_BrickFilters[1].get(),
                            m_BrickFilters[2].get(), m_BrickFilters[3].get());
 }
