@@ -89,7 +89,8 @@ void CCopyLevelWindow::OnOk() {
         GetChildWidget(levelList, *panel, L"level_list", true);
         if (levelList) {
             levelList->SelectLine(-1, true);
-            if (levelList->EnumLines() > 0) levelList->SelectLine(static_cast<int>(levelList->EnumLines()) - 1, true);
+            if (levelList->EnumLines() > 0)
+                levelList->SelectLine(static_cast<int>(levelList->EnumLines()) - 1, true);
         }
     }
     CDialog::OnOk();

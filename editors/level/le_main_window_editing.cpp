@@ -80,8 +80,9 @@ void CLevelEditorMainWindow::InsertKeyFrames() {
 bool CLevelEditorMainWindow::DeleteKeyFrame() {
     for (const auto& [bar, label] : m_TimeLine->GetAnimationBars()) {
         const auto& points = bar->GetKeyPoints();
-        const auto selected = std::find_if(points.begin(), points.end(),
-                                           [](const CTimeLineWidget::KeyPointPtr& p) { return p->IsSelected(); });
+        const auto selected =
+            std::find_if(points.begin(), points.end(),
+                         [](const CTimeLineWidget::KeyPointPtr& p) { return p->IsSelected(); });
         if (selected == points.end()) continue;
         // The widgets are held here: the bar lets go of them.
         const CTimeLineWidget::KeyPointPtr removed = *selected;
@@ -174,7 +175,8 @@ void CLevelEditorMainWindow::CopyLevel() {
     Level& source = *m_CurrentLevel;
     CCampaigns& campaigns = CCampaigns::Instance();
     bool editable = false;
-    const int lines = m_CampaignList ? static_cast<int>(m_CampaignList->EnumLines()) : campaigns.EnumCampaigns();
+    const int lines =
+        m_CampaignList ? static_cast<int>(m_CampaignList->EnumLines()) : campaigns.EnumCampaigns();
     for (int i = 0; i < lines && !editable; ++i)
         if (const CCampaign* campaign = campaigns.GetCampaign(i))
             editable = (campaign->GetFlags() & CCampaign::FlagEditable) != 0;

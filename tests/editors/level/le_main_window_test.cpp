@@ -639,7 +639,6 @@ TEST_F(LevelEditorCanvasTest, NoLevelShowsNothingAndTheBrickCountIncludesGroups)
     EXPECT_EQ(editor.GetObjectTree()->GetFirstNode(), nullptr);
 }
 
-
 // The key-frame buttons, the time line, the behaviour combo box, the object tree's selection, the
 // copy-level window and the brick-template editor, over a level of pictures in named layers.
 class LevelEditorCommandsTest : public LevelEditorCanvasTest {
@@ -656,8 +655,9 @@ protected:
         Window& editor = OpenLevel(layers);
         EXPECT_EQ(editor.GetLayers().GetLayers().size(), static_cast<std::size_t>(count));
         editor.GetTimeLine()->RemFlags(brio::gui::FlagHidden | brio::gui::FlagDisabled);
-        EXPECT_TRUE(m_Lua.Run("seen = '' tarn_le_window = {OnChildAction = function(w, event, sender) "
-                              "seen = seen .. tostring(event) .. ';' end}"));
+        EXPECT_TRUE(
+            m_Lua.Run("seen = '' tarn_le_window = {OnChildAction = function(w, event, sender) "
+                      "seen = seen .. tostring(event) .. ';' end}"));
         return editor;
     }
     CLayer& LayerAt(int index) { return *m_Editor->GetLayers().GetLayers()[index]; }
@@ -673,7 +673,9 @@ protected:
         }
         m_Editor->OnChildAction(L"selection_changed", m_Editor->GetObjectTree());
     }
-    void Press(const wchar_t* id) { m_Editor->OnChildAction(L"pressed", &Widget<brio::gui::CButtonWidget>(id)); }
+    void Press(const wchar_t* id) {
+        m_Editor->OnChildAction(L"pressed", &Widget<brio::gui::CButtonWidget>(id));
+    }
     static Keys KeysOf(const CLayer& layer) {
         Keys keys;
         for (const CLayer::KeyPoint& point : layer.GetKeyPoints()) keys.emplace_back(point.Frame, point.Mt);
@@ -888,7 +890,8 @@ TEST_F(LevelEditorCommandsTest, TheTreeSelectionChoosesTheToolForPathsAndControl
         for (TreeNode* node : c.nodes) node->RaiseFlag(TreeNode::FlagSelected);
         editor.OnChildAction(L"selection_changed", &tree);
         EXPECT_EQ(editor.GetCurrentTool(), c.chosen);
-        if (c.chosen == c.tool) EXPECT_EQ(editor.GetTool(c.tool)->GetResetCount(), resets) << "not reselected";
+        if (c.chosen == c.tool)
+            EXPECT_EQ(editor.GetTool(c.tool)->GetResetCount(), resets) << "not reselected";
         for (TreeNode* node : c.nodes) EXPECT_TRUE(node->ReadFlag(TreeNode::FlagSelected));
     }
     // A tool button press reselects the current tool: deactivated (reset) and active again.
@@ -951,7 +954,8 @@ protected:
             m_Root.Update();
             auto* window = dynamic_cast<brio::gui::CWindow*>(Top());
             ASSERT_NE(window, nullptr);
-            auto* combo = dynamic_cast<brio::gui::CComboBoxWidget*>(window->GetWidget(L"campaigns", true).get());
+            auto* combo =
+                dynamic_cast<brio::gui::CComboBoxWidget*>(window->GetWidget(L"campaigns", true).get());
             auto* edit = dynamic_cast<brio::gui::CEditWidget*>(window->GetWidget(L"level_id", true).get());
             ASSERT_TRUE(combo && edit);
             m_Offered.clear();
@@ -1032,22 +1036,29 @@ TEST_F(CopyLevelTest, WithoutAChosenCampaignOkCopiesNothingAndStillEndsWithOne) 
     EXPECT_EQ(editor.GetCurrentLevel(), only.GetLevel(0)) << "the last line chosen again";
 }
 
-TEST_F(LevelEditorCommandsTest, TheBrickTemplateButtonRunsTheEditorModallyThenRefillsThePalette) {
-    GetSettingIdList().Clear();
-    GetSettingIdList().GetSettings().emplace_back();
-    GameSetting& set = GetSettingIdList().GetSettings().back();
-    set.id = L"first";
-    const auto add = [&set](const wchar_t* id) {
+/// One template set "first" of the process.
+class LevelEditorPaletteTest : public LevelEditorCommandsTest {
+protected:
+    void SetUp() override {
+        LevelEditorCommandsTest::SetUp();
+        GetSettingIdList().Clear();
+        GetSettingIdList().GetSettings().emplace_back();
+        GetSettingIdList().GetSettings().back().id = L"first";
+    }
+    void TearDown() override {
+        GetSettingIdList().Clear();
+        LevelEditorCommandsTest::TearDown();
+    }
+    static void AddTemplate(const std::string& id, int shape) {
         brio::core::CSettings element;
-        const std::string xml = "<?xml version=\"1.0\"?><brick_template id=\"" + brio::misc::WideToUtf8(id) +
-                                "\" shape=\"0\" max_hp=\"1\" setting=\"first\"/>";
+        const std::string xml = "<?xml version=\"1.0\"?><brick_template id=\"" + id + "\" shape=\"" +
+                                std::to_string(shape) + "\" max_hp=\"1\" setting=\"first\"/>";
         EXPECT_TRUE(element.ParseXml(xml.data(), xml.size()));
-        set.templates[id] = BrickTemplatePtr(new CBrickTemplate(element.GetFirstChild()));
-    };
-    add(L"a");
-    Window& editor = Open();
-    // The templates the palette lists, by their cells' hints.
-    const auto listed = [this] {
+        GetSettingIdList().GetSettings().back().templates[brio::misc::Utf8ToWide(id)] =
+            BrickTemplatePtr(new CBrickTemplate(element.GetFirstChild()));
+    }
+    /// The templates the palette lists, by their cells' hints.
+    Texts Listed() {
         auto& table = Widget<CFixedTableWidget>(L"brick_templates_list");
         Texts hints;
         for (int row = 0; row < table.GetSizeInCells().y; ++row)
@@ -1055,20 +1066,43 @@ TEST_F(LevelEditorCommandsTest, TheBrickTemplateButtonRunsTheEditorModallyThenRe
                 if (table.GetCell(row, column) && !table.GetHintOfCell(row, column).empty())
                     hints.push_back(table.GetHintOfCell(row, column));
         return hints;
-    };
-    EXPECT_EQ(listed(), Texts{L"a"}) << "the filters start on their first lines";
+    }
+};
+
+TEST_F(LevelEditorPaletteTest, TheBrickTemplateButtonRunsTheEditorModallyThenRefillsThePalette) {
+    AddTemplate("a", 0);
+    Window& editor = Open();
+    EXPECT_EQ(Listed(), Texts{L"a"}) << "the filters start on their first lines";
     bool modal = false;
     Steps({[&] {
         modal = m_Editor->GetChildWindow().get() == Top();
-        add(L"b");
+        AddTemplate("b", 0);
         Answer(0)();
     }});
     editor.OnChildAction(L"pressed", editor.GetWidget(L"brick_template_editor", true).get());
     EXPECT_EQ(m_Modals, Texts{L"brick_template_editor_main"});
     EXPECT_TRUE(modal) << "the level editor's child window";
     EXPECT_EQ(editor.GetChildWindow(), nullptr);
-    EXPECT_EQ(listed(), (Texts{L"a", L"b"})) << "the palette refilled";
-    GetSettingIdList().Clear();
+    EXPECT_EQ(Listed(), (Texts{L"a", L"b"})) << "the palette refilled";
+}
+
+TEST_F(LevelEditorPaletteTest, TheShapeFilterRefillsThePaletteAndTheIconBoxSwitchesBrickIcons) {
+    AddTemplate("rect", 0);
+    AddTemplate("tri", 1);
+    AddTemplate("circle", 2);
+    Open();
+    EXPECT_EQ(Listed(), (Texts{L"circle", L"rect", L"tri"}));
+    Widget<brio::gui::CComboBoxWidget>(L"filter_shape").SelectLine(2, true);
+    EXPECT_EQ(Listed(), Texts{L"tri"});
+    Widget<brio::gui::CComboBoxWidget>(L"filter_shape").SelectLine(0, true);
+    EXPECT_EQ(Listed().size(), 3u);
+
+    auto& icons = Widget<brio::gui::CCheckboxWidget>(L"brick_icons");
+    for (bool on : {true, false, true}) {
+        icons.Check(on, true);
+        EXPECT_EQ(g_ShowBrickIcons, on);
+    }
+    icons.Check(false, true);
 }
 
 TEST(LevelEditorContentTest, TheGameTurnsTheBrickTemplateEditorOn) {
