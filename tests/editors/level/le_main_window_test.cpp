@@ -1004,7 +1004,12 @@ TEST_F(CopyLevelTest, TheSecondLineCopiesIntoTheSecondEditableCampaignWithTheSou
 TEST_F(CopyLevelTest, ACopyIntoItsOwnCampaignGoesLastAndCancelCopiesNothing) {
     Window& editor = OpenSource();
     CCampaign& own = *CCampaigns::Instance().GetCampaign(0);
-    Steps({Answer(0)});
+    Steps({[this] {
+        m_Modals.push_back(Top()->GetId());
+        Advance(5000);
+        m_Root.Update();
+        Key(VK_ESCAPE);
+    }});
     Click(L"copy_level");
     EXPECT_EQ(m_Modals, Texts{L"dialog_level_copy"});
     EXPECT_EQ(own.EnumLevels(), 1);
