@@ -34,6 +34,7 @@ CLevelEditorMainWindow::CToolBatchMoving::CToolBatchMoving(CLevelEditorMainWindo
 CLevelEditorMainWindow::CToolBatchMoving::~CToolBatchMoving() = default;
 
 void CLevelEditorMainWindow::CToolBatchMoving::Reset() {
+    CToolWidget::Reset();
     // The controls may go with the canvas: nothing of them is kept past a reset.
     m_Moving = false;
     m_MovedControls.clear();

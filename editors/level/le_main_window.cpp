@@ -335,6 +335,14 @@ void CLevelEditorMainWindow::OnChildAction(const std::wstring& event, CWidget* s
         } else if (event == L"line_selected" &&
                    (id == L"image_setting_filter" || id == L"image_shape_filter")) {
             RefillImageTable();
+        } else if (event == L"selection_changed" && id == L"object_tree") {
+            OnTreeSelection();
+        } else if (event == L"line_selected" && sender == m_AnimBehaviorCombo.get()) {
+            if (!ApplyAnimBehavior()) return;
+        } else if (event == L"value_changed" && sender == m_TimeLine.get()) {
+            ShowCurrentFrame();
+        } else if (event == L"key_point_changed") {
+            if (MoveKeyPoint(sender)) return;
         } else if (event == L"value_changed" && (sender == m_ScrollH.get() || sender == m_ScrollV.get())) {
             ScrollView();
         } else if (event == L"selection_changed" && id == L"select_control") {
@@ -351,6 +359,7 @@ void CLevelEditorMainWindow::OnChildAction(const std::wstring& event, CWidget* s
 
 bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
     const std::wstring& id = sender.GetId();
+    if (const std::optional<bool> passOn = OnEditingButton(id)) return *passOn;
     if (id == L"campaign_parametrs") {
         if (m_CurrentCampaign) CampaignProperties();
     } else if (id == L"level_up" || id == L"level_down") {
@@ -382,6 +391,9 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
 }
 
 void CLevelEditorMainWindow::RefillBrickTemplateTable() {
+    // A filter without a chosen line would pass nothing: it starts on its first line.
+    for (const Ptr<brio::gui::CComboBoxWidget>& filter : m_BrickFilters)
+        if (filter && filter->EnumLines() > 0 && filter->GetSelectedLine() < 0) filter->SelectLine(0, false);
     FillBrickTemplateTable(m_BrickTemplatesTable.get(), m_BrickFilters[0].get(), m_BrickFilters[1].get(),
                            m_BrickFilters[2].get(), m_BrickFilters[3].get());
 }

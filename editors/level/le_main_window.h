@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,26 @@ private:
 
     // Path tools: the object tree follows "selection_changed" of "select_path", "add_path", "delete_path".
     void OnPathToolEvent(const std::wstring& event, CToolWidget& tool);
+
+    // Key frames, the behaviour combo, the tree selection, copying a level, the brick-template editor.
+    /// The buttons of that area: nullopt for another id, else whether the event goes on.
+    std::optional<bool> OnEditingButton(const std::wstring& id);
+    /// The time line is shown and enabled.
+    bool IsTimeLineActive() const;
+    void InsertKeyFrames();
+    /// False when no key point is selected.
+    bool DeleteKeyFrame();
+    /// False when no segment is selected.
+    bool ToggleMotionTween();
+    /// The layer key point of a dragged key-point widget follows it; false when no bar holds it.
+    bool MoveKeyPoint(const brio::gui::CWidget* keyPoint);
+    /// Every layer shows the time line's current frame.
+    void ShowCurrentFrame();
+    /// False when the combo box has no line selected.
+    bool ApplyAnimBehavior();
+    void OnTreeSelection();
+    void CopyLevel();
+    void RunBrickTemplateEditor();
 
     Level* m_CurrentLevel = nullptr;
     CCampaign* m_CurrentCampaign = nullptr;

@@ -226,6 +226,36 @@ CKeyPointWidget* CAnimationBarWidget::InsertKeyPoint(int frame, bool interpolate
     return point.get();
 }
 
+void CAnimationBarWidget::RemoveKeyPoint(CKeyPointWidget& point) {
+    const KeyPointPtr held(&point);
+    const auto at = std::find(m_KeyPoints.begin(), m_KeyPoints.end(), held);
+    if (at == m_KeyPoints.end()) return;
+    const auto leaving = std::find_if(m_Animations.begin(), m_Animations.end(),
+                                      [&](const AnimationPtr& a) { return a->m_Left == held; });
+    const auto arriving = std::find_if(m_Animations.begin(), m_Animations.end(),
+                                       [&](const AnimationPtr& a) { return a->m_Right == held; });
+    if (arriving != m_Animations.end() && leaving != m_Animations.end()) {
+        (*arriving)->m_Right = (*leaving)->m_Right;
+        RemoveWidget(*leaving);
+        m_Animations.erase(leaving);
+    } else if (arriving != m_Animations.end() || leaving != m_Animations.end()) {
+        const auto only = arriving != m_Animations.end() ? arriving : leaving;
+        RemoveWidget(*only);
+        m_Animations.erase(only);
+    }
+    RemoveWidget(held);
+    m_KeyPoints.erase(at);
+    if (m_Selected == &point) {
+        m_Selected = nullptr;
+        m_Dragging = false;
+    }
+    m_LeftNeighbour.reset();
+    m_RightNeighbour.reset();
+    m_Followers.clear();
+    NumberLayers();
+    PlaceMarkers();
+}
+
 void CAnimationBarWidget::NumberLayers() {
     unsigned int layer = AnimationLayers;
     for (const AnimationPtr& animation : m_Animations) animation->SetLayer(layer++);

@@ -144,6 +144,8 @@ public:
         /// The key point at that frame when there is one; else a new one, with one new segment that
         /// joins it to its neighbour (a segment it falls inside now starts at it).
         CKeyPointWidget* InsertKeyPoint(int frame, bool interpolate, void* userData);
+        /// The key point leaves with its segments; its neighbours are joined by one segment.
+        void RemoveKeyPoint(CKeyPointWidget& point);
         const KeyPointList& GetKeyPoints() const { return m_KeyPoints; }
         const AnimationList& GetAnimations() const { return m_Animations; }
         /// The first key point with that frame, or null.

@@ -103,6 +103,7 @@ void CLevelEditorMainWindow::CToolSelectPath::ApplyFrameToPath() {
 }
 
 void CLevelEditorMainWindow::CToolSelectPath::Reset() {
+    CToolWidget::Reset();
     m_Paths.ClearSelection();
     SelectionChanged();
 }
@@ -203,6 +204,7 @@ CLevelEditorMainWindow::CToolCreatePath::CToolCreatePath(CLevelEditorMainWindow&
 CLevelEditorMainWindow::CToolCreatePath::~CToolCreatePath() = default;
 
 void CLevelEditorMainWindow::CToolCreatePath::Reset() {
+    CToolWidget::Reset();
     FinishPath();
     m_Paths.ClearSelection();
 }

@@ -18,13 +18,18 @@
 #include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
 #include "engine/gui/button_widget.h"
+#include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
+#include "engine/gui/edit_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/list_widget.h"
 #include "engine/gui/scroll_widget.h"
 #include "engine/gui/tree_widget.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
+#include "engine/misc/xml_writer.h"
+#include "game/gui/fixed_table_widget.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level_object.h"
@@ -458,6 +463,484 @@ TEST_F(LevelEditorCanvasTest, NoLevelShowsNothingAndTheBrickCountIncludesGroups)
     EXPECT_EQ(Pixel(60, 60), 0u) << "nothing drawn";
     EXPECT_EQ(Pixel(108, 88), 0u) << "not even the background";
     EXPECT_EQ(editor.GetObjectTree()->GetFirstNode(), nullptr);
+}
+
+// The key-frame buttons, the time line, the behaviour combo box, the object tree's selection, the
+// copy-level window and the brick-template editor, over a level of pictures in named layers.
+class LevelEditorCommandsTest : public LevelEditorCanvasTest {
+protected:
+    using Keys = std::vector<std::pair<int, bool>>;
+
+    /// One picture per layer, the layers "l0", "l1", ...; the level opened.
+    Window& OpenLayers(int count) {
+        std::vector<Layer> layers(count);
+        for (int i = 0; i < count; ++i) {
+            layers[i].Id = L"l" + std::to_wstring(i);
+            layers[i].Objects.Images = {Picture((L"p" + std::to_wstring(i)).c_str(), L"red", 10, 10)};
+        }
+        Window& editor = OpenLevel(layers);
+        EXPECT_EQ(editor.GetLayers().GetLayers().size(), static_cast<std::size_t>(count));
+        editor.GetTimeLine()->RemFlags(brio::gui::FlagHidden | brio::gui::FlagDisabled);
+        EXPECT_TRUE(
+            m_Lua.Run("seen = '' tarn_le_window = {OnChildAction = function(w, event, sender) "
+                      "seen = seen .. tostring(event) .. ';' end}"));
+        return editor;
+    }
+    CLayer& LayerAt(int index) { return *m_Editor->GetLayers().GetLayers()[index]; }
+    CControl& PictureOf(int layer) { return *LayerAt(layer).GetControls().front(); }
+    /// The pictures of those layers selected in the tree, as the tree reports it.
+    void SelectPictures(std::vector<int> layers) {
+        m_Editor->GetObjectTree()->ClearSelection();
+        for (const LayerPtr& layer : m_Editor->GetLayers().GetLayers())
+            for (const ControlPtr& control : layer->GetControls()) control->SetSelected(false);
+        for (int index : layers) {
+            PictureOf(index).GetNode()->RaiseFlag(TreeNode::FlagSelected);
+            PictureOf(index).SetSelected(true);
+        }
+        m_Editor->OnChildAction(L"selection_changed", m_Editor->GetObjectTree());
+    }
+    void Press(const wchar_t* id) {
+        m_Editor->OnChildAction(L"pressed", &Widget<brio::gui::CButtonWidget>(id));
+    }
+    static Keys KeysOf(const CLayer& layer) {
+        Keys keys;
+        for (const CLayer::KeyPoint& point : layer.GetKeyPoints()) keys.emplace_back(point.Frame, point.Mt);
+        return keys;
+    }
+    CTimeLineWidget::CAnimationBarWidget& Bar(int index) {
+        auto at = m_Editor->GetTimeLine()->GetAnimationBars().begin();
+        std::advance(at, index);
+        return *at->first;
+    }
+    /// Keys at those frames in the layer, the picture at x = 10 x frame in each.
+    void AddKeys(CLayer& layer, CControl& picture, std::vector<int> frames) {
+        for (int frame : frames) {
+            picture.SetPos(10.0f * static_cast<float>(frame), 10);
+            layer.InsertKeyPoint(frame, m_Editor->GetTimeLine()->FrameToTime(frame));
+        }
+        for (int frame : frames) layer.SetMotionTween(frame, true);
+    }
+    std::string Seen() {
+        lua_getglobal(m_Lua.GetLuaState(), "seen");
+        const char* text = lua_tostring(m_Lua.GetLuaState(), -1);
+        const std::string seen = text ? text : "";
+        lua_pop(m_Lua.GetLuaState(), 1);
+        EXPECT_TRUE(m_Lua.Run("seen = ''"));
+        return seen;
+    }
+    void MotionTween(bool on) { Widget<brio::gui::CCheckboxWidget>(L"motion_tween").Check(on, false); }
+};
+
+TEST_F(LevelEditorCommandsTest, KeyFrameButtonsWaitForTheTimeLineAndItsScriptSeesThemOnlyWhenNothingChanged) {
+    Window& editor = OpenLayers(1);
+    SelectPictures({0});
+    editor.GetTimeLine()->SetCurrentFrame(12, false);
+    Seen();
+    editor.GetTimeLine()->AddFlags(brio::gui::FlagHidden | brio::gui::FlagDisabled);
+    for (const wchar_t* id : {L"insert_keyframe", L"delete_keyframe", L"create_motion_tween"}) {
+        Press(id);
+        EXPECT_TRUE(LayerAt(0).GetKeyPoints().empty()) << brio::misc::WideToUtf8(id);
+        EXPECT_EQ(Seen(), "") << brio::misc::WideToUtf8(id);
+    }
+    editor.GetTimeLine()->RemFlags(brio::gui::FlagHidden);
+    Press(L"insert_keyframe");
+    EXPECT_TRUE(LayerAt(0).GetKeyPoints().empty()) << "disabled";
+    editor.GetTimeLine()->RemFlags(brio::gui::FlagDisabled);
+    Press(L"insert_keyframe");
+    EXPECT_EQ(LayerAt(0).GetKeyPoints().size(), 2u);
+    EXPECT_EQ(Seen(), "pressed;");
+    // Nothing selected on the time line: both go on to the script.
+    Press(L"delete_keyframe");
+    Press(L"create_motion_tween");
+    EXPECT_EQ(Seen(), "pressed;pressed;");
+    EXPECT_EQ(LayerAt(0).GetKeyPoints().size(), 2u);
+}
+
+TEST_F(LevelEditorCommandsTest, InsertedKeysStartAtALockedZeroAndTakeTheTweenOfTheCheckBox) {
+    const struct {
+        const char* name;
+        int frame;
+        bool tween;
+        Keys keys;
+    } cases[] = {
+        {"frame 12 tweened", 12, true, {{0, true}, {12, false}}},
+        {"frame 12 not tweened", 12, false, {{0, false}, {12, false}}},
+        {"frame 0", 0, true, {{0, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCampaigns::Instance().Clear();
+        Window& editor = OpenLayers(2);
+        MotionTween(c.tween);
+        SelectPictures({0, 1});
+        editor.GetTimeLine()->SetCurrentFrame(c.frame, false);
+        Press(L"insert_keyframe");
+        for (int layer : {0, 1}) {
+            EXPECT_EQ(KeysOf(LayerAt(layer)), c.keys) << layer;
+            const auto& bar = Bar(layer);
+            ASSERT_EQ(bar.GetKeyPoints().size(), c.keys.size());
+            EXPECT_TRUE(bar.GetKeyPoints().front()->IsLock());
+            EXPECT_EQ(bar.GetKeyPoints().front()->IsInterpolate(), c.tween);
+            EXPECT_EQ(PictureOf(layer).GetKeyStates().size(), c.keys.size());
+        }
+    }
+}
+
+TEST_F(LevelEditorCommandsTest, DeletingAKeyLeavesNoSingleKeyAndChangesOnlyTheFirstBarWithASelection) {
+    Window& editor = OpenLayers(3);
+    AddKeys(LayerAt(0), PictureOf(0), {0, 12});
+    AddKeys(LayerAt(1), PictureOf(1), {0, 12, 24});
+    AddKeys(LayerAt(2), PictureOf(2), {0, 12, 24});
+    SelectPictures({0, 1, 2});
+    Seen();
+    // Keys selected on the second and the third bar: the second one alone loses its key.
+    Bar(1).GetKeyPointByFrame(12)->SetSelected(true);
+    Bar(2).GetKeyPointByFrame(24)->SetSelected(true);
+    Press(L"delete_keyframe");
+    EXPECT_EQ(KeysOf(LayerAt(1)), (Keys{{0, true}, {24, false}}));
+    EXPECT_EQ(Bar(1).GetKeyPoints().size(), 2u);
+    ASSERT_EQ(Bar(1).GetAnimations().size(), 1u);
+    EXPECT_EQ(Bar(1).GetAnimations().front()->GetRight()->GetFrame(), 24) << "the neighbours joined";
+    EXPECT_EQ(PictureOf(1).GetKeyStates().size(), 2u);
+    EXPECT_EQ(KeysOf(LayerAt(2)).size(), 3u);
+    EXPECT_EQ(Seen(), "") << "a deleted key is not passed on";
+    // One of two keys: both go.
+    Bar(2).GetKeyPointByFrame(24)->SetSelected(false);
+    Bar(0).GetKeyPointByFrame(12)->SetSelected(true);
+    Press(L"delete_keyframe");
+    EXPECT_TRUE(LayerAt(0).GetKeyPoints().empty());
+    EXPECT_TRUE(Bar(0).GetKeyPoints().empty());
+    EXPECT_TRUE(Bar(0).GetAnimations().empty());
+    EXPECT_TRUE(PictureOf(0).GetKeyStates().empty());
+    EXPECT_EQ(KeysOf(LayerAt(2)).size(), 3u);
+    (void)editor;
+}
+
+TEST_F(LevelEditorCommandsTest, TweeningASegmentTwiceRestoresIt) {
+    OpenLayers(1);
+    AddKeys(LayerAt(0), PictureOf(0), {0, 12, 24});
+    LayerAt(0).SetMotionTween(12, false);
+    SelectPictures({0});
+    auto& segment = *std::next(Bar(0).GetAnimations().begin());
+    ASSERT_EQ(segment->GetLeft()->GetFrame(), 12);
+    segment->SetSelected(true);
+    Seen();
+    Press(L"create_motion_tween");
+    EXPECT_EQ(KeysOf(LayerAt(0)), (Keys{{0, true}, {12, true}, {24, false}}));
+    EXPECT_TRUE(segment->IsAssigned());
+    Press(L"create_motion_tween");
+    EXPECT_EQ(KeysOf(LayerAt(0)), (Keys{{0, true}, {12, false}, {24, false}}));
+    EXPECT_FALSE(segment->IsAssigned());
+    EXPECT_FALSE(segment->GetLeft()->IsInterpolate());
+    EXPECT_EQ(Seen(), "");
+}
+
+TEST_F(LevelEditorCommandsTest, ScrubbingMovesEveryAnimatedObjectAndADraggedKeyMovesItsLayersKey) {
+    Window& editor = OpenLayers(2);
+    AddKeys(LayerAt(0), PictureOf(0), {0, 12});
+    AddKeys(LayerAt(1), PictureOf(1), {0, 20});
+    SelectPictures({0});
+    ASSERT_EQ(editor.GetTimeLine()->GetAnimationBars().size(), 1u);
+    editor.GetTimeLine()->SetCurrentFrame(6, true);
+    EXPECT_NEAR(PictureOf(0).GetPos().x, 60.0f, 0.01f);
+    EXPECT_NEAR(PictureOf(1).GetPos().x, 60.0f, 0.01f) << "a layer not on the time line moves too";
+
+    // The key at 12 dragged to 18: the layer's key follows; the picture now shows frame 6 of 0 to 18.
+    Seen();
+    CTimeLineWidget::CKeyPointWidget& key = *Bar(0).GetKeyPointByFrame(12);
+    key.SetSelected(true);
+    key.SetFrame(18, true);
+    EXPECT_EQ(KeysOf(LayerAt(0)), (Keys{{0, true}, {18, false}}));
+    EXPECT_EQ(LayerAt(0).GetKeyPoints().back().Time, editor.GetTimeLine()->FrameToTime(18));
+    EXPECT_NEAR(PictureOf(0).GetPos().x, 40.0f, 0.01f);
+    EXPECT_EQ(Seen().find("key_point_changed"), std::string::npos);
+    // A key point of no bar is passed on.
+    boost::intrusive_ptr<CTimeLineWidget::CKeyPointWidget> stray(new CTimeLineWidget::CKeyPointWidget(L""));
+    editor.OnChildAction(L"key_point_changed", stray.get());
+    EXPECT_EQ(Seen(), "key_point_changed;");
+}
+
+TEST_F(LevelEditorCommandsTest, TheBehaviourComboSetsTheLayersOnTheTimeLineOnly) {
+    Window& editor = OpenLayers(4);
+    SelectPictures({0, 1, 3});
+    auto& combo = Widget<brio::gui::CComboBoxWidget>(L"combobox_animbehavior");
+    ASSERT_GE(combo.EnumLines(), 2u);
+    Seen();
+    combo.SelectLine(1, true);
+    for (int layer : {0, 1, 3}) EXPECT_EQ(LayerAt(layer).GetAnimBehavior(), 1) << layer;
+    EXPECT_EQ(LayerAt(2).GetAnimBehavior(), 0);
+    EXPECT_EQ(Seen(), "line_selected;");
+    combo.SelectLine(-1, true);
+    EXPECT_EQ(LayerAt(0).GetAnimBehavior(), 1);
+    EXPECT_EQ(Seen(), "") << "no line: not passed on";
+    // The time line shows the selection's shared behaviour.
+    SelectPictures({2});
+    EXPECT_EQ(combo.GetSelectedLine(), 0);
+    (void)editor;
+}
+
+TEST_F(LevelEditorCommandsTest, TheTreeSelectionChoosesTheToolForPathsAndControlsOnly) {
+    CPath path;
+    path.SetName(L"rail");
+    path.AddPoint({10, 10});
+    path.AddPoint({40, 10});
+    Layer layer;
+    layer.Id = L"l0";
+    layer.Objects.Images = {Picture(L"p0", L"red", 10, 10), Picture(L"p1", L"red", 30, 10)};
+    Window& editor = OpenLevel({layer}, {path});
+    brio::gui::CTreeWidget& tree = *editor.GetObjectTree();
+    TreeNode* layerNode = tree.GetFirstNode()->GetFirstChild();
+    TreeNode* pathNode = tree.GetFirstNode()->GetNextSibling()->GetFirstChild();
+    ASSERT_NE(pathNode, nullptr);
+    TreeNode* picture = layerNode->GetFirstChild();
+    TreeNode* second = picture->GetNextSibling();
+    const struct {
+        const char* name;
+        int tool;
+        std::vector<TreeNode*> nodes;
+        int chosen;
+    } cases[] = {
+        {"a path with tool 1", ToolSelectPath, {pathNode}, ToolSelectPath},
+        {"a path with tool 0", ToolSelectControl, {pathNode}, ToolSelectPath},
+        {"a control with tool 1", ToolSelectPath, {picture}, ToolSelectControl},
+        {"a layer alone", ToolBatchMoving, {layerNode}, ToolBatchMoving},
+        {"two controls", ToolSelectPath, {picture, second}, ToolSelectControl},
+        {"a layer and a path", ToolCreatePath, {layerNode, pathNode}, ToolSelectControl},
+        {"nothing", ToolEditPath, {}, ToolEditPath},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.SelectTool(c.tool);
+        const int resets = editor.GetTool(c.tool)->GetResetCount();
+        tree.ClearSelection();
+        for (TreeNode* node : c.nodes) node->RaiseFlag(TreeNode::FlagSelected);
+        editor.OnChildAction(L"selection_changed", &tree);
+        EXPECT_EQ(editor.GetCurrentTool(), c.chosen);
+        if (c.chosen == c.tool) {
+            EXPECT_EQ(editor.GetTool(c.tool)->GetResetCount(), resets) << "not reselected";
+        }
+        for (TreeNode* node : c.nodes) EXPECT_TRUE(node->ReadFlag(TreeNode::FlagSelected));
+    }
+    // A tool button press reselects the current tool: deactivated (reset) and active again.
+    editor.SelectTool(ToolSelectControl);
+    const int resets = editor.GetTool(ToolSelectControl)->GetResetCount();
+    Press(L"select_control");
+    EXPECT_EQ(editor.GetCurrentTool(), ToolSelectControl);
+    EXPECT_EQ(editor.GetTool(ToolSelectControl)->GetResetCount(), resets + 1);
+    EXPECT_EQ(editor.GetTool(ToolSelectControl)->GetFlags() & brio::gui::FlagHidden, 0);
+}
+
+/// Campaigns 0 to 5, editable at 0, 2 and 5; campaign 0's level "source" open, with two layers, a
+/// path, a named selection and settings of its own.
+class CopyLevelTest : public LevelEditorCommandsTest {
+protected:
+    Window& OpenSource() {
+        LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+        for (int i = 0; i < 6; ++i) {
+            CCampaign& campaign = AddCampaign(L"c" + std::to_wstring(i), 1,
+                                              i == 0 || i == 2 || i == 5 ? CCampaign::FlagEditable : 0);
+            campaign.NextLevelNumber();
+        }
+        Level& level = *CCampaigns::Instance().GetCampaign(0)->GetLevel(0);
+        level.Name = L"source $9999";
+        level.File = L"level_1";
+        LevelData& data = level.GetData();
+        data.Layers.resize(2);
+        data.Layers[0].Id = L"front";
+        data.Layers[0].Objects.Images = {Picture(L"p", L"red", 10, 20)};
+        data.Layers[1].Id = L"back";
+        data.Layers[1].Objects.Bricks = {StaticBrick(L"b", 30, 40)};
+        data.Paths.resize(1);
+        data.Paths[0].SetName(L"rail");
+        data.Paths[0].AddPoint({1, 2});
+        data.Selections.push_back({L"both", {L"p", L"b"}});
+        data.Script = "x = 1";
+        data.MinBricksForWarp = 7;
+        data.Uids = {3, 4, 5, 6, 7, 8, 9};
+        Window& editor = Open();
+        CampaignList().SelectLine(0, true);
+        LevelList().SelectLine(0, true);
+        return editor;
+    }
+    static std::string Written(const LevelData& data) {
+        brio::misc::CXmlWriter writer(false);
+        data.Write(writer);
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        EXPECT_TRUE(writer.GetBuffer(buffer, size));
+        std::string text(buffer, size);
+        free(buffer);
+        return text;
+    }
+    /// A step that runs in the copy window: the name given anew, that line chosen, then Enter.
+    std::function<void()> Copy(int line, const std::wstring& name) {
+        return [this, line, name] {
+            m_Modals.push_back(Top()->GetId());
+            // The window's show effect ends: it takes input from then on.
+            Advance(5000);
+            m_Root.Update();
+            auto* window = dynamic_cast<brio::gui::CWindow*>(Top());
+            ASSERT_NE(window, nullptr);
+            auto* combo =
+                dynamic_cast<brio::gui::CComboBoxWidget*>(window->GetWidget(L"campaigns", true).get());
+            auto* edit = dynamic_cast<brio::gui::CEditWidget*>(window->GetWidget(L"level_id", true).get());
+            ASSERT_TRUE(combo && edit);
+            m_Offered.clear();
+            for (unsigned int i = 0; i < combo->EnumLines(); ++i) m_Offered.push_back(combo->GetLine(i));
+            m_Chosen = combo->GetSelectedLine();
+            m_Shown = edit->GetText();
+            combo->SelectLine(line, false);
+            edit->SetText(name);
+            Key(VK_RETURN);
+        };
+    }
+    Texts m_Offered;
+    int m_Chosen = -2;
+    std::wstring m_Shown;
+};
+
+TEST_F(CopyLevelTest, TheSecondLineCopiesIntoTheSecondEditableCampaignWithTheSourcesContents) {
+    Window& editor = OpenSource();
+    CCampaign& target = *CCampaigns::Instance().GetCampaign(2);
+    const std::wstring newId = target.GetLevel(0)->Id;
+    const std::string source = Written(CCampaigns::Instance().GetCampaign(0)->GetLevel(0)->GetData());
+    Steps({Copy(1, L"copied")});
+    Click(L"copy_level");
+    EXPECT_EQ(m_Modals, Texts{L"dialog_level_copy"});
+    EXPECT_EQ(m_Offered, (Texts{L"c0", L"c2", L"c5"}));
+    EXPECT_EQ(m_Chosen, 1);
+    EXPECT_EQ(m_Shown, L"source ") << "string references resolved";
+
+    ASSERT_EQ(target.EnumLevels(), 2);
+    Level& copy = *target.GetLevel(1);
+    EXPECT_EQ(editor.GetCurrentCampaign(), &target);
+    EXPECT_EQ(editor.GetCurrentLevel(), &copy);
+    EXPECT_EQ(LevelList().GetSelectedLine(), 1);
+    EXPECT_EQ(copy.Name, L"copied");
+    EXPECT_EQ(copy.Id, newId);
+    EXPECT_TRUE(copy.File.empty());
+    EXPECT_EQ(copy.Campaign, &target);
+    EXPECT_TRUE(target.IsModified());
+    EXPECT_EQ(Written(copy.GetData()), source);
+    EXPECT_EQ(copy.GetData().Uids, (std::array<std::int32_t, UidKinds>{3, 4, 5, 6, 7, 8, 9}));
+    // The canvas shows the copy.
+    ASSERT_EQ(editor.GetLayers().GetLayers().size(), 2u);
+    EXPECT_EQ(editor.GetLayers().GetLayers()[0]->GetName(), L"front");
+}
+
+TEST_F(CopyLevelTest, ACopyIntoItsOwnCampaignGoesLastAndCancelCopiesNothing) {
+    Window& editor = OpenSource();
+    CCampaign& own = *CCampaigns::Instance().GetCampaign(0);
+    Steps({[this] {
+        m_Modals.push_back(Top()->GetId());
+        Advance(5000);
+        m_Root.Update();
+        Key(VK_ESCAPE);
+    }});
+    Click(L"copy_level");
+    EXPECT_EQ(m_Modals, Texts{L"dialog_level_copy"});
+    EXPECT_EQ(own.EnumLevels(), 1);
+    EXPECT_EQ(CCampaigns::Instance().GetCampaign(2)->EnumLevels(), 1);
+    EXPECT_EQ(editor.GetCurrentLevel(), own.GetLevel(0));
+
+    Steps({Copy(0, L"again")});
+    Click(L"copy_level");
+    ASSERT_EQ(own.EnumLevels(), 2);
+    EXPECT_EQ(own.GetLevel(1)->Name, L"again");
+    EXPECT_EQ(own.GetLevel(0)->Name, L"source $9999");
+    EXPECT_EQ(editor.GetCurrentLevel(), own.GetLevel(1));
+    EXPECT_EQ(LevelList().EnumLines(), 2u);
+    ASSERT_EQ(own.GetLevel(1)->GetData().Layers.size(), 2u);
+    EXPECT_EQ(own.GetLevel(1)->GetData().Layers[1].Objects.Bricks.size(), 1u);
+}
+
+TEST_F(CopyLevelTest, WithoutAChosenCampaignOkCopiesNothingAndStillEndsWithOne) {
+    LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+    CCampaign& only = AddCampaign(L"only", 1);
+    Window& editor = Open();
+    CampaignList().SelectLine(0, true);
+    LevelList().SelectLine(0, true);
+    Steps({Copy(-1, L"nowhere")});
+    Click(L"copy_level");
+    EXPECT_EQ(m_Offered, Texts{L"only"});
+    EXPECT_EQ(m_Chosen, -1) << "no second line to choose";
+    EXPECT_EQ(only.EnumLevels(), 1);
+    EXPECT_EQ(editor.GetCurrentLevel(), only.GetLevel(0)) << "the last line chosen again";
+}
+
+/// One template set "first" of the process.
+class LevelEditorPaletteTest : public LevelEditorCommandsTest {
+protected:
+    void SetUp() override {
+        LevelEditorCommandsTest::SetUp();
+        GetSettingIdList().Clear();
+        GetSettingIdList().GetSettings().emplace_back();
+        GetSettingIdList().GetSettings().back().id = L"first";
+    }
+    void TearDown() override {
+        GetSettingIdList().Clear();
+        LevelEditorCommandsTest::TearDown();
+    }
+    static void AddTemplate(const std::string& id, int shape) {
+        brio::core::CSettings element;
+        const std::string xml = "<?xml version=\"1.0\"?><brick_template id=\"" + id + "\" shape=\"" +
+                                std::to_string(shape) + "\" max_hp=\"1\" setting=\"first\"/>";
+        EXPECT_TRUE(element.ParseXml(xml.data(), xml.size()));
+        GetSettingIdList().GetSettings().back().templates[brio::misc::Utf8ToWide(id)] =
+            BrickTemplatePtr(new CBrickTemplate(element.GetFirstChild()));
+    }
+    /// The templates the palette lists, by their cells' hints.
+    Texts Listed() {
+        auto& table = Widget<CFixedTableWidget>(L"brick_templates_list");
+        Texts hints;
+        for (int row = 0; row < table.GetSizeInCells().y; ++row)
+            for (int column = 0; column < table.GetSizeInCells().x; ++column)
+                if (table.GetCell(row, column) && !table.GetHintOfCell(row, column).empty())
+                    hints.push_back(table.GetHintOfCell(row, column));
+        return hints;
+    }
+};
+
+TEST_F(LevelEditorPaletteTest, TheBrickTemplateButtonRunsTheEditorModallyThenRefillsThePalette) {
+    AddTemplate("a", 0);
+    Window& editor = Open();
+    EXPECT_EQ(Listed(), Texts{L"a"}) << "the filters start on their first lines";
+    bool modal = false;
+    Steps({[&] {
+        modal = m_Editor->GetChildWindow().get() == Top();
+        AddTemplate("b", 0);
+        Answer(0)();
+    }});
+    editor.OnChildAction(L"pressed", editor.GetWidget(L"brick_template_editor", true).get());
+    EXPECT_EQ(m_Modals, Texts{L"brick_template_editor_main"});
+    EXPECT_TRUE(modal) << "the level editor's child window";
+    EXPECT_EQ(editor.GetChildWindow(), nullptr);
+    EXPECT_EQ(Listed(), (Texts{L"a", L"b"})) << "the palette refilled";
+}
+
+TEST_F(LevelEditorPaletteTest, TheShapeFilterRefillsThePaletteAndTheIconBoxSwitchesBrickIcons) {
+    AddTemplate("rect", 0);
+    AddTemplate("tri", 1);
+    AddTemplate("circle", 2);
+    Open();
+    EXPECT_EQ(Listed(), (Texts{L"circle", L"rect", L"tri"}));
+    Widget<brio::gui::CComboBoxWidget>(L"filter_shape").SelectLine(2, true);
+    EXPECT_EQ(Listed(), Texts{L"tri"});
+    Widget<brio::gui::CComboBoxWidget>(L"filter_shape").SelectLine(0, true);
+    EXPECT_EQ(Listed().size(), 3u);
+
+    auto& icons = Widget<brio::gui::CCheckboxWidget>(L"brick_icons");
+    for (bool on : {true, false, true}) {
+        icons.Check(on, true);
+        EXPECT_EQ(g_ShowBrickIcons, on);
+    }
+    icons.Check(false, true);
+}
+
+TEST(LevelEditorContentTest, TheGameTurnsTheBrickTemplateEditorOn) {
+    brio::core::CSettings game;
+    ASSERT_TRUE(game.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / "game.xml").wstring()));
+    EXPECT_EQ(game.GetChild(L"settings").GetValue(L"enable_brick_template_editor"), L"true");
 }
 
 }  // namespace
