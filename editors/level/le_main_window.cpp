@@ -264,6 +264,10 @@ bool CLevelEditorMainWindow::OnKeyDown(int key, int keys, int data, bool broadca
                 brio::core::Error, L"CallLuaFunction: error - can't find function tarn_le_window.on_quit.");
         return false;
     }
+    if (key == VK_DELETE) {
+        DeleteSelected();
+        return false;
+    }
     // F6 (play-test) and Delete (delete the selection) come with their commands.
     for (const DigitTool& digit : DigitTools) {
         if (digit.key == key) {
@@ -306,6 +310,7 @@ void CLevelEditorMainWindow::OnChildAction(const std::wstring& event, CWidget* s
             if (!OnButtonPressed(*sender)) return;
         }
     }
+    OnObjectAction(event, sender);
     CWindow::OnChildAction(event, sender);
 }
 
@@ -423,6 +428,7 @@ void CLevelEditorMainWindow::SelectLevel(int index) {
 void CLevelEditorMainWindow::ClearCanvas() {
     if (CToolWidget* tool = GetTool(m_CurrentTool)) tool->Reset();
     m_TimeLine->Clear();
+    m_Selections.clear();
     m_ObjectTree->Clear();
     m_Layers->Clear();
     m_PathEditorControl->Clear();
@@ -452,6 +458,7 @@ void CLevelEditorMainWindow::BuildCanvas() {
         previous = layer.get();
     }
     for (const LayerPtr& layer : m_Layers->GetLayers()) layer->SetTime(0.0f);
+    LoadSelections(data.Selections, *m_Layers, tree, m_Selections);
 }
 
 void CLevelEditorMainWindow::CommitLevel(bool /*showRefusal*/) {
