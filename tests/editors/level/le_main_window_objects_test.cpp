@@ -398,6 +398,32 @@ TEST_F(LevelEditorGroupsTest, DeletingPurgesEverySelectionAndRespreadsTheirPaths
     ExpectAgreement();
 }
 
+TEST_F(LevelEditorGroupsTest, ALevelsStoredSelectionsAreShownWhenItIsChosen) {
+    Layer layer = NamedLayer(L"l");
+    layer.Objects.Images = {Picture(L"p", L"red", 0, 0, 0), Picture(L"q", L"green", 10, 0, 1)};
+    CCampaign campaign;
+    campaign.SetId(L"stored");
+    Level& level = campaign.AddLevel(Level());
+    level.GetData().Layers = {layer};
+    Selection stored;
+    stored.Name = L"kept";
+    stored.Ids = {L"q", L"gone", L"p"};
+    level.GetData().Selections = {stored};
+    CCampaigns::Instance().AddCampaign(campaign, false);
+    LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+    Window& editor = Open();
+    editor.SelectCampaign(0);
+    log.Clear();
+    editor.SelectLevel(0);
+    EXPECT_EQ(Children(SelectionsFolder(*editor.GetObjectTree())), Texts{L"kept"});
+    ASSERT_EQ(editor.GetSelections().size(), 1u);
+    const CSelection::Controls& controls = editor.GetSelections()[0]->GetControls();
+    ASSERT_EQ(controls.size(), 2u) << "the missing id dropped";
+    EXPECT_EQ(controls[0]->GetName(), L"q");
+    EXPECT_TRUE(log.HasRecord(L"lua", L"gone"));
+    ExpectAgreement();
+}
+
 // One walk of creations, groupings, ungroupings, selections and deletions, the three views of the
 // level checked to agree after every step.
 TEST_F(LevelEditorGroupsTest, TreeLayersAndSelectionsAgreeThroughoutASequence) {
@@ -496,6 +522,11 @@ TEST_F(LevelEditorObjectsTest, AMoveAtAFrameBecomesAKeyAndTheTimeLineFollowsTheS
     EXPECT_NE(behaviour.GetFlags() & brio::gui::FlagDisabled, 0);
     show.Check(true, true);
     EXPECT_EQ(timeLine.GetAnimationBars().size(), 1u) << "the bars made again from the selection";
+
+    // Deleting the layer takes its bar, whose keys pointed into it, off the time line.
+    Select({LayerNode(0)});
+    Key(VK_DELETE);
+    EXPECT_TRUE(timeLine.GetAnimationBars().empty());
 }
 
 /// The dialogs the double clicks open, each answered with Cancel.
