@@ -110,8 +110,8 @@ public:
     // dialogs and the key frames and time line that follow the edits.
     using ControlList = std::vector<CControl*>;
     /// The create-object tool's click: the palette's choice at the level position under the point.
-    bool OnMouseDown(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button, int keys,
-                     bool broadcast) override;
+    bool OnMouseDown(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button,
+                     int keys, bool broadcast) override;
     /// The first selected layer node, else the first layer's node; null without layers.
     TreeNode* TargetLayerNode() const;
     /// New objects first in the target layer, named by the level's counters; null when nothing is made.
