@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "editors/level/group_control.h"
+#include "editors/level/le_main_window.h"
 #include "editors/level/node_types.h"
 #include "editors/level/selections.h"
 
@@ -297,7 +298,8 @@ bool LayerList::OnTreeEvent(brio::gui::CTreeWidget& tree, const brio::gui::CTree
             return true;
         case Tree::EventTextDoubleClick:
             // The property dialogs of bricks, special objects, lights, groups, paths and named
-            // selections open here once they exist.
+            // selections.
+            if (m_Window) m_Window->OpenNodeDialog(node);
             return type == TreeNodeBrick || type == TreeNodeSpecialObject || type == TreeNodeLight ||
                    type == TreeNodeGroup || type == TreeNodePath || type == TreeNodeSelection;
         default:

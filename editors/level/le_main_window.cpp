@@ -299,6 +299,10 @@ bool CLevelEditorMainWindow::OnKeyDown(int key, int keys, int data, bool broadca
                 brio::core::Error, L"CallLuaFunction: error - can't find function tarn_le_window.on_quit.");
         return false;
     }
+    if (key == VK_DELETE) {
+        DeleteSelected();
+        return false;
+    }
     // F6 (play-test) and Delete (delete the selection) come with their commands.
     for (const DigitTool& digit : DigitTools) {
         if (digit.key == key) {
@@ -354,6 +358,7 @@ void CLevelEditorMainWindow::OnChildAction(const std::wstring& event, CWidget* s
             if (!OnButtonPressed(*sender)) return;
         }
     }
+    OnObjectAction(event, sender);
     CWindow::OnChildAction(event, sender);
 }
 
@@ -475,6 +480,7 @@ void CLevelEditorMainWindow::SelectLevel(int index) {
 void CLevelEditorMainWindow::ClearCanvas() {
     if (CToolWidget* tool = GetTool(m_CurrentTool)) tool->Reset();
     m_TimeLine->Clear();
+    m_Selections.clear();
     m_ObjectTree->Clear();
     m_Layers->Clear();
     m_PathEditorControl->Clear();
@@ -504,6 +510,7 @@ void CLevelEditorMainWindow::BuildCanvas() {
         previous = layer.get();
     }
     for (const LayerPtr& layer : m_Layers->GetLayers()) layer->SetTime(0.0f);
+    LoadSelections(data.Selections, *m_Layers, tree, m_Selections);
 }
 
 void CLevelEditorMainWindow::CommitLevel(bool /*showRefusal*/) {

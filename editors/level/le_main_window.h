@@ -18,6 +18,7 @@
 
 #include "editors/level/layer.h"
 #include "editors/level/node_types.h"
+#include "editors/level/selections.h"
 #include "engine/gui/window.h"
 #include "game/world/background.h"
 
@@ -31,6 +32,7 @@ class CTreeWidget;
 }  // namespace brio::gui
 
 namespace tarn {
+class CBrickTemplate;
 class CFixedTableWidget;
 class CPathEditorControl;
 }  // namespace tarn
@@ -39,6 +41,7 @@ namespace tarn::le {
 
 class CCampaign;
 class CCampaigns;
+class CObjectDialogBase;
 class CPanelWidget;
 class CTimeLineWidget;
 class Level;
@@ -108,6 +111,68 @@ public:
     brio::gui::CTreeWidget* GetObjectTree() const { return m_ObjectTree.get(); }
     CViewWidget* GetViewWidget() const { return m_ViewWidget.get(); }
     const std::wstring& GetContextMenuButtonTemplate() const { return m_ContextMenuButtonTemplate; }
+
+    // Objects of the canvas: creation, layers and groups, deletion, named selections, the property
+    // dialogs and the key frames and time line that follow the edits.
+    using ControlList = std::vector<CControl*>;
+    /// The create-object tool's click: the palette's choice at the level position under the point.
+    bool OnMouseDown(const brio::misc::Vector<int>& point, brio::gui::CBaseWidget::MouseButtons button,
+                     int keys, bool broadcast) override;
+    /// The first selected layer node, else the first layer's node; null without layers.
+    TreeNode* TargetLayerNode() const;
+    /// New objects first in the target layer, named by the level's counters; null when nothing is made.
+    CControl* CreateBrick(const CBrickTemplate& brickTemplate, const brio::misc::Vector<float>& position);
+    CControl* CreateImage(const std::wstring& imageId, const brio::misc::Vector<float>& position);
+    CControl* CreateLight(const brio::misc::Vector<float>& position);
+    CControl* CreateSpecialObject(const CSpecialObject& record, const brio::misc::Vector<float>& position);
+    /// A new group of the selected objects (or an empty one), first in its layer.
+    void AddObjectGroup();
+    /// The selected groups' members take their places; the groups go.
+    void Ungroup();
+    /// The Delete key: the selected named selections, objects, groups, layers and paths.
+    void DeleteSelected();
+    /// "save_selection".
+    void SaveSelection();
+    /// Loads, prepares and centres the dialog, then runs it on parent: the modal result.
+    int ShowDialog(CObjectDialogBase& dialog, const std::wstring& id, brio::gui::CBaseWindow& parent);
+    /// "control_double_click": the dialog for the kinds of the tree's selected objects.
+    void EditSelectedControls();
+    void EditObjects(const ControlList& controls);
+    void EditGroups(const ControlList& controls);
+    /// The brick dialog's opener; it does nothing yet.
+    void EditBricks(const ControlList& controls);
+    void EditImages(const ControlList& controls);
+    void EditLights(const ControlList& controls);
+    void EditSpecialObjects(const ControlList& controls);
+    void EditSelection(CSelection& selection);
+    /// "path_double_click": the dialog of the selected path.
+    void EditPath();
+    /// The tree's double click on a node's text: its object's dialog.
+    void OpenNodeDialog(TreeNode& node);
+    /// After a dialog closed with OK: key states and node texts, the path spread, the key frames.
+    void AfterEdit(const ControlList& controls);
+    /// "controls_modified": the tool's edit becomes a key at the current frame.
+    void RecordSelectionKeys();
+    void RecordKeys(ControlList controls);
+    /// One bar per layer holding a selected control; the behaviour box shows their behaviour.
+    void RefreshTimeLine();
+    void ShowTimeLine(bool show);
+    const Selections& GetSelections() const { return m_Selections; }
+
+private:
+    /// The rows of the dispatcher for the above; every event is passed on afterwards.
+    void OnObjectAction(const std::wstring& event, brio::gui::CWidget* sender);
+    /// "cell_selected" from a palette table, and the light button.
+    void ChoosePaletteCell(CFixedTableWidget& table);
+    void ChooseLight();
+    template <class Control, class Record>
+    CControl* AddNewControl(const Record& record, int type, const brio::misc::Vector<float>& position);
+    /// Tool 0 refits its frame to its selection (taken from the tree).
+    void RefitSelectionFrame();
+    /// The current tool takes the tree's selection, the time line follows.
+    void SyncAfterStructureChange();
+
+    Selections m_Selections;
 
 private:
     /// The commands of "pressed"; false when the event must not be passed on.
