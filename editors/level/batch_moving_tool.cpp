@@ -94,10 +94,7 @@ bool CLevelEditorMainWindow::CToolBatchMoving::OnMouseUp(const Vector<int>& /*po
                                                          bool /*broadcast*/) {
     if (!m_Moving) return false;
     m_Moving = false;
-    const auto* tween =
-        dynamic_cast<const brio::gui::CCheckboxWidget*>(m_Window.GetWidget(L"motion_tween", true).get());
-    RecordKeys(KeyContext{*m_Window.GetTimeLine(), m_Layers, tween && tween->GetState() == 1},
-               m_MovedControls);
+    m_Window.RecordKeys(m_MovedControls);
     return false;
 }
 

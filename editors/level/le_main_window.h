@@ -44,6 +44,7 @@ class CCampaigns;
 class CObjectDialogBase;
 class CPanelWidget;
 class CTimeLineWidget;
+struct KeyContext;
 class Level;
 
 /// Tool indexes: the tool buttons, the digit keys and the tree selection share them.
@@ -154,6 +155,8 @@ public:
     /// "controls_modified": the tool's edit becomes a key at the current frame.
     void RecordSelectionKeys();
     void RecordKeys(ControlList controls);
+    /// The time line, the layers and the "motion_tween" state, as key recording takes them.
+    KeyContext GetKeyContext() const;
     /// One bar per layer holding a selected control; the behaviour box shows their behaviour.
     void RefreshTimeLine();
     void ShowTimeLine(bool show);

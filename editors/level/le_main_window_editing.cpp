@@ -38,10 +38,6 @@ void RemoveKeyFrame(Bar& bar, KeyPointWidget& widget, const LayerList& layers) {
 }
 
 /// New keys are tweened when "motion_tween" is on.
-KeyContext Keys(CTimeLineWidget& timeLine, const LayerList& layers, const brio::gui::CCheckboxWidget* tween) {
-    return KeyContext{timeLine, layers, tween && tween->GetState() == 1};
-}
-
 }  // namespace
 
 std::optional<bool> CLevelEditorMainWindow::OnEditingButton(const std::wstring& id) {
@@ -69,7 +65,7 @@ bool CLevelEditorMainWindow::IsTimeLineActive() const {
 }
 
 void CLevelEditorMainWindow::InsertKeyFrames() {
-    const KeyContext keys = Keys(*m_TimeLine, *m_Layers, m_MotionTweenCheckbox.get());
+    const KeyContext keys = GetKeyContext();
     const int frame = m_TimeLine->GetCurrentFrame();
     for (const auto& [bar, label] : m_TimeLine->GetAnimationBars()) {
         InsertKeyFrame(keys, *bar, frame);
@@ -162,10 +158,8 @@ void CLevelEditorMainWindow::OnTreeSelection() {
         SelectTool(tool);
         for (TreeNode* node : nodes) node->RaiseFlag(TreeNode::FlagSelected);
     }
+    // The time line follows in the object rows of the dispatcher.
     if (CToolWidget* current = GetTool(m_CurrentTool)) current->SyncSelection(*m_ObjectTree, false);
-    const KeyContext keys = Keys(*m_TimeLine, *m_Layers, m_MotionTweenCheckbox.get());
-    const int behavior = RefreshTimeLine(keys);
-    if (behavior != NoLayerShown && m_AnimBehaviorCombo) m_AnimBehaviorCombo->SelectLine(behavior, false);
 }
 
 // Copying a level.

@@ -597,25 +597,25 @@ void CLevelEditorMainWindow::AfterEdit(const ControlList& controls) {
 
 namespace {
 
-KeyContext Keys(CTimeLineWidget& timeLine, const LayerList& layers, const brio::gui::CCheckboxWidget* tween) {
-    return KeyContext{timeLine, layers, tween && tween->GetState() == 1};
-}
-
 }  // namespace
 
+KeyContext CLevelEditorMainWindow::GetKeyContext() const {
+    return KeyContext{*m_TimeLine, *m_Layers, m_MotionTweenCheckbox && m_MotionTweenCheckbox->GetState() == 1};
+}
+
 void CLevelEditorMainWindow::RecordSelectionKeys() {
-    le::RecordSelectionKeys(Keys(*m_TimeLine, *m_Layers, m_MotionTweenCheckbox.get()),
+    le::RecordSelectionKeys(GetKeyContext(),
                             SelectedNodes(*m_ObjectTree));
 }
 
 void CLevelEditorMainWindow::RecordKeys(ControlList controls) {
     const int behavior =
-        le::RecordKeys(Keys(*m_TimeLine, *m_Layers, m_MotionTweenCheckbox.get()), std::move(controls));
+        le::RecordKeys(GetKeyContext(), std::move(controls));
     if (behavior != NoLayerShown && m_AnimBehaviorCombo) m_AnimBehaviorCombo->SelectLine(behavior, false);
 }
 
 void CLevelEditorMainWindow::RefreshTimeLine() {
-    const int behavior = le::RefreshTimeLine(Keys(*m_TimeLine, *m_Layers, m_MotionTweenCheckbox.get()));
+    const int behavior = le::RefreshTimeLine(GetKeyContext());
     if (behavior != NoLayerShown && m_AnimBehaviorCombo) m_AnimBehaviorCombo->SelectLine(behavior, false);
 }
 
