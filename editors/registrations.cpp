@@ -16,6 +16,7 @@
 #include "editors/level/le_main_window.h"
 #include "editors/level/le_panel_widget.h"
 #include "editors/level/le_view_widget.h"
+#include "editors/level/object_dialogs.h"
 #include "editors/level/special_object_dialogs.h"
 #include "editors/level/special_object_widget.h"
 #include "engine/lua/lua.h"
@@ -80,9 +81,15 @@ const Row<le::RegisterObjectsWidget> g_ObjectsWidget{F::Widget, L"tarn_le_object
 const Row<le::RegisterPanelWidget> g_LevelEditorPanelWidget{F::Widget, L"le_panel_widget"};
 const Row<le::RegisterSpecialObjectWidget> g_SpecialObjectWidget{F::Widget, L"special_object_widget"};
 
-// The property dialogs that the special objects' parameter blocks open in the level editor.
+// The property dialogs that the special objects' parameter blocks open in the level editor; every
+// dialog's edit refits the selection frame of the editor that opened it.
 const struct EditorDialogs {
-    EditorDialogs() { le::InstallSpecialObjectDialogs(); }
+    EditorDialogs() {
+        le::InstallSpecialObjectDialogs();
+        le::SetSelectionRefit([](le::CLevelEditorMainWindow* owner) {
+            if (owner) owner->RefitSelectionFrame();
+        });
+    }
 } g_EditorDialogs;
 
 // The script interfaces: the game's in the main state and in every level state, then the editors' the

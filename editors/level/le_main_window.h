@@ -160,6 +160,8 @@ public:
     /// One bar per layer holding a selected control; the behaviour box shows their behaviour.
     void RefreshTimeLine();
     void ShowTimeLine(bool show);
+    /// Tool 0, when current, refits its frame to its selection (taken from the tree).
+    void RefitSelectionFrame();
     const Selections& GetSelections() const { return m_Selections; }
 
 private:
@@ -170,8 +172,6 @@ private:
     void ChooseLight();
     template <class Control, class Record>
     CControl* AddNewControl(const Record& record, int type, const brio::misc::Vector<float>& position);
-    /// Tool 0 refits its frame to its selection (taken from the tree).
-    void RefitSelectionFrame();
     /// The current tool takes the tree's selection, the time line follows.
     void SyncAfterStructureChange();
 

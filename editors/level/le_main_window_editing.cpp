@@ -71,6 +71,7 @@ void CLevelEditorMainWindow::InsertKeyFrames() {
         InsertKeyFrame(keys, *bar, frame);
         if (!bar->GetKeyPoints().empty()) bar->GetKeyPoints().front()->SetLock(true);
     }
+    RefitSelectionFrame();
 }
 
 bool CLevelEditorMainWindow::DeleteKeyFrame() {
@@ -88,6 +89,7 @@ bool CLevelEditorMainWindow::DeleteKeyFrame() {
             RemoveKeyFrame(*bar, *last, *m_Layers);
         }
         if (CLayer* layer = BarLayer(*bar, *m_Layers)) ShowFrame(*layer, *m_TimeLine);
+        RefitSelectionFrame();
         return true;
     }
     return false;
@@ -120,6 +122,7 @@ bool CLevelEditorMainWindow::MoveKeyPoint(const brio::gui::CWidget* keyPoint) {
                 layer->MoveKeyPoint(point, widget->GetFrame(), m_TimeLine->FrameToTime(widget->GetFrame()));
                 ShowFrame(*layer, *m_TimeLine);
             }
+            RefitSelectionFrame();
             return true;
         }
     }
@@ -129,6 +132,7 @@ bool CLevelEditorMainWindow::MoveKeyPoint(const brio::gui::CWidget* keyPoint) {
 void CLevelEditorMainWindow::ShowCurrentFrame() {
     for (const LayerPtr& layer : m_Layers->GetLayers()) ShowFrame(*layer, *m_TimeLine);
     DistributeAllPaths(*m_Layers, *m_PathEditorControl);
+    RefitSelectionFrame();
 }
 
 bool CLevelEditorMainWindow::ApplyAnimBehavior() {
