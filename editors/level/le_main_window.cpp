@@ -141,7 +141,7 @@ CLevelEditorMainWindow::CLevelEditorMainWindow()
 }
 
 CLevelEditorMainWindow::~CLevelEditorMainWindow() {
-    CommitLevel(false);
+    SaveOnClose();
     // The tree outlives the layer list as a child of the panel: it keeps no nodes and no handler.
     m_ObjectTree->Clear();
     m_ObjectTree->SetEventHandler(CTreeWidget::EventHandler());
@@ -264,7 +264,11 @@ bool CLevelEditorMainWindow::OnKeyDown(int key, int keys, int data, bool broadca
                 brio::core::Error, L"CallLuaFunction: error - can't find function tarn_le_window.on_quit.");
         return false;
     }
-    // F6 (play-test) and Delete (delete the selection) come with their commands.
+    if (key == VK_F1 + 5 && m_CurrentCampaign && m_CurrentLevel && !GetChildWindow()) {
+        PlayTest();
+        return true;
+    }
+    // Delete (delete the selection) comes with its command.
     for (const DigitTool& digit : DigitTools) {
         if (digit.key == key) {
             SelectTool(digit.tool);
@@ -330,6 +334,10 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
                 RemoveCampaign();
             }
         }
+    } else if (id == L"save") {
+        Save();
+    } else if (id == L"play") {
+        PlayTest();
     } else if (id == L"add_level") {
         if (m_CurrentCampaign) AddLevel();
     } else if (id == L"remove_level") {
@@ -425,6 +433,7 @@ void CLevelEditorMainWindow::ClearCanvas() {
     m_TimeLine->Clear();
     m_ObjectTree->Clear();
     m_Layers->Clear();
+    m_Selections.clear();
     m_PathEditorControl->Clear();
 }
 
@@ -452,10 +461,7 @@ void CLevelEditorMainWindow::BuildCanvas() {
         previous = layer.get();
     }
     for (const LayerPtr& layer : m_Layers->GetLayers()) layer->SetTime(0.0f);
-}
-
-void CLevelEditorMainWindow::CommitLevel(bool /*showRefusal*/) {
-    // The canvas is written back into the level's records when saving comes.
+    LoadSelections(data.Selections, *m_Layers, tree, m_Selections);
 }
 
 void CLevelEditorMainWindow::NewCampaign() {

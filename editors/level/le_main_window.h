@@ -17,6 +17,7 @@
 
 #include "editors/level/layer.h"
 #include "editors/level/node_types.h"
+#include "editors/level/selections.h"
 #include "engine/gui/window.h"
 #include "game/world/background.h"
 
@@ -64,11 +65,11 @@ public:
     /// Builds and loads the whole window from the application's settings: tool 0 current, the time
     /// line hidden, the campaigns listed, none chosen.
     CLevelEditorMainWindow();
-    /// Writes the canvas back (without the refusal dialog), then releases everything.
+    /// Writes the canvas back (without the refusal dialog) and saves, then releases everything.
     ~CLevelEditorMainWindow() override;
 
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Escape tells the script; digits choose tools; F6 and Delete do nothing yet.
+    /// Escape tells the script; digits choose tools; F6 play-tests; Delete does nothing yet.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
@@ -87,7 +88,9 @@ public:
     void AddLevel();
     /// A new top layer "layer N" for the current level.
     void AddLayer();
-    /// Writes the canvas back into the current level; nothing is written yet.
+    /// Writes the canvas (the tree's layers, paths and named selections) back into the current
+    /// level's records and marks its campaign modified; a campaign without FlagEditable is refused,
+    /// with "dialog_cannot_save_campaign" when showRefusal.
     void CommitLevel(bool showRefusal);
     void ReloadBackground();
     void RestoreEditorMusic();
@@ -102,6 +105,23 @@ public:
     brio::gui::CTreeWidget* GetObjectTree() const { return m_ObjectTree.get(); }
     CViewWidget* GetViewWidget() const { return m_ViewWidget.get(); }
     const std::wstring& GetContextMenuButtonTemplate() const { return m_ContextMenuButtonTemplate; }
+
+    // Saving and play-testing.
+    /// "save": the commit, then the brick-template sets and the campaigns, even after a refusal; a
+    /// file that cannot be written is logged and named by "dialog_cannot_save_files".
+    void Save();
+    /// Plays the current level in a game window run modally over the hidden editor.
+    void PlayTest();
+
+private:
+    /// Both saves; false (each failed file logged and added to failed) when a file was not written.
+    bool SaveFiles(std::vector<std::wstring>& failed);
+    /// The destructor's commit and saves, failures only logged; the levels' data is then dropped.
+    void SaveOnClose();
+    /// The level's named selections, shown under the tree's "Selections"; the commit writes them back.
+    Selections m_Selections;
+
+public:
 
 private:
     /// The commands of "pressed"; false when the event must not be passed on.

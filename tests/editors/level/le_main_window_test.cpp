@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,7 +32,9 @@
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
 #include "game/render/resource_image.h"
+#include "platform/atomic_file.h"
 #include "platform/events.h"
+#include "platform/path.h"
 #include "platform/fake/window_system.h"
 #include "support/stepped_modal_loop.h"
 #include "support/temp_dir.h"
@@ -79,7 +82,8 @@ protected:
         log.Clear();
     }
     void TearDown() override {
-        m_Root.SetMainWindow(nullptr);
+        // The editor writes into the collection when it goes: before the collection is emptied.
+        m_Root.ReleaseWindows();
         m_Editor.reset();
         CCampaigns::Instance().Clear();
         CProfileManager::Instance().Clear();
@@ -632,6 +636,222 @@ TEST_F(LevelEditorCanvasTest, NoLevelShowsNothingAndTheBrickCountIncludesGroups)
     EXPECT_EQ(Pixel(60, 60), 0u) << "nothing drawn";
     EXPECT_EQ(Pixel(108, 88), 0u) << "not even the background";
     EXPECT_EQ(editor.GetObjectTree()->GetFirstNode(), nullptr);
+}
+
+// Saving and play-testing, in a folder of the test's own: the brick-template files go to its
+// "properties", the campaign archives beside them.
+class LevelEditorSaveTest : public LevelEditorCanvasTest {
+protected:
+    void SetUp() override {
+        LevelEditorCanvasTest::SetUp();
+        m_OldDir = std::filesystem::current_path();
+        std::filesystem::create_directories(m_Dir.Path() / "properties");
+        std::filesystem::current_path(m_Dir.Path());
+    }
+    void TearDown() override {
+        CAtomicFile::SetWriteFault(CAtomicFile::FaultNone);
+        LevelEditorCanvasTest::TearDown();
+        std::filesystem::current_path(m_OldDir);
+    }
+    static Brick On(Brick brick, std::int32_t layer) {
+        brick.Layer = layer;
+        return brick;
+    }
+    /// The file names in the test's folder and its "properties".
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Dir.Path()))
+            if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    /// A step that notes the message window now running and its "files" text, and closes it.
+    std::function<void()> NoteMessage() {
+        return [this] {
+            m_Modals.push_back(Top()->GetId());
+            if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(Top()->GetWidget(L"files", true).get()))
+                m_MessageFiles = label->GetText();
+            Top()->EndModal(1);
+        };
+    }
+
+    std::filesystem::path m_OldDir;
+    std::wstring m_MessageFiles;
+};
+
+TEST_F(LevelEditorSaveTest, TheCommitWritesTheTreeInOrderAndNumbersEachLayerFromZero) {
+    Layer first, second;
+    first.Id = L"first";
+    first.Objects.Bricks = {On(StaticBrick(L"b1", 10, 10), 17), On(StaticBrick(L"b2", 30, 10), 40)};
+    ObjectGroup group;
+    group.Object.Id = L"g";
+    group.Object.Layer = 20;
+    group.Objects.Images = {Picture(L"i", L"green", 20, 20, 21)};
+    Light light;
+    light.Id = L"l";
+    light.Layer = 22;
+    group.Objects.Lights = {light};
+    first.Groups = {group};
+    second.Id = L"second";
+    second.Layer = 7;
+    second.Objects.Bricks = {On(StaticBrick(L"c1", 50, 50), 9)};
+    CPath path;
+    path.SetName(L"course");
+    path.AddPoint({0, 0});
+    path.AddPoint({40, 0});
+    Window& editor = OpenLevel({first, second}, {path});
+    CCampaign& campaign = *editor.GetCurrentCampaign();
+    LevelData& data = editor.GetCurrentLevel()->GetContent();
+    // The selections are read when the level opens: open it again with one.
+    editor.SelectLevel(-1);
+    data.Script = "kept";
+    data.Selections = {Selection{L"pair", {L"b2", L"c1"}}};
+    editor.SelectLevel(0);
+    campaign.SetModified(false);
+
+    editor.CommitLevel(true);
+    EXPECT_TRUE(campaign.IsModified());
+    ASSERT_EQ(data.Layers.size(), 2u);
+    const Layer& one = data.Layers[0];
+    EXPECT_EQ(one.Id, L"first");
+    EXPECT_EQ(one.Layer, 0u);
+    ASSERT_EQ(one.Objects.Bricks.size(), 2u);
+    EXPECT_EQ(one.Objects.Bricks[0].Id, L"b1");
+    EXPECT_EQ(one.Objects.Bricks[0].Layer, 1);
+    ASSERT_EQ(one.Groups.size(), 1u);
+    EXPECT_EQ(one.Groups[0].Object.Id, L"g");
+    EXPECT_EQ(one.Groups[0].Object.Layer, 2);
+    ASSERT_EQ(one.Groups[0].Objects.Images.size(), 1u);
+    ASSERT_EQ(one.Groups[0].Objects.Lights.size(), 1u);
+    EXPECT_EQ(one.Groups[0].Objects.Images[0].Layer, 3) << "the group's members are in its own lists";
+    EXPECT_EQ(one.Groups[0].Objects.Lights[0].Layer, 4);
+    EXPECT_TRUE(one.Objects.Images.empty());
+    EXPECT_EQ(one.Objects.Bricks[1].Id, L"b2");
+    EXPECT_EQ(one.Objects.Bricks[1].Layer, 5);
+    const Layer& two = data.Layers[1];
+    EXPECT_EQ(two.Id, L"second");
+    EXPECT_EQ(two.Layer, 0u);
+    ASSERT_EQ(two.Objects.Bricks.size(), 1u);
+    EXPECT_EQ(two.Objects.Bricks[0].Layer, 1) << "every layer numbers from 1 again";
+    ASSERT_EQ(data.Paths.size(), 1u);
+    EXPECT_EQ(data.Paths[0].GetName(), L"course");
+    ASSERT_EQ(data.Selections.size(), 1u);
+    EXPECT_EQ(data.Selections[0].Name, L"pair");
+    EXPECT_EQ(data.Selections[0].Ids, (Texts{L"b2", L"c1"}));
+    EXPECT_EQ(data.Script, "kept");
+
+    // A second commit gives the same records, not twice as many.
+    editor.CommitLevel(true);
+    EXPECT_EQ(data.Layers.size(), 2u);
+    EXPECT_EQ(data.Paths.size(), 1u);
+    EXPECT_EQ(data.Selections.size(), 1u);
+}
+
+TEST_F(LevelEditorSaveTest, AnEmptyLayersFolderWritesNoLayersAndKeepsTheOtherData) {
+    Window& editor = OpenLevel({});
+    LevelData& data = editor.GetCurrentLevel()->GetContent();
+    data.Script = "kept";
+    data.MinBricksForWarp = 9;
+    data.Layers.emplace_back().Id = L"stale";
+    editor.CommitLevel(true);
+    EXPECT_TRUE(data.Layers.empty());
+    EXPECT_EQ(data.Script, "kept");
+    EXPECT_EQ(data.MinBricksForWarp, 9);
+}
+
+TEST_F(LevelEditorSaveTest, SaveOnALockedCampaignIsRefusedAndStillWritesTheFiles) {
+    Layer layer;
+    layer.Id = L"l";
+    layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10)};
+    Window& editor = OpenLevel({layer});
+    CCampaign& locked = *editor.GetCurrentCampaign();
+    locked.RemFlags(CCampaign::FlagEditable);
+    CCampaign& other = AddCampaign(L"other", 1);
+    other.SetModified();
+    Steps({NoteMessage()});
+    Click(L"save");
+    EXPECT_EQ(m_Modals, Texts{L"dialog_cannot_save_campaign"});
+    EXPECT_FALSE(locked.IsModified());
+    EXPECT_FALSE(std::filesystem::exists(brio::platform::NativePath(locked.GetFilePath())));
+    EXPECT_TRUE(std::filesystem::exists(m_Dir.Path() / "properties/settings.xml"));
+    EXPECT_TRUE(std::filesystem::exists(m_Dir.Path() / "properties/usersettings.xml"));
+    EXPECT_TRUE(std::filesystem::exists(brio::platform::NativePath(other.GetFilePath())))
+        << "the collection is saved";
+    EXPECT_FALSE(other.IsModified());
+}
+
+// Bad input: a write that fails halfway is logged and named once; nothing on disk changes, nothing
+// is left beside the files, and the campaign waits for the next save, which writes it.
+TEST_F(LevelEditorSaveTest, AFailedWriteIsNamedOnceAndTheNextSaveWritesTheLevel) {
+    Layer layer;
+    layer.Id = L"l";
+    layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10)};
+    Window& editor = OpenLevel({layer});
+    CCampaign& campaign = *editor.GetCurrentCampaign();
+    const std::filesystem::path archive = brio::platform::NativePath(campaign.GetFilePath());
+    CAtomicFile::SetWriteFault(16);
+    Steps({NoteMessage()});
+    Click(L"save");
+    EXPECT_EQ(m_Modals, Texts{L"dialog_cannot_save_files"});
+    EXPECT_NE(m_MessageFiles.find(L"settings.xml"), std::wstring::npos) << brio::misc::WideToUtf8(m_MessageFiles);
+    EXPECT_NE(m_MessageFiles.find(archive.filename().wstring()), std::wstring::npos)
+        << brio::misc::WideToUtf8(m_MessageFiles);
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Error, L"could not be saved"));
+    EXPECT_TRUE(campaign.IsModified());
+    EXPECT_EQ(Files(), std::vector<std::string>{}) << "no file and no temporary file";
+
+    CAtomicFile::SetWriteFault(CAtomicFile::FaultNone);
+    Steps({NoteMessage()});
+    Click(L"save");
+    EXPECT_EQ(m_Modals, Texts{});
+    EXPECT_FALSE(campaign.IsModified());
+    CCampaign read;
+    ASSERT_TRUE(read.Load(campaign.GetFilePath(), true));
+    ASSERT_EQ(read.EnumLevels(), 1);
+    ASSERT_EQ(read.GetLevel(0)->GetContent().Layers.size(), 1u);
+    EXPECT_EQ(read.GetLevel(0)->GetContent().Layers[0].Objects.Bricks.size(), 1u);
+}
+
+TEST_F(LevelEditorSaveTest, ClosingTheWindowWritesTheLevelWithoutAMessage) {
+    Layer layer;
+    layer.Id = L"l";
+    layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10), StaticBrick(L"b2", 30, 10)};
+    OpenLevel({layer});
+    CCampaign& campaign = *m_Editor->GetCurrentCampaign();
+    const int loops = m_Loop.loops;
+    m_Root.ReleaseWindows();
+    m_Editor.reset();
+    EXPECT_EQ(m_Loop.loops, loops) << "no message window";
+    EXPECT_FALSE(campaign.IsModified());
+    EXPECT_FALSE(campaign.GetLevel(0)->Loaded) << "the levels' data is dropped";
+    CCampaign read;
+    ASSERT_TRUE(read.Load(campaign.GetFilePath(), true));
+    ASSERT_EQ(read.GetLevel(0)->GetContent().Layers.size(), 1u);
+    EXPECT_EQ(read.GetLevel(0)->GetContent().Layers[0].Objects.Bricks.size(), 2u);
+}
+
+TEST_F(LevelEditorSaveTest, F6PlayTestsNeitherOverADialogNorWithoutTheCampaign) {
+    // A campaign of the same GUID comes first in the collection and does not hold the level.
+    LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+    const CCampaign& stranger = AddCampaign(L"stranger", 1);
+    AddCampaign(L"c", 1).SetGUIDStr(stranger.GetGUIDStr());
+    Window& editor = Open();
+    editor.SelectCampaign(1);
+    editor.SelectLevel(0);
+    ASSERT_NE(editor.GetCurrentLevel(), nullptr);
+    const int loops = m_Loop.loops;
+    const boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
+    editor.AddChildWindow(dialog);
+    log.Clear();
+    Key(VK_F1 + 5);
+    EXPECT_TRUE(editor.OnKeyDown(VK_F1 + 5, 0, 0, false)) << "the dialog takes the key";
+    editor.RemoveChildWindow();
+    EXPECT_FALSE(log.HasRecord(L"lua", L"no play-test")) << "F6 started nothing";
+
+    Key(VK_F1 + 5);
+    EXPECT_EQ(m_Loop.loops, loops) << "no game window ran";
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Error, L"no play-test"));
+    EXPECT_FALSE(editor.GetFlags() & brio::gui::FlagHidden);
 }
 
 }  // namespace
