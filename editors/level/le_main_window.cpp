@@ -141,7 +141,7 @@ CLevelEditorMainWindow::CLevelEditorMainWindow()
 }
 
 CLevelEditorMainWindow::~CLevelEditorMainWindow() {
-    SaveOnClose();
+    if (!m_Closed) SaveOnClose();
     // The tree outlives the layer list as a child of the panel: it keeps no nodes and no handler.
     m_ObjectTree->Clear();
     m_ObjectTree->SetEventHandler(CTreeWidget::EventHandler());

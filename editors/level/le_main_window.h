@@ -112,6 +112,9 @@ public:
     void Save();
     /// Plays the current level in a game window run modally over the hidden editor.
     void PlayTest();
+    /// Leaving the window writes everything, as its destruction would: a script may hold the window
+    /// long after it closed, when its campaign may be gone.
+    bool OnClose() override;
 
 private:
     /// Both saves; false (each failed file logged and added to failed) when a file was not written.
@@ -120,6 +123,7 @@ private:
     void SaveOnClose();
     /// The level's named selections, shown under the tree's "Selections"; the commit writes them back.
     Selections m_Selections;
+    bool m_Closed = false;
 
 public:
 

@@ -161,6 +161,13 @@ void CLevelEditorMainWindow::SaveOnClose() {
     if (SaveFiles(failed)) CCampaigns::Instance().ClearCache();
 }
 
+bool CLevelEditorMainWindow::OnClose() {
+    if (!CWindow::OnClose()) return false;
+    if (!m_Closed) SaveOnClose();
+    m_Closed = true;
+    return true;
+}
+
 void CLevelEditorMainWindow::PlayTest() {
     if (!m_CurrentCampaign || !m_CurrentLevel) return;
     CommitLevel(true);

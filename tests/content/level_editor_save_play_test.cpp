@@ -28,6 +28,7 @@
 #include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
+#include "game/player/player.h"
 #include "game/world/level.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
@@ -263,6 +264,21 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
              PushKey(SDLK_F6);
          },
          0},
+        {"a third play-test, lost", topIs(L"tarn_le_window"),
+         [&] {
+             EXPECT_FALSE(main->GetFlags() & brio::gui::FlagHidden);
+             PushKey(SDLK_F6);
+         }},
+        {"every life lost", [&] { return game() && game()->GetLevel() && game()->GetPlayer(); },
+         [&] { game()->AddLivesToPlayer(-(game()->GetPlayer()->GetLives() + 1)); }},
+        {"the lose menu's choice ends the test play",
+         [&] { return game() && game()->GetChildWindow() && game()->GetChildWindow()->GetId() == L"lose_menu"; },
+         [&] {
+             const auto widget = game()->GetChildWindow()->GetWidget(L"retry", true);
+             ASSERT_TRUE(widget);
+             const SDL_Point at = CentreOf(*widget);
+             PushClick(at.x, at.y);
+         }},
         {"one more brick, then a save that fails", topIs(L"tarn_le_window"),
          [&] {
              const GameSetting& set = GetSettingIdList().GetSettings().front();

@@ -816,18 +816,34 @@ TEST_F(LevelEditorSaveTest, ClosingTheWindowWritesTheLevelWithoutAMessage) {
     Layer layer;
     layer.Id = L"l";
     layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10), StaticBrick(L"b2", 30, 10)};
+    const auto bricksOnDisk = [](const CCampaign& campaign) -> std::size_t {
+        CCampaign read;
+        if (!read.Load(campaign.GetFilePath(), true) || read.EnumLevels() != 1) return 0;
+        const std::vector<Layer>& layers = read.GetLevel(0)->GetContent().Layers;
+        return layers.size() == 1 ? layers[0].Objects.Bricks.size() : 0;
+    };
+    // Another main window takes its place, as the main menu does after Escape.
     OpenLevel({layer});
-    CCampaign& campaign = *m_Editor->GetCurrentCampaign();
+    CCampaign* campaign = m_Editor->GetCurrentCampaign();
     const int loops = m_Loop.loops;
+    m_Root.SetMainWindow(new brio::gui::CWindow());
+    m_Root.Update();
+    EXPECT_EQ(m_Loop.loops, loops) << "no message window";
+    EXPECT_FALSE(campaign->IsModified());
+    EXPECT_FALSE(campaign->GetLevel(0)->Loaded) << "the levels' data is dropped";
+    EXPECT_EQ(bricksOnDisk(*campaign), 2u);
+    // A script may release the window much later, when the collection has been read anew.
+    CCampaigns::Instance().Clear();
+    m_Editor.reset();
+
+    // Destroyed while open, as at the end of the program.
+    OpenLevel({layer});
+    campaign = m_Editor->GetCurrentCampaign();
     m_Root.ReleaseWindows();
     m_Editor.reset();
-    EXPECT_EQ(m_Loop.loops, loops) << "no message window";
-    EXPECT_FALSE(campaign.IsModified());
-    EXPECT_FALSE(campaign.GetLevel(0)->Loaded) << "the levels' data is dropped";
-    CCampaign read;
-    ASSERT_TRUE(read.Load(campaign.GetFilePath(), true));
-    ASSERT_EQ(read.GetLevel(0)->GetContent().Layers.size(), 1u);
-    EXPECT_EQ(read.GetLevel(0)->GetContent().Layers[0].Objects.Bricks.size(), 2u);
+    EXPECT_EQ(m_Loop.loops, loops);
+    EXPECT_FALSE(campaign->IsModified());
+    EXPECT_EQ(bricksOnDisk(*campaign), 2u);
 }
 
 TEST_F(LevelEditorSaveTest, F6PlayTestsNeitherOverADialogNorWithoutTheCampaign) {
