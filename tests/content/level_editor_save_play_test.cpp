@@ -65,12 +65,17 @@ public:
         const auto py = static_cast<std::size_t>(y * static_cast<float>(m_Height) / 768.0f);
         return m_Pixels[py * m_Width + px] & 0xFFFFFF;
     }
-    /// The share of a grid over the screen whose pixels differ from the other frame's.
-    float Difference(const Frame& other) const {
+    /// The share of a grid over the widget's rectangle whose pixels differ from the other frame's.
+    float Difference(const Frame& other, const brio::gui::CWidget& widget) const {
+        const SDL_Point centre = CentreOf(widget);
+        const Vector<float> size = widget.GetSize();
         int differ = 0, all = 0;
-        for (float y = 5; y < 768; y += 23)
-            for (float x = 5; x < 1024; x += 23, ++all) differ += At(x, y) != other.At(x, y);
-        return static_cast<float>(differ) / static_cast<float>(all);
+        for (float y = static_cast<float>(centre.y) - size.y / 2 + 2; y < static_cast<float>(centre.y) + size.y / 2;
+             y += 7)
+            for (float x = static_cast<float>(centre.x) - size.x / 2 + 2;
+                 x < static_cast<float>(centre.x) + size.x / 2; x += 7, ++all)
+                differ += At(x, y) != other.At(x, y);
+        return all ? static_cast<float>(differ) / static_cast<float>(all) : 0.0f;
     }
 
 private:
@@ -200,6 +205,7 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
              le::CCampaigns::Instance().Load();
              clickOn(L"level_editor")();
          }},
+        {"the campaign list", topIs(L"tarn_le_window"), clickOn(L"campaign_list")},
         {"the campaign", topIs(L"tarn_le_window"),
          [&] {
              auto* combo = dynamic_cast<brio::gui::CComboBoxWidget*>(main->GetWidget(L"campaign_list", true).get());
@@ -208,6 +214,7 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
              for (unsigned int i = 0; i < combo->GetList()->EnumLines(); ++i)
                  if (combo->GetList()->GetLine(i) == campaignId) line = static_cast<int>(i);
              ASSERT_GE(line, 0);
+             EXPECT_FALSE(combo->GetList()->GetFlags() & brio::gui::FlagHidden) << "the list is open";
              PushLineClick(*combo->GetList(), line);
          }},
         {"its level", topIs(L"tarn_le_window"),
@@ -238,7 +245,11 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
              EXPECT_EQ(game()->GetLevel()->EnumBricks(), 4);
              EXPECT_GE(game()->GetLevel()->EnumBalls(), 1);
              const Frame playing(*app, *main);
-             EXPECT_GT(playing.Difference(*editorFrame), 0.3f) << "the game's level, not the editor";
+             const Frame gameAlone(*app, *game());
+             const brio::gui::CWidget& panel = *main->GetWidget(L"panel", true);
+             EXPECT_GT(playing.Difference(*editorFrame, panel), 0.3f) << "the editor's panel is gone";
+             EXPECT_EQ(playing.Difference(gameAlone, panel), 0.0f) << "the screen is the game window's";
+             EXPECT_EQ(playing.Difference(gameAlone, *editor()->GetViewWidget()), 0.0f);
              PushKey(SDLK_ESCAPE);
          },
          0},
@@ -333,6 +344,7 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
     EXPECT_EQ(result, 0);
     EXPECT_EQ(next, steps.size()) << "stopped before: " << (next < steps.size() ? steps[next].name : "")
                                   << "; main windows " << SeenWindows();
+    ExpectCleanLog(false);
 }
 
 }  // namespace
