@@ -175,8 +175,8 @@ void CLevelEditorMainWindow::PlayTest() {
     CCampaign* campaign = CCampaigns::Instance().GetCampaignByGUID(guid);
     const int index = campaign ? campaign->IndexOfLevel(*m_CurrentLevel) : -1;
     if (index < 0) {
-        GetLuaLogChannel().LogString(brio::core::Error, L"Level editor: no play-test, the campaign \"" + guid +
-                                                            L"\" does not hold the level");
+        GetLuaLogChannel().LogString(brio::core::Error, L"Level editor: no play-test, the campaign \"" +
+                                                            guid + L"\" does not hold the level");
         return;
     }
     const boost::intrusive_ptr<CGameWindow> game(new CGameWindow(true));

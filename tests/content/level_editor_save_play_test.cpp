@@ -70,8 +70,8 @@ public:
         const SDL_Point centre = CentreOf(widget);
         const Vector<float> size = widget.GetSize();
         int differ = 0, all = 0;
-        for (float y = static_cast<float>(centre.y) - size.y / 2 + 2; y < static_cast<float>(centre.y) + size.y / 2;
-             y += 7)
+        for (float y = static_cast<float>(centre.y) - size.y / 2 + 2;
+             y < static_cast<float>(centre.y) + size.y / 2; y += 7)
             for (float x = static_cast<float>(centre.x) - size.x / 2 + 2;
                  x < static_cast<float>(centre.x) + size.x / 2; x += 7, ++all)
                 differ += At(x, y) != other.At(x, y);
@@ -168,7 +168,9 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
             }
         };
     };
-    auto game = [&] { return editor() ? dynamic_cast<CGameWindow*>(editor()->GetChildWindow().get()) : nullptr; };
+    auto game = [&] {
+        return editor() ? dynamic_cast<CGameWindow*>(editor()->GetChildWindow().get()) : nullptr;
+    };
     auto key = [](SDL_Keycode code) { return [code] { PushKey(code); }; };
 
     std::wstring campaignId, archive;
@@ -184,8 +186,7 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
         {"main menu: Level editor", topIs(L"main_menu"), clickOn(L"level_editor")},
         {"new campaign", topIs(L"tarn_le_window"), clickOn(L"add_campaign")},
         {"its name", topIs(L"dialog_new_campaign"), clickOn(L"ok")},
-        {"four bricks",
-         [&] { return topIs(L"tarn_le_window")() && editor()->GetCurrentLevel(); },
+        {"four bricks", [&] { return topIs(L"tarn_le_window")() && editor()->GetCurrentLevel(); },
          [&] {
              campaignId = editor()->GetCurrentCampaign()->GetId();
              archive = editor()->GetCurrentCampaign()->GetFilePath();
@@ -208,7 +209,8 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
         {"the campaign list", topIs(L"tarn_le_window"), clickOn(L"campaign_list")},
         {"the campaign", topIs(L"tarn_le_window"),
          [&] {
-             auto* combo = dynamic_cast<brio::gui::CComboBoxWidget*>(main->GetWidget(L"campaign_list", true).get());
+             auto* combo =
+                 dynamic_cast<brio::gui::CComboBoxWidget*>(main->GetWidget(L"campaign_list", true).get());
              ASSERT_NE(combo, nullptr);
              int line = -1;
              for (unsigned int i = 0; i < combo->GetList()->EnumLines(); ++i)
@@ -263,8 +265,7 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
              EXPECT_EQ(CMusicPlayer::Instance().GetHistory().back(), L"music/menu.ogg");
              PushKey(SDLK_F6);
          }},
-        {"a completed level keeps the test play running",
-         [&] { return game() && game()->GetLevel(); },
+        {"a completed level keeps the test play running", [&] { return game() && game()->GetLevel(); },
          [&] {
              game()->GetLevel()->SetComplete();
              complete = true;
@@ -283,7 +284,9 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
         {"every life lost", [&] { return game() && game()->GetLevel() && game()->GetPlayer(); },
          [&] { game()->AddLivesToPlayer(-(game()->GetPlayer()->GetLives() + 1)); }},
         {"the lose menu's choice ends the test play",
-         [&] { return game() && game()->GetChildWindow() && game()->GetChildWindow()->GetId() == L"lose_menu"; },
+         [&] {
+             return game() && game()->GetChildWindow() && game()->GetChildWindow()->GetId() == L"lose_menu";
+         },
          [&] {
              const auto widget = game()->GetChildWindow()->GetWidget(L"retry", true);
              ASSERT_TRUE(widget);
@@ -295,8 +298,9 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
              const GameSetting& set = GetSettingIdList().GetSettings().front();
              ClickBrick(*editor(), set.templates.begin()->second, {500, 180});
              le::CCampaigns& campaigns = le::CCampaigns::Instance();
-             saved = {brio::platform::NativePath(archive), brio::platform::NativePath(campaigns.GetInfoPath()),
-                      "properties/settings.xml", "properties/usersettings.xml"};
+             saved = {brio::platform::NativePath(archive),
+                      brio::platform::NativePath(campaigns.GetInfoPath()), "properties/settings.xml",
+                      "properties/usersettings.xml"};
              for (const fs::path& file : saved) {
                  ASSERT_TRUE(fs::exists(file)) << file;
                  before[file.string()] = ReadBytes(file);
