@@ -66,7 +66,8 @@ bool CAtomicFile::Write(const void* data, std::size_t size) {
     while (size > 0) {
         if (fault != FaultNone && m_Written + size > fault) {
             // The injected fault: the part below the limit goes out, then the write fails.
-            if (m_Written < fault && ::write(m_Fd, bytes, fault - m_Written) > 0) m_Written = fault;
+            const ssize_t n = m_Written < fault ? ::write(m_Fd, bytes, fault - m_Written) : 0;
+            if (n > 0) m_Written += static_cast<std::size_t>(n);
             m_Error = EIO;
             m_Failed = true;
             return false;

@@ -125,9 +125,6 @@ private:
     Selections m_Selections;
     bool m_Closed = false;
 
-public:
-
-private:
     /// The commands of "pressed"; false when the event must not be passed on.
     bool OnButtonPressed(brio::gui::CWidget& sender);
     void RemoveCampaign();

@@ -34,8 +34,8 @@
 #include "game/render/resource_image.h"
 #include "platform/atomic_file.h"
 #include "platform/events.h"
-#include "platform/path.h"
 #include "platform/fake/window_system.h"
+#include "platform/path.h"
 #include "support/stepped_modal_loop.h"
 #include "support/temp_dir.h"
 #include "tests/game/gui/game_gui_fixture.h"
@@ -793,7 +793,8 @@ TEST_F(LevelEditorSaveTest, AFailedWriteIsNamedOnceAndTheNextSaveWritesTheLevel)
     Steps({NoteMessage()});
     Click(L"save");
     EXPECT_EQ(m_Modals, Texts{L"dialog_cannot_save_files"});
-    EXPECT_NE(m_MessageFiles.find(L"settings.xml"), std::wstring::npos) << brio::misc::WideToUtf8(m_MessageFiles);
+    EXPECT_NE(m_MessageFiles.find(L"settings.xml"), std::wstring::npos)
+        << brio::misc::WideToUtf8(m_MessageFiles);
     EXPECT_NE(m_MessageFiles.find(archive.filename().wstring()), std::wstring::npos)
         << brio::misc::WideToUtf8(m_MessageFiles);
     EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Error, L"could not be saved"));

@@ -9,11 +9,11 @@
 #include "engine/misc/simple_archive.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level_bounds.h"
-#include "platform/atomic_file.h"
-#include "platform/path.h"
 #include "game/world/gl_content_fixture.h"
 #include "game/world/xml_fixture.h"
 #include "level_data_fixture.h"
+#include "platform/atomic_file.h"
+#include "platform/path.h"
 
 namespace tarn::le {
 namespace {

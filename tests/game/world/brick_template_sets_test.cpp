@@ -1,5 +1,7 @@
 // The brick-template sets: loading the game's and the user's files, lookups across sets, and the
 // files written back.
+#include "game/level_data/brick_template_sets.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/level_data/brick_template_sets.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/game_fixture.h"
 
