@@ -778,6 +778,19 @@ TEST_F(LevelEditorSaveTest, SaveOnALockedCampaignIsRefusedAndStillWritesTheFiles
     EXPECT_TRUE(std::filesystem::exists(brio::platform::NativePath(other.GetFilePath())))
         << "the collection is saved";
     EXPECT_FALSE(other.IsModified());
+
+    // Another level of the campaign (the player finished the first): the switch shows the refusal.
+    locked.AddLevel(Level());
+    CProfile* profile = CProfileManager::Instance().CreateProfile(L"Ann", true);
+    ASSERT_NE(profile, nullptr);
+    CampaignInfo progress(L"c", -1, locked.GetGUIDStr());
+    progress.AddDifficultyLevel(L"Easy").TotalLevelsFinished = 1;
+    profile->AddCampaign(progress);
+    Steps({NoteMessage()});
+    editor.SelectLevel(1);
+    EXPECT_EQ(m_Modals, Texts{L"dialog_cannot_save_campaign"});
+    EXPECT_EQ(editor.GetCurrentLevel(), locked.GetLevel(1));
+    EXPECT_FALSE(locked.IsModified()) << "nothing written";
 }
 
 // Bad input: a write that fails halfway is logged and named once; nothing on disk changes, nothing
