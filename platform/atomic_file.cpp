@@ -13,6 +13,16 @@
 
 namespace brio::platform {
 
+namespace {
+
+std::atomic<std::size_t> g_WriteFault{CAtomicFile::FaultNone};
+
+}  // namespace
+
+void CAtomicFile::SetWriteFault(std::size_t bytesBeforeFailure) {
+    g_WriteFault = bytesBeforeFailure;
+}
+
 CAtomicFile::~CAtomicFile() {
     Abandon();
 }
@@ -22,6 +32,7 @@ bool CAtomicFile::Open(const std::wstring& target) {
     m_Failed = false;
     m_RenameFailed = false;
     m_Error = 0;
+    m_Written = 0;
     // A unique name beside the target, so the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
     m_Target = NativePath(target);
@@ -51,7 +62,16 @@ bool CAtomicFile::Open(const std::wstring& target) {
 bool CAtomicFile::Write(const void* data, std::size_t size) {
     if (m_Fd < 0 || m_Failed) return false;
     const char* bytes = static_cast<const char*>(data);
+    const std::size_t fault = g_WriteFault;
     while (size > 0) {
+        if (fault != FaultNone && m_Written + size > fault) {
+            // The injected fault: the part below the limit goes out, then the write fails.
+            const ssize_t n = m_Written < fault ? ::write(m_Fd, bytes, fault - m_Written) : 0;
+            if (n > 0) m_Written += static_cast<std::size_t>(n);
+            m_Error = EIO;
+            m_Failed = true;
+            return false;
+        }
         const ssize_t n = ::write(m_Fd, bytes, size);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -61,6 +81,7 @@ bool CAtomicFile::Write(const void* data, std::size_t size) {
         }
         bytes += n;
         size -= static_cast<std::size_t>(n);
+        m_Written += static_cast<std::size_t>(n);
     }
     return true;
 }

@@ -28,6 +28,11 @@ public:
     /// The errno of the last failure (0 when none).
     int GetError() const { return m_Error; }
 
+    /// Tests: every file written from now on fails with EIO once that many of its bytes are in the
+    /// temporary file (the bytes before the limit are written). FaultNone switches the fault off.
+    static constexpr std::size_t FaultNone = static_cast<std::size_t>(-1);
+    static void SetWriteFault(std::size_t bytesBeforeFailure);
+
 private:
     void Abandon();
 
@@ -35,6 +40,7 @@ private:
     bool m_Failed = false;
     bool m_RenameFailed = false;
     int m_Error = 0;
+    std::size_t m_Written = 0;
     std::string m_Target;
     std::string m_Temporary;
 };

@@ -725,6 +725,25 @@ closes_on_keys(lose_menu, function(w, id)
 end)
 finished_game_keys(lose_menu)
 
+-- In a test play the game window runs modally over the level editor (it has a parent window): every
+-- choice of the lose menu ends that run with 0, unpaused, and the editor comes back.
+function game_window.end_test_play(menu)
+    local game = ui.try("test play", function() return menu.GetParentWindow() end)
+    if game == nil or ui.try("test play", function() return game.GetParentWindow() end) == nil then return false end
+    ui.close_child(menu)
+    ui.try("resume", function() tarn.ConvertToGameWindow(game).PauseGame(false) end)
+    ui.try("end test play", function() game.EndModal(0) end)
+    return true
+end
+local lose_choices = lose_menu.OnChildAction
+function lose_menu.OnChildAction(w, event, sender)
+    if (event == "pressed" or event == "key_down_enter" or event == "key_down_escape") and
+        game_window.end_test_play(w) then
+        return
+    end
+    lose_choices(w, event, sender)
+end
+
 -- Called once per whole second of level time.
 game = game or {}
 function game.update()

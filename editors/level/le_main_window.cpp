@@ -177,7 +177,7 @@ CLevelEditorMainWindow::CLevelEditorMainWindow()
 }
 
 CLevelEditorMainWindow::~CLevelEditorMainWindow() {
-    CommitLevel(false);
+    if (!m_Closed) SaveOnClose();
     // The tree outlives the layer list as a child of the panel: it keeps no nodes and no handler.
     m_ObjectTree->Clear();
     m_ObjectTree->SetEventHandler(CTreeWidget::EventHandler());
@@ -303,7 +303,10 @@ bool CLevelEditorMainWindow::OnKeyDown(int key, int keys, int data, bool broadca
         DeleteSelected();
         return false;
     }
-    // F6 (play-test) and Delete (delete the selection) come with their commands.
+    if (key == VK_F1 + 5 && m_CurrentCampaign && m_CurrentLevel && !GetChildWindow()) {
+        PlayTest();
+        return true;
+    }
     for (const DigitTool& digit : DigitTools) {
         if (digit.key == key) {
             SelectTool(digit.tool);
@@ -384,6 +387,10 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
                 RemoveCampaign();
             }
         }
+    } else if (id == L"save") {
+        Save();
+    } else if (id == L"play") {
+        PlayTest();
     } else if (id == L"add_level") {
         if (m_CurrentCampaign) AddLevel();
     } else if (id == L"remove_level") {
@@ -511,10 +518,6 @@ void CLevelEditorMainWindow::BuildCanvas() {
     }
     for (const LayerPtr& layer : m_Layers->GetLayers()) layer->SetTime(0.0f);
     LoadSelections(data.Selections, *m_Layers, tree, m_Selections);
-}
-
-void CLevelEditorMainWindow::CommitLevel(bool /*showRefusal*/) {
-    // The canvas is written back into the level's records when saving comes.
 }
 
 void CLevelEditorMainWindow::NewCampaign() {

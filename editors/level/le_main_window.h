@@ -74,11 +74,11 @@ public:
     /// Builds and loads the whole window from the application's settings: tool 0 current, the time
     /// line hidden, the campaigns listed, none chosen.
     CLevelEditorMainWindow();
-    /// Writes the canvas back (without the refusal dialog), then releases everything.
+    /// Writes the canvas back (without the refusal dialog) and saves, then releases everything.
     ~CLevelEditorMainWindow() override;
 
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Escape tells the script; digits choose tools; F6 and Delete do nothing yet.
+    /// Escape tells the script; digits choose tools; F6 play-tests; Delete does nothing yet.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
@@ -97,7 +97,9 @@ public:
     void AddLevel();
     /// A new top layer "layer N" for the current level.
     void AddLayer();
-    /// Writes the canvas back into the current level; nothing is written yet.
+    /// Writes the canvas (the tree's layers, paths and named selections) back into the current
+    /// level's records and marks its campaign modified; a campaign without FlagEditable is refused,
+    /// with "dialog_cannot_save_campaign" when showRefusal.
     void CommitLevel(bool showRefusal);
     void ReloadBackground();
     void RestoreEditorMusic();
@@ -164,6 +166,16 @@ public:
     void RefitSelectionFrame();
     const Selections& GetSelections() const { return m_Selections; }
 
+    // Saving and play-testing.
+    /// "save": the commit, then the brick-template sets and the campaigns, even after a refusal; a
+    /// file that cannot be written is logged and named by "dialog_cannot_save_files".
+    void Save();
+    /// Plays the current level in a game window run modally over the hidden editor.
+    void PlayTest();
+    /// Leaving the window writes everything, as its destruction would: a script may hold the window
+    /// long after it closed, when its campaign may be gone.
+    bool OnClose() override;
+
 private:
     /// The rows of the dispatcher for the above; every event is passed on afterwards.
     void OnObjectAction(const std::wstring& event, brio::gui::CWidget* sender);
@@ -175,9 +187,15 @@ private:
     /// The current tool takes the tree's selection, the time line follows.
     void SyncAfterStructureChange();
 
-    Selections m_Selections;
-
 private:
+    /// Both saves; false (each failed file logged and added to failed) when a file was not written.
+    bool SaveFiles(std::vector<std::wstring>& failed);
+    /// The destructor's commit and saves, failures only logged; the levels' data is then dropped.
+    void SaveOnClose();
+    /// The level's named selections, shown under the tree's "Selections"; the commit writes them back.
+    Selections m_Selections;
+    bool m_Closed = false;
+
     /// The commands of "pressed"; false when the event must not be passed on.
     bool OnButtonPressed(brio::gui::CWidget& sender);
     void RemoveCampaign();

@@ -49,9 +49,20 @@ void CBrickTemplateSets::Load() {
     LoadFile(L"properties/usersettings.xml", L"UserTarnSettings", true);
 }
 
-void CBrickTemplateSets::Save() const {
-    SaveFile(L"properties/settings.xml", "TarnSettings", false);
-    SaveFile(L"properties/usersettings.xml", "UserTarnSettings", true);
+bool CBrickTemplateSets::Save(std::vector<std::wstring>* failed) const {
+    bool saved = true;
+    const struct {
+        const wchar_t* file;
+        const char* root;
+        bool user;
+    } files[] = {{L"properties/settings.xml", "TarnSettings", false},
+                 {L"properties/usersettings.xml", "UserTarnSettings", true}};
+    for (const auto& file : files) {
+        if (SaveFile(file.file, file.root, file.user)) continue;
+        saved = false;
+        if (failed) failed->push_back(file.file);
+    }
+    return saved;
 }
 
 bool CBrickTemplateSets::SaveFile(const std::wstring& fileName, const char* rootName, bool user) const {

@@ -46,8 +46,9 @@ public:
     /// "properties/usersettings.xml" (group "UserTarnSettings").
     void Load();
     /// Writes the game's sets to "properties/settings.xml" and the user's to
-    /// "properties/usersettings.xml".
-    void Save() const;
+    /// "properties/usersettings.xml"; false when either could not be written (its name is added to
+    /// failed when given).
+    bool Save(std::vector<std::wstring>* failed = nullptr) const;
     /// Writes the sets whose user flag is `user` under the root element, each set's templates in
     /// ascending id order; false (logged) when the file cannot be written.
     bool SaveFile(const std::wstring& fileName, const char* rootName, bool user) const;

@@ -69,21 +69,27 @@ void CCampaigns::LoadFolder(const std::wstring& folder) {
     }
 }
 
-bool CCampaigns::Save() {
-    WriteInfo();
-    bool saved = true;
-    for (CCampaign& campaign : m_Campaigns) saved = campaign.Save(false) && saved;
+bool CCampaigns::Save(std::vector<std::wstring>* failed) {
+    bool saved = WriteInfo();
+    if (!saved && failed) failed->push_back(GetInfoPath());
+    for (CCampaign& campaign : m_Campaigns) {
+        if (campaign.Save(false)) continue;
+        saved = false;
+        if (failed) failed->push_back(campaign.GetFilePath());
+    }
     return saved;
 }
 
-void CCampaigns::WriteInfo() const {
-    if (!m_InfoRead) return;
+bool CCampaigns::WriteInfo() const {
+    if (!m_InfoRead) return true;
     char counters[96];
     std::snprintf(counters, sizeof counters, "ucampaignid=\"%i\" uidfilename=\"%i\">", m_UCampaignId, m_UIdFileName);
     const std::string text = std::string("<?xml version=\"1.0\"?>\r\n<CampaignsInfo ") + counters +
                              "\r\n</CampaignsInfo>\r\n";
     const std::wstring path = GetInfoPath();
-    if (WriteSaveFile(path, text)) brio::misc::SetNamedFullAccess(path, false);
+    if (!WriteSaveFile(path, text)) return false;
+    brio::misc::SetNamedFullAccess(path, false);
+    return true;
 }
 
 std::wstring CCampaigns::GetInfoPath() const {

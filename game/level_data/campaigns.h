@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "game/level_data/campaign.h"
 
@@ -29,11 +30,12 @@ public:
     const std::wstring& GetFolder() const { return m_Folder; }
     /// Reads the counters and every campaign, once; archives that are no campaign are left out.
     void Load();
-    /// WriteInfo, then every modified editable campaign. False when a campaign could not be written.
-    bool Save();
-    /// Writes the counters into "misc.xml"; nothing before the first Load, whose counters would be
-    /// replaced by the defaults.
-    void WriteInfo() const;
+    /// WriteInfo, then every modified editable campaign. False when the info file or a campaign could
+    /// not be written (each such file's path is added to failed when given).
+    bool Save(std::vector<std::wstring>* failed = nullptr);
+    /// Writes the counters into "misc.xml"; nothing (true) before the first Load, whose counters would
+    /// be replaced by the defaults. False when the file could not be written.
+    bool WriteInfo() const;
     /// "misc.xml" of the user's folder when one is set, else of the default folder.
     std::wstring GetInfoPath() const;
     /// The path of the next archive number that no file has yet.

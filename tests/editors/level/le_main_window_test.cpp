@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,8 +37,10 @@
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
 #include "game/render/resource_image.h"
+#include "platform/atomic_file.h"
 #include "platform/events.h"
 #include "platform/fake/window_system.h"
+#include "platform/path.h"
 #include "support/stepped_modal_loop.h"
 #include "support/temp_dir.h"
 #include "tests/editors/level/le_window_fixture.h"
@@ -212,7 +215,7 @@ TEST_F(LevelEditorWindowTest, TheProgramsVersionDecidesWhichCampaignsOpen) {
         brio::core::CSettingsGroup& root = app.GetSettings();
         while (const brio::core::CSettingsGroup* old = root.GetChildRef(L"version")) root.RemoveChild(*old);
         if (c.version) LoadAppSettings(c.version);
-        CCampaigns::Instance().Clear();
+        ResetCampaigns();
         AddCampaign(L"c", 1).SetMinVersion(c.x, c.y);
         ASSERT_TRUE(m_Lua.Run("asked = nil"));
         Window& editor = Open();
@@ -345,7 +348,7 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     EXPECT_EQ(m_Modals, Texts{L"dialog_can_not_delete_campaign"});
     EXPECT_EQ(CCampaigns::Instance().EnumCampaigns(), 1);
 
-    CCampaigns::Instance().Clear();
+    ResetCampaigns();
     CCampaign& only = AddCampaign(L"only", 2);
     Open();
     CampaignList().SelectLine(0, true);
@@ -569,7 +572,7 @@ TEST_F(LevelEditorCommandsTest, InsertedKeysStartAtALockedZeroAndTakeTheTweenOfT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CCampaigns::Instance().Clear();
+        ResetCampaigns();
         Window& editor = OpenLayers(2);
         MotionTween(c.tween);
         SelectPictures({0, 1});
@@ -803,9 +806,10 @@ TEST_F(CopyLevelTest, TheSecondLineCopiesIntoTheSecondEditableCampaignWithTheSou
     Window& editor = OpenSource();
     CCampaign& target = *CCampaigns::Instance().GetCampaign(2);
     const std::wstring newId = target.GetLevel(0)->Id;
-    const std::string source = Written(CCampaigns::Instance().GetCampaign(0)->GetLevel(0)->GetData());
     Steps({Copy(1, L"copied")});
     Click(L"copy_level");
+    // The source as the copy took it: its canvas written back first (objects numbered from 1).
+    const std::string source = Written(CCampaigns::Instance().GetCampaign(0)->GetLevel(0)->GetData());
     EXPECT_EQ(m_Modals, Texts{L"dialog_level_copy"});
     EXPECT_EQ(m_Offered, (Texts{L"c0", L"c2", L"c5"}));
     EXPECT_EQ(m_Chosen, 1);
@@ -941,6 +945,252 @@ TEST(LevelEditorContentTest, TheGameTurnsTheBrickTemplateEditorOn) {
     brio::core::CSettings game;
     ASSERT_TRUE(game.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / "game.xml").wstring()));
     EXPECT_EQ(game.GetChild(L"settings").GetValue(L"enable_brick_template_editor"), L"true");
+}
+
+// Saving and play-testing, in a folder of the test's own: the brick-template files go to its
+// "properties", the campaign archives beside them.
+class LevelEditorSaveTest : public LevelEditorCanvasTest {
+protected:
+    void SetUp() override {
+        LevelEditorCanvasTest::SetUp();
+        m_OldDir = std::filesystem::current_path();
+        std::filesystem::create_directories(m_Dir.Path() / "properties");
+        std::filesystem::current_path(m_Dir.Path());
+    }
+    void TearDown() override {
+        CAtomicFile::SetWriteFault(CAtomicFile::FaultNone);
+        LevelEditorCanvasTest::TearDown();
+        std::filesystem::current_path(m_OldDir);
+    }
+    static Brick On(Brick brick, std::int32_t layer) {
+        brick.Layer = layer;
+        return brick;
+    }
+    /// The file names in the test's folder and its "properties".
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Dir.Path()))
+            if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    /// A step that notes the message window now running and its "files" text, and closes it.
+    std::function<void()> NoteMessage() {
+        return [this] {
+            m_Modals.push_back(Top()->GetId());
+            if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(Top()->GetWidget(L"files", true).get()))
+                m_MessageFiles = label->GetText();
+            Top()->EndModal(1);
+        };
+    }
+
+    std::filesystem::path m_OldDir;
+    std::wstring m_MessageFiles;
+};
+
+TEST_F(LevelEditorSaveTest, TheCommitWritesTheTreeInOrderAndNumbersEachLayerFromZero) {
+    Layer first, second;
+    first.Id = L"first";
+    first.Objects.Bricks = {On(StaticBrick(L"b1", 10, 10), 17), On(StaticBrick(L"b2", 30, 10), 40)};
+    ObjectGroup group;
+    group.Object.Id = L"g";
+    group.Object.Layer = 20;
+    group.Objects.Images = {Picture(L"i", L"green", 20, 20, 21)};
+    Light light;
+    light.Id = L"l";
+    light.Layer = 22;
+    group.Objects.Lights = {light};
+    first.Groups = {group};
+    second.Id = L"second";
+    second.Layer = 7;
+    second.Objects.Bricks = {On(StaticBrick(L"c1", 50, 50), 9)};
+    CPath path;
+    path.SetName(L"course");
+    path.AddPoint({0, 0});
+    path.AddPoint({40, 0});
+    Window& editor = OpenLevel({first, second}, {path});
+    CCampaign& campaign = *editor.GetCurrentCampaign();
+    LevelData& data = editor.GetCurrentLevel()->GetContent();
+    // The selections are read when the level opens: open it again with one.
+    editor.SelectLevel(-1);
+    data.Script = "kept";
+    data.Selections = {Selection{L"pair", {L"b2", L"c1"}}};
+    editor.SelectLevel(0);
+    campaign.SetModified(false);
+
+    editor.CommitLevel(true);
+    EXPECT_TRUE(campaign.IsModified());
+    ASSERT_EQ(data.Layers.size(), 2u);
+    const Layer& one = data.Layers[0];
+    EXPECT_EQ(one.Id, L"first");
+    EXPECT_EQ(one.Layer, 0u);
+    ASSERT_EQ(one.Objects.Bricks.size(), 2u);
+    EXPECT_EQ(one.Objects.Bricks[0].Id, L"b1");
+    EXPECT_EQ(one.Objects.Bricks[0].Layer, 1);
+    ASSERT_EQ(one.Groups.size(), 1u);
+    EXPECT_EQ(one.Groups[0].Object.Id, L"g");
+    EXPECT_EQ(one.Groups[0].Object.Layer, 2);
+    ASSERT_EQ(one.Groups[0].Objects.Images.size(), 1u);
+    ASSERT_EQ(one.Groups[0].Objects.Lights.size(), 1u);
+    EXPECT_EQ(one.Groups[0].Objects.Images[0].Layer, 3) << "the group's members are in its own lists";
+    EXPECT_EQ(one.Groups[0].Objects.Lights[0].Layer, 4);
+    EXPECT_TRUE(one.Objects.Images.empty());
+    EXPECT_EQ(one.Objects.Bricks[1].Id, L"b2");
+    EXPECT_EQ(one.Objects.Bricks[1].Layer, 5);
+    const Layer& two = data.Layers[1];
+    EXPECT_EQ(two.Id, L"second");
+    EXPECT_EQ(two.Layer, 0u);
+    ASSERT_EQ(two.Objects.Bricks.size(), 1u);
+    EXPECT_EQ(two.Objects.Bricks[0].Layer, 1) << "every layer numbers from 1 again";
+    ASSERT_EQ(data.Paths.size(), 1u);
+    EXPECT_EQ(data.Paths[0].GetName(), L"course");
+    ASSERT_EQ(data.Selections.size(), 1u);
+    EXPECT_EQ(data.Selections[0].Name, L"pair");
+    EXPECT_EQ(data.Selections[0].Ids, (Texts{L"b2", L"c1"}));
+    EXPECT_EQ(data.Script, "kept");
+
+    // A second commit gives the same records, not twice as many.
+    editor.CommitLevel(true);
+    EXPECT_EQ(data.Layers.size(), 2u);
+    EXPECT_EQ(data.Paths.size(), 1u);
+    EXPECT_EQ(data.Selections.size(), 1u);
+}
+
+TEST_F(LevelEditorSaveTest, AnEmptyLayersFolderWritesNoLayersAndKeepsTheOtherData) {
+    Window& editor = OpenLevel({});
+    LevelData& data = editor.GetCurrentLevel()->GetContent();
+    data.Script = "kept";
+    data.MinBricksForWarp = 9;
+    data.Layers.emplace_back().Id = L"stale";
+    editor.CommitLevel(true);
+    EXPECT_TRUE(data.Layers.empty());
+    EXPECT_EQ(data.Script, "kept");
+    EXPECT_EQ(data.MinBricksForWarp, 9);
+}
+
+TEST_F(LevelEditorSaveTest, SaveOnALockedCampaignIsRefusedAndStillWritesTheFiles) {
+    Layer layer;
+    layer.Id = L"l";
+    layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10)};
+    Window& editor = OpenLevel({layer});
+    CCampaign& locked = *editor.GetCurrentCampaign();
+    locked.RemFlags(CCampaign::FlagEditable);
+    CCampaign& other = AddCampaign(L"other", 1);
+    other.SetModified();
+    Steps({NoteMessage()});
+    Click(L"save");
+    EXPECT_EQ(m_Modals, Texts{L"dialog_cannot_save_campaign"});
+    EXPECT_FALSE(locked.IsModified());
+    EXPECT_FALSE(std::filesystem::exists(brio::platform::NativePath(locked.GetFilePath())));
+    EXPECT_TRUE(std::filesystem::exists(m_Dir.Path() / "properties/settings.xml"));
+    EXPECT_TRUE(std::filesystem::exists(m_Dir.Path() / "properties/usersettings.xml"));
+    EXPECT_TRUE(std::filesystem::exists(brio::platform::NativePath(other.GetFilePath())))
+        << "the collection is saved";
+    EXPECT_FALSE(other.IsModified());
+
+    // Another level of the campaign (the player finished the first): the switch shows the refusal.
+    locked.AddLevel(Level());
+    CProfile* profile = CProfileManager::Instance().CreateProfile(L"Ann", true);
+    ASSERT_NE(profile, nullptr);
+    CampaignInfo progress(L"c", -1, locked.GetGUIDStr());
+    progress.AddDifficultyLevel(L"Easy").TotalLevelsFinished = 1;
+    profile->AddCampaign(progress);
+    Steps({NoteMessage()});
+    editor.SelectLevel(1);
+    EXPECT_EQ(m_Modals, Texts{L"dialog_cannot_save_campaign"});
+    EXPECT_EQ(editor.GetCurrentLevel(), locked.GetLevel(1));
+    EXPECT_FALSE(locked.IsModified()) << "nothing written";
+}
+
+// Bad input: a write that fails halfway is logged and named once; nothing on disk changes, nothing
+// is left beside the files, and the campaign waits for the next save, which writes it.
+TEST_F(LevelEditorSaveTest, AFailedWriteIsNamedOnceAndTheNextSaveWritesTheLevel) {
+    Layer layer;
+    layer.Id = L"l";
+    layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10)};
+    Window& editor = OpenLevel({layer});
+    CCampaign& campaign = *editor.GetCurrentCampaign();
+    const std::filesystem::path archive = brio::platform::NativePath(campaign.GetFilePath());
+    CAtomicFile::SetWriteFault(16);
+    Steps({NoteMessage()});
+    Click(L"save");
+    EXPECT_EQ(m_Modals, Texts{L"dialog_cannot_save_files"});
+    EXPECT_NE(m_MessageFiles.find(L"settings.xml"), std::wstring::npos)
+        << brio::misc::WideToUtf8(m_MessageFiles);
+    EXPECT_NE(m_MessageFiles.find(archive.filename().wstring()), std::wstring::npos)
+        << brio::misc::WideToUtf8(m_MessageFiles);
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Error, L"could not be saved"));
+    EXPECT_TRUE(campaign.IsModified());
+    EXPECT_EQ(Files(), std::vector<std::string>{}) << "no file and no temporary file";
+
+    CAtomicFile::SetWriteFault(CAtomicFile::FaultNone);
+    Steps({NoteMessage()});
+    Click(L"save");
+    EXPECT_EQ(m_Modals, Texts{});
+    EXPECT_FALSE(campaign.IsModified());
+    CCampaign read;
+    ASSERT_TRUE(read.Load(campaign.GetFilePath(), true));
+    ASSERT_EQ(read.EnumLevels(), 1);
+    ASSERT_EQ(read.GetLevel(0)->GetContent().Layers.size(), 1u);
+    EXPECT_EQ(read.GetLevel(0)->GetContent().Layers[0].Objects.Bricks.size(), 1u);
+}
+
+TEST_F(LevelEditorSaveTest, ClosingTheWindowWritesTheLevelWithoutAMessage) {
+    Layer layer;
+    layer.Id = L"l";
+    layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10), StaticBrick(L"b2", 30, 10)};
+    const auto bricksOnDisk = [](const CCampaign& campaign) -> std::size_t {
+        CCampaign read;
+        if (!read.Load(campaign.GetFilePath(), true) || read.EnumLevels() != 1) return 0;
+        const std::vector<Layer>& layers = read.GetLevel(0)->GetContent().Layers;
+        return layers.size() == 1 ? layers[0].Objects.Bricks.size() : 0;
+    };
+    // Another main window takes its place, as the main menu does after Escape.
+    OpenLevel({layer});
+    CCampaign* campaign = m_Editor->GetCurrentCampaign();
+    const int loops = m_Loop.loops;
+    m_Root.SetMainWindow(new brio::gui::CWindow());
+    m_Root.Update();
+    EXPECT_EQ(m_Loop.loops, loops) << "no message window";
+    EXPECT_FALSE(campaign->IsModified());
+    EXPECT_FALSE(campaign->GetLevel(0)->Loaded) << "the levels' data is dropped";
+    EXPECT_EQ(bricksOnDisk(*campaign), 2u);
+    // A script may release the window much later, when the collection has been read anew.
+    CCampaigns::Instance().Clear();
+    m_Editor.reset();
+
+    // Destroyed while open, as at the end of the program.
+    OpenLevel({layer});
+    campaign = m_Editor->GetCurrentCampaign();
+    m_Root.ReleaseWindows();
+    m_Editor.reset();
+    EXPECT_EQ(m_Loop.loops, loops);
+    EXPECT_FALSE(campaign->IsModified());
+    EXPECT_EQ(bricksOnDisk(*campaign), 2u);
+}
+
+TEST_F(LevelEditorSaveTest, F6PlayTestsNeitherOverADialogNorWithoutTheCampaign) {
+    // A campaign of the same GUID comes first in the collection and does not hold the level.
+    LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+    const CCampaign& stranger = AddCampaign(L"stranger", 1);
+    AddCampaign(L"c", 1).SetGUIDStr(stranger.GetGUIDStr());
+    Window& editor = Open();
+    editor.SelectCampaign(1);
+    editor.SelectLevel(0);
+    ASSERT_NE(editor.GetCurrentLevel(), nullptr);
+    const int loops = m_Loop.loops;
+    const boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
+    editor.AddChildWindow(dialog);
+    log.Clear();
+    Key(VK_F1 + 5);
+    EXPECT_TRUE(editor.OnKeyDown(VK_F1 + 5, 0, 0, false)) << "the dialog takes the key";
+    editor.RemoveChildWindow();
+    EXPECT_FALSE(log.HasRecord(L"lua", L"no play-test")) << "F6 started nothing";
+
+    Key(VK_F1 + 5);
+    EXPECT_EQ(m_Loop.loops, loops) << "no game window ran";
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Error, L"no play-test"));
+    EXPECT_FALSE(editor.GetFlags() & brio::gui::FlagHidden);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ protected:
         log.Clear();
     }
     void TearDown() override {
-        m_Root.SetMainWindow(nullptr);
+        // The editor writes into the collection when it goes: before the collection is emptied.
+        m_Root.ReleaseWindows();
         m_Editor.reset();
         CCampaigns::Instance().Clear();
         CProfileManager::Instance().Clear();
@@ -79,6 +80,12 @@ protected:
         GameGuiFixture::TearDown();
     }
 
+    /// The editor goes (writing into the collection as it closes), then the collection is emptied.
+    void ResetCampaigns() {
+        m_Root.ReleaseWindows();
+        m_Editor.reset();
+        CCampaigns::Instance().Clear();
+    }
     /// The editor as the main window of the GUI root.
     Window& Open() {
         m_Editor = new Window();

@@ -374,7 +374,7 @@ TEST_F(PathToolsTest, BatchMovingSlidesASnappedPathsObjectsKeepingTheirDistances
         EXPECT_EQ(m_Editor->GetLayers().GetLayers()[0]->GetKeyPoints().size(), 1u) << "the move recorded";
         m_Root.SetMainWindow(nullptr);
         m_Editor.reset();
-        CCampaigns::Instance().Clear();
+        ResetCampaigns();
     }
 }
 

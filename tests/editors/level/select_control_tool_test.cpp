@@ -82,7 +82,7 @@ protected:
         CCampaigns::Instance().SetFolder(m_Dir.Path().wstring());
     }
     void TearDown() override {
-        m_Root.SetMainWindow(nullptr);
+        m_Root.ReleaseWindows();
         m_Editor.reset();
         CCampaigns::Instance().Clear();
         app.SetSystemIntegration(nullptr);
@@ -91,7 +91,7 @@ protected:
 
     /// The editor showing a level of one layer holding these images and, when given, a group.
     Tool& OpenLevel(const std::vector<Image>& images, const std::vector<Image>& groupMembers = {}) {
-        m_Root.SetMainWindow(nullptr);
+        m_Root.ReleaseWindows();
         m_Editor.reset();
         CCampaigns::Instance().Clear();
         if (!app.GetSettings().GetChildRef(L"version")) LoadAppSettings("<version x=\"1\" y=\"0\"/>");

@@ -12,6 +12,8 @@
 #include "game/world/gl_content_fixture.h"
 #include "game/world/xml_fixture.h"
 #include "level_data_fixture.h"
+#include "platform/atomic_file.h"
+#include "platform/path.h"
 
 namespace tarn::le {
 namespace {
@@ -367,6 +369,31 @@ TEST_F(CampaignTest, FailedSaveKeepsTheCampaignModified) {
     campaign.AddLevel(Level());
     EXPECT_FALSE(campaign.Save(false));
     EXPECT_TRUE(campaign.IsModified());
+}
+
+// The collection's save reports the info file and every campaign it could not write, by path, and a
+// write that fails halfway leaves no file behind.
+TEST_F(CampaignTest, CollectionSaveNamesEveryFileItCouldNotWrite) {
+    fs::create_directories("properties/campaigns");
+    CCampaigns campaigns;
+    campaigns.Load();
+    CCampaign campaign;
+    campaign.AddLevel(Level());
+    campaigns.AddCampaign(campaign, false);
+    CCampaign& added = *campaigns.GetCampaign(0);
+    added.SetModified();
+    brio::platform::CAtomicFile::SetWriteFault(8);
+    std::vector<std::wstring> failed;
+    EXPECT_FALSE(campaigns.Save(&failed));
+    brio::platform::CAtomicFile::SetWriteFault(brio::platform::CAtomicFile::FaultNone);
+    EXPECT_EQ(failed, (std::vector<std::wstring>{campaigns.GetInfoPath(), added.GetFilePath()}));
+    EXPECT_TRUE(added.IsModified());
+    EXPECT_TRUE(fs::is_empty("properties/campaigns")) << "no file and no temporary file";
+    failed.clear();
+    EXPECT_TRUE(campaigns.Save(&failed));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_FALSE(added.IsModified());
+    EXPECT_TRUE(fs::exists(brio::platform::NativePath(added.GetFilePath())));
 }
 
 TEST_F(CampaignTest, AddedCopyOwnsItsLevels) {

@@ -1,12 +1,14 @@
 // The brick-template sets: loading the game's and the user's files, lookups across sets, and the
 // files written back.
+#include "game/level_data/brick_template_sets.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "game/level_data/brick_template_sets.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/game_fixture.h"
 
@@ -84,6 +86,20 @@ TEST_F(BrickTemplateSetsTest, WithoutUserSetsTheUserFileHoldsAnEmptyRoot) {
     EXPECT_NE(out.find("<UserTarnSettings"), std::string::npos);
     EXPECT_EQ(out.find("setting "), std::string::npos);
     m_Sets.Clear();
+}
+
+// Save reports a file it could not write by name; the other file is still written.
+TEST_F(BrickTemplateSetsTest, SaveNamesTheFileItCouldNotWrite) {
+    std::filesystem::create_directory(m_Dir.Path() / "properties/settings.xml");
+    std::vector<std::wstring> failed;
+    EXPECT_FALSE(m_Sets.Save(&failed));
+    EXPECT_EQ(failed, std::vector<std::wstring>{L"properties/settings.xml"});
+    EXPECT_NE(Read("properties/usersettings.xml").find("<UserTarnSettings"), std::string::npos);
+    std::filesystem::remove(m_Dir.Path() / "properties/settings.xml");
+    failed.clear();
+    EXPECT_TRUE(m_Sets.Save(&failed));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_TRUE(m_Sets.Save());
 }
 
 }  // namespace
