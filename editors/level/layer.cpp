@@ -5,7 +5,9 @@
 #include <cwctype>
 #include <iterator>
 
+#include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
+#include "editors/level/le_main_window.h"
 #include "editors/level/node_types.h"
 #include "editors/level/selections.h"
 
@@ -298,6 +300,8 @@ bool LayerList::OnTreeEvent(brio::gui::CTreeWidget& tree, const brio::gui::CTree
         case Tree::EventTextDoubleClick:
             // The property dialogs of bricks, special objects, lights, groups, paths and named
             // selections open here once they exist.
+            if (type == TreeNodeBrick && m_Window)
+                if (auto* brick = dynamic_cast<CBrickControl*>(NodeControl(&node))) m_Window->EditBricks({brick});
             return type == TreeNodeBrick || type == TreeNodeSpecialObject || type == TreeNodeLight ||
                    type == TreeNodeGroup || type == TreeNodePath || type == TreeNodeSelection;
         default:

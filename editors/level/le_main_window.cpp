@@ -300,6 +300,8 @@ void CLevelEditorMainWindow::OnChildAction(const std::wstring& event, CWidget* s
         } else if (event == L"line_selected" &&
                    (id == L"image_setting_filter" || id == L"image_shape_filter")) {
             RefillImageTable();
+        } else if (event == L"control_double_click" && id == L"select_control") {
+            EditSelectedBricks();
         } else if (event == L"value_changed" && (sender == m_ScrollH.get() || sender == m_ScrollV.get())) {
             ScrollView();
         } else if (event == L"pressed") {
@@ -330,6 +332,8 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
                 RemoveCampaign();
             }
         }
+    } else if (id == L"edit_level") {
+        if (m_CurrentCampaign && m_CurrentLevel) EditLevel();
     } else if (id == L"add_level") {
         if (m_CurrentCampaign) AddLevel();
     } else if (id == L"remove_level") {

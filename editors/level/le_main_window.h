@@ -36,6 +36,7 @@ class CPathEditorControl;
 
 namespace tarn::le {
 
+class CBrickControl;
 class CCampaign;
 class CCampaigns;
 class CPanelWidget;
@@ -92,6 +93,14 @@ public:
     void ReloadBackground();
     void RestoreEditorMusic();
     void UpdateBrickAmount();
+
+    // Brick and level properties (le_main_window_properties.cpp).
+    /// The brick dialog over the bricks, its filters as the panel's; nothing for none.
+    void EditBricks(const std::vector<CBrickControl*>& bricks);
+    /// The brick dialog when every node selected in the tree is a brick.
+    void EditSelectedBricks();
+    /// The level dialog over the current level; on OK the level list shows its name again.
+    void EditLevel();
 
     int GetCurrentTool() const { return m_CurrentTool; }
     CToolWidget* GetTool(int index) const;
