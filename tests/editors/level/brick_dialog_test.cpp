@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "engine/gui/tree_widget.h"
+#include "editors/level/script_windows.h"
+#include "engine/core/settings.h"
 #include "modal_dialog_fixture.h"
+#include "support/log_service.h"
 
 namespace tarn::le {
 namespace {
@@ -339,6 +343,32 @@ TEST_F(BrickDialogTest, CancelGivesEveryBrickItsWholeRecordBack) {
         EXPECT_EQ(Data(i).PhysicalState, m_Before[i].PhysicalState);
         EXPECT_EQ(Data(i).Scripts, m_Before[i].Scripts);
         EXPECT_EQ(Data(i).Bonuses, m_Before[i].Bonuses);
+    }
+}
+
+TEST_F(BrickDialogTest, TheGameDescriptionsHoldEveryWidgetTheWindowsLookUp) {
+    brio::core::CSettings content;
+    ASSERT_TRUE(content.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / "properties/gui.xml").wstring()));
+    auto& log = brio::test::LogService::Instance();
+    const std::vector<std::pair<std::wstring, boost::intrusive_ptr<brio::gui::CWindow>>> windows = {
+        {L"dialog_brick_edit", new CDialogBrickEdit(nullptr, m_Bricks, &m_Layers, m_Paths)},
+        {L"brick_script_window", new CScriptWindow({"a", "b", "c"})},
+        {L"level_script_window", new CScriptWindow({"a"})}};
+    for (const auto& [id, window] : windows) {
+        const brio::core::CSettingsGroup* description =
+            content.GetChild(L"GUI").GetChildByAttributeRef(L"window", L"id", id, true);
+        ASSERT_NE(description, nullptr) << brio::misc::WideToUtf8(id);
+        log.Clear();
+        window->Load(*description, content.GetChild(L"GUITemplates"));
+        EXPECT_TRUE(log.FindRecords(L"lua", L"Cannot found widget").empty()) << brio::misc::WideToUtf8(id);
+    }
+    // The script edits are multi-line, unlimited and scrolled by a bar.
+    for (const wchar_t* id : {L"script_0", L"script_1", L"script_2"}) {
+        auto edit = boost::dynamic_pointer_cast<CEditWidget>(windows[1].second->GetWidget(id, false));
+        ASSERT_TRUE(edit);
+        EXPECT_TRUE(edit->IsMultiline());
+        EXPECT_NE(edit->GetScrollBar(), nullptr);
+        EXPECT_EQ(edit->GetText(), std::wstring(1, L"abc"[id[7] - L'0']));
     }
 }
 

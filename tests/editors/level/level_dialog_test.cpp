@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/settings.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
@@ -263,6 +265,19 @@ TEST_F(LevelDialogTest, AMissingFieldIsLoggedAndLeftOut) {
               1);
     EXPECT_FALSE(log.FindRecords(L"lua", L"Cannot found widget with id=\"dir_y\"").empty());
     EXPECT_EQ(m_Level.GetData().DirLight.GetDirection(), brio::misc::Vector<float>(2, 0));
+}
+
+TEST_F(LevelDialogTest, TheGameDescriptionHoldsEveryWidget) {
+    brio::core::CSettings content;
+    ASSERT_TRUE(content.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / "properties/gui.xml").wstring()));
+    const brio::core::CSettingsGroup* description =
+        content.GetChild(L"GUI").GetChildByAttributeRef(L"window", L"id", L"dialog_level_edit", true);
+    ASSERT_NE(description, nullptr);
+    auto& log = brio::test::LogService::Instance();
+    log.Clear();
+    const boost::intrusive_ptr<CDialogLevelEdit> dialog(new CDialogLevelEdit(nullptr, m_Level));
+    dialog->Load(*description, content.GetChild(L"GUITemplates"));
+    EXPECT_TRUE(log.FindRecords(L"lua", L"Cannot found widget").empty());
 }
 
 }  // namespace
