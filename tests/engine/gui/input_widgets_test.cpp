@@ -267,6 +267,38 @@ TEST_F(InputWidgets, MultilineEditDrawsEachLineBelowTheOther) {
     EXPECT_EQ(PixelAfterDraw(edit, 11, 2 * line + 1), Navy);
 }
 
+TEST_F(InputWidgets, MultilineEditScrollsItsLinesWithItsBar) {
+    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget(graphics::CImage(L"navy"), graphics::CImage(L"red"),
+                                                           L"", font, Insets<float>(), L"edit", 0, 0));
+    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(graphics::CImage(L"blue"), graphics::CImage(L"red"),
+                                                              graphics::CImage(), graphics::CImage(), true, L"bar",
+                                                              0, 0));
+    const int line = font->GetLineHeight();
+    bar->SetSize(8, 10);
+    edit->SetSize(48, 2 * line);  // two of the three lines in view
+    edit->SetMultiline(true);
+    edit->SetScrollBar(bar);
+    edit->SetText(L"a\n\nc");
+    struct Shot {
+        int x, y;
+        std::uint32_t color;
+        const char* what;
+    };
+    const Shot top[] = {{1, 1, White, "line 0"},
+                        {1, line + 1, Navy, "the empty line 1"},
+                        {44, 1, Red, "the thumb at the top"},
+                        {44, 2 * line - 2, Blue, "the track below it"}};
+    for (const Shot& s : top) EXPECT_EQ(PixelAfterDraw(*edit, s.x, s.y), s.color) << s.what;
+    edit->SelectText(4, 4);  // the caret on line 2 scrolls one line
+    EXPECT_EQ(edit->GetFirstLine(), 1);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 1);
+    const Shot scrolled[] = {{1, 1, Navy, "line 1 at the top"},
+                             {1, line + 1, White, "line 2 below it"},
+                             {44, 1, Blue, "the track above the thumb"},
+                             {44, 2 * line - 2, Red, "the thumb at the bottom"}};
+    for (const Shot& s : scrolled) EXPECT_EQ(PixelAfterDraw(*edit, s.x, s.y), s.color) << s.what;
+}
+
 TEST_F(InputWidgets, EditDrawsTextSelectionAndCaret) {
     CEditWidget edit(graphics::CImage(L"navy"), graphics::CImage(L"red"), L"abc", font,
                      Insets<float>(2, 1, 2, 1), L"edit", 0, 0);
