@@ -25,17 +25,25 @@ namespace tarn::le {
 
 namespace {
 
-enum BrickEdit { EditMass, EditHp, EditScore, EditRestrainX, EditRestrainY, EditGroup, EditLightK, EditCount };
-const wchar_t* const BrickEditIds[EditCount] = {L"edit_mass",           L"edit_hp",
-                                                L"edit_score",          L"edit_restrain_dir_x",
-                                                L"edit_restrain_dir_y", L"edit_brick_group",
-                                                L"edit_light_k"};
+enum BrickEdit {
+    EditMass,
+    EditHp,
+    EditScore,
+    EditRestrainX,
+    EditRestrainY,
+    EditGroup,
+    EditLightK,
+    EditCount
+};
+const wchar_t* const BrickEditIds[EditCount] = {
+    L"edit_mass",           L"edit_hp",          L"edit_score",  L"edit_restrain_dir_x",
+    L"edit_restrain_dir_y", L"edit_brick_group", L"edit_light_k"};
 enum BrickCombo { ComboPhysicalState, ComboSetting, ComboShape, ComboHp, ComboFlag, ComboCount };
-const wchar_t* const ComboIds[ComboCount] = {L"physical_state", L"filter_setting", L"filter_shape", L"filter_hp",
-                                             L"filter_flag"};
+const wchar_t* const ComboIds[ComboCount] = {L"physical_state", L"filter_setting", L"filter_shape",
+                                             L"filter_hp", L"filter_flag"};
 constexpr int FlagCount = 4;
-const wchar_t* const FlagIds[FlagCount] = {L"flag_not_need_to_win", L"flag_immortal", L"flag_not_physical_object",
-                                           L"flag_ignore_other_bricks"};
+const wchar_t* const FlagIds[FlagCount] = {L"flag_not_need_to_win", L"flag_immortal",
+                                           L"flag_not_physical_object", L"flag_ignore_other_bricks"};
 // Stored levels keep "flag_not_physical_object" in the bit scripts know as FlagIgnoreBalls.
 const std::uint32_t FlagBits[FlagCount] = {FlagNotNeedToWin, FlagImmortal, FlagIgnoreBalls,
                                            FlagIgnoreOtherBricks};
@@ -83,7 +91,8 @@ float DefaultBonusChance(const std::wstring& id) {
     const brio::core::CSettingsGroup* bonus =
         bonuses ? bonuses->GetChildByAttributeRef(L"bonus", L"id", id, false) : nullptr;
     float chance = 0.0f;
-    if (bonus && bonus->IsValue(L"chance") && !ParseWholeFloat(bonus->GetValue(L"chance"), chance)) chance = 0.0f;
+    if (bonus && bonus->IsValue(L"chance") && !ParseWholeFloat(bonus->GetValue(L"chance"), chance))
+        chance = 0.0f;
     return chance;
 }
 
@@ -145,7 +154,8 @@ void CDialogBrickEdit::UpdateFields() {
     ShowLightK();
     ShowTemplate();
     if (const auto& states = m_Combos[ComboPhysicalState]) {
-        const auto state = CommonValue(m_Selection, [](const CBrickControl& b) { return b.GetData().PhysicalState; });
+        const auto state =
+            CommonValue(m_Selection, [](const CBrickControl& b) { return b.GetData().PhysicalState; });
         states->SelectLine(state ? *state : -1, false);
     }
     ShowFlags();
@@ -173,7 +183,8 @@ void CDialogBrickEdit::ShowLightK() {
 
 void CDialogBrickEdit::ShowTemplate() {
     if (!m_Templates) return;
-    const auto common = CommonValue(m_Selection, [](const CBrickControl& b) { return b.GetTemplate().get(); });
+    const auto common =
+        CommonValue(m_Selection, [](const CBrickControl& b) { return b.GetTemplate().get(); });
     if (!common || !*common) return;
     const brio::misc::Vector<int> size = m_Templates->GetSizeInCells();  // (columns, rows)
     for (int row = 0; row < size.y; ++row)
@@ -337,7 +348,8 @@ void CDialogBrickEdit::OnCancel() {
     for (std::size_t i = 0; i < m_Selection.size() && i < m_SavedEffects.size(); ++i) {
         std::vector<EffectDataPtr>& effects = m_Selection[i]->GetEffects();
         effects.clear();
-        for (const EffectDataPtr& effect : m_SavedEffects[i]) effects.push_back(effect ? effect->Clone() : effect);
+        for (const EffectDataPtr& effect : m_SavedEffects[i])
+            effects.push_back(effect ? effect->Clone() : effect);
     }
 }
 

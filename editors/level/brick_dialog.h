@@ -23,7 +23,8 @@ namespace tarn::le {
 class CDialogBrickEdit : public CObjectsChangeDialog<CBrickControl> {
 public:
     /// Also keeps copies of every brick's effects for Cancel.
-    CDialogBrickEdit(CLevelEditorMainWindow* owner, const Selection& bricks, LayerList* layers, PathsPtr paths);
+    CDialogBrickEdit(CLevelEditorMainWindow* owner, const Selection& bricks, LayerList* layers,
+                     PathsPtr paths);
     ~CDialogBrickEdit() override;
 
     /// The family's fields, then the brick fields; a missing one is logged and left out.

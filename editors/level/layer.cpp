@@ -301,7 +301,8 @@ bool LayerList::OnTreeEvent(brio::gui::CTreeWidget& tree, const brio::gui::CTree
             // The property dialogs of bricks, special objects, lights, groups, paths and named
             // selections open here once they exist.
             if (type == TreeNodeBrick && m_Window)
-                if (auto* brick = dynamic_cast<CBrickControl*>(NodeControl(&node))) m_Window->EditBricks({brick});
+                if (auto* brick = dynamic_cast<CBrickControl*>(NodeControl(&node)))
+                    m_Window->EditBricks({brick});
             return type == TreeNodeBrick || type == TreeNodeSpecialObject || type == TreeNodeLight ||
                    type == TreeNodeGroup || type == TreeNodePath || type == TreeNodeSelection;
         default:

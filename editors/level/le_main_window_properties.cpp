@@ -31,7 +31,8 @@ void CLevelEditorMainWindow::EditSelectedBricks() {
     m_ObjectTree->GetSelectedNodes(nodes);
     std::vector<CBrickControl*> bricks;
     for (TreeNode* node : nodes) {
-        auto* brick = node->GetUserType() == TreeNodeBrick ? dynamic_cast<CBrickControl*>(NodeControl(node)) : nullptr;
+        auto* brick =
+            node->GetUserType() == TreeNodeBrick ? dynamic_cast<CBrickControl*>(NodeControl(node)) : nullptr;
         if (!brick) return;  // another kind: not the brick dialog's
         bricks.push_back(brick);
     }

@@ -40,13 +40,20 @@ enum LevelEdit {
     EditMinWarpBricks,
     EditCount
 };
-const wchar_t* const EditIds[EditCount] = {L"id",        L"alpha_edit",     L"red_edit",
-                                           L"green_edit", L"blue_edit",      L"shadow_alpha_edit",
-                                           L"shadow_distance", L"dir_x",     L"dir_y",
-                                           L"name",      L"min_warp_bricks_edit"};
+const wchar_t* const EditIds[EditCount] = {L"id",
+                                           L"alpha_edit",
+                                           L"red_edit",
+                                           L"green_edit",
+                                           L"blue_edit",
+                                           L"shadow_alpha_edit",
+                                           L"shadow_distance",
+                                           L"dir_x",
+                                           L"dir_y",
+                                           L"name",
+                                           L"min_warp_bricks_edit"};
 enum LevelSlider { SliderAlpha, SliderRed, SliderGreen, SliderBlue, SliderShadowAlpha, SliderCount };
-const wchar_t* const SliderIds[SliderCount] = {L"alpha_slider", L"red_slider", L"green_slider", L"blue_slider",
-                                               L"shadow_alpha_slider"};
+const wchar_t* const SliderIds[SliderCount] = {L"alpha_slider", L"red_slider", L"green_slider",
+                                               L"blue_slider", L"shadow_alpha_slider"};
 constexpr float ChannelMax = 255.0f;
 
 /// A slider's value as a channel: times 255, cut towards zero (past the float error of value / 255),
@@ -131,7 +138,8 @@ void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
             for (const auto& child : backgrounds->GetChildren()) {
                 if (child->GetId() != L"background") continue;
                 const std::wstring& name = child->GetValue(L"name");
-                if (selected < 0 && name == m_Level.Background) selected = static_cast<int>(m_Backgrounds->EnumLines());
+                if (selected < 0 && name == m_Level.Background)
+                    selected = static_cast<int>(m_Backgrounds->EnumLines());
                 m_Backgrounds->AddLine(name);
             }
         // A background the list lacks stays the level's: no line, and no event to store the empty text.
@@ -144,7 +152,8 @@ void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
     ShowDirection();
     if (m_Edits[EditId]) m_Edits[EditId]->SetText(m_Level.Id);
     if (m_Edits[EditName]) m_Edits[EditName]->SetText(m_Level.Name);
-    if (m_Edits[EditMinWarpBricks]) m_Edits[EditMinWarpBricks]->SetText(std::to_wstring(data.MinBricksForWarp));
+    if (m_Edits[EditMinWarpBricks])
+        m_Edits[EditMinWarpBricks]->SetText(std::to_wstring(data.MinBricksForWarp));
     if (m_CreationEffect) {
         bool chosen = false;
         if (data.ChangeEffectRandom || data.ChangeEffect.empty()) {
@@ -205,7 +214,8 @@ void CDialogLevelEdit::OnChildAction(const std::wstring& event, brio::gui::CWidg
     } else if (event == L"line_selected") {
         if (m_Backgrounds && sender == m_Backgrounds.get()) {
             const int line = m_Backgrounds->GetSelectedLine();
-            SetBackground(line >= 0 ? m_Backgrounds->GetLine(static_cast<unsigned int>(line)) : std::wstring());
+            SetBackground(line >= 0 ? m_Backgrounds->GetLine(static_cast<unsigned int>(line))
+                                    : std::wstring());
         } else if (m_CreationEffect && sender == m_CreationEffect.get()) {
             OnCreationEffectSelected();
         }
@@ -242,7 +252,8 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
     std::int32_t number = 0;
     switch (index) {
         case EditId:
-            if (ValidateId(this, text, L"dialog_object_id_empty", L"dialog_incorrect_characters", std::wstring()))
+            if (ValidateId(this, text, L"dialog_object_id_empty", L"dialog_incorrect_characters",
+                           std::wstring()))
                 m_Level.Id = text;
             else
                 edit.SetText(m_Level.Id);
@@ -281,8 +292,10 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
             std::int32_t channels[4] = {0, 0, 0, 0};
             bool read = true;
             for (int i = 0; i < 4; ++i)
-                read = read && m_Edits[EditAlpha + i] && LeadingInt(m_Edits[EditAlpha + i]->GetText(), channels[i]);
-            if (read) light.SetColor(brio::graphics::Color(channels[1], channels[2], channels[3], channels[0]));
+                read = read && m_Edits[EditAlpha + i] &&
+                       LeadingInt(m_Edits[EditAlpha + i]->GetText(), channels[i]);
+            if (read)
+                light.SetColor(brio::graphics::Color(channels[1], channels[2], channels[3], channels[0]));
             SetSliderValues(true, false);
             if (!read) ShowColour();
             break;
@@ -294,14 +307,16 @@ void CDialogLevelEdit::OnSliderChanged(int index) {
     CDirectionalLight& light = m_Level.GetData().DirLight;
     if (index == SliderShadowAlpha) {
         light.SetShadowAlpha(ChannelOfSlider(m_Sliders[index]->GetValue()));
-        if (m_Edits[EditShadowAlpha]) m_Edits[EditShadowAlpha]->SetText(std::to_wstring(light.GetShadowAlpha()));
+        if (m_Edits[EditShadowAlpha])
+            m_Edits[EditShadowAlpha]->SetText(std::to_wstring(light.GetShadowAlpha()));
         return;
     }
     int channels[4];
     const brio::graphics::Color old = light.GetColor();
     const int kept[4] = {old.a, old.r, old.g, old.b};
     for (int i = 0; i < 4; ++i)
-        channels[i] = m_Sliders[SliderAlpha + i] ? ChannelOfSlider(m_Sliders[SliderAlpha + i]->GetValue()) : kept[i];
+        channels[i] =
+            m_Sliders[SliderAlpha + i] ? ChannelOfSlider(m_Sliders[SliderAlpha + i]->GetValue()) : kept[i];
     light.SetColor(brio::graphics::Color(channels[1], channels[2], channels[3], channels[0]));
     ShowColour();
 }

@@ -37,7 +37,8 @@ std::vector<std::string> CScriptWindow::GetTexts() const {
     return texts;
 }
 
-bool RunScriptWindow(const std::wstring& id, std::vector<std::string>& texts, brio::gui::CBaseWindow* parent) {
+bool RunScriptWindow(const std::wstring& id, std::vector<std::string>& texts,
+                     brio::gui::CBaseWindow* parent) {
     const boost::intrusive_ptr<CScriptWindow> window(new CScriptWindow(texts));
     if (RunModalWindowFromGUI(*window, id, parent) != 1) return false;
     texts = window->GetTexts();

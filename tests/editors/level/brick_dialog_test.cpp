@@ -12,13 +12,13 @@
 #include "editors/level/brick_control.h"
 #include "editors/level/layer.h"
 #include "editors/level/node_types.h"
+#include "editors/level/script_windows.h"
+#include "engine/core/settings.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "engine/gui/tree_widget.h"
-#include "editors/level/script_windows.h"
-#include "engine/core/settings.h"
 #include "modal_dialog_fixture.h"
 #include "support/log_service.h"
 
@@ -34,20 +34,22 @@ using Step = std::function<void()>;
 std::string Edits(std::initializer_list<const char*> ids) {
     std::string xml;
     for (const char* id : ids)
-        xml += std::string("<edit_widget id=\"") + id + "\" edit_template=\"edit\" width=\"60\" height=\"12\"/>";
+        xml +=
+            std::string("<edit_widget id=\"") + id + "\" edit_template=\"edit\" width=\"60\" height=\"12\"/>";
     return xml;
 }
 
 std::string Windows() {
-    std::string brick = "<window id=\"dialog_brick_edit\" width=\"400\" height=\"400\">" +
-                        Edits({"edit_id", "edit_x", "edit_y", "edit_alpha", "edit_red", "edit_green", "edit_blue",
-                               "edit_width", "edit_height", "edit_angle", "edit_mass", "edit_hp", "edit_score",
-                               "edit_restrain_dir_x", "edit_restrain_dir_y", "edit_brick_group", "edit_light_k"});
+    std::string brick =
+        "<window id=\"dialog_brick_edit\" width=\"400\" height=\"400\">" +
+        Edits({"edit_id", "edit_x", "edit_y", "edit_alpha", "edit_red", "edit_green", "edit_blue",
+               "edit_width", "edit_height", "edit_angle", "edit_mass", "edit_hp", "edit_score",
+               "edit_restrain_dir_x", "edit_restrain_dir_y", "edit_brick_group", "edit_light_k"});
     for (const char* slider : {"slider_alpha", "slider_red", "slider_green", "slider_blue", "slider_light_k"})
         brick += std::string("<slider_widget id=\"") + slider + "\" width=\"60\" height=\"8\"/>";
     int y = 100;
-    for (const char* flag : {"flag_not_need_to_win", "flag_immortal", "flag_not_physical_object",
-                             "flag_ignore_other_bricks"}) {
+    for (const char* flag :
+         {"flag_not_need_to_win", "flag_immortal", "flag_not_physical_object", "flag_ignore_other_bricks"}) {
         brick += std::string("<checkbox_widget id=\"") + flag + "\" x=\"200\" y=\"" + std::to_string(y) +
                  "\" width=\"20\" height=\"20\"/>";
         y += 30;
@@ -75,8 +77,9 @@ std::string Windows() {
       </window>)";
     std::string script = R"(<window id="brick_script_window" width="300" height="300">)";
     for (int i = 0; i < 3; ++i)
-        script += "<edit_widget id=\"script_" + std::to_string(i) + "\" edit_template=\"edit\" multiline=\"true\" y=\"" +
-                  std::to_string(10 + 60 * i) + "\" width=\"200\" height=\"40\"/>";
+        script += "<edit_widget id=\"script_" + std::to_string(i) +
+                  "\" edit_template=\"edit\" multiline=\"true\" y=\"" + std::to_string(10 + 60 * i) +
+                  "\" width=\"200\" height=\"40\"/>";
     script += R"(<button_widget id="ok" x="10" y="270" width="40" height="20"/>
         <button_widget id="cancel" x="60" y="270" width="40" height="20"/></window>)";
     return "<GUI>" + brick + script + R"(
@@ -100,7 +103,9 @@ std::string Windows() {
 class BrickDialogTest : public test::ModalDialogTest {
 protected:
     BrickDialogTest()
-        : m_Paths(new CPathEditorControl(nullptr)), m_Tree(new brio::gui::CTreeWidget), m_Layers(nullptr, *m_Tree) {}
+        : m_Paths(new CPathEditorControl(nullptr)),
+          m_Tree(new brio::gui::CTreeWidget),
+          m_Layers(nullptr, *m_Tree) {}
 
     void SetUp() override {
         ModalDialogTest::SetUp();
@@ -110,7 +115,8 @@ protected:
         LoadAppSettings(R"(<Bonuses><bonus id="a" bonus_name="Alpha" chance="7"/><bonus id="b"/></Bonuses>)");
         LoadAppSettings(R"(<AllPossibleEffect><Bonuses><Bonus id="a" chance="5"/><Bonus id="b" chance="10"/>
             </Bonuses></AllPossibleEffect>)");
-        TreeNode* folder = m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), nullptr, TreeNodeLayers, 0);
+        TreeNode* folder =
+            m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), nullptr, TreeNodeLayers, 0);
         folder->RaiseFlag(TreeNode::FlagGroup);
         TreeNode* node = m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), folder, TreeNodeLayer, 0);
         node->RaiseFlag(TreeNode::FlagGroup);
@@ -134,7 +140,8 @@ protected:
     }
 
     CBrickControl* Add(const Brick& record) {
-        TreeNode* node = m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), m_Layer->GetNode(), TreeNodeBrick, 0);
+        TreeNode* node =
+            m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), m_Layer->GetNode(), TreeNodeBrick, 0);
         boost::intrusive_ptr<CBrickControl> control(new CBrickControl(node, record, m_Paths.get()));
         node->SetUserData(NodeDatum(control.get()));
         m_Layer->AddControl(control, nullptr);
@@ -203,8 +210,8 @@ TEST_F(BrickDialogTest, CancelAndEscapeInTheScriptWindowChangeNothing) {
         Top()->SetChildFocused(&edit);
         Type(L"abc");
     };
-    EXPECT_EQ(Run({[&] { Press(L"scripts"); }, [&] { typeInto(), Press(L"cancel"); }, [&] { Press(L"scripts"); },
-                   [&] { typeInto(), Key(VK_ESCAPE); }, [&] { Press(L"ok"); }}),
+    EXPECT_EQ(Run({[&] { Press(L"scripts"); }, [&] { typeInto(), Press(L"cancel"); },
+                   [&] { Press(L"scripts"); }, [&] { typeInto(), Key(VK_ESCAPE); }, [&] { Press(L"ok"); }}),
               1);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Data(i).Scripts, m_Before[i].Scripts);
 }
@@ -285,12 +292,12 @@ TEST_F(BrickDialogTest, FlagBoxesAndThePhysicalStateActOnEveryBrick) {
         states.push_back(In<CCheckboxWidget>(L"flag_immortal").GetState());
         flags.push_back(Data(0).Flags | (Data(1).Flags << 8));
     };
-    EXPECT_EQ(Run({[&] { note(); }, [&] { Press(L"flag_immortal"), note(); },
-                   [&] { Press(L"flag_immortal"), note(); },
-                   [&] { Press(L"flag_not_physical_object"), note(); },
-                   [&] { In<brio::gui::CComboBoxWidget>(L"physical_state").SelectLine(4, true); },
-                   [&] { Press(L"ok"); }}),
-              1);
+    EXPECT_EQ(
+        Run({[&] { note(); }, [&] { Press(L"flag_immortal"), note(); },
+             [&] { Press(L"flag_immortal"), note(); }, [&] { Press(L"flag_not_physical_object"), note(); },
+             [&] { In<brio::gui::CComboBoxWidget>(L"physical_state").SelectLine(4, true); },
+             [&] { Press(L"ok"); }}),
+        1);
     EXPECT_EQ(states, (std::vector<int>{2, 1, 0, 0}));  // mixed, set in both, cleared in both
     EXPECT_EQ(flags, (std::vector<std::uint32_t>{FlagImmortal, FlagImmortal | FlagImmortal << 8, 0,
                                                  FlagIgnoreBalls | FlagIgnoreBalls << 8}));

@@ -657,10 +657,10 @@ TEST_F(LevelEditorCanvasTest, ADoubleClickOnABricksTreeTextOpensTheBrickDialog) 
         mass = dynamic_cast<const CBrickControl*>(NodeControl(brick))->GetData().Mass;
         Top()->OnChildAction(L"pressed", Top()->GetWidget(L"cancel", false).get());
     }});
-    EXPECT_TRUE(editor.GetLayers().OnTreeEvent(*editor.GetObjectTree(), brio::gui::CTreeWidget::EventTextDoubleClick,
-                                               *brick, nullptr));
+    EXPECT_TRUE(editor.GetLayers().OnTreeEvent(
+        *editor.GetObjectTree(), brio::gui::CTreeWidget::EventTextDoubleClick, *brick, nullptr));
     EXPECT_EQ(m_Modals, Texts{L"dialog_brick_edit"});
-    EXPECT_EQ(mass, 4.0f);  // live
+    EXPECT_EQ(mass, 4.0f);                                                                    // live
     EXPECT_EQ(dynamic_cast<const CBrickControl*>(NodeControl(brick))->GetData().Mass, 1.0f);  // cancelled
     EXPECT_EQ(MissingWidgetLines(), 0u);
 }

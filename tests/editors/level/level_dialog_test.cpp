@@ -32,7 +32,8 @@ std::string LevelWindow(const std::string& id, const std::string& leftOut) {
         if (edit != leftOut)
             xml += std::string("<edit_widget id=\"") + edit + "\" edit_template=\"edit\" y=\"" +
                    std::to_string(y += 14) + "\" width=\"60\" height=\"12\"/>";
-    for (const char* slider : {"alpha_slider", "red_slider", "green_slider", "blue_slider", "shadow_alpha_slider"})
+    for (const char* slider :
+         {"alpha_slider", "red_slider", "green_slider", "blue_slider", "shadow_alpha_slider"})
         xml += std::string("<slider_widget id=\"") + slider + "\" x=\"100\" width=\"60\" height=\"8\"/>";
     return xml + R"(<combobox_widget id="level_create_effect_combobox" combobox_template="combo" x="200"
           width="60" height="10"><line text="none"/><line text="random"/></combobox_widget>
@@ -49,7 +50,8 @@ class LevelDialogTest : public test::ModalDialogTest {
 protected:
     void SetUp() override {
         ModalDialogTest::SetUp();
-        LoadAppSettings("<GUI>" + LevelWindow("dialog_level_edit", "") + LevelWindow("dialog_sparse", "dir_y") +
+        LoadAppSettings("<GUI>" + LevelWindow("dialog_level_edit", "") +
+                        LevelWindow("dialog_sparse", "dir_y") +
                         R"(<window id="level_script_window" width="300" height="300">
               <edit_widget id="script_0" edit_template="edit" multiline="true" width="200" height="100"/>
               <button_widget id="ok" x="10" y="270" width="40" height="20"/>
@@ -80,7 +82,8 @@ protected:
 
     int Run(std::vector<Step> steps, const std::wstring& id = L"dialog_level_edit") {
         m_Dialog = new CDialogLevelEdit(nullptr, m_Level);
-        return RunSteps([&] { return RunModalWindowFromGUI(*m_Dialog, id, m_Opener.get()); }, std::move(steps));
+        return RunSteps([&] { return RunModalWindowFromGUI(*m_Dialog, id, m_Opener.get()); },
+                        std::move(steps));
     }
     template <class Widget>
     Widget& In(const wchar_t* id) const {
@@ -120,8 +123,8 @@ TEST_F(LevelDialogTest, OpeningAndOkKeepEveryProperty) {
     std::vector<std::wstring> shown;
     int background = -2, effect = -2;
     EXPECT_EQ(Run({[&] {
-                  for (const wchar_t* id : {L"red_edit", L"alpha_edit", L"shadow_distance", L"dir_x", L"dir_y",
-                                            L"min_warp_bricks_edit", L"shadow_alpha_edit"})
+                  for (const wchar_t* id : {L"red_edit", L"alpha_edit", L"shadow_distance", L"dir_x",
+                                            L"dir_y", L"min_warp_bricks_edit", L"shadow_alpha_edit"})
                       shown.push_back(Text(id));
                   background = In<brio::gui::CComboBoxWidget>(L"background").GetSelectedLine();
                   effect = In<brio::gui::CComboBoxWidget>(L"level_create_effect_combobox").GetSelectedLine();
@@ -152,22 +155,41 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
     };
     auto light = [](Level& l) -> CDirectionalLight& { return l.GetData().DirLight; };
     const Case cases[] = {
-        {L"red_edit", L"300", {{L"red_edit", L"255"}},
+        {L"red_edit",
+         L"300",
+         {{L"red_edit", L"255"}},
          [&](Level& l) { return light(l).GetColor().r == 255 && light(l).GetColor().g == 128; }},
-        {L"green_edit", L"x", {{L"green_edit", L"128"}}, [&](Level& l) { return light(l).GetColor().g == 128; }},
-        {L"shadow_alpha_edit", L"999", {{L"shadow_alpha_edit", L"255"}},
+        {L"green_edit",
+         L"x",
+         {{L"green_edit", L"128"}},
+         [&](Level& l) { return light(l).GetColor().g == 128; }},
+        {L"shadow_alpha_edit",
+         L"999",
+         {{L"shadow_alpha_edit", L"255"}},
          [&](Level& l) { return light(l).GetShadowAlpha() == 255; }},
-        {L"min_warp_bricks_edit", L" 12abc", {{L"min_warp_bricks_edit", L"12"}},
+        {L"min_warp_bricks_edit",
+         L" 12abc",
+         {{L"min_warp_bricks_edit", L"12"}},
          [](Level& l) { return l.GetData().MinBricksForWarp == 12; }},
-        {L"min_warp_bricks_edit", L"x", {{L"min_warp_bricks_edit", L"0"}},
+        {L"min_warp_bricks_edit",
+         L"x",
+         {{L"min_warp_bricks_edit", L"0"}},
          [](Level& l) { return l.GetData().MinBricksForWarp == 0; }},
-        {L"shadow_distance", L"2.5x", {{L"shadow_distance", L"2.500"}},
+        {L"shadow_distance",
+         L"2.5x",
+         {{L"shadow_distance", L"2.500"}},
          [&](Level& l) { return light(l).GetShadowDistance() == 2.5f; }},
-        {L"dir_y", L"0", {{L"dir_x", L"0.60"}, {L"dir_y", L"0.00"}},
+        {L"dir_y",
+         L"0",
+         {{L"dir_x", L"0.60"}, {L"dir_y", L"0.00"}},
          [&](Level& l) { return light(l).GetDirection() == brio::misc::Vector<float>(0.6f, 0); }},
-        {L"dir_x", L"0.0005", {{L"dir_x", L"0.60"}, {L"dir_y", L"0.00"}},  // (0.0005, 0) is too short
+        {L"dir_x",
+         L"0.0005",
+         {{L"dir_x", L"0.60"}, {L"dir_y", L"0.00"}},  // (0.0005, 0) is too short
          [&](Level& l) { return light(l).GetDirection() == brio::misc::Vector<float>(0.6f, 0); }},
-        {L"dir_y", L"4", {{L"dir_x", L"0.60"}, {L"dir_y", L"4.00"}},
+        {L"dir_y",
+         L"4",
+         {{L"dir_x", L"0.60"}, {L"dir_y", L"4.00"}},
          [&](Level& l) { return light(l).GetDirection() == brio::misc::Vector<float>(0.6f, 4); }},
         {L"name", L"Two $", {{L"name", L"Two $"}}, [](Level& l) { return l.Name == L"Two $"; }},
         {L"name", L"a-b", {{L"name", L"Two $"}}, [](Level& l) { return l.Name == L"Two $"; }},
@@ -183,15 +205,18 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
             for (const auto& [id, text] : c.shown)
                 if (Text(id) != text) failures.push_back(what + ": " + brio::misc::WideToUtf8(Text(id)));
             if (!c.holds(m_Level)) failures.push_back(what + ": not stored");
-            if (std::wstring(c.field) == L"red_edit") red = In<brio::gui::CSliderWidget>(L"red_slider").GetValue();
+            if (std::wstring(c.field) == L"red_edit")
+                red = In<brio::gui::CSliderWidget>(L"red_slider").GetValue();
         });
-        if (std::wstring(c.typed) == L"a-b" || std::wstring(c.field) == L"id") steps.push_back(CloseMessage());
+        if (std::wstring(c.typed) == L"a-b" || std::wstring(c.field) == L"id")
+            steps.push_back(CloseMessage());
     }
     steps.push_back([&] { Press(L"ok"); });
     EXPECT_EQ(Run(std::move(steps)), 1);
     EXPECT_EQ(failures, std::vector<std::string>());
     EXPECT_EQ(red, 1.0f);
-    EXPECT_EQ(m_Messages, (std::vector<std::wstring>{L"dialog_incorrect_characters", L"dialog_object_id_empty"}));
+    EXPECT_EQ(m_Messages,
+              (std::vector<std::wstring>{L"dialog_incorrect_characters", L"dialog_object_id_empty"}));
 }
 
 TEST_F(LevelDialogTest, TheCreationEffectAndTheBoardShadow) {
@@ -200,8 +225,11 @@ TEST_F(LevelDialogTest, TheCreationEffectAndTheBoardShadow) {
         In<brio::gui::CComboBoxWidget>(L"level_create_effect_combobox").SelectLine(line, true);
         effects.emplace_back(m_Level.GetData().ChangeEffect, m_Level.GetData().ChangeEffectRandom);
     };
-    EXPECT_EQ(Run({[&] { choose(1), choose(0), choose(2), Press(L"board_shadow_only"); }, [&] { Press(L"ok"); }}), 1);
-    EXPECT_EQ(effects, (std::vector<std::pair<std::wstring, bool>>{{L"fall", true}, {L"", false}, {L"rise", false}}));
+    EXPECT_EQ(
+        Run({[&] { choose(1), choose(0), choose(2), Press(L"board_shadow_only"); }, [&] { Press(L"ok"); }}),
+        1);
+    EXPECT_EQ(effects,
+              (std::vector<std::pair<std::wstring, bool>>{{L"fall", true}, {L"", false}, {L"rise", false}}));
     EXPECT_FALSE(m_Level.GetData().OnlyBoardShadow);
 }
 

@@ -217,16 +217,20 @@ TEST_F(InputWidgets, MultilineEditMovesByLinesAndKeepsLineEnds) {
         {[&] { key(platform::VK_RIGHT); }, L"abc\r\nab\ncab", 5, 5, 5, 0, L"", "right crosses CR LF at once"},
         {[&] { key(platform::VK_LEFT); }, L"abc\r\nab\ncab", 3, 3, 3, 0, L"", "left back before it"},
         {[&] { key(platform::VK_DOWN); }, L"abc\r\nab\ncab", 7, 7, 7, 0, L"", "down: the shorter line's end"},
-        {[&] { key(platform::VK_DOWN); }, L"abc\r\nab\ncab", 10, 10, 10, 1, L"", "down keeps the column, scrolls"},
-        {[&] { key(platform::VK_UP, ShiftPressed); }, L"abc\r\nab\ncab", 7, 7, 10, 1, L"", "shift+up selects"},
+        {[&] { key(platform::VK_DOWN); }, L"abc\r\nab\ncab", 10, 10, 10, 1, L"",
+         "down keeps the column, scrolls"},
+        {[&] { key(platform::VK_UP, ShiftPressed); }, L"abc\r\nab\ncab", 7, 7, 10, 1, L"",
+         "shift+up selects"},
         {[&] { key(platform::VK_HOME); }, L"abc\r\nab\ncab", 5, 5, 5, 1, L"", "home of the line"},
         {[&] { key(platform::VK_BACK); }, L"abcab\ncab", 3, 3, 3, 0, L"edit text_changed",
          "backspace takes the whole CR LF"},
         {[&] { key(platform::VK_RETURN); }, L"abc\nab\ncab", 4, 4, 4, 0, L"edit text_changed",
          "enter types an LF"},
-        {[&] { key(platform::VK_TAB); }, L"abc\n\tab\ncab", 5, 5, 5, 0, L"edit text_changed", "tab types a tab"},
+        {[&] { key(platform::VK_TAB); }, L"abc\n\tab\ncab", 5, 5, 5, 0, L"edit text_changed",
+         "tab types a tab"},
         {[&] { type(L"\r\t"); }, L"abc\n\tab\ncab", 5, 5, 5, 0, L"", "their characters type nothing more"},
-        {[&] { key(platform::VK_NEXT); }, L"abc\n\tab\ncab", 9, 9, 9, 1, L"", "page down, the nearest column"},
+        {[&] { key(platform::VK_NEXT); }, L"abc\n\tab\ncab", 9, 9, 9, 1, L"",
+         "page down, the nearest column"},
         {[&] { key(platform::VK_HOME, ControlPressed); }, L"abc\n\tab\ncab", 0, 0, 0, 0, L"",
          "ctrl+home: the text's start"},
         {[&] { key(platform::VK_END, ShiftPressed | ControlPressed); }, L"abc\n\tab\ncab", 11, 0, 11, 1, L"",
@@ -261,18 +265,18 @@ TEST_F(InputWidgets, MultilineEditDrawsEachLineBelowTheOther) {
     edit.SetSize(40, 3 * line);
     edit.SetMultiline(true);
     edit.SetText(L"a\n\nbc");
-    EXPECT_EQ(PixelAfterDraw(edit, 1, 1), White);              // "a"
-    EXPECT_EQ(PixelAfterDraw(edit, 1, line + 1), Navy);        // the empty line
-    EXPECT_EQ(PixelAfterDraw(edit, 6, 2 * line + 1), White);   // "c" of the third line
+    EXPECT_EQ(PixelAfterDraw(edit, 1, 1), White);             // "a"
+    EXPECT_EQ(PixelAfterDraw(edit, 1, line + 1), Navy);       // the empty line
+    EXPECT_EQ(PixelAfterDraw(edit, 6, 2 * line + 1), White);  // "c" of the third line
     EXPECT_EQ(PixelAfterDraw(edit, 11, 2 * line + 1), Navy);
 }
 
 TEST_F(InputWidgets, MultilineEditScrollsItsLinesWithItsBar) {
-    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget(graphics::CImage(L"navy"), graphics::CImage(L"red"),
-                                                           L"", font, Insets<float>(), L"edit", 0, 0));
-    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(graphics::CImage(L"blue"), graphics::CImage(L"red"),
-                                                              graphics::CImage(), graphics::CImage(), true, L"bar",
-                                                              0, 0));
+    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget(
+        graphics::CImage(L"navy"), graphics::CImage(L"red"), L"", font, Insets<float>(), L"edit", 0, 0));
+    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(graphics::CImage(L"blue"),
+                                                              graphics::CImage(L"red"), graphics::CImage(),
+                                                              graphics::CImage(), true, L"bar", 0, 0));
     const int line = font->GetLineHeight();
     bar->SetSize(8, 10);
     edit->SetSize(48, 2 * line);  // two of the three lines in view
