@@ -19,6 +19,8 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "engine/gui/tree_widget.h"
+#include "game/gui/fixed_table_widget.h"
+#include "game/level_data/brick_template_sets.h"
 #include "modal_dialog_fixture.h"
 #include "support/log_service.h"
 
@@ -62,9 +64,9 @@ std::string Windows() {
         <combobox_widget id="filter_setting" combobox_template="combo" width="60" height="10"><line text="all"/>
           </combobox_widget>
         <combobox_widget id="filter_shape" combobox_template="combo" width="60" height="10"><line text="all"/>
-          </combobox_widget>
+          <line text="rectangle"/><line text="triangle"/><line text="circle"/></combobox_widget>
         <combobox_widget id="filter_hp" combobox_template="combo" width="60" height="10"><line text="all"/>
-          </combobox_widget>
+          <line text="1"/><line text="2"/><line text="3+"/><line text="immortal"/></combobox_widget>
         <combobox_widget id="filter_flag" combobox_template="combo" width="60" height="10"><line text="all"/>
           </combobox_widget>
         <fixed_table_widget id="brick_templates_list" cell_size_x="16" cell_size_y="16" size_in_imagebox_x="2"
@@ -152,6 +154,7 @@ protected:
         return RunSteps(
             [&] {
                 LoadObjectDialog(*m_Dialog, L"dialog_brick_edit");
+                m_Dialog->SetFilters(0, 0, 0);  // as the main window's
                 return RunObjectDialog(*m_Dialog, *m_Opener);
             },
             std::move(steps));
@@ -351,6 +354,64 @@ TEST_F(BrickDialogTest, CancelGivesEveryBrickItsWholeRecordBack) {
         EXPECT_EQ(Data(i).Scripts, m_Before[i].Scripts);
         EXPECT_EQ(Data(i).Bonuses, m_Before[i].Bonuses);
     }
+}
+
+TEST_F(BrickDialogTest, TheTemplateTableAndItsFiltersActOnEveryBrickAndCancelPutsTheTemplateBack) {
+    const std::string xml = R"(<?xml version="1.0"?><R>
+        <brick_template id="t1" shape="0" max_hp="3" flag="0"/>
+        <brick_template id="t2" shape="0" max_hp="5" flag="0"/></R>)";
+    brio::core::CSettings description;
+    ASSERT_TRUE(description.ParseXml(xml.data(), xml.size()));
+    GetSettingIdList().Clear();
+    GetSettingIdList().GetSettings().emplace_back();
+    GetSettingIdList().GetSettings().back().id = L"first";
+    std::vector<BrickTemplatePtr> templates;
+    for (const auto& element : description.GetChild(L"R").GetChildren()) {
+        templates.emplace_back(new CBrickTemplate(*element));
+        GetSettingIdList().GetSettings().back().templates[templates.back()->GetId()] = templates.back();
+    }
+    for (CBrickControl* brick : m_Bricks) brick->SetTemplate(*templates[0]);
+    m_Before = {Data(0), Data(1)};
+    auto cellOf = [this](const std::wstring& id) {
+        auto& table = In<CFixedTableWidget>(L"brick_templates_list");
+        const brio::misc::Vector<int> size = table.GetSizeInCells();
+        for (int row = 0; row < size.y; ++row)
+            for (int column = 0; column < size.x; ++column)
+                if (table.GetHintOfCell(row, column) == id) return brio::misc::Vector<int>(column, row);
+        return brio::misc::Vector<int>(-1, -1);
+    };
+    std::vector<std::int32_t> hps;
+    brio::misc::Vector<int> selectedAtOpen, t2;
+    std::wstring setLine;
+    const int result =
+        Run({[&] {
+                 selectedAtOpen = In<CFixedTableWidget>(L"brick_templates_list").GetSelectedCell();
+                 t2 = cellOf(L"t2");
+                 for (const wchar_t* hp : {L"0", L"7"}) {
+                     Enter(L"edit_hp", hp);
+                     hps.push_back(Data(0).Hp), hps.push_back(Data(1).Hp);
+                 }
+                 In<CFixedTableWidget>(L"brick_templates_list").SetSelectedCell(t2.y, t2.x, true);
+                 m_Dialog->SetFilters(1, 0, 0);
+                 auto& sets = In<brio::gui::CComboBoxWidget>(L"filter_setting");
+                 setLine = sets.GetLine(static_cast<unsigned int>(sets.GetSelectedLine()));
+             },
+             [&] {
+                 EXPECT_EQ(Data(0).Template, templates[1]);
+                 EXPECT_EQ(Data(1).Template, templates[1]);
+                 Key(VK_ESCAPE);
+             }});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(selectedAtOpen, brio::misc::Vector<int>(0, 0));  // the bricks' shared t1
+    EXPECT_NE(t2, brio::misc::Vector<int>(-1, -1));
+    EXPECT_EQ(hps, (std::vector<std::int32_t>{1, 1, 3, 3}));  // within 1 and the template's 3
+    EXPECT_EQ(setLine, L"first");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Data(i).Template, templates[0]);
+        EXPECT_EQ(Data(i).Hp, m_Before[i].Hp);
+        EXPECT_EQ(m_Bricks[i]->GetHpImage(), nullptr);
+    }
+    GetSettingIdList().Clear();
 }
 
 TEST_F(BrickDialogTest, TheGameDescriptionsHoldEveryWidgetTheWindowsLookUp) {
