@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
+#include "engine/misc/xml_writer.h"
 #include "modal_dialog_fixture.h"
 #include "support/log_service.h"
 
@@ -245,6 +247,19 @@ TEST_F(LevelDialogTest, TheScriptTypedInTheScriptWindowIsStored) {
                    [&] { Press(L"ok"); }}),
               1);
     EXPECT_EQ(m_Level.GetData().Script, "\nabcinit()");
+    // The level file keeps it.
+    brio::misc::CXmlWriter writer;
+    m_Level.GetData().Write(writer);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    ASSERT_TRUE(writer.GetBuffer(buffer, size));
+    brio::core::CSettings file;
+    const bool parsed = file.ParseXml(buffer, size);
+    std::free(buffer);
+    ASSERT_TRUE(parsed);
+    LevelData back;
+    back.Load(file.GetChild(L"level"));
+    EXPECT_EQ(back.Script, "\nabcinit()");
 }
 
 TEST_F(LevelDialogTest, CancelPutsBackEveryProperty) {
