@@ -43,6 +43,13 @@ public:
     void SetScript(int index, const std::string& text);
     /// The bonus group name.
     void SetGroup(const std::wstring& group) { m_Data.Group = group; }
+    /// Sets or clears flag bits of the record.
+    void SetFlag(std::uint32_t flag, bool set) {
+        m_Data.Flags = set ? m_Data.Flags | flag : m_Data.Flags & ~flag;
+    }
+    void SetBonuses(const BonusMap& bonuses) { m_Data.Bonuses = bonuses; }
+    /// The effect list, for the effect dialog to edit in place.
+    std::vector<EffectDataPtr>& GetEffects() { return m_Data.Effects; }
     /// Null without a template or without a picture for the hit points.
     const CBrickTemplate::Image* GetHpImage() const { return m_HpImage; }
 

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <iterator>
 
+#include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
 #include "editors/level/le_main_window.h"
 #include "editors/level/node_types.h"

@@ -391,6 +391,8 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
         Save();
     } else if (id == L"play") {
         PlayTest();
+    } else if (id == L"edit_level") {
+        if (m_CurrentCampaign && m_CurrentLevel) EditLevel();
     } else if (id == L"add_level") {
         if (m_CurrentCampaign) AddLevel();
     } else if (id == L"remove_level") {

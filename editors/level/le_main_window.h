@@ -39,6 +39,7 @@ class CPathEditorControl;
 
 namespace tarn::le {
 
+class CBrickControl;
 class CCampaign;
 class CCampaigns;
 class CObjectDialogBase;
@@ -105,6 +106,10 @@ public:
     void RestoreEditorMusic();
     void UpdateBrickAmount();
 
+    // Brick and level properties (le_main_window_properties.cpp).
+    /// The level dialog over the current level; on OK the level list shows its name again.
+    void EditLevel();
+
     int GetCurrentTool() const { return m_CurrentTool; }
     CToolWidget* GetTool(int index) const;
     CCampaign* GetCurrentCampaign() const { return m_CurrentCampaign; }
@@ -142,7 +147,7 @@ public:
     void EditSelectedControls();
     void EditObjects(const ControlList& controls);
     void EditGroups(const ControlList& controls);
-    /// The brick dialog's opener; it does nothing yet.
+    /// The brick dialog over the bricks among the controls, its filters as the panel's.
     void EditBricks(const ControlList& controls);
     void EditImages(const ControlList& controls);
     void EditLights(const ControlList& controls);

@@ -509,10 +509,6 @@ void CLevelEditorMainWindow::EditGroups(const ControlList& controls) {
         AfterEdit(controls);
 }
 
-void CLevelEditorMainWindow::EditBricks(const ControlList& /*controls*/) {
-    // The brick dialog opens here when it comes.
-}
-
 void CLevelEditorMainWindow::EditImages(const ControlList& controls) {
     if (RunFamilyDialog<CDialogImageEdit, CImageControl>(*this, controls, L"dialog_image_edit", *m_Layers,
                                                          m_PathEditorControl))

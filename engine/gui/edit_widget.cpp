@@ -34,6 +34,20 @@ int Length(const std::wstring& text) {
     return static_cast<int>(text.size());
 }
 
+/// The width of text up to a position, in pixels.
+float Measure(const graphics::CFont* font, const std::wstring& text, int pos) {
+    if (!font || pos <= 0 || text.empty()) return 0.0f;
+    const misc::Rect<int> box(0, 0, MeasureBox, MeasureBox);
+    misc::Rect<int> glyph;
+    const int length = Length(text);
+    if (pos < length) {
+        if (!MeasuringRender().RenderText(font, text.c_str(), &box, TextFlags, 0, pos, glyph)) return 0.0f;
+        return static_cast<float>(glyph.x);
+    }
+    if (!MeasuringRender().RenderText(font, text.c_str(), &box, TextFlags, 0, length - 1, glyph)) return 0.0f;
+    return static_cast<float>(glyph.x + glyph.width);
+}
+
 }  // namespace
 
 CEditWidget::CEditWidget()
@@ -106,6 +120,10 @@ void CEditWidget::SetFocused(bool focused) {
 void CEditWidget::SetSize(float width, float height) {
     CWidget::SetSize(width, height);
     m_Back->SetSize(width, height);
+    if (m_ScrollBar) {
+        m_ScrollBar->SetSize(0.0f, height);
+        m_ScrollBar->SetOffset(width - m_ScrollBar->GetSize().x, 0.0f);
+    }
     FollowCursor();
 }
 
@@ -149,12 +167,13 @@ bool CEditWidget::OnChar(wchar_t ch, int keys, int data, bool broadcast) {
         std::wstring pasted;
         if (misc::GetClipboardText(pasted)) {
             // One line: a pasted text ends at its first line break.
-            pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));
+            if (!m_Multiline) pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));
             if (ReplaceSelection(pasted)) OnTextChanged();
         }
         return true;
     }
-    if (ch < L' ' || ch == 127) return false;  // Backspace, Enter, Escape... come as keys
+    if (m_Multiline && (ch == L'\r' || ch == L'\t')) return true;  // typed on their keys
+    if (ch < L' ' || ch == 127) return false;                      // Backspace, Enter, Escape... come as keys
     if (ReplaceSelection(std::wstring(1, ch))) OnTextChanged();
     return true;
 }
@@ -163,11 +182,12 @@ bool CEditWidget::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (broadcast || !IsFocused()) return CWidget::OnKeyDown(key, keys, data, broadcast);
     const boost::intrusive_ptr<CEditWidget> hold(this);
     const bool shift = (keys & ShiftPressed) != 0;
+    if (m_Multiline && OnMultilineKey(key, shift, (keys & ControlPressed) != 0)) return true;
     switch (key) {
         case platform::VK_BACK:
         case platform::VK_DELETE:
             if (!HasSelection()) {
-                const int other = m_Cursor + (key == platform::VK_BACK ? -1 : 1);
+                const int other = StepFrom(m_Cursor, key == platform::VK_BACK ? -1 : 1);
                 if (other < 0 || other > Length(m_Text)) return true;
                 m_SelStart = std::min(m_Cursor, other);
                 m_SelEnd = std::max(m_Cursor, other);
@@ -175,10 +195,10 @@ bool CEditWidget::OnKeyDown(int key, int keys, int data, bool broadcast) {
             if (ReplaceSelection(std::wstring())) OnTextChanged();
             return true;
         case platform::VK_LEFT:
-            MoveCursor(!shift && HasSelection() ? m_SelStart : m_Cursor - 1, shift);
+            MoveCursor(!shift && HasSelection() ? m_SelStart : StepFrom(m_Cursor, -1), shift);
             return true;
         case platform::VK_RIGHT:
-            MoveCursor(!shift && HasSelection() ? m_SelEnd : m_Cursor + 1, shift);
+            MoveCursor(!shift && HasSelection() ? m_SelEnd : StepFrom(m_Cursor, 1), shift);
             return true;
         case platform::VK_HOME:
             MoveCursor(0, shift);
@@ -191,7 +211,150 @@ bool CEditWidget::OnKeyDown(int key, int keys, int data, bool broadcast) {
     }
 }
 
+bool CEditWidget::OnMultilineKey(int key, bool shift, bool control) {
+    const int line = LineOf(m_Cursor);
+    const int page = VisibleLines();
+    int target = line;
+    switch (key) {
+        case platform::VK_RETURN:
+            if (ReplaceSelection(L"\n")) OnTextChanged();
+            return true;
+        case platform::VK_TAB:
+            if (ReplaceSelection(L"\t")) OnTextChanged();
+            return true;
+        case platform::VK_HOME:
+            MoveCursor(control ? 0 : LineStart(line), shift);
+            return true;
+        case platform::VK_END:
+            MoveCursor(control ? Length(m_Text) : LineEnd(line), shift);
+            return true;
+        case platform::VK_UP:
+            target = line - 1;
+            break;
+        case platform::VK_DOWN:
+            target = line + 1;
+            break;
+        case platform::VK_PRIOR:
+            target = line - page;
+            break;
+        case platform::VK_NEXT:
+            target = line + page;
+            break;
+        default:
+            return false;
+    }
+    const float x = Measure(m_Font, LineText(line), m_Cursor - LineStart(line));
+    target = std::clamp(target, 0, LineCount() - 1);
+    if (key == platform::VK_PRIOR || key == platform::VK_NEXT)
+        m_FirstLine = std::max(0, m_FirstLine + target - line);
+    MoveCursor(PositionInLine(target, x), shift);
+    return true;
+}
+
+int CEditWidget::LineCount() const {
+    return 1 + static_cast<int>(std::count(m_Text.begin(), m_Text.end(), L'\n'));
+}
+
+int CEditWidget::LineOf(int pos) const {
+    return static_cast<int>(
+        std::count(m_Text.begin(), m_Text.begin() + std::clamp(pos, 0, Length(m_Text)), L'\n'));
+}
+
+int CEditWidget::LineStart(int line) const {
+    std::size_t at = 0;
+    for (int i = 0; i < line; ++i) {
+        const std::size_t lf = m_Text.find(L'\n', at);
+        if (lf == std::wstring::npos) break;
+        at = lf + 1;
+    }
+    return static_cast<int>(at);
+}
+
+int CEditWidget::LineEnd(int line) const {
+    const std::size_t lf = m_Text.find(L'\n', static_cast<std::size_t>(LineStart(line)));
+    if (lf == std::wstring::npos) return Length(m_Text);
+    return static_cast<int>(lf > 0 && m_Text[lf - 1] == L'\r' ? lf - 1 : lf);
+}
+
+std::wstring CEditWidget::LineText(int line) const {
+    const int start = LineStart(line);
+    std::wstring text =
+        m_Text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(LineEnd(line) - start));
+    std::replace(text.begin(), text.end(), L'\t', L' ');
+    return text;
+}
+
+int CEditWidget::PositionInLine(int line, float x) const {
+    const std::wstring text = LineText(line);
+    int best = 0;
+    float distance = std::fabs(x);
+    for (int pos = 1; pos <= Length(text); ++pos) {
+        const float d = std::fabs(x - Measure(m_Font, text, pos));
+        if (d < distance) {
+            distance = d;
+            best = pos;
+        }
+    }
+    return LineStart(line) + best;
+}
+
+int CEditWidget::StepFrom(int pos, int direction) const {
+    if (!m_Multiline) return pos + direction;
+    const int line = LineOf(pos);
+    if (direction > 0 && pos == LineEnd(line) && line + 1 < LineCount()) return LineStart(line + 1);
+    if (direction < 0 && pos == LineStart(line) && line > 0) return LineEnd(line - 1);
+    return pos + direction;
+}
+
+float CEditWidget::LineHeight() const {
+    return m_Font ? std::max(1.0f, static_cast<float>(m_Font->GetLineHeight())) : 1.0f;
+}
+
+int CEditWidget::VisibleLines() const {
+    return std::max(1, static_cast<int>(TextBox().height / LineHeight()));
+}
+
+void CEditWidget::SetMultiline(bool multiline) {
+    m_Multiline = multiline;
+    m_FirstLine = 0;
+    m_Scroll = 0.0f;
+    FollowCursor();
+}
+
+void CEditWidget::SetScrollBar(const boost::intrusive_ptr<CScrollWidget>& bar) {
+    if (m_ScrollBar && m_ScrollBar != bar) RemoveWidget(m_ScrollBar);
+    m_ScrollBar = bar;
+    const WidgetList& children = GetChildren();
+    if (bar && std::find(children.begin(), children.end(), bar) == children.end()) AddWidget(bar);
+    SetSize(m_Size.x, m_Size.y);
+}
+
+void CEditWidget::SyncScrollBar() {
+    if (!m_ScrollBar) return;
+    m_ScrollBar->SetMaxValue(static_cast<float>(std::max(LineCount(), 1)));
+    m_ScrollBar->SetPageSize(static_cast<float>(VisibleLines()));
+    if (m_ScrollBar->GetValue() != static_cast<float>(m_FirstLine))
+        m_ScrollBar->SetValue(static_cast<float>(m_FirstLine));
+}
+
+void CEditWidget::OnChildAction(const std::wstring& event, CWidget* sender) {
+    if (sender && sender == m_ScrollBar.get()) {
+        if (event == L"value_changed") {
+            m_FirstLine = std::max(0, static_cast<int>(std::lround(m_ScrollBar->GetValue())));
+            PlaceCursorImage();
+        }
+        return;
+    }
+    CWidget::OnChildAction(event, sender);
+}
+
+bool CEditWidget::OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) {
+    if (!broadcast && m_ScrollBar) return m_ScrollBar->OnMouseWheel(point, delta, keys, false);
+    return CWidget::OnMouseWheel(point, delta, keys, broadcast);
+}
+
 bool CEditWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (!broadcast && m_ScrollBar && CWidget::OnMouseDown(point, button, keys, broadcast)) return true;
     if (broadcast || button != LeftButton) return false;
     const boost::intrusive_ptr<CEditWidget> hold(this);
     SetChildFocused(this);
@@ -200,13 +363,15 @@ bool CEditWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons butto
     return true;
 }
 
-bool CEditWidget::OnMouseMove(const misc::Vector<int>& point, int, bool broadcast) {
+bool CEditWidget::OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) {
+    if (!broadcast && !m_Selecting && m_ScrollBar) return CWidget::OnMouseMove(point, keys, broadcast);
     if (broadcast || !m_Selecting) return false;
     MoveCursor(PositionAt(point), true);
     return true;
 }
 
-bool CEditWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int, bool broadcast) {
+bool CEditWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    if (!broadcast && !m_Selecting && m_ScrollBar) return CWidget::OnMouseUp(point, button, keys, broadcast);
     if (broadcast || button != LeftButton || !m_Selecting) return false;
     MoveCursor(PositionAt(point), true);
     m_Selecting = false;
@@ -214,28 +379,23 @@ bool CEditWidget::OnMouseUp(const misc::Vector<int>& point, MouseButtons button,
 }
 
 float CEditWidget::TextWidth(int pos) const {
-    if (!m_Font || pos <= 0 || m_Text.empty()) return 0.0f;
-    const misc::Rect<int> box(0, 0, MeasureBox, MeasureBox);
-    misc::Rect<int> glyph;
-    const int length = Length(m_Text);
-    if (pos < length) {
-        if (!MeasuringRender().RenderText(m_Font, m_Text.c_str(), &box, TextFlags, 0, pos, glyph))
-            return 0.0f;
-        return static_cast<float>(glyph.x);
-    }
-    if (!MeasuringRender().RenderText(m_Font, m_Text.c_str(), &box, TextFlags, 0, length - 1, glyph))
-        return 0.0f;
-    return static_cast<float>(glyph.x + glyph.width);
+    return Measure(m_Font, m_Text, pos);
 }
 
 misc::Rect<float> CEditWidget::TextBox() const {
+    const float bar = m_ScrollBar ? m_ScrollBar->GetSize().x : 0.0f;
     return misc::Rect<float>(m_Insets.Left, m_Insets.Top,
-                             std::max(0.0f, m_Size.x - m_Insets.Left - m_Insets.Right),
+                             std::max(0.0f, m_Size.x - bar - m_Insets.Left - m_Insets.Right),
                              std::max(0.0f, m_Size.y - m_Insets.Top - m_Insets.Bottom));
 }
 
 int CEditWidget::PositionAt(const misc::Vector<int>& point) const {
     const float x = static_cast<float>(point.x) - TextBox().x + m_Scroll;
+    if (m_Multiline) {
+        const float row = std::floor((static_cast<float>(point.y) - TextBox().y) / LineHeight());
+        const int line = std::clamp(m_FirstLine + static_cast<int>(row), 0, LineCount() - 1);
+        return PositionInLine(line, x);
+    }
     int best = 0;
     float distance = std::fabs(x);
     for (int pos = 1; pos <= Length(m_Text); ++pos) {
@@ -248,7 +408,34 @@ int CEditWidget::PositionAt(const misc::Vector<int>& point) const {
     return best;
 }
 
+void CEditWidget::FollowCursorLines() {
+    const misc::Rect<float> box = TextBox();
+    const int line = LineOf(m_Cursor);
+    const float caret = Measure(m_Font, LineText(line), m_Cursor - LineStart(line));
+    const float caretWidth = m_CursorImage->GetSize().x;
+    m_Scroll = std::max(0.0f, std::min(m_Scroll, caret));
+    if (caret - m_Scroll + caretWidth > box.width) m_Scroll = std::max(0.0f, caret + caretWidth - box.width);
+    const int visible = VisibleLines();
+    m_FirstLine = std::clamp(m_FirstLine, std::max(0, line - visible + 1), line);
+    m_FirstLine = std::clamp(m_FirstLine, 0, std::max(0, LineCount() - visible));
+    SyncScrollBar();
+    PlaceCursorImage();
+}
+
+void CEditWidget::PlaceCursorImage() {
+    if (!m_Multiline) return;
+    const misc::Rect<float> box = TextBox();
+    const int line = LineOf(m_Cursor);
+    const float caret = Measure(m_Font, LineText(line), m_Cursor - LineStart(line));
+    m_CursorImage->SetOffset(std::round(box.x + caret - m_Scroll),
+                             std::round(box.y + static_cast<float>(line - m_FirstLine) * LineHeight()));
+}
+
 void CEditWidget::FollowCursor() {
+    if (m_Multiline) {
+        FollowCursorLines();
+        return;
+    }
     const misc::Rect<float> box = TextBox();
     const float full = TextWidth(Length(m_Text));
     const float caret = TextWidth(m_Cursor);
@@ -276,6 +463,7 @@ void CEditWidget::LoadKeys(const core::CSettingsGroup& group) {
     if (description::ReadPicture(group, L"cursor_image", image)) m_CursorImage->SetImage(image);
     description::ReadFont(group, L"font", m_Font);
     description::ReadUnsigned(group, L"max_chars", m_MaxChars);
+    description::ReadBool(group, L"multiline", m_Multiline);
     JustificationH horizontal = static_cast<JustificationH>(m_Justification);
     JustificationV vertical = JustifyCenterV;
     ReadJustifications(group, horizontal, vertical);
@@ -291,13 +479,21 @@ void CEditWidget::Load(const core::CSettingsGroup& description, const core::CSet
     LoadKeys(description::FindTemplate(description, templates, L"edit"));
     LoadKeys(description);
     CWidget::Load(description, templates);
+    if (m_Multiline)
+        for (const WidgetPtr& child : GetChildren())
+            if (auto bar = boost::dynamic_pointer_cast<CScrollWidget>(child)) {
+                SetScrollBar(bar);
+                break;
+            }
     FollowCursor();
 }
 
 void CEditWidget::DoDraw(graphics::CRenderer* renderer) {
     m_Back->Render(renderer);
     const misc::Rect<float> box = TextBox();
-    if (renderer && m_Font && !m_Text.empty()) {
+    if (m_Multiline) {
+        DrawLines(renderer, box);
+    } else if (renderer && m_Font && !m_Text.empty()) {
         const float lineHeight = static_cast<float>(m_Font->GetLineHeight());
         const misc::Rect<int> rect(misc::TruncateToInt(std::round(box.x - m_Scroll)),
                                    misc::TruncateToInt(std::round(box.y + (box.height - lineHeight) / 2)),
@@ -307,8 +503,30 @@ void CEditWidget::DoDraw(graphics::CRenderer* renderer) {
                                &m_Colors[ColorSelectedText], &m_Colors[ColorSelection],
                                selection ? m_SelStart : -1, selection ? m_SelEnd - 1 : -1);
     }
-    if (IsFocused()) m_CursorImage->Render(renderer);
+    const int caretRow = m_Multiline ? LineOf(m_Cursor) - m_FirstLine : 0;
+    if (IsFocused() && caretRow >= 0 && caretRow <= VisibleLines()) m_CursorImage->Render(renderer);
     CWidget::DoDraw(renderer);
+}
+
+void CEditWidget::DrawLines(graphics::CRenderer* renderer, const misc::Rect<float>& box) const {
+    if (!renderer || !m_Font || m_Text.empty()) return;
+    const float lineHeight = LineHeight();
+    const int last = std::min(LineCount() - 1, m_FirstLine + VisibleLines());
+    for (int line = m_FirstLine; line <= last; ++line) {
+        const std::wstring text = LineText(line);
+        if (text.empty()) continue;
+        const int start = LineStart(line);
+        const int from = std::max(m_SelStart, start) - start;
+        const int to = std::min(m_SelEnd, start + Length(text)) - start;
+        const bool selection = from < to;
+        const misc::Rect<int> rect(
+            misc::TruncateToInt(std::round(box.x - m_Scroll)),
+            misc::TruncateToInt(std::round(box.y + static_cast<float>(line - m_FirstLine) * lineHeight)),
+            MeasureBox, misc::TruncateToInt(lineHeight));
+        renderer->RenderString(m_Font, text, &rect, TextFlags, 0, &m_Colors[ColorText], nullptr,
+                               &m_Colors[ColorSelectedText], &m_Colors[ColorSelection], selection ? from : -1,
+                               selection ? to - 1 : -1);
+    }
 }
 
 }  // namespace brio::gui

@@ -4,6 +4,13 @@
 // Ctrl+V through the clipboard (characters 3, 24 and 22); a press and drag selects with the mouse. The
 // text scrolls so that the caret stays inside the box. Every change by the user raises "text_changed";
 // taking and losing the focus raise "got_focus" and "lost_focus".
+//
+// A multi-line box (SetMultiline, the key "multiline") keeps line breaks: Enter inserts one (LF), Tab
+// a tab, Up/Down and the page keys move the caret by lines, Home/End to the ends of its line (with
+// Ctrl to the ends of the text); the text keeps the line ends it was given (LF or CR LF, a CR LF
+// counts as one break). Lines scroll so that the caret stays in view, and an optional vertical scroll
+// bar (a scroll_widget child of the description) follows them and scrolls them. Tabs are shown one
+// blank wide.
 #pragma once
 
 #include <array>
@@ -11,6 +18,7 @@
 #include "engine/base/color.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
+#include "engine/gui/scroll_widget.h"
 
 namespace brio::gui {
 
@@ -37,6 +45,13 @@ public:
     /// 0: no limit. Applies to later input and later SetText.
     void SetMaxChars(unsigned int count) { m_MaxChars = count; }
     void SetFont(const graphics::CFont* font) { m_Font = font; }
+    void SetMultiline(bool multiline);
+    bool IsMultiline() const { return m_Multiline; }
+    /// The bar becomes a child along the right edge and follows the lines (null: none).
+    void SetScrollBar(const boost::intrusive_ptr<CScrollWidget>& bar);
+    CScrollWidget* GetScrollBar() const { return m_ScrollBar.get(); }
+    /// The first line in view (0 for a one-line box).
+    int GetFirstLine() const { return m_FirstLine; }
 
     int GetCursorPos() const { return m_Cursor; }
     int GetSelectionStart() const { return m_SelStart; }
@@ -53,10 +68,15 @@ public:
     bool OnMouseDown(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
     bool OnMouseMove(const misc::Vector<int>& point, int keys, bool broadcast) override;
     bool OnMouseUp(const misc::Vector<int>& point, MouseButtons button, int keys, bool broadcast) override;
+    /// A multi-line box scrolls its lines.
+    bool OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) override;
+    /// The scroll bar's "value_changed" scrolls the lines; other events go on to the parent.
+    void OnChildAction(const std::wstring& event, CWidget* sender) override;
 
     /// From the "edit_template" and then the element: "image" (back), "cursor_image", "font",
-    /// "text", "max_chars", "justify_h", "color_text", "color_selected_text", "color_selection" and
-    /// the child "insets"; then the base keys.
+    /// "text", "max_chars", "justify_h", "color_text", "color_selected_text", "color_selection",
+    /// "multiline" and the child "insets"; then the base keys. The first scroll_widget child becomes
+    /// the scroll bar of a multi-line box.
     void Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) override;
     void DoDraw(graphics::CRenderer* renderer) override;
 
@@ -73,6 +93,25 @@ private:
     float TextWidth(int pos) const;
     /// The position nearest to a point of the widget.
     int PositionAt(const misc::Vector<int>& point) const;
+    // Lines: a line ends before its LF (and before a CR that precedes the LF).
+    int LineCount() const;
+    int LineOf(int pos) const;
+    int LineStart(int line) const;
+    int LineEnd(int line) const;
+    /// The line as drawn and measured: tabs as blanks.
+    std::wstring LineText(int line) const;
+    /// The position of the line nearest to x (text pixels, before scrolling).
+    int PositionInLine(int line, float x) const;
+    /// The caret's neighbour: one character, or across a whole line break.
+    int StepFrom(int pos, int direction) const;
+    float LineHeight() const;
+    int VisibleLines() const;
+    void FollowCursorLines();
+    /// Places the caret picture for the current scroll.
+    void PlaceCursorImage();
+    void SyncScrollBar();
+    bool OnMultilineKey(int key, bool shift, bool control);
+    void DrawLines(graphics::CRenderer* renderer, const misc::Rect<float>& box) const;
     /// The inner box minus the insets.
     misc::Rect<float> TextBox() const;
     /// Keeps the caret inside the text box and places the caret picture.
@@ -88,6 +127,9 @@ private:
     int m_Justification;
     float m_Scroll = 0.0f;
     bool m_Selecting = false;
+    bool m_Multiline = false;
+    int m_FirstLine = 0;
+    boost::intrusive_ptr<CScrollWidget> m_ScrollBar;
     std::array<graphics::Color, ColorCount> m_Colors;
     boost::intrusive_ptr<CImageWidget> m_Back;
     boost::intrusive_ptr<CImageWidget> m_CursorImage;

@@ -30,7 +30,7 @@ public:
         desc.height = height;
         m_Window = m_Fake.CreateWindow(desc);
         m_App.SetSystemIntegration(&m_Loop);
-        m_Root.SetViewport({0, 0, width, height}, {1, 1});
+        m_Root.SetViewport({0, 0, static_cast<float>(width), static_cast<float>(height)}, {1, 1});
         m_Root.SetMainWindow(opener);
         m_Root.Update();
     }

@@ -625,7 +625,7 @@ TEST_F(LevelEditorDialogsTest, DoubleClicksOnTreeTextsOpenTheirObjectsDialogs) {
         {const_cast<TreeNode*>(paths->GetFirstChild()), L"dialog_path_edit"},
         {selection, L"dialog_selection_edit"},
         {Node(L"i"), L""},
-        {Node(L"b"), L""},
+        {Node(L"b"), L"dialog_brick_edit"},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.node, nullptr);
@@ -648,7 +648,7 @@ TEST_F(LevelEditorDialogsTest, TheToolsDoubleClickOpensTheDialogOfTheSelectedKin
         {{L"i", L"lamp"}, L"dialog_object_edit"},
         {{L"layer", L"b"}, L"dialog_object_edit"},
         {{L"i", L"clan"}, L""},
-        {{L"b"}, L""},
+        {{L"b"}, L"dialog_brick_edit"},
         {{L"layer"}, L""},
     };
     for (const auto& c : cases) {

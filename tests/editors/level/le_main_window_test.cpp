@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "binding/le/campaign_bindings.h"
+#include "editors/level/brick_control.h"
+#include "editors/level/layer.h"
 #include "editors/level/le_time_line_widget.h"
 #include "editors/level/le_view_widget.h"
 #include "editors/level/light_control.h"
@@ -1191,6 +1193,51 @@ TEST_F(LevelEditorSaveTest, F6PlayTestsNeitherOverADialogNorWithoutTheCampaign) 
     EXPECT_EQ(m_Loop.loops, loops) << "no game window ran";
     EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Error, L"no play-test"));
     EXPECT_FALSE(editor.GetFlags() & brio::gui::FlagHidden);
+}
+
+// The brick and level property dialogs.
+
+TEST_F(LevelEditorCanvasTest, ADoubleClickOnABricksTreeTextOpensTheBrickDialog) {
+    Layer layer;
+    layer.Id = L"bricks";
+    layer.Objects.Bricks = {StaticBrick(L"b1", 10, 10)};
+    Window& editor = OpenLevel({layer});
+    TreeNode* brick = editor.GetObjectTree()->GetFirstNode()->GetFirstChild()->GetFirstChild();
+    ASSERT_NE(brick, nullptr);
+    ASSERT_EQ(brick->GetUserType(), TreeNodeBrick);
+    float mass = 0;
+    Steps({[&] {
+        m_Modals.push_back(Top()->GetId());
+        auto& edit = dynamic_cast<brio::gui::CEditWidget&>(*Top()->GetWidget(L"edit_mass", false));
+        Top()->SetChildFocused(&edit);
+        edit.SetText(L"4");
+        Top()->SetChildFocused(nullptr);
+        mass = dynamic_cast<const CBrickControl*>(NodeControl(brick))->GetData().Mass;
+        Top()->OnChildAction(L"pressed", Top()->GetWidget(L"cancel", false).get());
+    }});
+    EXPECT_TRUE(editor.GetLayers().OnTreeEvent(
+        *editor.GetObjectTree(), brio::gui::CTreeWidget::EventTextDoubleClick, *brick, nullptr));
+    EXPECT_EQ(m_Modals, Texts{L"dialog_brick_edit"});
+    EXPECT_EQ(mass, 4.0f);                                                                    // live
+    EXPECT_EQ(dynamic_cast<const CBrickControl*>(NodeControl(brick))->GetData().Mass, 1.0f);  // cancelled
+    EXPECT_EQ(MissingWidgetLines(), 0u);
+}
+
+TEST_F(LevelEditorCanvasTest, EditLevelOpensTheLevelDialogAndShowsTheNewName) {
+    Window& editor = OpenLevel({});
+    Steps({[&] {
+        m_Modals.push_back(Top()->GetId());
+        auto& edit = dynamic_cast<brio::gui::CEditWidget&>(*Top()->GetWidget(L"name", false));
+        Top()->SetChildFocused(&edit);
+        edit.SetText(L"Renamed");
+        Top()->SetChildFocused(nullptr);
+        Top()->EndModal(1);
+    }});
+    Click(L"edit_level");
+    EXPECT_EQ(m_Modals, Texts{L"dialog_level_edit"});
+    EXPECT_EQ(editor.GetCurrentLevel()->Name, L"Renamed");
+    EXPECT_EQ(Lines(LevelList()), Texts{L"Renamed"});
+    EXPECT_EQ(MissingWidgetLines(), 0u);
 }
 
 }  // namespace

@@ -179,6 +179,130 @@ TEST_F(InputWidgets, EditKeysClipboardMouseAndFocus) {
     EXPECT_EQ(other->GetText(), L"q");
 }
 
+TEST_F(InputWidgets, MultilineEditMovesByLinesAndKeepsLineEnds) {
+    platform::CFakeWindowSystem fake;
+    platform::ScopedWindowSystem scope{fake};
+    boost::intrusive_ptr<CBaseWindow> window(new CBaseWindow());
+    boost::intrusive_ptr<EventLog> parent(new EventLog());
+    parent->SetSize(128, 96);
+    window->SetSize(128, 96);
+    window->AddWidget(parent);
+    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget(
+        graphics::CImage(L"navy"), graphics::CImage(L"white"), L"", font, Insets<float>(), L"edit", 0, 0));
+    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(
+        graphics::CImage(), graphics::CImage(), graphics::CImage(), graphics::CImage(), true, L"bar", 0, 0));
+    bar->SetSize(8, 10);
+    edit->SetSize(48, 2 * font->GetLineHeight());  // two lines in view
+    edit->SetMultiline(true);
+    edit->SetScrollBar(bar);
+    parent->AddWidget(edit);
+    EXPECT_EQ(bar->GetOffset(), Vector<float>(40, 0));
+    edit->SetText(L"abc\r\nab\ncab");
+    Click(*window, {1, 1});
+    parent->Take();
+
+    auto type = [&](const std::wstring& text) {
+        for (wchar_t ch : text) window->OnChar(ch, 0, 0, false);
+    };
+    auto key = [&](int vk, int keys = 0) { return window->OnKeyDown(vk, keys, 0, false); };
+    struct Step {
+        std::function<void()> act;
+        const wchar_t* text;
+        int cursor, selStart, selEnd, firstLine;
+        const wchar_t* events;
+        const char* what;
+    };
+    const Step steps[] = {
+        {[&] { key(platform::VK_END); }, L"abc\r\nab\ncab", 3, 3, 3, 0, L"", "end of the line, before CR LF"},
+        {[&] { key(platform::VK_RIGHT); }, L"abc\r\nab\ncab", 5, 5, 5, 0, L"", "right crosses CR LF at once"},
+        {[&] { key(platform::VK_LEFT); }, L"abc\r\nab\ncab", 3, 3, 3, 0, L"", "left back before it"},
+        {[&] { key(platform::VK_DOWN); }, L"abc\r\nab\ncab", 7, 7, 7, 0, L"", "down: the shorter line's end"},
+        {[&] { key(platform::VK_DOWN); }, L"abc\r\nab\ncab", 10, 10, 10, 1, L"",
+         "down keeps the column, scrolls"},
+        {[&] { key(platform::VK_UP, ShiftPressed); }, L"abc\r\nab\ncab", 7, 7, 10, 1, L"",
+         "shift+up selects"},
+        {[&] { key(platform::VK_HOME); }, L"abc\r\nab\ncab", 5, 5, 5, 1, L"", "home of the line"},
+        {[&] { key(platform::VK_BACK); }, L"abcab\ncab", 3, 3, 3, 0, L"edit text_changed",
+         "backspace takes the whole CR LF"},
+        {[&] { key(platform::VK_RETURN); }, L"abc\nab\ncab", 4, 4, 4, 0, L"edit text_changed",
+         "enter types an LF"},
+        {[&] { key(platform::VK_TAB); }, L"abc\n\tab\ncab", 5, 5, 5, 0, L"edit text_changed",
+         "tab types a tab"},
+        {[&] { type(L"\r\t"); }, L"abc\n\tab\ncab", 5, 5, 5, 0, L"", "their characters type nothing more"},
+        {[&] { key(platform::VK_NEXT); }, L"abc\n\tab\ncab", 9, 9, 9, 1, L"",
+         "page down, the nearest column"},
+        {[&] { key(platform::VK_HOME, ControlPressed); }, L"abc\n\tab\ncab", 0, 0, 0, 0, L"",
+         "ctrl+home: the text's start"},
+        {[&] { key(platform::VK_END, ShiftPressed | ControlPressed); }, L"abc\n\tab\ncab", 11, 0, 11, 1, L"",
+         "ctrl+shift+end selects all lines"},
+        {[&] { type(std::wstring(1, 24)); }, L"", 0, 0, 0, 0, L"edit text_changed", "ctrl+x over lines"},
+        {[&] { type(std::wstring(1, 22)); }, L"abc\n\tab\ncab", 11, 11, 11, 1, L"edit text_changed",
+         "ctrl+v keeps the breaks"},
+        {[&] { bar->SetValue(0); }, L"abc\n\tab\ncab", 11, 11, 11, 0, L"", "the bar scrolls the lines"},
+        {[&] {
+             Click(*window, {11, font->GetLineHeight() + 1});  // line 1 " ab": nearest to its end (13)
+         },
+         L"abc\n\tab\ncab", 7, 7, 7, 0, L"", "a click picks the line under it"},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(edit->GetText(), s.text) << s.what;
+        EXPECT_EQ(edit->GetCursorPos(), s.cursor) << s.what;
+        EXPECT_EQ(edit->GetSelectionStart(), s.selStart) << s.what;
+        EXPECT_EQ(edit->GetSelectionEnd(), s.selEnd) << s.what;
+        EXPECT_EQ(edit->GetFirstLine(), s.firstLine) << s.what;
+        EXPECT_EQ(parent->Take(), s.events) << s.what;
+    }
+    EXPECT_FLOAT_EQ(bar->GetMaxValue(), 3);
+    EXPECT_FLOAT_EQ(bar->GetPageSize(), 2);
+    EXPECT_TRUE(key(platform::VK_RETURN));  // taken: it does not reach a dialog's default button
+}
+
+TEST_F(InputWidgets, MultilineEditDrawsEachLineBelowTheOther) {
+    CEditWidget edit(graphics::CImage(L"navy"), graphics::CImage(L"red"), L"", font, Insets<float>(), L"edit",
+                     0, 0);
+    const int line = font->GetLineHeight();
+    edit.SetSize(40, 3 * line);
+    edit.SetMultiline(true);
+    edit.SetText(L"a\n\nbc");
+    EXPECT_EQ(PixelAfterDraw(edit, 1, 1), White);             // "a"
+    EXPECT_EQ(PixelAfterDraw(edit, 1, line + 1), Navy);       // the empty line
+    EXPECT_EQ(PixelAfterDraw(edit, 6, 2 * line + 1), White);  // "c" of the third line
+    EXPECT_EQ(PixelAfterDraw(edit, 11, 2 * line + 1), Navy);
+}
+
+TEST_F(InputWidgets, MultilineEditScrollsItsLinesWithItsBar) {
+    boost::intrusive_ptr<CEditWidget> edit(new CEditWidget(
+        graphics::CImage(L"navy"), graphics::CImage(L"red"), L"", font, Insets<float>(), L"edit", 0, 0));
+    boost::intrusive_ptr<CScrollWidget> bar(new CScrollWidget(graphics::CImage(L"blue"),
+                                                              graphics::CImage(L"red"), graphics::CImage(),
+                                                              graphics::CImage(), true, L"bar", 0, 0));
+    const int line = font->GetLineHeight();
+    bar->SetSize(8, 10);
+    edit->SetSize(48, 2 * line);  // two of the three lines in view
+    edit->SetMultiline(true);
+    edit->SetScrollBar(bar);
+    edit->SetText(L"a\n\nc");
+    struct Shot {
+        int x, y;
+        std::uint32_t color;
+        const char* what;
+    };
+    const Shot top[] = {{1, 1, White, "line 0"},
+                        {1, line + 1, Navy, "the empty line 1"},
+                        {44, 1, Red, "the thumb at the top"},
+                        {44, 2 * line - 2, Blue, "the track below it"}};
+    for (const Shot& s : top) EXPECT_EQ(PixelAfterDraw(*edit, s.x, s.y), s.color) << s.what;
+    edit->SelectText(4, 4);  // the caret on line 2 scrolls one line
+    EXPECT_EQ(edit->GetFirstLine(), 1);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 1);
+    const Shot scrolled[] = {{1, 1, Navy, "line 1 at the top"},
+                             {1, line + 1, White, "line 2 below it"},
+                             {44, 1, Blue, "the track above the thumb"},
+                             {44, 2 * line - 2, Red, "the thumb at the bottom"}};
+    for (const Shot& s : scrolled) EXPECT_EQ(PixelAfterDraw(*edit, s.x, s.y), s.color) << s.what;
+}
+
 TEST_F(InputWidgets, EditDrawsTextSelectionAndCaret) {
     CEditWidget edit(graphics::CImage(L"navy"), graphics::CImage(L"red"), L"abc", font,
                      Insets<float>(2, 1, 2, 1), L"edit", 0, 0);

@@ -1,0 +1,342 @@
+#include "editors/level/level_dialog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+#include "editors/brick/bonus_change_window.h"
+#include "editors/level/le_main_window.h"
+#include "editors/level/script_windows.h"
+#include "editors/level/simple_dialogs.h"
+#include "engine/base/number_text.h"
+#include "engine/core/settings_group.h"
+#include "engine/gui/checkbox_widget.h"
+#include "engine/gui/combo_box_widget.h"
+#include "engine/gui/edit_widget.h"
+#include "engine/gui/slider_widget.h"
+#include "game/common/game_utils.h"
+#include "game/common/xml_attribute_writer.h"
+#include "game/render/info_panel.h"
+
+namespace tarn::le {
+
+namespace {
+
+enum LevelEdit {
+    EditId,
+    EditAlpha,
+    EditRed,
+    EditGreen,
+    EditBlue,
+    EditShadowAlpha,
+    EditShadowDistance,
+    EditDirX,
+    EditDirY,
+    EditName,
+    EditMinWarpBricks,
+    EditCount
+};
+const wchar_t* const EditIds[EditCount] = {L"id",
+                                           L"alpha_edit",
+                                           L"red_edit",
+                                           L"green_edit",
+                                           L"blue_edit",
+                                           L"shadow_alpha_edit",
+                                           L"shadow_distance",
+                                           L"dir_x",
+                                           L"dir_y",
+                                           L"name",
+                                           L"min_warp_bricks_edit"};
+enum LevelSlider { SliderAlpha, SliderRed, SliderGreen, SliderBlue, SliderShadowAlpha, SliderCount };
+const wchar_t* const SliderIds[SliderCount] = {L"alpha_slider", L"red_slider", L"green_slider",
+                                               L"blue_slider", L"shadow_alpha_slider"};
+constexpr float ChannelMax = 255.0f;
+
+/// A slider's value as a channel: times 255, cut towards zero (past the float error of value / 255),
+/// within 0 to 255.
+int ChannelOfSlider(float value) {
+    return std::clamp(static_cast<int>(value * ChannelMax + 0.001f), 0, 255);
+}
+
+/// Leading blanks, an optional sign and the decimal digits that follow, saturated to 32 bits; false
+/// when there are no digits.
+bool LeadingInt(const std::wstring& text, std::int32_t& value) {
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long read = std::wcstoll(begin, &end, 10);
+    if (end == begin) return false;
+    value = static_cast<std::int32_t>(std::clamp<long long>(read, INT32_MIN, INT32_MAX));
+    return true;
+}
+
+std::wstring TwoDecimals(float value) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.2f", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+LevelProperties LevelProperties::From(Level& level) {
+    LevelData& data = level.GetData();
+    LevelProperties p;
+    p.Id = level.Id;
+    p.Name = level.Name;
+    p.Background = level.Background;
+    p.DirLight = data.DirLight;
+    p.OnlyBoardShadow = data.OnlyBoardShadow;
+    p.Script = data.Script;
+    p.BrickBonuses = data.BrickBonuses;
+    p.RandomBonuses = data.RandomBonuses;
+    p.ChangeEffect = data.ChangeEffect;
+    p.ChangeEffectRandom = data.ChangeEffectRandom;
+    p.MinBricksForWarp = data.MinBricksForWarp;
+    return p;
+}
+
+void LevelProperties::WriteTo(Level& level) const {
+    LevelData& data = level.GetData();
+    level.Id = Id;
+    level.Name = Name;
+    level.Background = Background;
+    data.DirLight = DirLight;
+    data.OnlyBoardShadow = OnlyBoardShadow;
+    data.Script = Script;
+    data.BrickBonuses = BrickBonuses;
+    data.RandomBonuses = RandomBonuses;
+    data.ChangeEffect = ChangeEffect;
+    data.ChangeEffectRandom = ChangeEffectRandom;
+    data.MinBricksForWarp = MinBricksForWarp;
+}
+
+CDialogLevelEdit::CDialogLevelEdit(CLevelEditorMainWindow* mainWindow, Level& level)
+    : m_Level(level), m_Saved(LevelProperties::From(level)), m_MainWindow(mainWindow) {}
+
+CDialogLevelEdit::~CDialogLevelEdit() = default;
+
+void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
+                            const brio::core::CSettingsGroup& templates) {
+    CDialog::Load(description, templates);
+    m_Edits.assign(EditCount, nullptr);
+    for (int i = 0; i < EditCount; ++i) GetChildWidget(m_Edits[i], *this, EditIds[i], false);
+    m_Sliders.assign(SliderCount, nullptr);
+    for (int i = 0; i < SliderCount; ++i) GetChildWidget(m_Sliders[i], *this, SliderIds[i], false);
+    GetChildWidget(m_CreationEffect, *this, L"level_create_effect_combobox", false);
+    GetChildWidget(m_Backgrounds, *this, L"background", true);
+    GetChildWidget(m_BoardShadow, *this, L"board_shadow_only", true);
+
+    LevelData& data = m_Level.GetData();
+    const brio::core::CSettingsGroup& root = GetSettingsRoot();
+    if (m_Backgrounds) {
+        int selected = -1;
+        if (const brio::core::CSettingsGroup* backgrounds = root.GetChildRef(L"Backgrounds"))
+            for (const auto& child : backgrounds->GetChildren()) {
+                if (child->GetId() != L"background") continue;
+                const std::wstring& name = child->GetValue(L"name");
+                if (selected < 0 && name == m_Level.Background)
+                    selected = static_cast<int>(m_Backgrounds->EnumLines());
+                m_Backgrounds->AddLine(name);
+            }
+        // A background the list lacks stays the level's: no line, and no event to store the empty text.
+        m_Backgrounds->SelectLine(selected, selected >= 0);
+    }
+    if (m_BoardShadow) m_BoardShadow->Check(data.OnlyBoardShadow, true);
+    if (m_Edits[EditShadowDistance])
+        m_Edits[EditShadowDistance]->SetText(FloatToWString(data.DirLight.GetShadowDistance()));
+    SetSliderValues(true, true);
+    ShowDirection();
+    if (m_Edits[EditId]) m_Edits[EditId]->SetText(m_Level.Id);
+    if (m_Edits[EditName]) m_Edits[EditName]->SetText(m_Level.Name);
+    if (m_Edits[EditMinWarpBricks])
+        m_Edits[EditMinWarpBricks]->SetText(std::to_wstring(data.MinBricksForWarp));
+    if (m_CreationEffect) {
+        bool chosen = false;
+        if (data.ChangeEffectRandom || data.ChangeEffect.empty()) {
+            m_CreationEffect->SelectLine(data.ChangeEffectRandom ? 1 : 0, false);
+            chosen = true;
+        }
+        if (const brio::core::CSettingsGroup* templatesGroup = root.GetChildRef(L"Templates"))
+            for (const auto& child : templatesGroup->GetChildren()) {
+                if (child->GetId() != L"level_build_template") continue;
+                const std::wstring& id = child->GetValue(L"id");
+                m_CreationEffect->AddLine(id);
+                if (!chosen && id == data.ChangeEffect) {
+                    m_CreationEffect->SelectLine(static_cast<int>(m_CreationEffect->EnumLines()) - 1, false);
+                    chosen = true;
+                }
+            }
+    }
+}
+
+void CDialogLevelEdit::SetSliderValues(bool colour, bool shadow) {
+    const CDirectionalLight& light = m_Level.GetData().DirLight;
+    const brio::graphics::Color color = light.GetColor();  // read before the first event changes it
+    const int values[SliderCount] = {color.a, color.r, color.g, color.b, light.GetShadowAlpha()};
+    for (int i = 0; i < SliderCount; ++i) {
+        if (i == SliderShadowAlpha ? !shadow : !colour) continue;
+        if (m_Sliders[i]) m_Sliders[i]->SetValue(static_cast<float>(values[i]) / ChannelMax, true);
+    }
+}
+
+void CDialogLevelEdit::ShowColour() {
+    const brio::graphics::Color color = m_Level.GetData().DirLight.GetColor();
+    const int values[] = {color.a, color.r, color.g, color.b};
+    for (int i = 0; i < 4; ++i)
+        if (m_Edits[EditAlpha + i]) m_Edits[EditAlpha + i]->SetText(std::to_wstring(values[i]));
+}
+
+void CDialogLevelEdit::ShowDirection() {
+    const brio::misc::Vector<float> dir = m_Level.GetData().DirLight.GetDirection();
+    if (m_Edits[EditDirX]) m_Edits[EditDirX]->SetText(FloatToWString(dir.x));
+    if (m_Edits[EditDirY]) m_Edits[EditDirY]->SetText(FloatToWString(dir.y));
+}
+
+void CDialogLevelEdit::SetBackground(const std::wstring& background) {
+    if (background == m_Level.Background) return;
+    m_Level.Background = background;
+    if (m_MainWindow) m_MainWindow->ReloadBackground();
+}
+
+void CDialogLevelEdit::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    CDialog::OnChildAction(event, sender);
+    if (!sender || m_Edits.empty()) return;
+    LevelData& data = m_Level.GetData();
+    const std::wstring& id = sender->GetId();
+    if (event == L"pressed") {
+        if (id == L"brick_bonus") EditBonuses(data.BrickBonuses, L"AllPossibleEffect");
+        if (id == L"random_bonus") EditBonuses(data.RandomBonuses, L"RandomBonusPossibleEffect");
+        if (id == L"scripts") EditScript();
+    } else if (event == L"line_selected") {
+        if (m_Backgrounds && sender == m_Backgrounds.get()) {
+            const int line = m_Backgrounds->GetSelectedLine();
+            SetBackground(line >= 0 ? m_Backgrounds->GetLine(static_cast<unsigned int>(line))
+                                    : std::wstring());
+        } else if (m_CreationEffect && sender == m_CreationEffect.get()) {
+            OnCreationEffectSelected();
+        }
+    } else if (event == L"lost_focus") {
+        for (int i = 0; i < EditCount; ++i)
+            if (m_Edits[i] && sender == m_Edits[i].get()) OnEditLostFocus(i);
+    } else if (event == L"value_changed") {
+        for (int i = 0; i < SliderCount; ++i)
+            if (m_Sliders[i] && sender == m_Sliders[i].get()) OnSliderChanged(i);
+    } else if (event == L"check_changed" && m_BoardShadow && sender == m_BoardShadow.get()) {
+        data.OnlyBoardShadow = m_BoardShadow->GetState() == 1;
+    }
+}
+
+void CDialogLevelEdit::OnCreationEffectSelected() {
+    LevelData& data = m_Level.GetData();
+    const int line = m_CreationEffect->GetSelectedLine();
+    if (line == 0) {
+        data.ChangeEffect.clear();
+        data.ChangeEffectRandom = false;
+    } else if (line == 1) {
+        data.ChangeEffectRandom = true;
+    } else if (line > 1) {
+        data.ChangeEffect = m_CreationEffect->GetLine(static_cast<unsigned int>(line));
+        data.ChangeEffectRandom = false;
+    }
+}
+
+void CDialogLevelEdit::OnEditLostFocus(int index) {
+    LevelData& data = m_Level.GetData();
+    CDirectionalLight& light = data.DirLight;
+    brio::gui::CEditWidget& edit = *m_Edits[index];
+    const std::wstring text = edit.GetText();
+    std::int32_t number = 0;
+    switch (index) {
+        case EditId:
+            if (ValidateId(this, text, L"dialog_object_id_empty", L"dialog_incorrect_characters",
+                           std::wstring()))
+                m_Level.Id = text;
+            else
+                edit.SetText(m_Level.Id);
+            break;
+        case EditName:
+            if (IsValidId(text, L"$")) {
+                m_Level.Name = text;
+            } else {
+                ModalWindow(L"dialog_incorrect_characters", this);
+                edit.SetText(m_Level.Name);
+            }
+            break;
+        case EditMinWarpBricks:
+            data.MinBricksForWarp = LeadingInt(text, number) ? number : 0;
+            edit.SetText(std::to_wstring(data.MinBricksForWarp));
+            break;
+        case EditShadowDistance:
+            light.SetShadowDistance(brio::misc::LeadingFloat(text));
+            edit.SetText(FloatToWString(light.GetShadowDistance()));
+            break;
+        case EditDirX:
+        case EditDirY: {
+            const float x = m_Edits[EditDirX] ? brio::misc::LeadingFloat(m_Edits[EditDirX]->GetText()) : 0.0f;
+            const float y = m_Edits[EditDirY] ? brio::misc::LeadingFloat(m_Edits[EditDirY]->GetText()) : 0.0f;
+            light.SetDirection({x, y});
+            const brio::misc::Vector<float> dir = light.GetDirection();
+            if (m_Edits[EditDirX]) m_Edits[EditDirX]->SetText(TwoDecimals(dir.x));
+            if (m_Edits[EditDirY]) m_Edits[EditDirY]->SetText(TwoDecimals(dir.y));
+            break;
+        }
+        case EditShadowAlpha:
+            if (LeadingInt(text, number)) light.SetShadowAlpha(number);
+            SetSliderValues(false, true);
+            break;
+        default: {  // a colour channel: all four, or none
+            std::int32_t channels[4] = {0, 0, 0, 0};
+            bool read = true;
+            for (int i = 0; i < 4; ++i)
+                read = read && m_Edits[EditAlpha + i] &&
+                       LeadingInt(m_Edits[EditAlpha + i]->GetText(), channels[i]);
+            if (read)
+                light.SetColor(brio::graphics::Color(channels[1], channels[2], channels[3], channels[0]));
+            SetSliderValues(true, false);
+            if (!read) ShowColour();
+            break;
+        }
+    }
+}
+
+void CDialogLevelEdit::OnSliderChanged(int index) {
+    CDirectionalLight& light = m_Level.GetData().DirLight;
+    if (index == SliderShadowAlpha) {
+        light.SetShadowAlpha(ChannelOfSlider(m_Sliders[index]->GetValue()));
+        if (m_Edits[EditShadowAlpha])
+            m_Edits[EditShadowAlpha]->SetText(std::to_wstring(light.GetShadowAlpha()));
+        return;
+    }
+    int channels[4];
+    const brio::graphics::Color old = light.GetColor();
+    const int kept[4] = {old.a, old.r, old.g, old.b};
+    for (int i = 0; i < 4; ++i)
+        channels[i] =
+            m_Sliders[SliderAlpha + i] ? ChannelOfSlider(m_Sliders[SliderAlpha + i]->GetValue()) : kept[i];
+    light.SetColor(brio::graphics::Color(channels[1], channels[2], channels[3], channels[0]));
+    ShowColour();
+}
+
+void CDialogLevelEdit::EditBonuses(BonusMap& bonuses, const std::wstring& catalog) {
+    const boost::intrusive_ptr<be::CBonusChangeWindow> window(
+        new be::CBonusChangeWindow(&bonuses, GetSettingsRoot().GetChild(catalog)));
+    RunModalWindowFromGUI(*window, L"brick_template_editor_bonus_change_window", this);
+}
+
+void CDialogLevelEdit::EditScript() {
+    std::vector<std::string> texts = {m_Level.GetData().Script};
+    if (RunScriptWindow(L"level_script_window", texts, this)) m_Level.GetData().Script = texts[0];
+}
+
+void CDialogLevelEdit::OnCancel() {
+    CDialog::OnCancel();
+    const bool background = m_Level.Background != m_Saved.Background;
+    m_Saved.WriteTo(m_Level);
+    if (background && m_MainWindow) m_MainWindow->ReloadBackground();
+}
+
+}  // namespace tarn::le

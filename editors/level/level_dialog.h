@@ -1,0 +1,85 @@
+// The level properties dialog ("dialog_level_edit"): id, name, background, the directional light's
+// colour, direction, shadow distance and shadow alpha, "only_board_shadow", the creation effect, the
+// warp-brick minimum, the two bonus tables and the level script (in "level_script_window"). Every
+// accepted change is written into the level at once; Cancel and Escape put back what the level held
+// when the dialog was made, and reload the background when it had changed.
+//
+//   boost::intrusive_ptr<CDialogLevelEdit> dialog(new CDialogLevelEdit(window, level));
+//   if (RunModalWindowFromGUI(*dialog, L"dialog_level_edit", window) == 1) ... the level's line
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editors/level/dialog.h"
+#include "game/level_data/level.h"
+
+namespace brio::gui {
+class CCheckboxWidget;
+class CComboBoxWidget;
+class CEditWidget;
+class CSliderWidget;
+}  // namespace brio::gui
+
+namespace tarn::le {
+
+class CLevelEditorMainWindow;
+
+/// The properties the dialog edits, as one copy.
+struct LevelProperties {
+    std::wstring Id;
+    std::wstring Name;
+    std::wstring Background;
+    CDirectionalLight DirLight;
+    bool OnlyBoardShadow = false;
+    std::string Script;
+    BonusMap BrickBonuses;
+    BonusMap RandomBonuses;
+    std::wstring ChangeEffect;
+    bool ChangeEffectRandom = false;
+    std::int32_t MinBricksForWarp = 0;
+
+    /// Reads the level's contents first when they are not in memory.
+    static LevelProperties From(Level& level);
+    void WriteTo(Level& level) const;
+};
+
+class CDialogLevelEdit : public CDialog {
+public:
+    /// Neither is owned; the main window may be null (nothing reloads the background then).
+    CDialogLevelEdit(CLevelEditorMainWindow* mainWindow, Level& level);
+    ~CDialogLevelEdit() override;
+
+    /// The window, its widgets (a missing one is logged and left out), then the level's values.
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override;
+    void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
+    /// Ends the run with 0 (a focused edit commits first), then writes the saved properties back.
+    void OnCancel() override;
+
+    const LevelProperties& GetSaved() const { return m_Saved; }
+
+private:
+    void OnEditLostFocus(int index);
+    void OnSliderChanged(int index);
+    void OnCreationEffectSelected();
+    void SetSliderValues(bool colour, bool shadow);
+    void ShowColour();
+    void ShowDirection();
+    void SetBackground(const std::wstring& background);
+    void EditBonuses(BonusMap& bonuses, const std::wstring& catalog);
+    void EditScript();
+
+    Level& m_Level;
+    LevelProperties m_Saved;
+    CLevelEditorMainWindow* m_MainWindow;
+    std::vector<boost::intrusive_ptr<brio::gui::CEditWidget>> m_Edits;
+    std::vector<boost::intrusive_ptr<brio::gui::CSliderWidget>> m_Sliders;
+    boost::intrusive_ptr<brio::gui::CComboBoxWidget> m_CreationEffect;
+    boost::intrusive_ptr<brio::gui::CComboBoxWidget> m_Backgrounds;
+    boost::intrusive_ptr<brio::gui::CCheckboxWidget> m_BoardShadow;
+};
+
+}  // namespace tarn::le
