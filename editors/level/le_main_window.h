@@ -79,7 +79,7 @@ public:
     ~CLevelEditorMainWindow() override;
 
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Escape tells the script; digits choose tools; F6 play-tests; Delete does nothing yet.
+    /// Escape tells the script; digits choose tools; F6 play-tests; Delete deletes the selection.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
