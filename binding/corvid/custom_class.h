@@ -72,15 +72,15 @@ int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataReco
 }
 
 /// The closure function of a method that is the only overload of its name (upvalues as the general
-/// proxy's, MethodClosure<Light>): a plain overload whose arguments all match exactly is called at once,
+/// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once,
 /// without scoring or a temporaries scope; anything else goes to the general proxy.
-template <bool Light, class M, class... A>
+template <class M, class... A>
 int OnlyOverloadProxy(lua_State* L) {
-    const MethodClosure<Light> closure(L);
+    const MethodClosure<false> closure(L);
     UserdataRecord* own = closure.record;
     auto* method = static_cast<M*>(closure.only);
     if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
-        return GenericClass::LuaMethodCallProxieFunction<Light>(L);
+        return GenericClass::LuaMethodCallProxieFunction(L);
     CHost* host = method->GetOwner()->GetInsertedHost();
     int n = 0;
     try {
@@ -173,8 +173,7 @@ public:
         : GenericMethod(name, ConstMethod, selfOnStack, &MatchArguments<A...>, &SignatureText<A...>, policy,
                         &CallWhenExact<MethodClass, A...>),
           m_Function(function) {
-        m_OnlyProxy = &OnlyOverloadProxy<false, MethodClass, A...>;
-        m_OnlyLightProxy = &OnlyOverloadProxy<true, MethodClass, A...>;
+        m_OnlyProxy = &OnlyOverloadProxy<MethodClass, A...>;
         m_OnlyAdaptedProxies[0] = &OnlyAdaptedOverloadProxy<false, MethodClass, A...>;
         m_OnlyAdaptedProxies[1] = &OnlyAdaptedOverloadProxy<true, MethodClass, A...>;
     }
@@ -201,8 +200,7 @@ public:
         : GenericMethod(name, ConstMethod, false, &MatchArguments<A...>, &SignatureText<A...>, policy,
                         &CallWhenExact<GlobalMethodClass, A...>),
           m_Function(function) {
-        m_OnlyProxy = &OnlyOverloadProxy<false, GlobalMethodClass, A...>;
-        m_OnlyLightProxy = &OnlyOverloadProxy<true, GlobalMethodClass, A...>;
+        m_OnlyProxy = &OnlyOverloadProxy<GlobalMethodClass, A...>;
         m_OnlyAdaptedProxies[0] = &OnlyAdaptedOverloadProxy<false, GlobalMethodClass, A...>;
         m_OnlyAdaptedProxies[1] = &OnlyAdaptedOverloadProxy<true, GlobalMethodClass, A...>;
     }

@@ -524,7 +524,7 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
     if (!record->object) {
         // A method of the released object is still found: calling it gives the one report.
         if ((methods = record->cls->FindMethodsByName(host, name))) {
-            PushMethodClosure(L, record, methods, &GenericClass::LuaMethodCallProxieFunction<false>);
+            PushMethodClosure(L, record, methods, &GenericClass::LuaMethodCallProxieFunction);
             return 1;
         }
         host->ReportError("%s", ReleasedObjectReport);
@@ -534,25 +534,23 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
         // Found through an adapter, the object as that class sees it is found again at each call, as a
         // conversion that is not inheritance (a counted pointer) may point elsewhere by then.
         const bool only = found.cls == record->cls && methods->size() == 1;
-        // An object looked up once (typically a temporary, as in it.Get().GetHp()) builds no tables
-        // and gets a light closure; from its second lookup on, its methods are cached.
-        if (!(record->extras & RecordLookedUp)) {
-            record->extras |= RecordLookedUp;
-            lua_CFunction proxy = &GenericClass::LuaMethodCallProxieFunction<true>;
-            if (found.cls != record->cls)
-                proxy = AdaptedProxy(methods, true);
-            else if (only && methods->front()->GetOnlyOverloadLightProxy())
-                proxy = methods->front()->GetOnlyOverloadLightProxy();
-            PushLightMethodClosure(L, methods, proxy);
+        // An object looked up once (typically a temporary, as in it.Get().GetHp()) builds no tables;
+        // from its second lookup on, its methods are cached. A method found through an adapter on a
+        // first lookup (a counted pointer's) gets a light closure: one object less for a temporary.
+        // Others keep the data block, which their calls read faster when the closure is kept.
+        const bool first = !(record->extras & RecordLookedUp);
+        record->extras |= RecordLookedUp;
+        if (first && found.cls != record->cls) {
+            PushLightMethodClosure(L, methods, AdaptedProxy(methods, true));
             return 1;
         }
-        lua_CFunction proxy = &GenericClass::LuaMethodCallProxieFunction<false>;
+        lua_CFunction proxy = &GenericClass::LuaMethodCallProxieFunction;
         if (found.cls != record->cls)
             proxy = AdaptedProxy(methods, false);
         else if (only && methods->front()->GetOnlyOverloadProxy())
             proxy = methods->front()->GetOnlyOverloadProxy();
         PushMethodClosure(L, record, methods, proxy);
-        CacheMethod(L, record);
+        if (!first) CacheMethod(L, record);
         return 1;
     }
     const int top = lua_gettop(L);
@@ -703,9 +701,8 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
     return 0;
 }
 
-template <bool Light>
 int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
-    const MethodClosure<Light> closure(L);
+    const MethodClosure<false> closure(L);
     UserdataRecord* own = closure.record;
     const std::vector<GenericMethod*>* methods = closure.methods;
     GenericClass* found = methods->front()->GetOwner();
@@ -750,8 +747,6 @@ int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
     return n;
 }
 
-template int GenericClass::LuaMethodCallProxieFunction<false>(lua_State* L);
-template int GenericClass::LuaMethodCallProxieFunction<true>(lua_State* L);
 template int GenericClass::LuaAdaptedMethodCallProxieFunction<false>(lua_State* L);
 template int GenericClass::LuaAdaptedMethodCallProxieFunction<true>(lua_State* L);
 

@@ -89,9 +89,9 @@ struct MethodClosureData {
 constexpr int MethodClosureObject = 2;
 
 /// What a method closure's function reads from its upvalues. The closures of an object's first
-/// lookup, which are not cached (a temporary's, as in it.Get().GetHp()), are light: upvalue 1 is then
-/// the overloads as a light userdata and the record is the object's userdata itself, so the lookup
-/// allocates the closure alone.
+/// lookup of a method found through an adapter, which are not cached (a temporary's, as in
+/// it.Get().GetHp()), are light: upvalue 1 is then the overloads as a light userdata and the record
+/// is the object's userdata itself, so the lookup allocates the closure alone.
 template <bool Light>
 struct MethodClosure {
     explicit MethodClosure(lua_State* L) {
@@ -203,7 +203,6 @@ public:
     /// __gc: releases the object through its class and drops the record's weak reference.
     static int MetaGc(lua_State* L);
     static int MetaOperatorNewIndex(lua_State* L);
-    template <bool Light = false>
     static int LuaMethodCallProxieFunction(lua_State* L);
     /// The same for overloads found through an adapter: the object as that class sees it is found
     /// again at each call.

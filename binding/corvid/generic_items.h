@@ -107,9 +107,8 @@ public:
     }
     /// The closure function for this overload as the only one of its name (null: the general proxy).
     lua_CFunction GetOnlyOverloadProxy() const { return m_OnlyProxy; }
-    /// The same for a closure without a data block (see MethodClosure).
-    lua_CFunction GetOnlyOverloadLightProxy() const { return m_OnlyLightProxy; }
-    /// The same two for the overload found through an adapter (light: index 1).
+    /// The same for the overload found through an adapter, of a closure with its data block or light
+    /// (MethodClosure).
     lua_CFunction GetOnlyAdaptedProxy(bool light) const { return m_OnlyAdaptedProxies[light ? 1 : 0]; }
     ShortString GetSignature(CHost* host) const;
     int Invoke(CHost* host, lua_State* L, UserdataRecord* record);
@@ -131,7 +130,6 @@ protected:
     DirectCall m_Direct;
     GenericClass* m_Owner = nullptr;
     lua_CFunction m_OnlyProxy = nullptr;
-    lua_CFunction m_OnlyLightProxy = nullptr;
     lua_CFunction m_OnlyAdaptedProxies[2] = {nullptr, nullptr};
 };
 
