@@ -105,7 +105,8 @@ void* MakeGroupPtr(corvid::CHost* host, lua_State* L, int first) {
     CSettingsGroup* group = Matcher::Get(std::get<0>(storage));
     if (!group) return new GroupPtr();
     corvid::impl::UserdataRecord* record = corvid::impl::ToRecord(L, first);
-    if (record && record->owned && record->object == group &&
+    if (record && record->owned && !(record->extras & corvid::impl::RecordInline) &&
+        record->object == group &&
         record->cls->GetTypeInfo() == corvid::impl::ClassTypeOf<CSettingsGroup>()) {
         record->owned = 0;
         AdoptedGroupDeleter deleter;

@@ -76,9 +76,9 @@ int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataReco
 /// without scoring or a temporaries scope; anything else goes to the general proxy.
 template <class M, class... A>
 int OnlyOverloadProxy(lua_State* L) {
-    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
-    UserdataRecord* own = data->record;
-    auto* method = static_cast<M*>(data->only);
+    const MethodClosure<false> closure(L);
+    UserdataRecord* own = closure.record;
+    auto* method = static_cast<M*>(closure.only);
     if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
         return GenericClass::LuaMethodCallProxieFunction(L);
     CHost* host = method->GetOwner()->GetInsertedHost();
@@ -87,6 +87,32 @@ int OnlyOverloadProxy(lua_State* L) {
         n = method->M::Call(host, L, own);
     } catch (const std::exception& e) {
         return method->GetOwner()->ReportException(host, method, e.what());
+    }
+    GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+    return n;
+}
+
+/// The same for the overload found through an adapter: the object as the overload's class sees it
+/// now, through the conversion path fixed at insertion; anything else goes to the general proxy.
+template <bool Light, class M, class... A>
+int OnlyAdaptedOverloadProxy(lua_State* L) {
+    const MethodClosure<Light> closure(L);
+    UserdataRecord* own = closure.record;
+    auto* method = static_cast<M*>(closure.only);
+    if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
+        return GenericClass::LuaAdaptedMethodCallProxieFunction<Light>(L);
+    GenericClass* found = method->GetOwner();
+    CHost* host = found->GetInsertedHost();
+    bool fixed = false;
+    void* object = own->cls->ConvertTo(found, own->object, fixed);
+    if (!fixed) return GenericClass::LuaAdaptedMethodCallProxieFunction<Light>(L);
+    if (!object) return GenericClass::ReportMethodNotFound(host, method->GetName());
+    UserdataRecord view{object, found, 0, own->isConst, 0, RecordMagic};
+    int n = 0;
+    try {
+        n = method->M::Call(host, L, &view);
+    } catch (const std::exception& e) {
+        return found->ReportException(host, method, e.what());
     }
     GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
@@ -148,6 +174,8 @@ public:
                         &CallWhenExact<MethodClass, A...>),
           m_Function(function) {
         m_OnlyProxy = &OnlyOverloadProxy<MethodClass, A...>;
+        m_OnlyAdaptedProxies[0] = &OnlyAdaptedOverloadProxy<false, MethodClass, A...>;
+        m_OnlyAdaptedProxies[1] = &OnlyAdaptedOverloadProxy<true, MethodClass, A...>;
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -173,6 +201,8 @@ public:
                         &CallWhenExact<GlobalMethodClass, A...>),
           m_Function(function) {
         m_OnlyProxy = &OnlyOverloadProxy<GlobalMethodClass, A...>;
+        m_OnlyAdaptedProxies[0] = &OnlyAdaptedOverloadProxy<false, GlobalMethodClass, A...>;
+        m_OnlyAdaptedProxies[1] = &OnlyAdaptedOverloadProxy<true, GlobalMethodClass, A...>;
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -521,7 +551,8 @@ public:
         return *this;
     }
 
-    /// Releases an object Lua owns: deleted, or for a counted object its script reference released.
+    /// Releases an object Lua owns: deleted (destroyed in place when inline), or for a counted object
+    /// its script reference released.
     static int GcFunction(lua_State* L) {
         UserdataRecord* record = ToRecord(L, 1);
         if (!record || !record->owned || !record->object) return 0;
@@ -530,6 +561,8 @@ public:
         record->owned = 0;
         if constexpr (IsCountedObject<T>)
             intrusive_ptr_release(object);
+        else if (record->extras & RecordInline)
+            object->~T();
         else
             delete object;
         return 0;

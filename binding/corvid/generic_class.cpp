@@ -162,6 +162,26 @@ void GenericClass::BuildConversionPaths(CHost* host) {
             }
         }
     }
+    // The adapters Convert walks for each target, so that a call need not find them again.
+    m_Chains.clear();
+    for (const auto& [target, path] : m_Paths) {
+        Chain chain{nullptr, {}};
+        const GenericClass* current = this;
+        while (!chain.target) {
+            auto at = current->m_Paths.find(target);
+            if (at == current->m_Paths.end() || at->second.empty()) break;
+            const std::vector<GenericClass*>& steps = at->second;
+            const std::type_index next = steps.size() == 1 ? target : steps[steps.size() - 2]->m_Type;
+            auto adapter = current->m_Adapters.find(next);
+            if (adapter == current->m_Adapters.end()) break;
+            chain.steps.push_back(adapter->second);
+            if (steps.size() == 1)
+                chain.target = adapter->second->GetTargetGenericClass(host);
+            else
+                current = steps[steps.size() - 2];
+        }
+        if (chain.target) m_Chains.push_back(std::move(chain));
+    }
 }
 
 bool GenericClass::CanConvert(const std::type_index& target) const {
@@ -182,6 +202,17 @@ void* GenericClass::Convert(const std::type_index& target, void* object) const {
         current = path->second[path->second.size() - 2];
     }
     return object;
+}
+
+void* GenericClass::ConvertTo(const GenericClass* target, void* object, bool& found) const {
+    for (const Chain& chain : m_Chains) {
+        if (chain.target != target) continue;
+        found = true;
+        for (ClassConvertAdapter* step : chain.steps) object = step->UpCast(object);
+        return object;
+    }
+    found = false;
+    return nullptr;
 }
 
 namespace {
@@ -305,8 +336,9 @@ void GenericClass::SetMetatable(lua_State* L) {
     lua_pop(L, 1);
 }
 
-UserdataRecord* GenericClass::CreateOwnedUserdata(lua_State* L) {
-    auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord)));
+UserdataRecord* GenericClass::CreateOwnedUserdata(lua_State* L, std::size_t inlineSize) {
+    static_assert(sizeof(UserdataRecord) % alignof(UserdataRecord) == 0, "inline objects follow the record");
+    auto* record = static_cast<UserdataRecord*>(lua_newuserdata(L, sizeof(UserdataRecord) + inlineSize));
     *record = UserdataRecord{nullptr, this, 1, 0, 0, RecordMagic};
     SetMetatable(L);
     return record;
@@ -342,14 +374,16 @@ void GenericClass::AttachOwnedObject(UserdataRecord* record, void* object) const
     if (m_AddRef && object && record->owned) m_AddRef(object);
 }
 
-void GenericClass::SetOwned(CHost* host, UserdataRecord* record, bool owned) const {
-    if (static_cast<bool>(record->owned) == owned) return;
+bool GenericClass::SetOwned(CHost* host, UserdataRecord* record, bool owned) const {
+    if (static_cast<bool>(record->owned) == owned) return true;
+    if (record->extras & RecordInline) return false;  // the object is the userdata's own memory
     record->owned = owned ? 1 : 0;
-    if (!m_AddRef || !record->object) return;
+    if (!m_AddRef || !record->object) return true;
     if (owned)
         m_AddRef(record->object);
     else  // the new owner takes its reference during this call; release Lua's afterwards
         host->PushHolder(new DeferredReleaseHolder(m_Release, m_Count, record));
+    return true;
 }
 
 void GenericClass::PushConstantsInto(CHost* host, lua_State* L) {
@@ -463,6 +497,18 @@ int GenericClass::MetaCacheMiss(lua_State* L) {
     return IndexObject(host, L);
 }
 
+namespace {
+
+/// The closure function of overloads found through an adapter.
+lua_CFunction AdaptedProxy(const std::vector<GenericMethod*>* methods, bool light) {
+    if (methods->size() == 1)
+        if (lua_CFunction proxy = methods->front()->GetOnlyAdaptedProxy(light)) return proxy;
+    return light ? &GenericClass::LuaAdaptedMethodCallProxieFunction<true>
+                 : &GenericClass::LuaAdaptedMethodCallProxieFunction<false>;
+}
+
+}  // namespace
+
 int GenericClass::IndexObject(CHost* host, lua_State* L) {
     UserdataRecord* record = ToRecord(L, 1);
     if (!record) return 0;
@@ -487,18 +533,24 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
     if (record->cls->SearchMethod(host, record->object, name, found, methods)) {
         // Found through an adapter, the object as that class sees it is found again at each call, as a
         // conversion that is not inheritance (a counted pointer) may point elsewhere by then.
+        const bool only = found.cls == record->cls && methods->size() == 1;
+        // An object looked up once (typically a temporary, as in it.Get().GetHp()) builds no tables;
+        // from its second lookup on, its methods are cached. A method found through an adapter on a
+        // first lookup (a counted pointer's) gets a light closure: one object less for a temporary.
+        // Others keep the data block, which their calls read faster when the closure is kept.
+        const bool first = !(record->extras & RecordLookedUp);
+        record->extras |= RecordLookedUp;
+        if (first && found.cls != record->cls) {
+            PushLightMethodClosure(L, methods, AdaptedProxy(methods, true));
+            return 1;
+        }
         lua_CFunction proxy = &GenericClass::LuaMethodCallProxieFunction;
         if (found.cls != record->cls)
-            proxy = &GenericClass::LuaAdaptedMethodCallProxieFunction;
-        else if (methods->size() == 1 && methods->front()->GetOnlyOverloadProxy())
+            proxy = AdaptedProxy(methods, false);
+        else if (only && methods->front()->GetOnlyOverloadProxy())
             proxy = methods->front()->GetOnlyOverloadProxy();
         PushMethodClosure(L, record, methods, proxy);
-        // An object looked up once (typically a temporary, as in it.Get().GetHp()) builds no tables;
-        // from its second lookup on, its methods are cached.
-        if (record->extras & RecordLookedUp)
-            CacheMethod(L, record);
-        else
-            record->extras |= RecordLookedUp;
+        if (!first) CacheMethod(L, record);
         return 1;
     }
     const int top = lua_gettop(L);
@@ -523,6 +575,13 @@ void GenericClass::PushMethodClosure(lua_State* L, UserdataRecord* record,
     auto* data = static_cast<MethodClosureData*>(lua_newuserdata(L, sizeof(MethodClosureData)));
     *data = MethodClosureData{record, methods, methods->size() == 1 ? methods->front() : nullptr};
     // The closure holds the object's userdata itself, so the object outlives every closure.
+    lua_pushvalue(L, 1);
+    lua_pushcclosure(L, proxy, 2);
+}
+
+void GenericClass::PushLightMethodClosure(lua_State* L, const std::vector<GenericMethod*>* methods,
+                                          lua_CFunction proxy) {
+    lua_pushlightuserdata(L, const_cast<std::vector<GenericMethod*>*>(methods));
     lua_pushvalue(L, 1);
     lua_pushcclosure(L, proxy, 2);
 }
@@ -643,9 +702,9 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
 }
 
 int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
-    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
-    UserdataRecord* own = data->record;
-    const std::vector<GenericMethod*>* methods = data->methods;
+    const MethodClosure<false> closure(L);
+    UserdataRecord* own = closure.record;
+    const std::vector<GenericMethod*>* methods = closure.methods;
     GenericClass* found = methods->front()->GetOwner();
     CHost* host = found->m_Host;
     if (!RefreshRecord(own)) {
@@ -659,10 +718,11 @@ int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
     return n;
 }
 
+template <bool Light>
 int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
-    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
-    UserdataRecord* own = data->record;
-    const std::vector<GenericMethod*>* methods = data->methods;
+    const MethodClosure<Light> closure(L);
+    UserdataRecord* own = closure.record;
+    const std::vector<GenericMethod*>* methods = closure.methods;
     GenericClass* found = methods->front()->GetOwner();
     CHost* host = found->m_Host;
     const ShortString& name = methods->front()->GetName();
@@ -672,22 +732,23 @@ int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
     }
     // The object as seen by that base now, with the object's current const flag: through the
     // conversion path fixed at insertion, or else by searching again.
-    Found current{found, own->cls->Convert(found->m_Type, own->object)};
+    bool fixed = false;
+    Found current{found, own->cls->ConvertTo(found, own->object, fixed)};
     const std::vector<GenericMethod*>* currentMethods = methods;
-    if (!current.object && !own->cls->CanConvert(found->m_Type) &&
+    if (!current.object && !fixed &&
         !own->cls->SearchMethod(host, own->object, name, current, currentMethods))
         current = Found{};
-    if (!current.object || current.cls != found || currentMethods != methods) {
-        host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
-                          name.c_str());
-        return 0;
-    }
+    if (!current.object || current.cls != found || currentMethods != methods)
+        return ReportMethodNotFound(host, name);
     UserdataRecord view{current.object, found, 0, own->isConst, 0, RecordMagic};
-    int n = data->only ? found->CallOnlyOverload(host, L, &view, data->only) : -1;
+    int n = closure.only ? found->CallOnlyOverload(host, L, &view, closure.only) : -1;
     if (n < 0) n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods, false);
     KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }
+
+template int GenericClass::LuaAdaptedMethodCallProxieFunction<false>(lua_State* L);
+template int GenericClass::LuaAdaptedMethodCallProxieFunction<true>(lua_State* L);
 
 int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {
     const int op = static_cast<int>(lua_tonumber(L, lua_upvalueindex(1)));
@@ -740,6 +801,12 @@ int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
     host->ReportError(
         "Can't match constructor to create %s, candidates are:\n%sParameters are:\n%sCaused by: %s.",
         m_QualifiedName.c_str(), candidates.c_str(), params.c_str(), choice.Cause());
+    return 0;
+}
+
+int GenericClass::ReportMethodNotFound(CHost* host, const ShortString& name) {
+    host->ReportError("GenericClass::LuaMethodCallProxieFunction: panic - can't find GenericMethod %s!\n",
+                      name.c_str());
     return 0;
 }
 

@@ -88,6 +88,30 @@ struct MethodClosureData {
 };
 constexpr int MethodClosureObject = 2;
 
+/// What a method closure's function reads from its upvalues. The closures of an object's first
+/// lookup of a method found through an adapter, which are not cached (a temporary's, as in
+/// it.Get().GetHp()), are light: upvalue 1 is then the overloads as a light userdata and the record
+/// is the object's userdata itself, so the lookup allocates the closure alone.
+template <bool Light>
+struct MethodClosure {
+    explicit MethodClosure(lua_State* L) {
+        if constexpr (Light) {
+            methods = static_cast<const std::vector<GenericMethod*>*>(lua_touserdata(L, lua_upvalueindex(1)));
+            record = static_cast<UserdataRecord*>(lua_touserdata(L, lua_upvalueindex(MethodClosureObject)));
+            only = methods->size() == 1 ? methods->front() : nullptr;
+        } else {
+            const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+            record = data->record;
+            methods = data->methods;
+            only = data->only;
+        }
+    }
+
+    UserdataRecord* record;
+    const std::vector<GenericMethod*>* methods;
+    GenericMethod* only;
+};
+
 class GenericClass : public DeclaratedClass {
 public:
     using ObjectFn = void (*)(void* object);
@@ -114,6 +138,8 @@ public:
     std::type_index GetTypeInfo() const { return m_Type; }
     /// The host the class was inserted into (null before).
     CHost* GetInsertedHost() const { return m_Host; }
+    /// Reports that a closure's overloads are no longer found for its object; returns 0.
+    static int ReportMethodNotFound(CHost* host, const ShortString& name);
     /// Reports a C++ exception that a bound overload threw; returns 0, the number of results.
     int ReportException(CHost* host, GenericMethod* method, const char* what) const;
 
@@ -121,6 +147,9 @@ public:
     void BuildConversionPaths(CHost* host);
     bool CanConvert(const std::type_index& target) const;
     void* Convert(const std::type_index& target, void* object) const;
+    /// Convert to the class target along the up-casts fixed at insertion; found tells whether there
+    /// is such a path.
+    void* ConvertTo(const GenericClass* target, void* object, bool& found) const;
     /// Up-casts, checked down-casts and casts through common derived classes; null when impossible.
     void* CastTo(CHost* host, const std::type_index& target, void* object);
 
@@ -129,9 +158,10 @@ public:
 
     /// Gives the userdata at the top of the stack this class's metatable (built on first use).
     void SetMetatable(lua_State* L);
-    /// Pushes a userdata {null, this, owned 1, const 0} with the metatable; the caller stores the
-    /// object with AttachOwnedObject.
-    UserdataRecord* CreateOwnedUserdata(lua_State* L);
+    /// Pushes a userdata {null, this, owned 1, const 0} with the metatable, with room for an inline
+    /// object of `inlineSize` bytes after the record; the caller stores the object with
+    /// AttachOwnedObject.
+    UserdataRecord* CreateOwnedUserdata(lua_State* L, std::size_t inlineSize = 0);
     /// Pushes a userdata that refers to object without owning it.
     UserdataRecord* CreateReferenceUserdata(lua_State* L, void* object, bool isConst);
     /// The same for an object whose type is not checked: the record shares token (the lifetime of the
@@ -142,8 +172,8 @@ public:
     void AttachOwnedObject(UserdataRecord* record, void* object) const;
     /// Changes the owned flag. A counted object keeps a reference while Lua owns it; giving it up
     /// releases that reference when the current call's temporaries scope closes, unless nothing else
-    /// took one by then (see DeferredReleaseHolder).
-    void SetOwned(CHost* host, UserdataRecord* record, bool owned) const;
+    /// took one by then (see DeferredReleaseHolder). An inline object is never given up: false.
+    bool SetOwned(CHost* host, UserdataRecord* record, bool owned) const;
     void PushConstantsInto(CHost* host, lua_State* L);
 
     bool HasConstructors() const { return !m_Constructors.empty(); }
@@ -159,8 +189,10 @@ public:
     /// or of a dependent class) keep alive what the userdata at selfIdx owns or is kept by: a handle to
     /// a part of a script-owned object keeps that object alive.
     static void KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
-        // Only what Lua owns, or what is itself kept, can keep anything alive.
-        if (results > 0 && (self->owned || (self->extras & RecordKeeper)))
+        // Only what Lua owns, or what is itself kept, can keep anything alive; a single result that
+        // is no userdata needs nothing.
+        if (results > 0 && (self->owned || (self->extras & RecordKeeper)) &&
+            (results > 1 || lua_type(L, -1) == LUA_TUSERDATA))
             KeepOwnerOfResults(L, selfIdx, self, results);
     }
 
@@ -174,6 +206,7 @@ public:
     static int LuaMethodCallProxieFunction(lua_State* L);
     /// The same for overloads found through an adapter: the object as that class sees it is found
     /// again at each call.
+    template <bool Light = false>
     static int LuaAdaptedMethodCallProxieFunction(lua_State* L);
     static int LuaOperatorCallProxieFunction(lua_State* L);
     static int LuaConstructorCallProxieFunction(lua_State* L);
@@ -211,6 +244,9 @@ private:
     /// Pushes a method closure of the object at 1 over methods, with the closure function proxy.
     static void PushMethodClosure(lua_State* L, UserdataRecord* record,
                                   const std::vector<GenericMethod*>* methods, lua_CFunction proxy);
+    /// The same as a light closure (MethodClosure<true>), whose proxy reads it so.
+    static void PushLightMethodClosure(lua_State* L, const std::vector<GenericMethod*>* methods,
+                                       lua_CFunction proxy);
     /// Stores the closure at the top into the object's method table (made on first use).
     static void CacheMethod(lua_State* L, UserdataRecord* record);
     void Track(UserdataRecord* record) const;
@@ -231,6 +267,12 @@ private:
     std::map<ShortString, GenericConstant*> m_Constants;
     std::map<int, std::vector<GenericMethod*>> m_Operators;
     std::map<std::type_index, std::vector<GenericClass*>, TypeOrder> m_Paths;
+    /// The up-casts of each path, first to last, by the class reached.
+    struct Chain {
+        const GenericClass* target;
+        std::vector<ClassConvertAdapter*> steps;
+    };
+    std::vector<Chain> m_Chains;
     CHost* m_Host = nullptr;  ///< the host the class was inserted into
     ObjectFn m_AddRef = nullptr;
     ObjectFn m_Release = nullptr;

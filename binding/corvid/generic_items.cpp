@@ -32,8 +32,15 @@ GenericMethodPolicy* GenericMethodPolicy::Add(GenericMethodPolicy* policy) {
     return this;
 }
 
-void GenericMethodPolicy::RunBefore(CHost* host, lua_State* L, UserdataRecord* record, bool isConst) {
+bool GenericMethodPolicy::Refuses(CHost*, lua_State*, UserdataRecord*) {
+    return false;
+}
+
+bool GenericMethodPolicy::RunBefore(CHost* host, lua_State* L, UserdataRecord* record, bool isConst) {
+    for (GenericMethodPolicy* p : m_Policies)
+        if (p->Refuses(host, L, record)) return false;
     for (GenericMethodPolicy* p : m_Policies) p->Before(host, L, record, isConst);
+    return true;
 }
 
 int GenericMethodPolicy::RunAfter(CHost* host, lua_State* L, UserdataRecord* record, bool isConst,
@@ -48,6 +55,17 @@ void AdoptPolicy::Before(CHost* host, lua_State* L, UserdataRecord* record, bool
     } else if (m_Index > 0 && lua_gettop(L) >= m_Index) {
         if (UserdataRecord* r = ToRecord(L, m_Index)) r->cls->SetOwned(host, r, false);
     }
+}
+
+bool AdoptPolicy::Refuses(CHost* host, lua_State* L, UserdataRecord* record) {
+    UserdataRecord* given = nullptr;
+    if (m_Index == 0)
+        given = record;
+    else if (m_Index > 0 && lua_gettop(L) >= m_Index)
+        given = ToRecord(L, m_Index);
+    if (!given || !given->owned || !(given->extras & RecordInline)) return false;
+    host->ReportError("%s", InlineAdoptionReport);
+    return true;
 }
 
 int AdoptPolicy::After(CHost* host, lua_State* L, UserdataRecord*, bool, int results) {
@@ -100,7 +118,7 @@ ShortString GenericMethod::GetSignature(CHost* host) const {
 
 int GenericMethod::Invoke(CHost* host, lua_State* L, UserdataRecord* record) {
     if (m_SelfOnStack) lua_remove(L, 1);
-    if (m_Policy) m_Policy->RunBefore(host, L, record, m_IsConst);
+    if (m_Policy && !m_Policy->RunBefore(host, L, record, m_IsConst)) return 0;
     int results = Call(host, L, record);
     if (m_Policy) results = m_Policy->RunAfter(host, L, record, m_IsConst, results);
     return results;
@@ -125,7 +143,7 @@ ShortString GenericFunction::GetSignature(CHost* host) const {
 }
 
 int GenericFunction::Invoke(CHost* host, lua_State* L) {
-    if (m_Policy) m_Policy->RunBefore(host, L, nullptr, false);
+    if (m_Policy && !m_Policy->RunBefore(host, L, nullptr, false)) return 0;
     int results = Call(host, L);
     if (m_Policy) results = m_Policy->RunAfter(host, L, nullptr, false, results);
     return results;
@@ -173,7 +191,7 @@ ShortString ClassConstructor::GetSignature(CHost* host) const {
 
 void* ClassConstructor::Create(CHost* host, lua_State* L, int first) {
     const bool policyHere = m_Policy && m_ArgumentCount == 1;
-    if (policyHere) m_Policy->RunBefore(host, L, nullptr, false);
+    if (policyHere && !m_Policy->RunBefore(host, L, nullptr, false)) return nullptr;
     void* object = m_Factory(host, L, first);
     if (policyHere) m_Policy->RunAfter(host, L, nullptr, false, 1);
     return object;
@@ -181,7 +199,7 @@ void* ClassConstructor::Create(CHost* host, lua_State* L, int first) {
 
 int ClassConstructor::Call(CHost* host, lua_State* L) {
     const bool policyAround = m_Policy && m_ArgumentCount != 1;
-    if (policyAround) m_Policy->RunBefore(host, L, nullptr, false);
+    if (policyAround && !m_Policy->RunBefore(host, L, nullptr, false)) return 0;
     GenericClass* cls = host->FindClass(m_Type);
     if (!cls) {
         host->ReportError("CustomClass::Constructor panic - can't find GenericClass!\n");

@@ -41,12 +41,15 @@ public:
 
     virtual void Before(CHost* host, lua_State* L, UserdataRecord* record, bool isConst);
     virtual int After(CHost* host, lua_State* L, UserdataRecord* record, bool isConst, int results);
+    /// True, after a report, when the call must not run (asked of every policy before any Before).
+    virtual bool Refuses(CHost* host, lua_State* L, UserdataRecord* record);
 
     /// Appends a further policy, owned by this list.
     GenericMethodPolicy* Add(GenericMethodPolicy* policy);
     bool IsEmpty() const { return m_Policies.empty(); }
 
-    void RunBefore(CHost* host, lua_State* L, UserdataRecord* record, bool isConst);
+    /// False, after a report, when a policy refuses the call; then no Before has run.
+    bool RunBefore(CHost* host, lua_State* L, UserdataRecord* record, bool isConst);
     int RunAfter(CHost* host, lua_State* L, UserdataRecord* record, bool isConst, int results);
 
 protected:
@@ -65,6 +68,8 @@ public:
 
     void Before(CHost* host, lua_State* L, UserdataRecord* record, bool isConst) override;
     int After(CHost* host, lua_State* L, UserdataRecord* record, bool isConst, int results) override;
+    /// An object stored in its userdata cannot change owner.
+    bool Refuses(CHost* host, lua_State* L, UserdataRecord* record) override;
 
     int GetIndex() const { return m_Index; }
 
@@ -102,6 +107,9 @@ public:
     }
     /// The closure function for this overload as the only one of its name (null: the general proxy).
     lua_CFunction GetOnlyOverloadProxy() const { return m_OnlyProxy; }
+    /// The same for the overload found through an adapter, of a closure with its data block or light
+    /// (MethodClosure).
+    lua_CFunction GetOnlyAdaptedProxy(bool light) const { return m_OnlyAdaptedProxies[light ? 1 : 0]; }
     ShortString GetSignature(CHost* host) const;
     int Invoke(CHost* host, lua_State* L, UserdataRecord* record);
 
@@ -122,6 +130,7 @@ protected:
     DirectCall m_Direct;
     GenericClass* m_Owner = nullptr;
     lua_CFunction m_OnlyProxy = nullptr;
+    lua_CFunction m_OnlyAdaptedProxies[2] = {nullptr, nullptr};
 };
 
 /// One global function overload.

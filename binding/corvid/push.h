@@ -1,5 +1,6 @@
 // Native values into Lua. By pointer: a userdata that refers to an object owned elsewhere (nil for a
-// null pointer). By value: a userdata owning a heap copy that the class's gc handler releases.
+// null pointer). By value: a userdata owning a copy that the class's gc handler releases, stored in
+// the userdata itself unless the object is counted (others may keep it) or aligned beyond a pointer.
 //   corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr, CWindow>(L, host, window);
 //   corvid::impl::CreateCustomLuaVariable<corvid::impl::ByVal, Vector>(L, host, v, false);
 // ResultPusher<R> pushes a bound call's result by the kind of R.
@@ -20,6 +21,10 @@ namespace corvid::impl {
 
 struct ByPtr {};
 struct ByVal {};
+
+/// Values pushed by value that live in their userdata (RecordInline).
+template <class T>
+constexpr bool IsStoredInline = !IsCountedObject<T> && alignof(T) <= alignof(UserdataRecord);
 
 namespace detail {
 
@@ -51,9 +56,17 @@ int PushValue(lua_State* L, CHost* host, V&& value, bool isConst) {
                               Demangle(ClassTypeOf<T>().name()).c_str());
         return 0;
     }
-    UserdataRecord* record = cls->CreateOwnedUserdata(L);
-    cls->AttachOwnedObject(record, new (std::nothrow) T(std::forward<V>(value)));
-    record->isConst = isConst ? 1 : 0;
+    if constexpr (IsStoredInline<T>) {
+        UserdataRecord* record = cls->CreateOwnedUserdata(L, sizeof(T));
+        T* object = new (InlineStorage(record)) T(std::forward<V>(value));
+        record->extras |= RecordInline;
+        cls->AttachOwnedObject(record, object);
+        record->isConst = isConst ? 1 : 0;
+    } else {
+        UserdataRecord* record = cls->CreateOwnedUserdata(L);
+        cls->AttachOwnedObject(record, new (std::nothrow) T(std::forward<V>(value)));
+        record->isConst = isConst ? 1 : 0;
+    }
     return 1;
 }
 

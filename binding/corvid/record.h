@@ -1,7 +1,8 @@
-// What every bound object is in Lua: a full userdata holding one record {object, class, owned, const},
-// plus the cost scale of overload matching and the operator codes the class metatables use. A record
-// of a tracked object (brio::misc::CTrackedObject) holds a weak reference to it: once the object is
-// destroyed elsewhere, ToRecord clears the record and every later use reports the released object.
+// What every bound object is in Lua: a full userdata holding one record {object, class, owned, const}
+// (for a value returned by a call, followed by the object itself), plus the cost scale of overload
+// matching and the operator codes the class metatables use. A record of a tracked object
+// (brio::misc::CTrackedObject) holds a weak reference to it: once the object is destroyed elsewhere,
+// ToRecord clears the record and every later use reports the released object.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,8 @@ constexpr std::uint8_t RecordOwnMetatable = 1;  ///< the userdata has its own me
 constexpr std::uint8_t RecordKeeper = 2;        ///< its environment table holds, at 1, the object it
                                                 ///< points into (kept alive as long as it exists)
 constexpr std::uint8_t RecordLookedUp = 4;      ///< a method was looked up on it once already
+constexpr std::uint8_t RecordInline = 8;        ///< the object lies in the userdata after the record;
+                                                ///< Lua owns it for good
 
 struct UserdataRecord {
     void* object;          ///< the native object; null while a constructor runs and once released
@@ -70,12 +73,21 @@ inline bool RefreshRecord(UserdataRecord* record) {
 /// The record of the full userdata at idx (cleared when its object is gone), or null when the value
 /// is not one of ours.
 inline UserdataRecord* ToRecord(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(UserdataRecord)) return nullptr;
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) < sizeof(UserdataRecord)) return nullptr;
     auto* record = static_cast<UserdataRecord*>(lua_touserdata(L, idx));
     if (record->magic != RecordMagic) return nullptr;
     RefreshRecord(record);
     return record;
 }
+
+/// The storage of an inline object (RecordInline).
+inline void* InlineStorage(UserdataRecord* record) {
+    return record + 1;
+}
+
+/// The report of a call that would take an inline object from Lua; the call does not run.
+constexpr const char* InlineAdoptionReport =
+    "AdoptPolicy: error - a value the script holds can't be given up; the call is refused.\n";
 
 /// The report every use of a released object gives.
 constexpr const char* ReleasedObjectReport = "ParameterMatcher::ExtractParam: panic - the object is gone.\n";

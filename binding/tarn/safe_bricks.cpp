@@ -59,13 +59,13 @@ CSafeBrickIterator::CSafeBrickIterator(CLevel* level, const CLevelListPosition<C
     Load();
 }
 
-void CSafeBrickIterator::Load() {
-    if (m_At.Check() && !m_At.IsEnd()) {
+void CSafeBrickIterator::Load(bool checked) {
+    if ((checked || m_At.Check()) && !m_At.IsEnd()) {
+        // The list holds a count of the brick, so the brick at a checked position lives.
         CBrick* brick = m_At.Current()->get();
         m_Serial = brick->GetSerial();
-        CBrick& checked = CSafeBrick::CheckBrick(m_Id, brick, m_Serial);
-        m_Brick = &checked == brick ? brick : nullptr;
-        m_Id = checked.GetId();
+        m_Brick = brick;
+        m_Id = brick->GetId();
     } else {
         m_Brick = nullptr;
         m_Serial = 0;
@@ -86,7 +86,7 @@ bool CSafeBrickIterator::IsEnd() const {
 void CSafeBrickIterator::Next() {
     if (IsEnd()) return;
     m_At.Advance();
-    Load();
+    Load(true);  // IsEnd checked the position, and advancing keeps it checked
 }
 
 CBrick& CSafeBrickIterator::Get() const {

@@ -68,7 +68,8 @@ public:
 
 private:
     CSafeBrickIterator(CLevel* level, const CLevelListPosition<CBrick>& at);
-    void Load();
+    /// Takes the brick at the position; checked: the position needs no check first.
+    void Load(bool checked = false);
     bool IsGone() const;
 
     CLevel* m_Level = nullptr;

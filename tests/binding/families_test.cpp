@@ -32,6 +32,12 @@ Adoptee* g_Taken = nullptr;
 void GiveUp(Adoptee& a) {
     g_Taken = &a;
 }
+void Take(Adoptee* a) {
+    g_Taken = a;
+}
+Adoptee MakeAdoptee(int v) {
+    return Adoptee(v);
+}
 
 static_assert(std::is_same_v<impl::MethodClass2<Tracked, true, int, int, int>,
                              impl::MethodClass<Tracked, true, int, int, int>>);
@@ -52,7 +58,10 @@ protected:
                 ->AddFunction(corvid::Function("Which", static_cast<std::string (*)(double)>(&Which)))
                 ->AddFunction(corvid::Function("Which", static_cast<std::string (*)(bool)>(&Which)))
                 ->AddFunction(corvid::Function("Count", &Count))
-                ->AddFunction(corvid::Function("NullTracked", &NullTracked, impl::NewAdoptPolicy(-1))));
+                ->AddFunction(corvid::Function("NullTracked", &NullTracked, impl::NewAdoptPolicy(-1)))
+                ->AddFunction(corvid::Function("Take", &Take, impl::NewAdoptPolicy(1)))
+                ->AddFunction(corvid::Function("MakeAdoptee", &MakeAdoptee)));
+        g_Taken = nullptr;
     }
 };
 
@@ -94,6 +103,26 @@ TEST_F(FamiliesTest, AdoptingTheObjectClearsItsOwnedFlag) {
     EXPECT_EQ(g_TrackedCounts.destroyed, 0);
     std::unique_ptr<Adoptee> taken(g_Taken);
     EXPECT_EQ(taken->value, 3);
+}
+
+// A value returned by a call lives inside its userdata: native code can't take it over, so the call
+// is refused with a report, and the value is still destroyed once, by the collector.
+TEST_F(FamiliesTest, AdoptingAValueHeldInItsUserdataIsRefused) {
+    for (const char* call : {"b.GiveUp()", "fam.Take(b)"}) {
+        ASSERT_EQ(Run("b = fam.MakeAdoptee(4)"), "") << call;
+        const int destroyed = g_TrackedCounts.destroyed;
+        EXPECT_EQ(Run(call),
+                  "AdoptPolicy: error - a value the script holds can't be given up; the call is refused.\n")
+            << call;
+        EXPECT_EQ(g_Taken, nullptr) << call;
+        ASSERT_EQ(Run("b = nil"), "");
+        Collect();
+        EXPECT_EQ(g_TrackedCounts.destroyed, destroyed + 1) << call;
+    }
+    ASSERT_EQ(Run("a = fam.Adopted(5); fam.Take(a)"), "");  // a constructed object still can be
+    std::unique_ptr<Adoptee> taken(g_Taken);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->value, 5);
 }
 
 TEST_F(FamiliesTest, AdoptingANilResultChangesNothing) {
