@@ -1,5 +1,7 @@
 #include "editors/level/le_main_window.h"
 
+#include <algorithm>
+
 #include "editors/level/batch_moving_tool.h"
 #include "editors/level/image_table.h"
 #include "editors/level/layer_build.h"
@@ -209,6 +211,17 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
 
     Find(m_ViewWidget, this, L"view_widget");
     if (m_ViewWidget) {
+        // The canvas scrolls over a level as large as the window (the game's screen), the view's size
+        // being the visible part; the bars start at 0.
+        const Vector<float> level = GetSize(), view = m_ViewWidget->GetSize();
+        if (m_ScrollH) {
+            m_ScrollH->SetMaxValue(std::max(level.x, view.x));
+            m_ScrollH->SetPageSize(view.x);
+        }
+        if (m_ScrollV) {
+            m_ScrollV->SetMaxValue(std::max(level.y, view.y));
+            m_ScrollV->SetPageSize(view.y);
+        }
         m_ViewWidget->AttachView(m_Background, *m_Layers, m_PathEditorControl.get(), &m_CurrentLevel,
                                  m_ScrollH.get(), m_ScrollV.get());
         for (auto& [index, tool] : m_Tools) {

@@ -213,8 +213,6 @@ TEST_F(LevelEditorObjectsTest, ClicksWithTheCreateToolPlaceThePalettesChoiceUnde
     Key('1');
     auto& horizontal = Widget<brio::gui::CScrollWidget>(L"objects_scroll_h");
     auto& vertical = Widget<brio::gui::CScrollWidget>(L"objects_scroll_v");
-    horizontal.SetMaxValue(100);
-    vertical.SetMaxValue(100);
     horizontal.SetValue(12.7f);
     vertical.SetValue(3.2f);
     ASSERT_FLOAT_EQ(editor.GetViewScrollOffset().x, -12.7f);

@@ -429,8 +429,14 @@ TEST_F(LevelEditorCanvasTest, TheFirstLayerAndTheFirstObjectAreOnTopAndTheBarScr
     EXPECT_EQ(paths->GetFirstChild()->GetText(), L"rail");
     EXPECT_EQ(paths->GetFirstChild()->GetUserType(), TreeNodePath);
 
+    // The bars scroll over a level of the window's size, the view being the visible part.
     auto& bar = Widget<brio::gui::CScrollWidget>(L"objects_scroll_h");
-    bar.SetMaxValue(200);
+    const auto& view = *editor.GetViewWidget();
+    EXPECT_EQ(bar.GetMaxValue(), editor.GetSize().x);
+    EXPECT_EQ(Widget<brio::gui::CScrollWidget>(L"objects_scroll_v").GetMaxValue(), editor.GetSize().y);
+    bar.SetValue(editor.GetSize().x);
+    EXPECT_EQ(editor.GetViewScrollOffset(), Vector<float>(view.GetSize().x - editor.GetSize().x, 0))
+        << "the level's right edge reaches the view's";
     bar.SetValue(40);
     EXPECT_EQ(editor.GetViewScrollOffset(), Vector<float>(-40, 0));
     EXPECT_EQ(Pixel(20, 60), Red);

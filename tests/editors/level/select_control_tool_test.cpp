@@ -221,7 +221,6 @@ TEST_F(SelectControlToolTest, PositionsAreLevelPositionsAndTheTreeSelectionComes
     Tool& tool = OpenLevel({Picture(L"a", 60, 20), Picture(L"b", 100, 20)}, {Picture(L"m1", 140, 20)});
     auto* bar = dynamic_cast<brio::gui::CScrollWidget*>(m_Editor->GetWidget(L"objects_scroll_h", true).get());
     ASSERT_NE(bar, nullptr);
-    bar->SetMaxValue(200);
     bar->SetValue(40);
     ASSERT_TRUE(Near(m_Editor->GetViewScrollOffset(), -40, 0));
     Click(20, 20);
