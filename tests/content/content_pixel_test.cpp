@@ -133,7 +133,7 @@ TEST_F(ContentPixelTest, EveryPictureFontAndParticleDescriptionLoads) {
 TEST_F(ContentPixelTest, BrickAndBoardPartsMatchTheirPictures) {
     Frame([](brio::graphics::CRenderer& r) {
         DrawImage(r, L"brick_rect_red_2", 8, 8, 64, 32);
-        DrawImage(r, L"brick_circle_green_1", 80, 8, 40, 40);
+        DrawImage(r, L"brick_circ_green_1", 80, 8, 40, 40);
         DrawImage(r, L"board_left", 8, 60, 14, 27);
         DrawImage(r, L"board_middle_medium", 22, 60, 96, 27);
         DrawImage(r, L"board_right", 118, 60, 14, 27);

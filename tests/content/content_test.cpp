@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -320,6 +321,29 @@ TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {
     EXPECT_NE(Group(L"Templates").GetChildByAttributeRef(L"ball_template", L"id", L"standard"), nullptr);
     EXPECT_TRUE(bricks.count("bonus_brick"));
     EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+}
+
+// The brick-template editor offers the pictures of the groups inside "bricks" whose names hold the
+// template's shape ("_rect_", "_tri_", "_circ_"): every template's pictures are among them.
+TEST_F(ContentTest, TheBrickEditorOffersEveryTemplatesPicturesForItsShape) {
+    const CSettingsGroup* bricks = Group(L"Resources").GetChildByAttributeRef(L"group", L"id", L"bricks", false);
+    ASSERT_NE(bricks, nullptr);
+    std::set<std::string> offered;
+    for (const CSettingsGroup::Ptr& group : bricks->GetChildren()) {
+        ASSERT_EQ(group->GetId(), L"group") << "pictures directly in \"bricks\" are not offered";
+        for (const std::string& id : Ids(*group, L"image")) offered.insert(id);
+    }
+    const char* const tags[] = {"_rect_", "_tri_", "_circ_"};
+    std::vector<std::string> missing;
+    Walk(Group(L"TarnSettings"), [&](const CSettingsGroup& brickTemplate) {
+        if (brickTemplate.GetId() != L"brick_template") return;
+        const int shape = std::atoi(Narrow(brickTemplate.GetValue(L"shape")).c_str());
+        ASSERT_TRUE(shape >= 0 && shape < 3) << Narrow(brickTemplate.GetValue(L"id"));
+        for (const std::string& image : Ids(brickTemplate, L"image", L"image_id"))
+            if (!offered.count(image) || image.find(tags[shape]) == std::string::npos)
+                missing.push_back(Narrow(brickTemplate.GetValue(L"id")) + ": " + image);
+    });
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 TEST_F(ContentTest, EveryStringReferenceHasItsString) {

@@ -6,91 +6,29 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "editors/level/brick_control.h"
 #include "editors/level/le_main_window.h"
-#include "editors/level/le_view_widget.h"
-#include "engine/base/text_conversion.h"
-#include "engine/graphics/renderer.h"
-#include "engine/gui/combo_box_widget.h"
-#include "engine/gui/label_widget.h"
-#include "engine/gui/list_widget.h"
 #include "engine/lua/lua.h"
-#include "game/app/game_window.h"
-#include "game/app/tarn_app.h"
 #include "game/fx/music_player.h"
-#include "game/gui/fixed_table_widget.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 #include "game/player/player.h"
 #include "game/world/level.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
-#include "support/game_driver.h"
+#include "tests/content/editor_walk.h"
 
 namespace tarn::test {
 namespace {
 
 namespace fs = std::filesystem;
 using brio::misc::Vector;
-using le::CLevelEditorMainWindow;
-
-/// A step of the walk: once ready holds for `wait` updates in a row, act runs once.
-struct Step {
-    const char* name;
-    std::function<bool()> ready;
-    std::function<void()> act;
-    int wait = 10;
-};
-
-/// The pixels of the window as the application's renderer draws it now, on the virtual screen.
-class Frame {
-public:
-    Frame(CTarnApp& app, brio::gui::CBaseWindow& window) {
-        brio::graphics::CRenderer* renderer = app.GetRenderer()->GetRenderer();
-        if (!renderer || !renderer->BeginScene()) return;
-        window.Render(renderer);
-        renderer->GrabBackBuffer(m_Pixels, m_Width, m_Height, brio::misc::Rect<int>());
-        renderer->EndScene();
-    }
-    bool IsValid() const { return m_Pixels != nullptr; }
-    std::uint32_t At(float x, float y) const {
-        const auto px = static_cast<std::size_t>(x * static_cast<float>(m_Width) / 1024.0f);
-        const auto py = static_cast<std::size_t>(y * static_cast<float>(m_Height) / 768.0f);
-        return m_Pixels[py * m_Width + px] & 0xFFFFFF;
-    }
-    /// The share of a grid over the widget's rectangle whose pixels differ from the other frame's.
-    float Difference(const Frame& other, const brio::gui::CWidget& widget) const {
-        const SDL_Point centre = CentreOf(widget);
-        const Vector<float> size = widget.GetSize();
-        int differ = 0, all = 0;
-        for (float y = static_cast<float>(centre.y) - size.y / 2 + 2;
-             y < static_cast<float>(centre.y) + size.y / 2; y += 7)
-            for (float x = static_cast<float>(centre.x) - size.x / 2 + 2;
-                 x < static_cast<float>(centre.x) + size.x / 2; x += 7, ++all)
-                differ += At(x, y) != other.At(x, y);
-        return all ? static_cast<float>(differ) / static_cast<float>(all) : 0.0f;
-    }
-
-private:
-    std::unique_ptr<std::uint32_t[]> m_Pixels;
-    std::uint32_t m_Width = 0, m_Height = 0;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 /// The files below the folder whose names hold ".tmp".
 std::vector<std::string> Temporaries(const fs::path& folder) {
@@ -99,30 +37,6 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
         if (entry.path().filename().string().find(".tmp") != std::string::npos)
             found.push_back(entry.path().string());
     return found;
-}
-
-/// A click on a line of a list, the first shown line at the top.
-void PushLineClick(const brio::gui::CListWidget& list, int line) {
-    const SDL_Point centre = CentreOf(list);
-    const float top = static_cast<float>(centre.y) - list.GetSize().y / 2 + list.GetInsets().Top;
-    const float height = list.CalcHeightToFitLines(1) - list.GetInsets().Top - list.GetInsets().Bottom;
-    PushClick(centre.x, static_cast<int>(top + height * (static_cast<float>(line) + 0.5f)));
-}
-
-/// The screen point a click on the canvas makes the level position `at` from: the view's place in the
-/// window, then the canvas's scroll (the level is drawn shifted by it; the create tool truncates it).
-SDL_Point ToScreen(CLevelEditorMainWindow& editor, Vector<float> at) {
-    const SDL_Point centre = CentreOf(*editor.GetViewWidget());
-    const Vector<float> size = editor.GetViewWidget()->GetSize();
-    const Vector<float> scroll = editor.GetViewScrollOffset();
-    return {static_cast<int>(static_cast<float>(centre.x) - size.x / 2 + at.x + std::trunc(scroll.x)),
-            static_cast<int>(static_cast<float>(centre.y) - size.y / 2 + at.y + std::trunc(scroll.y))};
-}
-
-/// The objects of the level's first layer on the canvas.
-std::size_t BricksOnCanvas(CLevelEditorMainWindow& editor) {
-    const auto& layers = editor.GetLayers().GetLayers();
-    return layers.empty() ? 0 : layers.front()->GetControls().size();
 }
 
 /// The bricks' positions of the campaign file's one level, read from disk.
@@ -144,135 +58,14 @@ void RecordBox(const char* title, const char* text) {
     g_Boxes.emplace_back(title ? title : "", text ? text : "");
 }
 
-class LevelEditorSavePlayTest : public GameDriverTest {
+class LevelEditorSavePlayTest : public EditorWalkTest {
 protected:
     void TearDown() override {
         brio::platform::CAtomicFile::SetWriteFault(brio::platform::CAtomicFile::FaultNone);
         brio::lua::CLua::SetMessageBoxFunction(nullptr);
         g_Boxes.clear();
-        GameDriverTest::TearDown();
+        EditorWalkTest::TearDown();
     }
-
-    CLevelEditorMainWindow* Editor() const { return dynamic_cast<CLevelEditorMainWindow*>(m_Main); }
-    /// The innermost child window of the main window, else the main window.
-    brio::gui::CBaseWindow* Top() const {
-        brio::gui::CBaseWindow* top = m_Main;
-        while (top && top->GetChildWindow()) top = top->GetChildWindow().get();
-        return top;
-    }
-    CGameWindow* Game() const {
-        return Editor() ? dynamic_cast<CGameWindow*>(Editor()->GetChildWindow().get()) : nullptr;
-    }
-    std::function<bool()> TopIs(const wchar_t* id) const {
-        return [this, id] { return Top() && Top()->GetId() == id; };
-    }
-    std::function<void()> ClickOn(const wchar_t* id) const {
-        return [this, id] {
-            if (const auto widget = Top()->GetWidget(id, true)) {
-                // A child window stands at its offset within its parent window.
-                SDL_Point at = CentreOf(*widget);
-                for (const brio::gui::CBaseWindow* outer = Top()->GetParentWindow(); outer;
-                     outer = outer->GetParentWindow()) {
-                    at.x += static_cast<int>(outer->GetOffset().x);
-                    at.y += static_cast<int>(outer->GetOffset().y);
-                }
-                PushClick(at.x, at.y);
-            } else {
-                ADD_FAILURE() << "no widget " << brio::misc::WideToUtf8(id);
-            }
-        };
-    }
-    /// The editor with a level open and no window over it.
-    std::function<bool()> EditingALevel() const {
-        return [this] { return TopIs(L"tarn_le_window")() && Editor()->GetCurrentLevel(); };
-    }
-    /// A click on the canvas at a level position.
-    std::function<void()> ClickCanvas(Vector<float> at) const {
-        return [this, at] {
-            const SDL_Point p = ToScreen(*Editor(), at);
-            PushClick(p.x, p.y);
-        };
-    }
-
-    /// The create tool's button, then the brick palette's first template (its id into `chosen`), then a
-    /// click on the canvas at each position, each once the one before has made its brick.
-    std::vector<Step> PlaceBricks(const std::vector<Vector<float>>& positions, std::wstring& chosen) {
-        auto before = std::make_shared<std::size_t>(0);
-        std::vector<Step> steps = {
-            {"the create tool", EditingALevel(), ClickOn(L"create_object")},
-            {"a brick template from the palette",
-             [this] { return EditingALevel()() && Editor()->GetCurrentTool() == le::ToolCreateObject; },
-             [this, &chosen, before] {
-                 CFixedTableWidget* palette = Palette();
-                 ASSERT_NE(palette, nullptr);
-                 const brio::gui::CWidget* cell = palette->GetCell(0, 0);
-                 ASSERT_TRUE(cell && !cell->GetChildren().empty()) << "the palette shows the templates";
-                 chosen = palette->GetHintOfCell(0, 0);
-                 *before = BricksOnCanvas(*Editor());
-                 const SDL_Point at = CentreOf(*cell);
-                 PushClick(at.x, at.y);
-             }},
-        };
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            steps.push_back({"a brick clicked onto the canvas",
-                             [this, before, i] {
-                                 return EditingALevel()() && Palette() &&
-                                        Palette()->GetSelectedCell() == Vector<int>(0, 0) &&
-                                        BricksOnCanvas(*Editor()) == *before + i;
-                             },
-                             ClickCanvas(positions[i])});
-        steps.push_back({"the bricks made of that template",
-                         [this, before, n = positions.size()] {
-                             return EditingALevel()() && BricksOnCanvas(*Editor()) == *before + n;
-                         },
-                         [this, &chosen, n = positions.size()] {
-                             const auto label = m_Main->GetWidget(L"brick_id_prevew", true);
-                             ASSERT_TRUE(label);
-                             EXPECT_EQ(dynamic_cast<brio::gui::CLabelWidget&>(*label).GetText(), chosen);
-                             const auto& controls = Editor()->GetLayers().GetLayers().front()->GetControls();
-                             // New objects come first in their layer.
-                             for (std::size_t i = 0; i < n; ++i) {
-                                 const auto* brick =
-                                     dynamic_cast<const le::CBrickControl*>(controls[i].get());
-                                 ASSERT_TRUE(brick && brick->GetTemplate());
-                                 EXPECT_EQ(brick->GetTemplate()->GetId(), chosen);
-                             }
-                         },
-                         0});
-        return steps;
-    }
-    CFixedTableWidget* Palette() const {
-        return m_Main
-                   ? dynamic_cast<CFixedTableWidget*>(m_Main->GetWidget(L"brick_templates_list", true).get())
-                   : nullptr;
-    }
-
-    /// Runs the game taking the steps in turn; every step is taken and the game ends with 0.
-    void RunSteps(const std::vector<Step>& steps, int safetyUpdates) {
-        std::size_t next = 0;
-        int waited = 0;
-        const int result = Run(
-            [&](CTarnApp& running, brio::gui::CBaseWindow* window) {
-                m_App = &running;
-                m_Main = window;
-                if (next >= steps.size()) return;
-                if (!steps[next].ready()) {
-                    waited = 0;
-                    return;
-                }
-                if (++waited <= steps[next].wait) return;
-                steps[next].act();
-                ++next;
-                waited = 0;
-            },
-            safetyUpdates);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(next, steps.size()) << "stopped before: " << (next < steps.size() ? steps[next].name : "")
-                                      << "; main windows " << SeenWindows();
-    }
-
-    CTarnApp* m_App = nullptr;
-    brio::gui::CBaseWindow* m_Main = nullptr;
 };
 
 TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveChangesNothing) {
@@ -309,25 +102,6 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
              le::CCampaigns::Instance().Clear();
              le::CCampaigns::Instance().Load();
              ClickOn(L"level_editor")();
-         }},
-        {"the campaign list", TopIs(L"tarn_le_window"), ClickOn(L"campaign_list")},
-        {"the campaign", TopIs(L"tarn_le_window"),
-         [&] {
-             auto* combo =
-                 dynamic_cast<brio::gui::CComboBoxWidget*>(m_Main->GetWidget(L"campaign_list", true).get());
-             ASSERT_NE(combo, nullptr);
-             int line = -1;
-             for (unsigned int i = 0; i < combo->GetList()->EnumLines(); ++i)
-                 if (combo->GetList()->GetLine(i) == campaignId) line = static_cast<int>(i);
-             ASSERT_GE(line, 0);
-             EXPECT_FALSE(combo->GetList()->GetFlags() & brio::gui::FlagHidden) << "the list is open";
-             PushLineClick(*combo->GetList(), line);
-         }},
-        {"its level", TopIs(L"tarn_le_window"),
-         [&] {
-             auto* list = dynamic_cast<brio::gui::CListWidget*>(m_Main->GetWidget(L"level_list", true).get());
-             ASSERT_NE(list, nullptr);
-             PushLineClick(*list, 0);
          }},
         {"the canvas shows the bricks; F6",
          [&] { return TopIs(L"tarn_le_window")() && Editor()->GetCurrentLevel(); },
@@ -432,17 +206,18 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
         {"quit", TopIs(L"main_menu"), ClickOn(L"quit")},
     };
 
-    // The bricks follow the new level; the fifth follows the lost test play (a new editor window,
-    // so the tool and template are chosen again).
+    // The bricks follow the new level and the campaign's choice the collection read again; the fifth
+    // follows the lost test play (a new editor window, so the tool and template are chosen again).
     const auto Insert = [&steps](const char* before, const std::vector<Step>& more) {
         const auto at = std::find_if(steps.begin(), steps.end(),
                                      [before](const Step& step) { return std::string(step.name) == before; });
         ASSERT_NE(at, steps.end()) << before;
         steps.insert(at, more.begin(), more.end());
     };
+    Insert("the canvas shows the bricks; F6", ChooseCampaign(campaignId));
     Insert("save", PlaceBricks(bricks, templateId));
     Insert("then a save that fails", PlaceBricks({fifth}, fifthTemplateId));
-    RunSteps(steps, 6000);
+    RunSteps({steps}, 6000);
     ExpectCleanLog(false);
 }
 
@@ -487,7 +262,7 @@ TEST_F(LevelEditorSavePlayTest, AFailingLevelScriptShowsTheErrorBoxInThePlayTest
          }},
         {"quit", TopIs(L"main_menu"), ClickOn(L"quit")},
     };
-    RunSteps(steps, 3000);
+    RunSteps({steps}, 3000);
     EXPECT_EQ(g_Boxes.size(), 1u) << "one box, nothing else reported";
     ExpectCleanLog(false);
 }
