@@ -132,6 +132,12 @@ CTarnApp::CTarnApp(brio::core::CTimeManager::Clock clock)
 
 CTarnApp::~CTarnApp() {
     DoShutdown();
+    // The script state goes only now: the windows of modal runs that a shutdown ended still run their
+    // scripts while those runs unwind.
+    std::unique_ptr<brio::lua::CLua> lua = std::move(m_Lua);
+    lua.reset();
+    m_Tick.Stop();
+    physics::CPhysicsManager::Instance().Release();
     JoinLoader();
     m_FileWatcher.reset();
     if (m_MainTimer) GetTimeManager().RemoveTimer(m_MainTimer);
@@ -248,10 +254,6 @@ void CTarnApp::DoShutdown() {
     if (!IsShutDown())
         GetLog().LogFormat(brio::core::Trace, "Frame passes: %d updates, %d renders", m_Updates, m_Draws);
     CApplication::DoShutdown();
-    std::unique_ptr<brio::lua::CLua> lua = std::move(m_Lua);
-    lua.reset();
-    m_Tick.Stop();
-    physics::CPhysicsManager::Instance().Release();
 }
 
 void CTarnApp::Update() {
@@ -391,7 +393,7 @@ void CTarnApp::LoadResources() {
 }
 
 void CTarnApp::StartScripts() {
-    if (!m_Lua) return;
+    if (!m_Lua || m_GameShutDown) return;
     if (m_Mode == ModeBackgroundEditor) {
         GetSettings().LoadXml(L"bge_groups.xml");
         if (FileExists(EditorScript))

@@ -298,6 +298,33 @@ TEST_F(TarnAppTest, AModalWindowFromTheGuiIsCentredAndGivesItsResult) {
     app->SetSystemIntegration(&m_Window);
 }
 
+TEST_F(TarnAppTest, AShutdownInsideAModalRunLeavesTheScriptsToTheWindowsItUnwinds) {
+    Write("properties/gui.xml", "<GUI><window id=\"loading\"/><group><window id=\"dialog\" lua=\"main\" "
+                                "lua_table=\"dialog\" width=\"200\" height=\"100\"/></group></GUI>");
+    auto app = Make();
+    ASSERT_TRUE(app->GetMainLua()->Run("dialog = {OnChildAction = function() actions = (actions or 0) + 1 end}"));
+    brio::test::SteppedModalLoop loop;
+    app->SetSystemIntegration(&loop);
+    boost::intrusive_ptr<brio::gui::CWindow> parent(new brio::gui::CWindow);
+    parent->SetSize(600, 400);
+    boost::intrusive_ptr<brio::gui::CBaseWindow> dialog;
+    // The program is closed while the dialog runs: its run ends, and the dialog still answers
+    // events while the caller unwinds.
+    loop.steps = {[&] {
+        dialog = parent->GetChildWindow();
+        app->DoShutdown();
+        dialog->EndModal(0);
+    }};
+    ModalWindow(L"dialog", parent.get());
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnChildAction(L"pressed", nullptr);
+    lua_State* L = app->GetMainLua()->GetLuaState();
+    lua_getglobal(L, "actions");
+    EXPECT_EQ(lua_tointeger(L, -1), 1);
+    lua_pop(L, 1);
+    app->SetSystemIntegration(&m_Window);
+}
+
 TEST_F(TarnAppTest, LoadingTheBrickTemplateSetsTwiceKeepsOneGroup) {
     auto app = Make();
     CBrickTemplateSets::Instance().Load();
