@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <boost/make_shared.hpp>
 #include <new>
 #include <utility>
 
@@ -93,13 +92,19 @@ public:
         TARN_ARENA_POISON(memory, (bytes + Alignment - 1) & ~(Alignment - 1));
     }
 
+    /// Counts the parse's groups without atomic steps; the total joins the shared count at the end.
     void Close() {
+        m_Users.fetch_add(m_ParseUsers, std::memory_order_relaxed);
+        m_ParseUsers = 0;
         m_Open = false;
         Leave();
     }
-    void Enter() { m_Users.fetch_add(1, std::memory_order_relaxed); }
+    void Enter() { ++m_ParseUsers; }
     void Leave() {
-        if (m_Users.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        if (m_Open)
+            --m_ParseUsers;  // only the parse's thread reaches its groups before the parse ends
+        else if (m_Users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
     }
 
 private:
@@ -124,6 +129,7 @@ private:
     }
 
     std::atomic<std::size_t> m_Users{1};
+    std::size_t m_ParseUsers = 0;
     bool m_Open = true;
     std::vector<Block> m_Blocks;
     std::size_t m_NextBlockBytes = FirstBlockBytes;
@@ -153,7 +159,7 @@ void CloseArena(CSettingsArena* arena) {
 
 namespace {
 
-// Allocator of a group with its shared count: each one holds a count on the arena.
+// Allocator of a group's shared count: each one holds a count on the arena.
 template <typename T>
 class GroupAllocator {
 public:
@@ -187,10 +193,21 @@ private:
     CSettingsArena* m_Arena;
 };
 
+// Destroys a group in place; its memory goes with the arena.
+struct ArenaGroupDeleter {
+    CSettingsArena* arena;
+    void operator()(CSettingsGroup* group) const {
+        group->~CSettingsGroup();
+        arena->Give(group, sizeof(CSettingsGroup));
+    }
+};
+
 }  // namespace
 
 boost::shared_ptr<CSettingsGroup> MakeArenaGroup(const CSettingsConstString& name, CSettingsArena* arena) {
-    return boost::allocate_shared<CSettingsGroup>(GroupAllocator<CSettingsGroup>(arena), name, arena);
+    // Not allocate_shared: its result is a copy of a first pointer, two atomic steps more per group.
+    auto* group = new (arena->Take(sizeof(CSettingsGroup))) CSettingsGroup(name, arena);
+    return boost::shared_ptr<CSettingsGroup>(group, ArenaGroupDeleter{arena}, GroupAllocator<char>(arena));
 }
 
 }  // namespace detail
