@@ -203,7 +203,8 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
         entry.group = nullptr;
         return;
     }
-    Ptr group = detail::MakeArenaGroup(parse.cache.Get(entry.name, entry.nameLength, parse.names), parse.arena);
+    Ptr group =
+        detail::MakeArenaGroup(parse.cache.Get(entry.name, entry.nameLength, parse.names), parse.arena);
     entry.group = group.get();
     group->ReserveAttributes(CountAttributes(entry.name + entry.nameLength, parse.end));
     if (depth == 0) {
@@ -264,7 +265,7 @@ bool CSettings::ParseXml(const char* text, std::size_t length) {
     parse.batch = &batch;
     // The parsed groups and their lists come from one arena; each group keeps it alive.
     std::unique_ptr<detail::CSettingsArena, void (*)(detail::CSettingsArena*)> arena(detail::OpenArena(),
-                                                                                  &detail::CloseArena);
+                                                                                     &detail::CloseArena);
     parse.arena = arena.get();
     parse.root = this;
     parse.end = text + length;

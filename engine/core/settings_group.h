@@ -92,7 +92,9 @@ public:
     explicit CSettingsGroup(const wchar_t* name) : m_Name(name) {}
     /// For the XML reader: a group whose lists start in its parse's arena.
     CSettingsGroup(const CSettingsConstString& name, detail::CSettingsArena* arena)
-        : m_Name(name), m_Children(ChildList::allocator_type(arena)), m_Attributes(AttributeList::allocator_type(arena)) {}
+        : m_Name(name),
+          m_Children(ChildList::allocator_type(arena)),
+          m_Attributes(AttributeList::allocator_type(arena)) {}
     ~CSettingsGroup();
 
     /// The shared empty group every reference-returning lookup gives on a miss; never modify it.

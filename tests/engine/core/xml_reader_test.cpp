@@ -229,7 +229,8 @@ TEST(XmlReader, GroupsKeptFromAParsedTreeOutliveIt) {
     CSettings again;
     EXPECT_TRUE(Parse(again, text));
     release.join();
-    EXPECT_EQ(Dump(again), "level name=l\n.object id=1 pos=2 3\n..effect id=e\n..effect id=f\n.object id=2\n");
+    EXPECT_EQ(Dump(again),
+              "level name=l\n.object id=1 pos=2 3\n..effect id=e\n..effect id=f\n.object id=2\n");
     EXPECT_EQ(copy.GetChild(L"effect").GetValue(L"id"), L"f");
 }
 
