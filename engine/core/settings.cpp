@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <boost/make_shared.hpp>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -99,6 +98,7 @@ constexpr std::size_t ElementsPerBatchPause = 1024;
 
 struct ParseContext {
     CSettingsValueBatch* batch;
+    detail::CSettingsArena* arena;
     std::size_t elements = 0;
     CSettingsGroup* root;
     const char* end;  // of the text
@@ -204,7 +204,7 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
         return;
     }
     Ptr group =
-        boost::make_shared<CSettingsGroup>(parse.cache.Get(entry.name, entry.nameLength, parse.names));
+        detail::MakeArenaGroup(parse.cache.Get(entry.name, entry.nameLength, parse.names), parse.arena);
     entry.group = group.get();
     group->ReserveAttributes(CountAttributes(entry.name + entry.nameLength, parse.end));
     if (depth == 0) {
@@ -263,6 +263,10 @@ bool CSettings::ParseXml(const char* text, std::size_t length) {
     auto context = std::make_unique<ParseContext>();
     ParseContext& parse = *context;
     parse.batch = &batch;
+    // The parsed groups and their lists come from one arena; each group keeps it alive.
+    std::unique_ptr<detail::CSettingsArena, void (*)(detail::CSettingsArena*)> arena(detail::OpenArena(),
+                                                                                     &detail::CloseArena);
+    parse.arena = arena.get();
     parse.root = this;
     parse.end = text + length;
     parse.ansiIsUtf8 = AnsiIsUtf8();

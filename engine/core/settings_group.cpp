@@ -1,5 +1,19 @@
 #include "engine/core/settings_group.h"
 
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TARN_ARENA_POISON(memory, bytes) ASAN_POISON_MEMORY_REGION(memory, bytes)
+#define TARN_ARENA_UNPOISON(memory, bytes) ASAN_UNPOISON_MEMORY_REGION(memory, bytes)
+#else
+#define TARN_ARENA_POISON(memory, bytes) ((void)(memory), (void)(bytes))
+#define TARN_ARENA_UNPOISON(memory, bytes) ((void)(memory), (void)(bytes))
+#endif
+
 #include "engine/base/geometry.h"
 #include "engine/base/number_text.h"
 #include "engine/base/rect.h"
@@ -34,6 +48,169 @@ bool ParseNumber(const std::wstring& text, T& out) {
 }
 
 }  // namespace
+
+namespace detail {
+
+// Memory is handed out by bumping a pointer and never reused; the blocks go together with the last
+// count. Only the parse's thread takes memory, and only until the parse ends; from then on the
+// block list is fixed, so any thread may ask whether a list's memory lies in it. Freed pieces are
+// poisoned in sanitizer builds, so a use after destruction is still reported.
+class CSettingsArena {
+public:
+    CSettingsArena() = default;
+    CSettingsArena(const CSettingsArena&) = delete;
+    CSettingsArena& operator=(const CSettingsArena&) = delete;
+    ~CSettingsArena() {
+        for (const Block& block : m_Blocks) {
+            TARN_ARENA_UNPOISON(block.begin, block.size);
+            ::operator delete(block.begin);
+        }
+    }
+
+    bool IsOpen() const { return m_Open; }
+
+    void* Take(std::size_t bytes) {
+        bytes = (bytes + Alignment - 1) & ~(Alignment - 1);
+        if (bytes > static_cast<std::size_t>(m_End - m_Next)) Grow(bytes);
+        char* memory = m_Next;
+        m_Next += bytes;
+        TARN_ARENA_UNPOISON(memory, bytes);
+        return memory;
+    }
+
+    /// Newest blocks first: they are the largest, and a tree is destroyed from its last children on.
+    bool Owns(const void* memory) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(memory);
+        for (auto block = m_Blocks.rbegin(); block != m_Blocks.rend(); ++block) {
+            const auto begin = reinterpret_cast<std::uintptr_t>(block->begin);
+            if (at >= begin && at - begin < block->size) return true;
+        }
+        return false;
+    }
+
+    void Give(void* memory, std::size_t bytes) {
+        TARN_ARENA_POISON(memory, (bytes + Alignment - 1) & ~(Alignment - 1));
+    }
+
+    /// Counts the parse's groups without atomic steps; the total joins the shared count at the end.
+    void Close() {
+        m_Users.fetch_add(m_ParseUsers, std::memory_order_relaxed);
+        m_ParseUsers = 0;
+        m_Open = false;
+        Leave();
+    }
+    void Enter() { ++m_ParseUsers; }
+    void Leave() {
+        if (m_Open)
+            --m_ParseUsers;  // only the parse's thread reaches its groups before the parse ends
+        else if (m_Users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+
+private:
+    static constexpr std::size_t Alignment = alignof(std::max_align_t);
+    static constexpr std::size_t FirstBlockBytes = 64 * 1024;
+    static constexpr std::size_t LargestBlockBytes = 4 * 1024 * 1024;
+
+    struct Block {
+        char* begin;
+        std::size_t size;
+    };
+
+    void Grow(std::size_t bytes) {
+        const std::size_t size = std::max(m_NextBlockBytes, bytes);
+        m_NextBlockBytes = std::min(m_NextBlockBytes * 2, LargestBlockBytes);
+        m_Blocks.reserve(m_Blocks.size() + 1);
+        char* begin = static_cast<char*>(::operator new(size));
+        TARN_ARENA_POISON(begin, size);
+        m_Blocks.push_back(Block{begin, size});
+        m_Next = begin;
+        m_End = begin + size;
+    }
+
+    std::atomic<std::size_t> m_Users{1};
+    std::size_t m_ParseUsers = 0;
+    bool m_Open = true;
+    std::vector<Block> m_Blocks;
+    std::size_t m_NextBlockBytes = FirstBlockBytes;
+    char* m_Next = nullptr;
+    char* m_End = nullptr;
+};
+
+void* ArenaAllocate(CSettingsArena* arena, std::size_t bytes) {
+    if (arena && arena->IsOpen()) return arena->Take(bytes);
+    return ::operator new(bytes);
+}
+
+void ArenaDeallocate(CSettingsArena* arena, void* memory, std::size_t bytes) {
+    if (arena && arena->Owns(memory))
+        arena->Give(memory, bytes);
+    else
+        ::operator delete(memory);
+}
+
+CSettingsArena* OpenArena() {
+    return new CSettingsArena;
+}
+
+void CloseArena(CSettingsArena* arena) {
+    arena->Close();
+}
+
+namespace {
+
+// Allocator of a group's shared count: each one holds a count on the arena.
+template <typename T>
+class GroupAllocator {
+public:
+    using value_type = T;
+
+    explicit GroupAllocator(CSettingsArena* arena) : m_Arena(arena) {}
+    template <typename U>
+    GroupAllocator(const GroupAllocator<U>& other) : m_Arena(other.GetArena()) {}
+
+    T* allocate(std::size_t n) {
+        void* memory = m_Arena->Take(n * sizeof(T));
+        m_Arena->Enter();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* memory, std::size_t n) {
+        m_Arena->Give(memory, n * sizeof(T));
+        m_Arena->Leave();
+    }
+    CSettingsArena* GetArena() const { return m_Arena; }
+
+    template <typename U>
+    bool operator==(const GroupAllocator<U>& other) const {
+        return m_Arena == other.GetArena();
+    }
+    template <typename U>
+    bool operator!=(const GroupAllocator<U>& other) const {
+        return m_Arena != other.GetArena();
+    }
+
+private:
+    CSettingsArena* m_Arena;
+};
+
+// Destroys a group in place; its memory goes with the arena.
+struct ArenaGroupDeleter {
+    CSettingsArena* arena;
+    void operator()(CSettingsGroup* group) const {
+        group->~CSettingsGroup();
+        arena->Give(group, sizeof(CSettingsGroup));
+    }
+};
+
+}  // namespace
+
+boost::shared_ptr<CSettingsGroup> MakeArenaGroup(const CSettingsConstString& name, CSettingsArena* arena) {
+    // Not allocate_shared: its result is a copy of a first pointer, two atomic steps more per group.
+    auto* group = new (arena->Take(sizeof(CSettingsGroup))) CSettingsGroup(name, arena);
+    return boost::shared_ptr<CSettingsGroup>(group, ArenaGroupDeleter{arena}, GroupAllocator<char>(arena));
+}
+
+}  // namespace detail
 
 // Trees built by scripts may be chains of any depth: no walk over a tree recurses, so none can
 // overflow the stack. Searches keep their own stack of positions; destruction and copying keep lists.

@@ -6,9 +6,11 @@
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/tracked_object.h"
@@ -24,16 +26,75 @@ class Rect;
 
 namespace brio::core {
 
+namespace detail {
+
+/// Blocks a parse takes its groups and their lists from, released at once when the last of its
+/// groups is gone (each group allocated there holds a count, the parse one until it ends).
+class CSettingsArena;
+void* ArenaAllocate(CSettingsArena* arena, std::size_t bytes);
+void ArenaDeallocate(CSettingsArena* arena, void* memory, std::size_t bytes);
+/// A new arena, open for its parse (holding the parse's count).
+CSettingsArena* OpenArena();
+/// Ends the parse: later list growth goes to the heap, and the parse's count is given up.
+void CloseArena(CSettingsArena* arena);
+
+/// Allocator of a group's lists: the arena's blocks while its parse runs, else the heap. Copies of a
+/// list are the heap's; a list keeps its own allocator when assigned or swapped.
+template <typename T>
+class SettingsListAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::false_type;
+    using propagate_on_container_swap = std::false_type;
+    using is_always_equal = std::false_type;
+
+    SettingsListAllocator() = default;
+    explicit SettingsListAllocator(CSettingsArena* arena) : m_Arena(arena) {}
+    template <typename U>
+    SettingsListAllocator(const SettingsListAllocator<U>& other) : m_Arena(other.GetArena()) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(ArenaAllocate(m_Arena, n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) { ArenaDeallocate(m_Arena, memory, n * sizeof(T)); }
+    SettingsListAllocator select_on_container_copy_construction() const { return SettingsListAllocator(); }
+    CSettingsArena* GetArena() const { return m_Arena; }
+
+    template <typename U>
+    bool operator==(const SettingsListAllocator<U>& other) const {
+        return m_Arena == other.GetArena();
+    }
+    template <typename U>
+    bool operator!=(const SettingsListAllocator<U>& other) const {
+        return m_Arena != other.GetArena();
+    }
+
+private:
+    CSettingsArena* m_Arena = nullptr;
+};
+
+}  // namespace detail
+
+class CSettingsGroup;
+namespace detail {
+/// A group and its count in the open arena; its lists start there too.
+boost::shared_ptr<CSettingsGroup> MakeArenaGroup(const CSettingsConstString& name, CSettingsArena* arena);
+}  // namespace detail
+
 /// Tracked: handles to a group learn that it was destroyed with its tree or its parent.
 class CSettingsGroup : public misc::CTrackedObject, private boost::noncopyable {
 public:
     using Ptr = boost::shared_ptr<CSettingsGroup>;
-    using ChildList = std::vector<Ptr>;
+    using ChildList = std::vector<Ptr, detail::SettingsListAllocator<Ptr>>;
 
     CSettingsGroup() = default;
     explicit CSettingsGroup(const CSettingsConstString& name) : m_Name(name) {}
     explicit CSettingsGroup(const std::wstring& name) : m_Name(name) {}
     explicit CSettingsGroup(const wchar_t* name) : m_Name(name) {}
+    /// For the XML reader: a group whose lists start in its parse's arena.
+    CSettingsGroup(const CSettingsConstString& name, detail::CSettingsArena* arena)
+        : m_Name(name),
+          m_Children(ChildList::allocator_type(arena)),
+          m_Attributes(AttributeList::allocator_type(arena)) {}
     ~CSettingsGroup();
 
     /// The shared empty group every reference-returning lookup gives on a miss; never modify it.
@@ -112,6 +173,8 @@ private:
         Ptr ref;
     };
 
+    using AttributeList = std::vector<Attribute, detail::SettingsListAllocator<Attribute>>;
+
     const Attribute* FindAttribute(const std::wstring& name) const;
     /// For the XML reader, which interns each distinct name once per document.
     void AddAttribute(const CSettingsConstString& name, std::wstring_view value);
@@ -126,7 +189,7 @@ private:
     CSettingsGroup* m_Parent = nullptr;
     ChildList m_Children;
     std::vector<NamedEntry> m_NamedIndex;
-    std::vector<Attribute> m_Attributes;
+    AttributeList m_Attributes;
     /// Position in the parent's child list when last seen there; checked before use.
     mutable std::size_t m_IndexHint = 0;
 };

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
@@ -191,6 +192,46 @@ TEST(XmlReader, ParseAppendsToEarlierDocuments) {
     ASSERT_FALSE(Parse(settings, "<a/><b/>"));
     ASSERT_TRUE(Parse(settings, std::string(Decl) + "<b/>"));
     EXPECT_EQ(Dump(settings), "a\nb\n");
+}
+
+// Parsed groups share their tree's memory: one kept after its tree is gone (or a copy of a child
+// list) must stay whole, grow, be copied and go away on another thread while a new parse runs.
+TEST(XmlReader, GroupsKeptFromAParsedTreeOutliveIt) {
+    const std::string text = std::string(Decl) +
+                             "<level name=\"l\"><object id=\"1\" pos=\"2 3\"><effect id=\"e\"/>"
+                             "<effect id=\"f\"/></object><object id=\"2\"/></level>";
+    auto settings = std::make_unique<CSettings>();
+    ASSERT_TRUE(Parse(*settings, text));
+    CSettingsGroup::Ptr object = settings->GetFirstChild().GetChildren().front();
+    CSettingsGroup::ChildList effects = object->GetChildren();
+    settings.reset();
+
+    EXPECT_EQ(object->GetParent(), nullptr);
+    EXPECT_EQ(object->GetValue(L"pos"), L"2 3");
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[1]->GetValue(L"id"), L"f");
+    for (int i = 0; i < 20; ++i) {
+        object->AddAttribute(L"extra", std::to_wstring(i).c_str());
+        object->AddChild(CSettingsGroup::Ptr(new CSettingsGroup(L"added")));
+    }
+    object->RemoveChild(*effects[0]);
+    EXPECT_EQ(effects[0]->GetParent(), nullptr);
+    CSettingsGroup copy;
+    object->CopyTo(copy);
+    EXPECT_EQ(copy.EnumAttributes(), 22u);
+    EXPECT_EQ(copy.EnumChildren(L"added"), 20u);
+    EXPECT_EQ(copy.GetChild(L"effect").GetValue(L"id"), L"f");
+
+    std::thread release([&] {
+        effects.clear();
+        object.reset();
+    });
+    CSettings again;
+    EXPECT_TRUE(Parse(again, text));
+    release.join();
+    EXPECT_EQ(Dump(again),
+              "level name=l\n.object id=1 pos=2 3\n..effect id=e\n..effect id=f\n.object id=2\n");
+    EXPECT_EQ(copy.GetChild(L"effect").GetValue(L"id"), L"f");
 }
 
 // Feeds truncated and mutated copies of a property file through the reader: it must neither crash
