@@ -264,7 +264,9 @@ TEST_F(EffectDataTest, EachKindMakesItsRenderer) {
         ASSERT_TRUE(renderer);
         EXPECT_EQ(typeid(*renderer), c.renderer);
         EXPECT_EQ(c.data->HasChangeWindow(), c.changeWindow);
-        if (!c.changeWindow) EXPECT_FALSE(c.data->OpenChangeWindow());
+        if (!c.changeWindow) {
+            EXPECT_FALSE(c.data->OpenChangeWindow());
+        }
         if (c.renderer != typeid(CBaseEffectRenderer)) {
             EXPECT_EQ(renderer->GetEffectData(), c.data);
         }
