@@ -7,21 +7,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "editors/level/layer_build.h"
+#include "content/level_editor_driver.h"
 #include "editors/level/le_main_window.h"
-#include "editors/level/le_view_widget.h"
 #include "editors/level/selections.h"
 #include "engine/base/text_conversion.h"
 #include "engine/graphics/renderer.h"
-#include "engine/gui/combo_box_widget.h"
-#include "engine/gui/list_widget.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/fx/music_player.h"
@@ -32,7 +28,6 @@
 #include "game/world/level.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
-#include "support/game_driver.h"
 
 namespace tarn::test {
 namespace {
@@ -40,14 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using brio::misc::Vector;
 using le::CLevelEditorMainWindow;
-
-/// A step of the walk: once ready holds for `wait` updates in a row, act runs once.
-struct Step {
-    const char* name;
-    std::function<bool()> ready;
-    std::function<void()> act;
-    int wait = 10;
-};
 
 /// The pixels of the window as the application's renderer draws it now, on the virtual screen.
 class Frame {
@@ -97,36 +84,6 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
     return found;
 }
 
-/// A click on a line of a list, the first shown line at the top.
-void PushLineClick(const brio::gui::CListWidget& list, int line) {
-    const SDL_Point centre = CentreOf(list);
-    const float top = static_cast<float>(centre.y) - list.GetSize().y / 2 + list.GetInsets().Top;
-    const float height = list.CalcHeightToFitLines(1) - list.GetInsets().Top - list.GetInsets().Bottom;
-    PushClick(centre.x, static_cast<int>(top + height * (static_cast<float>(line) + 0.5f)));
-}
-
-/// The screen point of a level position on the canvas.
-SDL_Point ToScreen(CLevelEditorMainWindow& editor, Vector<float> at) {
-    const SDL_Point centre = CentreOf(*editor.GetViewWidget());
-    const Vector<float> size = editor.GetViewWidget()->GetSize();
-    const Vector<float> scroll = editor.GetViewScrollOffset();
-    return {static_cast<int>(static_cast<float>(centre.x) - size.x / 2 + at.x - scroll.x),
-            static_cast<int>(static_cast<float>(centre.y) - size.y / 2 + at.y - scroll.y)};
-}
-
-/// The create tool's click with the chosen template at a level position: a new brick first in the
-/// current layer. It stands in for the tool until clicks on the canvas create bricks; the test then
-/// only has to push the click at ToScreen(editor, at) with the create tool current.
-void ClickBrick(CLevelEditorMainWindow& editor, const BrickTemplatePtr& brickTemplate, Vector<float> at) {
-    le::Brick record;
-    record.SetTemplate(*brickTemplate);
-    record.PhysicalState = CBrickTemplate::PhysicalStatic;
-    record.Pos = at;
-    record.Id = le::MakeObjectId(*editor.GetCurrentLevel(), L"brick", le::UidBrick);
-    le::CLayer& layer = *editor.GetLayers().GetLayers().front();
-    le::CreateLayerControl(record, layer, *editor.GetObjectTree(), le::TreeNodeBrick, nullptr, nullptr);
-}
-
 /// The bricks' positions of the campaign file's one level, read from disk.
 std::vector<Vector<float>> SavedBricks(const std::wstring& file) {
     le::CCampaign campaign;
@@ -139,39 +96,16 @@ std::vector<Vector<float>> SavedBricks(const std::wstring& file) {
     return positions;
 }
 
-class LevelEditorSavePlayTest : public GameDriverTest {
+class LevelEditorSavePlayTest : public LevelEditorDriverTest {
 protected:
     void TearDown() override {
         brio::platform::CAtomicFile::SetWriteFault(brio::platform::CAtomicFile::FaultNone);
-        GameDriverTest::TearDown();
+        LevelEditorDriverTest::TearDown();
     }
 };
 
 TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveChangesNothing) {
     const std::vector<Vector<float>> bricks = {{100, 100}, {200, 120}, {300, 140}, {400, 160}};
-    CTarnApp* app = nullptr;
-    brio::gui::CBaseWindow* main = nullptr;
-    auto editor = [&] { return dynamic_cast<CLevelEditorMainWindow*>(main); };
-    auto top = [&]() -> brio::gui::CBaseWindow* {
-        if (!main) return nullptr;
-        const auto child = main->GetChildWindow();
-        return child ? child.get() : main;
-    };
-    auto topIs = [&](const wchar_t* id) { return [&, id] { return top() && top()->GetId() == id; }; };
-    auto clickOn = [&](const wchar_t* id) {
-        return [&, id] {
-            if (const auto widget = top()->GetWidget(id, true)) {
-                const SDL_Point at = CentreOf(*widget);
-                PushClick(at.x, at.y);
-            } else {
-                ADD_FAILURE() << "no widget " << brio::misc::WideToUtf8(id);
-            }
-        };
-    };
-    auto game = [&] {
-        return editor() ? dynamic_cast<CGameWindow*>(editor()->GetChildWindow().get()) : nullptr;
-    };
-
     std::wstring campaignId, archive;
     std::unique_ptr<Frame> editorFrame;
     std::map<std::string, std::string> before;
@@ -181,121 +115,97 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
     bool complete = false;
     int played = 0;
 
-    const std::vector<Step> steps = {
-        {"main menu: Level editor", topIs(L"main_menu"), clickOn(L"level_editor")},
-        {"new campaign", topIs(L"tarn_le_window"), clickOn(L"add_campaign")},
-        {"its name", topIs(L"dialog_new_campaign"), clickOn(L"ok")},
-        {"four bricks", [&] { return topIs(L"tarn_le_window")() && editor()->GetCurrentLevel(); },
+    std::vector<Step> steps = NewCampaignSteps();
+    Append(steps, {
+        {"four bricks", [&] { return TopIs(L"tarn_le_window")() && Editor()->GetCurrentLevel(); },
          [&] {
-             campaignId = editor()->GetCurrentCampaign()->GetId();
-             archive = editor()->GetCurrentCampaign()->GetFilePath();
+             campaignId = Editor()->GetCurrentCampaign()->GetId();
+             archive = Editor()->GetCurrentCampaign()->GetFilePath();
              const GameSetting& set = GetSettingIdList().GetSettings().front();
              ASSERT_FALSE(set.templates.empty());
-             for (const Vector<float>& at : bricks) ClickBrick(*editor(), set.templates.begin()->second, at);
+             for (const Vector<float>& at : bricks) ClickBrick(*Editor(), set.templates.begin()->second, at);
          }},
-        {"save", topIs(L"tarn_le_window"), clickOn(L"save")},
-        {"saved: leave", topIs(L"tarn_le_window"),
+        {"save", TopIs(L"tarn_le_window"), ClickOn(L"save")},
+        {"saved: leave", TopIs(L"tarn_le_window"),
          [&] {
              EXPECT_EQ(SavedBricks(archive), bricks) << "the archive holds the four bricks";
              PushKey(SDLK_ESCAPE);
          }},
-        {"collection read again", topIs(L"main_menu"),
-         [&] {
-             le::CCampaigns::Instance().Clear();
-             le::CCampaigns::Instance().Load();
-             clickOn(L"level_editor")();
-         }},
-        {"the campaign list", topIs(L"tarn_le_window"), clickOn(L"campaign_list")},
-        {"the campaign", topIs(L"tarn_le_window"),
-         [&] {
-             auto* combo =
-                 dynamic_cast<brio::gui::CComboBoxWidget*>(main->GetWidget(L"campaign_list", true).get());
-             ASSERT_NE(combo, nullptr);
-             int line = -1;
-             for (unsigned int i = 0; i < combo->GetList()->EnumLines(); ++i)
-                 if (combo->GetList()->GetLine(i) == campaignId) line = static_cast<int>(i);
-             ASSERT_GE(line, 0);
-             EXPECT_FALSE(combo->GetList()->GetFlags() & brio::gui::FlagHidden) << "the list is open";
-             PushLineClick(*combo->GetList(), line);
-         }},
-        {"its level", topIs(L"tarn_le_window"),
-         [&] {
-             auto* list = dynamic_cast<brio::gui::CListWidget*>(main->GetWidget(L"level_list", true).get());
-             ASSERT_NE(list, nullptr);
-             PushLineClick(*list, 0);
-         }},
+    });
+    Append(steps, ReopenSteps(campaignId));
+    Append(steps, {
         {"the canvas shows the bricks; F6",
-         [&] { return topIs(L"tarn_le_window")() && editor()->GetCurrentLevel(); },
+         [&] { return TopIs(L"tarn_le_window")() && Editor()->GetCurrentLevel(); },
          [&] {
-             editorFrame = std::make_unique<Frame>(*app, *main);
+             editorFrame = std::make_unique<Frame>(*m_App, *m_Main);
              ASSERT_TRUE(editorFrame->IsValid());
-             const SDL_Point empty = ToScreen(*editor(), {250, 300});
+             const SDL_Point empty = ToScreen(*Editor(), {250, 300});
              const std::uint32_t background = editorFrame->At(empty.x, empty.y);
              for (const Vector<float>& at : bricks) {
-                 const SDL_Point p = ToScreen(*editor(), at);
+                 const SDL_Point p = ToScreen(*Editor(), at);
                  EXPECT_NE(editorFrame->At(p.x, p.y), background) << "a brick at " << at.x << ", " << at.y;
              }
-             level = editor()->GetCurrentLevel();
-             tool = editor()->GetCurrentTool();
+             level = Editor()->GetCurrentLevel();
+             tool = Editor()->GetCurrentTool();
              PushKey(SDLK_F6);
          }},
-        {"the game runs 200 updates", [&] { return game() && ++gameUpdates >= 200; },
+        {"the game runs 200 updates", [&] { return Game() && ++gameUpdates >= 200; },
          [&] {
-             EXPECT_TRUE(main->GetFlags() & brio::gui::FlagHidden) << "the editor is hidden";
-             ASSERT_NE(game()->GetLevel(), nullptr);
-             EXPECT_EQ(game()->GetLevel()->EnumBricks(), 4);
-             EXPECT_GE(game()->GetLevel()->EnumBalls(), 1);
-             const Frame playing(*app, *main);
-             const Frame gameAlone(*app, *game());
-             const brio::gui::CWidget& panel = *main->GetWidget(L"panel", true);
+             EXPECT_TRUE(m_Main->GetFlags() & brio::gui::FlagHidden) << "the editor is hidden";
+             ASSERT_NE(Game()->GetLevel(), nullptr);
+             EXPECT_EQ(Game()->GetLevel()->EnumBricks(), 4);
+             EXPECT_GE(Game()->GetLevel()->EnumBalls(), 1);
+             const Frame playing(*m_App, *m_Main);
+             const Frame gameAlone(*m_App, *Game());
+             const brio::gui::CWidget& panel = *m_Main->GetWidget(L"panel", true);
              EXPECT_GT(playing.Difference(*editorFrame, panel), 0.3f) << "the editor's panel is gone";
              EXPECT_EQ(playing.Difference(gameAlone, panel), 0.0f) << "the screen is the game window's";
-             EXPECT_EQ(playing.Difference(gameAlone, *editor()->GetViewWidget()), 0.0f);
+             EXPECT_EQ(playing.Difference(gameAlone, *Editor()->GetViewWidget()), 0.0f);
              PushKey(SDLK_ESCAPE);
          },
          0},
-        {"back in the editor", [&] { return topIs(L"tarn_le_window")(); },
+        {"back in the editor", [&] { return TopIs(L"tarn_le_window")(); },
          [&] {
-             EXPECT_FALSE(main->GetFlags() & brio::gui::FlagHidden);
-             EXPECT_EQ(editor()->GetCurrentLevel(), level);
-             EXPECT_EQ(editor()->GetCurrentTool(), tool);
-             EXPECT_EQ(editor()->GetLayers().GetLayers().front()->GetControls().size(), 4u);
+             EXPECT_FALSE(m_Main->GetFlags() & brio::gui::FlagHidden);
+             EXPECT_EQ(Editor()->GetCurrentLevel(), level);
+             EXPECT_EQ(Editor()->GetCurrentTool(), tool);
+             EXPECT_EQ(Editor()->GetLayers().GetLayers().front()->GetControls().size(), 4u);
              ASSERT_FALSE(CMusicPlayer::Instance().GetHistory().empty());
              EXPECT_EQ(CMusicPlayer::Instance().GetHistory().back(), L"music/menu.ogg");
              PushKey(SDLK_F6);
          }},
-        {"a completed level keeps the test play running", [&] { return game() && game()->GetLevel(); },
+        {"a completed level keeps the test play running", [&] { return Game() && Game()->GetLevel(); },
          [&] {
-             game()->GetLevel()->SetComplete();
+             Game()->GetLevel()->SetComplete();
              complete = true;
          }},
-        {"100 updates later", [&] { return game() && complete && ++played >= 100; },
+        {"100 updates later", [&] { return Game() && complete && ++played >= 100; },
          [&] {
-             EXPECT_TRUE(main->GetFlags() & brio::gui::FlagHidden);
+             EXPECT_TRUE(m_Main->GetFlags() & brio::gui::FlagHidden);
              PushKey(SDLK_F6);
          },
          0},
-        {"a third play-test, lost", topIs(L"tarn_le_window"),
+        {"a third play-test, lost", TopIs(L"tarn_le_window"),
          [&] {
-             EXPECT_FALSE(main->GetFlags() & brio::gui::FlagHidden);
+             EXPECT_FALSE(m_Main->GetFlags() & brio::gui::FlagHidden);
              PushKey(SDLK_F6);
          }},
-        {"every life lost", [&] { return game() && game()->GetLevel() && game()->GetPlayer(); },
-         [&] { game()->AddLivesToPlayer(-(game()->GetPlayer()->GetLives() + 1)); }},
+        {"every life lost", [&] { return Game() && Game()->GetLevel() && Game()->GetPlayer(); },
+         [&] { Game()->AddLivesToPlayer(-(Game()->GetPlayer()->GetLives() + 1)); }},
         {"the lose menu's choice ends the test play",
          [&] {
-             return game() && game()->GetChildWindow() && game()->GetChildWindow()->GetId() == L"lose_menu";
+             return Game() && Game()->GetChildWindow() && Game()->GetChildWindow()->GetId() == L"lose_menu";
          },
          [&] {
-             const auto widget = game()->GetChildWindow()->GetWidget(L"retry", true);
+             const auto widget = Game()->GetChildWindow()->GetWidget(L"retry", true);
              ASSERT_TRUE(widget);
              const SDL_Point at = CentreOf(*widget);
              PushClick(at.x, at.y);
          }},
-        {"one more brick, then a save that fails", topIs(L"tarn_le_window"),
+        {"one more brick, then a save that fails", TopIs(L"tarn_le_window"),
          [&] {
              const GameSetting& set = GetSettingIdList().GetSettings().front();
-             ClickBrick(*editor(), set.templates.begin()->second, {500, 180});
+             ClickBrick(*Editor(), set.templates.begin()->second, {500, 180});
              le::CCampaigns& campaigns = le::CCampaigns::Instance();
              saved = {brio::platform::NativePath(archive),
                       brio::platform::NativePath(campaigns.GetInfoPath()), "properties/settings.xml",
@@ -306,9 +216,9 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
              }
              m_Log.Clear();
              brio::platform::CAtomicFile::SetWriteFault(64);
-             clickOn(L"save")();
+             ClickOn(L"save")();
          }},
-        {"the message", topIs(L"dialog_cannot_save_files"),
+        {"the message", TopIs(L"dialog_cannot_save_files"),
          [&] {
              brio::platform::CAtomicFile::SetWriteFault(brio::platform::CAtomicFile::FaultNone);
              for (const fs::path& file : saved) {
@@ -316,37 +226,18 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
                  EXPECT_EQ(Temporaries(file.parent_path()), std::vector<std::string>{}) << file.parent_path();
              }
              EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"could not be saved"));
-             clickOn(L"ok")();
+             ClickOn(L"ok")();
          }},
-        {"saved once the fault is gone", topIs(L"tarn_le_window"), clickOn(L"save")},
-        {"leave", topIs(L"tarn_le_window"),
+        {"saved once the fault is gone", TopIs(L"tarn_le_window"), ClickOn(L"save")},
+        {"leave", TopIs(L"tarn_le_window"),
          [&] {
              EXPECT_EQ(SavedBricks(archive).size(), 5u);
              PushKey(SDLK_ESCAPE);
          }},
-        {"quit", topIs(L"main_menu"), clickOn(L"quit")},
-    };
+        {"quit", TopIs(L"main_menu"), ClickOn(L"quit")},
+    });
 
-    std::size_t next = 0;
-    int waited = 0;
-    const int result = Run(
-        [&](CTarnApp& running, brio::gui::CBaseWindow* window) {
-            app = &running;
-            main = window;
-            if (next >= steps.size()) return;
-            if (!steps[next].ready()) {
-                waited = 0;
-                return;
-            }
-            if (++waited <= steps[next].wait) return;
-            steps[next].act();
-            ++next;
-            waited = 0;
-        },
-        6000);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(next, steps.size()) << "stopped before: " << (next < steps.size() ? steps[next].name : "")
-                                  << "; main windows " << SeenWindows();
+    RunSteps(steps, 6000);
     ExpectCleanLog(false);
 }
 
