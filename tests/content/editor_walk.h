@@ -32,6 +32,7 @@
 #include "game/app/tarn_app.h"
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/campaign.h"
+#include "game/level_data/campaigns.h"
 #include "support/game_driver.h"
 
 namespace tarn::test {
@@ -127,13 +128,7 @@ protected:
     std::function<void()> ClickOn(const wchar_t* id) const {
         return [this, id] {
             if (const auto widget = Top()->GetWidget(id, true)) {
-                // A child window stands at its offset within its parent window.
-                SDL_Point at = CentreOf(*widget);
-                for (const brio::gui::CBaseWindow* outer = Top()->GetParentWindow(); outer;
-                     outer = outer->GetParentWindow()) {
-                    at.x += static_cast<int>(outer->GetOffset().x);
-                    at.y += static_cast<int>(outer->GetOffset().y);
-                }
+                const SDL_Point at = CentreOf(*widget);
                 PushClick(at.x, at.y);
             } else {
                 ADD_FAILURE() << "no widget " << brio::misc::WideToUtf8(id);
@@ -243,6 +238,23 @@ protected:
                  PushLineClick(*list, 0);
              }},
         };
+    }
+    /// The main menu's "Level editor", then a new campaign: its first level is current after them.
+    std::vector<Step> NewCampaignSteps() const {
+        return {{"main menu: Level editor", TopIs(L"main_menu"), ClickOn(L"level_editor")},
+                {"new campaign", TopIs(L"tarn_le_window"), ClickOn(L"add_campaign")},
+                {"its name", TopIs(L"dialog_new_campaign"), ClickOn(L"ok")}};
+    }
+    /// From the main menu: the collection read again from disk, the editor again, and the campaign of
+    /// that id and its first level chosen.
+    std::vector<Step> ReopenSteps(const std::wstring& campaignId) const {
+        std::vector<Step> steps = {{"collection read again", TopIs(L"main_menu"), [this] {
+                                        le::CCampaigns::Instance().Clear();
+                                        le::CCampaigns::Instance().Load();
+                                        ClickOn(L"level_editor")();
+                                    }}};
+        for (const Step& step : ChooseCampaign(campaignId)) steps.push_back(step);
+        return steps;
     }
     /// Runs the game taking the steps of the parts in turn; every step must be taken and the game end with 0.
     void RunSteps(const std::vector<std::vector<Step>>& parts, int safetyUpdates) {

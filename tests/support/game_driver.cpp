@@ -1,6 +1,8 @@
 #include "support/game_driver.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/base/text_conversion.h"
 #include "engine/gui/base_window.h"
@@ -44,13 +46,13 @@ void PushMouseMove(int x, int y) {
     SDL_PushEvent(&motion);
 }
 
-void PushButton(int x, int y, bool down, Uint8 button) {
+void PushButton(int x, int y, bool down, Uint8 button, Uint8 clicks) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = GameWindowId();
     event.button.button = button;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
+    event.button.clicks = clicks;
     event.button.x = x;
     event.button.y = y;
     SDL_PushEvent(&event);
@@ -75,15 +77,32 @@ void PushKey(SDL_Keycode key) {
 }
 
 void PushText(const char* text) {
-    SDL_Event input{};
-    input.type = SDL_TEXTINPUT;
-    input.text.windowID = GameWindowId();
-    SDL_strlcpy(input.text.text, text, sizeof input.text.text);
-    SDL_PushEvent(&input);
+    // An event holds a few bytes: longer text comes in pieces, none splitting a UTF-8 sequence.
+    const std::string all(text);
+    std::size_t begin = 0;
+    while (begin < all.size()) {
+        SDL_Event input{};
+        std::size_t end = std::min(all.size(), begin + sizeof input.text.text - 1);
+        while (end < all.size() && end > begin + 1 && (static_cast<unsigned char>(all[end]) & 0xC0) == 0x80) --end;
+        input.type = SDL_TEXTINPUT;
+        input.text.windowID = GameWindowId();
+        SDL_strlcpy(input.text.text, all.c_str() + begin, end - begin + 1);
+        SDL_PushEvent(&input);
+        begin = end;
+    }
 }
 
 SDL_Point CentreOf(const brio::gui::CWidget& widget) {
-    const brio::misc::Vector<float> pos = AbsolutePosition(widget);
+    brio::misc::Vector<float> pos = AbsolutePosition(widget);
+    // A window opened over a modal dialog is placed in that dialog, not in the widget tree.
+    const brio::gui::CBaseWidget* top = &widget;
+    while (const auto* inner = dynamic_cast<const brio::gui::CWidget*>(top)) {
+        if (!inner->GetParent()) break;
+        top = inner->GetParent();
+    }
+    if (const auto* window = dynamic_cast<const brio::gui::CBaseWindow*>(top))
+        for (const brio::gui::CBaseWindow* outer = window->GetParentWindow(); outer; outer = outer->GetParentWindow())
+            pos += outer->GetOffset();
     return {static_cast<int>(pos.x + widget.GetSize().x / 2), static_cast<int>(pos.y + widget.GetSize().y / 2)};
 }
 

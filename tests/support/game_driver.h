@@ -37,7 +37,8 @@ constexpr int EditorWidth = 1270, EditorHeight = 868;
 /// Positions are on the virtual screen (1024 by 768; the background editor's 1270 by 868 in mode
 /// "bge"), which is the window's own size here.
 void PushMouseMove(int x, int y);
-void PushButton(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT);
+/// `clicks` counts the presses in a row (2 for a double click's second press).
+void PushButton(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT, Uint8 clicks = 1);
 void PushClick(int x, int y);
 void PushKey(SDL_Keycode key);
 /// Typed text, as the keyboard's text input delivers it.
