@@ -142,6 +142,12 @@ void CLevelEditorMainWindow::CommitLevel(bool showRefusal) {
         if (showRefusal) ModalWindow(L"dialog_cannot_save_campaign", this);
         return;
     }
+    if (m_CurrentLevel->LoadFailed) {
+        // Its canvas opened empty: the entry the campaign could not read is kept, not written over.
+        GetLuaLogChannel().LogString(brio::core::Warning, L"Level editor: the level \"" + m_CurrentLevel->Name +
+                                                              L"\" could not be read; it is not written back");
+        return;
+    }
     DistributeAllPaths(*m_Layers, *m_PathEditorControl);
     m_CurrentCampaign->SetModified();
     LevelData& data = m_CurrentLevel->GetContent();

@@ -226,7 +226,8 @@ void Level::Load() {
 }
 
 void Level::Write(brio::misc::CSimpleArchiveWriter& archive) const {
-    if (!Loaded) return;
+    // An entry that could not be read stays as the archive holds it (the campaign's save copies it).
+    if (!Loaded || LoadFailed) return;
     if (File.empty()) GetLuaLogChannel().LogString(brio::core::Error, L"Wrong level file!");
     brio::misc::CXmlWriter writer(true);
     Data.Write(writer);

@@ -346,6 +346,18 @@ TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElements) {
         if (c.logged) {
             EXPECT_FALSE(m_Log.FindRecords(c.channel, c.logged).empty());
         }
+        // Saved again, an entry that could not be read is kept as it was, not written empty.
+        campaign.AddFlags(CCampaign::FlagEditable);
+        campaign.SetModified();
+        ASSERT_TRUE(campaign.Save(false));
+        CCampaign again;
+        ASSERT_TRUE(again.Load(L"c.qbx", false));
+        m_Log.Clear();
+        again.GetLevel(0)->GetData();
+        EXPECT_EQ(again.GetLevel(0)->LoadFailed, c.failed);
+        if (c.logged) {
+            EXPECT_FALSE(m_Log.FindRecords(c.channel, c.logged).empty());
+        }
     }
 }
 
