@@ -163,7 +163,11 @@ std::set<const CLevel*>& LiveLevels() {
 
 }  // namespace
 
-bool CLevel::IsLive(const CLevel* level) { return level && LiveLevels().count(level) != 0; }
+bool CLevel::FindLive(const CLevel* level) {
+    if (LiveLevels().count(level) == 0) return false;
+    s_LastLive = level;
+    return true;
+}
 
 CLevel::CLevel(ILevelWindowCalls* gameWindow, CPlayer* player, bool testPlay)
     : m_Player(player),
@@ -173,6 +177,7 @@ CLevel::CLevel(ILevelWindowCalls* gameWindow, CPlayer* player, bool testPlay)
       m_LevelTimer(AttachChildOf(L"game")),
       m_GameWindow(gameWindow) {
     LiveLevels().insert(this);
+    s_LastLive = nullptr;
     m_FinishEffect = IsSettingOn(L"enable_finish_level_effect");
     const brio::core::CSettingsGroup& offsets = Constants().GetChild(L"icons").GetChild(L"offsets");
     if (offsets.IsValue(L"bonus_list_offset"))
@@ -190,6 +195,7 @@ CLevel::CLevel(ILevelWindowCalls* gameWindow, CPlayer* player, bool testPlay)
 CLevel::~CLevel() {
     Clear();
     LiveLevels().erase(this);  // objects held elsewhere no longer reach this level
+    s_LastLive = nullptr;
     m_StartText.reset();
     m_LevelEndText.reset();
     m_CampaignEndText.reset();

@@ -211,7 +211,7 @@ public:
     void CreateLevelTexts(brio::gui::CLabelWidget* start, brio::gui::CLabelWidget* levelEnd,
                           brio::gui::CLabelWidget* campaignEnd);
     /// The level is not yet destroyed: level objects check their level pointer, which holds no count.
-    static bool IsLive(const CLevel* level);
+    static bool IsLive(const CLevel* level) { return level && (level == s_LastLive || FindLive(level)); }
     /// Changes (to a value no level had before) whenever an element may have left one of the level's
     /// lists: positions in them kept from before are to be found again, never followed.
     std::uint64_t GetListEdition() const { return m_ListEdition; }
@@ -317,6 +317,9 @@ private:
     bool m_TestPlay;
 
     static inline std::uint64_t s_ListEditions = 0;
+    /// The level last found live, cleared whenever a level is made or destroyed (main thread only).
+    static inline const CLevel* s_LastLive = nullptr;
+    static bool FindLive(const CLevel* level);
     std::uint64_t m_ListEdition = ++s_ListEditions;
     Bricks m_Bricks;
     Bricks m_DyingBricks;

@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,22 @@ TEST_F(LevelTest, ListOperations) {
         SCOPED_TRACE(c.name);
         c.check(MakeLevel());
     }
+}
+
+TEST_F(LevelTest, AnObjectNeverReachesADestroyedLevelItFoundBefore) {
+    CLevel& first = MakeLevel();
+    CBall onFirst, onSecond;
+    onFirst.SetLevel(&first);
+    EXPECT_EQ(onFirst.GetLevel(), &first);
+    auto second = std::make_unique<CLevel>(&m_Window, &m_Player, false);
+    onSecond.SetLevel(second.get());
+    EXPECT_EQ(onFirst.GetLevel(), &first);  // a new level leaves the older ones reachable
+    EXPECT_EQ(onSecond.GetLevel(), second.get());
+    second.reset();  // the level found last goes
+    EXPECT_EQ(onSecond.GetLevel(), nullptr);
+    EXPECT_EQ(onFirst.GetLevel(), &first);
+    m_Level.reset();
+    EXPECT_EQ(onFirst.GetLevel(), nullptr);
 }
 
 TEST_F(LevelTest, IsCompleteIsFalseInTestPlayAtStageSeven) {
