@@ -55,10 +55,6 @@ using namespace brio::platform;
 constexpr unsigned int TimeLineLayer = 99;
 constexpr unsigned int PanelLayer = 100;
 constexpr unsigned int ToolPanelLayer = 101;
-constexpr unsigned int ToolLayer = 1;
-/// The tools get keys and pointer moves wherever the pointer is.
-constexpr int ToolBroadcasts = brio::gui::BroadcastOnChar | brio::gui::BroadcastOnKeyDown |
-                               brio::gui::BroadcastOnKeyUp | brio::gui::BroadcastOnMouseMove;
 /// SelectTool's index that leaves no tool current.
 constexpr int NoTool = 7;
 
@@ -122,10 +118,6 @@ TreeNode* FindRootNode(CTreeWidget& tree, int type) {
 }  // namespace
 
 // The tools.
-
-CLevelEditorMainWindow::CToolWidget::CToolWidget(const std::wstring& id, CLevelEditorMainWindow& window,
-                                                 LayerList& layers, CPathEditorControl& paths)
-    : CWidget(id, ToolLayer, ToolBroadcasts), m_Window(window), m_Layers(layers), m_Paths(paths) {}
 
 CLevelEditorMainWindow::CToolWidget::CToolWidget(const std::wstring& id, CLevelEditorMainWindow& window,
                                                  LayerList& layers, CPathEditorControl& paths, int broadcastMask)

@@ -272,12 +272,18 @@ private:
 };
 
 /// A tool of the canvas, a child of the view over its whole size; hidden and disabled while another
-/// tool is current. The bare tools hold no state yet.
+/// tool is current.
 class CLevelEditorMainWindow::CToolWidget : public brio::gui::CWidget {
 public:
-    /// Not owned: the window outlives its tools.
+    /// Broadcast masks: tools 0 and 1 take key presses, pointer moves and releases wherever the
+    /// pointer is; the other tools pointer moves and releases.
+    static constexpr int KeyAndPointerBroadcasts =
+        brio::gui::BroadcastOnKeyDown | brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp;
+    static constexpr int PointerBroadcasts = brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp;
+
+    /// The widget base gets layer 0 and that broadcast mask. Not owned: the window outlives its tools.
     CToolWidget(const std::wstring& id, CLevelEditorMainWindow& window, LayerList& layers,
-                CPathEditorControl& paths);
+                CPathEditorControl& paths, int broadcastMask);
     ~CToolWidget() override;
 
     /// Shown and enabled.
@@ -290,15 +296,7 @@ public:
     virtual void SyncSelection(brio::gui::CTreeWidget& /*tree*/, bool /*toTree*/) {}
     int GetResetCount() const { return m_Resets; }
 
-    // Tool base: the shared conventions. Events go to the parent through CWidget::RaiseEvent.
-    /// Broadcast masks: tools 0 and 1 take key presses, pointer moves and releases wherever the
-    /// pointer is; the other tools pointer moves and releases.
-    static constexpr int KeyAndPointerBroadcasts =
-        brio::gui::BroadcastOnKeyDown | brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp;
-    static constexpr int PointerBroadcasts = brio::gui::BroadcastOnMouseMove | brio::gui::BroadcastOnMouseUp;
-    /// The widget base gets layer 0 and that broadcast mask.
-    CToolWidget(const std::wstring& id, CLevelEditorMainWindow& window, LayerList& layers,
-                CPathEditorControl& paths, int broadcastMask);
+    // The shared conventions. Events go to the parent through CWidget::RaiseEvent.
     /// A position of the view's coordinates in the level: minus the view's scroll offset.
     brio::misc::Vector<float> ToLevel(int x, int y) const;
     brio::misc::Vector<float> ToLevel(const brio::misc::Vector<int>& point) const { return ToLevel(point.x, point.y); }

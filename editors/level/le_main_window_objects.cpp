@@ -591,10 +591,6 @@ void CLevelEditorMainWindow::AfterEdit(const ControlList& controls) {
 
 // Key frames and the time line.
 
-namespace {
-
-}  // namespace
-
 KeyContext CLevelEditorMainWindow::GetKeyContext() const {
     return KeyContext{*m_TimeLine, *m_Layers, m_MotionTweenCheckbox && m_MotionTweenCheckbox->GetState() == 1};
 }
