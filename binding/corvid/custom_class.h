@@ -71,6 +71,11 @@ int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataReco
     return static_cast<M*>(method)->M::Call(host, L, record);
 }
 
+/// Results pushed as plain Lua values, never as a userdata: no owner needs keeping for them.
+template <class R>
+constexpr bool IsPlainResult = std::is_void_v<R> || std::is_arithmetic_v<std::remove_cv_t<std::remove_reference_t<R>>> ||
+                               std::is_enum_v<std::remove_cv_t<std::remove_reference_t<R>>>;
+
 /// The closure function of a method that is the only overload of its name (upvalues as the general
 /// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once,
 /// without scoring or a temporaries scope; anything else goes to the general proxy.
@@ -88,7 +93,8 @@ int OnlyOverloadProxy(lua_State* L) {
     } catch (const std::exception& e) {
         return method->GetOwner()->ReportException(host, method, e.what());
     }
-    GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+    if constexpr (!IsPlainResult<typename M::Result>)
+        GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }
 
@@ -114,7 +120,8 @@ int OnlyAdaptedOverloadProxy(lua_State* L) {
     } catch (const std::exception& e) {
         return found->ReportException(host, method, e.what());
     }
-    GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+    if constexpr (!IsPlainResult<typename M::Result>)
+        GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }
 
@@ -166,6 +173,7 @@ int InvokeNative(CHost* host, lua_State* L, int first, F&& f) {
 template <class T, bool ConstMethod, class R, class... A>
 class MethodClass : public GenericMethod {
 public:
+    using Result = R;
     using Function = std::conditional_t<ConstMethod, R (T::*)(A...) const, R (T::*)(A...)>;
 
     MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy,
@@ -193,6 +201,7 @@ private:
 template <class T, bool ConstMethod, class R, class... A>
 class GlobalMethodClass : public GenericMethod {
 public:
+    using Result = R;
     using Object = std::conditional_t<ConstMethod, const T&, T&>;
     using Function = R (*)(Object, A...);
 

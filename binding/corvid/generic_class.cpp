@@ -205,14 +205,20 @@ void* GenericClass::Convert(const std::type_index& target, void* object) const {
 }
 
 void* GenericClass::ConvertTo(const GenericClass* target, void* object, bool& found) const {
-    for (const Chain& chain : m_Chains) {
-        if (chain.target != target) continue;
-        found = true;
-        for (ClassConvertAdapter* step : chain.steps) object = step->UpCast(object);
-        return object;
+    // A method's calls convert to one target again and again: try where the last search ended first.
+    std::size_t at = m_LastChain.load(std::memory_order_relaxed);
+    if (at >= m_Chains.size() || m_Chains[at].target != target) {
+        at = 0;
+        while (at < m_Chains.size() && m_Chains[at].target != target) ++at;
+        if (at == m_Chains.size()) {
+            found = false;
+            return nullptr;
+        }
+        m_LastChain.store(at, std::memory_order_relaxed);
     }
-    found = false;
-    return nullptr;
+    found = true;
+    for (ClassConvertAdapter* step : m_Chains[at].steps) object = step->UpCast(object);
+    return object;
 }
 
 namespace {
@@ -283,6 +289,16 @@ void* GenericClass::ConstructObjectFrom(CHost* host, lua_State* L, int idx) {
 }
 
 // Userdata
+
+void ClearRecord(UserdataRecord* record) {
+    record->object = nullptr;
+    record->owned = 0;
+    if (record->token) {
+        record->token->Release();
+        record->token = nullptr;
+    }
+}
+
 
 void GenericClass::SetMetatable(lua_State* L) {
     // The registry keeps the metatable under the class's address too: one lookup per new object.

@@ -6,6 +6,8 @@
 // CustomClass<T> (custom_class.h) makes the GenericClass of a native type T.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <typeindex>
@@ -273,6 +275,7 @@ private:
         std::vector<ClassConvertAdapter*> steps;
     };
     std::vector<Chain> m_Chains;
+    mutable std::atomic<std::size_t> m_LastChain{0};  ///< where ConvertTo last found its target
     CHost* m_Host = nullptr;  ///< the host the class was inserted into
     ObjectFn m_AddRef = nullptr;
     ObjectFn m_Release = nullptr;

@@ -55,14 +55,7 @@ struct UserdataRecord {
 constexpr std::uint32_t RecordMagic = 0xC0F1D5A7u;
 
 /// Drops the record's hold of its object: no object, not owned, no weak reference.
-inline void ClearRecord(UserdataRecord* record) {
-    record->object = nullptr;
-    record->owned = 0;
-    if (record->token) {
-        record->token->Release();
-        record->token = nullptr;
-    }
-}
+void ClearRecord(UserdataRecord* record);
 
 /// Clears the record when its tracked object was destroyed elsewhere; true while the object lives.
 inline bool RefreshRecord(UserdataRecord* record) {
