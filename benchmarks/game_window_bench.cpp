@@ -232,7 +232,6 @@ void BM_LevelTenRenderPasses(benchmark::State& state) {
                         SDL_PushEvent(&event);
                     }
                 }
-                if (playing == 50) settled = now;
                 if (playing > 50) {
                     ++passes;
                     work += std::chrono::duration<double, std::milli>(now - left).count();
@@ -241,6 +240,8 @@ void BM_LevelTenRenderPasses(benchmark::State& state) {
             }
             if (ticked) tick.Wait(std::chrono::milliseconds(100));
             left = Clock::now();
+            // Counted from the end of the 50th pass's wait: each counted pass then adds one wait.
+            if (playing == 50 && settled == Clock::time_point{}) settled = left;
         };
         tarn::RunGame(0, 0, "", &hooks);
         if (passes == 0) {
