@@ -1,8 +1,8 @@
 // A level script walking 400 bricks and reading each one's hit points: through the level's brick
 // iterator (GetBricks, a counted pointer per brick), through the safe-brick iterator (GetAllBricks,
 // the brick check on every use), and through raw Lua C functions doing the same walk, all in one run.
-// The counter per_brick gives the time per brick; the goal is safe handles at most three
-// times the raw cost.
+// The counter per_brick gives the time per brick; the goals are the level's iterator at most three
+// times the raw cost and safe handles at most twice.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
