@@ -28,6 +28,10 @@ namespace {
 constexpr std::size_t NoPath = 10000;
 constexpr int MaxCastDepth = 32;
 
+/// Counts changes of what a method search can find (methods, adapters, classes inserted or gone).
+std::atomic<unsigned> g_DeclarationEdition{1};
+void DeclarationsChanged() { g_DeclarationEdition.fetch_add(1, std::memory_order_relaxed); }
+
 // Keys no script can make: the object in its method table, and the method tables' shared metatable in
 // the metatable storage.
 const char g_SelfKey = 0;
@@ -71,6 +75,7 @@ GenericClass::GenericClass(const char* name, lua_CFunction gc, std::type_index t
     : DeclaratedClass(name && *name ? ShortString(name) : Demangle(type.name())), m_Type(type), m_Gc(gc) {}
 
 GenericClass::~GenericClass() {
+    DeclarationsChanged();
     for (auto& [type, adapter] : m_Adapters) delete adapter;
     for (auto& [name, list] : m_Methods)
         for (GenericMethod* m : list) delete m;
@@ -89,9 +94,11 @@ void GenericClass::AddMethod(const ShortString& name, GenericMethod* method) {
     if (!method) return;
     method->SetOwner(this);
     m_Methods[name].push_back(method);
+    DeclarationsChanged();
 }
 
 void GenericClass::RemoveMethodsIf(const std::function<bool(const ShortString& name)>& refused) {
+    DeclarationsChanged();
     for (auto it = m_Methods.begin(); it != m_Methods.end();) {
         if (!refused(it->first)) {
             ++it;
@@ -128,6 +135,7 @@ void GenericClass::AddClassConstant(const ShortString& name, GenericConstant* co
 void GenericClass::AddAdapter(ClassConvertAdapter* adapter) {
     if (!adapter) return;
     if (!m_Adapters.emplace(adapter->GetTargetType(), adapter).second) delete adapter;
+    DeclarationsChanged();
 }
 
 const std::vector<GenericMethod*>* GenericClass::FindMethods(const ShortString& name) const {
@@ -143,6 +151,7 @@ const std::vector<GenericMethod*>* GenericClass::FindOperators(int op) const {
 // Conversions
 
 void GenericClass::BuildConversionPaths(CHost* host) {
+    DeclarationsChanged();
     m_Host = host;
     for (auto& [type, adapter] : m_Adapters) {
         if (!adapter->GetTargetGenericClass(host)) continue;
@@ -437,6 +446,30 @@ bool GenericClass::SearchMethod(CHost* host, void* object, const ShortString& na
     return false;
 }
 
+bool GenericClass::LookUpMethod(CHost* host, void* object, const ShortString& name, const void* slotKey,
+                                Found& found, const std::vector<GenericMethod*>*& methods) {
+    FoundMethods& slot = m_FoundMethods[(reinterpret_cast<std::uintptr_t>(slotKey) >> 4) % FoundMethodSlots];
+    const unsigned edition = g_DeclarationEdition.load(std::memory_order_relaxed);
+    if (slot.edition == edition && slot.name == name) {
+        // The object as the class found sees it, along the path fixed at insertion; a conversion
+        // that yields nothing (an empty counted pointer) is left to the full search.
+        bool fixed = true;
+        void* converted = slot.cls == this ? object : ConvertTo(slot.cls, object, fixed);
+        if (fixed && converted) {
+            found.cls = slot.cls;
+            found.object = converted;
+            methods = slot.methods;
+            return true;
+        }
+    }
+    if (!SearchMethod(host, object, name, found, methods)) return false;
+    slot.name = name;
+    slot.cls = found.cls;
+    slot.methods = methods;
+    slot.edition = edition;
+    return true;
+}
+
 const std::vector<GenericMethod*>* GenericClass::FindMethodsByName(CHost* host, const ShortString& name) {
     auto it = m_Methods.find(name);
     if (it != m_Methods.end() && !it->second.empty()) return &it->second;
@@ -546,7 +579,7 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
         host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
-    if (record->cls->SearchMethod(host, record->object, name, found, methods)) {
+    if (record->cls->LookUpMethod(host, record->object, name, key, found, methods)) {
         // Found through an adapter, the object as that class sees it is found again at each call, as a
         // conversion that is not inheritance (a counted pointer) may point elsewhere by then.
         const bool only = found.cls == record->cls && methods->size() == 1;

@@ -6,6 +6,7 @@
 // CustomClass<T> (custom_class.h) makes the GenericClass of a native type T.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -237,6 +238,9 @@ private:
     void* DownCastTo(GenericClass* derived, void* object) const;
     bool SearchMethod(CHost* host, void* object, const ShortString& name, Found& found,
                       const std::vector<GenericMethod*>*& methods);
+    /// SearchMethod through the recent answers, kept by slotKey (the key's interned Lua string).
+    bool LookUpMethod(CHost* host, void* object, const ShortString& name, const void* slotKey, Found& found,
+                      const std::vector<GenericMethod*>*& methods);
     int SearchProperty(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name);
     /// The overloads of a name in this class or its base classes, found without an object.
     const std::vector<GenericMethod*>* FindMethodsByName(CHost* host, const ShortString& name);
@@ -276,6 +280,15 @@ private:
     };
     std::vector<Chain> m_Chains;
     mutable std::atomic<std::size_t> m_LastChain{0};  ///< where ConvertTo last found its target
+    /// Recent answers of the method search by name, valid while no declaration changed since.
+    struct FoundMethods {
+        ShortString name;
+        GenericClass* cls = nullptr;
+        const std::vector<GenericMethod*>* methods = nullptr;
+        unsigned edition = 0;
+    };
+    static constexpr std::size_t FoundMethodSlots = 16;
+    std::array<FoundMethods, FoundMethodSlots> m_FoundMethods{};
     CHost* m_Host = nullptr;  ///< the host the class was inserted into
     ObjectFn m_AddRef = nullptr;
     ObjectFn m_Release = nullptr;
