@@ -1,14 +1,17 @@
 // A level script walking 400 bricks and reading each one's hit points: through the level's brick
 // iterator (GetBricks, a counted pointer per brick), through the safe-brick iterator (GetAllBricks,
-// the brick check on every use), and through raw Lua C functions doing the same walk, all in one run.
+// the brick check on every use), and through raw Lua C functions doing the same walk, all in one run;
+// BM_RawHandleWalk adds to the raw walk what a handle per brick costs Lua itself.
 // The counter per_brick gives the time per brick; the goals are the level's iterator at most three
 // times the raw cost and safe handles at most twice.
 #include <benchmark/benchmark.h>
 
+#include <boost/intrusive_ptr.hpp>
 #include <lua.hpp>
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "binding/corvid/corvid.h"
@@ -48,6 +51,29 @@ int RawNext(lua_State* L) {
     return 0;
 }
 
+/// The least a script's it.Get().GetHp() needs in raw Lua C: a userdata owning a counted pointer with
+/// a finalizer per brick, and for the dot-form call a closure that carries it.
+using Handle = boost::intrusive_ptr<tarn::CBrick>;
+int RawHandleHp(lua_State* L) {
+    lua_pushnumber(L, (*static_cast<Handle*>(lua_touserdata(L, lua_upvalueindex(1))))->GetHp());
+    return 1;
+}
+int RawHandleIndex(lua_State* L) {
+    lua_pushvalue(L, 1);
+    lua_pushcclosure(L, &RawHandleHp, 1);
+    return 1;
+}
+int RawHandleGc(lua_State* L) {
+    static_cast<Handle*>(lua_touserdata(L, 1))->~Handle();
+    return 0;
+}
+int RawGet(lua_State* L) {
+    new (lua_newuserdata(L, sizeof(Handle))) Handle(**static_cast<Cursor*>(lua_touserdata(L, 1)));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_setmetatable(L, -2);
+    return 1;
+}
+
 class LevelScript {
 public:
     LevelScript() : m_Level(nullptr, &m_Player, false) {
@@ -66,6 +92,13 @@ public:
         lua_register(L, "raw_is_end", &RawIsEnd);
         lua_register(L, "raw_hp", &RawHp);
         lua_register(L, "raw_next", &RawNext);
+        lua_createtable(L, 0, 2);
+        lua_pushcfunction(L, &RawHandleIndex);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, &RawHandleGc);
+        lua_setfield(L, -2, "__gc");
+        lua_pushcclosure(L, &RawGet, 1);
+        lua_setglobal(L, "raw_get");
     }
     ~LevelScript() { g_RawLevel = nullptr; }
 
@@ -107,6 +140,13 @@ void BM_RawWalk(benchmark::State& state) {
                  "local s, c = 0, raw_begin() while not raw_is_end(c) do s = s + raw_hp(c) raw_next(c) end return s");
 }
 BENCHMARK(BM_RawWalk)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+
+void BM_RawHandleWalk(benchmark::State& state) {
+    Script().Run(state,
+                 "local s, c = 0, raw_begin() while not raw_is_end(c) do s = s + raw_get(c).GetHp() raw_next(c) end "
+                 "return s");
+}
+BENCHMARK(BM_RawHandleWalk)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 void BM_LevelIteratorWalk(benchmark::State& state) {
     Script().Run(state,
