@@ -1,7 +1,7 @@
 #include "engine/core/settings_string.h"
 
+#include <cstring>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -30,8 +30,25 @@ const std::wstring& TextOf(const Entry* entry) {
     return entry->text;
 }
 
+// A multiplicative hash taking two characters a step, inline; the low bits (the index's) are folded
+// from the high ones, which every bit of the text reaches.
 std::size_t HashOf(std::wstring_view text) {
-    return std::hash<std::wstring_view>()(text);
+    static_assert(sizeof(wchar_t) * 2 == sizeof(std::uint64_t), "two characters make a step");
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = text.size();
+    const wchar_t* p = text.data();
+    std::size_t left = text.size();
+    for (; left >= 2; p += 2, left -= 2) {
+        std::uint64_t pair;
+        std::memcpy(&pair, p, sizeof(pair));
+        hash = (hash ^ pair) * Multiplier;
+        hash ^= hash >> 32;
+    }
+    if (left) {
+        hash = (hash ^ static_cast<std::uint32_t>(*p)) * Multiplier;
+        hash ^= hash >> 32;
+    }
+    return static_cast<std::size_t>(hash);
 }
 
 // Open-addressing index of pooled strings (owned elsewhere) by their text. Removed slots become
