@@ -150,13 +150,6 @@ struct ParseContext {
     bool invalidUtf8Logged = false;
 };
 
-// The '=' signs up to the end of the start tag: room for its attributes, one allocation instead of
-// the vector's growth steps. A '>' inside a value only makes the guess short.
-std::size_t CountAttributes(const char* p, const char* end) {
-    const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
-    return static_cast<std::size_t>(std::count(p, close ? static_cast<const char*>(close) : end, '='));
-}
-
 bool EqualsIgnoringCase(const char* text, std::size_t length, const char* word) {
     return std::strlen(word) == length && strncasecmp(text, word, length) == 0;
 }
@@ -246,7 +239,8 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
     Ptr group =
         detail::MakeArenaGroup(parse.cache.Get(entry.name, entry.nameLength, parse.names), parse.arena);
     entry.group = group.get();
-    group->ReserveAttributes(CountAttributes(entry.name + entry.nameLength, parse.end));
+    // One allocation for the attributes instead of the list's growth steps.
+    group->ReserveAttributes(CountXmlAttributes(entry.name + entry.nameLength, parse.end));
     if (depth == 0) {
         parse.root->AppendChild(std::move(group));
     } else if (stack[depth - 1].group) {

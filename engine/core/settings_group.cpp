@@ -28,6 +28,10 @@ namespace {
 // Room a group's child list gets with its first child from the XML reader (a parent often has a few).
 constexpr std::size_t FirstChildRoom = 4;
 
+// Bytes from the start of the next group to go fetched ahead while a tree is destroyed.
+constexpr std::size_t PrefetchedGroupBytes = 512;
+constexpr std::size_t CacheLineBytes = 64;
+
 // Groups destroyed between two pauses of a destruction's hold on the value pool.
 constexpr std::size_t GroupsPerBatchPause = 1024;
 
@@ -239,11 +243,12 @@ CSettingsGroup::~CSettingsGroup() {
     for (std::size_t released = 1; !pending.empty(); ++released) {
         Pending last = std::move(pending.back());
         pending.pop_back();
-        // The next group to go, and (in an arena) its count just after it, while this one goes.
+        // The next group to go, while this one goes: in a parse's arena its count and its lists
+        // follow it.
         if (!pending.empty()) {
             const char* next = reinterpret_cast<const char*>(pending.back().child.get());
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + sizeof(CSettingsGroup));
+            for (std::size_t line = 0; line < PrefetchedGroupBytes; line += CacheLineBytes)
+                __builtin_prefetch(next + line);
         }
         if (last.child) {
             if (last.child.use_count() == 1)

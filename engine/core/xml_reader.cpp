@@ -40,10 +40,6 @@ bool IsNameChar(char c) {
     return Classes.of[static_cast<unsigned char>(c)] & NameClass;
 }
 
-const char* SkipName(const char* p, const char* end) {
-    while (p < end && IsNameChar(*p)) ++p;
-    return p;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -55,9 +51,34 @@ int HexDigit(char c) {
 // The runs between markup are short (a value, the blanks between two tags): they are scanned 16
 // bytes a step inline, without a library call, and never past the end.
 #if defined(__SSE2__)
-int Matches(const char* p, char c) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+__m128i Load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// One bit per byte of the 16 at p: equal to c.
+unsigned int Matches(const char* p, char c) {
+    return static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(p), _mm_set1_epi8(c))));
+}
+
+// Bytes in [low, high]: shifted to the bottom of the signed range, one signed comparison.
+__m128i InRange(__m128i bytes, char low, char high) {
+    const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - low)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (high - low + 1))));
+}
+
+// One bit per byte of the 16 at p: a name character.
+unsigned int NameMatches(const char* p) {
+    const __m128i bytes = Load16(p);
+    const __m128i letters = InRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z');
+    const __m128i name = _mm_or_si128(_mm_or_si128(letters, InRange(bytes, '0', '9')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+    return static_cast<unsigned int>(_mm_movemask_epi8(name));
+}
+
+unsigned int BitCount(unsigned int bits) {
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    return (((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
 }
 #endif
 
@@ -65,7 +86,7 @@ int Matches(const char* p, char c) {
 const char* FindByte(const char* p, const char* end, char c) {
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16)
-        if (const int hits = Matches(p, c)) return p + __builtin_ctz(static_cast<unsigned int>(hits));
+        if (const unsigned int hits = Matches(p, c)) return p + __builtin_ctz(hits);
 #endif
     for (; p < end; ++p)
         if (*p == c) return p;
@@ -77,11 +98,10 @@ const char* FindValueEnd(const char* p, const char* end, char quote, bool& refer
     reference = false;
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16) {
-        const int ampersands = Matches(p, '&');
-        if (const int hits = Matches(p, quote)) {
-            const int at = __builtin_ctz(static_cast<unsigned int>(hits));
-            reference = reference || (ampersands & ((1 << at) - 1)) != 0;
-            return p + at;
+        const unsigned int ampersands = Matches(p, '&');
+        if (const unsigned int hits = Matches(p, quote)) {
+            reference = reference || (ampersands & ((hits & -hits) - 1)) != 0;
+            return p + __builtin_ctz(hits);
         }
         reference = reference || ampersands != 0;
     }
@@ -91,6 +111,16 @@ const char* FindValueEnd(const char* p, const char* end, char quote, bool& refer
         reference = reference || *p == '&';
     }
     return nullptr;
+}
+
+// The end of the name that starts at p.
+const char* SkipName(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16)
+        if (const unsigned int others = ~NameMatches(p) & 0xFFFFu) return p + __builtin_ctz(others);
+#endif
+    while (p < end && IsNameChar(*p)) ++p;
+    return p;
 }
 
 const char* FindQuote(const char* p, const char* end) {
@@ -207,6 +237,19 @@ void Warn(bool& once, const char* text) {
 }
 
 }  // namespace
+
+std::size_t CountXmlAttributes(const char* p, const char* end) {
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const unsigned int signs = Matches(p, '=');
+        if (const unsigned int closes = Matches(p, '>')) return count + BitCount(signs & ((closes & -closes) - 1));
+        count += BitCount(signs);
+    }
+#endif
+    for (; p < end && *p != '>'; ++p) count += *p == '=';
+    return count;
+}
 
 int ParseXmlText(const char* text, std::size_t length, void* context, XmlElementCallback onElement,
                  XmlAttributeCallback onAttribute) {
