@@ -220,6 +220,7 @@ boost::shared_ptr<CSettingsGroup> MakeArenaGroup(const CSettingsConstString& nam
 // overflow the stack. Searches keep their own stack of positions; destruction and copying keep lists.
 
 CSettingsGroup::~CSettingsGroup() {
+    ReleaseValues();
     if (m_Children.empty() && m_NamedIndex.empty()) return;
     // Children held elsewhere outlive this group: they must not point back at it. Children this group
     // holds the last references to are emptied before they go, one level at a time. A child waits
@@ -258,7 +259,12 @@ CSettingsGroup::~CSettingsGroup() {
         }
         if (released % GroupsPerBatchPause == 0) batch.Pause();
     }
-    m_Attributes.clear();
+}
+
+void CSettingsGroup::ReleaseValues() {
+    if (!m_Attributes.empty())
+        CSettingsRefCountedConstString::ReleaseEach(&m_Attributes.front().value, m_Attributes.size(),
+                                                    sizeof(Attribute));
 }
 
 const CSettingsGroup& CSettingsGroup::GetEmptyGroup() {

@@ -238,22 +238,27 @@ void Collect(CountedPool& pool) {
     GetLog().LogFormat(Trace, "CSettingsRefCountedConstString strings gc end. bytes: %u", pool.total);
 }
 
-void Release(Entry* entry) {
-    if (!entry) return;
-    CountedPool& pool = GetCountedPool();
-    PoolLock lock(pool.mutex);
-    if (--entry->count == 0) {
-        pool.live -= Weight(entry->text);
-        if (!entry->queued) {
-            entry->queued = true;
-            pool.unreferenced.push_back(entry);
-        }
+// Under the pool's lock.
+void ReleaseHeld(CountedPool& pool, Entry* entry) {
+    if (--entry->count != 0) return;
+    pool.live -= Weight(entry->text);
+    if (!entry->queued) {
+        entry->queued = true;
+        pool.unreferenced.push_back(entry);
     }
-    // More than CollectPercent percent unreferenced, in whole percent: no division on every release.
+    // More than CollectPercent percent unreferenced, in whole percent, without a division. Only a
+    // reference given up to zero raises that share (a collection leaves none), so it is tested here.
     const std::uint64_t total = pool.total;
     if (total > CSettingsRefCountedConstString::CollectThreshold &&
         (total - pool.live) * 100u >= (CSettingsRefCountedConstString::CollectPercent + 1u) * total)
         Collect(pool);
+}
+
+void Release(Entry* entry) {
+    if (!entry) return;
+    CountedPool& pool = GetCountedPool();
+    PoolLock lock(pool.mutex);
+    ReleaseHeld(pool, entry);
 }
 
 const std::wstring& EmptyString() {
@@ -339,8 +344,23 @@ CSettingsRefCountedConstString::CSettingsRefCountedConstString(
     : m_Entry(other.m_Entry) {
     other.m_Entry = nullptr;
 }
-CSettingsRefCountedConstString::~CSettingsRefCountedConstString() {
-    Release(m_Entry);
+void CSettingsRefCountedConstString::ReleaseEntry(Entry* entry) {
+    Release(entry);
+}
+
+void CSettingsRefCountedConstString::ReleaseEach(CSettingsRefCountedConstString* first, std::size_t count,
+                                                 std::size_t stride) {
+    if (count == 0) return;
+    CountedPool& pool = GetCountedPool();
+    PoolLock lock(pool.mutex);
+    char* at = reinterpret_cast<char*>(first);
+    for (std::size_t i = 0; i < count; ++i, at += stride) {
+        auto* handle = reinterpret_cast<CSettingsRefCountedConstString*>(at);
+        if (Entry* entry = handle->m_Entry) {
+            handle->m_Entry = nullptr;
+            ReleaseHeld(pool, entry);
+        }
+    }
 }
 
 CSettingsRefCountedConstString& CSettingsRefCountedConstString::operator=(const std::wstring& text) {

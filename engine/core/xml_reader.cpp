@@ -190,10 +190,10 @@ void DecodeValue(const char* p, const char* end, bool utf8, std::string& work) {
     while (p < end) {
         const char* reference = FindByte(p, end, '&');
         if (!reference) {
-            work.append(p, end);
+            work.append(p, static_cast<std::size_t>(end - p));
             break;
         }
-        work.append(p, reference);
+        work.append(p, static_cast<std::size_t>(reference - p));
         p = reference;
         bool done = false;
         for (const Named& n : named) {
