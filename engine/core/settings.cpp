@@ -56,8 +56,7 @@ std::uint32_t HashBytes(const char* text, std::size_t length) {
 // Byte equality of two short texts of that length without a library call.
 bool SameBytes(const char* a, const char* b, std::size_t length) {
     if (length > 16) return std::memcmp(a, b, length) == 0;
-    if (length >= 8)
-        return Load64(a) == Load64(b) && Load64(a + length - 8) == Load64(b + length - 8);
+    if (length >= 8) return Load64(a) == Load64(b) && Load64(a + length - 8) == Load64(b + length - 8);
     if (length >= 4) return Load32(a) == Load32(b) && Load32(a + length - 4) == Load32(b + length - 4);
     for (std::size_t i = 0; i < length; ++i)
         if (a[i] != b[i]) return false;

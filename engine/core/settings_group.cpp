@@ -233,7 +233,8 @@ CSettingsGroup::~CSettingsGroup() {
     std::vector<Pending> pending;
     auto take = [&pending](CSettingsGroup& group) {
         for (Ptr& child : group.m_Children) pending.push_back(Pending{std::move(child), &group});
-        for (NamedEntry& entry : group.m_NamedIndex) pending.push_back(Pending{std::move(entry.ref), nullptr});
+        for (NamedEntry& entry : group.m_NamedIndex)
+            pending.push_back(Pending{std::move(entry.ref), nullptr});
         group.m_Children.clear();
         group.m_NamedIndex.clear();
     };

@@ -40,7 +40,6 @@ bool IsNameChar(char c) {
     return Classes.of[static_cast<unsigned char>(c)] & NameClass;
 }
 
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -243,7 +242,8 @@ std::size_t CountXmlAttributes(const char* p, const char* end) {
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16) {
         const unsigned int signs = Matches(p, '=');
-        if (const unsigned int closes = Matches(p, '>')) return count + BitCount(signs & ((closes & -closes) - 1));
+        if (const unsigned int closes = Matches(p, '>'))
+            return count + BitCount(signs & ((closes & -closes) - 1));
         count += BitCount(signs);
     }
 #endif
