@@ -51,8 +51,9 @@ std::size_t HashOf(std::wstring_view text) {
     return static_cast<std::size_t>(hash);
 }
 
-// Open-addressing index of pooled strings (owned elsewhere) by their text. Removed slots become
-// tombstones until the next growth; used and removed slots together stay under half the capacity.
+// Open-addressing index (linear probing) of pooled strings, owned elsewhere, by their text; used
+// slots stay under half the capacity. A removal moves later slots of its run back into the gap, so
+// no run is broken and no slot is left as a marker: lookups stop at the first free slot.
 template <typename Item>
 class StringIndex {
 public:
@@ -63,13 +64,13 @@ public:
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = m_Slots[i];
             if (!slot.item) return nullptr;
-            if (slot.item != Removed() && slot.hash == hash && TextOf(slot.item) == text) return slot.item;
+            if (slot.hash == hash && TextOf(slot.item) == text) return slot.item;
         }
     }
 
     /// The text must not be in the index yet.
     void Insert(Item* item, std::size_t hash) {
-        if ((m_Count + m_Removed + 1) * 2 > m_Slots.size()) Rebuild(m_Count * 2 + 2 > m_Slots.size() / 2);
+        if ((m_Count + 1) * 2 > m_Slots.size()) Grow();
         Place(item, hash);
         ++m_Count;
     }
@@ -77,14 +78,23 @@ public:
     /// Removes the item (the caller frees it).
     void Remove(Item* item, std::size_t hash) {
         const std::size_t mask = m_Slots.size() - 1;
-        for (std::size_t i = hash & mask; m_Slots[i].item; i = (i + 1) & mask) {
-            if (m_Slots[i].item == item) {
-                m_Slots[i].item = Removed();
-                --m_Count;
-                ++m_Removed;
-                return;
-            }
+        std::size_t gap = hash & mask;
+        while (m_Slots[gap].item != item) {
+            if (!m_Slots[gap].item) return;
+            gap = (gap + 1) & mask;
         }
+        --m_Count;
+        // A later slot of the run moves into the gap unless its home lies after the gap (cyclically,
+        // up to the slot itself); the slot it left is the next gap.
+        for (std::size_t i = (gap + 1) & mask;; i = (i + 1) & mask) {
+            if (!m_Slots[i].item) break;
+            const std::size_t home = m_Slots[i].hash & mask;
+            const bool stays = gap <= i ? (gap < home && home <= i) : (gap < home || home <= i);
+            if (stays) continue;
+            m_Slots[gap] = m_Slots[i];
+            gap = i;
+        }
+        m_Slots[gap] = Slot{};
     }
 
     std::size_t Size() const { return m_Count; }
@@ -95,17 +105,11 @@ private:
         Item* item = nullptr;
     };
 
-    static Item* Removed() {
-        static char marker;
-        return reinterpret_cast<Item*>(&marker);
-    }
-
-    void Rebuild(bool grow) {
-        std::vector<Slot> old(grow ? m_Slots.size() * 2 : m_Slots.size());
+    void Grow() {
+        std::vector<Slot> old(m_Slots.size() * 2);
         old.swap(m_Slots);
-        m_Removed = 0;
         for (const Slot& slot : old)
-            if (slot.item && slot.item != Removed()) Place(slot.item, slot.hash);
+            if (slot.item) Place(slot.item, slot.hash);
     }
 
     void Place(Item* item, std::size_t hash) {
@@ -117,7 +121,6 @@ private:
 
     std::vector<Slot> m_Slots;
     std::size_t m_Count = 0;
-    std::size_t m_Removed = 0;
 };
 
 // Names: the strings live in a deque (elements never move), the index points at them.
