@@ -63,7 +63,7 @@ bool SameBytes(const char* a, const char* b, std::size_t length) {
     return true;
 }
 
-// Cache slots for 2^SlotBits entries, by the hash's high bits.
+// The caches have 2^CacheSlotBits slots, picked by the hash's high bits.
 constexpr unsigned int CacheSlotBits = 8;
 std::size_t CacheKey(const char* text, std::size_t length) {
     return HashBytes(text, length) >> (32 - CacheSlotBits);
