@@ -19,19 +19,62 @@ constexpr const char NamedObjectElement[] = "named_object";
 constexpr const char NamedObjectNameAttribute[] = "name";
 constexpr std::size_t ConversionBufferBytes = 1024;
 
-// FNV-1a over the bytes.
+std::uint64_t Load64(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+std::uint32_t Load32(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+// A multiplicative hash taking 8 bytes a step (the last word overlapping the one before), for the
+// short names and values of the reader's caches; it reads only bytes of the text. The high bits are
+// the well mixed ones: cache keys take them.
 std::uint32_t HashBytes(const char* text, std::size_t length) {
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    return hash;
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t word = 0;
+    std::uint64_t hash = length;
+    if (length >= 8) {
+        for (std::size_t i = 0; i + 8 < length; i += 8) {
+            hash = (hash ^ Load64(text + i)) * Multiplier;
+            hash ^= hash >> 32;
+        }
+        word = Load64(text + length - 8);
+    } else if (length >= 4) {
+        word = (static_cast<std::uint64_t>(Load32(text)) << 32) | Load32(text + length - 4);
+    } else if (length > 0) {
+        word = static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length / 2]) << 8 |
+               static_cast<unsigned char>(text[length - 1]) << 16;
+    }
+    return static_cast<std::uint32_t>(((hash ^ word) * Multiplier) >> 32);
+}
+
+// Byte equality of two short texts of that length without a library call.
+bool SameBytes(const char* a, const char* b, std::size_t length) {
+    if (length > 16) return std::memcmp(a, b, length) == 0;
+    if (length >= 8) return Load64(a) == Load64(b) && Load64(a + length - 8) == Load64(b + length - 8);
+    if (length >= 4) return Load32(a) == Load32(b) && Load32(a + length - 4) == Load32(b + length - 4);
+    for (std::size_t i = 0; i < length; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The caches have 2^CacheSlotBits slots, picked by the hash's high bits.
+constexpr unsigned int CacheSlotBits = 8;
+std::size_t CacheKey(const char* text, std::size_t length) {
+    return HashBytes(text, length) >> (32 - CacheSlotBits);
 }
 
 // Recently seen element and attribute names, so that each is widened and interned once.
 class NameCache {
 public:
     const CSettingsConstString& Get(const char* text, std::size_t length, std::wstring& scratch) {
-        Slot& slot = m_Slots[Key(text, length)];
-        if (slot.bytes.size() != length || std::memcmp(slot.bytes.data(), text, length) != 0) {
+        Slot& slot = m_Slots[CacheKey(text, length)];
+        if (slot.bytes.size() != length || !SameBytes(slot.bytes.data(), text, length)) {
             slot.bytes.assign(text, length);
             scratch.resize(length);
             for (std::size_t i = 0; i < length; ++i) scratch[i] = static_cast<unsigned char>(text[i]);
@@ -41,13 +84,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t Size = 256;
     struct Slot {
         std::string bytes;
         CSettingsConstString name;
     };
-    static std::size_t Key(const char* text, std::size_t length) { return HashBytes(text, length) % Size; }
-    Slot m_Slots[Size];
+    Slot m_Slots[std::size_t{1} << CacheSlotBits];
 };
 
 // Recently seen short attribute values with their pooled strings: a repeated value skips the
@@ -59,9 +100,9 @@ public:
 
     /// The cached value for the bytes, or null.
     const CSettingsRefCountedConstString* Find(const char* text, std::size_t length, std::size_t& key) {
-        key = Key(text, length);
+        key = CacheKey(text, length);
         Slot& slot = m_Slots[key];
-        if (slot.used && slot.length == length && std::memcmp(slot.bytes, text, length) == 0) {
+        if (slot.used && slot.length == length && SameBytes(slot.bytes, text, length)) {
             slot.hit = true;
             return &slot.value;
         }
@@ -81,7 +122,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t Size = 256;
     struct Slot {
         bool used = false;
         bool hit = false;
@@ -89,8 +129,7 @@ private:
         char bytes[MaxLength];
         CSettingsRefCountedConstString value;
     };
-    static std::size_t Key(const char* text, std::size_t length) { return HashBytes(text, length) % Size; }
-    Slot m_Slots[Size];
+    Slot m_Slots[std::size_t{1} << CacheSlotBits];
 };
 
 // Elements between two pauses of the parse's hold on the value pool.
@@ -109,13 +148,6 @@ struct ParseContext {
     ValueCache valueCache;
     bool invalidUtf8Logged = false;
 };
-
-// The '=' signs up to the end of the start tag: room for its attributes, one allocation instead of
-// the vector's growth steps. A '>' inside a value only makes the guess short.
-std::size_t CountAttributes(const char* p, const char* end) {
-    const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
-    return static_cast<std::size_t>(std::count(p, close ? static_cast<const char*>(close) : end, '='));
-}
 
 bool EqualsIgnoringCase(const char* text, std::size_t length, const char* word) {
     return std::strlen(word) == length && strncasecmp(text, word, length) == 0;
@@ -206,7 +238,8 @@ void CSettings::OnXmlElement(void* context, XmlStackEntry* stack, int depth) {
     Ptr group =
         detail::MakeArenaGroup(parse.cache.Get(entry.name, entry.nameLength, parse.names), parse.arena);
     entry.group = group.get();
-    group->ReserveAttributes(CountAttributes(entry.name + entry.nameLength, parse.end));
+    // One allocation for the attributes instead of the list's growth steps.
+    group->ReserveAttributes(CountXmlAttributes(entry.name + entry.nameLength, parse.end));
     if (depth == 0) {
         parse.root->AppendChild(std::move(group));
     } else if (stack[depth - 1].group) {

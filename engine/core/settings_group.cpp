@@ -28,6 +28,10 @@ namespace {
 // Room a group's child list gets with its first child from the XML reader (a parent often has a few).
 constexpr std::size_t FirstChildRoom = 4;
 
+// Bytes from the start of the next group to go fetched ahead while a tree is destroyed.
+constexpr std::size_t PrefetchedGroupBytes = 512;
+constexpr std::size_t CacheLineBytes = 64;
+
 // Groups destroyed between two pauses of a destruction's hold on the value pool.
 constexpr std::size_t GroupsPerBatchPause = 1024;
 
@@ -216,30 +220,52 @@ boost::shared_ptr<CSettingsGroup> MakeArenaGroup(const CSettingsConstString& nam
 // overflow the stack. Searches keep their own stack of positions; destruction and copying keep lists.
 
 CSettingsGroup::~CSettingsGroup() {
+    ReleaseValues();
+    if (m_Children.empty() && m_NamedIndex.empty()) return;
     // Children held elsewhere outlive this group: they must not point back at it. Children this group
-    // holds the last references to are emptied before they go, one level at a time.
-    ChildList pending;
+    // holds the last references to are emptied before they go, one level at a time. A child waits
+    // with the group that listed it, and its back pointer is looked at only when it turns out to stay:
+    // the groups that go are touched once each.
+    struct Pending {
+        Ptr child;
+        const CSettingsGroup* parent;  // null for a named-index reference
+    };
+    std::vector<Pending> pending;
     auto take = [&pending](CSettingsGroup& group) {
-        for (Ptr& child : group.m_Children) {
-            if (child && child->m_Parent == &group) child->m_Parent = nullptr;
-            pending.push_back(std::move(child));
-        }
-        for (NamedEntry& entry : group.m_NamedIndex) pending.push_back(std::move(entry.ref));
+        for (Ptr& child : group.m_Children) pending.push_back(Pending{std::move(child), &group});
+        for (NamedEntry& entry : group.m_NamedIndex)
+            pending.push_back(Pending{std::move(entry.ref), nullptr});
         group.m_Children.clear();
         group.m_NamedIndex.clear();
     };
-    if (m_Children.empty() && m_NamedIndex.empty()) return;
     // The values of the groups going release their references under one hold of the pool.
     CSettingsValueBatch batch;
     pending.reserve(m_Children.size() + m_NamedIndex.size() + FirstChildRoom);
     take(*this);
     for (std::size_t released = 1; !pending.empty(); ++released) {
-        Ptr last = std::move(pending.back());
+        Pending last = std::move(pending.back());
         pending.pop_back();
-        if (last && last.use_count() == 1) take(*last);
+        // The next group to go, while this one goes: in a parse's arena its count and its lists
+        // follow it.
+        if (!pending.empty()) {
+            const char* next = reinterpret_cast<const char*>(pending.back().child.get());
+            for (std::size_t line = 0; line < PrefetchedGroupBytes; line += CacheLineBytes)
+                __builtin_prefetch(next + line);
+        }
+        if (last.child) {
+            if (last.child.use_count() == 1)
+                take(*last.child);
+            else if (last.parent && last.child->m_Parent == last.parent)
+                last.child->m_Parent = nullptr;
+        }
         if (released % GroupsPerBatchPause == 0) batch.Pause();
     }
-    m_Attributes.clear();
+}
+
+void CSettingsGroup::ReleaseValues() {
+    if (!m_Attributes.empty())
+        CSettingsRefCountedConstString::ReleaseEach(&m_Attributes.front().value, m_Attributes.size(),
+                                                    sizeof(Attribute));
 }
 
 const CSettingsGroup& CSettingsGroup::GetEmptyGroup() {

@@ -184,6 +184,8 @@ private:
     /// AddChild without an index name, taking the reference over.
     void AppendChild(Ptr&& child);
     void LogBadNumber(const std::wstring& name, const std::wstring& value) const;
+    /// Gives up the attributes' values at once (the entries stay, empty).
+    void ReleaseValues();
 
     CSettingsConstString m_Name;
     CSettingsGroup* m_Parent = nullptr;

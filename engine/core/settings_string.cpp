@@ -1,7 +1,7 @@
 #include "engine/core/settings_string.h"
 
+#include <cstring>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -30,12 +30,30 @@ const std::wstring& TextOf(const Entry* entry) {
     return entry->text;
 }
 
+// A multiplicative hash taking two characters a step, inline; the low bits (the index's) are folded
+// from the high ones, which every bit of the text reaches.
 std::size_t HashOf(std::wstring_view text) {
-    return std::hash<std::wstring_view>()(text);
+    static_assert(sizeof(wchar_t) * 2 == sizeof(std::uint64_t), "two characters make a step");
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = text.size();
+    const wchar_t* p = text.data();
+    std::size_t left = text.size();
+    for (; left >= 2; p += 2, left -= 2) {
+        std::uint64_t pair;
+        std::memcpy(&pair, p, sizeof(pair));
+        hash = (hash ^ pair) * Multiplier;
+        hash ^= hash >> 32;
+    }
+    if (left) {
+        hash = (hash ^ static_cast<std::uint32_t>(*p)) * Multiplier;
+        hash ^= hash >> 32;
+    }
+    return static_cast<std::size_t>(hash);
 }
 
-// Open-addressing index of pooled strings (owned elsewhere) by their text. Removed slots become
-// tombstones until the next growth; used and removed slots together stay under half the capacity.
+// Open-addressing index (linear probing) of pooled strings, owned elsewhere, by their text; used
+// slots stay under half the capacity. A removal moves later slots of its run back into the gap, so
+// no run is broken and no slot is left as a marker: lookups stop at the first free slot.
 template <typename Item>
 class StringIndex {
 public:
@@ -46,13 +64,13 @@ public:
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = m_Slots[i];
             if (!slot.item) return nullptr;
-            if (slot.item != Removed() && slot.hash == hash && TextOf(slot.item) == text) return slot.item;
+            if (slot.hash == hash && TextOf(slot.item) == text) return slot.item;
         }
     }
 
     /// The text must not be in the index yet.
     void Insert(Item* item, std::size_t hash) {
-        if ((m_Count + m_Removed + 1) * 2 > m_Slots.size()) Rebuild(m_Count * 2 + 2 > m_Slots.size() / 2);
+        if ((m_Count + 1) * 2 > m_Slots.size()) Grow();
         Place(item, hash);
         ++m_Count;
     }
@@ -60,14 +78,23 @@ public:
     /// Removes the item (the caller frees it).
     void Remove(Item* item, std::size_t hash) {
         const std::size_t mask = m_Slots.size() - 1;
-        for (std::size_t i = hash & mask; m_Slots[i].item; i = (i + 1) & mask) {
-            if (m_Slots[i].item == item) {
-                m_Slots[i].item = Removed();
-                --m_Count;
-                ++m_Removed;
-                return;
-            }
+        std::size_t gap = hash & mask;
+        while (m_Slots[gap].item != item) {
+            if (!m_Slots[gap].item) return;
+            gap = (gap + 1) & mask;
         }
+        --m_Count;
+        // A later slot of the run moves into the gap unless its home lies after the gap (cyclically,
+        // up to the slot itself); the slot it left is the next gap.
+        for (std::size_t i = (gap + 1) & mask;; i = (i + 1) & mask) {
+            if (!m_Slots[i].item) break;
+            const std::size_t home = m_Slots[i].hash & mask;
+            const bool stays = gap <= i ? (gap < home && home <= i) : (gap < home || home <= i);
+            if (stays) continue;
+            m_Slots[gap] = m_Slots[i];
+            gap = i;
+        }
+        m_Slots[gap] = Slot{};
     }
 
     std::size_t Size() const { return m_Count; }
@@ -78,17 +105,11 @@ private:
         Item* item = nullptr;
     };
 
-    static Item* Removed() {
-        static char marker;
-        return reinterpret_cast<Item*>(&marker);
-    }
-
-    void Rebuild(bool grow) {
-        std::vector<Slot> old(grow ? m_Slots.size() * 2 : m_Slots.size());
+    void Grow() {
+        std::vector<Slot> old(m_Slots.size() * 2);
         old.swap(m_Slots);
-        m_Removed = 0;
         for (const Slot& slot : old)
-            if (slot.item && slot.item != Removed()) Place(slot.item, slot.hash);
+            if (slot.item) Place(slot.item, slot.hash);
     }
 
     void Place(Item* item, std::size_t hash) {
@@ -100,7 +121,6 @@ private:
 
     std::vector<Slot> m_Slots;
     std::size_t m_Count = 0;
-    std::size_t m_Removed = 0;
 };
 
 // Names: the strings live in a deque (elements never move), the index points at them.
@@ -221,22 +241,27 @@ void Collect(CountedPool& pool) {
     GetLog().LogFormat(Trace, "CSettingsRefCountedConstString strings gc end. bytes: %u", pool.total);
 }
 
-void Release(Entry* entry) {
-    if (!entry) return;
-    CountedPool& pool = GetCountedPool();
-    PoolLock lock(pool.mutex);
-    if (--entry->count == 0) {
-        pool.live -= Weight(entry->text);
-        if (!entry->queued) {
-            entry->queued = true;
-            pool.unreferenced.push_back(entry);
-        }
+// Under the pool's lock.
+void ReleaseHeld(CountedPool& pool, Entry* entry) {
+    if (--entry->count != 0) return;
+    pool.live -= Weight(entry->text);
+    if (!entry->queued) {
+        entry->queued = true;
+        pool.unreferenced.push_back(entry);
     }
-    // More than CollectPercent percent unreferenced, in whole percent: no division on every release.
+    // More than CollectPercent percent unreferenced, in whole percent, without a division. Only a
+    // reference given up to zero raises that share (a collection leaves none), so it is tested here.
     const std::uint64_t total = pool.total;
     if (total > CSettingsRefCountedConstString::CollectThreshold &&
         (total - pool.live) * 100u >= (CSettingsRefCountedConstString::CollectPercent + 1u) * total)
         Collect(pool);
+}
+
+void Release(Entry* entry) {
+    if (!entry) return;
+    CountedPool& pool = GetCountedPool();
+    PoolLock lock(pool.mutex);
+    ReleaseHeld(pool, entry);
 }
 
 const std::wstring& EmptyString() {
@@ -322,8 +347,23 @@ CSettingsRefCountedConstString::CSettingsRefCountedConstString(
     : m_Entry(other.m_Entry) {
     other.m_Entry = nullptr;
 }
-CSettingsRefCountedConstString::~CSettingsRefCountedConstString() {
-    Release(m_Entry);
+void CSettingsRefCountedConstString::ReleaseEntry(Entry* entry) {
+    Release(entry);
+}
+
+void CSettingsRefCountedConstString::ReleaseEach(CSettingsRefCountedConstString* first, std::size_t count,
+                                                 std::size_t stride) {
+    if (count == 0) return;
+    CountedPool& pool = GetCountedPool();
+    PoolLock lock(pool.mutex);
+    char* at = reinterpret_cast<char*>(first);
+    for (std::size_t i = 0; i < count; ++i, at += stride) {
+        auto* handle = reinterpret_cast<CSettingsRefCountedConstString*>(at);
+        if (Entry* entry = handle->m_Entry) {
+            handle->m_Entry = nullptr;
+            ReleaseHeld(pool, entry);
+        }
+    }
 }
 
 CSettingsRefCountedConstString& CSettingsRefCountedConstString::operator=(const std::wstring& text) {

@@ -63,7 +63,9 @@ public:
     CSettingsRefCountedConstString(const wchar_t* text, std::size_t length);
     CSettingsRefCountedConstString(const CSettingsRefCountedConstString& other);
     CSettingsRefCountedConstString(CSettingsRefCountedConstString&& other) noexcept;
-    ~CSettingsRefCountedConstString();
+    ~CSettingsRefCountedConstString() {
+        if (m_Entry) ReleaseEntry(m_Entry);
+    }
 
     /// Takes the new text before giving up the old one, so assigning the held text is safe.
     CSettingsRefCountedConstString& operator=(const std::wstring& text);
@@ -85,6 +87,13 @@ public:
     struct Entry;
 
 private:
+    friend class CSettingsGroup;
+
+    static void ReleaseEntry(Entry* entry);
+    /// Gives up the references of count handles lying stride bytes apart from first (the values of
+    /// a list of records) under one hold of the pool, and leaves them empty.
+    static void ReleaseEach(CSettingsRefCountedConstString* first, std::size_t count, std::size_t stride);
+
     Entry* m_Entry;
 };
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "platform/file_map.h"
@@ -15,17 +19,25 @@ namespace brio::core {
 
 namespace {
 
-bool IsNameChar(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+// Byte classes of the start-tag scanner, one table lookup per byte.
+constexpr unsigned char NameClass = 1;     // ASCII letters, digits and '_'
+constexpr unsigned char TagStopClass = 2;  // '/' and '>'
 
-// Length of a UTF-8 sequence by its first byte; invalid lead bytes count as one.
-std::size_t Utf8SequenceLength(unsigned char c) {
-    if (c < 0xC2) return 1;
-    if (c < 0xE0) return 2;
-    if (c < 0xF0) return 3;
-    if (c < 0xF5) return 4;
-    return 1;
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses() {
+        for (int c = '0'; c <= '9'; ++c) of[c] = NameClass;
+        for (int c = 'a'; c <= 'z'; ++c) of[c] = NameClass;
+        for (int c = 'A'; c <= 'Z'; ++c) of[c] = NameClass;
+        of[static_cast<unsigned char>('_')] = NameClass;
+        of[static_cast<unsigned char>('/')] = TagStopClass;
+        of[static_cast<unsigned char>('>')] = TagStopClass;
+    }
+};
+constexpr ByteClasses Classes;
+
+bool IsNameChar(char c) {
+    return Classes.of[static_cast<unsigned char>(c)] & NameClass;
 }
 
 int HexDigit(char c) {
@@ -35,9 +47,79 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The runs between markup are short (a value, the blanks between two tags): they are scanned 16
+// bytes a step inline, without a library call, and never past the end.
+#if defined(__SSE2__)
+__m128i Load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// One bit per byte of the 16 at p: equal to c.
+unsigned int Matches(const char* p, char c) {
+    return static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(p), _mm_set1_epi8(c))));
+}
+
+// Bytes in [low, high]: shifted to the bottom of the signed range, one signed comparison.
+__m128i InRange(__m128i bytes, char low, char high) {
+    const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - low)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (high - low + 1))));
+}
+
+// One bit per byte of the 16 at p: a name character.
+unsigned int NameMatches(const char* p) {
+    const __m128i bytes = Load16(p);
+    const __m128i letters = InRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z');
+    const __m128i name = _mm_or_si128(_mm_or_si128(letters, InRange(bytes, '0', '9')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+    return static_cast<unsigned int>(_mm_movemask_epi8(name));
+}
+
+unsigned int BitCount(unsigned int bits) {
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    return (((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+}
+#endif
+
+// The first c in [p, end), or null.
 const char* FindByte(const char* p, const char* end, char c) {
-    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
-    return hit ? static_cast<const char*>(hit) : nullptr;
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16)
+        if (const unsigned int hits = Matches(p, c)) return p + __builtin_ctz(hits);
+#endif
+    for (; p < end; ++p)
+        if (*p == c) return p;
+    return nullptr;
+}
+
+// The first quote in [p, end), or null; reference tells whether an '&' comes before it.
+const char* FindValueEnd(const char* p, const char* end, char quote, bool& reference) {
+    reference = false;
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const unsigned int ampersands = Matches(p, '&');
+        if (const unsigned int hits = Matches(p, quote)) {
+            reference = reference || (ampersands & ((hits & -hits) - 1)) != 0;
+            return p + __builtin_ctz(hits);
+        }
+        reference = reference || ampersands != 0;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == quote) return p;
+        reference = reference || *p == '&';
+    }
+    return nullptr;
+}
+
+// The end of the name that starts at p.
+const char* SkipName(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16)
+        if (const unsigned int others = ~NameMatches(p) & 0xFFFFu) return p + __builtin_ctz(others);
+#endif
+    while (p < end && IsNameChar(*p)) ++p;
+    return p;
 }
 
 const char* FindQuote(const char* p, const char* end) {
@@ -105,10 +187,13 @@ void DecodeValue(const char* p, const char* end, bool utf8, std::string& work) {
     if (work.capacity() < static_cast<std::size_t>(end - p))
         work.reserve(std::max<std::size_t>(end - p, 128));
     while (p < end) {
-        if (*p != '&') {
-            work.push_back(*p++);
-            continue;
+        const char* reference = FindByte(p, end, '&');
+        if (!reference) {
+            work.append(p, static_cast<std::size_t>(end - p));
+            break;
         }
+        work.append(p, static_cast<std::size_t>(reference - p));
+        p = reference;
         bool done = false;
         for (const Named& n : named) {
             if (StartsWith(p, end, n.text)) {
@@ -151,6 +236,20 @@ void Warn(bool& once, const char* text) {
 }
 
 }  // namespace
+
+std::size_t CountXmlAttributes(const char* p, const char* end) {
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const unsigned int signs = Matches(p, '=');
+        if (const unsigned int closes = Matches(p, '>'))
+            return count + BitCount(signs & ((closes & -closes) - 1));
+        count += BitCount(signs);
+    }
+#endif
+    for (; p < end && *p != '>'; ++p) count += *p == '=';
+    return count;
+}
 
 int ParseXmlText(const char* text, std::size_t length, void* context, XmlElementCallback onElement,
                  XmlAttributeCallback onAttribute) {
@@ -203,13 +302,13 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
         }
         // A start tag.
         ++p;
-        while (p < end && !IsNameChar(static_cast<unsigned char>(*p))) ++p;
+        while (p < end && !IsNameChar(*p)) ++p;
         if (p == end) {
             Warn(warnings.truncated, truncatedText);
             break;
         }
         const char* name = p;
-        while (p < end && IsNameChar(static_cast<unsigned char>(*p))) ++p;
+        p = SkipName(p, end);
         const bool tracked = depth < XmlMaxDepth;
         if (tracked) {
             XmlStackEntry& entry = stack[depth];
@@ -222,7 +321,7 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
             Warn(warnings.tooDeep, "ParseXmlText: elements nested deeper than 64 are skipped");
         }
         for (;;) {
-            while (p < end && !IsNameChar(static_cast<unsigned char>(*p)) && *p != '/' && *p != '>') ++p;
+            while (p < end && !(Classes.of[static_cast<unsigned char>(*p)] & (NameClass | TagStopClass))) ++p;
             if (p == end) {
                 Warn(warnings.truncated, truncatedText);
                 return 1;
@@ -241,7 +340,7 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
                 return 1;
             }
             const char* attributeName = p;
-            while (p < end && IsNameChar(static_cast<unsigned char>(*p))) ++p;
+            p = SkipName(p, end);
             const std::size_t attributeNameLength = static_cast<std::size_t>(p - attributeName);
             p = FindQuote(p, end);
             if (p == end) {
@@ -251,27 +350,18 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
             // The value ends only at the quote that opened it: "Ann's" and '"' keep the other one.
             const char quote = *p++;
             const char* value = p;
-            if (utf8) {
-                // Steps over whole sequences, but only over bytes that continue one: a quote
-                // after a cut or invalid sequence still ends the value.
-                while (p < end && *p != quote) {
-                    const std::size_t step = Utf8SequenceLength(static_cast<unsigned char>(*p++));
-                    for (std::size_t i = 1;
-                         i < step && p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80; ++i)
-                        ++p;
-                }
-            } else {
-                p = FindByte(p, end, quote);
-                if (!p) p = end;
-            }
-            if (p >= end) {
+            // No byte of a UTF-8 sequence after its first is a quote, so in a UTF-8 document too
+            // the first quote byte ends the value; one after a cut or invalid sequence as well.
+            bool reference = false;
+            p = FindValueEnd(p, end, quote, reference);
+            if (!p) {
                 Warn(warnings.truncated, truncatedText);
                 return 1;
             }
             const char* valueEnd = p++;
             if (!tracked) continue;
             std::size_t valueLength = static_cast<std::size_t>(valueEnd - value);
-            if (std::memchr(value, '&', valueLength)) {
+            if (reference) {
                 DecodeValue(value, valueEnd, utf8, work);
                 value = work.data();
                 valueLength = work.size();

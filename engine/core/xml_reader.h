@@ -30,6 +30,10 @@ using XmlAttributeCallback = void (*)(void* context, XmlStackEntry* stack, int d
                                       std::size_t nameLength, const char* value, std::size_t valueLength,
                                       bool utf8);
 
+/// The '=' signs from p up to the first '>': room for the attributes of the start tag there (a '>'
+/// inside a value only makes the guess short).
+std::size_t CountXmlAttributes(const char* p, const char* end);
+
 /// 0 when the text is not a document (no ">" at all, or no "xml" in the declaration), else 1.
 int ParseXmlText(const char* text, std::size_t length, void* context, XmlElementCallback onElement,
                  XmlAttributeCallback onAttribute);

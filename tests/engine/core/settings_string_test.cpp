@@ -110,6 +110,26 @@ TEST(SettingsRefCountedConstString, CollectsOnlyAboveThresholdAndTenPercent) {
     EXPECT_TRUE(log.HasRecord(L"core", Trace, L"CSettingsRefCountedConstString strings gc end. bytes: 4400"));
 }
 
+TEST(SettingsRefCountedConstString, CollectionsKeepTheOtherEntriesFound) {
+    // Thousands of values of one length share a partition's index; collections take out every third
+    // one, and each value still held must be found again: its own entry, no second one.
+    constexpr int Count = 3000;
+    constexpr std::size_t Length = 12;
+    const std::size_t before = Counted::GetPartitionEntryCount(Length);
+    std::vector<std::unique_ptr<Counted>> values;
+    for (int i = 0; i < Count; ++i)
+        values.push_back(std::make_unique<Counted>(UniqueText(L"run", i, Length)));
+    for (int i = 0; i < Count; i += 3) values[i].reset();
+    const std::size_t entries = Counted::GetPartitionEntryCount(Length);
+    EXPECT_LT(entries, before + Count);  // collections ran
+    for (int i = 0; i < Count; ++i) {
+        if (!values[i]) continue;
+        const Counted again(UniqueText(L"run", i, Length));
+        EXPECT_EQ(&again.Get(), &values[i]->Get()) << i;
+    }
+    EXPECT_EQ(Counted::GetPartitionEntryCount(Length), entries);
+}
+
 TEST(SettingsRefCountedConstString, AssigningTheHeldTextKeepsItValid) {
     // Fill the pool so that a release-first assignment would collect the entry it still reads.
     const std::uint32_t total0 = Counted::GetTotalCharacters();
