@@ -142,9 +142,10 @@ void BM_RawWalk(benchmark::State& state) {
 BENCHMARK(BM_RawWalk)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 void BM_RawHandleWalk(benchmark::State& state) {
-    Script().Run(state,
-                 "local s, c = 0, raw_begin() while not raw_is_end(c) do s = s + raw_get(c).GetHp() raw_next(c) end "
-                 "return s");
+    Script().Run(
+        state,
+        "local s, c = 0, raw_begin() while not raw_is_end(c) do s = s + raw_get(c).GetHp() raw_next(c) end "
+        "return s");
 }
 BENCHMARK(BM_RawHandleWalk)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 

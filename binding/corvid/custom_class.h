@@ -73,8 +73,9 @@ int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataReco
 
 /// Results pushed as plain Lua values, never as a userdata: no owner needs keeping for them.
 template <class R>
-constexpr bool IsPlainResult = std::is_void_v<R> || std::is_arithmetic_v<std::remove_cv_t<std::remove_reference_t<R>>> ||
-                               std::is_enum_v<std::remove_cv_t<std::remove_reference_t<R>>>;
+constexpr bool IsPlainResult =
+    std::is_void_v<R> || std::is_arithmetic_v<std::remove_cv_t<std::remove_reference_t<R>>> ||
+    std::is_enum_v<std::remove_cv_t<std::remove_reference_t<R>>>;
 
 /// The closure function of a method that is the only overload of its name (upvalues as the general
 /// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once,

@@ -9,6 +9,7 @@
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
+#include "engine/core/word_hash.h"
 #include "platform/file_map.h"
 
 namespace brio::core {
@@ -35,14 +36,10 @@ std::uint32_t Load32(const char* p) {
 // short names and values of the reader's caches; it reads only bytes of the text. The high bits are
 // the well mixed ones: cache keys take them.
 std::uint32_t HashBytes(const char* text, std::size_t length) {
-    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
     std::uint64_t word = 0;
     std::uint64_t hash = length;
     if (length >= 8) {
-        for (std::size_t i = 0; i + 8 < length; i += 8) {
-            hash = (hash ^ Load64(text + i)) * Multiplier;
-            hash ^= hash >> 32;
-        }
+        for (std::size_t i = 0; i + 8 < length; i += 8) hash = detail::MixWord(hash, Load64(text + i));
         word = Load64(text + length - 8);
     } else if (length >= 4) {
         word = (static_cast<std::uint64_t>(Load32(text)) << 32) | Load32(text + length - 4);
@@ -50,7 +47,7 @@ std::uint32_t HashBytes(const char* text, std::size_t length) {
         word = static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length / 2]) << 8 |
                static_cast<unsigned char>(text[length - 1]) << 16;
     }
-    return static_cast<std::uint32_t>(((hash ^ word) * Multiplier) >> 32);
+    return static_cast<std::uint32_t>(detail::MixWord(hash, word) >> 32);
 }
 
 // Byte equality of two short texts of that length without a library call.

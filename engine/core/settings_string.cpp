@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/word_hash.h"
 
 namespace brio::core {
 
@@ -34,20 +35,15 @@ const std::wstring& TextOf(const Entry* entry) {
 // from the high ones, which every bit of the text reaches.
 std::size_t HashOf(std::wstring_view text) {
     static_assert(sizeof(wchar_t) * 2 == sizeof(std::uint64_t), "two characters make a step");
-    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
     std::uint64_t hash = text.size();
     const wchar_t* p = text.data();
     std::size_t left = text.size();
     for (; left >= 2; p += 2, left -= 2) {
         std::uint64_t pair;
         std::memcpy(&pair, p, sizeof(pair));
-        hash = (hash ^ pair) * Multiplier;
-        hash ^= hash >> 32;
+        hash = detail::MixWord(hash, pair);
     }
-    if (left) {
-        hash = (hash ^ static_cast<std::uint32_t>(*p)) * Multiplier;
-        hash ^= hash >> 32;
-    }
+    if (left) hash = detail::MixWord(hash, static_cast<std::uint32_t>(*p));
     return static_cast<std::size_t>(hash);
 }
 
