@@ -10,27 +10,13 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/table_widget.h"
+#include "tests/editors/brick/bonus_change_window_description.h"
 #include "tests/editors/editor_window_fixture.h"
 
 namespace tarn::be {
 namespace {
 
 using brio::platform::VK_RETURN;
-
-const char* const Windows = R"(
-    <window id="brick_template_editor_bonus_change_window" width="300" height="300">
-      <table_widget id="bonus_table_widget" x="10" y="10" width="280" height="200">
-        <row>
-          <cell width="120" height="14"><combobox_widget combobox_template="combo" width="118" height="12"/></cell>
-          <cell width="60" height="14"><edit_widget edit_template="edit" width="58" height="12"/></cell>
-          <cell width="20" height="14"><button_widget width="18" height="12"/></cell>
-        </row>
-      </table_widget>
-      <label_widget id="chance_label" x="10" y="220" width="60" height="12"/>
-      <button_widget id="add_button" x="100" y="220" width="40" height="20"/>
-      <button_widget id="ok_button" x="10" y="260" width="40" height="20"/>
-      <button_widget id="cancel_button" x="60" y="260" width="40" height="20"/>
-    </window>)";
 
 const char* const Catalog = R"(<AllPossibleEffect><Bonuses>
     <Bonus id="a" chance="5"/><Bonus id="b" chance="10"/><Bonus id="c" chance="20"/>
@@ -44,7 +30,7 @@ class BonusChangeWindowTest : public tarn::test::EditorWindowFixture {
 protected:
     void SetUp() override {
         EditorWindowFixture::SetUp();
-        SetUpWindows(Windows);
+        SetUpWindows(test::BonusChangeWindowDescription);
         LoadAppSettings(Catalog);
         LoadAppSettings(Kinds);
     }

@@ -23,6 +23,7 @@
 #include "game/level_data/brick_template_sets.h"
 #include "modal_dialog_fixture.h"
 #include "support/log_service.h"
+#include "tests/editors/brick/bonus_change_window_description.h"
 
 namespace tarn::le {
 namespace {
@@ -84,47 +85,21 @@ std::string Windows() {
                   "\" width=\"200\" height=\"40\"/>";
     script += R"(<button_widget id="ok" x="10" y="270" width="40" height="20"/>
         <button_widget id="cancel" x="60" y="270" width="40" height="20"/></window>)";
-    return "<GUI>" + brick + script + R"(
-        <window id="brick_template_editor_bonus_change_window" width="300" height="300">
-          <table_widget id="bonus_table_widget" x="10" y="10" width="280" height="200">
-            <row>
-              <cell width="120" height="14"><combobox_widget combobox_template="combo" width="118" height="12"/></cell>
-              <cell width="60" height="14"><edit_widget edit_template="edit" width="58" height="12"/></cell>
-              <cell width="20" height="14"><button_widget width="18" height="12"/></cell>
-            </row>
-          </table_widget>
-          <label_widget id="chance_label" x="10" y="220" width="60" height="12"/>
-          <button_widget id="add_button" x="100" y="220" width="40" height="20"/>
-          <button_widget id="ok_button" x="10" y="260" width="40" height="20"/>
-          <button_widget id="cancel_button" x="60" y="260" width="40" height="20"/>
-        </window>
+    return "<GUI>" + brick + script + be::test::BonusChangeWindowDescription + R"(
         <window id="dialog_incorrect_characters" width="100" height="50"/>
       </GUI>)";
 }
 
-class BrickDialogTest : public test::ModalDialogTest {
+class BrickDialogTest : public test::LayersDialogTest {
 protected:
-    BrickDialogTest()
-        : m_Paths(new CPathEditorControl(nullptr)),
-          m_Tree(new brio::gui::CTreeWidget),
-          m_Layers(nullptr, *m_Tree) {}
-
     void SetUp() override {
-        ModalDialogTest::SetUp();
+        LayersDialogTest::SetUp();
         LoadAppSettings(Windows());
-        LoadAppSettings(R"(<GUITemplates><edit_template id="edit" font="small"/>
-            <combobox_template id="combo" font="small"/></GUITemplates>)");
+        LoadFieldTemplates();
         LoadAppSettings(R"(<Bonuses><bonus id="a" bonus_name="Alpha" chance="7"/><bonus id="b"/></Bonuses>)");
         LoadAppSettings(R"(<AllPossibleEffect><Bonuses><Bonus id="a" chance="5"/><Bonus id="b" chance="10"/>
             </Bonuses></AllPossibleEffect>)");
-        TreeNode* folder =
-            m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), nullptr, TreeNodeLayers, 0);
-        folder->RaiseFlag(TreeNode::FlagGroup);
-        TreeNode* node = m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), folder, TreeNodeLayer, 0);
-        node->RaiseFlag(TreeNode::FlagGroup);
-        m_Layer = new CLayer(node, nullptr);
-        node->SetUserData(NodeDatum(m_Layer.get()));
-        m_Layers.InsertLayer(m_Layer, nullptr);
+        AddLayer();
         Brick a;
         a.Id = L"a";
         a.Mass = 1;
@@ -142,12 +117,7 @@ protected:
     }
 
     CBrickControl* Add(const Brick& record) {
-        TreeNode* node =
-            m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), m_Layer->GetNode(), TreeNodeBrick, 0);
-        boost::intrusive_ptr<CBrickControl> control(new CBrickControl(node, record, m_Paths.get()));
-        node->SetUserData(NodeDatum(control.get()));
-        m_Layer->AddControl(control, nullptr);
-        return control.get();
+        return LayersDialogTest::Add<CBrickControl>(record, TreeNodeBrick);
     }
     int Run(std::vector<Step> steps) {
         m_Dialog = new CDialogBrickEdit(nullptr, m_Bricks, &m_Layers, m_Paths);
@@ -173,10 +143,6 @@ protected:
     }
     const Brick& Data(int i) const { return m_Bricks[i]->GetData(); }
 
-    boost::intrusive_ptr<CPathEditorControl> m_Paths;
-    boost::intrusive_ptr<brio::gui::CTreeWidget> m_Tree;
-    LayerList m_Layers;
-    LayerPtr m_Layer;
     std::vector<CBrickControl*> m_Bricks;
     std::vector<Brick> m_Before;
     boost::intrusive_ptr<CDialogBrickEdit> m_Dialog;

@@ -60,8 +60,7 @@ protected:
               <button_widget id="cancel" x="60" y="270" width="40" height="20"/></window>
             <window id="dialog_object_id_empty" width="100" height="50"/>
             <window id="dialog_incorrect_characters" width="100" height="50"/></GUI>)");
-        LoadAppSettings(R"(<GUITemplates><edit_template id="edit" font="small"/>
-            <combobox_template id="combo" font="small"/></GUITemplates>)");
+        LoadFieldTemplates();
         LoadAppSettings(R"(<Backgrounds><background name="sky"/><other name="no"/><background name="sea"/>
             </Backgrounds>)");
         LoadAppSettings(R"(<Templates><level_build_template id="rise"/><level_build_template id="fall"/>

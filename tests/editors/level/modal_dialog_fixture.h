@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "editors/level/layer.h"
+#include "editors/level/node_types.h"
+#include "editors/level/path_editor_control.h"
 #include "engine/core/gui_root.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/tree_widget.h"
 #include "engine/gui/window.h"
 #include "game/common/game_utils.h"
 #include "game/level_data/brick_template_sets.h"
@@ -44,6 +49,11 @@ protected:
         GameGuiFixture::TearDown();
     }
 
+    /// The edits' and combo boxes' templates the dialog descriptions name.
+    void LoadFieldTemplates() {
+        LoadAppSettings(R"(<GUITemplates><edit_template id="edit" font="small"/>
+            <combobox_template id="combo" font="small"/></GUITemplates>)");
+    }
     /// The window that runs now: the opener's child window, its child window and so on.
     brio::gui::CBaseWindow* Top() const {
         brio::gui::CBaseWindow* window = m_Opener.get();
@@ -100,6 +110,48 @@ protected:
     brio::core::CGuiRoot m_Root;
     boost::intrusive_ptr<brio::gui::CWindow> m_Opener{new brio::gui::CWindow()};
     std::vector<std::wstring> m_Messages;
+};
+
+/// A dialog test with what the property dialogs edit: an object tree, a path list and the layers'
+/// list, layers and controls made in them through their tree nodes.
+class LayersDialogTest : public ModalDialogTest {
+protected:
+    LayersDialogTest()
+        : m_Paths(new CPathEditorControl(nullptr)),
+          m_Tree(new brio::gui::CTreeWidget),
+          m_Layers(nullptr, *m_Tree) {}
+
+    TreeNode* AddNode(int type, TreeNode* parent) {
+        TreeNode* node = m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), parent, type, 0);
+        if (type == TreeNodeLayer || type == TreeNodeGroup || type == TreeNodeLayers)
+            node->RaiseFlag(TreeNode::FlagGroup);
+        return node;
+    }
+    /// A layer under the Layers folder, last in the list.
+    CLayer& AddLayer() {
+        if (!m_Folder) m_Folder = AddNode(TreeNodeLayers, nullptr);
+        TreeNode* node = AddNode(TreeNodeLayer, m_Folder);
+        LayerPtr layer(new CLayer(node, nullptr));
+        node->SetUserData(NodeDatum(layer.get()));
+        m_Layers.InsertLayer(layer,
+                             m_Layers.GetLayers().empty() ? nullptr : m_Layers.GetLayers().back().get());
+        return *layer;
+    }
+    /// A control of that kind in the layer, at its front.
+    template <class Control, class Record>
+    Control* Add(Record record, int type, std::size_t layer = 0) {
+        CLayer& owner = *m_Layers.GetLayers()[layer];
+        TreeNode* node = AddNode(type, owner.GetNode());
+        boost::intrusive_ptr<Control> control(new Control(node, record, m_Paths.get()));
+        node->SetUserData(NodeDatum(control.get()));
+        owner.AddControl(control, nullptr);
+        return control.get();
+    }
+
+    boost::intrusive_ptr<CPathEditorControl> m_Paths;
+    boost::intrusive_ptr<brio::gui::CTreeWidget> m_Tree;
+    LayerList m_Layers;
+    TreeNode* m_Folder = nullptr;
 };
 
 }  // namespace tarn::le::test

@@ -87,18 +87,12 @@ std::string Windows() {
       </GUI>)";
 }
 
-class ObjectDialogsTest : public test::ModalDialogTest {
+class ObjectDialogsTest : public test::LayersDialogTest {
 protected:
-    ObjectDialogsTest()
-        : m_Paths(new CPathEditorControl(nullptr)),
-          m_Tree(new brio::gui::CTreeWidget),
-          m_Layers(nullptr, *m_Tree) {}
-
     void SetUp() override {
-        ModalDialogTest::SetUp();
+        LayersDialogTest::SetUp();
         LoadAppSettings(Windows());
-        LoadAppSettings(R"(<GUITemplates><edit_template id="edit" font="small"/>
-            <combobox_template id="combo" font="small"/></GUITemplates>)");
+        LoadFieldTemplates();
         LoadAppSettings(R"(<Game><SpecialObjects><kinds>
             <special_object id="black_hole_special_object"/><special_object id="entrance_portal_special_object"/>
             <special_object id="exit_portal_special_object"/><special_object id="ball_generator_special_object"/>
@@ -114,14 +108,8 @@ protected:
             path.UpdateLength();
             m_Paths->AddPath(path);
         }
-        m_Folder = AddNode(TreeNodeLayers, nullptr);
-        for (int i = 0; i < 2; ++i) {
-            TreeNode* node = AddNode(TreeNodeLayer, m_Folder);
-            LayerPtr layer(new CLayer(node, nullptr));
-            node->SetUserData(NodeDatum(layer.get()));
-            m_Layers.InsertLayer(layer,
-                                 m_Layers.GetLayers().empty() ? nullptr : m_Layers.GetLayers().back().get());
-        }
+        AddLayer();
+        AddLayer();
     }
     void TearDown() override {
         SetSelectionRefit(m_PreviousRefit);
@@ -129,22 +117,6 @@ protected:
         ModalDialogTest::TearDown();
     }
 
-    TreeNode* AddNode(int type, TreeNode* parent) {
-        TreeNode* node = m_Tree->AddNode(brio::graphics::CImage(), std::wstring(), parent, type, 0);
-        if (type == TreeNodeLayer || type == TreeNodeGroup || type == TreeNodeLayers)
-            node->RaiseFlag(TreeNode::FlagGroup);
-        return node;
-    }
-    /// A control of that kind in the layer, at its front.
-    template <class Control, class Record>
-    Control* Add(Record record, int type, std::size_t layer = 0) {
-        CLayer& owner = *m_Layers.GetLayers()[layer];
-        TreeNode* node = AddNode(type, owner.GetNode());
-        boost::intrusive_ptr<Control> control(new Control(node, record, m_Paths.get()));
-        node->SetUserData(NodeDatum(control.get()));
-        owner.AddControl(control, nullptr);
-        return control.get();
-    }
     CImageControl* Image(const std::wstring& id, float x, float y, const std::wstring& image = L"",
                          std::size_t layer = 0) {
         le::Image record;
@@ -200,10 +172,6 @@ protected:
     }
     std::wstring Text(const wchar_t* id) const { return Edit(id).GetText(); }
 
-    boost::intrusive_ptr<CPathEditorControl> m_Paths;
-    boost::intrusive_ptr<brio::gui::CTreeWidget> m_Tree;
-    LayerList m_Layers;
-    TreeNode* m_Folder = nullptr;
     CObjectDialogBase* m_Dialog = nullptr;
     int m_Refits = 0;
     SelectionRefit m_PreviousRefit;

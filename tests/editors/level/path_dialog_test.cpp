@@ -42,8 +42,7 @@ class PathDialogTest : public ModalDialogTest {
 protected:
     void SetUp() override {
         ModalDialogTest::SetUp();
-        LoadAppSettings(R"(<GUITemplates><edit_template id="edit" font="small"/>
-            <combobox_template id="combo" font="small"/></GUITemplates>)");
+        LoadFieldTemplates();
         LoadAppSettings(Windows);
         for (const wchar_t* name : {L"first", L"second", L"first"}) {
             CPath path;

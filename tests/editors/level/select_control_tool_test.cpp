@@ -7,31 +7,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editors/level/le_view_widget.h"
-#include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
 #include "engine/gui/scroll_widget.h"
 #include "engine/gui/tree_widget.h"
-#include "game/level_data/campaign.h"
-#include "game/level_data/campaigns.h"
 #include "game/level_data/level_object.h"
 #include "game/render/resource_image.h"
-#include "platform/events.h"
-#include "platform/fake/window_system.h"
-#include "support/stepped_modal_loop.h"
-#include "support/temp_dir.h"
-#include "tests/game/gui/game_gui_fixture.h"
+#include "tests/editors/level/le_window_fixture.h"
 
 namespace tarn::le {
 namespace {
 
-using namespace brio::platform;
-using brio::misc::Vector;
-using namespace brio::gui::test_content;
 using Tool = CLevelEditorMainWindow::CToolSelectControl;
 using Names = std::vector<std::wstring>;
 
@@ -49,51 +38,26 @@ Image Picture(const wchar_t* id, float x, float y, float w = 10, float h = 10, f
     return image;
 }
 
-class SelectControlToolTest : public test::GameGuiFixture {
+class SelectControlToolTest : public LevelEditorWindowTest {
 protected:
     void SetUp() override {
-        GameGuiFixture::SetUp();
-        const std::filesystem::path content(TARN_CONTENT_DIR);
-        ASSERT_TRUE(app.GetSettings().LoadXml((content / "properties/gui.xml").wstring()));
-        ASSERT_TRUE(app.GetSettings().LoadXml((content / "properties/guitemplates.xml").wstring()));
+        LevelEditorWindowTest::SetUp();
         // The frame's pictures: green corner and edge handles, magenta rotation handles, a red pivot.
         WriteTga("point.tga", 4, 4, Green);
         WriteTga("rotation.tga", 6, 6, Magenta);
         WriteTga("pivot.tga", 4, 4, Red);
-        std::string list = R"(<?xml version="1.0"?><R>
+        const std::string list = R"(<?xml version="1.0"?><R>
             <image id="gui_controls_transformpoint" file="point.tga"/>
             <image id="gui_controls_rotation" file="rotation.tga"/>
-            <image id="gui_controls_pivot" file="pivot.tga"/>)";
-        for (const char* id : {"regular_font", "small_font", "bold_font", "big_font", "button_font"})
-            list += std::string("<font id=\"") + id + "\" file=\"small.xml\" image=\"glyphs\"/>";
-        list += "</R>";
+            <image id="gui_controls_pivot" file="pivot.tga"/></R>)";
         brio::core::CSettings resourceList;
         ASSERT_TRUE(resourceList.ParseXml(list.data(), list.size()));
         resources->LoadResources(resourceList);
-        m_Fake.RegisterWindowClass(L"c", [](HWindow, std::uint32_t, WParam, LParam) -> LResult { return 0; });
-        WindowDesc desc;
-        desc.className = L"c";
-        desc.width = 1024;
-        desc.height = 768;
-        m_Window = m_Fake.CreateWindow(desc);
-        app.SetSystemIntegration(&m_Loop);
-        m_Root.SetViewport({0, 0, 1024, 768}, {1, 1});
-        CCampaigns::Instance().Clear();
-        CCampaigns::Instance().SetFolder(m_Dir.Path().wstring());
-    }
-    void TearDown() override {
-        m_Root.ReleaseWindows();
-        m_Editor.reset();
-        CCampaigns::Instance().Clear();
-        app.SetSystemIntegration(nullptr);
-        GameGuiFixture::TearDown();
     }
 
     /// The editor showing a level of one layer holding these images and, when given, a group.
     Tool& OpenLevel(const std::vector<Image>& images, const std::vector<Image>& groupMembers = {}) {
-        m_Root.ReleaseWindows();
-        m_Editor.reset();
-        CCampaigns::Instance().Clear();
+        ResetCampaigns();
         if (!app.GetSettings().GetChildRef(L"version")) LoadAppSettings("<version x=\"1\" y=\"0\"/>");
         CCampaign campaign;
         campaign.SetId(L"c");
@@ -110,9 +74,7 @@ protected:
         }
         level.GetData().Layers = {layer};
         CCampaigns::Instance().AddCampaign(campaign, false);
-        m_Editor = new CLevelEditorMainWindow();
-        m_Root.SetMainWindow(m_Editor);
-        m_Root.Update();
+        Open();
         m_Editor->SelectCampaign(0);
         m_Editor->SelectLevel(0);
         auto* tool = dynamic_cast<Tool*>(m_Editor->GetTool(ToolSelectControl));
@@ -173,15 +135,6 @@ protected:
         m_Fake.keysDown[VK_CONTROL] = false;
         m_Fake.keysDown[VK_MENU] = false;
     }
-    void Send(std::uint32_t message, WParam w, LParam l) { m_Root.DispatchMessage(m_Window, message, w, l); }
-
-    CFakeWindowSystem m_Fake;
-    ScopedWindowSystem m_Scope{m_Fake};
-    HWindow m_Window = nullptr;
-    brio::test::QueuedModalLoop m_Loop;
-    brio::core::CGuiRoot m_Root;
-    brio::test::TempDir m_Dir{"select_control"};
-    boost::intrusive_ptr<CLevelEditorMainWindow> m_Editor;
 };
 
 /// Whether the vector lies within 0.01 of (x, y) on both axes.

@@ -72,8 +72,7 @@ protected:
     void SetUp() override {
         ModalDialogTest::SetUp();
         LoadAppSettings(Windows);
-        LoadAppSettings(R"(<GUITemplates><edit_template id="edit" font="small"/>
-            <combobox_template id="combo" font="small"/></GUITemplates>)");
+        LoadFieldTemplates();
     }
     void TearDown() override {
         GetSettingIdList().Clear();
