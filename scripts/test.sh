@@ -52,6 +52,8 @@ run_configuration tsan "$root/build/tsan" tarn_thread_tests "${tsan_args[@]}"
 
 echo "== times (TARN_JOBS=$jobs)"
 printf '%s\n' "${times[@]}"
+echo "== disk"
+du -sh "$root"/build/asan "$root"/build/release "$root"/build/tsan 2>/dev/null || true
 if [ ${#failed[@]} -gt 0 ]; then
     echo "test.sh: tests failed in: ${failed[*]}" >&2
     exit 1
