@@ -284,8 +284,10 @@ TEST_F(LevelLoadTest, ALevelPastTheBrickBoundOrUnreadIsRefusedAndLeftEmpty) {
         SCOPED_TRACE(c.what);
         m_Log.Clear();
         le::Layer layer;
-        for (std::size_t i = 0; i < c.bricks; ++i)
+        for (std::size_t i = 0; i < c.bricks; ++i) {
             layer.Objects.Bricks.push_back(Placed(0, static_cast<float>(i % 80) * 10.0f));
+            layer.Objects.Bricks.back().PhysicalState = CBrickTemplate::PhysicalStatic;
+        }
         le::Level record = LevelOf(layer);
         record.LoadFailed = c.unread;
         EXPECT_EQ(m_Level->Load(record), c.loaded);
