@@ -46,10 +46,11 @@ std::size_t CountOverlaps(std::vector<Extent>& extents, std::size_t limit) {
 
 /// The farthest the object acts from its place; infinity for a value that is not a number.
 float ReachOf(const CSpecialObject& object) {
-    float reach = std::max(std::fabs(object.Size.x), std::fabs(object.Size.y)) / 2;
-    if (const auto* hole = dynamic_cast<const CBlackHoleParam*>(object.Param.get()))
-        reach = std::max(reach, hole->GetRadius());
-    return std::isnan(reach) ? INFINITY : reach;
+    const auto* hole = dynamic_cast<const CBlackHoleParam*>(object.Param.get());
+    float reach = 0;
+    for (const float r : {std::fabs(object.Size.x) / 2, std::fabs(object.Size.y) / 2, hole ? hole->GetRadius() : 0.0f})
+        reach = std::isnan(r) ? INFINITY : std::max(reach, r);
+    return reach;
 }
 
 std::string Format(const char* format, double value, double bound) {
