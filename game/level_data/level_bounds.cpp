@@ -28,17 +28,22 @@ Extent ExtentOf(const Brick& brick) {
             brick.PhysicalState != CBrickTemplate::PhysicalStatic};
 }
 
-/// Pairs with at least one moving brick whose extents overlap, counted up to limit + 1.
-std::size_t CountOverlaps(std::vector<Extent>& extents, std::size_t limit) {
+struct Overlaps {
+    std::size_t moving = 0, still = 0;
+};
+
+/// Pairs of bricks whose extents overlap, with at least one moving brick and without; the count stops
+/// once either passes its bound.
+Overlaps CountOverlaps(std::vector<Extent>& extents) {
     std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.minX < b.minX; });
-    std::size_t pairs = 0;
+    Overlaps pairs;
     for (std::size_t i = 0; i < extents.size(); ++i) {
         const Extent& a = extents[i];
         for (std::size_t j = i + 1; j < extents.size() && extents[j].minX + TouchSlack < a.maxX; ++j) {
             const Extent& b = extents[j];
-            if ((a.moving || b.moving) && a.minY + TouchSlack < b.maxY && b.minY + TouchSlack < a.maxY &&
-                ++pairs > limit)
-                return pairs;
+            if (!(a.minY + TouchSlack < b.maxY && b.minY + TouchSlack < a.maxY)) continue;
+            ++(a.moving || b.moving ? pairs.moving : pairs.still);
+            if (pairs.moving > MaxOverlappingBricks || pairs.still > MaxOverlappingStillBricks) return pairs;
         }
     }
     return pairs;
@@ -92,8 +97,11 @@ std::string FindWorkPastBounds(const LevelData& data) {
     if (bricks > MaxLevelBricks) return Format("places %.0f bricks, more than %.0f", bricks, MaxLevelBricks);
     if (moving > MaxMovingBricks)
         return Format("places %.0f moving bricks, more than %.0f", moving, MaxMovingBricks);
-    if (CountOverlaps(extents, MaxOverlappingBricks) > MaxOverlappingBricks)
+    const Overlaps overlaps = CountOverlaps(extents);
+    if (overlaps.moving > MaxOverlappingBricks)
         return Format("places more than %.0f overlapping pairs of bricks", MaxOverlappingBricks, 0);
+    if (overlaps.still > MaxOverlappingStillBricks)
+        return Format("places more than %.0f overlapping pairs of static bricks", MaxOverlappingStillBricks, 0);
     if (specials > MaxSpecialObjects)
         return Format("places %.0f special objects, more than %.0f", specials, MaxSpecialObjects);
     if (!(reach <= MaxSpecialReach))
@@ -103,6 +111,9 @@ std::string FindWorkPastBounds(const LevelData& data) {
     if (!(imageArea / Screen <= MaxImageScreens))
         return Format("places images covering %.1f screens, more than %.0f", imageArea / Screen, MaxImageScreens);
     if (lights > MaxLevelLights) return Format("places %.0f lights, more than %.0f", lights, MaxLevelLights);
+    if (lights * (bricks + images) > MaxLightPasses)
+        return Format("lights its bricks and images %.0f times, more than %.0f", lights * (bricks + images),
+                      MaxLightPasses);
     return std::string();
 }
 

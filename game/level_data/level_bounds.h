@@ -23,6 +23,8 @@ constexpr std::size_t MaxMovingBricks = 1000;
 /// The most pairs of physical bricks, one of them moving, whose bounds overlap where they are placed
 /// (each pair is a contact the physics world keeps from the first step).
 constexpr std::size_t MaxOverlappingBricks = 2000;
+/// The most such pairs of static bricks (no contact, but each is a pair the physics world looks at).
+constexpr std::size_t MaxOverlappingStillBricks = 50000;
 /// The most special objects, and the farthest any of them reaches (a black hole's radius, half the
 /// object's width or height), in level units.
 constexpr std::size_t MaxSpecialObjects = 200;
@@ -30,8 +32,10 @@ constexpr float MaxSpecialReach = 2048.0f;
 /// The most images, and the most area they cover together, in screens of 1024 x 768.
 constexpr std::size_t MaxLevelImages = 2000;
 constexpr float MaxImageScreens = 64.0f;
-/// The most point lights (each draws every lit image once more).
+/// The most point lights, and the most times they draw the bricks and images once more together
+/// (each light draws each of them through its normal map).
 constexpr std::size_t MaxLevelLights = 64;
+constexpr std::size_t MaxLightPasses = 50000;
 
 /// The most characters a campaign id or a level name keeps when read (what a menu or the HUD shows).
 constexpr std::size_t MaxNameLength = 256;

@@ -68,16 +68,15 @@ TEST_F(LevelBoundsTest, EachKindOfWorkIsBoundedAtItsLimit) {
         {"63 moving bricks at one point", [](ObjectLists& o) { AddBricks(o, 63, Dynamic, true); }, nullptr},
         {"64 moving bricks at one point", [](ObjectLists& o) { AddBricks(o, 64, Dynamic, true); },
          "places more than 2000 overlapping pairs of bricks"},
-        {"one moving brick over 2001 static ones", [](ObjectLists& o) {
-             AddBricks(o, 2001, Static, true);
-             AddBricks(o, 1, Dynamic, true);
-         }, "overlapping pairs"},
-        {"static bricks at one point", [](ObjectLists& o) { AddBricks(o, 3000, Static, true); }, nullptr},
-        {"a huge moving brick over the others", [](ObjectLists& o) {
+        // 316 bricks make 49770 pairs, 317 make 50086.
+        {"316 static bricks at one point", [](ObjectLists& o) { AddBricks(o, 316, Static, true); }, nullptr},
+        {"317 static bricks at one point", [](ObjectLists& o) { AddBricks(o, 317, Static, true); },
+         "places more than 50000 overlapping pairs of static bricks"},
+        {"a huge moving brick over static ones apart", [](ObjectLists& o) {
              AddBricks(o, 3000, Static);
              o.Bricks.push_back(BrickAt(0, 0));
              o.Bricks.back().Size = {1e30f, 1e30f};
-         }, "overlapping pairs"},
+         }, "places more than 2000 overlapping pairs of bricks"},
         {"moving bricks edge to edge, turned a quarter", [](ObjectLists& o) {
              for (int i = 0; i < 200; ++i) {
                  o.Bricks.push_back(BrickAt(static_cast<float>(i) * 64, 100));
@@ -107,6 +106,15 @@ TEST_F(LevelBoundsTest, EachKindOfWorkIsBoundedAtItsLimit) {
         {"lights at the bound", [](ObjectLists& o) { o.Lights.resize(MaxLevelLights); }, nullptr},
         {"lights past the bound", [](ObjectLists& o) { o.Lights.resize(MaxLevelLights + 1); },
          "places 65 lights, more than 64"},
+        {"ten lights over 5000 bricks", [](ObjectLists& o) {
+             AddBricks(o, MaxLevelBricks, Static);
+             o.Lights.resize(10);
+         }, nullptr},
+        {"ten lights over 5001 bricks and images", [](ObjectLists& o) {
+             AddBricks(o, MaxLevelBricks, Static);
+             o.Images.resize(1);
+             o.Lights.resize(10);
+         }, "lights its bricks and images 50010 times, more than 50000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
