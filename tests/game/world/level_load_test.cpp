@@ -285,7 +285,10 @@ TEST_F(LevelLoadTest, ALevelPastTheBrickBoundOrUnreadIsRefusedAndLeftEmpty) {
         m_Log.Clear();
         le::Layer layer;
         for (std::size_t i = 0; i < c.bricks; ++i) {
-            layer.Objects.Bricks.push_back(Placed(0, static_cast<float>(i % 80) * 10.0f));
+            // Static bricks apart: within every other bound.
+            layer.Objects.Bricks.push_back(Placed(0, static_cast<float>(i % 80) * 12.0f));
+            layer.Objects.Bricks.back().Pos.y = static_cast<float>(i / 80) * 12.0f;
+            layer.Objects.Bricks.back().Size = {10, 10};
             layer.Objects.Bricks.back().PhysicalState = CBrickTemplate::PhysicalStatic;
         }
         le::Level record = LevelOf(layer);
