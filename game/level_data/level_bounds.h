@@ -1,7 +1,8 @@
 // What a campaign file and a level may hold at most. A damaged or hostile archive can unpack a few
 // kilobytes into gigabytes, or a level can place more objects than any frame can move; past these
 // bounds the campaign reader and the level loader refuse the entry or the level with a log line.
-// Each bound stands far above the largest shipped level (about 7 KB, 47 elements, 26 bricks).
+// Each bound stands far above the largest shipped level (about 27 KB, 290 elements, 105 bricks, a
+// few special objects, no images or point lights).
 #pragma once
 
 #include <cstddef>
