@@ -538,7 +538,8 @@ loading_window = loading_window or {}
 flow = flow or {}
 
 -- Starts or continues a campaign: the player's saved progress in it, else its first level. A lost or
--- won game, or progress no game of this campaign can have (an older build's), starts afresh.
+-- won game, or progress no game of this campaign can have (an older build's), starts afresh; progress
+-- without a life left resumes with the difficulty's lives.
 function flow.start_campaign(campaign)
     local level, score, gems = 0, 0, 0
     local lives = ui.try("lives", function()
@@ -557,7 +558,15 @@ function flow.start_campaign(campaign)
                 progress.CurrentLevel, progress.LifesCount))
             return
         end
-        level, score, gems, lives = progress.CurrentLevel, progress.PointNumber, progress.GemsColected, progress.LifesCount
+        level, score, gems = progress.CurrentLevel, progress.PointNumber, progress.GemsColected
+        -- No life left (or a damaged count, which reads as 0) would lose the game at once: it goes on
+        -- from its level and score with the difficulty's lives.
+        if progress.LifesCount >= 1 then
+            lives = progress.LifesCount
+        else
+            ui.log(WARNING, string.format("saved progress (level %d) has no life left: it resumes with %d lives",
+                progress.CurrentLevel, lives))
+        end
     end)
     flow.campaign = campaign
     flow.start_game(campaign.guid, level, score, gems, lives)

@@ -33,16 +33,20 @@ int NoWindow() {
     return 1;
 }
 
+/// Written when the application shuts down, before its windows and script states go: a script that
+/// never lets its state close cannot cost the player the run.
 void SavePlayerData() {
-    le::CCampaigns& campaigns = le::CCampaigns::Instance();
-    campaigns.WriteInfo();
-    campaigns.Clear();
-    CBrickTemplateSets::Instance().Clear();
-    CProfileManager& profiles = CProfileManager::Instance();
-    profiles.Save();
-    profiles.Clear();
+    le::CCampaigns::Instance().WriteInfo();
+    CProfileManager::Instance().Save();
     CRecordTable::Instance().Save();
     CGameOptions::Instance().Save();
+}
+
+/// Once the application is gone, nothing refers to the player data any more.
+void ClearPlayerData() {
+    le::CCampaigns::Instance().Clear();
+    CBrickTemplateSets::Instance().Clear();
+    CProfileManager::Instance().Clear();
 }
 
 }  // namespace
@@ -88,16 +92,20 @@ int RunGame(std::uint32_t module, std::uint32_t reserved, const char* mode, cons
                 brio::core::GetLog().LogString(brio::core::Warning, "Cannot open tarn_stderr.txt");
         }
         {
+            // The application shuts its window down as it goes: the window outlives it.
+            brio::core::CStandaloneApplication window(false, true);
             CTarnApp app(hooks ? hooks->clock : brio::core::CTimeManager::Clock());
             if (hooks && hooks->tickWait) app.SetTickWait(hooks->tickWait);
             app.SetGameFolder(GameFolderFromCommandLine(GetCommandLine()));
-            brio::core::CStandaloneApplication window(false, true);
             app.SetSystemIntegration(&window);
             app.SetMode(ModeFromText(mode));
             initialised = app.Init();
             // The record tables take their sizes from the constants, which are gone at exit: built
             // here, a run that never shows them still saves every kept record.
-            if (initialised) CRecordTable::Instance();
+            if (initialised) {
+                CRecordTable::Instance();
+                app.SetShutdownSave(SavePlayerData);
+            }
             if (!initialised) {
                 // Without the engine's window frame there is no loop to run, and the player data
                 // was never read: saving it would replace the player's files with defaults.
@@ -120,7 +128,7 @@ int RunGame(std::uint32_t module, std::uint32_t reserved, const char* mode, cons
         }
         entry.reset();
     }
-    if (initialised) SavePlayerData();
+    if (initialised) ClearPlayerData();
     return restart ? 1 : 0;
 }
 

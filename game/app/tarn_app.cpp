@@ -182,10 +182,11 @@ bool CTarnApp::Init() {
         }
     }
     if (m_Mode == ModeGame) {
+        // The options then hold the mode the renderer settled on: the message names the one asked for.
+        const ScreenModeInfo mode = CGameOptions::Instance().GetScreenMode();
         CGameOptions::Instance().ApplyOptionsChanges();
         // Without a window there is nothing to play in: the start ends here rather than looping.
         if (GetSystemIntegration() && !GetSystemIntegration()->GetWindow()) {
-            const ScreenModeInfo mode = CGameOptions::Instance().GetScreenMode();
             GetLuaLogChannel().LogFormat(brio::core::Error, "The game window (%i x %i) cannot be opened",
                                          mode.Width, mode.Height);
             brio::platform::ShowMessageBox(
@@ -251,6 +252,7 @@ void CTarnApp::DoShutdown() {
         statistics.Save();
         statistics.Clear();
     }
+    if (m_ShutdownSave) m_ShutdownSave();
     if (!IsShutDown())
         GetLog().LogFormat(brio::core::Trace, "Frame passes: %d updates, %d renders", m_Updates, m_Draws);
     CApplication::DoShutdown();

@@ -44,6 +44,8 @@ public:
     /// folders, the player data, the window size and what the loading window needs. False when the
     /// engine fails (nothing after it runs).
     bool Init() override;
+    /// Runs once when the shutdown begins, before any window or script state goes.
+    void SetShutdownSave(std::function<void()> save) { m_ShutdownSave = std::move(save); }
     void DoShutdown() override;
     brio::platform::LResult OnWindowMessage(brio::platform::HWindow window, std::uint32_t message,
                                             brio::platform::WParam wParam,
@@ -119,6 +121,7 @@ private:
     std::uint32_t m_PrevTriangles = 0;
     std::uint32_t m_PrevDrawCalls = 0;
     bool m_GameShutDown = false;
+    std::function<void()> m_ShutdownSave;
 };
 
 }  // namespace tarn

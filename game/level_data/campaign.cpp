@@ -73,6 +73,7 @@ bool CCampaign::Load(const std::wstring& path, bool readLevels) {
 void CCampaign::ReadHeader(const brio::core::CSettingsGroup& root) {
     ReadUnsigned(root, L"ulevelid", m_ULevelId);
     root.ReadValue(L"id", m_Id);
+    if (m_Id.size() > MaxNameLength) m_Id.resize(MaxNameLength);
     root.ReadValue(L"average_rating", m_AverageRating);
     root.ReadValue(L"flags", m_Flags);
     root.ReadValue(L"guid", m_GUID);

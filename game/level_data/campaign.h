@@ -47,6 +47,7 @@ public:
     /// The entry of the archive (a malloc'ed buffer the caller frees); false when the archive cannot
     /// be opened or lacks it. An archive this call opened is closed again.
     bool ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size);
+    /// The header's values; the id is cut to MaxNameLength characters.
     void ReadHeader(const brio::core::CSettingsGroup& root);
     /// The program's version (settings group "version": x, y), or (-1, -1) without one.
     void SetMinVersionFromProgram();

@@ -34,10 +34,12 @@ void CCampaigns::Load() {
     if (m_Loaded) return;
     m_Campaigns.clear();
     brio::core::CSettings info;
-    // A user's first start takes the counters shipped beside the default archives, if any.
-    std::wstring infoPath = GetInfoPath();
-    if (!brio::misc::CheckExistPath(infoPath)) infoPath = brio::misc::AppendPath(DefaultFolder, InfoFileName);
-    if (brio::misc::CheckExistPath(infoPath) && info.LoadXml(infoPath)) {
+    // The file this collection writes is a save file: damaged, it is set aside; temporaries that a
+    // killed save left go. Without it the shipped counters are taken.
+    const std::wstring infoPath = GetInfoPath();
+    const bool exists = brio::misc::CheckExistPath(infoPath);
+    const bool read = LoadSaveFile(info, infoPath, L"CampaignsInfo") || (!exists && ReadShippedInfo(info));
+    if (read) {
         const brio::core::CSettingsGroup& counters = info.GetChild(L"CampaignsInfo", true);
         ReadUnsigned(counters, L"ucampaignid", m_UCampaignId);
         ReadUnsigned(counters, L"uidfilename", m_UIdFileName);
@@ -46,6 +48,11 @@ void CCampaigns::Load() {
     LoadFolder(DefaultFolder);
     if (!m_Folder.empty()) LoadFolder(m_Folder);
     m_Loaded = true;
+}
+
+bool CCampaigns::ReadShippedInfo(brio::core::CSettings& info) const {
+    const std::wstring shipped = brio::misc::AppendPath(DefaultFolder, InfoFileName);
+    return shipped != GetInfoPath() && brio::misc::CheckExistPath(shipped) && info.LoadXml(shipped);
 }
 
 void CCampaigns::LoadFolder(const std::wstring& folder) {

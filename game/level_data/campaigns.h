@@ -10,6 +10,10 @@
 
 #include "game/level_data/campaign.h"
 
+namespace brio::core {
+class CSettings;
+}
+
 namespace tarn::le {
 
 class CCampaigns {
@@ -65,6 +69,8 @@ public:
 
 private:
     void LoadFolder(const std::wstring& folder);
+    /// A user's first start takes the counters shipped beside the default archives, if any.
+    bool ReadShippedInfo(brio::core::CSettings& info) const;
 
     std::list<CCampaign> m_Campaigns;
     std::int32_t m_UCampaignId = 1;

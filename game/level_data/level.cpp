@@ -166,6 +166,7 @@ void Level::ReadHeader(const brio::core::CSettingsGroup& element, bool readNow) 
     Loaded = false;
     element.ReadValue(L"id", Id);
     element.ReadValue(L"name", Name);
+    if (Name.size() > MaxNameLength) Name.resize(MaxNameLength);
     element.ReadValue(L"background", Background);
     element.ReadValue(L"file", File);
     if (readNow) GetData();
@@ -219,9 +220,16 @@ void Level::Load() {
                                      brio::misc::WideToUtf8(Campaign->GetFilePath()).c_str());
         return;
     }
-    Data.Load(tree.GetFirstChild());
+    const brio::core::CSettingsGroup& root = tree.GetFirstChild();
+    if (root.GetId() != L"level") {
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level file \"%s\" of campaign file \"%s\" is no level",
+                                     brio::misc::WideToUtf8(File).c_str(),
+                                     brio::misc::WideToUtf8(Campaign->GetFilePath()).c_str());
+        return;
+    }
+    Data.Load(root);
     std::set<std::wstring> logged;
-    LogUnknownEffects(tree.GetFirstChild(), *this, logged);
+    LogUnknownEffects(root, *this, logged);
     LoadFailed = false;
 }
 

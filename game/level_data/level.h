@@ -101,7 +101,7 @@ public:
     std::int32_t NextUid(int kind);
 
     /// A level element of the campaign header: not loaded, then id, name, background and file when
-    /// present; with readNow the contents are read at once.
+    /// present (the name cut to MaxNameLength characters); with readNow the contents are read at once.
     void ReadHeader(const brio::core::CSettingsGroup& element, bool readNow);
     /// Writes the header's level element below parent.
     void WriteHeader(brio::misc::CXmlElement& parent) const;
@@ -110,7 +110,7 @@ public:
     void ClearCache();
 
     /// Reads the contents from the campaign's entry File; a missing entry, one beyond the bounds of
-    /// level_bounds.h or one that is not XML is logged and sets LoadFailed.
+    /// level_bounds.h, one that is not XML or whose root is not "level" is logged and sets LoadFailed.
     void Load();
     /// Adds the contents to the archive under File when they are in memory.
     void Write(brio::misc::CSimpleArchiveWriter& archive) const;

@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/gui/cursor.h"
 #include "engine/misc/system_utils.h"
 #include "engine/sound/audio_manager.h"
 #include "game/common/save_file.h"
+#include "platform/window.h"
 
 namespace tarn {
 
@@ -18,6 +20,36 @@ constexpr const wchar_t* kOptionsFile = L"saves\\options.xml";
 
 unsigned int ModeSize(int size) {
     return static_cast<unsigned int>(std::max(size, 0));
+}
+
+/// The smallest window the game is played in, and the size that replaces one the display cannot show.
+constexpr int MinWindowWidth = 640, MinWindowHeight = 480;
+constexpr int FallbackWidth = 1024, FallbackHeight = 768;
+/// The longest side a window may have on a display that reports no mode.
+constexpr unsigned int UnknownDisplaySide = 16384;
+
+/// A zero side asks for the desktop's mode; a negative one in full screen as well.
+bool FitsDisplay(int width, int height, bool fullScreen) {
+    if (width == 0 || height == 0 || (fullScreen && (width < 0 || height < 0))) return true;
+    if (width < MinWindowWidth || height < MinWindowHeight) return false;
+    const brio::platform::CWindowSystem& system = brio::platform::GetWindowSystem();
+    brio::platform::DesktopMode largest = system.GetDesktopMode();
+    for (const brio::platform::DesktopMode& mode : system.GetDisplayModes()) {
+        largest.width = std::max(largest.width, mode.width);
+        largest.height = std::max(largest.height, mode.height);
+    }
+    if (largest.width == 0 || largest.height == 0) largest.width = largest.height = UnknownDisplaySide;
+    return static_cast<unsigned int>(width) <= largest.width && static_cast<unsigned int>(height) <= largest.height;
+}
+
+/// Replaces a size the display cannot show by the fallback, with a log line naming the size asked for.
+void FitToDisplay(int& width, int& height, bool fullScreen) {
+    if (FitsDisplay(width, height, fullScreen)) return;
+    brio::core::GetLog().LogFormat(brio::core::Warning,
+                                   "The window size %i x %i of the options cannot be shown; %i x %i is used", width,
+                                   height, FallbackWidth, FallbackHeight);
+    width = FallbackWidth;
+    height = FallbackHeight;
 }
 
 }  // namespace
@@ -124,7 +156,9 @@ bool CGameOptions::ApplyOptionsChanges() {
     brio::gui::CCursor::Instance().EnableCustomCursors(m_Common.CustomCursor);
     brio::core::CApplication* app = brio::core::GetApplication();
     if (!app) return false;
-    // A negative size, which no setter refuses, asks for the desktop's mode like 0.
+    // A negative size, which no setter refuses, asks for the desktop's mode like 0 in full screen.
+    if (m_Common.FullScreen) FitToDisplay(m_Common.ScreenWidth, m_Common.ScreenHeight, true);
+    else FitToDisplay(m_Common.ScreenWidthWindowed, m_Common.ScreenHeightWindowed, false);
     const bool changed =
         m_Common.FullScreen
             ? app->ChangeScreenMode(true, m_Common.Bpp32, ModeSize(m_Common.ScreenWidth), ModeSize(m_Common.ScreenHeight))

@@ -497,14 +497,10 @@ bool CLevel::Load(le::Level& record) {
 
     const le::LevelData& data = record.GetData();
     if (record.LoadFailed) return false;  // logged by the record
-    std::size_t bricks = 0;
-    for (const le::Layer& layer : data.Layers) {
-        bricks += layer.Objects.Bricks.size();
-        for (const le::ObjectGroup& group : layer.Groups) bricks += group.Objects.Bricks.size();
-    }
-    if (bricks > le::MaxLevelBricks) {
-        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\" places %zu bricks, more than %zu",
-                                     brio::misc::WideToUtf8(record.Name).c_str(), bricks, le::MaxLevelBricks);
+    const std::string past = le::FindWorkPastBounds(data);
+    if (!past.empty()) {
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\" %s", brio::misc::WideToUtf8(record.Name).c_str(),
+                                     past.c_str());
         return false;
     }
     const brio::core::CApplication* app = brio::core::GetApplication();
@@ -518,8 +514,21 @@ bool CLevel::Load(le::Level& record) {
     m_OnlyBoardShadow = data.OnlyBoardShadow;
     m_DirectionalLight = data.DirLight;
     for (const CPath& path : data.Paths) m_Paths.push_back(path);
-    for (const le::Layer& layer : data.Layers) CreateObjects(layer.Objects, layer.Groups, nullptr);
+    bool placesBricks = false;
+    for (const le::Layer& layer : data.Layers) {
+        CreateObjects(layer.Objects, layer.Groups, nullptr);
+        placesBricks = placesBricks || !layer.Objects.Bricks.empty() ||
+                       std::any_of(layer.Groups.begin(), layer.Groups.end(),
+                                   [](const le::ObjectGroup& group) { return !group.Objects.Bricks.empty(); });
+    }
     LogUnknownIds(record);
+    if (placesBricks && m_Bricks.empty()) {
+        // Nothing to break: played, it would be won at once.
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": none of its bricks can be made",
+                                     brio::misc::WideToUtf8(record.Name).c_str());
+        Clear();
+        return false;
+    }
 
     if (!data.Script.empty() && m_Lua) {
         // A script with a syntax error is reported by the host; the level plays without it.

@@ -116,7 +116,8 @@ public:
     /// Builds the level from its record: script state and bindings, background, objects layer by
     /// layer, groups, board, level-start effects and the level script. Objects the record describes
     /// badly are left out with a log line; the rest of the level loads. False, the level left empty,
-    /// when the record could not be read or places more than le::MaxLevelBricks bricks (logged).
+    /// when the record could not be read, makes more work than the bounds of level_bounds.h allow,
+    /// or places bricks of which none can be made (logged).
     bool Load(le::Level& record);
 
     /// Creates the objects of one layer (with its groups) or of one group (parent given, no groups),

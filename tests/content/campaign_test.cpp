@@ -163,7 +163,7 @@ TEST_F(CampaignTest, EveryLevelLoadsWithoutAnError) {
         EXPECT_NE(m_App.GetSettings().GetChildByAttributeRef(L"background", L"name", record.Background, true), nullptr);
         m_Player.SetLevelIndex(i);
         m_Log.Clear();
-        level.Load(record);
+        EXPECT_TRUE(level.Load(record));
         Frames(3, 16);
         for (const brio::test::LogRecord& line : m_Log.GetRecords())
             EXPECT_LT(line.level, 30) << line.channel << ": " << line.text;

@@ -59,7 +59,26 @@ std::map<fs::path, fs::file_time_type> Snapshot(const fs::path& root) {
     return files;
 }
 
-class GameFlowTest : public GameDriverTest {};
+class GameFlowTest : public GameDriverTest {
+protected:
+    struct Started {
+        int level = -1, lives = -100, score = -1, normalLives = -1;
+    };
+    /// Play, the first campaign, Normal: where the game window starts, then the run ends.
+    Started StartOnNormal() {
+        const std::vector<MenuStep> walk = {
+            {L"main_menu", L"play"}, {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"}};
+        Started started;
+        Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != walk.size()) return;
+            started = {game->GetLevelIndex(), game->GetPlayer()->GetLives(), game->GetPlayer()->GetScore(),
+                       LivesOfNormal(app)};
+            app.Shutdown();
+        });
+        return started;
+    }
+};
 
 TEST_F(GameFlowTest, ThePlayersDataGoesToTheDataFolderAndTheContentIsOnlyRead) {
     const auto before = Snapshot(Dir());
@@ -187,6 +206,20 @@ TEST_F(GameFlowTest, ALostGameIsOverItsRecordTakesTheFinalScoreAndTryAgainStarts
     ExpectCleanLog(true);
 }
 
+/// Ann's saved progress in the shipped campaign on Normal: that level, that lives count, 4670 points.
+void WriteProgress(const fs::path& data, int level, const std::string& lives) {
+    fs::create_directories(data / "saves");
+    const std::string progress = "<difficulty_level id=\"Normal\" levels_fineshed=\"2\" current_game_last_level=\"" +
+                                 std::to_string(level) + "\" gems_colected=\"0\" lifes_count=\"" + lives +
+                                 "\" points_numer=\"4670\" lastgd=\"\"/>";
+    std::ofstream(data / "saves/saves.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Profiles current_profile_name=\"Ann\">\n"
+        << "<profile name=\"Ann\" guid=\"{0b6f2d1e-8c4a-4f3b-9e2d-7a1c5b3e9f20}\">\n"
+        << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << CampaignGuid << "\"/>\n"
+        << "<campaigns><campaign name=\"Tarn\" rating=\"-1\" guid=\"" << CampaignGuid << "\"><difficulty_levels>"
+        << progress << "</difficulty_levels></campaign></campaigns>\n</profile>\n</Profiles>\n";
+}
+
 /// Progress saved by an older build: a lost game kept at its level, and a level beyond the campaign.
 TEST_F(GameFlowTest, ProgressNoGameCanHaveStartsTheCampaignAfreshWithALogLine) {
     struct Case {
@@ -194,36 +227,32 @@ TEST_F(GameFlowTest, ProgressNoGameCanHaveStartsTheCampaignAfreshWithALogLine) {
     };
     for (const Case& c : {Case{2, -1}, Case{40, 2}}) {
         SCOPED_TRACE(c.level);
-        fs::create_directories(DataDir() / "saves");
-        const std::string progress = "<difficulty_level id=\"Normal\" levels_fineshed=\"2\" current_game_last_level=\"" +
-                                     std::to_string(c.level) + "\" gems_colected=\"0\" lifes_count=\"" +
-                                     std::to_string(c.lives) + "\" points_numer=\"4670\" lastgd=\"\"/>";
-        std::ofstream(DataDir() / "saves/saves.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Profiles current_profile_name=\"Ann\">\n"
-            << "<profile name=\"Ann\" guid=\"{0b6f2d1e-8c4a-4f3b-9e2d-7a1c5b3e9f20}\">\n"
-            << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << CampaignGuid << "\"/>\n"
-            << "<campaigns><campaign name=\"Tarn\" rating=\"-1\" guid=\"" << CampaignGuid << "\"><difficulty_levels>"
-            << progress << "</difficulty_levels></campaign></campaigns>\n</profile>\n</Profiles>\n";
+        WriteProgress(DataDir(), c.level, std::to_string(c.lives));
         m_Log.Clear();
-        const std::vector<MenuStep> walk = {
-            {L"main_menu", L"play"}, {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"}};
-        int level = -1, lives = -100, expected = -1;
-        Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-            auto* game = dynamic_cast<CGameWindow*>(main);
-            if (!game || step != walk.size()) return;
-            level = game->GetLevelIndex();
-            lives = game->GetPlayer()->GetLives();
-            expected = LivesOfNormal(app);
-            app.Shutdown();
-        });
-        EXPECT_EQ(level, 0);
-        EXPECT_EQ(lives, expected);
+        const Started started = StartOnNormal();
+        EXPECT_EQ(started.level, 0);
+        EXPECT_EQ(started.lives, started.normalLives);
         const auto records = m_Log.GetRecords();
         EXPECT_EQ(std::count_if(records.begin(), records.end(),
                                 [](const brio::test::LogRecord& r) {
                                     return r.text.find(L"no game to resume") != std::wstring::npos;
                                 }),
                   1);
+    }
+}
+
+/// A game saved on its last life, or with a damaged count that reads as none, goes on at its level
+/// and score with the difficulty's lives instead of being lost at once.
+TEST_F(GameFlowTest, ProgressWithNoLifeLeftResumesItsLevelAndScoreWithTheDifficultysLives) {
+    for (const char* saved : {"0", "1e40"}) {
+        SCOPED_TRACE(saved);
+        WriteProgress(DataDir(), 2, saved);
+        m_Log.Clear();
+        const Started started = StartOnNormal();
+        EXPECT_EQ(started.level, 2);
+        EXPECT_EQ(started.score, 4670);
+        EXPECT_EQ(started.lives, started.normalLives);
+        EXPECT_TRUE(m_Log.HasRecord(L"lua", L"saved progress (level 2) has no life left: it resumes with"));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "game/app/run_game.h"
 #include "game/app/tarn_app.h"
 #include "game/player/record_table.h"
+#include "platform/fake/window_system.h"
+#include "platform/message_box.h"
 #include "tests/game/app/app_fixture.h"
 
 namespace tarn {
@@ -173,6 +175,44 @@ TEST_F(RunGameTest, AMissingMainScriptIsLoggedAndTheWindowStaysOpen) {
     EXPECT_EQ(RunGame(0, 0, "", &hooks), 0);
     EXPECT_GE(updates, 50);
     EXPECT_TRUE(m_Log.HasRecord(L"lua", L"scripts/main.lua is missing"));
+}
+
+TEST_F(RunGameTest, TheProgressIsWrittenBeforeAnyScriptStateCloses) {
+    // The main state closes last: its finalizer sees what the run wrote by then.
+    WriteMainScript(
+        "  P = newproxy(true)\n"
+        "  getmetatable(P).__gc = function()\n"
+        "    for _, name in ipairs({'saves/saves.xml', 'saves/options.xml', 'saves/records.xml',\n"
+        "                           'properties/campaigns/misc.xml'}) do\n"
+        "      note(name .. (io.open(name) and ' written' or ' missing'))\n"
+        "    end\n"
+        "  end\n");
+    EXPECT_EQ(RunGame(0, 0, "", &m_Hooks), 0);
+    EXPECT_EQ(Read("calls.txt"),
+              "main\ncheck_update_try\nsaves/saves.xml written\nsaves/options.xml written\n"
+              "saves/records.xml written\nproperties/campaigns/misc.xml written\n");
+}
+
+TEST_F(RunGameTest, AWindowThatCannotOpenEndsTheStartNamingTheSizeAskedFor) {
+    Write("saves/options.xml",
+          "<Options><Common_Options><option id=\"screen_width_windowed\" value=\"800\"/>"
+          "<option id=\"screen_height_windowed\" value=\"600\"/><option id=\"full_screen\" value=\"false\"/>"
+          "</Common_Options></Options>");
+    const std::string options = Read("saves/options.xml");
+    std::vector<std::wstring> boxes;
+    brio::platform::SetMessageBoxHandler(
+        [&boxes](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
+    brio::platform::CFakeWindowSystem fake;
+    fake.failCreate = true;
+    brio::platform::ScopedWindowSystem scoped(fake);
+    WriteMainScript("");
+    EXPECT_EQ(RunGame(0, 0, "", &m_Hooks), 0);
+    brio::platform::SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"The game window cannot be opened (800 x 600). The game ends.");
+    EXPECT_EQ(m_Updates, 0);
+    EXPECT_EQ(Read("saves/options.xml"), options) << "nothing was read, so nothing is written";
+    EXPECT_FALSE(Exists("saves/saves.xml"));
 }
 
 }  // namespace

@@ -287,6 +287,32 @@ TEST_F(CampaignTest, WithAUserFolderTheCountersLiveThere) {
     EXPECT_EQ(again.NextCampaignNumber(), 8);
 }
 
+TEST_F(CampaignTest, AnInfoFileOfAnotherKindIsSetAsideAndAKilledSavesTemporaryGoes) {
+    fs::create_directories("data/campaigns");
+    const std::string other = "<?xml version=\"1.0\"?>\n<Other ucampaignid=\"7\" uidfilename=\"9\"/>\n";
+    WriteText("data/campaigns/misc.xml", other);
+    // Of a process that is gone: above the largest process id Linux gives.
+    WriteText("data/campaigns/misc.xml.tmp4194305_1", "<CampaignsInfo");
+    CCampaigns campaigns;
+    campaigns.SetFolder(L"data/campaigns");
+    campaigns.Load();
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 1);
+    EXPECT_EQ(ReadText("data/campaigns/misc.xml.bad"), other);
+    EXPECT_FALSE(fs::exists("data/campaigns/misc.xml"));
+    EXPECT_FALSE(fs::exists("data/campaigns/misc.xml.tmp4194305_1"));
+    EXPECT_FALSE(m_Log.FindRecords(L"lua", L"misc.xml is damaged; kept as").empty());
+}
+
+TEST_F(CampaignTest, AHugeCampaignIdAndLevelNameAreCutWhereRead) {
+    const std::string id(1000000, 'c'), name(100000, 'n');
+    WriteArchive("c.qbx", {{L"header", Header("id=\"" + id + "\"", "<level id=\"a\" name=\"" + name + "\" file=\"1\"/>")},
+                           {L"1", LevelText("")}});
+    CCampaign campaign;
+    ASSERT_TRUE(campaign.Load(L"c.qbx", false));
+    EXPECT_EQ(campaign.GetId(), std::wstring(MaxNameLength, L'c'));
+    EXPECT_EQ(campaign.GetLevel(0)->Name, std::wstring(MaxNameLength, L'n'));
+}
+
 TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {
     fs::create_directories("properties/campaigns");
     WriteText("properties/campaigns/000001.qbx", "not an archive");
@@ -308,7 +334,7 @@ TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {
     EXPECT_FALSE(m_Log.FindRecords(L"lua", L"Level file \"1\" of campaign file").empty());
 }
 
-TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElements) {
+TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElementsAndAreLevels) {
     // The level element and children up to the count; blanks fill the entry up to the size.
     auto level = [](std::size_t elements, std::size_t size) {
         std::string text = LevelText("", "");
@@ -333,6 +359,7 @@ TEST_F(CampaignTest, LevelEntriesAreBoundedInSizeAndElements) {
         {"elements at the bound", level(MaxLevelElements, 0), false, nullptr, nullptr},
         {"elements past the bound", level(MaxLevelElements + 1, 0), true, L"lua",
          L"holds 50001 elements, more than 50000"},
+        {"an entry of another kind", "<?xml version=\"1.0\"?>\n<campaign><layer/></campaign>", true, L"lua", L"is no level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

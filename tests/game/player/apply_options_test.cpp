@@ -76,5 +76,45 @@ TEST_F(ApplyOptionsTest, TheOptionsTakeTheModeTheRendererSettledOn) {
     EXPECT_EQ(options.GetScreenMode().Bpp, m_App.renderer->colour32);
 }
 
+TEST_F(ApplyOptionsTest, AWindowTheDisplayCannotShowFallsBackToTheGamesSize) {
+    m_Fake.displayModes = {{1024, 768, true}, {1920, 1080, true}};
+    struct Case {
+        const char* what;
+        int width, height;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"larger than every mode", 17000, 17000, false},
+        {"wider than every mode", 8000, 600, false},
+        {"too small to play in", 1, 1, false},
+        {"negative", -5, -5, false},
+        {"the largest mode", 1920, 1080, true},
+        {"a small window", 800, 600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        CGameOptions options;
+        options.SetScreenMode({c.width, c.height, true, false});
+        options.ApplyOptionsChanges();
+        const ScreenModeInfo mode = options.GetScreenMode();
+        EXPECT_FALSE(mode.FullScreen);
+        EXPECT_EQ(mode.Width, c.kept ? c.width : 1024);
+        EXPECT_EQ(mode.Height, c.kept ? c.height : 768);
+        EXPECT_EQ(m_App.renderer->width, static_cast<unsigned int>(mode.Width));
+        const std::wstring asked = std::to_wstring(c.width) + L" x " + std::to_wstring(c.height);
+        EXPECT_EQ(m_Log.HasRecord(L"core", brio::core::Warning,
+                                  L"The window size " + asked + L" of the options cannot be shown; 1024 x 768 is used"),
+                  !c.kept);
+    }
+    // A display that reports nothing still bounds the window.
+    m_Fake.displayModes.clear();
+    m_Fake.desktopMode = {0, 0, true};
+    CGameOptions options;
+    options.SetScreenMode({17000, 17000, true, false});
+    options.ApplyOptionsChanges();
+    EXPECT_EQ(options.GetScreenMode().Width, 1024);
+}
+
 }  // namespace
 }  // namespace tarn::test

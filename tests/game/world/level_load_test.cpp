@@ -284,14 +284,53 @@ TEST_F(LevelLoadTest, ALevelPastTheBrickBoundOrUnreadIsRefusedAndLeftEmpty) {
         SCOPED_TRACE(c.what);
         m_Log.Clear();
         le::Layer layer;
-        for (std::size_t i = 0; i < c.bricks; ++i)
-            layer.Objects.Bricks.push_back(Placed(0, static_cast<float>(i % 80) * 10.0f));
+        for (std::size_t i = 0; i < c.bricks; ++i) {
+            // Static bricks apart: within every other bound.
+            layer.Objects.Bricks.push_back(Placed(0, static_cast<float>(i % 80) * 12.0f));
+            layer.Objects.Bricks.back().Pos.y = static_cast<float>(i / 80) * 12.0f;
+            layer.Objects.Bricks.back().Size = {10, 10};
+            layer.Objects.Bricks.back().PhysicalState = CBrickTemplate::PhysicalStatic;
+        }
         le::Level record = LevelOf(layer);
         record.LoadFailed = c.unread;
         EXPECT_EQ(m_Level->Load(record), c.loaded);
         EXPECT_EQ(static_cast<std::size_t>(m_Level->EnumBricks()), c.loaded ? c.bricks : 0u);
         if (!c.loaded && !c.unread) {
             EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"places 5001 bricks, more than 5000"));
+        }
+    }
+}
+
+TEST_F(LevelLoadTest, ALevelWithNoBrickToPlayOrPastAWorkBoundIsRefused) {
+    struct Case {
+        const char* what;
+        int bricks, unknown;  // of which the first `unknown` name no template
+        float spacing;
+        const wchar_t* logged;
+    };
+    const Case cases[] = {
+        {"every brick without a template", 5, 5, 100, L"Level \"test level\": none of its bricks can be made"},
+        {"one brick of five with a template", 5, 4, 100, nullptr},
+        {"moving bricks at one point", 64, 0, 0, L"Level \"test level\" places more than 2000 overlapping pairs"},
+        {"no brick at all", 0, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        le::Layer layer;
+        for (int i = 0; i < c.bricks; ++i) {
+            layer.Objects.Bricks.push_back(Placed(0, 100 + static_cast<float>(i) * c.spacing));
+            if (i < c.unknown) layer.Objects.Bricks.back().Template.reset();
+        }
+        layer.Objects.Images = {ImageOn(0)};
+        le::Level record = LevelOf(layer);
+        EXPECT_EQ(m_Level->Load(record), c.logged == nullptr);
+        if (c.logged) {
+            EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, c.logged));
+            EXPECT_EQ(m_Level->EnumBricks(), 0);
+            EXPECT_TRUE(m_Level->GetImages().empty());
+        } else {
+            EXPECT_EQ(m_Level->EnumBricks(), c.bricks - c.unknown);
         }
     }
 }
