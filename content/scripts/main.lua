@@ -133,6 +133,14 @@ function game_data.current_profile()
     return ui.try("current profile", function() return game_data.profiles().GetCurrentProfile() end)
 end
 
+-- The hint bubbles follow the current profile's "Show hints" option.
+function game_data.apply_hint_option()
+    ui.try("hint option", function()
+        local profile = game_data.profiles().GetCurrentProfile()
+        if profile ~= nil then profile.SetShow(game_data.options().GetShowHint()) end
+    end)
+end
+
 function game_data.play_menu_music()
     ui.try("menu music", function() tarn.g_MusicPlayer.Instance().PlayWithoutSlide("music\\menu.ogg") end)
 end
@@ -159,6 +167,7 @@ end
 menus = menus or {}
 
 function menus.main()
+    game_data.apply_hint_option()
     local window = ui.load_window("main_menu", tarn.CMainMenu)
     if window == nil then return end
     ui.show(window)
@@ -322,7 +331,8 @@ function difficulty_menu.OnChildAction(w, event, sender)
     end
 end
 
--- Options: volumes, graphics quality, screen mode and the hint switch.
+-- Options: volumes, graphics quality, screen mode and the hint switch. Apply keeps the changes (a new
+-- screen mode once confirmed); Cancel goes back to the options last kept.
 options_menu = options_menu or {}
 local resolutions = {{800, 600}, {1024, 768}, {1280, 960}}
 
@@ -380,6 +390,7 @@ function options_menu.apply(w)
         end
         options.ApplyOptionsChanges()
     end)
+    game_data.apply_hint_option()
     if mode_changed then
         resolution_dialog.open(w)
     else
@@ -573,6 +584,7 @@ function flow.start_campaign(campaign)
 end
 
 function flow.start_game(guid, level, score, gems, lives)
+    game_data.apply_hint_option()
     ui.try("music", function() tarn.g_MusicPlayer.Instance().StopWithoutSlide() end)
     local window = ui.try("game window", function() return tarn.CGameWindow() end)
     if window == nil then
@@ -696,15 +708,22 @@ closes_on_keys(pause_menu, function(w, id)
     end
 end)
 
--- The pause menu's options: Back, Enter and Escape keep the volumes and go back to the pause menu.
+-- The pause menu's options, as the main menu's: Apply (and Enter) keeps the volumes, Cancel (and
+-- Escape) goes back to those last kept; either returns to the pause menu.
 game_options_menu = game_options_menu or {}
 function game_options_menu.OnChildAction(w, event, sender)
+    local id = ui.sender_id(sender)
+    local keep = event == "key_down_enter" or (event == "pressed" and id == "apply")
+    local cancel = event == "key_down_escape" or (event == "pressed" and id == "back")
     if event == "value_changed" then
         options_menu.volumes(w)
-    elseif event == "key_down_enter" or event == "key_down_escape" or
-        (event == "pressed" and ui.sender_id(sender) == "back") then
-        options_menu.volumes(w)
-        game_data.save_options()
+    elseif keep or cancel then
+        if keep then
+            options_menu.volumes(w)
+            game_data.save_options()
+        else
+            ui.try("restore options", function() game_data.options().RestoreOptions() end)
+        end
         local parent = w.GetParentWindow()
         ui.close_child(w)
         ui.open_child(parent, "pause_menu")

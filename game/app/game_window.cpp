@@ -724,6 +724,8 @@ void CGameWindow::UpdateGemToLiveHint() {
     if (const CSettingsGroup* description =
             GetGUISettings().GetChildByAttributeRef(L"window", L"id", L"tarn_gem_to_live_info_window", true))
         hint->Load(*description, GetGUITemplatesSettings());
+    if (auto* text = dynamic_cast<brio::gui::CLabelWidget*>(hint->GetWidget(L"text", true).get()))
+        text->SetText(BreakToLabelWidth(*text, text->GetText()));
     AddChildWindow(hint);
 }
 

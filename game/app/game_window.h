@@ -17,6 +17,7 @@
 
 #include "engine/base/vector.h"
 #include "engine/gui/window.h"
+#include "game/common/game_pause.h"
 #include "game/player/game_window_calls.h"
 #include "game/world/level_window_calls.h"
 
@@ -42,7 +43,7 @@ namespace le {
 class CCampaign;
 }
 
-class CGameWindow : public brio::gui::CWindow, public IGameWindowCalls, public ILevelWindowCalls {
+class CGameWindow : public brio::gui::CWindow, public IGameWindowCalls, public ILevelWindowCalls, public IGamePause {
 public:
     /// One HUD panel that slides in at every level's start.
     struct InfoPanelGroup {
@@ -67,7 +68,7 @@ public:
     /// be loaded: logged on "lua", a message box, the window left without a level and nothing saved.
     bool InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives);
     /// Pauses or resumes the timer "game" (counted) and the sounds of the group "sound".
-    void PauseGame(bool pause);
+    void PauseGame(bool pause) override;
     bool IsPaused() const { return m_Paused; }
     /// Lives += n, with the add-life particles.
     void AddLivesToPlayer(int n);

@@ -80,6 +80,9 @@ void CGameOptions::Load() {
     m_ProfileOptions.clear();
     ReadFile();
     m_SavedCommon = m_Common;
+    // Without a current profile the options kept with none are the current ones.
+    const auto kept = m_ProfileOptions.find(std::wstring());
+    if (m_Profile.GUID.empty() && kept != m_ProfileOptions.end()) m_Profile = m_SavedProfile = kept->second;
 }
 
 bool CGameOptions::Save() {
@@ -90,7 +93,15 @@ bool CGameOptions::Save() {
 }
 
 void CGameOptions::SetCurrentProfile(const std::wstring& guid) {
-    m_Profile = GetProfileOptions(guid);
+    if (guid.empty()) {
+        // No profile: the options kept with none, else the defaults; no entry is made for them here.
+        const auto kept = m_ProfileOptions.find(guid);
+        ProfileOptions none;
+        none.LoadDefaults();
+        m_Profile = kept != m_ProfileOptions.end() ? kept->second : none;
+    } else {
+        m_Profile = GetProfileOptions(guid);
+    }
     m_SavedProfile = m_Profile;
 }
 
@@ -98,13 +109,21 @@ ProfileOptions& CGameOptions::GetProfileOptions(const std::wstring& guid) {
     auto found = m_ProfileOptions.find(guid);
     if (found != m_ProfileOptions.end()) return found->second;
     ProfileOptions record;
-    record.LoadDefaults();
+    const auto kept = guid.empty() ? m_ProfileOptions.end() : m_ProfileOptions.find(std::wstring());
+    if (kept != m_ProfileOptions.end())
+        record = kept->second;
+    else
+        record.LoadDefaults();
     record.GUID = guid;
     return m_ProfileOptions.emplace(guid, record).first->second;
 }
 
 void CGameOptions::UpdateLocalSettings() {
-    if (m_Profile.GUID.empty()) return;
+    // Options chosen before any profile exists are kept under the empty GUID for the profiles to come.
+    if (m_Profile.GUID.empty()) {
+        m_ProfileOptions[std::wstring()] = m_Profile;
+        return;
+    }
     auto found = m_ProfileOptions.find(m_Profile.GUID);
     if (found != m_ProfileOptions.end()) found->second = m_Profile;
 }

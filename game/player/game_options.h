@@ -22,7 +22,8 @@ public:
     CGameOptions(const CGameOptions&) = delete;
     CGameOptions& operator=(const CGameOptions&) = delete;
 
-    /// Reads the options file over the current values; parts missing from the file keep theirs.
+    /// Reads the options file over the current values; parts missing from the file keep theirs. With no
+    /// current profile, the entry of the empty GUID becomes current when the file has one.
     void Load();
     /// Writes the options file and takes the saved copies; on failure (logged) nothing changes.
     bool Save();
@@ -30,13 +31,15 @@ public:
     void SetSavesFolder(const std::wstring& folder);
     std::wstring GetFilePath() const;
 
-    /// Makes the options of that profile current (created from the defaults when new).
+    /// Makes the options of that profile current (created when new); an empty GUID stands for no
+    /// profile: the options kept with none, else the defaults.
     void SetCurrentProfile(const std::wstring& guid);
-    /// The entry of that GUID, created from the defaults when new.
+    /// The entry of that GUID; a new one starts from the options kept with no profile, else the defaults.
     ProfileOptions& GetProfileOptions(const std::wstring& guid);
     const std::map<std::wstring, ProfileOptions>& GetProfileMap() const { return m_ProfileOptions; }
 
-    /// Stores the current profile options into their map entry, when the map has one.
+    /// Stores the current profile options into their map entry, when the map has one; with no profile
+    /// (an empty GUID) into the entry of the empty GUID, which the file keeps.
     void UpdateLocalSettings();
     /// Back to the saved copies, then applied.
     void RestoreOptions();

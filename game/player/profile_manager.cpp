@@ -47,6 +47,7 @@ void CProfileManager::Load() {
     // An empty name chooses nobody, also when a profile has no name.
     const std::wstring& current = profiles.GetValue(L"current_profile_name");
     if (!current.empty()) SetCurrentProfile(current);
+    if (!m_Current) CGameOptions::Instance().SetCurrentProfile(std::wstring());
 
     m_KnownActions.clear();
     for (const CSettingsGroup::Ptr& action :
@@ -77,7 +78,10 @@ CProfile* CProfileManager::CreateProfile(const std::wstring& name, bool makeCurr
 void CProfileManager::DeleteProfile(const std::wstring& name) {
     for (auto it = m_Profiles.begin(); it != m_Profiles.end(); ++it) {
         if (it->GetName() != name) continue;
-        if (m_Current && m_Current->GetName() == name) m_Current = nullptr;
+        if (m_Current && m_Current->GetName() == name) {
+            m_Current = nullptr;
+            CGameOptions::Instance().SetCurrentProfile(std::wstring());
+        }
         m_Profiles.erase(it);
         return;
     }

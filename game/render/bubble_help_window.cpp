@@ -1,14 +1,26 @@
 #include "game/render/bubble_help_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/application.h"
 #include "engine/core/settings_group.h"
+#include "engine/graphics/font.h"
 #include "engine/gui/image_widget.h"
+#include "engine/gui/label_widget.h"
+#include "game/common/game_pause.h"
 #include "game/common/game_utils.h"
 #include "game/common/gui_helpers.h"
 
 namespace tarn {
+
+namespace {
+
+void PauseHost(brio::gui::CBaseWindow* host, bool pause) {
+    if (auto* game = dynamic_cast<IGamePause*>(host)) game->PauseGame(pause);
+}
+
+}  // namespace
 
 CBubbleHelpWindow::CBubbleHelpWindow(float targetX, float targetY, float targetWidth, float targetHeight)
     : m_TargetX(targetX), m_TargetY(targetY), m_TargetWidth(targetWidth), m_TargetHeight(targetHeight) {
@@ -16,6 +28,7 @@ CBubbleHelpWindow::CBubbleHelpWindow(float targetX, float targetY, float targetW
     if (brio::gui::CBaseWindow* host = app ? app->GetTopWindow().get() : nullptr) {
         m_HostWindow = host;
         m_HostAlive = brio::misc::CWeakRef(*host);
+        PauseHost(host, true);
     }
 }
 
@@ -54,7 +67,12 @@ void CBubbleHelpWindow::Load(const brio::core::CSettingsGroup& description,
         arrowY = -g;
         angle = right ? 270.0f : 180.0f;
     }
-    SetOffset(x, y);
+    // The host becomes the parent: a host that is itself a child window (a bubble over a bubble) lies
+    // away from the screen's corner.
+    brio::misc::Vector<float> origin;
+    for (const brio::gui::CBaseWindow* window = GetHostWindow(); window; window = window->GetParentWindow())
+        origin = origin + window->GetOffset();
+    SetOffset(x - origin.x, y - origin.y);
     m_Arrow->SetOffset(arrowX, arrowY);
     const float radians = DegreesToRadians(angle);
     const float c = std::cos(radians), s = std::sin(radians);
@@ -74,9 +92,36 @@ void CBubbleHelpWindow::SetOffset(float x, float y) {
 void CBubbleHelpWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
     const bool button =
         event == L"pressed" && sender && (sender->GetId() == L"ok_button" || sender->GetId() == L"ok");
-    if (!button && event != L"key_down_enter" && event != L"key_down_escape") return;
+    if (m_Closed || (!button && event != L"key_down_enter" && event != L"key_down_escape")) return;
+    m_Closed = true;
     AddFlags(brio::gui::FlagDead);
     if (m_Arrow) m_Arrow->AddFlags(brio::gui::FlagHidden);
+    PauseHost(GetHostWindow(), false);
+}
+
+std::wstring BreakToLabelWidth(const brio::gui::CLabelWidget& label, const std::wstring& text) {
+    const brio::graphics::CFont* font = label.GetFont();
+    const float width = label.GetSize().x / label.GetFontScale();
+    if (!font || width <= 0) return text;
+    std::wstring out, line;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of(L" \n", at), text.size());
+        const std::wstring word = text.substr(at, end - at);
+        const std::wstring joined = line.empty() ? word : line + L' ' + word;
+        if (!line.empty() && font->GetStringWidth(joined) > width) {
+            out += line + L'\n';
+            line = word;
+        } else {
+            line = joined;
+        }
+        if (end < text.size() && text[end] == L'\n') {
+            out += line + L'\n';
+            line.clear();
+        }
+        at = end + 1;
+    }
+    return out + line;
 }
 
 }  // namespace tarn

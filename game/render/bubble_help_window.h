@@ -1,8 +1,9 @@
 // A first-time hint: a window placed beside the thing it explains (a rectangle in screen coordinates)
 // with an arrow picture pointing at it from whichever quadrant of the screen the thing lies in, closed
 // by its "ok_button" or "ok" button, or by Enter or Escape (the actions "key_down_enter" and
-// "key_down_escape" that the game window raises on its open child window). Settings: Constants
-// "bubble_help" (arrow_image, arrow_bonus_size, window_arrow_size).
+// "key_down_escape" that the game window raises on its open child window). A game window as host is
+// paused while the bubble is open. Settings: Constants "bubble_help" (arrow_image, arrow_bonus_size,
+// window_arrow_size).
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -12,13 +13,15 @@
 
 namespace brio::gui {
 class CImageWidget;
+class CLabelWidget;
 }
 
 namespace tarn {
 
 class CBubbleHelpWindow : public brio::gui::CWindow {
 public:
-    /// The target's centre and size; the top window at this moment is the host window.
+    /// The target's centre and size; the top window at this moment is the host window, paused when it
+    /// runs a game.
     CBubbleHelpWindow(float targetX, float targetY, float targetWidth, float targetHeight);
     ~CBubbleHelpWindow() override;
 
@@ -27,12 +30,14 @@ public:
               const brio::core::CSettingsGroup& templates) override;
     /// Moves the arrow by the opposite of the change, so that it stays where it is on the screen.
     void SetOffset(float x, float y) override;
-    /// Closes (FlagDead, arrow hidden) on "pressed" from "ok_button" or "ok", and on the key actions.
+    /// Closes (FlagDead, arrow hidden, the host's game resumed) on "pressed" from "ok_button" or "ok",
+    /// and on the key actions; once.
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
 
     brio::gui::CImageWidget* GetArrow() const { return m_Arrow.get(); }
     /// The window that was on top when the bubble opened, while it lives (null without one).
     brio::gui::CBaseWindow* GetHostWindow() const { return m_HostAlive ? m_HostWindow : nullptr; }
+    bool IsClosed() const { return m_Closed; }
 
 private:
     boost::intrusive_ptr<brio::gui::CImageWidget> m_Arrow;
@@ -41,7 +46,12 @@ private:
     brio::gui::CBaseWindow* m_HostWindow = nullptr;
     brio::misc::CWeakRef m_HostAlive;
     float m_TargetX, m_TargetY, m_TargetWidth, m_TargetHeight;
+    bool m_Closed = false;
 };
+
+/// The text broken at blanks into lines that fit the label's width in its font (a word longer than
+/// the width stands on a line of its own); the text as it is without a font or a width.
+std::wstring BreakToLabelWidth(const brio::gui::CLabelWidget& label, const std::wstring& text);
 
 /// Degrees to radians.
 constexpr float DegreesToRadians(float degrees) {

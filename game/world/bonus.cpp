@@ -190,7 +190,9 @@ void CBonus::OpenHelp() {
     if (!top) return;
     const boost::intrusive_ptr<CBubbleHelpWindow> window = MakeHintWindow(*top, GetPos(), GetImageSize());
     if (brio::lua::CLua* lua = brio::lua::CLua::GetLua(MainScriptId))
-        corvid::CallLuaFunction<void>(lua->GetLuaState(), "help_window.fill_bonus_info_window", window.get(), m_Id);
+        // As the window class it derives from, which scripts know: its own Load runs all the same.
+        corvid::CallLuaFunction<void>(lua->GetLuaState(), "help_window.fill_bonus_info_window",
+                                      static_cast<brio::gui::CWindow*>(window.get()), m_Id);
     top->AddChildWindow(window);
 }
 

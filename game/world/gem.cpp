@@ -128,7 +128,8 @@ void CGem::OpenHint() {
     window->Load(brio::gui::description::FindWindow(settings, L"tarn_gem_info_window"),
                  brio::gui::description::GetTemplates(settings));
     if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(window->GetWidget(L"bonus_info_label", true).get()))
-        label->SetText(FormatHintText(label->GetText(), CDifficulty::Instance().GetIntValue(L"gems_for_getting_life")));
+        label->SetText(BreakToLabelWidth(
+            *label, FormatHintText(label->GetText(), CDifficulty::Instance().GetIntValue(L"gems_for_getting_life"))));
     top->AddChildWindow(window);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/checkbox_widget.h"
+#include "engine/sound/audio_manager.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/gui/fixed_slider_widget.h"
@@ -99,19 +100,21 @@ TEST_F(GameFlowTest, ThePlayersDataGoesToTheDataFolderAndTheContentIsOnlyRead) {
 }
 
 /// The main menu's options change both volumes and the hints and apply; in a game the pause menu's
-/// options show those volumes, change one, and Back leads to the pause menu (the walk goes on from
-/// there); after a restart the main menu's options show what was kept.
-TEST_F(GameFlowTest, VolumesAndHintsAreKeptFromBothOptionsWindows) {
+/// options show those volumes, change one and apply, then change it again and cancel, each back to
+/// the pause menu (the walk goes on from there); after a restart the main menu's options show what
+/// was applied, and a change cancelled there is undone too.
+TEST_F(GameFlowTest, ApplyKeepsAndCancelUndoesInBothOptionsWindows) {
     std::vector<MenuStep> first = {{L"main_menu", L"play"},      {L"profiles_menu", L"name", "Ann"},
                                    {L"profiles_menu", L"create"}, {L"main_menu", L"options"},
                                    {L"options_menu", L"show_hint"}, {L"options_menu", L"apply"},
                                    {L"options_menu", L"back"},    {L"main_menu", L"play"},
                                    {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"},
                                    {L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150},
+                                   {L"pause_menu", L"options"},   {L"game_options_menu", L"apply"},
                                    {L"pause_menu", L"options"},   {L"game_options_menu", L"back"},
                                    {L"pause_menu", L"main_menu"}, {L"main_menu", L"quit"}};
-    const std::size_t applyStep = 5, backStep = 12;
-    int inGameSound = -1, inGameMusic = -1;
+    const std::size_t applyStep = 5, inGameApplyStep = 12, inGameCancelStep = 14;
+    int inGameSound = -1, inGameMusic = -1, shownAfterApply = -1;
     Walk(first, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
         brio::gui::CBaseWindow* top = Top(main);
         if (!top) return;
@@ -122,32 +125,102 @@ TEST_F(GameFlowTest, VolumesAndHintsAreKeptFromBothOptionsWindows) {
             slider(L"sound_volume")->SetValue(3, true);
             slider(L"music_volume")->SetValue(2, true);
         }
-        if (step == backStep && top->GetId() == L"game_options_menu" && inGameSound < 0) {
+        if (top->GetId() != L"game_options_menu") return;
+        if (step == inGameApplyStep && inGameSound < 0) {
             inGameSound = slider(L"sound_volume")->GetValue();
             inGameMusic = slider(L"music_volume")->GetValue();
             slider(L"sound_volume")->SetValue(5, true);
         }
+        if (step == inGameCancelStep && shownAfterApply < 0) {
+            shownAfterApply = slider(L"sound_volume")->GetValue();
+            slider(L"sound_volume")->SetValue(8, true);
+        }
     });
     EXPECT_EQ(inGameSound, 3) << "the pause menu's options show the volumes";
     EXPECT_EQ(inGameMusic, 2);
+    EXPECT_EQ(shownAfterApply, 5);
 
-    int sound = -1, music = -1;
+    int sound = -1, music = -1, afterCancel = -1;
     bool hints = true;
-    Walk({{L"main_menu", L"options"}, {L"options_menu", L"back"}, {L"main_menu", L"quit"}},
+    Walk({{L"main_menu", L"options"}, {L"options_menu", L"back"}, {L"main_menu", L"options"}, {L"options_menu", L"back"},
+          {L"main_menu", L"quit"}},
          [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
              brio::gui::CBaseWindow* top = Top(main);
-             if (step != 1 || !top || top->GetId() != L"options_menu") return;
-             sound = dynamic_cast<CFixedSliderWidget*>(top->GetWidget(L"sound_volume", true).get())->GetValue();
-             music = dynamic_cast<CFixedSliderWidget*>(top->GetWidget(L"music_volume", true).get())->GetValue();
-             hints = dynamic_cast<brio::gui::CCheckboxWidget*>(top->GetWidget(L"show_hint", true).get())->IsChecked();
+             if (!top || top->GetId() != L"options_menu") return;
+             auto* slider = dynamic_cast<CFixedSliderWidget*>(top->GetWidget(L"sound_volume", true).get());
+             if (step == 1 && sound < 0) {
+                 sound = slider->GetValue();
+                 music = dynamic_cast<CFixedSliderWidget*>(top->GetWidget(L"music_volume", true).get())->GetValue();
+                 hints = dynamic_cast<brio::gui::CCheckboxWidget*>(top->GetWidget(L"show_hint", true).get())->IsChecked();
+                 slider->SetValue(9, true);
+             }
+             if (step == 3 && afterCancel < 0) afterCancel = slider->GetValue();
          });
-    EXPECT_EQ(sound, 5);
+    EXPECT_EQ(sound, 5) << "applied in the game, the cancelled change undone";
     EXPECT_EQ(music, 2);
     EXPECT_FALSE(hints);
+    EXPECT_EQ(afterCancel, 5) << "the main menu's Cancel undoes";
     const std::string options = ReadText(DataDir() / "saves/options.xml");
     for (const char* kept : {R"(id="sound_volume"\s+value="50")", R"(id="music_volume"\s+value="20")",
                              R"(id="show_hint"\s+value="false")"})
         EXPECT_TRUE(std::regex_search(options, std::regex(kept))) << kept << "\n" << options;
+    ExpectCleanLog(true);
+}
+
+/// A new player's first Options, before any profile: the volumes applied there are those of the next
+/// start, and those the first profile starts with.
+TEST_F(GameFlowTest, VolumesChosenBeforeTheFirstProfileAreKeptAndTheFirstProfileStartsWithThem) {
+    Walk({{L"main_menu", L"options"}, {L"options_menu", L"apply"}, {L"options_menu", L"back"}, {L"main_menu", L"quit"}},
+         [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
+             brio::gui::CBaseWindow* top = Top(main);
+             if (step != 1 || !top || top->GetId() != L"options_menu") return;
+             dynamic_cast<CFixedSliderWidget*>(top->GetWidget(L"sound_volume", true).get())->SetValue(4, true);
+             dynamic_cast<CFixedSliderWidget*>(top->GetWidget(L"music_volume", true).get())->SetValue(1, true);
+         });
+    std::map<std::size_t, std::pair<int, int>> shown;  // the volumes the options showed, by step
+    Walk({{L"main_menu", L"options"}, {L"options_menu", L"back"}, {L"main_menu", L"play"},
+          {L"profiles_menu", L"name", "Ann"}, {L"profiles_menu", L"create"}, {L"main_menu", L"options"},
+          {L"options_menu", L"back"}, {L"main_menu", L"quit"}},
+         [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
+             brio::gui::CBaseWindow* top = Top(main);
+             if (!top || top->GetId() != L"options_menu") return;
+             auto value = [&](const wchar_t* id) {
+                 return dynamic_cast<CFixedSliderWidget*>(top->GetWidget(id, true).get())->GetValue();
+             };
+             shown[step] = {value(L"sound_volume"), value(L"music_volume")};
+         });
+    EXPECT_EQ(shown[1], std::make_pair(4, 1)) << "after a restart, still without a profile";
+    EXPECT_EQ(shown[6], std::make_pair(4, 1)) << "the first profile's";
+    ExpectCleanLog(true);
+}
+
+/// Left from the pause menu, the game leaves the menus' sounds (group "sound") neither paused nor
+/// stopped: a menu sound started in the main menu plays on.
+TEST_F(GameFlowTest, AfterLeavingAGameFromThePauseMenuTheMenuSoundsPlay) {
+    std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    walk.push_back({L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150});
+    walk.push_back({L"pause_menu", L"main_menu"});
+    int inMenu = 0;
+    unsigned int handle = 0;
+    bool playing = false;
+    float volume = -1;
+    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        if (step != walk.size() || !main || main->GetId() != L"main_menu") return;
+        brio::sound::CAudioManager* audio = brio::sound::GetApplicationAudioManager();
+        ASSERT_NE(audio, nullptr);
+        if (++inMenu == 20) {
+            handle = audio->Play(L"menu_click", brio::sound::Unchanged, brio::sound::Unchanged,
+                                 brio::sound::UnchangedInt, brio::sound::UnchangedInt, brio::sound::Unchanged);
+            volume = audio->GetGroupVolume(L"sound");
+        }
+        if (inMenu == 22) {
+            playing = audio->IsSoundPlaying(handle);
+            app.Shutdown();
+        }
+    });
+    EXPECT_NE(handle, 0u) << SeenWindows();
+    EXPECT_TRUE(playing);
+    EXPECT_GT(volume, 0.0f);
     ExpectCleanLog(true);
 }
 

@@ -13,7 +13,6 @@
 #include "game/world/bonus.h"
 #include "platform/fake/window_system.h"
 #include "support/stepped_modal_loop.h"
-#include "game/render/bubble_help_window.h"
 #include "tests/game/app/game_window_fixture.h"
 #include "tests/game/fx/recording_audio_device.h"
 
@@ -334,6 +333,37 @@ TEST_F(GameWindowTest, PausesAreCountedButTheFlagIsNot) {
     window.PauseGame(false);
     EXPECT_FALSE(window.IsPaused());
     EXPECT_TRUE(GameTimer().IsPaused());
+}
+
+TEST_F(GameWindowTest, AHintHoldsTheGameWhileOpenAndEnterResumesItOnce) {
+    CGameWindow& window = StartGame(1);
+    ASSERT_TRUE(FramesUntil([&] { return window.GetLevelTimer()->GetTime() > 100; }));
+    window.PauseGame(true);  // a pause of its own that the hint must leave alone
+    boost::intrusive_ptr<CBubbleHelpWindow> hint(new CBubbleHelpWindow(100, 100, 20, 20));
+    m_Window->AddChildWindow(hint);
+    EXPECT_EQ(hint->GetHostWindow(), m_Window.get());
+    EXPECT_EQ(GameTimer().GetPauseCount(), 2);
+    window.PauseGame(false);
+    const float time = window.GetLevelTimer()->GetTime();
+    Frames(20);
+    EXPECT_EQ(window.GetLevelTimer()->GetTime(), time);
+
+    Key(KeyEnter);
+    hint->OnChildAction(L"key_down_escape", nullptr);  // a second close before the hint is removed
+    EXPECT_TRUE(hint->IsClosed());
+    EXPECT_EQ(GameTimer().GetPauseCount(), 0);
+    EXPECT_FALSE(window.IsPaused());
+    Frames(5);
+    EXPECT_EQ(window.GetChildWindow(), nullptr);
+    EXPECT_GT(window.GetLevelTimer()->GetTime(), time);
+
+    // Over another window the hint pauses nothing.
+    boost::intrusive_ptr<RecordingMenu> menu = OpenMenu();
+    boost::intrusive_ptr<CBubbleHelpWindow> over(new CBubbleHelpWindow(100, 100, 20, 20));
+    EXPECT_EQ(over->GetHostWindow(), menu.get());
+    EXPECT_EQ(GameTimer().GetPauseCount(), 0);
+    over->OnChildAction(L"key_down_enter", nullptr);
+    EXPECT_EQ(GameTimer().GetPauseCount(), 0);
 }
 
 TEST_F(GameWindowTest, TheCursorIsClippedWhilePlayingAndPutBackOnPause) {

@@ -90,6 +90,23 @@ TEST_F(GameWindowsTest, BubbleHelpClosesOnOkAndTheKeysOnlyAndMovesWithoutItsArro
     EXPECT_EQ(hint->GetHostWindow(), nullptr);  // no main window: nothing to pause
 }
 
+TEST_F(GameWindowsTest, ABubbleOverABubbleLiesBesideItsTargetOnTheScreen) {
+    boost::intrusive_ptr<brio::gui::CWindow> main(new brio::gui::CWindow());
+    main->SetOffset(4, 2);
+    app.SetMainWindow(main);
+    app.GetGuiRoot().Update();
+    const auto first = Hint(20, 20);
+    main->AddChildWindow(first);
+    EXPECT_EQ(first->GetOffset() + main->GetOffset(), Vector<float>(35, 36));
+    const auto second = Hint(20, 20);
+    EXPECT_EQ(second->GetHostWindow(), first.get());
+    first->AddChildWindow(second);
+    EXPECT_EQ(second->GetOffset() + first->GetOffset() + main->GetOffset(), Vector<float>(35, 36));
+    first->RemoveChildWindow();
+    main->RemoveChildWindow();
+    app.GetGuiRoot().ReleaseWindows();
+}
+
 TEST_F(GameWindowsTest, EnterAndEscapeBecomeActionsWhenNothingElseTookThem) {
     lua.Run(R"(
         keys = {} events = {} take = false

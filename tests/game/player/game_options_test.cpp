@@ -229,6 +229,34 @@ TEST_F(GameOptionsTest, VolumeSavedWithoutUpdateLocalSettingsKeepsTheOldValueInT
     EXPECT_EQ(options.GetSoundVolume(), 90.0f);  // the saved copy was taken from the current options
 }
 
+TEST_F(GameOptionsTest, OptionsKeptWithNoProfileSurviveARestartAndGoToTheProfilesMadeLater) {
+    {
+        CGameOptions options;
+        options.SetSoundVolume(40);
+        options.SetMusicVolume(10);
+        options.SetShowHint(false);
+        options.UpdateLocalSettings();
+        ASSERT_TRUE(options.Save());
+    }
+    CGameOptions restarted;
+    EXPECT_EQ(restarted.GetSoundVolume(), 40.0f);
+    EXPECT_EQ(restarted.GetMusicVolume(), 10.0f);
+    restarted.RestoreOptions();  // the saved copy too
+    EXPECT_EQ(restarted.GetSoundVolume(), 40.0f);
+
+    restarted.SetCurrentProfile(L"first");
+    EXPECT_EQ(restarted.GetSoundVolume(), 40.0f);
+    EXPECT_EQ(restarted.GetMusicVolume(), 10.0f);
+    EXPECT_FALSE(restarted.GetShowHint());
+    EXPECT_EQ(restarted.GetCurrentProfileOptions().GUID, L"first");
+    // A profile's own options stay its own.
+    restarted.SetSoundVolume(90);
+    restarted.UpdateLocalSettings();
+    restarted.SetCurrentProfile(L"second");
+    EXPECT_EQ(restarted.GetSoundVolume(), 40.0f);
+    EXPECT_EQ(restarted.GetProfileOptions(L"first").SoundVolume, 90.0f);
+}
+
 TEST_F(GameOptionsTest, ViewedAndSentCampaigns) {
     CGameOptions options;
     CampaignDownloadOptions& download = options.GetDownloadOptions();

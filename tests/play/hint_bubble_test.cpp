@@ -1,0 +1,248 @@
+// The hint bubbles as a new player meets them in our campaign: the first capsule of a kind that falls
+// opens a bubble with the kind's name and icon, drawn on the screen, and the game holds still under
+// it until Enter closes it; with "Show hints" unticked in Options no bubble opens, and ticking it
+// again brings them back.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/application_services.h"
+#include "engine/core/settings_group.h"
+#include "engine/core/timer.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/renderer.h"
+#include "engine/gui/image_widget.h"
+#include "engine/gui/label_widget.h"
+#include "engine/misc/string_table.h"
+#include "game/app/game_window.h"
+#include "game/app/tarn_app.h"
+#include "game/common/gui_helpers.h"
+#include "engine/base/text_conversion.h"
+#include "engine/graphics/font.h"
+#include "game/player/difficulty.h"
+#include "game/player/player.h"
+#include "game/player/profile_manager.h"
+#include "game/render/bubble_help_window.h"
+#include "game/world/ball.h"
+#include "game/world/bonus.h"
+#include "game/world/gem.h"
+#include "game/world/level.h"
+#include "support/game_driver.h"
+
+namespace tarn::test {
+namespace {
+
+constexpr const wchar_t* kKind = L"fast_ball";
+
+/// The colour of the frame the game drew last at (x, y) on the virtual screen, as 0xRRGGBB.
+std::uint32_t PixelAt(CTarnApp& app, int x, int y) {
+    brio::graphics::CRenderer* renderer = app.GetRenderer() ? app.GetRenderer()->GetRenderer() : nullptr;
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::uint32_t stride = 0, height = 0;
+    if (!renderer || !renderer->GrabBackBuffer(pixels, stride, height, brio::misc::Rect<int>()) ||
+        y >= static_cast<int>(height) || x >= static_cast<int>(stride))
+        return 0;
+    return pixels[static_cast<std::size_t>(y) * stride + x] & 0xFFFFFF;
+}
+
+/// The bubble's label reads on the cream picture: dark text, every line within the label, and the
+/// label within the bubble.
+void ExpectReadable(const CBubbleHelpWindow& bubble, const wchar_t* labelId) {
+    SCOPED_TRACE(brio::misc::WideToUtf8(labelId));
+    auto* label = dynamic_cast<brio::gui::CLabelWidget*>(
+        const_cast<CBubbleHelpWindow&>(bubble).GetWidget(labelId, true).get());
+    ASSERT_NE(label, nullptr);
+    const brio::graphics::CFont* font = label->GetFont();
+    ASSERT_NE(font, nullptr);
+    const brio::graphics::Color color = font->GetColor() * label->GetColor();
+    EXPECT_LT(0.3 * color.r + 0.59 * color.g + 0.11 * color.b, 110) << "dark on cream";
+    const brio::misc::Vector<float> at = label->GetOffset(), size = label->GetSize();
+    EXPECT_GE(at.x, 0);
+    EXPECT_GE(at.y, 0);
+    EXPECT_LE(at.x + size.x, bubble.GetSize().x);
+    EXPECT_LE(at.y + size.y, bubble.GetSize().y);
+    const std::wstring& text = label->GetText();
+    int lines = 0;
+    for (std::size_t from = 0; from <= text.size(); ++lines) {
+        const std::size_t end = std::min(text.find(L'\n', from), text.size());
+        EXPECT_LE(font->GetStringWidth(text.substr(from, end - from)), size.x) << brio::misc::WideToUtf8(text);
+        from = end + 1;
+    }
+    EXPECT_LE(lines * font->GetLineHeight(), size.y) << brio::misc::WideToUtf8(text);
+}
+
+/// Near the cream of the bubble's picture.
+bool IsCream(std::uint32_t rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return std::abs(r - 0xF0) < 40 && std::abs(g - 0xE8) < 40 && std::abs(b - 0xC0) < 48;
+}
+
+class HintBubbleTest : public GameDriverTest {
+protected:
+    using InGame = std::function<void(CTarnApp&, CGameWindow&, int)>;
+
+    /// Takes the steps, then once the level is in play (its ball launched) throws a capsule of kKind
+    /// from the top, as a broken brick does, and calls `inGame` every update with the updates since the
+    /// throw; `inGame` ends the run (app.Shutdown), else it ends 2000 updates after the throw.
+    void PlayAfter(const std::vector<MenuStep>& steps, const InGame& inGame) {
+        int inLevel = 0, sinceThrow = -1;
+        Walk(steps, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != steps.size() || !game->GetLevel()) return;
+            CLevel& level = *game->GetLevel();
+            if (sinceThrow < 0) {
+                if (level.GetCurrentStage() != CLevel::StageGameplay || game->GetChildWindow()) return;
+                const SDL_Point at = CentreOf(*game->GetWidget(L"tarn_level_widget", true));
+                if (++inLevel == 20) PushClick(at.x, at.y + 200);  // launches the ball
+                if (inLevel < 60) return;
+                level.AddBonus(new CBonus(kKind, {300, 120}, 150, true));
+                sinceThrow = 0;
+            }
+            if (sinceThrow >= 2000) {
+                app.Shutdown();
+                return;
+            }
+            inGame(app, *game, sinceThrow++);
+        });
+    }
+
+    static std::wstring KindValue(CTarnApp& app, const wchar_t* key) {
+        const brio::core::CSettingsGroup* kind =
+            app.GetSettings().GetChild(L"Bonuses").GetChildByAttributeRef(L"bonus", L"id", kKind);
+        return kind ? kind->GetValue(key) : std::wstring();
+    }
+
+    /// Plays on from the throw for 400 updates without input; true when a bubble opened.
+    bool ABubbleOpens(const std::vector<MenuStep>& steps) {
+        bool opened = false, fell = false;
+        PlayAfter(steps, [&](CTarnApp& app, CGameWindow& game, int update) {
+            opened = opened || dynamic_cast<CBubbleHelpWindow*>(game.GetChildWindow().get());
+            for (const auto& bonus : game.GetLevel()->GetBonuses())
+                fell = fell || (bonus->GetId() == kKind && bonus->GetBody().GetVelocity().y > 0);
+            if (update == 400 || opened) app.Shutdown();
+        });
+        EXPECT_TRUE(fell) << SeenWindows();
+        return opened;
+    }
+};
+
+TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameUntilEnter) {
+    std::wstring text, expectedText;
+    bool iconIsTheKinds = false, drawn = false, closed = false, resumed = false;
+    int opened = -1, lives = -1, balls = -1;
+    float levelTime = -1, heldTime = -2;
+    std::vector<brio::misc::Vector<float>> ballsAt;
+    PlayAfter(NewPlayerStartsTheCampaign(), [&](CTarnApp& app, CGameWindow& game, int update) {
+        CLevel& level = *game.GetLevel();
+        auto* bubble = dynamic_cast<CBubbleHelpWindow*>(game.GetChildWindow().get());
+        if (opened < 0) {
+            if (!bubble) return;
+            opened = update;
+            lives = game.GetPlayer()->GetLives();
+            balls = level.EnumBalls();
+            levelTime = game.GetLevelTimer()->GetTime();
+            auto* label = dynamic_cast<brio::gui::CLabelWidget*>(bubble->GetWidget(L"text", true).get());
+            text = label ? label->GetText() : L"(no label)";
+            expectedText = brio::misc::CStringTable::Instance().FormatByStringsID(KindValue(app, L"bonus_name"));
+            auto* icon = dynamic_cast<brio::gui::CImageWidget*>(bubble->GetWidget(L"icon", true).get());
+            const brio::graphics::CImage kindsIcon(KindValue(app, L"icon"));
+            iconIsTheKinds = icon && kindsIcon.GetTexture() && icon->GetImage().GetTexture() == kindsIcon.GetTexture();
+            ExpectReadable(*bubble, L"text");
+            return;
+        }
+        const int open = update - opened;
+        // The physics step of the update that opened the bubble may still land.
+        if (open == 2)
+            for (const auto& ball : level.GetBalls()) ballsAt.push_back(ball->GetPos());
+        if (open == 5 && bubble) {
+            // Between the label and the button: the bubble's own picture.
+            const brio::misc::Vector<float> at = bubble->GetOffset();  // the game window fills the screen
+            drawn = IsCream(PixelAt(app, static_cast<int>(at.x) + 150, static_cast<int>(at.y) + 58));
+        }
+        if (open < 300) {
+            PushMouseMove(100 + open % 800, 600);  // the board follows nothing while the bubble is open
+            return;
+        }
+        if (open == 300) {
+            heldTime = game.GetLevelTimer()->GetTime();
+            EXPECT_EQ(game.GetPlayer()->GetLives(), lives);
+            EXPECT_EQ(level.EnumBalls(), balls);
+            std::size_t i = 0;
+            for (const auto& ball : level.GetBalls())
+                if (i < ballsAt.size()) EXPECT_EQ(ball->GetPos().y, ballsAt[i++].y) << "ball " << i;
+            PushKey(SDLK_RETURN);
+            return;
+        }
+        if (open == 310) {
+            closed = !game.GetChildWindow();
+            resumed = !game.IsPaused();
+        }
+        if (open == 360) {
+            resumed = resumed && game.GetLevelTimer()->GetTime() > heldTime;
+            app.Shutdown();
+        }
+    });
+    ASSERT_GE(opened, 0) << "no bubble; main windows: " << SeenWindows();
+    EXPECT_EQ(text, expectedText);
+    EXPECT_FALSE(expectedText.empty());
+    EXPECT_TRUE(iconIsTheKinds);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(heldTime, levelTime) << "the level's clock stood still under the bubble";
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(resumed);
+    ExpectCleanLog(true);
+}
+
+TEST_F(HintBubbleTest, TheGemHintCountsTheGemsForALifeAndReadsOnItsBubble) {
+    std::wstring text;
+    int gemsForLife = -1;
+    PlayAfter(NewPlayerStartsTheCampaign(), [&](CTarnApp& app, CGameWindow& game, int update) {
+        auto* bubble = dynamic_cast<CBubbleHelpWindow*>(game.GetChildWindow().get());
+        if (bubble && bubble->GetId() != L"tarn_gem_info_window") {
+            if (update % 10 == 0) PushKey(SDLK_RETURN);  // the capsule's hint
+            return;
+        }
+        if (!bubble) {
+            if (update == 100) {
+                boost::intrusive_ptr<CGem> gem(new CGem(L"special_elements_gem_nmgem_gem"));
+                gem->SetPos(500, 150);
+                gem->SetVelocity(0, 40);
+                game.GetLevel()->AddGem(gem);
+            }
+            return;
+        }
+        gemsForLife = CDifficulty::Instance().GetIntValue(L"gems_for_getting_life");
+        if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(bubble->GetWidget(L"bonus_info_label", true).get()))
+            text = label->GetText();
+        ExpectReadable(*bubble, L"bonus_info_label");
+        app.Shutdown();
+    });
+    ASSERT_GT(gemsForLife, 0) << "no gem hint; main windows: " << SeenWindows();
+    EXPECT_EQ(text.find(L'%'), std::wstring::npos) << brio::misc::WideToUtf8(text);
+    EXPECT_NE(text.find(std::to_wstring(gemsForLife)), std::wstring::npos) << brio::misc::WideToUtf8(text);
+    ExpectCleanLog(true);
+}
+
+TEST_F(HintBubbleTest, ShowHintsOffOpensNoBubbleAndOnAgainBringsThemBack) {
+    auto walk = [](bool untickFirst) {
+        std::vector<MenuStep> steps;
+        if (untickFirst)
+            steps = {{L"main_menu", L"play"}, {L"profiles_menu", L"name", "Ann"}, {L"profiles_menu", L"create"}};
+        const std::vector<MenuStep> options = {{L"main_menu", L"options"}, {L"options_menu", L"show_hint"},
+                                               {L"options_menu", L"apply"}, {L"options_menu", L"back"},
+                                               {L"main_menu", L"play"}, {L"campaigns_menu", L"start"},
+                                               {L"difficulty_menu", L"normal"}};
+        steps.insert(steps.end(), options.begin(), options.end());
+        return steps;
+    };
+    EXPECT_FALSE(ABubbleOpens(walk(true))) << "hints unticked";
+    EXPECT_TRUE(ABubbleOpens(walk(false))) << "hints ticked again, after a restart";
+    ExpectCleanLog(true);
+}
+
+}  // namespace
+}  // namespace tarn::test
