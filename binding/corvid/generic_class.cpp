@@ -107,6 +107,9 @@ void GenericClass::RemoveMethodsIf(const std::function<bool(const ShortString& n
         for (GenericMethod* m : it->second) delete m;
         it = m_Methods.erase(it);
     }
+    if (!refused(ShortString(ConstructorName))) return;
+    for (ClassConstructor* c : m_Constructors) delete c;
+    m_Constructors.clear();
 }
 
 void GenericClass::AddOperator(int op, GenericMethod* method) {

@@ -129,8 +129,10 @@ public:
     // Registration; each takes ownership.
     void AddConstructor(ClassConstructor* constructor);
     void AddMethod(const ShortString& name, GenericMethod* method);
-    /// Deletes every overload whose name refused answers true for (a host that leaves methods out).
+    /// Deletes every overload whose name refused answers true for (a host that leaves methods out);
+    /// the constructors go when it answers true for ConstructorName.
     void RemoveMethodsIf(const std::function<bool(const ShortString& name)>& refused);
+    static constexpr const char* ConstructorName = "()";
     void AddOperator(int op, GenericMethod* method);
     /// A second member or constant of one name replaces (deletes) the first.
     void AddMember(const ShortString& name, GenericMember* member);

@@ -44,7 +44,10 @@ void AddUnnamedClass(ci::DeclaratedNamespace& ns, ci::GenericClass* cls) {
 
 }  // namespace binding
 
-void Error(const std::string& message) { binding::ReportScriptError(message); }
+void Error(const std::string& message) {
+    if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua()) lua->CountReport(message.size());
+    binding::ReportScriptError(message);
+}
 
 float GetElapsedTime() {
     const brio::core::CTimer* timer = FindGameTimer(L"script_timer");

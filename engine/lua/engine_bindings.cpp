@@ -15,9 +15,10 @@ constexpr const char* CreatesWindows = "creates windows";
 constexpr const char* Network = "sends network requests";
 constexpr const char* ChangesOptions = "changes options";
 constexpr const char* OutsideLevel = "reaches outside the level";
+constexpr const char* HoldsEngineMemory = "makes engine memory the state's limit does not see";
 
 /// What a level state leaves out of the engine's interface. A null method leaves the whole item out
-/// (and, for a namespace, everything below it).
+/// (and, for a namespace, everything below it); the method "()" is the class's constructors.
 constexpr RefusedBinding EngineRefusals[] = {
     {"brio.core.CApplication", "Load", ChangesOptions},
     {"brio.core.CApplication", "SetMainWindow", CreatesWindows},
@@ -27,6 +28,9 @@ constexpr RefusedBinding EngineRefusals[] = {
     {"brio.core.CApplication", "GetAppDataFolder", OutsideLevel},
     {"brio.core.CApplication", "Shutdown", OutsideLevel},
     {"brio.core.CSettings", "LoadXml", ChangesOptions},
+    {"brio.core.CSettings", "()", HoldsEngineMemory},
+    {"brio.core.SettingsGroupPtrT", "()", HoldsEngineMemory},
+    {"brio.core.CSettingsGroup", "()", HoldsEngineMemory},
     {"brio.core.CSettingsGroup", "AddChild", ChangesOptions},
     {"brio.core.CSettingsGroup", "RemoveChild", ChangesOptions},
     {"brio.core.CSettingsGroup", "CopyTo", ChangesOptions},

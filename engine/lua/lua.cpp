@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,15 +119,75 @@ int PatternRecursion(const char* p, std::size_t length) {
     return depth;
 }
 
-/// string.find, match, gmatch and gsub: refuses a pattern that could recurse past the bound, then
-/// calls the library's function (upvalue 1); with upvalue 2 set a true fourth argument (find's
-/// plain search) needs no check.
+/// Multiplies, saturating at the largest value.
+std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
+    if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
+    return a * b;
+}
+
+/// A bound of the matcher's steps for a pattern over a subject of n characters: every start it
+/// tries (one when anchored), times every length each quantified item, balance "%b" and back
+/// reference may try, times the pattern's items. An item quantified at the very end of the pattern
+/// only ends a match, so it adds no factor.
+std::uint64_t PatternCost(const char* p, std::size_t length, std::size_t n, bool mayAnchor) {
+    const char* end = p + length;
+    const std::uint64_t reach = n + 1;
+    std::uint64_t cost = mayAnchor && p < end && *p == '^' ? 1 : reach;
+    std::uint64_t items = 1;
+    auto atEnd = [end](const char* q) {
+        while (q < end && *q == ')') ++q;
+        return q == end;
+    };
+    while (p < end) {
+        ++items;
+        if (*p == '(' || *p == ')') {
+            ++p;
+        } else if (*p == '%' && p + 1 < end && p[1] == 'b') {
+            p += 4;
+            cost = SaturatingProduct(cost, reach);
+        } else if (*p == '%' && p + 1 < end && p[1] == 'f') {
+            p = p + 2 < end && p[2] == '[' ? SkipSet(p + 2, end) : p + 2;
+        } else if (*p == '%' && p + 1 < end && p[1] >= '0' && p[1] <= '9') {
+            p += 2;
+            cost = SaturatingProduct(cost, reach);
+        } else {
+            p = *p == '[' ? SkipSet(p, end) : p + (*p == '%' ? 2 : 1);
+            if (p < end && (*p == '*' || *p == '+' || *p == '-' || *p == '?')) {
+                const bool optional = *p == '?';
+                ++p;
+                if (!atEnd(p)) cost = SaturatingProduct(cost, optional ? 2 : reach);
+            }
+        }
+    }
+    return SaturatingProduct(cost, items);
+}
+
+void Spend(lua_State* L, std::uint64_t work);
+bool HasBudget(lua_State* L);
+std::uint64_t ResumeBudget(lua_State* L);
+
+/// string.find, match, gmatch and gsub: refuses a pattern that could recurse past the bound, or, in
+/// a state with a budget, whose work on the subject could exceed a resume's budget; the work is
+/// spent from the budget before the library's function (upvalue 1) runs. With upvalue 2 set a true
+/// fourth argument is find's plain search; with upvalue 3 set a leading '^' anchors the pattern.
 int BoundedPatternCall(lua_State* L) {
-    std::size_t length = 0;
-    const bool plain = lua_toboolean(L, lua_upvalueindex(2)) && lua_toboolean(L, 4);
+    std::size_t length = 0, subject = 0;
+    const bool find = lua_toboolean(L, lua_upvalueindex(2));
+    const bool plain = find && lua_toboolean(L, 4);
     const char* pattern = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : nullptr;
     if (pattern && !plain && PatternRecursion(pattern, length) > MaxPatternRecursion)
         return luaL_error(L, "pattern too complex (it nests more than %d items)", MaxPatternRecursion);
+    if (pattern && lua_isstring(L, 1) && HasBudget(L)) {
+        lua_tolstring(L, 1, &subject);
+        // gmatch reads '^' as a character; a plain search compares the pattern at every start.
+        const std::uint64_t cost =
+            plain ? SaturatingProduct(subject + 1, length / 16 + 1)
+                  : PatternCost(pattern, length, subject, lua_toboolean(L, lua_upvalueindex(3)));
+        if (cost > ResumeBudget(L))
+            return luaL_error(L, "pattern too complex for a subject of %d characters",
+                              static_cast<int>(subject));
+        Spend(L, cost);
+    }
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -139,7 +201,8 @@ void BoundPatternRecursion(lua_State* L) {
         for (const char* name : {"find", "match", "gmatch", "gsub"}) {
             lua_getfield(L, -1, name);
             lua_pushboolean(L, name[0] == 'f');
-            lua_pushcclosure(L, &BoundedPatternCall, 2);
+            lua_pushboolean(L, std::strcmp(name, "gmatch") != 0);  // '^' anchors the pattern
+            lua_pushcclosure(L, &BoundedPatternCall, 3);
             lua_setfield(L, -2, name);
         }
     }
@@ -156,18 +219,44 @@ struct CLua::Limits {
     std::size_t limit = 0;
     bool overLimit = false;  ///< an allocation was refused; the reserve stays open until usage falls
     std::uint64_t budget = 0;
-    std::uint64_t callCount = 0;    ///< instructions since the outermost script call began
-    std::uint64_t resumeCount = 0;  ///< instructions since the running call or resume began
+    std::uint64_t updateBudget = 0;
+    std::uint64_t callCount = 0;    ///< work since the outermost script call began
+    std::uint64_t resumeCount = 0;  ///< work since the running call or resume began
+    std::uint64_t updateCount = 0;  ///< work since the update began
+    bool stopped = false;           ///< an update ran past its budget: no script code runs any more
     int callDepth = 0;
     std::string scriptsFolder;
 };
 
 namespace {
 
+/// The budget hook's events: instruction counts, and calls.
+constexpr int BudgetHookMask = LUA_MASKCOUNT | LUA_MASKCALL;
+/// The work of one function call, beyond its instructions.
+constexpr std::uint64_t CallWork = 50;
+/// The work of raising and catching one error.
+constexpr std::uint64_t ErrorWork = 1000;
+/// The work of one report, and of each byte of its text.
+constexpr std::uint64_t ReportWork = 10000;
+constexpr std::uint64_t ReportWorkPerByte = 16;
+/// Bytes a script's allocations may grow by for the work of one instruction (the collector's
+/// work on them included).
+constexpr std::size_t BytesPerInstruction = 2;
+/// Bytes of the heap a full garbage collection goes through for the work of one instruction.
+constexpr std::size_t CollectedBytesPerInstruction = 16;
+
 CLua::Limits& LimitsOf(lua_State* L) {
     void* data = nullptr;
     lua_getallocf(L, &data);
     return *static_cast<CLua::Limits*>(data);
+}
+
+/// Counts work of the running script call that runs no instructions (the library's C code).
+void Count(CLua::Limits& limits, std::uint64_t work) {
+    if (limits.callDepth == 0 || !limits.budget) return;
+    limits.callCount += work;
+    limits.resumeCount += work;
+    limits.updateCount += work;
 }
 
 void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
@@ -188,6 +277,8 @@ void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize
     void* grown = std::realloc(block, newSize);
     if (!grown) return nullptr;
     limits.used = limits.used - oldSize + newSize;
+    // Filling the bytes is work the hook sees at its next call.
+    if (newSize > oldSize) Count(limits, (newSize - oldSize) / BytesPerInstruction);
     return grown;
 }
 
@@ -197,40 +288,167 @@ int Panic(lua_State* L) {
     return 0;
 }
 
-void BudgetHook(lua_State* L, lua_Debug*) {
-    CLua::Limits& limits = LimitsOf(L);
-    if (limits.callDepth == 0) {
-        // Code run outside a ScriptCall (a finalizer at close, a callback the program makes
-        // directly) is not counted.
-        if (lua_gethookcount(L) != HookInterval) lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, HookInterval);
-        return;
-    }
-    const std::uint64_t step = static_cast<std::uint64_t>(lua_gethookcount(L));
-    limits.callCount += step;
-    limits.resumeCount += step;
-    if (limits.resumeCount <= limits.budget && limits.callCount <= limits.budget * CallBudgetResumes) return;
-    // From here every instruction of this thread fails, so that no pcall loop outlives the budget.
-    lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, 1);
+void BudgetHook(lua_State* L, lua_Debug*);
+
+/// Whether the running call, resume or update has spent its budget; an update past its own stops
+/// the state.
+bool OverBudget(CLua::Limits& limits) {
+    if (limits.updateBudget && limits.updateCount > limits.updateBudget) limits.stopped = true;
+    return limits.stopped || limits.resumeCount > limits.budget ||
+           limits.callCount > limits.budget * CallBudgetResumes;
+}
+
+/// From here every instruction of this thread fails, so that no pcall loop outlives the budget.
+void FailEveryInstruction(lua_State* L) {
+    lua_sethook(L, &BudgetHook, BudgetHookMask, 1);
+}
+
+/// Raises the budget's error.
+void RaiseBudgetError(lua_State* L) {
+    const CLua::Limits& limits = LimitsOf(L);
+    FailEveryInstruction(L);
     luaL_where(L, 0);  // the running function: a hook has no frame of its own
-    lua_pushfstring(L, "script stopped: it ran past its budget of %s instructions",
-                    std::to_string(limits.budget).c_str());
+    if (limits.stopped)
+        lua_pushfstring(L, "scripts stopped: one update ran past their budget of %s instructions",
+                        std::to_string(limits.updateBudget).c_str());
+    else
+        lua_pushfstring(L, "script stopped: it ran past its budget of %s instructions",
+                        std::to_string(limits.budget).c_str());
     lua_concat(L, 2);
     lua_error(L);
 }
 
-/// coroutine.resume of a sandbox: each resume has a budget of its own within the call's.
-int BudgetedResume(lua_State* L) {
+/// Raises the budget's error if the budget is spent.
+void CheckBudget(lua_State* L) {
+    if (OverBudget(LimitsOf(L))) RaiseBudgetError(L);
+}
+
+void BudgetHook(lua_State* L, lua_Debug* event) {
     CLua::Limits& limits = LimitsOf(L);
-    struct Restore {
-        CLua::Limits& limits;
-        std::uint64_t saved;
-        ~Restore() { limits.resumeCount = saved; }
-    } const restore{limits, limits.resumeCount};
-    limits.resumeCount = 0;
+    if (limits.callDepth == 0) {
+        // Code run outside a ScriptCall (a callback the program makes directly) is not counted.
+        if (lua_gethookcount(L) != HookInterval) lua_sethook(L, &BudgetHook, BudgetHookMask, HookInterval);
+        return;
+    }
+    // A call's own work is no instruction; the work the program counted meanwhile is checked at
+    // the next call too.
+    const bool count = event->event == LUA_HOOKCOUNT;
+    Count(limits, count ? static_cast<std::uint64_t>(lua_gethookcount(L)) : CallWork);
+    if (!OverBudget(limits)) return;
+    // A C function called past the budget still runs (the program's report of the failure is one);
+    // the next instruction fails.
+    if (!count && lua_getinfo(L, "S", event) && event->what[0] == 'C') return FailEveryInstruction(L);
+    RaiseBudgetError(L);
+}
+
+bool HasBudget(lua_State* L) {
+    return LimitsOf(L).budget != 0;
+}
+
+std::uint64_t ResumeBudget(lua_State* L) {
+    return LimitsOf(L).budget;
+}
+
+/// Counts work a library function is about to do, failing first if it goes past the budget.
+void Spend(lua_State* L, std::uint64_t work) {
+    CLua::Limits& limits = LimitsOf(L);
+    if (limits.callDepth == 0 || !limits.budget) return;
+    Count(limits, work);
+    CheckBudget(L);
+}
+
+/// Calls upvalue 1 with the arguments and returns its results.
+int CallUpvalue(lua_State* L) {
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
     return lua_gettop(L);
+}
+
+/// table.sort of a sandbox: the comparisons are spent from the budget before the sort.
+int BudgetedSort(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const std::uint64_t n = lua_objlen(L, 1);
+    std::uint64_t depth = 1;
+    while ((std::uint64_t{1} << depth) < n && depth < 63) ++depth;
+    const std::uint64_t work = SaturatingProduct(n, 2 * depth);
+    if (work > LimitsOf(L).budget && LimitsOf(L).budget)
+        return luaL_error(L, "table.sort: %d elements are more than a script's budget sorts",
+                          static_cast<int>(n));
+    Spend(L, work);
+    return CallUpvalue(L);
+}
+
+/// string.rep of a sandbox: a result of more bytes than a resume's budget is refused before it is
+/// built (the library builds it in pieces it copies again and again).
+int BudgetedRep(lua_State* L) {
+    std::size_t length = 0;
+    luaL_checklstring(L, 1, &length);
+    const lua_Number count = luaL_checknumber(L, 2);
+    const std::uint64_t budget = LimitsOf(L).budget;
+    const double bytes = static_cast<double>(length) * count;
+    if (budget && bytes > static_cast<double>(budget))
+        return luaL_error(L, "string.rep: a result of %s bytes is more than a script's budget makes",
+                          std::to_string(static_cast<std::uint64_t>(std::min(bytes, 1e19))).c_str());
+    return CallUpvalue(L);
+}
+
+/// collectgarbage of a sandbox: a collection is spent from the budget by the heap it goes
+/// through; the collector's pace stays the library's.
+int BudgetedCollect(lua_State* L) {
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::strcmp(option, "setpause") == 0 || std::strcmp(option, "setstepmul") == 0)
+        return luaL_error(L, "collectgarbage: option '%s' is not available", option);
+    if (std::strcmp(option, "count") != 0) Spend(L, LimitsOf(L).used / CollectedBytesPerInstruction);
+    return CallUpvalue(L);
+}
+
+/// pcall of a sandbox: a caught error is counted as the work of raising it.
+int BudgetedPcall(lua_State* L) {
+    luaL_checkany(L, 1);
+    if (lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0) != 0) {
+        Count(LimitsOf(L), ErrorWork);
+        lua_pushboolean(L, 0);
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    lua_insert(L, 1);
+    return lua_gettop(L);
+}
+
+/// xpcall of a sandbox: the handler runs after the failed call has unwound, as script code under
+/// the budget; the library's runs with the hook off when the error came from the hook.
+int BudgetedXpcall(lua_State* L) {
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    lua_pushvalue(L, 1);
+    if (lua_pcall(L, 0, LUA_MULTRET, 0) == 0) {
+        lua_pushboolean(L, 1);
+        lua_insert(L, 3);
+        return lua_gettop(L) - 2;
+    }
+    Count(LimitsOf(L), ErrorWork);
+    lua_pushvalue(L, 2);
+    lua_insert(L, 3);
+    lua_pcall(L, 1, 1, 0);  // the handler's result, or its own error
+    lua_pushboolean(L, 0);
+    lua_insert(L, 3);
+    return 2;
+}
+
+/// coroutine.resume of a sandbox: each resume has a budget of its own within the call's.
+int BudgetedResume(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTHREAD);  // past it the library's resume raises no error
+    CLua::Limits& limits = LimitsOf(L);
+    const std::uint64_t saved = limits.resumeCount;
+    limits.resumeCount = 0;
+    const int results = CallUpvalue(L);
+    limits.resumeCount = saved;
+    if (!lua_toboolean(L, 1)) Count(limits, ErrorWork);  // the thread died of an error
+    // A stopped state fails in the resuming thread at once, before it runs anything else.
+    if (limits.stopped) CheckBudget(L);
+    return results;
 }
 
 /// Loads source text as a chunk, never a precompiled one; false leaves the message on the stack.
@@ -311,18 +529,25 @@ void OpenSandboxLibraries(lua_State* L) {
     OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
     OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
 
-    lua_pushnil(L);
-    lua_setglobal(L, "dofile");
-    lua_pushnil(L);
-    lua_setglobal(L, "loadfile");
-    lua_pushcfunction(L, &LoadStringOnly);
-    lua_setglobal(L, "load");
-    lua_pushcfunction(L, &LoadStringOnly);
-    lua_setglobal(L, "loadstring");
+    // Globals replaced, or left out (null). newproxy would give scripts userdata of their own, whose
+    // finalizer runs outside the budget.
+    const struct {
+        const char* name;
+        lua_CFunction function;
+    } globals[] = {
+        {"dofile", nullptr},       {"loadfile", nullptr},           {"newproxy", nullptr},
+        {"load", &LoadStringOnly}, {"loadstring", &LoadStringOnly}, {"require", &RequireScript},
+        {"pcall", &BudgetedPcall}, {"xpcall", &BudgetedXpcall},
+    };
+    for (const auto& global : globals) {
+        if (global.function)
+            lua_pushcfunction(L, global.function);
+        else
+            lua_pushnil(L);
+        lua_setglobal(L, global.name);
+    }
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, LoadedModulesKey);
-    lua_pushcfunction(L, &RequireScript);
-    lua_setglobal(L, "require");
 
     // os keeps its clock only.
     lua_getglobal(L, LUA_OSLIBNAME);
@@ -334,11 +559,24 @@ void OpenSandboxLibraries(lua_State* L) {
     lua_setglobal(L, LUA_OSLIBNAME);
     lua_pop(L, 1);
 
-    lua_getglobal(L, LUA_COLIBNAME);
-    lua_getfield(L, -1, "resume");
-    lua_pushcclosure(L, &BudgetedResume, 1);
-    lua_setfield(L, -2, "resume");
-    lua_pop(L, 1);
+    // Library functions whose C work is counted.
+    const struct {
+        const char* library;
+        const char* name;
+        lua_CFunction wrapper;
+    } budgeted[] = {
+        {LUA_COLIBNAME, "resume", &BudgetedResume},
+        {LUA_TABLIBNAME, "sort", &BudgetedSort},
+        {LUA_STRLIBNAME, "rep", &BudgetedRep},
+        {"_G", "collectgarbage", &BudgetedCollect},
+    };
+    for (const auto& entry : budgeted) {
+        lua_getglobal(L, entry.library);
+        lua_getfield(L, -1, entry.name);
+        lua_pushcclosure(L, entry.wrapper, 1);
+        lua_setfield(L, -2, entry.name);
+        lua_pop(L, 1);
+    }
 }
 
 }  // namespace
@@ -349,6 +587,7 @@ lua_State* NewState(const CLua::Options& options) {
     auto* limits = new CLua::Limits;  // adopted by the state's owner right after
     limits->limit = options.memoryLimit;
     limits->budget = options.instructionBudget;
+    limits->updateBudget = options.updateBudget;
     limits->scriptsFolder = platform::NativePath(options.scriptsFolder);
     lua_State* L = lua_newstate(&Allocate, limits);
     if (!L) {
@@ -375,7 +614,7 @@ CLua::CLua(const std::wstring& id, bool watchFiles, const Options& options)
         OpenFileSystemLibrary();
     }
     BoundPatternRecursion(m_L);
-    if (m_Limits->budget) lua_sethook(m_L, &BudgetHook, LUA_MASKCOUNT, HookInterval);
+    if (m_Limits->budget) lua_sethook(m_L, &BudgetHook, BudgetHookMask, HookInterval);
     if (!m_Id.empty()) Registry().emplace(m_Id, this);  // an id already registered keeps its entry
 }
 
@@ -384,8 +623,25 @@ CLua::ScriptCall::ScriptCall(CLua& lua) : m_Lua(lua) {
     if (limits.callDepth++ > 0) return;
     limits.callCount = 0;
     limits.resumeCount = 0;
-    // A call that ran past the budget left the main thread failing at every instruction.
-    if (limits.budget) lua_sethook(lua.m_L, &BudgetHook, LUA_MASKCOUNT, HookInterval);
+    // A call that ran past the budget left the main thread failing at every instruction; a stopped
+    // state keeps failing.
+    if (limits.budget && !limits.stopped) lua_sethook(lua.m_L, &BudgetHook, BudgetHookMask, HookInterval);
+}
+
+void CLua::CountWork(std::uint64_t work) {
+    Count(*m_Limits, work);
+}
+
+void CLua::CountReport(std::size_t length) {
+    Count(*m_Limits, ReportWork + ReportWorkPerByte * length);
+}
+
+void CLua::BeginUpdate() {
+    m_Limits->updateCount = 0;
+}
+
+bool CLua::IsStopped() const {
+    return m_Limits->stopped;
 }
 
 CLua::ScriptCall::~ScriptCall() {
@@ -421,6 +677,7 @@ void CLua::OpenFileSystemLibrary() {
 }
 
 void CLua::LoadScript(const std::wstring& path) {
+    if (IsStopped()) return;
     const ScriptCall call(*this);
     const std::string native = platform::NativePath(path);
     std::error_code error;
@@ -441,6 +698,7 @@ void CLua::LoadScript(const char* path) {
 }
 
 bool CLua::Run(const std::string& source) {
+    if (IsStopped()) return false;
     const ScriptCall call(*this);
     if (luaL_loadstring(m_L, source.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) {
         ReportLuaError();
@@ -472,6 +730,7 @@ void CLua::ReportError(const char* format, ...) {
     std::vsnprintf(g_ReportBuffer, sizeof(g_ReportBuffer), format, args);
     va_end(args);
     const std::string text(g_ReportBuffer);
+    CountReport(text.size());
     if (Sink())
         Sink()(text);
     else if (m_StateSink)

@@ -3,7 +3,7 @@
 // and a process-wide registry of states by id. Script and binding failures end in ReportError, which
 // writes standard error and the "lua" channel and shows a "Lua Error!" message box; the script goes on.
 // A state for scripts from anyone (a level's) is made with Options: a sandbox of the safe libraries,
-// an instruction budget per script call and a memory limit.
+// an instruction budget per script call and per update, and a memory limit.
 #pragma once
 
 #include <boost/noncopyable.hpp>
@@ -29,8 +29,9 @@ constexpr std::size_t ReportBufferSize = 65536;
 
 /// What a state for untrusted scripts is refused; the defaults refuse nothing.
 struct StateOptions {
-    /// Of the libraries only base (without dofile and loadfile; load and loadstring of source
-    /// text only), string, table, math, coroutine and os.time, os.clock, os.date, os.difftime;
+    /// Of the libraries only base (without dofile, loadfile and newproxy; load and loadstring of
+    /// source text only; xpcall's handler runs after the call has unwound), string, table, math,
+    /// coroutine and os.time, os.clock, os.date, os.difftime;
     /// require loads Lua files of scriptsFolder only.
     bool sandbox = false;
     std::wstring scriptsFolder = L"scripts";
@@ -39,6 +40,10 @@ struct StateOptions {
     std::uint64_t instructionBudget = 0;
     /// Bytes the state may hold; an allocation past it fails with Lua's memory error. 0 for none.
     std::size_t memoryLimit = 0;
+    /// With a budget: the work all script calls between two BeginUpdate calls may do; past it the
+    /// running call fails and the state is stopped. 0 for no limit. Work is instructions, and for
+    /// the library's C code (patterns, sorts, collections, allocations) a count of the same scale.
+    std::uint64_t updateBudget = 0;
 };
 
 /// Tracked: handles to a state (found by id) learn when the state is destroyed.
@@ -70,6 +75,7 @@ public:
     /// The arguments are converted as corvid converts them; a null object arrives as nil.
     template <class... A>
     void CallLuaFunction(const char* name, const A&... args) {
+        if (IsStopped()) return;
         const ScriptCall call(*this);
         corvid::CallLuaFunction<void>(GetLuaState(), name, args...);
     }
@@ -86,6 +92,17 @@ public:
     private:
         CLua& m_Lua;
     };
+
+    /// Counts work the program does for the running script call against its budgets (no error is
+    /// raised here; the script fails at its next instructions); nothing outside a script call.
+    void CountWork(std::uint64_t work);
+    /// CountWork of the work of reporting a text of that length.
+    void CountReport(std::size_t length);
+    /// Starts the update budget afresh.
+    void BeginUpdate();
+    /// Whether an update ran past its budget; a stopped state runs no script code again (calls,
+    /// Run and LoadScript do nothing).
+    bool IsStopped() const;
 
     /// Bytes the state holds now.
     std::size_t GetMemoryUsed() const;
@@ -132,8 +149,8 @@ void RegisterEngineBindings(CLua& lua);
 void RegisterLevelEngineBindings(CLua& lua);
 
 /// An item of a script interface that a level state leaves out, and the rule that leaves it out: a
-/// method of the class `item`, or with a null method the class, function, constant or namespace
-/// `item` (by qualified name) with everything below it.
+/// method of the class `item` ("()" for its constructors), or with a null method the class,
+/// function, constant or namespace `item` (by qualified name) with everything below it.
 struct RefusedBinding {
     const char* item;
     const char* method;

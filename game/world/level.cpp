@@ -64,6 +64,9 @@ constexpr const wchar_t* RandomBonusId = L"random_bonus";
 constexpr const wchar_t* BonusBrickBonusId = L"bonus_brick_ball";
 /// Instructions one script call, or one resume of a script thread, of a level may run.
 constexpr std::uint64_t ScriptInstructionBudget = 10'000'000;
+/// Work all script calls of one level update may do, the level's load included; past it the level's
+/// scripts are stopped.
+constexpr std::uint64_t ScriptUpdateBudget = 2 * ScriptInstructionBudget;
 /// Memory a level's script state may hold.
 constexpr std::size_t ScriptMemoryLimit = std::size_t{64} << 20;
 
@@ -560,6 +563,7 @@ void CLevel::CreateScriptState() {
     options.sandbox = true;
     options.instructionBudget = ScriptInstructionBudget;
     options.memoryLimit = ScriptMemoryLimit;
+    options.updateBudget = ScriptUpdateBudget;
     auto lua = std::make_unique<brio::lua::CLua>(L"", false, options);
     brio::lua::RegisterLevelEngineBindings(*lua);
     RunScriptRegistrations(*lua, ScriptTable::LevelState);
@@ -651,6 +655,7 @@ void CLevel::SetLevelTexts(const ShowTextPtr& start, const ShowTextPtr& levelEnd
 }
 
 void CLevel::DoUpdate() {
+    if (m_Lua) m_Lua->BeginUpdate();
     brio::graphics::UpdateParticleStatistics();
     RunStage();
     for (const ShowTextPtr& text : {m_StartText, m_LevelEndText, m_CampaignEndText})

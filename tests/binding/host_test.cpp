@@ -52,19 +52,24 @@ TEST_F(HostTest, AnInsertFilterLeavesOutItemsAndMethods) {
     m_Host->SetInsertFilter([&asked](const char* name, const char* method) {
         asked.push_back(std::string(name) + (method ? ":" + std::string(method) : ""));
         return std::string(name) != "k.Npos" && std::string(name) != "k.Answer" &&
-               !(method && std::string(method) == "Set");
+               !(method && std::string(method) == "Set") &&
+               !(method && std::string(name) == "k.Vec" && std::string(method) == "()");
     });
     auto* tracked = new impl::CustomClass<Tracked>("Tracked");
     tracked->DeclareConstructor<int>()
         .DeclareMethod("Get", &Tracked::Get)
         .DeclareMethod("Set", &Tracked::Set);
+    auto* vec = new impl::CustomClass<Vec>("Vec");
+    vec->DeclareConstructor<double>();
     m_Host->Insert(corvid::Namespace("k")
                        ->AddClass(tracked)
+                       ->AddClass(vec)
                        ->AddFunction(corvid::Function("Npos", &Npos))
                        ->AddConstant(corvid::Constant("Answer", 42)));
-    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set", "k.Npos",
-                                               "k.Answer"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set", "k.Tracked:()",
+                                               "k.Vec", "k.Vec:()", "k.Npos", "k.Answer"}));
     EXPECT_EQ(Eval("k.Tracked(3).Get()"), "3");
+    EXPECT_NE(Eval("pcall(function() return k.Vec(1) end)"), "true");  // "()" names the constructors
     EXPECT_EQ(Eval("tostring(k.Npos) .. tostring(k.Answer)"), "nilnil");
     EXPECT_NE(Eval("pcall(function() k.Tracked(3).Set(4) end)"), "true");
 }

@@ -77,6 +77,10 @@ TEST_F(SandboxTest, KeepsTheSafeLibrariesOnly) {
         {"loadstring('return 6 * 7')()", "42"},
         {"load('return 6 * 7')()", "42"},
         {"select(2, loadstring(string.dump(function() end)))", "precompiled chunks are not loaded"},
+        {"newproxy", "nil"},
+        {"select(2, xpcall(function() error('x', 0) end, function(e) return e .. '!' end))", "x!"},
+        {"select('#', pcall(function() return 1, 2 end)) .. select(3, pcall(function() return 1, 2 end))",
+         "32"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -138,7 +142,81 @@ TEST_F(SandboxTest, EachResumeHasABudgetOfItsOwn) {
               std::string::npos);
 }
 
+TEST_F(SandboxTest, TheLibrarysWorkIsCountedAndWorkPastTheBudgetIsRefusedBeforeItRuns) {
+    const struct {
+        const char* script;
+        const char* report;  ///< empty: the script runs
+    } cases[] = {
+        {"assert(select(2, string.rep('word ', 1000):gsub('%s+', ' ')) == 1000)", ""},
+        {"assert(('a.b.c'):gsub('%.', '/') == 'a/b/c' and ('key = 1'):match('^(%w+)%s*=%s*(%d+)$') == 'key')",
+         ""},
+        {"assert(string.find(string.rep('a', 1000), 'b', 1, true) == nil)", ""},
+        {"local t = {3, 1, 2} table.sort(t) assert(t[1] == 1 and collectgarbage('count') > 0)", ""},
+        {"string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b')",
+         "pattern too complex for a subject of 30 characters"},
+        {"string.rep('x', 1e6)",
+         "string.rep: a result of 1000000 bytes is more than a script's budget makes"},
+        {"local t = {} for i = 1, 1e4 do t[i] = i end table.sort(t)",
+         "table.sort: 10000 elements are more than a script's budget sorts"},
+        {"collectgarbage('setpause', 0)", "collectgarbage: option 'setpause' is not available"},
+        // Raising and catching errors, calls and reports are work beyond their instructions.
+        {"n = 0 while true do n = n + 1 pcall(error, 'x') end", "script stopped: it ran past its budget of"},
+        {"while true do xpcall(function() while true do end end, function() while true do end end) end",
+         "script stopped: it ran past its budget of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        m_Reports.clear();
+        EXPECT_EQ(m_Lua->Run(c.script), *c.report == '\0');
+        if (*c.report) {
+            ASSERT_EQ(m_Reports.size(), 1u);
+            EXPECT_NE(m_Reports[0].find(c.report), std::string::npos) << m_Reports[0];
+        }
+        EXPECT_EQ(Eval("1 + 1"), "2");
+    }
+    // Each caught error counts a thousand instructions' worth.
+    EXPECT_LT(std::stod(Eval("n")), Budget / 1000.0);
+}
+
+TEST_F(SandboxTest, TheCallsOfOneUpdateShareItsBudgetAndAStatePastItIsStopped) {
+    StateOptions options;
+    options.sandbox = true;
+    options.instructionBudget = Budget;
+    options.updateBudget = Budget + Budget / 2;
+    CLua lua(L"", false, options);
+    const char* spend = "local n = 0 for i = 1, 40000 do n = n + i end";  // about 80,000 instructions
+    for (int update = 0; update < 3; ++update) {
+        lua.BeginUpdate();
+        EXPECT_TRUE(lua.Run(spend));
+        EXPECT_TRUE(lua.Run(spend));
+    }
+    EXPECT_TRUE(m_Reports.empty());
+    lua.BeginUpdate();
+    EXPECT_TRUE(lua.Run(spend));
+    EXPECT_TRUE(lua.Run(spend));
+    EXPECT_FALSE(lua.IsStopped());
+    EXPECT_FALSE(lua.Run("while true do pcall(function() while true do end end) end"));
+    ASSERT_EQ(m_Reports.size(), 1u);
+    EXPECT_NE(m_Reports[0].find("scripts stopped: one update ran past their budget of 300000 instructions"),
+              std::string::npos)
+        << m_Reports[0];
+    EXPECT_TRUE(lua.IsStopped());
+    // Nothing runs again, and nothing more is reported.
+    lua.BeginUpdate();
+    EXPECT_FALSE(lua.Run("ran = true"));
+    lua.CallLuaFunction("print");
+    EXPECT_EQ(m_Reports.size(), 1u);
+    lua_getglobal(lua.GetLuaState(), "ran");
+    EXPECT_TRUE(lua_isnil(lua.GetLuaState(), -1));
+    lua_pop(lua.GetLuaState(), 1);
+}
+
 TEST_F(SandboxTest, MemoryPastTheLimitIsRefusedAndFreedAfterTheCall) {
+    // Without a budget, whose count of allocated bytes would end the call first.
+    StateOptions options;
+    options.sandbox = true;
+    options.memoryLimit = MemoryLimit;
+    m_Lua = std::make_unique<CLua>(L"", false, options);
     const std::size_t before = m_Lua->GetMemoryUsed();
     EXPECT_FALSE(m_Lua->Run("local t, s = {}, string.rep('x', 1e6) for i = 1, 100 do t[i] = s .. i end"));
     ASSERT_EQ(m_Reports.size(), 1u);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/lua/lua.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
-#include "game/level_data/brick_template_sets.h"
 #include "platform/message_box.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
@@ -78,8 +78,28 @@ protected:
         std::filesystem::current_path(m_OldFolder);
     }
 
-    /// A campaign of one level with that script and one brick per ball-collision script, named by
-    /// the brick's id; the game's own script helpers.
+    /// A level with that script and one brick per ball-collision script, named by the brick's id.
+    static le::Level MakeRecord(const std::string& levelScript,
+                                const std::vector<std::pair<std::wstring, std::string>>& bricks) {
+        le::Level level;
+        level.Name = L"stranger's";
+        le::Layer layer;
+        float x = 100;
+        for (const auto& [id, script] : bricks) {
+            le::Brick brick;
+            brick.Id = id;
+            brick.SetTemplate(*CBrickTemplateSets::Instance().FindTemplate(L"plain"));
+            brick.Pos = {x += 100, 200};
+            brick.SetSize(50, 26);
+            brick.Hp = 3;
+            brick.Scripts = {"", script, ""};
+            layer.Objects.Bricks.push_back(brick);
+        }
+        level.Data.Layers.push_back(layer);
+        level.Data.Script = levelScript;
+        return level;
+    }
+    /// A campaign of that one level; the game's own script helpers.
     void InstallCampaign(const std::string& levelScript,
                          const std::vector<std::pair<std::wstring, std::string>>& bricks) {
         test::InstallTestCampaign(
@@ -87,23 +107,7 @@ protected:
             [&](const std::wstring& path) {
                 le::CCampaign campaign;
                 campaign.SetFilePath(path);
-                le::Level level;
-                level.Name = L"stranger's";
-                le::Layer layer;
-                float x = 100;
-                for (const auto& [id, script] : bricks) {
-                    le::Brick brick;
-                    brick.Id = id;
-                    brick.SetTemplate(*CBrickTemplateSets::Instance().FindTemplate(L"plain"));
-                    brick.Pos = {x += 100, 200};
-                    brick.SetSize(50, 26);
-                    brick.Hp = 3;
-                    brick.Scripts = {"", script, ""};
-                    layer.Objects.Bricks.push_back(brick);
-                }
-                level.Data.Layers.push_back(layer);
-                level.Data.Script = levelScript;
-                campaign.AddLevel(level);
+                campaign.AddLevel(MakeRecord(levelScript, bricks));
                 EXPECT_TRUE(campaign.Save(true));
             },
             m_Campaigns, m_Player);
@@ -209,7 +213,7 @@ TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneR
         std::size_t binding;  ///< reports of the binding before it: the refused methods tried
     } cases[] = {
         {L"loops", "script stopped: it ran past its budget of", 0},
-        {L"allocates", "not enough memory", 0},
+        {L"allocates", "script stopped: it ran past its budget of", 0},  // allocating is work
         {L"reaches", "attempt to call field 'execute' (a nil value)", 1},
     };
     CBall ball;
@@ -231,6 +235,7 @@ TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneR
     EXPECT_EQ(Global("refused"), static_cast<double>(std::size(Refused)));
     EXPECT_TRUE(OutsideFiles().empty());
     EXPECT_TRUE(m_Boxes.empty());
+    ASSERT_TRUE(Lua().Run("collectgarbage()"));
     EXPECT_LT(Lua().GetMemoryUsed(), std::size_t{16} << 20);  // the endless table is gone
 }
 
@@ -248,6 +253,98 @@ TEST_F(LevelScriptSandboxTest, ALevelScriptThatDoesNotCompilePlaysTheLevelWithou
     EXPECT_TRUE(later.empty()) << later.front();
     ASSERT_TRUE(Lua().Run("hit_number = hit and 1 or 0"));
     EXPECT_EQ(Global("hit_number"), 1.0);
+}
+
+TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesAndTheLevelCloses) {
+    // Level scripts start after one update; a brick's script text can close its function and run at
+    // the brick's creation.
+    const std::string burn = "for i = 1, 9e6 do end ";
+    const struct {
+        const char* name;
+        std::string levelScript;
+        std::string brickScript;
+        const char* report;  ///< in the last report
+        int update;          ///< the update whose scripts made the first report (0: the load)
+        bool stopped;        ///< the state is stopped (the update's budget), or the level's scripts go on
+        std::size_t reports = 1;
+    } cases[] = {
+        {"finalizer", "P = newproxy(true) getmetatable(P).__gc = function() while true do end end", "",
+         "attempt to call global 'newproxy'", 1, false},
+        {"message handler",
+         "while true do xpcall(function() while true do end end, function(e) while true do end end) end", "",
+         "script stopped: it ran past its budget of", 1, false},
+        {"pattern a* x12", "string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b')", "",
+         "pattern too complex for a subject of 30 characters", 1, false},
+        {"pattern a* x40", "string.match(string.rep('a', 60), string.rep('a*', 40) .. 'b')", "",
+         "pattern too complex for a subject of 60 characters", 1, false},
+        {"pattern a- x60", "string.gsub(string.rep('a', 80), string.rep('a-', 60) .. 'b', '')", "",
+         "pattern too complex for a subject of 80 characters", 1, false},
+        {"pattern at brick creation", "",
+         "end string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b') function unused()",
+         "pattern too complex for a subject of 30 characters", 0, false},
+        {"settings groups", "for i = 1, 1e5 do brio.core.CSettingsGroup(_T(string.rep('z', 1000))) end", "",
+         "CSettingsGroup", 1, false},
+        {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "",
+         "script stopped: it ran past its budget of", 1, false},
+        {"threads of one update",
+         "function spin() while true do " + burn +
+             "Wait(0) end end "
+             "for t = 1, 30 do CreateScript('spin') end",
+         "", "scripts stopped: one update ran past their budget of", 1, true},
+        {"error objects",
+         "local e = setmetatable({}, {__tostring = function() while true do end end}) "
+         "while true do pcall(error, e) end",
+         "", "script stopped: it ran past its budget of", 1, false},
+        {"sort",
+         "local t = {} for i = 1, 2e6 do t[i] = -i if i % 1e5 == 0 then Wait(0) end end table.sort(t)", "",
+         "table.sort: 2000000 elements are more than a script's budget sorts", 21, false},
+        // Reports are work too: twelve of 60 KB take the thread's budget.
+        {"reports", "local s = string.rep('x', 6e4) for i = 1, 2000 do Error(s) end", "",
+         "script stopped: it ran past its budget of", 1, false, 13},
+        {"resumes", "while true do coroutine.resume(coroutine.create(function() " + burn + "end)) end", "",
+         "scripts stopped: one update ran past their budget of", 1, true},
+        {"string.rep", "while true do local s = string.rep('x', 6e7) end", "",
+         "string.rep: a result of 60000000 bytes is more than a script's budget makes", 1, false},
+        {"allocation", "local t = {} while true do t[#t + 1] = {} end", "",
+         "script stopped: it ran past its budget of", 1, false},
+        {"allocation up to the limit",
+         "local t = {} while true do for i = 1, 1e5 do t[#t + 1] = {} end Wait(0) end", "",
+         "not enough memory", 8, false},
+        {"collections",
+         "local t = {} for i = 1, 4e5 do t[i] = {} if i % 1e5 == 0 then Wait(0) end end "
+         "while true do collectgarbage() end",
+         "", "script stopped: it ran past its budget of", 5, false},
+        {"collector pace", "collectgarbage('setstepmul', 1e9)", "", "option 'setstepmul' is not available", 1,
+         false},
+        {"gsub", "local s = 'a' for i = 1, 23 do s = s .. s Wait(0) end s:gsub('a', 'b')", "",
+         "pattern too complex for a subject of 8388608 characters", 24, false},
+    };
+    constexpr int UpdateCount = 25;
+    InstallCampaign("", {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::wstring, std::string>> bricks;
+        if (!c.brickScript.empty()) bricks.emplace_back(L"hostile", c.brickScript);
+        le::Level record = MakeRecord("Wait(0) " + c.levelScript, bricks);
+        CLevel& level = MakeLevel();
+        m_Reports = Reported([&] { level.Load(record); });
+        std::vector<std::string> reports = m_Reports;
+        int reportedAt = reports.empty() ? -1 : 0;
+        for (int update = 1; update <= UpdateCount; ++update) {
+            const std::vector<std::string> more = Reported([&] { Updates(1); });
+            if (!more.empty() && reportedAt < 0) reportedAt = update;
+            reports.insert(reports.end(), more.begin(), more.end());
+        }
+        ASSERT_EQ(reports.size(), c.reports) << (reports.empty() ? "" : reports.front());
+        EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back().substr(0, 200);
+        EXPECT_EQ(reportedAt, c.update);
+        EXPECT_EQ(Lua().IsStopped(), c.stopped);
+        EXPECT_EQ(Lua().Run("after = 1"), !c.stopped);
+        EXPECT_LE(Lua().GetMemoryUsed(), std::size_t{64 + 5} << 20);
+        // The level and its state close without running script code.
+        m_Level.reset();
+    }
+    EXPECT_TRUE(m_Boxes.empty());
 }
 
 }  // namespace
