@@ -967,8 +967,11 @@ protected:
     }
     void TearDown() override {
         CAtomicFile::SetWriteFault(CAtomicFile::FaultNone);
-        LevelEditorCanvasTest::TearDown();
+        // The editor writes as it closes: into this test's folder, which is left before the base's
+        // folder is restored and removed.
+        ResetCampaigns();
         std::filesystem::current_path(m_OldDir);
+        LevelEditorCanvasTest::TearDown();
     }
     static Brick On(Brick brick, std::int32_t layer) {
         brick.Layer = layer;
