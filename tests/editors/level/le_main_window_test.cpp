@@ -359,11 +359,20 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     Click(L"remove_level");
     EXPECT_EQ(m_Modals, Texts{L"dialog_delete_level_confirmation"});
     EXPECT_EQ(only.EnumLevels(), 2);
-    Steps({Answer(1)});
+    std::wstring question;
+    Steps({[this, &question] {
+        question = dynamic_cast<brio::gui::CLabelWidget&>(*Top()->GetWidget(L"text", true)).GetText();
+        Top()->EndModal(1);
+    }});
+    auto& amount = Widget<brio::gui::CLabelWidget>(L"brick_amount");
+    amount.SetText(L"12");
     Click(L"remove_level");
+    EXPECT_EQ(question, L"Remove the level \"L1\" from the campaign?");
     EXPECT_EQ(only.EnumLevels(), 1);
     EXPECT_EQ(Lines(LevelList()), Texts{L"L0"});
     EXPECT_EQ(m_Editor->GetCurrentLevel(), nullptr);
+    m_Root.Update();
+    EXPECT_EQ(amount.GetText(), L"0") << "no level, no bricks";
 
     LevelList().SelectLine(0, true);
     Steps({Answer(0), Answer(1)});
