@@ -117,10 +117,14 @@ TEST_F(LevelEditorWindowTest, DigitKeysAndToolButtonsChooseTools) {
     EXPECT_EQ(state(L"select_control"), brio::gui::CButtonWidget::StateDisabled);
     Key('1');
     EXPECT_EQ(editor.GetCurrentTool(), ToolCreateObject);
-    for (int index : {0, 1, 2, 3, 5})
+    Texts toolIds;
+    for (int index : {0, 1, 2, 3, 5}) {
         EXPECT_EQ(editor.GetTool(index)->GetFlags() & (brio::gui::FlagHidden | brio::gui::FlagDisabled),
                   brio::gui::FlagHidden | brio::gui::FlagDisabled)
             << index;
+        toolIds.push_back(editor.GetTool(index)->GetId());
+    }
+    EXPECT_EQ(toolIds, (Texts{L"select_control", L"select_path", L"create_path", L"edit_path", L"batch_moving"}));
     EXPECT_EQ(state(L"create_object"), brio::gui::CButtonWidget::StateDisabled);
     EXPECT_NE(state(L"select_control"), brio::gui::CButtonWidget::StateDisabled);
 
