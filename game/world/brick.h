@@ -222,6 +222,9 @@ private:
     void MakeFeedback();
     /// Defines the record's script texts as numbered functions in the level's script state.
     void BuildScripts(const le::Brick& record);
+    /// One report per field and text for the process, naming the brick and the field.
+    static void ReportScriptErrorOnce(const le::Brick& record, int field, const std::string& text,
+                                      const std::string& error);
     /// Starts the function as a script thread through CreateScript with the brick and other.
     template <typename... Others>
     void StartScript(const std::string& function, Others*... others);
