@@ -152,8 +152,9 @@ protected:
 
 TEST_F(LevelEditorObjectsTest, AChoiceEmptiesTheOtherPalettesAndTheScriptSeesEachOfThem) {
     OpenAtZero({NamedLayer(L"front")});
-    ASSERT_TRUE(m_Lua.Run("seen = '' tarn_le_window = {OnChildAction = function(w, event, sender) "
-                          "if event == 'cell_selected' then seen = seen .. tostring(sender.GetId()) .. ';' end end}"));
+    ASSERT_TRUE(m_Lua.Run(
+        "seen = '' tarn_le_window = {OnChildAction = function(w, event, sender) "
+        "if event == 'cell_selected' then seen = seen .. tostring(sender.GetId()) .. ';' end end}"));
     const auto seen = [this] {
         lua_getglobal(m_Lua.GetLuaState(), "seen");
         const std::string text = lua_tostring(m_Lua.GetLuaState(), -1);

@@ -124,7 +124,8 @@ TEST_F(LevelEditorWindowTest, DigitKeysAndToolButtonsChooseTools) {
             << index;
         toolIds.push_back(editor.GetTool(index)->GetId());
     }
-    EXPECT_EQ(toolIds, (Texts{L"select_control", L"select_path", L"create_path", L"edit_path", L"batch_moving"}));
+    EXPECT_EQ(toolIds,
+              (Texts{L"select_control", L"select_path", L"create_path", L"edit_path", L"batch_moving"}));
     EXPECT_EQ(state(L"create_object"), brio::gui::CButtonWidget::StateDisabled);
     EXPECT_NE(state(L"select_control"), brio::gui::CButtonWidget::StateDisabled);
 
