@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <set>
-#include <utility>
 
 #include "binding/corvid/call_lua_function.h"
 #include "engine/base/text_conversion.h"
@@ -47,6 +45,7 @@ namespace tarn {
 const TypeId CBrick::ClassTypeId{"CBrick", ReportRole::Brick};
 std::unordered_set<const CBrick*> CBrick::LiveBricks;
 std::int32_t CBrick::ScriptCounter = 0;
+std::set<std::pair<int, std::string>> CBrick::ReportedScriptErrors;
 
 namespace {
 
@@ -185,8 +184,7 @@ void CBrick::BuildScripts(const le::Brick& record) {
 
 void CBrick::ReportScriptErrorOnce(const le::Brick& record, int field, const std::string& text,
                                    const std::string& error) {
-    static std::set<std::pair<int, std::string>> reported;
-    if (!reported.emplace(field, text).second) return;
+    if (!ReportedScriptErrors.emplace(field, text).second) return;
     const std::string message = "Brick \"" + brio::misc::WideToUtf8(record.Id) + "\", " +
                                 brio::misc::WideToUtf8(BrickScriptFields[field]) + " script, " + error;
     if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())

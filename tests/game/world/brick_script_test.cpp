@@ -151,6 +151,10 @@ TEST_F(BrickScriptTest, AScriptThatDoesNotCompileIsReportedOnceByBrickFieldAndLi
     twin->OnBallCollision(ball);
     EXPECT_EQ(Started(), "");
     EXPECT_EQ(m_Reports.size(), 1u);
+    NewScriptState();  // the level loaded again: reported again, once
+    Make(record);
+    Make(record);
+    EXPECT_EQ(m_Reports.size(), 2u);
 }
 
 TEST(ScriptSyntaxTest, LinesAreCountedInTheTypedText) {
