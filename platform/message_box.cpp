@@ -28,6 +28,45 @@ std::atomic<bool> g_SessionEnding{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 constexpr std::chrono::milliseconds WatchPeriod{20};
+/// Characters of the longest line a box shows: the box is as wide as its longest line, and a longer
+/// line (a script error with its source) made it wider than the screen.
+constexpr std::size_t BoxColumns = 80;
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+/// The text with every line longer than BoxColumns characters broken at its last blank within them,
+/// or after BoxColumns characters where it has none.
+std::string WrapForBox(const std::string& text) {
+    std::string wrapped;
+    std::size_t lineStart = 0, characters = 0, lastBlank = std::string::npos;
+    for (const char c : text) {
+        wrapped += c;
+        if (c == '\n') {
+            lineStart = wrapped.size();
+            characters = 0;
+            lastBlank = std::string::npos;
+            continue;
+        }
+        if (IsContinuationByte(c)) continue;
+        if (c == ' ') lastBlank = wrapped.size() - 1;
+        if (++characters <= BoxColumns) continue;
+        // The character just added is one too many: break before it, or at the last blank.
+        if (lastBlank != std::string::npos && lastBlank > lineStart) {
+            wrapped[lastBlank] = '\n';
+            lineStart = lastBlank + 1;
+        } else {
+            wrapped.insert(wrapped.size() - 1, 1, '\n');
+            lineStart = wrapped.size() - 1;
+        }
+        lastBlank = std::string::npos;
+        characters = 0;
+        for (std::size_t i = lineStart; i < wrapped.size(); ++i)
+            if (!IsContinuationByte(wrapped[i])) ++characters;
+    }
+    return wrapped;
+}
 
 bool EnabledByEnvironment() {
     const char* off = std::getenv("TARN_NO_MESSAGE_BOXES");
@@ -89,7 +128,7 @@ void ShowMessageBox(const std::wstring& title, const std::wstring& text) {
     }
     if (!AreMessageBoxesEnabled() || g_SessionEnding.load()) return;
     const CBoxWatch watch;
-    (g_Shower ? g_Shower : &ShowSdlBox)(utf8Title.c_str(), utf8Text.c_str());
+    (g_Shower ? g_Shower : &ShowSdlBox)(utf8Title.c_str(), WrapForBox(utf8Text).c_str());
 }
 
 void SetMessageBoxesEnabled(bool enabled) {

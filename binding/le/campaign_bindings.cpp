@@ -41,11 +41,13 @@ const brio::graphics::CAnimatedTexture& LevelThumbnail(CCampaign& campaign, int 
     const brio::graphics::CAnimatedTexture* texture = campaign.GetLevelThumbnail(index);
     return texture ? *texture : empty;
 }
-void SaveCampaign(CCampaign& campaign, bool force) {
-    campaign.Save(force);
+// Save is a const method of both classes for scripts: a read-only campaign or collection may be
+// saved. The objects scripts reach are never const themselves.
+void SaveCampaign(const CCampaign& campaign, bool force) {
+    const_cast<CCampaign&>(campaign).Save(force);
 }
-void SaveCampaigns(CCampaigns& campaigns) {
-    campaigns.Save();
+void SaveCampaigns(const CCampaigns& campaigns) {
+    const_cast<CCampaigns&>(campaigns).Save();
 }
 int EnumCampaigns(const CCampaigns& campaigns) {
     return campaigns.EnumCampaigns();

@@ -25,7 +25,12 @@ std::string MakeBackgroundsDocument(const std::string& elements) {
     std::string file;
     WriteXmlLine(file, "<?xml version=\"1.0\"?>");
     WriteXmlLine(file, "<Backgrounds>");
-    file += elements;
+    // The element writers end their lines with a bare line feed; the file's lines all end in CR LF.
+    file.reserve(file.size() + elements.size() + elements.size() / 16);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i] == '\n' && (i == 0 || elements[i - 1] != '\r')) file += '\r';
+        file += elements[i];
+    }
     WriteXmlLine(file, "</Backgrounds>");
     return file;
 }

@@ -369,20 +369,18 @@ bool CBackgroundEditorMainWindow::OnKeyDown(int key, int keys, int data, bool br
         if (key == KeyEscape) child->OnChildAction(L"key_down_escape", nullptr);
         return key == KeyEnter || key == KeyEscape;
     }
-    if (brio::gui::CBaseWindow::OnKeyDown(key, keys, data, broadcast)) return true;
-    if (broadcast) return false;
+    // Insert and Delete act only on keys the routing left unhandled, and give its result.
+    const bool routed = brio::gui::CBaseWindow::OnKeyDown(key, keys, data, broadcast);
+    if (routed || broadcast) return routed;
     if (key == KeyInsert) {
         InsertKeyPoint();
-        return true;
-    }
-    if (key == KeyDelete && m_CurrentBackground) {
+    } else if (key == KeyDelete && m_CurrentBackground) {
         if (m_CurrentBackground->GetSelectedObject())
             RemoveObject();
         else if (m_CurrentBackground->GetPathEditorControl()->GetSelectedPath())
             DeletePath();
-        return true;
     }
-    return false;
+    return routed;
 }
 
 void CBackgroundEditorMainWindow::DoUpdate() {

@@ -129,8 +129,9 @@ public:
     bool OnDoubleClick(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;
     /// Control+C and Control+V copy and paste the selected path.
     bool OnChar(wchar_t ch, int keys, int data, bool broadcast) override;
-    /// Enter and Escape reach an open dialog as "key_down_enter" and "key_down_escape"; Insert adds a
-    /// key state, Delete asks to remove the selected object, else the selected path.
+    /// Enter and Escape reach an open dialog as "key_down_enter" and "key_down_escape"; a key the
+    /// widgets leave is Insert (adds a key state) or Delete (asks to remove the selected object, else
+    /// the selected path), and the result stays the widgets' (false).
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
     /// Refills the object list once after a layer changed.
     void DoUpdate() override;

@@ -88,8 +88,17 @@ void CEditorBrickTemplate::RemoveCurrentHpImage() {
 
 void CEditorBrickTemplate::ReplaceCurrentHpImage(const Image& image, int hp) {
     if (GetImages().empty()) return;
+    ImageMap& images = GetImageMap();
+    const int from = FindShown()->first;
+    const auto taken = images.find(hp);
+    if (hp != from && taken != images.end()) {
+        // The picture that held hp takes the shown picture's place: the two swap, none is dropped.
+        images.insert_or_assign(from, taken->second);
+        taken->second = image;
+        return;
+    }
     RemoveCurrentHpImage();
-    GetImageMap().emplace(hp, image);
+    images.emplace(hp, image);
 }
 
 void CEditorBrickTemplate::AddHpImage(const Image& image, int hp) {

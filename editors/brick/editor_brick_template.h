@@ -48,8 +48,9 @@ public:
     const Image* GetCurrentImage() const { return FindHpImage(m_CurrentHp); }
     /// The shown picture leaves the template.
     void RemoveCurrentHpImage();
-    /// The shown picture leaves and the image goes to hp, unless hp holds a picture already (which
-    /// then stays). Nothing without images; the current hp stays.
+    /// The image takes the shown picture's place at hp; when another picture holds hp, that one
+    /// moves to the shown picture's hp instead of being lost. Nothing without images; the current
+    /// hp stays.
     void ReplaceCurrentHpImage(const Image& image, int hp);
     /// Stores the image at hp (not clamped) unless hp holds a picture already.
     void AddHpImage(const Image& image, int hp);

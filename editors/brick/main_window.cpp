@@ -456,12 +456,8 @@ void CMainWindow::DeleteImage() {
 }
 
 void CMainWindow::OnImagesChanged() {
+    m_Editing.TakeTopImageId();
     FillForm();
-    CEditorBrickTemplate* edited = GetEdited();
-    if (edited && !edited->GetImages().empty() && m_IdEdit) {
-        m_IdEdit->SetText(edited->GetImages().rbegin()->second.GetImageId());
-        ApplyId();
-    }
     FillBrickTable();
 }
 

@@ -178,9 +178,18 @@ bool CTemplateEditing::ApplyLightK(const SliderPtr& slider) {
 }
 
 bool CTemplateEditing::ApplyId(const std::wstring& id) {
-    if (!m_Edited || !IsIdFree(id)) return false;
+    if (!m_Edited || id == m_Edited->GetId() || !IsIdFreeForEdited(id)) return false;
     m_Edited->SetId(id);
     return true;
+}
+
+bool CTemplateEditing::IsIdFreeForEdited(const std::wstring& id) const {
+    // The selected template and its own copy do not hold the id against it.
+    const BrickTemplatePtr holder = m_Sets.FindTemplate(id);
+    if (holder && holder != m_Selected) return false;
+    return std::none_of(m_Copies.begin(), m_Copies.end(), [this, &id](const CopyMap::value_type& entry) {
+        return entry.second != m_Edited && entry.second->GetId() == id;
+    });
 }
 
 bool CTemplateEditing::ApplyShape(int line) {
@@ -255,7 +264,11 @@ bool CTemplateEditing::OnImageLineSelected(int line) {
 
 bool CTemplateEditing::TakeTopImageId() {
     if (!m_Edited || m_Edited->GetImages().empty()) return false;
-    return ApplyId(m_Edited->GetImages().rbegin()->second.GetImageId());
+    const std::wstring& id = m_Edited->GetImages().rbegin()->second.GetImageId();
+    if (id == m_Edited->GetId()) return false;
+    // A template a level uses keeps its id: the levels name it.
+    if (m_Selected && IsTemplateUsedByLevels(m_Campaigns, m_Selected->GetId())) return false;
+    return ApplyId(id);
 }
 
 void CTemplateEditing::PlaySound(int line, const std::wstring& soundId) {

@@ -105,7 +105,8 @@ public:
     bool ApplyHpFromHardSide(const EditPtr& edit);
     /// Clamped to 0..1.
     bool ApplyLightK(const SliderPtr& slider);
-    /// The id when IsIdFree takes it.
+    /// The id when no other template or copy holds it (the selected template's own id is free to
+    /// its copy).
     bool ApplyId(const std::wstring& id);
 
     // Choices from the form's lists (line numbers from 0).
@@ -122,7 +123,8 @@ public:
     bool ApplyFlag(bool checked, std::uint32_t bit);
     /// The current hp becomes the hp of that line of the images list (max hp past the end).
     bool OnImageLineSelected(int line);
-    /// The copy takes the id of its top image when that id is free; true when the id changed.
+    /// The copy takes the id of its top image when that id is free and no level uses the selected
+    /// template; true when the id changed.
     bool TakeTopImageId();
 
     /// Stops the sound started last, then plays the sound of that line of a sound list (line 0
@@ -152,6 +154,7 @@ public:
     DeleteResult DeleteTemplate();
 
 private:
+    bool IsIdFreeForEdited(const std::wstring& id) const;
     bool ApplyChoice(const std::wstring& (CBrickTemplate::*get)() const,
                      void (CBrickTemplate::*set)(const std::wstring&), int line, const std::wstring& text);
 

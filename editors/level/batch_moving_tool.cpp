@@ -29,7 +29,7 @@ float WrapPathDistance(const CPath& path, float distance) {
 
 CLevelEditorMainWindow::CToolBatchMoving::CToolBatchMoving(CLevelEditorMainWindow& window, LayerList& layers,
                                                            CPathEditorControl& paths)
-    : CToolWidget(L"edit_path", window, layers, paths, PointerBroadcasts) {}
+    : CToolWidget(L"batch_moving", window, layers, paths, PointerBroadcasts) {}
 
 CLevelEditorMainWindow::CToolBatchMoving::~CToolBatchMoving() = default;
 

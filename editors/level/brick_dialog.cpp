@@ -20,6 +20,7 @@
 #include "game/level_data/brick_template_sets.h"
 #include "game/render/info_panel.h"
 #include "game/world/brick_template_renderer_widget.h"
+#include "game/world/script_syntax.h"
 
 namespace tarn::le {
 
@@ -336,7 +337,10 @@ void CDialogBrickEdit::EditScripts() {
     for (const CBrickControl* brick : m_Selection)
         for (std::size_t i = 0; i < texts.size(); ++i)
             if (brick->GetData().Scripts[i] != texts[i]) texts[i] = DifferentScripts;
-    if (!RunScriptWindow(L"brick_script_window", texts, this)) return;
+    std::vector<ScriptField> fields;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        fields.push_back({BrickScriptHeads[i], BrickScriptFields[i]});
+    if (!RunScriptWindow(L"brick_script_window", texts, this, fields)) return;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] == DifferentScripts) continue;
         for (CBrickControl* brick : m_Selection) brick->SetScript(static_cast<int>(i), texts[i]);

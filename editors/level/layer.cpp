@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 #include <iterator>
+#include <limits>
 
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
@@ -20,6 +21,21 @@ using Tree = brio::gui::CTreeWidget;
 /// Key states this far (milliseconds) from their key point's time are out of step.
 constexpr float KeyTimeSlack = 0.1f;
 const wchar_t* const CopyMark = L" copy(";
+
+/// Decimal digits (none reads as 0) whose value leaves room for the next copy's number; a longer
+/// number is no copy number.
+bool ReadCopyNumber(const std::wstring& digits, unsigned long& number) {
+    constexpr unsigned long largest = std::numeric_limits<unsigned long>::max() - 1;
+    unsigned long value = 0;
+    for (const wchar_t c : digits) {
+        if (c < L'0' || c > L'9') return false;
+        const unsigned long digit = static_cast<unsigned long>(c - L'0');
+        if (value > (largest - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    number = value;
+    return true;
+}
 
 float Seconds(std::int32_t milliseconds) {
     return static_cast<float>(milliseconds) / 1000.0f;
@@ -248,10 +264,7 @@ std::wstring LayerList::MakeCopyName(const std::wstring& name) const {
     const std::size_t at = name.rfind(mark);
     if (name.back() == L')' && at != std::wstring::npos) {
         const std::wstring digits = name.substr(at + mark.size(), name.size() - 1 - at - mark.size());
-        if (std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
-            number = digits.empty() ? 0 : std::stoul(digits);
-            stem = name.substr(0, at);
-        }
+        if (ReadCopyNumber(digits, number)) stem = name.substr(0, at);
     }
     std::wstring candidate;
     do candidate = stem + mark + std::to_wstring(++number) + L")";

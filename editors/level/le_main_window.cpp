@@ -1,6 +1,7 @@
 #include "editors/level/le_main_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editors/level/batch_moving_tool.h"
 #include "editors/level/image_table.h"
@@ -90,6 +91,26 @@ TreeNode* AddFolder(CTreeWidget& tree, const wchar_t* name, int type) {
     if (node) node->RaiseFlag(TreeNode::FlagGroup);
     return node;
 }
+
+/// A plain window whose label "text" shows the name in place of its "%s".
+class CNamingWindow : public brio::gui::CWindow {
+public:
+    explicit CNamingWindow(std::wstring name) : m_Name(std::move(name)) {}
+
+    void Load(const brio::core::CSettingsGroup& description,
+              const brio::core::CSettingsGroup& templates) override {
+        CWindow::Load(description, templates);
+        auto* label = dynamic_cast<brio::gui::CLabelWidget*>(GetWidget(L"text", false).get());
+        if (!label) return;
+        std::wstring text = label->GetText();
+        const std::size_t at = text.find(L"%s");
+        if (at == std::wstring::npos) return;
+        label->SetText(text.replace(at, 2, m_Name));
+    }
+
+private:
+    std::wstring m_Name;
+};
 
 /// The tool of that index over the window's layers and paths.
 CLevelEditorMainWindow::ToolPtr MakeTool(int index, CLevelEditorMainWindow& window, LayerList& layers,
@@ -590,10 +611,12 @@ void CLevelEditorMainWindow::RemoveCampaign() {
     if (m_LevelList) m_LevelList->ClearLines();
     if (m_CampaignList && index >= 0) m_CampaignList->RemoveLine(static_cast<unsigned int>(index));
     SelectCampaign(-1);
+    ShowBrickAmount(0);
 }
 
 bool CLevelEditorMainWindow::RemoveLevel() {
-    if (ModalWindow(L"dialog_delete_level_confirmation", this) == 0) return false;
+    const boost::intrusive_ptr<CNamingWindow> confirmation(new CNamingWindow(m_CurrentLevel->Name));
+    if (RunModalWindowFromGUI(*confirmation, L"dialog_delete_level_confirmation", this) == 0) return false;
     const int index = m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel);
     Level* removed = m_CurrentLevel;
     // The canvas points into the level's records: it goes first, without writing anything back.
@@ -602,6 +625,7 @@ bool CLevelEditorMainWindow::RemoveLevel() {
     m_CurrentCampaign->RemoveLevel(*removed);
     if (m_LevelList && index >= 0) m_LevelList->RemoveLine(static_cast<unsigned int>(index));
     SelectLevel(-1);
+    ShowBrickAmount(0);
     return true;
 }
 
@@ -646,6 +670,10 @@ void CLevelEditorMainWindow::UpdateBrickAmount() {
         for (const TreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
             stack.push_back(child);
     }
+    ShowBrickAmount(count);
+}
+
+void CLevelEditorMainWindow::ShowBrickAmount(int count) {
     const std::wstring text = brio::misc::ToWideString(IntToString(count));
     if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(m_BrickAmountLabel.get())) label->SetText(text);
 }

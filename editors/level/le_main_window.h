@@ -105,6 +105,8 @@ public:
     void ReloadBackground();
     void RestoreEditorMusic();
     void UpdateBrickAmount();
+    /// The brick counter's text; a removed level or campaign leaves 0 bricks on the canvas.
+    void ShowBrickAmount(int count);
 
     // Brick and level properties (le_main_window_properties.cpp).
     /// The level dialog over the current level; on OK the level list shows its name again.

@@ -137,7 +137,7 @@ void CLevelEditorMainWindow::ChoosePaletteCell(CFixedTableWidget& table) {
         if (m_CreateLightButton) m_CreateLightButton->DisableButton(false);
         for (CFixedTableWidget* other :
              {m_BrickTemplatesTable.get(), m_ImageTable.get(), m_SpecialObjectTable.get()})
-            if (other && other != &table) other->SetSelectedCell(-1, -1, false);
+            if (other && other != &table) other->SetSelectedCell(-1, -1, true);
     }
     boost::intrusive_ptr<brio::gui::CLabelWidget> label;
     if (m_Panel)
@@ -158,7 +158,7 @@ void CLevelEditorMainWindow::ChooseLight() {
     if (m_CreateLightButton) m_CreateLightButton->DisableButton(true);
     for (CFixedTableWidget* table :
          {m_BrickTemplatesTable.get(), m_ImageTable.get(), m_SpecialObjectTable.get()})
-        if (table) table->SetSelectedCell(-1, -1, false);
+        if (table) table->SetSelectedCell(-1, -1, true);
 }
 
 // Creation.

@@ -21,6 +21,7 @@
 #include "game/common/game_utils.h"
 #include "game/common/xml_attribute_writer.h"
 #include "game/render/info_panel.h"
+#include "game/world/script_syntax.h"
 
 namespace tarn::le {
 
@@ -329,7 +330,8 @@ void CDialogLevelEdit::EditBonuses(BonusMap& bonuses, const std::wstring& catalo
 
 void CDialogLevelEdit::EditScript() {
     std::vector<std::string> texts = {m_Level.GetData().Script};
-    if (RunScriptWindow(L"level_script_window", texts, this)) m_Level.GetData().Script = texts[0];
+    if (RunScriptWindow(L"level_script_window", texts, this, {{LevelScriptHead, LevelScriptField}}))
+        m_Level.GetData().Script = texts[0];
 }
 
 void CDialogLevelEdit::OnCancel() {

@@ -6,6 +6,8 @@
 #include "engine/gui/edit_widget.h"
 #include "game/common/game_utils.h"
 #include "game/render/info_panel.h"
+#include "game/world/script_syntax.h"
+#include "platform/message_box.h"
 
 namespace tarn::le {
 
@@ -37,11 +39,28 @@ std::vector<std::string> CScriptWindow::GetTexts() const {
     return texts;
 }
 
-bool RunScriptWindow(const std::wstring& id, std::vector<std::string>& texts,
-                     brio::gui::CBaseWindow* parent) {
+std::wstring CheckChangedScripts(const std::vector<std::string>& before,
+                                 const std::vector<std::string>& after,
+                                 const std::vector<ScriptField>& fields) {
+    std::wstring report;
+    for (std::size_t i = 0; i < after.size() && i < fields.size(); ++i) {
+        if (!fields[i].head || (i < before.size() && after[i] == before[i])) continue;
+        const std::string error = FindScriptSyntaxError(after[i], fields[i].head);
+        if (error.empty()) continue;
+        if (!report.empty()) report += L"\n";
+        report += fields[i].name + L", " + brio::misc::ToWideString(error);
+    }
+    return report;
+}
+
+bool RunScriptWindow(const std::wstring& id, std::vector<std::string>& texts, brio::gui::CBaseWindow* parent,
+                     const std::vector<ScriptField>& fields) {
     const boost::intrusive_ptr<CScriptWindow> window(new CScriptWindow(texts));
     if (RunModalWindowFromGUI(*window, id, parent) != 1) return false;
-    texts = window->GetTexts();
+    std::vector<std::string> kept = window->GetTexts();
+    const std::wstring errors = CheckChangedScripts(texts, kept, fields);
+    texts = std::move(kept);
+    if (!errors.empty()) brio::platform::ShowMessageBox(L"Script error", errors);
     return true;
 }
 

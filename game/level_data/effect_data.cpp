@@ -1,9 +1,12 @@
 #include "game/level_data/effect_data.h"
 
 #include <map>
+#include <set>
 #include <typeinfo>
 
 #include "engine/base/geometry.h"
+#include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/settings_value.h"
 #include "engine/gui/window.h"
@@ -20,7 +23,7 @@ using brio::core::CSettingsGroup;
 /// Where a node's data comes from: the node to load, the identity to build with and which rule found
 /// it. rule None: the node describes nothing.
 struct EffectSource {
-    enum Rule { None, Inline, Entry, Destruction };
+    enum Rule { None, Inline, Entry, Destruction, Unknown };
     Rule rule = None;
     const CSettingsGroup* node = nullptr;
     std::wstring id;
@@ -37,13 +40,30 @@ EffectSource FromEntry(const std::wstring& id) {
     return {EffectSource::Entry, entry, entry->GetValue(L"id"), entry->GetValue(L"type")};
 }
 
+/// One line per id for the process: templates and level bricks read the same ids again and again.
+void LogUnknownOnce(const std::wstring& id) {
+    static std::set<std::wstring> logged;
+    if (!logged.insert(id).second) return;
+    GetLuaLogChannel().LogFormat(brio::core::Warning,
+                                 "The effect \"%s\" is not in the effects catalogue; it is kept as written",
+                                 brio::misc::WideToUtf8(id).c_str());
+}
+
 EffectSource Resolve(const CSettingsGroup& node) {
     if (node.GetId() == L"effect") {
         const std::wstring& type = node.GetValue(L"type");
         if (!IsInlineType(type)) return {};
         return {EffectSource::Inline, &node, node.GetValue(L"id"), type};
     }
-    if (node.GetId() == L"predefined_effect") return FromEntry(node.GetValue(L"id"));
+    if (node.GetId() == L"predefined_effect") {
+        const std::wstring& id = node.GetValue(L"id");
+        EffectSource source = FromEntry(id);
+        if (source.rule == EffectSource::None) {
+            LogUnknownOnce(id);
+            source = {EffectSource::Unknown, &node, std::wstring(), std::wstring()};
+        }
+        return source;
+    }
     const std::wstring& destruction = node.GetValue(L"destruction_effect");
     if (!destruction.empty()) return {EffectSource::Destruction, &node, destruction, DestructionEffectType};
     const std::wstring& gem = node.GetValue(L"gem_effect");
@@ -70,6 +90,8 @@ EffectDataPtr Build(const EffectSource& source) {
             break;
         case EffectSource::Destruction:
             return Make<CDestructionEffectData>(source);
+        case EffectSource::Unknown:
+            return Make<CUnknownEffectData>(source);
         case EffectSource::None:
             break;
     }
@@ -352,6 +374,29 @@ bool CDestructionEffectData::Equals(const CBaseEffectData& other) const {
     return m_ParticleData->Equals(*o.m_ParticleData);
 }
 
+// ---- unknown ----
+
+EffectDataPtr CUnknownEffectData::Clone() const {
+    return new CUnknownEffectData(*this);
+}
+
+void CUnknownEffectData::Load(const CSettingsGroup& node) {
+    m_Attributes.clear();
+    for (unsigned int i = 0; i < node.EnumAttributes(); ++i) {
+        const std::wstring& name = node.GetAttribute(i);
+        m_Attributes.emplace_back(name, node.GetValue(name));
+    }
+}
+
+void CUnknownEffectData::WriteXml(brio::misc::CXmlElement& element) const {
+    brio::misc::CXmlElement child(element, "predefined_effect");
+    for (const auto& [name, value] : m_Attributes) child.Attr(brio::misc::WideToUtf8(name).c_str(), value);
+}
+
+bool CUnknownEffectData::Equals(const CBaseEffectData& other) const {
+    return SameBase(other) && m_Attributes == static_cast<const CUnknownEffectData&>(other).m_Attributes;
+}
+
 // ---- creation ----
 
 EffectDataPtr CreateEffectData(const CSettingsGroup& node) {
@@ -362,7 +407,7 @@ template <typename T>
 boost::intrusive_ptr<T> CreateEffectData(const CSettingsGroup& node) {
     const EffectSource source = Resolve(node);
     boost::intrusive_ptr<T> data(new T(source.id, source.type));
-    if (source.rule != EffectSource::None) data->Load(*source.node);
+    if (source.rule != EffectSource::None && source.rule != EffectSource::Unknown) data->Load(*source.node);
     return data;
 }
 

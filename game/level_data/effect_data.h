@@ -12,6 +12,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/matrix.h"
 #include "engine/base/color.h"
@@ -265,6 +267,26 @@ public:
 
 private:
     boost::intrusive_ptr<CParticleEffectData> m_ParticleData;
+};
+
+/// A predefined_effect element naming no Effects entry: plain data (empty id and type, draws nothing)
+/// that writes the element back with the attributes it was read with, so a save keeps it.
+class CUnknownEffectData : public CBaseEffectData {
+public:
+    using Attributes = std::vector<std::pair<std::wstring, std::wstring>>;
+    using CBaseEffectData::CBaseEffectData;
+
+    EffectDataPtr Clone() const override;
+    /// Every attribute of the node, in order.
+    void Load(const brio::core::CSettingsGroup& node) override;
+    /// predefined_effect with the attributes read.
+    void WriteXml(brio::misc::CXmlElement& element) const override;
+    bool Equals(const CBaseEffectData& other) const override;
+
+    const Attributes& GetAttributes() const { return m_Attributes; }
+
+private:
+    Attributes m_Attributes;
 };
 
 /// Makes the loaded change window of one record; the editors install one per kind at start-up, so

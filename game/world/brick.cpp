@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "binding/corvid/call_lua_function.h"
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/lua/lua.h"
 #include "engine/core/settings_group.h"
@@ -30,6 +31,7 @@
 #include "game/world/dead_time_feedback.h"
 #include "game/common/game_timers.h"
 #include "game/world/hard_side_brick.h"
+#include "game/world/script_syntax.h"
 #include "game/world/level.h"
 #include "game/level_data/path.h"
 #include "game/render/widget_effects.h"
@@ -43,6 +45,7 @@ namespace tarn {
 const TypeId CBrick::ClassTypeId{"CBrick", ReportRole::Brick};
 std::unordered_set<const CBrick*> CBrick::LiveBricks;
 std::int32_t CBrick::ScriptCounter = 0;
+std::set<std::pair<int, std::string>> CBrick::ReportedScriptErrors;
 
 namespace {
 
@@ -154,23 +157,40 @@ void CBrick::BuildScripts(const le::Brick& record) {
     brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
     const std::string prefix = "brick_script" + std::to_string(ScriptCounter);
     struct Kind {
-        const std::string& text;
+        int field;
         const char* suffix;
-        const char* head;
         std::string& name;
     } const kinds[] = {
-        {record.Scripts[2], "_destroy", "(self)\n", m_DestroyFunction},
-        {record.Scripts[0], "_brickcoll", "(self, brick)\nWait(0)\n", m_BrickCollisionFunction},
-        {record.Scripts[1], "_ballcoll", "(self, ball)\nWait(0)\n", m_BallCollisionFunction},
+        {2, "_destroy", m_DestroyFunction},
+        {0, "_brickcoll", m_BrickCollisionFunction},
+        {1, "_ballcoll", m_BallCollisionFunction},
     };
     bool any = false;
     for (const Kind& kind : kinds) {
-        if (kind.text.empty()) continue;
+        const std::string& text = record.Scripts[kind.field];
+        if (text.empty()) continue;
         any = true;
+        const char* head = BrickScriptHeads[kind.field];
+        // A script that does not compile is reported once and never called: each hit would report it again.
+        if (const std::string error = FindScriptSyntaxError(text, head); !error.empty()) {
+            ReportScriptErrorOnce(record, kind.field, text, error);
+            continue;
+        }
         kind.name = prefix + kind.suffix;
-        if (lua) lua->Run("function " + kind.name + kind.head + kind.text + "\nend");
+        if (lua) lua->Run("function " + kind.name + head + text + "\nend");
     }
     if (any) ++ScriptCounter;
+}
+
+void CBrick::ReportScriptErrorOnce(const le::Brick& record, int field, const std::string& text,
+                                   const std::string& error) {
+    if (!ReportedScriptErrors.emplace(field, text).second) return;
+    const std::string message = "Brick \"" + brio::misc::WideToUtf8(record.Id) + "\", " +
+                                brio::misc::WideToUtf8(BrickScriptFields[field]) + " script, " + error;
+    if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
+        lua->ReportError("%s", message.c_str());
+    else
+        GetLuaLogChannel().LogFormat(brio::core::Error, "%s", message.c_str());
 }
 
 template <typename... Others>

@@ -71,6 +71,9 @@ public:
     static inline std::uint64_t LastSerial = 0;
     /// Numbers the brick script functions; the level resets it when it loads a level.
     static std::int32_t ScriptCounter;
+    /// The fields and texts of the scripts reported as not compiling; each is reported once per
+    /// level script state (the level empties it with ScriptCounter).
+    static std::set<std::pair<int, std::string>> ReportedScriptErrors;
 
     /// A box of 50 by 26 in the bricks' group, render layer 100.
     explicit CBrick(CLevel* level = nullptr);
@@ -222,6 +225,9 @@ private:
     void MakeFeedback();
     /// Defines the record's script texts as numbered functions in the level's script state.
     void BuildScripts(const le::Brick& record);
+    /// One report per field and text (ReportedScriptErrors), naming the brick and the field.
+    static void ReportScriptErrorOnce(const le::Brick& record, int field, const std::string& text,
+                                      const std::string& error);
     /// Starts the function as a script thread through CreateScript with the brick and other.
     template <typename... Others>
     void StartScript(const std::string& function, Others*... others);

@@ -245,6 +245,7 @@ void CLevel::Clear() {
 
 void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
     CBrick::ScriptCounter = 0;  // a new level numbers its brick scripts from 0
+    CBrick::ReportedScriptErrors.clear();
     CScriptThreadManager& threads = CScriptThreadManager::Instance();
     if (threads.GetLua() == m_Lua.get()) threads.Reset();
     m_Lua = std::move(lua);

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "binding/corvid/call_lua_function.h"
 #include "editors/level/le_main_window.h"
 #include "game/common/script_registrations.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level_object.h"
+#include "support/temp_dir.h"
 #include "tests/binding/script_fixture.h"
 
 namespace tarn::le {
@@ -58,6 +61,21 @@ TEST_F(CampaignBindingsTest, FlagsAndTheTwoFormsOfRemoveCampaignAndGetFilePath) 
     // The writable form hands out the campaign's own text.
     EXPECT_EQ(Run("c.GetFilePath().append('.old')"), "");
     EXPECT_EQ(Eval("tostring(c.GetFilePath())"), "no such folder/one.qbx.old");
+}
+
+TEST_F(CampaignBindingsTest, AReadOnlyCampaignAndCollectionCanBeSaved) {
+    brio::test::TempDir dir{"le_bindings_save"};
+    CCampaigns campaigns;
+    campaigns.SetFolder(dir.Path().wstring());
+    CCampaign campaign;
+    campaign.SetFilePath(dir.File("one.qbx"));
+    ASSERT_EQ(Run("function keep(c, cs) campaign = c campaigns = cs end"), "");
+    corvid::CallLuaFunction<void>(m_Lua.GetLuaState(), "keep", static_cast<const CCampaign*>(&campaign),
+                                  static_cast<const CCampaigns*>(&campaigns));
+    EXPECT_NE(Run("campaign.SetId('renamed')"), "") << "read-only";
+    EXPECT_EQ(Run("campaign.Save(true)"), "");
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "one.qbx"));
+    EXPECT_EQ(Run("campaigns.Save()"), "");
 }
 
 TEST_F(CampaignBindingsTest, BrickRecordsRefuseAPhysicalStateAndTakeNumbersAndBooleans) {

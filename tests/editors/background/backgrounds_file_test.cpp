@@ -65,6 +65,12 @@ TEST_F(BackgroundsFileTest, AMissingFileGivesNoBackgroundsAndTheFirstSaveMakesIt
     m_File.Read(m_Tree);
     EXPECT_EQ(Names(m_Tree), (std::vector<std::wstring>{L"sky"}));
     EXPECT_FALSE(fs::exists(m_Path.string() + ".bad"));
+
+    // Element lines that end in a bare line feed are written with CR LF like the others.
+    ASSERT_TRUE(m_File.Write("\t<background  name=\"sky\" >\n\t</background>\n"));
+    EXPECT_EQ(ReadBytes(m_Path),
+              "<?xml version=\"1.0\"?>\r\n<Backgrounds>\r\n\t<background  name=\"sky\" "
+              ">\r\n\t</background>\r\n</Backgrounds>\r\n");
 }
 
 TEST_F(BackgroundsFileTest, ADamagedFileIsEditedAsFarAsItReadsAndKeptAsideAtTheFirstSave) {

@@ -492,7 +492,7 @@ TEST_F(MainWindowTest, DeleteAsksAboutTheObjectElseThePath) {
     Open();
     constexpr int Delete = 46;
     window->answers = {0};
-    EXPECT_TRUE(window->OnKeyDown(Delete, 0, 0, false));
+    EXPECT_FALSE(window->OnKeyDown(Delete, 0, 0, false));  // the routing's result
     EXPECT_TRUE(window->asked.empty());  // nothing selected
 
     CPath line;
@@ -507,7 +507,7 @@ TEST_F(MainWindowTest, DeleteAsksAboutTheObjectElseThePath) {
 
     NewObject({40, 30});
     window->answers = {1};
-    window->OnKeyDown(Delete, 0, 0, false);
+    EXPECT_FALSE(window->OnKeyDown(Delete, 0, 0, false));
     EXPECT_EQ(window->asked.back(), L"dialog_remove_object");
     EXPECT_EQ(Current().GetObjects().size(), 1u);
     // The panel lets the removed object go.
@@ -560,7 +560,7 @@ TEST_F(MainWindowTest, EnterAndEscapeReachAnOpenDialog) {
     EXPECT_EQ(dialog->events, (std::vector<std::wstring>{L"key_down_enter", L"key_down_escape"}));
     EXPECT_EQ(object.GetKeyStates().size(), 1u);
     window->RemoveChildWindow();
-    EXPECT_TRUE(window->OnKeyDown(45, 0, 0, false));  // Insert adds a key state without it
+    EXPECT_FALSE(window->OnKeyDown(45, 0, 0, false));  // Insert adds a key state without it
     EXPECT_EQ(object.GetKeyStates().size(), 2u);
 }
 

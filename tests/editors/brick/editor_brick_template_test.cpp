@@ -126,15 +126,19 @@ TEST(EditorBrickTemplateTest, SwapsMoveTheShownPictureAndKeepTheKeys) {
 TEST(EditorBrickTemplateTest, RemoveReplaceAndAddKeepOnePicturePerKey) {
     EditorBrickTemplatePtr t = WithImages(5, {1, 3});
     t->SetCurrentHp(2);
-    t->ReplaceCurrentHpImage(CBrickTemplate::Image(L"moved"), 3);  // 3 is taken: the moved picture goes
-    EXPECT_EQ(Pictures(*t), (std::map<int, std::wstring>{{3, L"img3"}}));
+    // 3 is taken: the picture there takes the shown one's hp, so both stay.
+    t->ReplaceCurrentHpImage(CBrickTemplate::Image(L"moved"), 3);
+    EXPECT_EQ(Pictures(*t), (std::map<int, std::wstring>{{1, L"img3"}, {3, L"moved"}}));
+    t->ReplaceCurrentHpImage(CBrickTemplate::Image(L"recoloured"), 1);  // its own hp
+    EXPECT_EQ(Pictures(*t), (std::map<int, std::wstring>{{1, L"recoloured"}, {3, L"moved"}}));
     t->AddHpImage(CBrickTemplate::Image(L"again"), 3);
     t->AddHpImage(CBrickTemplate::Image(L"high"), 9);  // not clamped
-    EXPECT_EQ(Pictures(*t), (std::map<int, std::wstring>{{3, L"img3"}, {9, L"high"}}));
+    EXPECT_EQ(Pictures(*t), (std::map<int, std::wstring>{{1, L"recoloured"}, {3, L"moved"}, {9, L"high"}}));
     t->SetCurrentHp(5);
     t->ReplaceCurrentHpImage(CBrickTemplate::Image(L"new"), 4);
-    EXPECT_EQ(Pictures(*t), (std::map<int, std::wstring>{{4, L"new"}, {9, L"high"}}));
+    EXPECT_EQ(Pictures(*t), (std::map<int, std::wstring>{{1, L"recoloured"}, {4, L"new"}, {9, L"high"}}));
     EXPECT_EQ(t->GetCurrentHp(), 5);
+    t->RemoveCurrentHpImage();
     t->RemoveCurrentHpImage();
     t->RemoveCurrentHpImage();
     EXPECT_TRUE(t->GetImages().empty());

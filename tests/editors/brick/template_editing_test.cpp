@@ -180,8 +180,9 @@ TEST_F(TemplateEditingTest, ShapesChoicesAndIds) {
     editing.Select(Blue());
     EXPECT_FALSE(editing.ApplyId(L"green"));  // another edited copy has it
     editing.Select(Red());
-    EXPECT_FALSE(editing.ApplyId(L"red"));  // the registered template still has it
     EXPECT_EQ(editing.GetEdited(), &copy);  // the copy outlives a change of selection
+    EXPECT_TRUE(editing.ApplyId(L"red"));   // its template's own id comes back
+    EXPECT_EQ(copy.GetId(), L"red");
 
     copy.AddHpImage(CBrickTemplate::Image(L"red_big"), 4);
     EXPECT_TRUE(editing.TakeTopImageId());
@@ -294,6 +295,22 @@ TEST_F(TemplateEditingTest, ATemplateOfALevelIsNeitherRenamedNorDeleted) {
     EXPECT_NE(Find(L"first", L"crimson"), nullptr);
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(TemplateEditingTest, ANewPictureKeepsTheIdOfAUsedTemplateAndItsTypedIdComesBack) {
+    UseInALevel(Red(), false);
+    editing.Select(Red());
+    CEditorBrickTemplate& copy = *editing.GetEdited();
+    copy.AddHpImage(CBrickTemplate::Image(L"red_big"), 4);
+    EXPECT_FALSE(editing.TakeTopImageId());
+    EXPECT_EQ(copy.GetId(), L"red");
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::Committed);
+    EXPECT_EQ(Find(L"first", L"red")->GetImages().count(4), 1u);
+
+    EXPECT_TRUE(editing.ApplyId(L"crimson"));
+    EXPECT_TRUE(editing.ApplyId(L"red"));
+    EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::Committed);
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(TemplateEditingTest, ASecondSoundStopsTheFirstAndLineZeroPlaysNone) {

@@ -22,6 +22,7 @@
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/brick_template_sets.h"
 #include "modal_dialog_fixture.h"
+#include "platform/message_box.h"
 #include "support/log_service.h"
 #include "tests/editors/brick/bonus_change_window_description.h"
 
@@ -151,6 +152,11 @@ protected:
 TEST_F(BrickDialogTest, TheScriptWindowWritesEveryTextButTheDifferentOnes) {
     std::vector<std::wstring> shown;
     std::wstring top;
+    std::vector<std::wstring> boxes;
+    const auto previous =
+        brio::platform::SetMessageBoxHandler([&boxes](const std::wstring& title, const std::wstring& text) {
+            boxes.push_back(title + L": " + text);
+        });
     EXPECT_EQ(Run({[&] { Press(L"scripts"); },
                    [&] {
                        for (const wchar_t* id : {L"script_0", L"script_1", L"script_2"})
@@ -164,8 +170,13 @@ TEST_F(BrickDialogTest, TheScriptWindowWritesEveryTextButTheDifferentOnes) {
                    },
                    [&] { Press(L"ok"); }}),
               1);
+    brio::platform::SetMessageBoxHandler(previous);
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"hit()", L"ball()", L"<different scripts>"}));
     EXPECT_EQ(top, L"brick_script_window");
+    // The changed text is checked (the others are not) and kept all the same.
+    EXPECT_EQ(
+        boxes,
+        (std::vector<std::wstring>{L"Script error: On Brick Collision, line 2: '=' expected near 'hit'"}));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Data(i).Scripts[0], "a\nhit()");
         EXPECT_EQ(Data(i).Scripts[1], "ball()");

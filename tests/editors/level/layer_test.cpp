@@ -84,6 +84,10 @@ TEST_F(LayerTest, CopyNames) {
         {L"wall copy(7)", L"wall copy(9)"},  // copy(8) is taken
         {L"wall copy(x)", L"wall copy(x) copy(1)"},
         {L"wall copy()", L"wall copy(1)"},
+        // Too long to count: no copy number.
+        {L"wall copy(99999999999999999999)", L"wall copy(99999999999999999999) copy(1)"},
+        {L"wall copy(18446744073709551615)", L"wall copy(18446744073709551615) copy(1)"},
+        {L"wall copy(18446744073709551613)", L"wall copy(18446744073709551614)"},
         {L"", L""},
     };
     for (const auto& c : cases) EXPECT_EQ(m_List.MakeCopyName(c.name), c.copy) << c.name;

@@ -150,6 +150,26 @@ protected:
     BrickTemplatePtr m_Stone;
 };
 
+TEST_F(LevelEditorObjectsTest, AChoiceEmptiesTheOtherPalettesAndTheScriptSeesEachOfThem) {
+    OpenAtZero({NamedLayer(L"front")});
+    ASSERT_TRUE(m_Lua.Run(
+        "seen = '' tarn_le_window = {OnChildAction = function(w, event, sender) "
+        "if event == 'cell_selected' then seen = seen .. tostring(sender.GetId()) .. ';' end end}"));
+    const auto seen = [this] {
+        lua_getglobal(m_Lua.GetLuaState(), "seen");
+        const std::string text = lua_tostring(m_Lua.GetLuaState(), -1);
+        lua_pop(m_Lua.GetLuaState(), 1);
+        EXPECT_TRUE(m_Lua.Run("seen = ''"));
+        return text;
+    };
+    Table(L"image_table").SetSelectedCell(0, 0, true);
+    EXPECT_EQ(seen(), "brick_templates_list;special_object_table;image_table;");
+    EXPECT_EQ(Table(L"brick_templates_list").GetSelectedCell(), Vector<int>(-1, -1));
+    Click(L"create_light");
+    EXPECT_EQ(seen(), "brick_templates_list;image_table;special_object_table;");
+    EXPECT_EQ(Table(L"image_table").GetSelectedCell(), Vector<int>(-1, -1));
+}
+
 TEST_F(LevelEditorObjectsTest, ClicksWithTheCreateToolPlaceThePalettesChoiceUnderTheNextId) {
     Window& editor = OpenAtZero({NamedLayer(L"front")});
     Key('1');

@@ -117,10 +117,15 @@ TEST_F(LevelEditorWindowTest, DigitKeysAndToolButtonsChooseTools) {
     EXPECT_EQ(state(L"select_control"), brio::gui::CButtonWidget::StateDisabled);
     Key('1');
     EXPECT_EQ(editor.GetCurrentTool(), ToolCreateObject);
-    for (int index : {0, 1, 2, 3, 5})
+    Texts toolIds;
+    for (int index : {0, 1, 2, 3, 5}) {
         EXPECT_EQ(editor.GetTool(index)->GetFlags() & (brio::gui::FlagHidden | brio::gui::FlagDisabled),
                   brio::gui::FlagHidden | brio::gui::FlagDisabled)
             << index;
+        toolIds.push_back(editor.GetTool(index)->GetId());
+    }
+    EXPECT_EQ(toolIds,
+              (Texts{L"select_control", L"select_path", L"create_path", L"edit_path", L"batch_moving"}));
     EXPECT_EQ(state(L"create_object"), brio::gui::CButtonWidget::StateDisabled);
     EXPECT_NE(state(L"select_control"), brio::gui::CButtonWidget::StateDisabled);
 
@@ -359,11 +364,20 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     Click(L"remove_level");
     EXPECT_EQ(m_Modals, Texts{L"dialog_delete_level_confirmation"});
     EXPECT_EQ(only.EnumLevels(), 2);
-    Steps({Answer(1)});
+    std::wstring question;
+    Steps({[this, &question] {
+        question = dynamic_cast<brio::gui::CLabelWidget&>(*Top()->GetWidget(L"text", true)).GetText();
+        Top()->EndModal(1);
+    }});
+    auto& amount = Widget<brio::gui::CLabelWidget>(L"brick_amount");
+    amount.SetText(L"12");
     Click(L"remove_level");
+    EXPECT_EQ(question, L"Remove the level \"L1\" from the campaign?");
     EXPECT_EQ(only.EnumLevels(), 1);
     EXPECT_EQ(Lines(LevelList()), Texts{L"L0"});
     EXPECT_EQ(m_Editor->GetCurrentLevel(), nullptr);
+    m_Root.Update();
+    EXPECT_EQ(amount.GetText(), L"0") << "no level, no bricks";
 
     LevelList().SelectLine(0, true);
     Steps({Answer(0), Answer(1)});
@@ -967,8 +981,11 @@ protected:
     }
     void TearDown() override {
         CAtomicFile::SetWriteFault(CAtomicFile::FaultNone);
-        LevelEditorCanvasTest::TearDown();
+        // The editor writes as it closes: into this test's folder, which is left before the base's
+        // folder is restored and removed.
+        ResetCampaigns();
         std::filesystem::current_path(m_OldDir);
+        LevelEditorCanvasTest::TearDown();
     }
     static Brick On(Brick brick, std::int32_t layer) {
         brick.Layer = layer;

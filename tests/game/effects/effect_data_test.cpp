@@ -66,7 +66,7 @@ TEST_F(EffectDataTest, NodesGiveTheDataTheyDescribe) {
              EXPECT_TRUE(f.GetClockwise());
          }},
         // Entries of Effects decide everything for predefined_effect.
-        {R"(<predefined_effect id="missing"/>)", typeid(CBaseEffectData), L"", L"", nullptr},
+        {R"(<predefined_effect id="missing"/>)", typeid(CUnknownEffectData), L"", L"", nullptr},
         {R"(<predefined_effect id="odd"/>)", typeid(CBaseEffectData), L"", L"", nullptr},
         {R"(<predefined_effect id="gem" pre_draw="false" texture="white"/>)", typeid(CImageEffectData),
          L"gem", L"gem_brick_effect",
@@ -178,6 +178,21 @@ TEST_F(EffectDataTest, WrittenDataReadsBackEqual) {
     EXPECT_EQ(burst->GetFirstChild().GetValue(L"destruction_effect"), L"burst");
     EXPECT_TRUE(
         CreateEffectData(burst->GetFirstChild())->Equals(*Create(R"(<brick destruction_effect="burst"/>)")));
+}
+
+TEST_F(EffectDataTest, AnIdOutsideTheCatalogueIsWrittenBackAsReadAndLoggedOnce) {
+    const char* const xml = R"(<predefined_effect id="lost_sparks" pre_draw="true" texture="sun"/>)";
+    const EffectDataPtr data = Create(xml);
+    EXPECT_TRUE(data->Clone()->Equals(*Create(xml)));
+    const auto written = Written(*data->Clone());
+    const brio::core::CSettingsGroup& element = written->GetFirstChild().GetFirstChild();
+    EXPECT_EQ(element.GetId(), L"predefined_effect");
+    ASSERT_EQ(element.EnumAttributes(), 3u);
+    EXPECT_EQ(element.GetValue(L"id"), L"lost_sparks");
+    EXPECT_EQ(element.GetValue(L"pre_draw"), L"true");
+    EXPECT_EQ(element.GetValue(L"texture"), L"sun");
+    EXPECT_TRUE(CreateEffectData(element)->Equals(*data));
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"\"lost_sparks\" is not in the effects catalogue").size(), 1u);
 }
 
 TEST_F(EffectDataTest, EqualsComparesKindsAndValues) {

@@ -209,8 +209,9 @@ TEST_F(LevelFileTest, BrickChildrenEffectsAndBonuses) {
     data.Layers[0].Objects.Bricks.push_back(brick);
     const LevelData back = ReadLevel(WriteLevel(data));
     const Brick& again = back.Layers[0].Objects.Bricks[0];
-    ASSERT_EQ(again.Effects.size(), 1u);  // plain data writes nothing
+    ASSERT_EQ(again.Effects.size(), 2u);  // the id outside the catalogue is kept
     EXPECT_TRUE(again.Effects[0]->Equals(*brick.Effects[0]));
+    EXPECT_TRUE(again.Effects[1]->Equals(*brick.Effects[1]));
     EXPECT_EQ(again.Bonuses, brick.Bonuses);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/lua/lua.h"
 #include "game/physics/collision_rules.h"
 #include "game/world/ball.h"
+#include "game/world/script_syntax.h"
 #include "tests/game/world/brick_fixture.h"
 
 namespace tarn {
@@ -128,16 +129,50 @@ TEST_F(BrickScriptTest, ARestrainedBrickDiesOnAWallEvenWhenImmortal) {
 
 TEST_F(BrickScriptTest, AMissingFunctionIsReportedAndABadScriptLeavesTheBrickPlaying) {
     m_Lua->Run("CreateScript = nil");
-    auto brick = Make(Scripted("", "this is not lua", ""));
-    EXPECT_FALSE(m_Reports.empty());  // the compile error
-    EXPECT_EQ(brick->GetBallCollisionFunction(), "brick_script0_ballcoll");
-    m_Reports.clear();
+    auto brick = Make(Scripted("", "b = 1", ""));
     CBall ball;
     brick->OnBallCollision(ball);
     ASSERT_EQ(m_Reports.size(), 1u);
     EXPECT_EQ(m_Reports[0], "CallLuaFunction: error - can't find function CreateScript.");
     brick->Hit({100, 90});
     EXPECT_EQ(brick->GetHp(), 2);
+}
+
+TEST_F(BrickScriptTest, AScriptThatDoesNotCompileIsReportedOnceByBrickFieldAndLineAndNeverStarted) {
+    le::Brick record = Scripted("", "a = 1\nthis is not lua", "");
+    record.Id = L"wall 3";
+    auto brick = Make(record);
+    auto twin = Make(record);  // a copy of the brick: the same script, no second report
+    ASSERT_EQ(m_Reports.size(), 1u);
+    EXPECT_EQ(m_Reports[0], "Brick \"wall 3\", On Ball Collision script, line 2: '=' expected near 'is'");
+    EXPECT_EQ(brick->GetBallCollisionFunction(), "");
+    CBall ball;
+    brick->OnBallCollision(ball);
+    twin->OnBallCollision(ball);
+    EXPECT_EQ(Started(), "");
+    EXPECT_EQ(m_Reports.size(), 1u);
+    NewScriptState();  // the level loaded again: reported again, once
+    Make(record);
+    Make(record);
+    EXPECT_EQ(m_Reports.size(), 2u);
+}
+
+TEST(ScriptSyntaxTest, LinesAreCountedInTheTypedText) {
+    const struct {
+        const char* text;
+        const char* head;
+        const char* error;
+    } cases[] = {
+        {"x = 1", BrickScriptHeads[0], ""},
+        {"return", BrickScriptHeads[2], ""},
+        {"x =", BrickScriptHeads[1], "line 1: unexpected symbol near 'end'"},
+        {"x = 1\nif x then\ny = 2", BrickScriptHeads[0], "line 3: 'end' expected near '<eof>'"},
+        {"if x then\nwhile y do", BrickScriptHeads[2],
+         "line 2: 'end' expected (to close 'if' at line 1) near '<eof>'"},
+        {"x = 1\nend", LevelScriptHead, "line 2: '<eof>' expected near 'end'"},
+        {"a b", LevelScriptHead, "line 1: '=' expected near 'b'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindScriptSyntaxError(c.text, c.head), c.error) << c.text;
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "game/world/script_syntax.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <lua.hpp>
+#include <memory>
+
+namespace tarn {
+
+const char* const BrickScriptHeads[3] = {"(self, brick)\nWait(0)\n", "(self, ball)\nWait(0)\n", "(self)\n"};
+const wchar_t* const BrickScriptFields[3] = {L"On Brick Collision", L"On Ball Collision", L"On Destroy"};
+
+namespace {
+
+constexpr const char* ChunkName = "script";
+
+int CountLines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+/// A wrapped line as a line of the text: the head's lines come first, the closing "end" after it.
+int TextLine(long wrapped, int headLines, int textLines) {
+    return static_cast<int>(std::clamp(wrapped - headLines, 1L, static_cast<long>(textLines)));
+}
+
+/// Every "at line N" of the parser's message counted in the text; a reference to the wrapping's own
+/// function ("(to close 'function' at line 1)") is left out.
+std::string RenumberReferences(std::string message, int headLines, int textLines) {
+    const std::string mark = "at line ";
+    for (std::size_t at = message.find(mark); at != std::string::npos; at = message.find(mark, at)) {
+        at += mark.size();
+        char* end = nullptr;
+        const long wrapped = std::strtol(message.c_str() + at, &end, 10);
+        const std::size_t digits = static_cast<std::size_t>(end - (message.c_str() + at));
+        if (digits == 0) continue;
+        const std::size_t open = message.rfind(" (", at);
+        const std::size_t close = message.find(')', at);
+        if (wrapped <= headLines && open != std::string::npos && close != std::string::npos) {
+            message.erase(open, close + 1 - open);
+            at = open;
+            continue;
+        }
+        const std::string line = std::to_string(TextLine(wrapped, headLines, textLines));
+        message.replace(at, digits, line);
+        at += line.size();
+    }
+    return message;
+}
+
+}  // namespace
+
+std::string FindScriptSyntaxError(const std::string& text, const char* head) {
+    const std::string wrapped = std::string("function f") + head + text + "\nend";
+    const std::unique_ptr<lua_State, void (*)(lua_State*)> state(luaL_newstate(), &lua_close);
+    if (!state) return std::string();
+    const std::string name = std::string("=") + ChunkName;
+    if (luaL_loadbuffer(state.get(), wrapped.data(), wrapped.size(), name.c_str()) == 0) return std::string();
+    const char* raw = lua_tostring(state.get(), -1);
+    std::string message = raw ? raw : "syntax error";
+    const int headLines = CountLines(head) - 1;
+    const int textLines = CountLines(text);
+    // The parser's form: "script:N: what".
+    const std::string prefix = std::string(ChunkName) + ":";
+    int line = 1;
+    if (message.compare(0, prefix.size(), prefix) == 0) {
+        char* end = nullptr;
+        const long wrappedLine = std::strtol(message.c_str() + prefix.size(), &end, 10);
+        if (end && *end == ':') {
+            line = TextLine(wrappedLine, headLines, textLines);
+            message.erase(0, static_cast<std::size_t>(end + 1 - message.c_str()));
+            if (!message.empty() && message.front() == ' ') message.erase(0, 1);
+        }
+    }
+    return "line " + std::to_string(line) + ": " + RenumberReferences(message, headLines, textLines);
+}
+
+}  // namespace tarn

@@ -1,0 +1,26 @@
+// The syntax check of the scripts a designer types into a level. Brick and level scripts run as the
+// body of a function ("function name" + head + text + "\nend"); the check compiles the text in that
+// wrapping without running it and gives the parser's message with line numbers of the typed text.
+//
+//   const std::string error = FindScriptSyntaxError(brick.Scripts[1], BrickScriptHeads[1]);
+//   if (!error.empty()) ... report "On Ball Collision, " + error
+#pragma once
+
+#include <string>
+
+namespace tarn {
+
+/// The parameter list and first lines of the function each brick script is the body of, by the index
+/// of its text in the brick record: brick collision, ball collision, destruction.
+extern const char* const BrickScriptHeads[3];
+/// The names of those scripts, as the brick script window labels them.
+extern const wchar_t* const BrickScriptFields[3];
+/// The level script's head and name.
+constexpr const char* LevelScriptHead = "()\n";
+constexpr const wchar_t* LevelScriptField = L"Init Level";
+
+/// Empty when the text compiles as the body of a function with that head; else "line N: message",
+/// N counted in the text (from 1, at most its last line), as are the lines the message names.
+std::string FindScriptSyntaxError(const std::string& text, const char* head);
+
+}  // namespace tarn
