@@ -15,7 +15,11 @@ public:
     ~CBaseWindow() override;
 
     /// Replaces the child window (the old one is released without being asked) and opens the new one.
+    /// A window that would become its own ancestor is refused (logged, nothing changes).
     virtual void AddChildWindow(const WindowPtr& window);
+    /// False for a window that would close a loop as this window's child window: this window, one of
+    /// its parent windows, or one whose chain of child windows leads to this window.
+    bool CanTakeChildWindow(const CBaseWindow* window) const;
     /// Closes the child window when its OnClose agrees.
     virtual void RemoveChildWindow();
     virtual void OnOpen() {}
@@ -25,7 +29,7 @@ public:
     WindowPtr GetChildWindow() const { return m_ChildWindow; }
     CBaseWindow* GetParentWindow() const { return m_ParentWindow; }
     /// Shows the window as this window's child in a nested message loop; its modal result. An empty
-    /// pointer gives 0 at once.
+    /// pointer, or a window that CanTakeChildWindow refuses, gives 0 at once.
     int DoModal(const WindowPtr& window);
     /// Stores the result and ends the nested loop once the current event has been handled. Only the
     /// window of the innermost running modal loop can end it, once: any other call does nothing, logs
