@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/timer.h"
 #include "game/player/record_table.h"
@@ -224,13 +225,15 @@ TEST_F(GameFlowTest, InitGameWithoutACampaignOrLevelShowsNoLevel) {
     m_App->SetMainWindow(m_Window);
     EXPECT_TRUE(m_Window->GetCampaignId().empty());
     EXPECT_TRUE(m_Window->GetCampaignGUID().empty());
-    for (const auto& [g, index] : {std::pair<std::wstring, int>{L"no such campaign", 0}, {guid, 1}, {guid, -1}}) {
+    // An index outside the campaign never reaches the player, so the HUD never counts past it.
+    for (const auto& [g, index] : {std::pair<std::wstring, int>{L"no such campaign", 0}, {guid, 1}, {guid, -1},
+                                   {guid, std::numeric_limits<int>::max()}}) {
         m_Log.Clear();
-        m_Window->InitGame(g, index, 0, 0, 3);
+        EXPECT_FALSE(m_Window->InitGame(g, index, 0, 0, 3));
         EXPECT_TRUE(m_Log.HasRecord(L"lua", L"InitGame")) << index;
         Frames(300);
         EXPECT_FALSE(m_Window->IsGameEnded());
-        EXPECT_EQ(m_Window->GetLevelIndex(), index);
+        EXPECT_EQ(m_Window->GetLevelIndex(), 0);
         EXPECT_EQ(m_Window->GetLevel()->GetCurrentStage(), CLevel::StageStartNewLevel);
     }
     EXPECT_EQ(Count(TakeCalls(), "win"), 0);
