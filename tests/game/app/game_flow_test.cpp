@@ -8,6 +8,7 @@
 
 #include "engine/core/timer.h"
 #include "game/player/record_table.h"
+#include "game/world/brick.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "tests/game/app/game_window_fixture.h"
@@ -296,6 +297,22 @@ TEST_F(GameFlowTest, ScriptsReachTheLevelAsGameGLevel) {
     StartGame(1);
     m_App->GetMainLua()->Run(std::string("calls[#calls + 1] = tostring(game.g_Level ~= nil)"));
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"true"});
+}
+
+TEST_F(GameFlowTest, TwoGamesInOneProcessEachTakeTheirFallbackBricksAlong) {
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        StartGame(1);
+        // A handle of the level and one of no level, both of no brick: each acts on a fallback brick.
+        m_App->GetMainLua()->Run(std::string(
+            "calls[#calls + 1] = game.g_Level.GetBrick('none').GetPos().X .. ' ' .. "
+            "tarn.SafeBrickVectorT(1).front().GetPos().Y"));
+        EXPECT_EQ(TakeCalls(), std::vector<std::string>{"-1000 -1000"});
+        m_Window.reset();
+        m_App.reset();
+        le::CCampaigns::Instance().Clear();
+        EXPECT_TRUE(CBrick::LiveBricks.empty());  // nothing of the game outlives its timers
+    }
 }
 
 }  // namespace
