@@ -303,12 +303,14 @@ TEST_F(GameFlowTest, TwoGamesInOneProcessEachTakeTheirFallbackBricksAlong) {
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE(game);
         StartGame(1);
-        // A handle of the level and one of no level, both of no brick: each acts on a fallback brick.
-        m_App->GetMainLua()->Run(std::string(
-            "calls[#calls + 1] = game.g_Level.GetBrick('none').GetPos().X .. ' ' .. "
-            "tarn.SafeBrickVectorT(1).front().GetPos().Y"));
-        EXPECT_EQ(TakeCalls(), std::vector<std::string>{"-1000 -1000"});
+        // A handle of the level and one of no level, both of no brick: each acts on a fallback brick,
+        // also once the game window and its level have gone.
+        const std::string use = "calls[#calls + 1] = tarn.SafeBrickVectorT(1).front().GetPos().Y";
+        m_App->GetMainLua()->Run("calls[#calls + 1] = game.g_Level.GetBrick('none').GetPos().X " + use);
+        m_App->SetMainWindow(nullptr);
         m_Window.reset();
+        m_App->GetMainLua()->Run(use);
+        EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"-1000", "-1000", "-1000"}));
         m_App.reset();
         le::CCampaigns::Instance().Clear();
         EXPECT_TRUE(CBrick::LiveBricks.empty());  // nothing of the game outlives its timers
