@@ -42,19 +42,6 @@ bool CClosingDialog<Tag>::OnKeyDown(int key, int keys, int data, bool broadcast)
 }
 
 template <class Tag>
-void CClosingDialog<Tag>::OnOpen() {
-    m_Ended = false;
-    brio::gui::CWindow::OnOpen();
-}
-
-template <class Tag>
-bool CClosingDialog<Tag>::OnClose() {
-    if (!brio::gui::CWindow::OnClose()) return false;
-    m_Ended = true;
-    return true;
-}
-
-template <class Tag>
 void CClosingDialog<Tag>::OnOk() {
     SetChildFocused(nullptr);
     EndModal(ModalAccepted);

@@ -29,17 +29,9 @@ public:
     /// Ends the modal run with 0; dialogs that change objects while open restore them after this.
     virtual void OnCancel();
 
-    /// A new run begins.
-    void OnOpen() override;
-    /// The run has ended: from now on the dialog takes no action.
-    bool OnClose() override;
-
 protected:
     /// False once the dialog's run has ended (until it opens again).
-    bool IsRunning() const { return !m_Ended; }
-
-private:
-    bool m_Ended = false;
+    bool IsRunning() const { return !IsClosed(); }
 };
 
 struct PropDialogTag;

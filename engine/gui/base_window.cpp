@@ -35,12 +35,14 @@ void CBaseWindow::AddChildWindow(const WindowPtr& window) {
     if (m_ChildWindow) m_ChildWindow->m_ParentWindow = nullptr;
     m_ChildWindow = held;
     held->m_ParentWindow = this;
+    held->m_Closed = false;
     held->OnOpen();
 }
 
 void CBaseWindow::RemoveChildWindow() {
     if (!m_ChildWindow || !m_ChildWindow->OnClose()) return;
     m_ChildWindow->m_ParentWindow = nullptr;
+    m_ChildWindow->m_Closed = true;
     m_ChildWindow.reset();
 }
 
@@ -68,6 +70,7 @@ void CBaseWindow::UpdateTree() {
     CBaseWidget::UpdateTree();
     if (m_ChildWindow && (m_ChildWindow->GetFlags() & FlagDead)) {
         m_ChildWindow->m_ParentWindow = nullptr;
+        m_ChildWindow->m_Closed = true;
         m_ChildWindow.reset();
     }
     if (const WindowPtr child = m_ChildWindow) child->UpdateTree();

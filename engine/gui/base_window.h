@@ -27,6 +27,9 @@ public:
     virtual bool OnClose() { return true; }
 
     WindowPtr GetChildWindow() const { return m_ChildWindow; }
+    /// True once the window has been closed as a child window (a modal run's window when its run has
+    /// ended), until it is opened again; a window kept past its run acts on nothing then.
+    bool IsClosed() const { return m_Closed; }
     CBaseWindow* GetParentWindow() const { return m_ParentWindow; }
     /// Shows the window as this window's child in a nested message loop; its modal result. An empty
     /// pointer, or a window that CanTakeChildWindow refuses, gives 0 at once.
@@ -73,6 +76,7 @@ private:
     int m_ModalResult = 0;
     int m_ModalLevel = 0;  ///< nesting level of the modal loop this window runs in; 0: none
     static inline int s_ModalLevels = 0;  ///< modal loops running (main thread only)
+    bool m_Closed = false;
     CBaseWindow* m_ParentWindow = nullptr;
     WindowPtr m_ChildWindow;
     boost::intrusive_ptr<CWidget> m_Focused;
