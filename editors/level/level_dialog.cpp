@@ -1,7 +1,5 @@
 #include "editors/level/level_dialog.h"
 
-#include "game/level_data/campaign.h"
-#include "game/level_data/campaigns.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -118,20 +116,9 @@ void LevelProperties::WriteTo(Level& level) const {
 }
 
 CDialogLevelEdit::CDialogLevelEdit(CLevelEditorMainWindow* mainWindow, Level& level)
-    : m_Address(&level), m_Saved(LevelProperties::From(level)), m_MainWindow(mainWindow) {
-    CCampaigns& campaigns = CCampaigns::Instance();
-    for (int i = 0; i < campaigns.EnumCampaigns() && m_CampaignGuid.empty(); ++i)
-        for (const Level& held : campaigns.GetCampaign(i)->GetLevels())
-            if (&held == &level) m_CampaignGuid = campaigns.GetCampaign(i)->GetGUIDStr();
-}
+    : m_Level(level), m_Saved(LevelProperties::From(level)), m_MainWindow(mainWindow) {}
 
-Level* CDialogLevelEdit::Edited() const {
-    CCampaign* campaign = m_CampaignGuid.empty() ? nullptr : CCampaigns::Instance().GetCampaignByGUID(m_CampaignGuid);
-    if (!campaign) return nullptr;
-    for (Level& level : campaign->GetLevels())
-        if (&level == m_Address) return &level;
-    return nullptr;
-}
+Level* CDialogLevelEdit::Edited() const { return m_Level.Get(); }
 
 CDialogLevelEdit::~CDialogLevelEdit() = default;
 

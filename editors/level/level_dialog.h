@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editors/level/dialog.h"
+#include "editors/level/level_ref.h"
 #include "game/level_data/level.h"
 
 namespace brio::gui {
@@ -78,8 +79,7 @@ private:
     /// The level while it is still one of its campaign's, else null.
     Level* Edited() const;
 
-    std::wstring m_CampaignGuid;
-    const Level* m_Address;  ///< compared only, never followed
+    CLevelRef m_Level;
     LevelProperties m_Saved;
     CLevelEditorMainWindow* m_MainWindow;
     std::vector<boost::intrusive_ptr<brio::gui::CEditWidget>> m_Edits;

@@ -9,6 +9,7 @@
 #include <boost/intrusive_ptr.hpp>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/level/dialog.h"
@@ -41,10 +42,15 @@ class CDialogSelectionEdit : public CDialog {
 public:
     /// Any object with GetName() and SetName(name), as a layer object has; not counted, it must
     /// outlive the dialog.
-    template <class Named>
+    template <class Named, class = decltype(std::declval<Named&>().GetName())>
     explicit CDialogSelectionEdit(Named& object)
         : m_GetName([&object]() -> std::wstring { return object.GetName(); }),
           m_SetName([&object](const std::wstring& name) { object.SetName(name); }) {}
+    /// The same over a counted object, which the dialog holds.
+    template <class Named>
+    explicit CDialogSelectionEdit(const boost::intrusive_ptr<Named>& object)
+        : m_GetName([object]() -> std::wstring { return object->GetName(); }),
+          m_SetName([object](const std::wstring& name) { object->SetName(name); }) {}
     ~CDialogSelectionEdit() override;
 
     /// The window, then the direct child "edit_id", focused, showing the present name.

@@ -13,6 +13,7 @@
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/label_widget.h"
+#include "engine/misc/ref_counted_obj.h"
 #include "game/common/game_utils.h"
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/brick_template_sets.h"
@@ -32,6 +33,13 @@ struct Named {
     void SetName(const std::wstring& text) { names.push_back(text); }
     std::wstring name;
     std::vector<std::wstring> names;
+};
+
+/// The same, counted, telling when it goes.
+struct CountedNamed : Named, brio::misc::CRefCountedObj {
+    explicit CountedNamed(bool& gone) : gone(gone) {}
+    ~CountedNamed() override { gone = true; }
+    bool& gone;
 };
 
 const char* const Windows = R"(<GUI>
@@ -135,6 +143,24 @@ TEST_F(SimpleDialogsTest, SelectionNameIsTakenOnlyWhenValid) {
                   c.result ? std::vector<std::wstring>{c.text} : std::vector<std::wstring>{});
         EXPECT_FALSE(edit && edit->IsFocused());
     }
+}
+
+TEST_F(SimpleDialogsTest, ACountedSelectionLivesAsLongAsItsDialog) {
+    bool gone = false;
+    boost::intrusive_ptr<CountedNamed> selection(new CountedNamed(gone));
+    selection->name = L"walls";
+    const boost::intrusive_ptr<CDialogSelectionEdit> dialog(new CDialogSelectionEdit(selection));
+    CountedNamed* kept = selection.get();
+    EXPECT_EQ(Run(*dialog, L"dialog_selection_edit",
+                  {[&] {
+                      selection.reset();  // the editor drops its selection while the dialog runs
+                      boost::dynamic_pointer_cast<brio::gui::CEditWidget>(dialog->GetWidget(L"edit_id", false))
+                          ->SetText(L"rows");
+                      Key(VK_RETURN);
+                  }}),
+              1);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(kept->names, std::vector<std::wstring>{L"rows"});
 }
 
 TEST_F(SimpleDialogsTest, NewCampaignShowsItsProposalSelectedAndTypingReplacesIt) {
