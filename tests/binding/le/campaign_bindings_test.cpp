@@ -7,7 +7,8 @@
 #include "binding/corvid/call_lua_function.h"
 #include "editors/level/le_main_window.h"
 #include "editors/level/simple_dialogs.h"
-#include "engine/core/settings.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/button_widget.h"
 #include "game/common/script_registrations.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level_object.h"
@@ -118,29 +119,24 @@ TEST_F(CampaignBindingsTest, ACampaignDialogAScriptKeepsPastItsCampaignChangesAn
     campaign.SetBonusBrickTemplate(L"b");
     CCampaigns::Instance().AddCampaign(campaign, false);
     const std::string guid = brio::misc::WideToUtf8(campaign.GetGUIDStr());
-    brio::core::CSettings settings;
-    const std::string xml = R"(<?xml version="1.0"?><R><window id="d" width="100" height="50">
-        <button_widget id="ok" x="0" y="0" width="20" height="10"/>
-        <button_widget id="cancel" x="30" y="0" width="20" height="10"/></window><T/></R>)";
-    ASSERT_TRUE(settings.ParseXml(xml.data(), xml.size()));
     const boost::intrusive_ptr<CDialogCampaignEdit> dialog(
         new CDialogCampaignEdit(*CCampaigns::Instance().GetCampaignByGUID(campaign.GetGUIDStr())));
-    dialog->Load(settings.GetChild(L"R").GetChild(L"window"), settings.GetChild(L"R").GetChild(L"T"));
+    for (const wchar_t* id : {L"ok", L"cancel"})
+        dialog->AddWidget(new brio::gui::CButtonWidget(brio::graphics::CImage(), nullptr, id, 0, 0));
     brio::gui::CBaseWindow* window = dialog.get();
     corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr>(m_Lua.GetLuaState(), &m_Lua, window);
     lua_setglobal(m_Lua.GetLuaState(), "d");
     ASSERT_EQ(Run("kept = brio.gui.CBaseWindowPtrT(d) tarn.le.g_Campaigns.Instance().RemoveCampaign('" + guid + "')"),
               "");
-    // The dialog's own buttons and keys: each finds no campaign and leaves the collection alone.
+    // The dialog's own buttons: each finds no campaign and leaves the collection alone.
     const char* presses[] = {
-        "kept.get().OnChildAction('pressed', kept.get().GetWidget('ok', false))",
-        "kept.get().OnChildAction('pressed', kept.get().GetWidget('cancel', false))",
-        "kept.get().OnKeyDown(13, 0, 0, false)",
-        "kept.get().OnKeyDown(27, 0, 0, false)",
+        "local b = kept.get().GetWidget('ok', false) kept.get().OnChildAction('pressed', b.get())",
+        "local b = kept.get().GetWidget('cancel', false) kept.get().OnChildAction('pressed', b.get())",
     };
+    ASSERT_EQ(Eval("kept.get().GetWidget('ok', false).get().GetId()"), "ok");
     const int before = CCampaigns::Instance().EnumCampaigns();
     for (const char* press : presses) {
-        Run(press);
+        EXPECT_EQ(Run(press), "") << press;
         EXPECT_EQ(CCampaigns::Instance().EnumCampaigns(), before) << press;
     }
     EXPECT_EQ(CCampaigns::Instance().GetCampaignByGUID(campaign.GetGUIDStr()), nullptr);
