@@ -20,8 +20,14 @@ int GetCursorKind(CCursor& cursor) {
     return cursor.GetCursor();
 }
 
+/// A window that would become its own ancestor is refused, reported to the script.
+void RequireNoLoop(const CBaseWindow& window, const WindowPtr& child) {
+    if (child && !window.CanTakeChildWindow(child.get()))
+        throw std::invalid_argument("a window cannot become its own ancestor");
+}
 // The window is held by value for the whole call: a handler may drop every other reference.
 int DoModal(CBaseWindow& window, WindowPtr child) {
+    RequireNoLoop(window, child);
     return window.DoModal(child);
 }
 /// Out of its modal loop the call does nothing and fails, reported to the script.
@@ -29,6 +35,7 @@ void EndModal(CBaseWindow& window, int result) {
     if (!window.EndModal(result)) throw std::logic_error("the window runs no modal loop that it can end");
 }
 void AddChildWindow(CBaseWindow& window, WindowPtr child) {
+    RequireNoLoop(window, child);
     window.AddChildWindow(child);
 }
 const WindowPtr GetConstChildWindow(const CBaseWindow& window) {

@@ -27,6 +27,16 @@ namespace corvid::impl {
 template <class C>
 struct ContainerIterators;
 
+/// The most elements (or characters) one count from a script may ask for, for every bound container
+/// and string: past it the call is refused, nothing allocated.
+constexpr unsigned int MaxScriptCount = 1u << 20;
+
+/// n, refused (length_error) past MaxScriptCount.
+inline unsigned int ScriptCount(unsigned int n) {
+    if (n > MaxScriptCount) throw std::length_error("count from a script too large");
+    return n;
+}
+
 /// The first and the past-the-end position of the kind It in c.
 template <class It, class C>
 It FirstOf(const C& c) {
@@ -304,8 +314,8 @@ struct Members {
 
 /// The element operations of a double-ended sequence beyond those every bound sequence shares, as
 /// free functions taking the container first. Element access on an empty sequence and popping from
-/// it are refused with out_of_range instead of reaching undefined behaviour; `max_size` is the
-/// 32-bit maximum scripts see.
+/// it are refused with out_of_range instead of reaching undefined behaviour, counts past
+/// MaxScriptCount with length_error; `max_size` is the 32-bit maximum scripts see.
 template <class C>
 struct SequenceWrappers {
     using V = typename C::value_type;
@@ -315,9 +325,9 @@ struct SequenceWrappers {
     static void RequireElements(const C& c) {
         if (c.empty()) throw std::out_of_range("the list is empty");
     }
-    static C* NewSized(unsigned int n) { return new C(n); }
-    static C* NewFilled(unsigned int n, Param value) { return new C(n, value); }
-    static void AssignCopies(C& c, unsigned int n, Param value) { c.assign(n, value); }
+    static C* NewSized(unsigned int n) { return new C(ScriptCount(n)); }
+    static C* NewFilled(unsigned int n, Param value) { return new C(ScriptCount(n), value); }
+    static void AssignCopies(C& c, unsigned int n, Param value) { c.assign(ScriptCount(n), value); }
     static V& Back(C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.back()); }
     static const V& ConstBack(const C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.back()); }
     static V& Front(C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.front()); }
@@ -330,15 +340,15 @@ struct SequenceWrappers {
     static void PopFront(C& c) { RequireElements(c); c.pop_front(); }
     static void PushBack(C& c, Param value) { c.push_back(value); }
     static void PushFront(C& c, Param value) { c.push_front(value); }
-    static void ResizeWith(C& c, unsigned int n, V value) { c.resize(n, value); }
-    static void Resize(C& c, unsigned int n) { c.resize(n); }
+    static void ResizeWith(C& c, unsigned int n, V value) { c.resize(ScriptCount(n), value); }
+    static void Resize(C& c, unsigned int n) { c.resize(ScriptCount(n)); }
     template <class H>
     static void AssignRange(C& c, const H& first, const H& last) {
         const auto range = RangeOf(first, last);
         c = C(range.first, range.second);  // the range may lie inside the container itself
     }
     static void InsertCopies(C& c, const typename P::Iterator& pos, unsigned int n, Param value) {
-        c.insert(PositionIn(c, pos), n, value);
+        c.insert(PositionIn(c, pos), ScriptCount(n), value);
     }
     static typename P::Iterator InsertOne(C& c, const typename P::Iterator& pos, Param value) {
         return typename P::Iterator{c.insert(PositionIn(c, pos), value), &c};

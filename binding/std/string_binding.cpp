@@ -13,8 +13,9 @@ namespace {
 
 enum FindKind { Find, RFind, FindFirstOf, FindLastOf, FindFirstNotOf, FindLastNotOf };
 
-/// The script forms of the operations of S. Texts are null-safe (a null text is the empty text) and
-/// a text's count never reaches past its end.
+/// The script forms of the operations of S. Texts are null-safe (a null text is the empty text), a
+/// text's count never reaches past its end and a count of repeated characters or of a new size is
+/// bounded by ScriptCount.
 template <class S>
 struct StringMembers {
     using Ch = typename S::value_type;
@@ -51,7 +52,7 @@ struct StringMembers {
     static S* FromPart(const S& s, unsigned position, unsigned count) {
         return new S(s, Pos(position), Pos(count));
     }
-    static S* FromRepeat(unsigned count, Ch c) { return new S(count, c); }
+    static S* FromRepeat(unsigned count, Ch c) { return new S(ScriptCount(count), c); }
 
     // append / assign
     static S& AppendText(S& s, Text text) { return s.append(NonNull(text)); }
@@ -62,7 +63,7 @@ struct StringMembers {
         return s.append(other, Pos(position), Pos(count));
     }
     static S& AppendString(S& s, const S& other) { return s.append(other); }
-    static S& AppendRepeat(S& s, unsigned count, Ch c) { return s.append(count, c); }
+    static S& AppendRepeat(S& s, unsigned count, Ch c) { return s.append(ScriptCount(count), c); }
     /// A copy of a range (which may lie inside the string it is given to).
     template <class X>
     static S Range(const X& first, const X& last) {
@@ -81,7 +82,7 @@ struct StringMembers {
         return s.assign(other, Pos(position), Pos(count));
     }
     static S& AssignString(S& s, const S& other) { return s.assign(other); }
-    static S& AssignRepeat(S& s, unsigned count, Ch c) { return s.assign(count, c); }
+    static S& AssignRepeat(S& s, unsigned count, Ch c) { return s.assign(ScriptCount(count), c); }
     template <class X>
     static void AssignRange(S& s, const X& first, const X& last) {
         s.assign(Range(first, last));
@@ -154,10 +155,10 @@ struct StringMembers {
         return s.insert(Pos(position), other, Pos(from), Pos(count));
     }
     static S& InsertRepeat(S& s, unsigned position, unsigned count, Ch c) {
-        return s.insert(Pos(position), count, c);
+        return s.insert(Pos(position), ScriptCount(count), c);
     }
     static void InsertAtRepeat(S& s, const It& at, unsigned count, const Ch& c) {
-        s.insert(Index(s, at.it), count, c);
+        s.insert(Index(s, at.it), ScriptCount(count), c);
     }
     static It InsertAtChar(S& s, const It& at, const Ch& c) {
         const Size index = Index(s, at.it);
@@ -178,11 +179,11 @@ struct StringMembers {
         return s.replace(Pos(position), Pos(count), NonNull(text), Prefix(text, length));
     }
     static S& ReplaceRepeat(S& s, unsigned position, unsigned count, unsigned repeat, Ch c) {
-        return s.replace(Pos(position), Pos(count), repeat, c);
+        return s.replace(Pos(position), Pos(count), ScriptCount(repeat), c);
     }
 
-    static void Reserve(S& s, unsigned count) { s.reserve(count); }
-    static void Resize(S& s, unsigned count, Ch c) { s.resize(count, c); }
+    static void Reserve(S& s, unsigned count) { s.reserve(ScriptCount(count)); }
+    static void Resize(S& s, unsigned count, Ch c) { s.resize(ScriptCount(count), c); }
     static S Substr(S& s, unsigned position, unsigned count) { return s.substr(Pos(position), Pos(count)); }
 };
 

@@ -17,23 +17,6 @@ CBrick* IteratorBrick(CSafeBrickIterator& iterator) { return &iterator.Get(); }
 using W = ci::container_detail::SequenceWrappers<SafeBricks>;
 using Positions = ci::ContainerIterators<SafeBricks>;
 
-/// The most handles a script may ask for at once: a count beyond it is refused, not allocated.
-constexpr unsigned int MaxHandles = 1u << 20;
-
-unsigned int Count(unsigned int n) {
-    if (n > MaxHandles) throw std::length_error("too many handles");
-    return n;
-}
-SafeBricks* NewSized(unsigned int n) { return W::NewSized(Count(n)); }
-SafeBricks* NewFilled(unsigned int n, const CSafeBrick& value) { return W::NewFilled(Count(n), value); }
-void AssignCopies(SafeBricks& list, unsigned int n, const CSafeBrick& value) {
-    W::AssignCopies(list, Count(n), value);
-}
-void InsertCopies(SafeBricks& list, const Positions::Iterator& pos, unsigned int n, const CSafeBrick& value) {
-    W::InsertCopies(list, pos, Count(n), value);
-}
-void ResizeWith(SafeBricks& list, unsigned int n, CSafeBrick value) { W::ResizeWith(list, Count(n), value); }
-void Resize(SafeBricks& list, unsigned int n) { W::Resize(list, Count(n)); }
 /// Appends the other list's elements in their order (handles have no ordering); the other is left empty.
 void Merge(SafeBricks& list, ci::ExistingRef<SafeBricks> other) {
     if (&other.object != &list) list.splice(list.end(), other.object);
@@ -56,9 +39,9 @@ ci::GenericClass* DeclareIterator(const char* name) {
 
 void DeclareSafeBrickList(ci::DeclaratedNamespace& level) {
     auto* cls = ci::DeclareContainerClass<SafeBricks>("SafeBrickVectorT");
-    cls->DeclareFactoryConstructor<&NewSized>()
-        .DeclareFactoryConstructor<&NewFilled>()
-        .DeclareMethod("assign", &AssignCopies)
+    cls->DeclareFactoryConstructor<&W::NewSized>()
+        .DeclareFactoryConstructor<&W::NewFilled>()
+        .DeclareMethod("assign", &W::AssignCopies)
         .DeclareMethod("assign", &W::AssignRange<Positions::Iterator>)
         .DeclareMethod("assign", &W::AssignRange<Positions::ConstIterator>)
         .DeclareMethod("assign", &W::AssignRange<Positions::ReverseIterator>)
@@ -67,7 +50,7 @@ void DeclareSafeBrickList(ci::DeclaratedNamespace& level) {
         .DeclareMethod("back", &W::ConstBack)
         .DeclareMethod("front", &W::Front)
         .DeclareMethod("front", &W::ConstFront)
-        .DeclareMethod("insert", &InsertCopies)
+        .DeclareMethod("insert", &W::InsertCopies)
         .DeclareMethod("insert", &W::InsertOne)
         .DeclareMethod("max_size", &W::MaxSize)
         .DeclareMethod("merge", &Merge)
@@ -77,8 +60,8 @@ void DeclareSafeBrickList(ci::DeclaratedNamespace& level) {
         .DeclareMethod("push_front", &W::PushFront)
         .DeclareMethod("remove", &RemoveSameBrick)
         .DeclareMethod("reverse", &Reverse)
-        .DeclareMethod("resize", &ResizeWith)
-        .DeclareMethod("resize", &Resize);
+        .DeclareMethod("resize", &W::ResizeWith)
+        .DeclareMethod("resize", &W::Resize);
     auto* iterators = corvid::Namespace("SafeBrickVectorT");
     iterators->AddClass(DeclareIterator<Positions::Iterator, true>("iterator"))
         ->AddClass(DeclareIterator<Positions::ConstIterator, false>("const_iterator"))

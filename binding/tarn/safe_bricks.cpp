@@ -29,7 +29,7 @@ CBrick* FindBrick(const CLevel& level, const char* id) {
 
 CSafeBrick::CSafeBrick(CBrick* brick, CLevel* level)
     : m_Level(level), m_Brick(brick), m_Serial(brick && IsAlive(brick, brick->GetSerial()) ? brick->GetSerial() : 0) {
-    m_Id = CheckBrick(L"", brick, m_Serial).GetId();
+    m_Id = CheckBrick(L"", brick, m_Serial, level).GetId();
 }
 
 bool CSafeBrick::IsAlive(const CBrick* brick, std::uint64_t serial) {
@@ -39,14 +39,15 @@ bool CSafeBrick::IsAlive(const CBrick* brick, std::uint64_t serial) {
 
 bool CSafeBrick::IsExists() const { return IsAlive(m_Brick, m_Serial); }
 
-CBrick& CSafeBrick::Get() const { return CheckBrick(m_Id, m_Brick, m_Serial); }
+CBrick& CSafeBrick::Get() const { return CheckBrick(m_Id, m_Brick, m_Serial, m_Level); }
 
-CBrick& CSafeBrick::CheckBrick(const std::wstring& id, const CBrick* brick, std::uint64_t serial) {
+CBrick& CSafeBrick::CheckBrick(const std::wstring& id, const CBrick* brick, std::uint64_t serial,
+                               CLevel* level) {
     if (IsAlive(brick, serial)) return *const_cast<CBrick*>(brick);
     std::string message = DestroyedBrickMessage;
     if (!id.empty()) message += " Brick id = \"" + brio::misc::ToNarrowString(id) + "\"";
     CScriptThreadManager::Instance().ReportError(message);
-    return GetFallbackBrick();
+    return GetFallbackBrick(level);
 }
 
 // ---- CSafeBrickIterator ----
@@ -92,7 +93,7 @@ void CSafeBrickIterator::Next() {
 CBrick& CSafeBrickIterator::Get() const {
     // Not at the end, the current brick was just found alive.
     if (!IsEnd() && m_Brick) return *m_Brick;
-    return CSafeBrick::CheckBrick(m_Id, nullptr, m_Serial);
+    return CSafeBrick::CheckBrick(m_Id, nullptr, m_Serial, m_Level);
 }
 
 CSafeBrickIterator CSafeBrickIterator::operator+(int n) const {

@@ -39,8 +39,9 @@ public:
     CLevel* GetLevel() const { return m_Level; }
 
     /// The check: the brick when it lives with that serial, else "Trying to use destroyed or invalid
-    /// brick!" (with " Brick id = " and the quoted id when the id is not empty) and the fallback brick.
-    static CBrick& CheckBrick(const std::wstring& id, const CBrick* brick, std::uint64_t serial);
+    /// brick!" (with " Brick id = " and the quoted id when the id is not empty) and the fallback brick
+    /// of the level.
+    static CBrick& CheckBrick(const std::wstring& id, const CBrick* brick, std::uint64_t serial, CLevel* level);
     static bool IsAlive(const CBrick* brick, std::uint64_t serial);
 
 private:

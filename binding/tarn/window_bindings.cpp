@@ -1,5 +1,7 @@
 // The game's own windows, widgets and GUI effects as scripts see them, with the counted-pointer
 // classes of those that native code holds, and the functions ConvertToGameWindow and ModalWindow.
+#include <stdexcept>
+
 #include <boost/intrusive_ptr.hpp>
 
 #include "binding/gui/gui_classes.h"
@@ -20,6 +22,7 @@
 #include "game/gui/on_key_down_window.h"
 #include "game/gui/resolution_apply_dialog.h"
 #include "game/gui/text_slide_widget.h"
+#include "game/level_data/campaigns.h"
 #include "game/gui/thread_widget.h"
 #include "game/render/widget_effects.h"
 #include "game/world/background_widget.h"
@@ -28,6 +31,17 @@
 namespace tarn::binding {
 
 namespace {
+
+/// The level index is checked as the script's number, before it narrows to int: an index outside a
+/// known campaign is refused. A GUID that names no campaign reaches the window, which plays nothing.
+bool InitGame(CGameWindow& window, const std::wstring& guid, double levelIndex, int score, int gems,
+              int lives) {
+    const le::CCampaign* campaign = le::CCampaigns::Instance().GetCampaignByGUID(guid);
+    const int count = campaign ? campaign->EnumLevels() : 0;
+    const bool inside = levelIndex >= 0 && levelIndex < count;
+    if (campaign && !inside) throw std::out_of_range("level index outside the campaign");
+    return window.InitGame(guid, inside ? static_cast<int>(levelIndex) : -1, score, gems, lives);
+}
 
 using brio::gui::CBaseWindow;
 using brio::gui::CWidget;
@@ -109,7 +123,7 @@ void DeclareGameWindows(ci::DeclaratedNamespace& tarn) {
         .DeclareMethod("PauseGame", &G::PauseGame)
         .DeclareMethod("AddLivesToPlayer", &G::AddLivesToPlayer)
         .DeclareMethod("SetShowDifDialog", &G::SetShowDifDialog)
-        .DeclareMethod("InitGame", &G::InitGame)
+        .DeclareMethod("InitGame", &InitGame)
         .DeclareMethod("ShowOptionsOnNextUpdate", &G::ShowOptionsOnNextUpdate);
     auto* slider = Widget<CFixedSliderWidget>("CFixedSliderWidget");
     slider

@@ -338,7 +338,7 @@ void CBonusChangeWindow::OnCancel() {
 
 void CBonusChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
     const boost::intrusive_ptr<CBonusChangeWindow> hold(this);
-    if (m_EventsAccepted) {
+    if (m_EventsAccepted && !IsClosed()) {
         if (event == L"pressed" && sender) {
             if (sender == m_OkButton.get())
                 OnOk();
@@ -367,6 +367,7 @@ void CBonusChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 }
 
 bool CBonusChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (IsClosed()) return false;
     if (key == brio::platform::VK_RETURN) CommitFocusedChance(true);
     return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);
 }

@@ -60,6 +60,7 @@ void CEffectsChangeWindow::Load(const brio::core::CSettingsGroup& description,
 }
 
 void CEffectsChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (IsClosed()) return;  // kept past its run: what it edits may be gone
     const boost::intrusive_ptr<CEffectsChangeWindow> hold(this);
     CDialogEffectEditBase::OnChildAction(event, sender);
     if (event == L"line_selected" && m_DestructionCombo && sender == m_DestructionCombo.get())

@@ -98,7 +98,7 @@ void CImageChangeWindow::Load(const brio::core::CSettingsGroup& description,
 }
 
 void CImageChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
-    if (!sender) return;
+    if (!sender || IsClosed()) return;
     if (event == L"lost_focus" && sender == m_HpEdit.get()) {
         ApplyHpFromEdit();
     } else if (event == L"value_changed") {
@@ -116,6 +116,7 @@ void CImageChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 }
 
 bool CImageChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (IsClosed()) return false;
     if (key == KeyEnter && m_HpEdit && m_HpEdit->IsFocused()) ApplyHpFromEdit();
     return CWindow::OnKeyDown(key, keys, data, broadcast);
 }

@@ -63,7 +63,7 @@ void CLightWindow::Load(const brio::core::CSettingsGroup& description,
 }
 
 void CLightWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
-    if (!sender) return;
+    if (!sender || IsClosed()) return;
     if (event == L"pressed") {
         if (sender->GetId() == L"ok_button") OnOk();
         if (sender->GetId() == L"cancel_button") Cancel();
@@ -79,6 +79,7 @@ void CLightWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* 
 }
 
 bool CLightWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (IsClosed()) return false;
     if (key == KeyEscape) {
         Cancel();
         return true;

@@ -265,6 +265,7 @@ void CDialogBrickEdit::OnTemplateSelected() {
 }
 
 void CDialogBrickEdit::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (IsClosed()) return;  // kept past its run: what it edits may be gone
     CObjectsChangeDialog<CBrickControl>::OnChildAction(event, sender);
     if (!sender || m_BrickEdits.empty()) return;
     if (event == L"lost_focus") {

@@ -20,7 +20,7 @@ bool IsEditable(const CCampaign* campaign) {
 }  // namespace
 
 CCopyLevelWindow::CCopyLevelWindow(Level& source, CLevelEditorMainWindow& mainWindow)
-    : m_SourceLevel(source), m_MainWindow(mainWindow) {}
+    : m_SourceLevel(source), m_MainWindow(&mainWindow) {}
 
 CCopyLevelWindow::~CCopyLevelWindow() = default;
 
@@ -37,7 +37,8 @@ void CCopyLevelWindow::Load(const brio::core::CSettingsGroup& description,
     }
     GetChildWidget(m_LevelNameEdit, *this, L"level_id", true);
     if (m_LevelNameEdit)
-        m_LevelNameEdit->SetText(brio::misc::CStringTable::Instance().FormatByStringsID(m_SourceLevel.Name));
+        if (const Level* source = m_SourceLevel.Get())
+            m_LevelNameEdit->SetText(brio::misc::CStringTable::Instance().FormatByStringsID(source->Name));
 }
 
 int CCopyLevelWindow::TargetIndex() const {
@@ -50,35 +51,38 @@ int CCopyLevelWindow::TargetIndex() const {
     return -1;
 }
 
-void CCopyLevelWindow::CopyInto(Level& copy) const {
+void CCopyLevelWindow::CopyInto(const Level& source, Level& copy) const {
     // The source's contents must be in memory: the copy has no archive entry to read them from.
-    m_SourceLevel.GetData();
+    const_cast<Level&>(source).GetData();
     const std::wstring id = copy.Id;
     CCampaign* campaign = copy.Campaign;
-    copy = m_SourceLevel;
+    copy = source;
     copy.Id = id;
     copy.Campaign = campaign;
-    copy.Name = m_LevelNameEdit ? m_LevelNameEdit->GetText() : m_SourceLevel.Name;
+    copy.Name = m_LevelNameEdit ? m_LevelNameEdit->GetText() : source.Name;
     copy.File.clear();
 }
 
 void CCopyLevelWindow::OnOk() {
     const int index = TargetIndex();
-    CCampaign* target = CCampaigns::Instance().GetCampaign(index);
+    CCampaign* target = m_SourceLevel.Get() ? CCampaigns::Instance().GetCampaign(index) : nullptr;
     boost::intrusive_ptr<brio::gui::CWidget> panel;
-    if (target) GetChildWidget(panel, m_MainWindow, L"panel", true);
+    if (target) GetChildWidget(panel, *m_MainWindow, L"panel", true);
     if (panel) {
         boost::intrusive_ptr<brio::gui::CComboBoxWidget> campaignList;
         GetChildWidget(campaignList, *panel, L"campaign_list", true);
         if (campaignList) {
             campaignList->SelectLine(index, true);
             // A campaign the editor refused to open (its version) gets no level.
-            if (m_MainWindow.GetCurrentCampaign() == target) {
-                m_MainWindow.AddLevel();
-                if (Level* copy = m_MainWindow.GetCurrentLevel(); copy && target->IndexOfLevel(*copy) >= 0) {
+            if (m_MainWindow->GetCurrentCampaign() == target) {
+                m_MainWindow->AddLevel();
+                Level* copy = m_MainWindow->GetCurrentLevel();
+                // The selection changes ran the editor's handlers: the source is found again.
+                const Level* source = m_SourceLevel.Get();
+                if (copy && source && target->IndexOfLevel(*copy) >= 0) {
                     // The new level's canvas goes first: written back later, it would replace the copy.
-                    m_MainWindow.SelectLevel(-1);
-                    CopyInto(*copy);
+                    m_MainWindow->SelectLevel(-1);
+                    CopyInto(*source, *copy);
                     target->SetModified();
                 }
             }

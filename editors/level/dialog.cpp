@@ -18,7 +18,7 @@ CClosingDialog<Tag>::CClosingDialog() {
 
 template <class Tag>
 void CClosingDialog<Tag>::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
-    if (!sender || event != L"pressed") return;
+    if (!sender || event != L"pressed" || !IsRunning()) return;
     if (sender->GetId() == L"ok") {
         OnOk();
     } else if (sender->GetId() == L"cancel") {
@@ -29,7 +29,7 @@ void CClosingDialog<Tag>::OnChildAction(const std::wstring& event, brio::gui::CW
 template <class Tag>
 bool CClosingDialog<Tag>::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast)) return true;
-    if (broadcast) return false;
+    if (broadcast || !IsRunning()) return false;
     if (key == KeyEscape) {
         OnCancel();
         return true;

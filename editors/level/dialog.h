@@ -1,7 +1,8 @@
 // The modal dialogs of the editors: a button "ok" or Enter ends the run with 1, a button "cancel" or
 // Escape with 0, after the focused child has let go of the focus (so a pending edit commits). The
 // dialogs can be dragged. CPropDialog is the base of the object and effect-list dialogs, CDialog of
-// the level editor's other dialogs; both close the same way.
+// the level editor's other dialogs; both close the same way. Once its run has ended (a script may
+// keep a dialog past it) a dialog neither accepts nor rejects.
 //
 //   boost::intrusive_ptr<CPropDialog> dialog(new CMyDialog());
 //   dialog->Load(description, templates);
@@ -27,6 +28,10 @@ public:
     virtual void OnOk();
     /// Ends the modal run with 0; dialogs that change objects while open restore them after this.
     virtual void OnCancel();
+
+protected:
+    /// False once the dialog's run has ended (until it opens again).
+    bool IsRunning() const { return !IsClosed(); }
 };
 
 struct PropDialogTag;

@@ -88,6 +88,7 @@ void CDialogEffectEditBase::LoadPossibleEffects() {
 }
 
 void CDialogEffectEditBase::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (IsClosed()) return;  // kept past its run: what it edits may be gone
     CPropDialog::OnChildAction(event, sender);
     if (!sender) return;
     if (event == Pressed) {

@@ -550,9 +550,10 @@ void CLevelEditorMainWindow::BuildCanvas() {
 
 void CLevelEditorMainWindow::NewCampaign() {
     CCampaigns& campaigns = CCampaigns::Instance();
-    std::wstring name = Numbered(L"campaign ", campaigns.NextCampaignNumber());
-    const boost::intrusive_ptr<CDialogNewCampaign> dialog(new CDialogNewCampaign(&name));
+    const boost::intrusive_ptr<CDialogNewCampaign> dialog(
+        new CDialogNewCampaign(Numbered(L"campaign ", campaigns.NextCampaignNumber())));
     if (RunModalWindowFromGUI(*dialog, L"dialog_new_campaign", this) == 0) return;
+    const std::wstring name = dialog->GetId();
     CCampaign campaign;
     campaign.SetId(name);
     const Vector<int> version = GetProgramVersion(GetSettingsRoot());

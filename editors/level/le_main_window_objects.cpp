@@ -531,7 +531,7 @@ void CLevelEditorMainWindow::EditSpecialObjects(const ControlList& controls) {
 
 void CLevelEditorMainWindow::EditSelection(CSelection& selection) {
     const SelectionPtr hold(&selection);
-    const boost::intrusive_ptr<CDialogSelectionEdit> dialog(new CDialogSelectionEdit(selection));
+    const boost::intrusive_ptr<CDialogSelectionEdit> dialog(new CDialogSelectionEdit(hold));
     if (RunModalWindowFromGUI(*dialog, L"dialog_selection_edit", this) == 0) return;
     if (TreeNode* node = selection.GetNode()) node->SetText(selection.GetName());
     m_ObjectTree->UpdateNodes();

@@ -1,5 +1,6 @@
 #include "editors/level/level_dialog.h"
 
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -118,6 +119,8 @@ void LevelProperties::WriteTo(Level& level) const {
 CDialogLevelEdit::CDialogLevelEdit(CLevelEditorMainWindow* mainWindow, Level& level)
     : m_Level(level), m_Saved(LevelProperties::From(level)), m_MainWindow(mainWindow) {}
 
+Level* CDialogLevelEdit::Edited() const { return m_Level.Get(); }
+
 CDialogLevelEdit::~CDialogLevelEdit() = default;
 
 void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
@@ -131,7 +134,9 @@ void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
     GetChildWidget(m_Backgrounds, *this, L"background", true);
     GetChildWidget(m_BoardShadow, *this, L"board_shadow_only", true);
 
-    LevelData& data = m_Level.GetData();
+    Level* level = Edited();
+    if (!level) return;
+    LevelData& data = level->GetData();
     const brio::core::CSettingsGroup& root = GetSettingsRoot();
     if (m_Backgrounds) {
         int selected = -1;
@@ -139,7 +144,7 @@ void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
             for (const auto& child : backgrounds->GetChildren()) {
                 if (child->GetId() != L"background") continue;
                 const std::wstring& name = child->GetValue(L"name");
-                if (selected < 0 && name == m_Level.Background)
+                if (selected < 0 && name == level->Background)
                     selected = static_cast<int>(m_Backgrounds->EnumLines());
                 m_Backgrounds->AddLine(name);
             }
@@ -151,8 +156,8 @@ void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
         m_Edits[EditShadowDistance]->SetText(FloatToWString(data.DirLight.GetShadowDistance()));
     SetSliderValues(true, true);
     ShowDirection();
-    if (m_Edits[EditId]) m_Edits[EditId]->SetText(m_Level.Id);
-    if (m_Edits[EditName]) m_Edits[EditName]->SetText(m_Level.Name);
+    if (m_Edits[EditId]) m_Edits[EditId]->SetText(level->Id);
+    if (m_Edits[EditName]) m_Edits[EditName]->SetText(level->Name);
     if (m_Edits[EditMinWarpBricks])
         m_Edits[EditMinWarpBricks]->SetText(std::to_wstring(data.MinBricksForWarp));
     if (m_CreationEffect) {
@@ -175,7 +180,9 @@ void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
 }
 
 void CDialogLevelEdit::SetSliderValues(bool colour, bool shadow) {
-    const CDirectionalLight& light = m_Level.GetData().DirLight;
+    Level* level = Edited();
+    if (!level) return;
+    const CDirectionalLight& light = level->GetData().DirLight;
     const brio::graphics::Color color = light.GetColor();  // read before the first event changes it
     const int values[SliderCount] = {color.a, color.r, color.g, color.b, light.GetShadowAlpha()};
     for (int i = 0; i < SliderCount; ++i) {
@@ -185,32 +192,38 @@ void CDialogLevelEdit::SetSliderValues(bool colour, bool shadow) {
 }
 
 void CDialogLevelEdit::ShowColour() {
-    const brio::graphics::Color color = m_Level.GetData().DirLight.GetColor();
+    Level* level = Edited();
+    if (!level) return;
+    const brio::graphics::Color color = level->GetData().DirLight.GetColor();
     const int values[] = {color.a, color.r, color.g, color.b};
     for (int i = 0; i < 4; ++i)
         if (m_Edits[EditAlpha + i]) m_Edits[EditAlpha + i]->SetText(std::to_wstring(values[i]));
 }
 
 void CDialogLevelEdit::ShowDirection() {
-    const brio::misc::Vector<float> dir = m_Level.GetData().DirLight.GetDirection();
+    Level* level = Edited();
+    if (!level) return;
+    const brio::misc::Vector<float> dir = level->GetData().DirLight.GetDirection();
     if (m_Edits[EditDirX]) m_Edits[EditDirX]->SetText(FloatToWString(dir.x));
     if (m_Edits[EditDirY]) m_Edits[EditDirY]->SetText(FloatToWString(dir.y));
 }
 
 void CDialogLevelEdit::SetBackground(const std::wstring& background) {
-    if (background == m_Level.Background) return;
-    m_Level.Background = background;
+    Level* level = Edited();
+    if (!level || background == level->Background) return;
+    level->Background = background;
     if (m_MainWindow) m_MainWindow->ReloadBackground();
 }
 
 void CDialogLevelEdit::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
     CDialog::OnChildAction(event, sender);
-    if (!sender || m_Edits.empty()) return;
-    LevelData& data = m_Level.GetData();
+    Level* level = Edited();
+    if (!sender || m_Edits.empty() || !level || !IsRunning()) return;
+    LevelData& data = level->GetData();
     const std::wstring& id = sender->GetId();
     if (event == L"pressed") {
-        if (id == L"brick_bonus") EditBonuses(data.BrickBonuses, L"AllPossibleEffect");
-        if (id == L"random_bonus") EditBonuses(data.RandomBonuses, L"RandomBonusPossibleEffect");
+        if (id == L"brick_bonus") EditBonuses(&LevelData::BrickBonuses, L"AllPossibleEffect");
+        if (id == L"random_bonus") EditBonuses(&LevelData::RandomBonuses, L"RandomBonusPossibleEffect");
         if (id == L"scripts") EditScript();
     } else if (event == L"line_selected") {
         if (m_Backgrounds && sender == m_Backgrounds.get()) {
@@ -232,7 +245,9 @@ void CDialogLevelEdit::OnChildAction(const std::wstring& event, brio::gui::CWidg
 }
 
 void CDialogLevelEdit::OnCreationEffectSelected() {
-    LevelData& data = m_Level.GetData();
+    Level* level = Edited();
+    if (!level) return;
+    LevelData& data = level->GetData();
     const int line = m_CreationEffect->GetSelectedLine();
     if (line == 0) {
         data.ChangeEffect.clear();
@@ -246,25 +261,29 @@ void CDialogLevelEdit::OnCreationEffectSelected() {
 }
 
 void CDialogLevelEdit::OnEditLostFocus(int index) {
-    LevelData& data = m_Level.GetData();
+    Level* level = Edited();
+    if (!level) return;
+    LevelData& data = level->GetData();
     CDirectionalLight& light = data.DirLight;
     brio::gui::CEditWidget& edit = *m_Edits[index];
     const std::wstring text = edit.GetText();
     std::int32_t number = 0;
     switch (index) {
         case EditId:
+            // A message window runs scripts: the level is found again after it.
             if (ValidateId(this, text, L"dialog_object_id_empty", L"dialog_incorrect_characters",
-                           std::wstring()))
-                m_Level.Id = text;
-            else
-                edit.SetText(m_Level.Id);
+                           std::wstring())) {
+                if (Level* still = Edited()) still->Id = text;
+            } else if (const Level* still = Edited()) {
+                edit.SetText(still->Id);
+            }
             break;
         case EditName:
             if (IsValidId(text, L"$")) {
-                m_Level.Name = text;
+                level->Name = text;
             } else {
                 ModalWindow(L"dialog_incorrect_characters", this);
-                edit.SetText(m_Level.Name);
+                if (const Level* still = Edited()) edit.SetText(still->Name);
             }
             break;
         case EditMinWarpBricks:
@@ -305,7 +324,9 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
 }
 
 void CDialogLevelEdit::OnSliderChanged(int index) {
-    CDirectionalLight& light = m_Level.GetData().DirLight;
+    Level* level = Edited();
+    if (!level) return;
+    CDirectionalLight& light = level->GetData().DirLight;
     if (index == SliderShadowAlpha) {
         light.SetShadowAlpha(ChannelOfSlider(m_Sliders[index]->GetValue()));
         if (m_Edits[EditShadowAlpha])
@@ -322,22 +343,27 @@ void CDialogLevelEdit::OnSliderChanged(int index) {
     ShowColour();
 }
 
-void CDialogLevelEdit::EditBonuses(BonusMap& bonuses, const std::wstring& catalog) {
+void CDialogLevelEdit::EditBonuses(BonusMap LevelData::*bonuses, const std::wstring& catalog) {
+    // The window edits a copy, taken back while the level is still there.
+    BonusMap copy = Edited()->GetData().*bonuses;
     const boost::intrusive_ptr<be::CBonusChangeWindow> window(
-        new be::CBonusChangeWindow(&bonuses, GetSettingsRoot().GetChild(catalog)));
+        new be::CBonusChangeWindow(&copy, GetSettingsRoot().GetChild(catalog)));
     RunModalWindowFromGUI(*window, L"brick_template_editor_bonus_change_window", this);
+    if (Level* level = Edited()) level->GetData().*bonuses = copy;
 }
 
 void CDialogLevelEdit::EditScript() {
-    std::vector<std::string> texts = {m_Level.GetData().Script};
-    if (RunScriptWindow(L"level_script_window", texts, this, {{LevelScriptHead, LevelScriptField}}))
-        m_Level.GetData().Script = texts[0];
+    std::vector<std::string> texts = {Edited()->GetData().Script};
+    if (!RunScriptWindow(L"level_script_window", texts, this, {{LevelScriptHead, LevelScriptField}})) return;
+    if (Level* level = Edited()) level->GetData().Script = texts[0];
 }
 
 void CDialogLevelEdit::OnCancel() {
     CDialog::OnCancel();
-    const bool background = m_Level.Background != m_Saved.Background;
-    m_Saved.WriteTo(m_Level);
+    Level* level = Edited();
+    if (!level) return;
+    const bool background = level->Background != m_Saved.Background;
+    m_Saved.WriteTo(*level);
     if (background && m_MainWindow) m_MainWindow->ReloadBackground();
 }
 

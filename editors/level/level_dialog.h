@@ -2,7 +2,9 @@
 // colour, direction, shadow distance and shadow alpha, "only_board_shadow", the creation effect, the
 // warp-brick minimum, the two bonus tables and the level script (in "level_script_window"). Every
 // accepted change is written into the level at once; Cancel and Escape put back what the level held
-// when the dialog was made, and reload the background when it had changed.
+// when the dialog was made, and reload the background when it had changed. The level is found again
+// among the levels of its campaign in the collection at every use: once either has been removed the
+// dialog changes nothing.
 //
 //   boost::intrusive_ptr<CDialogLevelEdit> dialog(new CDialogLevelEdit(window, level));
 //   if (RunModalWindowFromGUI(*dialog, L"dialog_level_edit", window) == 1) ... the level's line
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "editors/level/dialog.h"
+#include "editors/level/level_ref.h"
 #include "game/level_data/level.h"
 
 namespace brio::gui {
@@ -48,7 +51,8 @@ struct LevelProperties {
 
 class CDialogLevelEdit : public CDialog {
 public:
-    /// Neither is owned; the main window may be null (nothing reloads the background then).
+    /// A level of a campaign of the collection (CCampaigns). The main window is not owned and may be
+    /// null (nothing reloads the background then).
     CDialogLevelEdit(CLevelEditorMainWindow* mainWindow, Level& level);
     ~CDialogLevelEdit() override;
 
@@ -69,10 +73,13 @@ private:
     void ShowColour();
     void ShowDirection();
     void SetBackground(const std::wstring& background);
-    void EditBonuses(BonusMap& bonuses, const std::wstring& catalog);
+    /// Runs the bonus window over a copy of that table of the level.
+    void EditBonuses(BonusMap LevelData::*bonuses, const std::wstring& catalog);
     void EditScript();
+    /// The level while it is still one of its campaign's, else null.
+    Level* Edited() const;
 
-    Level& m_Level;
+    CLevelRef m_Level;
     LevelProperties m_Saved;
     CLevelEditorMainWindow* m_MainWindow;
     std::vector<boost::intrusive_ptr<brio::gui::CEditWidget>> m_Edits;

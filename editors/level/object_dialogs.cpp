@@ -332,6 +332,7 @@ void CObjectDialogBase::OnIdLostFocus() {
 }
 
 void CObjectDialogBase::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (IsClosed()) return;  // kept past its run: what it edits may be gone
     CPropDialog::OnChildAction(event, sender);
     if (!sender || m_Edits.empty()) return;
     if (event == L"lost_focus") {
@@ -425,6 +426,7 @@ void CObjectsChangeDialog<T>::Load(const brio::core::CSettingsGroup& description
 
 template <class T>
 void CObjectsChangeDialog<T>::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (this->IsClosed()) return;  // kept past its run: what it edits may be gone
     CMinimalObjectsChangeDialog<T>::OnChildAction(event, sender);
     this->OnSizeFieldAction(event, sender);
 }
@@ -488,6 +490,7 @@ void CDialogImageEdit::UpdateFields() {
 }
 
 void CDialogImageEdit::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (IsClosed()) return;  // kept past its run: what it edits may be gone
     CObjectsChangeDialog<CImageControl>::OnChildAction(event, sender);
     if (!sender) return;
     if (event == L"line_selected" && IndexOf(m_Filters, sender) >= 0) {
@@ -529,6 +532,7 @@ void CDialogLightEdit::UpdateFields() {
 }
 
 void CDialogLightEdit::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (IsClosed()) return;  // kept past its run: what it edits may be gone
     CMinimalObjectsChangeDialog<CLightControl>::OnChildAction(event, sender);
     if (event != L"lost_focus" || !sender) return;
     const bool inner = Is(m_Inner, sender);

@@ -1,6 +1,7 @@
 #include "editors/level/simple_dialogs.h"
 
 #include <iterator>
+#include <utility>
 
 #include "editors/level/template_tables.h"
 #include "engine/gui/combo_box_widget.h"
@@ -10,6 +11,7 @@
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
+#include "game/level_data/campaigns.h"
 #include "game/render/info_panel.h"
 #include "game/world/brick_template_renderer_widget.h"
 
@@ -87,7 +89,7 @@ void CDialogSelectionEdit::OnOk() {
     m_SetName(name);
 }
 
-CDialogNewCampaign::CDialogNewCampaign(std::wstring* id) : m_Id(id) {}
+CDialogNewCampaign::CDialogNewCampaign(std::wstring proposal) : m_Id(std::move(proposal)) {}
 
 CDialogNewCampaign::~CDialogNewCampaign() = default;
 
@@ -97,7 +99,7 @@ void CDialogNewCampaign::Load(const brio::core::CSettingsGroup& description,
     GetChildWidget(m_Edit, *this, IdEdit, false);
     if (!m_Edit) return;
     SetChildFocused(m_Edit.get());
-    m_Edit->SetText(m_Id ? *m_Id : std::wstring());
+    m_Edit->SetText(m_Id);
     m_Edit->SelectText(0, static_cast<int>(m_Edit->GetText().size()));
 }
 
@@ -105,13 +107,15 @@ void CDialogNewCampaign::OnOk() {
     const std::wstring id = TextOf(m_Edit);
     if (!ValidateEditedId(this, id)) return;
     CDialog::OnOk();
-    if (m_Id) *m_Id = id;
+    m_Id = id;
 }
 
-CDialogCampaignEdit::CDialogCampaignEdit(CCampaign& campaign)
-    : m_Campaign(campaign),
+CDialogCampaignEdit::CDialogCampaignEdit(const CCampaign& campaign)
+    : m_Guid(campaign.GetGUIDStr()),
       m_SavedTemplate(campaign.GetBonusBrickTemplate()),
       m_Filters(std::size(CampaignFilterIds)) {}
+
+CCampaign* CDialogCampaignEdit::Campaign() const { return CCampaigns::Instance().GetCampaignByGUID(m_Guid); }
 
 CDialogCampaignEdit::~CDialogCampaignEdit() = default;
 
@@ -133,7 +137,9 @@ void CDialogCampaignEdit::Load(const brio::core::CSettingsGroup& description,
 void CDialogCampaignEdit::UpdateTemplateTable() {
     FillBrickTemplateTable(m_Table.get(), m_Filters[0].get(), m_Filters[1].get(), m_Filters[2].get(),
                            m_Filters[3].get());
+    const CCampaign* campaign = Campaign();
     if (!m_Table) return;
+    const std::wstring current = campaign ? campaign->GetBonusBrickTemplate() : std::wstring();
     const brio::misc::Vector<int> size = m_Table->GetSizeInCells();  // (columns, rows)
     int foundRow = -1, foundColumn = -1;
     for (int row = 0; row < size.y && foundRow < 0; ++row)
@@ -141,7 +147,7 @@ void CDialogCampaignEdit::UpdateTemplateTable() {
             const brio::gui::CWidget* cell = m_Table->GetCell(row, column);
             if (!cell || cell->GetChildren().empty()) break;
             const CBrickTemplate* shown = TemplateOfCell(*m_Table, row, column);
-            if (shown && shown->GetId() == m_Campaign.GetBonusBrickTemplate()) {
+            if (shown && campaign && shown->GetId() == current) {
                 foundRow = row;
                 foundColumn = column;
                 break;
@@ -154,7 +160,7 @@ void CDialogCampaignEdit::UpdateTemplateTable() {
 
 void CDialogCampaignEdit::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
     CDialog::OnChildAction(event, sender);
-    if (!sender) return;
+    if (!sender || !IsRunning()) return;
     if (event == L"line_selected") {
         for (const auto& filter : m_Filters)
             if (filter && sender == filter.get()) {
@@ -164,8 +170,9 @@ void CDialogCampaignEdit::OnChildAction(const std::wstring& event, brio::gui::CW
     } else if (event == L"cell_selected" && m_Table && sender == m_Table.get() && !m_Selecting) {
         const brio::misc::Vector<int> cell = m_Table->GetSelectedCell();  // (column, row)
         const CBrickTemplate* chosen = TemplateOfCell(*m_Table, cell.y, cell.x);
-        if (!chosen) return;
-        m_Campaign.SetBonusBrickTemplate(chosen->GetId());
+        CCampaign* campaign = Campaign();
+        if (!chosen || !campaign) return;
+        campaign->SetBonusBrickTemplate(chosen->GetId());
         if (auto label =
                 boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(GetWidget(L"brick_template_id", true)))
             label->SetText(chosen->GetId());
@@ -173,18 +180,21 @@ void CDialogCampaignEdit::OnChildAction(const std::wstring& event, brio::gui::CW
 }
 
 void CDialogCampaignEdit::OnOk() {
-    if (!(m_Campaign.GetFlags() & CCampaign::FlagEditable)) {
+    CCampaign* campaign = Campaign();
+    if (!campaign) return OnCancel();
+    if (!(campaign->GetFlags() & CCampaign::FlagEditable)) {
         ModalWindow(CannotSaveCampaignMessage, this);
         OnCancel();
         return;
     }
-    m_Campaign.SetModified();
+    campaign->SetModified();
     CDialog::OnOk();
 }
 
 void CDialogCampaignEdit::OnCancel() {
     CDialog::OnCancel();
-    m_Campaign.SetBonusBrickTemplate(m_SavedTemplate);
+    // The message window of OnOk may have run scripts: the campaign is looked up again.
+    if (CCampaign* campaign = Campaign()) campaign->SetBonusBrickTemplate(m_SavedTemplate);
 }
 
 }  // namespace tarn::le

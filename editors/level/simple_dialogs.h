@@ -2,14 +2,14 @@
 // caller, loaded and run with tarn::RunModalWindowFromGUI under its window id and released after
 // the run; 1 means accepted, 0 cancelled. Refusals are shown as message windows over the dialog.
 //
-//   std::wstring id = L"campaign 3";
-//   boost::intrusive_ptr<CDialogNewCampaign> dialog(new CDialogNewCampaign(&id));
-//   if (RunModalWindowFromGUI(*dialog, L"dialog_new_campaign", window) == 1) ... id holds the choice
+//   boost::intrusive_ptr<CDialogNewCampaign> dialog(new CDialogNewCampaign(L"campaign 3"));
+//   if (RunModalWindowFromGUI(*dialog, L"dialog_new_campaign", window) == 1) ... dialog->GetId()
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/level/dialog.h"
@@ -42,10 +42,15 @@ class CDialogSelectionEdit : public CDialog {
 public:
     /// Any object with GetName() and SetName(name), as a layer object has; not counted, it must
     /// outlive the dialog.
-    template <class Named>
+    template <class Named, class = decltype(std::declval<Named&>().GetName())>
     explicit CDialogSelectionEdit(Named& object)
         : m_GetName([&object]() -> std::wstring { return object.GetName(); }),
           m_SetName([&object](const std::wstring& name) { object.SetName(name); }) {}
+    /// The same over a counted object, which the dialog holds.
+    template <class Named>
+    explicit CDialogSelectionEdit(const boost::intrusive_ptr<Named>& object)
+        : m_GetName([object]() -> std::wstring { return object->GetName(); }),
+          m_SetName([object](const std::wstring& name) { object->SetName(name); }) {}
     ~CDialogSelectionEdit() override;
 
     /// The window, then the direct child "edit_id", focused, showing the present name.
@@ -61,32 +66,35 @@ private:
 };
 
 /// Asks for the id of a new campaign ("dialog_new_campaign", edit box "edit_id"): the proposal
-/// shows selected, so typing replaces it; OK writes a valid, non-empty id back.
+/// shows selected, so typing replaces it; OK takes a valid, non-empty id.
 class CDialogNewCampaign : public CDialog {
 public:
-    /// Not owned; read when the window loads, written on OK.
-    explicit CDialogNewCampaign(std::wstring* id);
+    /// The proposal, shown when the window loads.
+    explicit CDialogNewCampaign(std::wstring proposal);
     ~CDialogNewCampaign() override;
 
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
     /// Stays open after "dialog_object_id_empty" or "dialog_incorrect_characters".
     void OnOk() override;
+    /// The proposal, or the id an OK took.
+    const std::wstring& GetId() const { return m_Id; }
 
 private:
     boost::intrusive_ptr<brio::gui::CEditWidget> m_Edit;
-    std::wstring* m_Id;
+    std::wstring m_Id;
 };
 
 /// Chooses a campaign's bonus brick template from a filtered palette ("dialog_campaign_edit"): the
 /// filters "filter_setting", "filter_shape", "filter_hp" and "filter_flag" and the table
 /// "brick_templates_list". A chosen cell is stored in the campaign at once and named in
 /// "brick_template_id"; Cancel, Escape and an OK refused for a campaign that is not editable put
-/// the template back as it was when the dialog was made.
+/// the template back as it was when the dialog was made. The campaign is found again by its GUID in
+/// the collection at every use: once it has been removed the dialog changes nothing and OK cancels.
 class CDialogCampaignEdit : public CDialog {
 public:
-    /// Not owned; it must outlive the dialog.
-    explicit CDialogCampaignEdit(CCampaign& campaign);
+    /// A campaign of the collection (CCampaigns).
+    explicit CDialogCampaignEdit(const CCampaign& campaign);
     ~CDialogCampaignEdit() override;
 
     /// Also appends the set ids to "filter_setting" and fills the table.
@@ -101,7 +109,10 @@ public:
     void UpdateTemplateTable();
 
 private:
-    CCampaign& m_Campaign;
+    /// The campaign while it is in the collection, else null.
+    CCampaign* Campaign() const;
+
+    std::wstring m_Guid;
     std::wstring m_SavedTemplate;
     std::vector<boost::intrusive_ptr<brio::gui::CComboBoxWidget>> m_Filters;
     boost::intrusive_ptr<CFixedTableWidget> m_Table;

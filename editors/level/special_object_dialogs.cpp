@@ -87,6 +87,7 @@ void CBlackHoleDialog::UpdateFields() {
 }
 
 void CBlackHoleDialog::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (IsClosed()) return;  // kept past its run: what it edits may be gone
     GenericDialog::OnChildAction(event, sender);
     if (!sender) return;
     if (event == L"lost_focus" &&
@@ -156,6 +157,7 @@ void CPortalDialog::UpdateFields() {
 }
 
 void CPortalDialog::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
+    if (IsClosed()) return;  // kept past its run: what it edits may be gone
     GenericDialog::OnChildAction(event, sender);
     if (event != L"line_selected" || !m_PortalList || sender != m_PortalList.get()) return;
     const int line = m_PortalList->GetSelectedLine();

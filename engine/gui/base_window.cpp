@@ -12,23 +12,46 @@ CBaseWindow::~CBaseWindow() {
     if (m_ChildWindow) m_ChildWindow->m_ParentWindow = nullptr;
 }
 
+bool CBaseWindow::CanTakeChildWindow(const CBaseWindow* window) const {
+    // Both walks end: neither chain holds a loop, so neither may gain one.
+    for (const CBaseWindow* up = this; up; up = up->m_ParentWindow)
+        if (up == window) return false;
+    for (const CBaseWindow* down = window; down; down = down->m_ChildWindow.get())
+        if (down == this) return false;
+    return true;
+}
+
+namespace {
+void LogOwnAncestor(const CBaseWindow& window) {
+    GetLog().LogFormat(core::Error, L"AddChildWindow: the window \"%ls\" cannot become its own ancestor",
+                       window.GetId().c_str());
+}
+}  // namespace
+
 void CBaseWindow::AddChildWindow(const WindowPtr& window) {
     if (!window) return;
+    if (!CanTakeChildWindow(window.get())) return LogOwnAncestor(*window);
     WindowPtr held = window;
     if (m_ChildWindow) m_ChildWindow->m_ParentWindow = nullptr;
     m_ChildWindow = held;
     held->m_ParentWindow = this;
+    held->m_Closed = false;
     held->OnOpen();
 }
 
 void CBaseWindow::RemoveChildWindow() {
     if (!m_ChildWindow || !m_ChildWindow->OnClose()) return;
     m_ChildWindow->m_ParentWindow = nullptr;
+    m_ChildWindow->m_Closed = true;
     m_ChildWindow.reset();
 }
 
 int CBaseWindow::DoModal(const WindowPtr& window) {
     if (!window) return 0;
+    if (!CanTakeChildWindow(window.get())) {
+        LogOwnAncestor(*window);
+        return 0;
+    }
     const WindowPtr held = window;
     AddChildWindow(held);
     if (core::CApplication* app = core::GetApplication())
@@ -47,6 +70,7 @@ void CBaseWindow::UpdateTree() {
     CBaseWidget::UpdateTree();
     if (m_ChildWindow && (m_ChildWindow->GetFlags() & FlagDead)) {
         m_ChildWindow->m_ParentWindow = nullptr;
+        m_ChildWindow->m_Closed = true;
         m_ChildWindow.reset();
     }
     if (const WindowPtr child = m_ChildWindow) child->UpdateTree();

@@ -15,7 +15,11 @@ public:
     ~CBaseWindow() override;
 
     /// Replaces the child window (the old one is released without being asked) and opens the new one.
+    /// A window that would become its own ancestor is refused (logged, nothing changes).
     virtual void AddChildWindow(const WindowPtr& window);
+    /// False for a window that would close a loop as this window's child window: this window, one of
+    /// its parent windows, or one whose chain of child windows leads to this window.
+    bool CanTakeChildWindow(const CBaseWindow* window) const;
     /// Closes the child window when its OnClose agrees.
     virtual void RemoveChildWindow();
     virtual void OnOpen() {}
@@ -23,9 +27,12 @@ public:
     virtual bool OnClose() { return true; }
 
     WindowPtr GetChildWindow() const { return m_ChildWindow; }
+    /// True once the window has been closed as a child window (a modal run's window when its run has
+    /// ended), until it is opened again; a window kept past its run acts on nothing then.
+    bool IsClosed() const { return m_Closed; }
     CBaseWindow* GetParentWindow() const { return m_ParentWindow; }
     /// Shows the window as this window's child in a nested message loop; its modal result. An empty
-    /// pointer gives 0 at once.
+    /// pointer, or a window that CanTakeChildWindow refuses, gives 0 at once.
     int DoModal(const WindowPtr& window);
     /// Stores the result and ends the nested loop once the current event has been handled. Only the
     /// window of the innermost running modal loop can end it, once: any other call does nothing, logs
@@ -69,6 +76,7 @@ private:
     int m_ModalResult = 0;
     int m_ModalLevel = 0;  ///< nesting level of the modal loop this window runs in; 0: none
     static inline int s_ModalLevels = 0;  ///< modal loops running (main thread only)
+    bool m_Closed = false;
     CBaseWindow* m_ParentWindow = nullptr;
     WindowPtr m_ChildWindow;
     boost::intrusive_ptr<CWidget> m_Focused;

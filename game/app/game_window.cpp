@@ -337,13 +337,21 @@ bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int
     m_FinalBackgroundOn = false;
     le::CCampaign* campaign = le::CCampaigns::Instance().GetCampaignByGUID(campaignGuid);
     m_Player->SetCampaign(campaign);
-    m_Player->SetLevelIndex(levelIndex);
     if (m_LevelTimer) m_LevelTimer->SetTime(0);
     le::Level* record = campaign ? campaign->GetLevel(levelIndex) : nullptr;
-    if (!record)
-        GetLuaLogChannel().LogFormat(brio::core::Error, L"InitGame: no level %d in the campaign \"%ls\"",
-                                     levelIndex, campaignGuid.c_str());
-    m_LevelLoaded = record && m_Level->Load(*record);
+    if (!record) {
+        // An index outside the campaign never reaches the player: nothing is played.
+        if (campaign)
+            GetLuaLogChannel().LogFormat(brio::core::Error, L"InitGame: no level %d in the campaign \"%ls\"",
+                                         levelIndex, campaignGuid.c_str());
+        else
+            GetLuaLogChannel().LogFormat(brio::core::Error, L"InitGame: no campaign \"%ls\"", campaignGuid.c_str());
+        m_LevelLoaded = false;
+        m_Level->Clear();
+        return false;
+    }
+    m_Player->SetLevelIndex(levelIndex);
+    m_LevelLoaded = m_Level->Load(*record);
     if (!m_LevelLoaded) {
         // Nothing is played, counted or saved.
         m_Level->Clear();

@@ -64,8 +64,9 @@ public:
     /// The window, then the HUD: fade time, flight speed, panels, HUD widgets, level texts, level widget.
     void Load(const brio::core::CSettingsGroup& description, const brio::core::CSettingsGroup& templates) override;
 
-    /// Starts the game at that level of the campaign. False when there is no such level or it cannot
-    /// be loaded: logged on "lua", a message box, the window left without a level and nothing saved.
+    /// Starts the game at that level of the campaign. False when there is no such level (logged on
+    /// "lua", the player's level index kept) or it cannot be loaded (logged, a message box); either
+    /// way the window is left without a level and nothing is saved.
     bool InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives);
     /// Pauses or resumes the timer "game" (counted) and the sounds of the group "sound".
     void PauseGame(bool pause) override;

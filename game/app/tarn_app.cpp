@@ -24,6 +24,7 @@
 #include "game/fx/sound_player.h"
 #include "game/level_data/campaigns.h"
 #include "game/physics/physics_manager.h"
+#include "game/world/fallback_brick.h"
 #include "game/player/game_options.h"
 #include "game/player/profile_manager.h"
 #include "game/player/record_table.h"
@@ -140,6 +141,7 @@ CTarnApp::~CTarnApp() {
     physics::CPhysicsManager::Instance().Release();
     JoinLoader();
     m_FileWatcher.reset();
+    ForgetFallbackBrickOfNoLevel();  // its animation timer is one of the game's
     if (m_MainTimer) GetTimeManager().RemoveTimer(m_MainTimer);
     m_MainTimer = nullptr;
     m_PhysicsTimer = nullptr;

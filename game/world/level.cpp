@@ -205,6 +205,11 @@ CLevel::~CLevel() {
     if (m_LevelTimer) m_LevelTimer->Destroy();
 }
 
+CBrick& CLevel::GetFallbackBrick() {
+    if (!m_FallbackBrick) m_FallbackBrick = MakeFallbackBrick(this);
+    return *m_FallbackBrick;
+}
+
 void CLevel::Clear() {
     NoteListEdit();
     m_RenderList.clear();
@@ -233,6 +238,7 @@ void CLevel::Clear() {
     m_OnlyBoardShadow = false;
     if (CScriptThreadManager::Instance().GetLua() == m_Lua.get()) CScriptThreadManager::Instance().Reset();
     m_Lua.reset();
+    m_FallbackBrick.reset();
     ForgetLevelBricks();
     m_Transform = brio::misc::MatrixIdentity();
     m_RenderList.clear();  // objects destroyed above may have put themselves in again
@@ -496,7 +502,7 @@ void LogUnknownIds(const le::Level& record) {
 bool CLevel::Load(le::Level& record) {
     Clear();
     SetRect(m_Rect);
-    PrepareFallbackBrick(this);  // the clear dropped the previous one
+    m_FallbackBrick = MakeFallbackBrick(this);  // the clear dropped the previous one
     CreateScriptState();
 
     const le::LevelData& data = record.GetData();

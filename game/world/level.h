@@ -211,6 +211,9 @@ public:
     /// The three timed texts on the game window's labels, timed by Constants/level.
     void CreateLevelTexts(brio::gui::CLabelWidget* start, brio::gui::CLabelWidget* levelEnd,
                           brio::gui::CLabelWidget* campaignEnd);
+    /// The stand-by brick of the level's safe brick handles (fallback_brick.h), made at the load or on
+    /// first use; the clear drops it.
+    CBrick& GetFallbackBrick();
     /// The level is not yet destroyed: level objects check their level pointer, which holds no count.
     static bool IsLive(const CLevel* level) { return level && (level == s_LastLive || FindLive(level)); }
     /// Changes (to a value no level had before) whenever an element may have left one of the level's
@@ -313,6 +316,7 @@ private:
 
     CPlayer* m_Player;
     std::unique_ptr<brio::lua::CLua> m_Lua;
+    BrickPtr m_FallbackBrick;
     CBackground m_Background;
     std::int32_t m_Stage = StageStartNewLevel;
     bool m_TestPlay;

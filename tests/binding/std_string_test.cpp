@@ -140,6 +140,26 @@ TEST_F(StdStringTest, ANegativeCountOrPositionMatchesNoUnsignedParameter) {
     EXPECT_EQ(Eval("s"), "abc");
 }
 
+TEST_F(StdStringTest, ACountPastTheScriptBoundIsRefusedBeforeAnyAllocation) {
+    ASSERT_EQ(Run("s = std.string('abc') w = std.wstring('abc') it = w.begin()"), "");
+    // Each call twice: with 2^32-1 and with 1e308 (which reaches the parameter as 2^32-1).
+    const char* hostile[] = {
+        "s.append(N, 'x')",       "w.append(N, 'x')",     "s.assign(N, 'x')",   "w.assign(N, 'x')",
+        "s.insert(0, N, 'x')",    "w.insert(it, N, 'x')", "s.replace(0, 1, N, 'x')",
+        "w.replace(0, 1, N, 'x')", "s.reserve(N)",        "w.reserve(N)",       "s.resize(N, 'x')",
+        "w.resize(N, 'x')",       "std.string(N, 'x')",   "std.wstring(N, 'x')",
+    };
+    for (const char* n : {"4294967295", "1e308"})
+        for (std::string code : hostile) {
+            code.replace(code.find('N'), 1, n);
+            const std::string error = Run(code);
+            EXPECT_NE(error.find("too large"), std::string::npos) << code << ": " << error;
+        }
+    EXPECT_EQ(Eval("s .. ' ' .. w.size()"), "abc 3");
+    EXPECT_NE(Run("w.reserve(1048577)").find("too large"), std::string::npos);
+    EXPECT_EQ(Eval("std.wstring(1048576, 'x').size()"), "1048576");  // the bound itself is allowed
+}
+
 TEST_F(StdStringTest, OperatorsBuildNewStrings) {
     ASSERT_EQ(Run("s = std.string('ab'); t = std.string('cd')"), "");
     const Case cases[] = {

@@ -124,6 +124,14 @@ TEST_F(GraphicsBindingsTest, ResolutionListEmptyAccessIsRefused) {
     EXPECT_EQ(Eval("l.size()"), "0");
 }
 
+TEST_F(GraphicsBindingsTest, ResolutionListCountsPastTheScriptBoundAreRefused) {
+    ASSERT_EQ(Run("R = brio.graphics.CRenderer.ResolutionsT l = R(2) v = l.front()"), "");
+    for (const char* code : {"R(4294967295)", "R(1e308, v)", "l.resize(1e308)", "l.resize(4294967295, v)",
+                             "l.assign(4294967295, v)", "l.insert(l.begin(), 1e308, v)", "l.resize(1048577)"})
+        EXPECT_NE(Run(code), "") << code;
+    EXPECT_EQ(Eval("l.size()"), "2");
+}
+
 TEST_F(GraphicsBindingsTest, IteratorValueAssignmentCopiesARecord) {
     ASSERT_EQ(Run("l = brio.graphics.CRenderer.ResolutionsT(2)\n"
                   "l.back().Width = 640\n"

@@ -100,6 +100,17 @@ TEST_F(TreeBindingTest, SelectedNodesRefuseBadAccess) {
     EXPECT_EQ(Eval("__const(l).at(0).GetText()"), "leaf");
 }
 
+TEST_F(TreeBindingTest, SelectedNodesCountsPastTheScriptBoundAreRefused) {
+    ASSERT_EQ(Run("S = brio.gui.CTreeWidget.SelectedNodesT l = S(2)"), "");
+    // A number given for the list to fill would be made into a list of that many nodes first.
+    for (const char* code : {"S(4294967295)", "S(1e308, leaf)", "l.assign(4294967295, leaf)", "l.resize(1e308, nil)",
+                             "l.insert(l.begin(), 4294967295, leaf)", "tree.GetSelectedNodes(4294967295)",
+                             "tree.GetSelectedNodes(1e308)", "S(1048577)"})
+        EXPECT_TRUE(Fails(code)) << code;
+    EXPECT_EQ(Eval("l.size()"), "2");
+    EXPECT_EQ(Run("tree.GetSelectedNodes(3)"), "");
+}
+
 class TreeHandlerTest : public TreeBindingTest {
 protected:
     TreeHandlerTest() {

@@ -102,6 +102,32 @@ TEST_F(WindowBindingTest, ChildWindowsAndPositions) {
     ExpectAll(cases);
 }
 
+TEST_F(WindowBindingTest, AWindowThatWouldBecomeItsOwnAncestorIsRefused) {
+    // mid is shown by top, then taken by other: its parent window is other, top still shows it.
+    ASSERT_EQ(Run(R"(
+        W = brio.gui.CBaseWindow
+        top = W('top') mid = W('mid') other = W('other')
+        top.AddChildWindow(mid)
+        other.AddChildWindow(mid)
+    )"),
+              "");
+    const char* hostile[] = {
+        "top.AddChildWindow(top)", "top.DoModal(top)",     "mid.AddChildWindow(other)",
+        "mid.DoModal(other)",      "mid.AddChildWindow(top)", "mid.DoModal(top)",
+    };
+    for (const char* call : hostile) EXPECT_TRUE(Fails(call)) << call;
+    Native<CBaseWindow>("top")->UpdateTree();
+    Native<CBaseWindow>("other")->UpdateTree();
+    const Case cases[] = {
+        {"top.GetChildWindow().get().GetId()", "mid"},
+        {"mid.GetChildWindow().get()", "nil"},
+        {"mid.GetParentWindow().GetId()", "other"},
+        {"(function() mid.AddChildWindow(W('leaf')) return mid.GetChildWindow().get().GetId() end)()",
+         "leaf"},
+    };
+    ExpectAll(cases);
+}
+
 TEST_F(WindowBindingTest, SuperHandlersRunTheBaseRoutingOnly) {
     ASSERT_EQ(Run(R"(
         win = {}

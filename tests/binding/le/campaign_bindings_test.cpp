@@ -8,6 +8,9 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "editors/level/le_main_window.h"
+#include "editors/level/simple_dialogs.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/button_widget.h"
 #include "game/common/script_registrations.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level_object.h"
@@ -127,6 +130,35 @@ TEST(LevelStateTest, ALevelScriptStateHasNoLevelEditorInterface) {
     lua_getglobal(game.GetLuaState(), "has_le");
     EXPECT_TRUE(lua_toboolean(game.GetLuaState(), -1));
     lua_pop(game.GetLuaState(), 1);
+}
+
+TEST_F(CampaignBindingsTest, ACampaignDialogAScriptKeepsPastItsCampaignChangesAndReadsNothing) {
+    CCampaign campaign;
+    campaign.SetBonusBrickTemplate(L"b");
+    CCampaigns::Instance().AddCampaign(campaign, false);
+    const std::string guid = brio::misc::WideToUtf8(campaign.GetGUIDStr());
+    const boost::intrusive_ptr<CDialogCampaignEdit> dialog(
+        new CDialogCampaignEdit(*CCampaigns::Instance().GetCampaignByGUID(campaign.GetGUIDStr())));
+    for (const wchar_t* id : {L"ok", L"cancel"})
+        dialog->AddWidget(new brio::gui::CButtonWidget(brio::graphics::CImage(), nullptr, id, 0, 0));
+    brio::gui::CBaseWindow* window = dialog.get();
+    corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr>(m_Lua.GetLuaState(), &m_Lua, window);
+    lua_setglobal(m_Lua.GetLuaState(), "d");
+    ASSERT_EQ(Run("kept = brio.gui.CBaseWindowPtrT(d) tarn.le.g_Campaigns.Instance().RemoveCampaign('" + guid + "')"),
+              "");
+    // The dialog's own buttons: each finds no campaign and leaves the collection alone.
+    const char* presses[] = {
+        "local b = kept.get().GetWidget('ok', false) kept.get().OnChildAction('pressed', b.get())",
+        "local b = kept.get().GetWidget('cancel', false) kept.get().OnChildAction('pressed', b.get())",
+    };
+    ASSERT_EQ(Eval("kept.get().GetWidget('ok', false).get().GetId()"), "ok");
+    const int before = CCampaigns::Instance().EnumCampaigns();
+    for (const char* press : presses) {
+        EXPECT_EQ(Run(press), "") << press;
+        EXPECT_EQ(CCampaigns::Instance().EnumCampaigns(), before) << press;
+    }
+    EXPECT_EQ(CCampaigns::Instance().GetCampaignByGUID(campaign.GetGUIDStr()), nullptr);
+    ASSERT_EQ(Run("kept = nil collectgarbage()"), "");
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_F(SafeBricksTest, AHandleOfAFreedBrickReportsAndActsOnTheFallbackBrick) {
     // The first lookup of a member name on a script value checks the handle too.
     EXPECT_EQ(Run("h.SetHp(5)"), Twice("Trying to use destroyed or invalid brick! Brick id = \"b\"\n"));
     EXPECT_EQ(Run("h.SetHp(6)"), "Trying to use destroyed or invalid brick! Brick id = \"b\"\n");
-    EXPECT_EQ(GetFallbackBrick().GetHp(), 6);
-    EXPECT_EQ(GetFallbackBrick().GetPos().x, -1000.0f);
+    EXPECT_EQ(m_Level->GetFallbackBrick().GetHp(), 6);
+    EXPECT_EQ(m_Level->GetFallbackBrick().GetPos().x, -1000.0f);
 }
 
 TEST_F(SafeBricksTest, AHandleNeverReachesALaterBrickAtTheSameAddress) {

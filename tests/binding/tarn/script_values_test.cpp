@@ -4,7 +4,9 @@
 
 #include <limits>
 
+#include "engine/base/text_conversion.h"
 #include "game/app/game_window.h"
+#include "game/level_data/campaigns.h"
 #include "game/player/player.h"
 #include "tests/binding/tarn/game_fixture.h"
 
@@ -42,6 +44,23 @@ TEST_F(ScriptValuesTest, AddedLivesSaturateAtTheRangeOfInt) {
         EXPECT_EQ(Run(c.adds), "") << c.adds;
         EXPECT_EQ(window->GetPlayer()->GetLives(), c.lives) << c.adds;
     }
+}
+
+TEST_F(ScriptValuesTest, ALevelIndexOutsideTheCampaignIsRefusedBeforeItReachesThePlayer) {
+    le::CCampaign campaign;
+    campaign.SetId(L"Two");
+    campaign.AddLevel(le::Level());
+    campaign.AddLevel(le::Level());
+    le::CCampaigns::Instance().AddCampaign(campaign, false);
+    ASSERT_EQ(Run("w = tarn.CGameWindow() guid = '" + brio::misc::WideToUtf8(campaign.GetGUIDStr()) + "'"), "");
+    // -2^31-1 and -2^32 would wrap to 2^31-1 and 0 on their way to an int.
+    for (const char* index : {"2", "-1", "2147483647", "-2147483649", "-4294967296", "1e308", "0/0"}) {
+        const std::string error = Run(std::string("w.InitGame(guid, ") + index + ", 0, 0, 3)");
+        EXPECT_NE(error.find("C++ exception in '"), std::string::npos) << index << ": " << error;
+    }
+    EXPECT_EQ(Native<CGameWindow>("w")->GetLevelIndex(), 0);
+    EXPECT_EQ(Eval("w.GetCampaignId()"), "");
+    le::CCampaigns::Instance().RemoveCampaign(campaign);
 }
 
 TEST_F(ScriptValuesTest, TheGameQueriesScriptsCallNonConstAreRefusedOnConstObjects) {

@@ -32,7 +32,6 @@ protected:
         brio::lua::RegisterEngineBindings(*m_Lua);
         m_Lua->Insert(DeclareLevelBindings());
         m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("g_Level", m_Level.get())));
-        PrepareFallbackBrick(m_Level.get());
     }
     ~TarnBindingTest() override {
         m_Lua.reset();

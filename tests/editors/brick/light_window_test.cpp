@@ -156,6 +156,19 @@ TEST_F(LightWindowTest, CirclesAndColourAreLimited) {
     EXPECT_EQ(light->GetColor().a, 99);
 }
 
+TEST_F(LightWindowTest, KeptPastItsRunTheWindowChangesNothingMore) {
+    GiveLight();
+    const auto window = Open();
+    EXPECT_EQ(Run(window, [&] { window->OnOk(); }), 1);
+    // What it edits may have gone with its owner by now: keys and events touch none of it.
+    kind = 5;
+    EXPECT_FALSE(window->OnKeyDown(27, 0, 0, false));
+    window->OnChildAction(L"pressed", window->GetWidget(L"cancel_button", true).get());
+    Choose(*window, 0);
+    EXPECT_EQ(kind, 5);
+    EXPECT_TRUE(light);
+}
+
 TEST_F(LightWindowTest, CancelPutsBackTheLightAndKindItOpenedWith) {
     struct Case {
         const char* name;

@@ -880,6 +880,21 @@ TEST_F(CopyLevelTest, ACopyIntoItsOwnCampaignGoesLastAndCancelCopiesNothing) {
     EXPECT_EQ(own.GetLevel(1)->GetData().Layers[1].Objects.Bricks.size(), 1u);
 }
 
+TEST_F(CopyLevelTest, ASourceRemovedWithItsCampaignDuringTheRunIsNotCopied) {
+    Window& editor = OpenSource();
+    const std::wstring source = CCampaigns::Instance().GetCampaign(0)->GetGUIDStr();
+    Steps({[&] {
+               CampaignList().SelectLine(2, true);  // the editor leaves the source's campaign
+               CCampaigns::Instance().RemoveCampaign(source);
+           },
+           Copy(0, L"copied")});
+    Click(L"copy_level");
+    EXPECT_EQ(m_Modals, Texts{L"dialog_level_copy"});
+    for (int i = 0; i < CCampaigns::Instance().EnumCampaigns(); ++i)
+        EXPECT_EQ(CCampaigns::Instance().GetCampaign(i)->EnumLevels(), 1) << i;
+    EXPECT_EQ(editor.GetCurrentCampaign()->GetId(), L"c2");
+}
+
 TEST_F(CopyLevelTest, WithoutAChosenCampaignOkCopiesNothingAndStillEndsWithOne) {
     LoadAppSettings("<version x=\"1\" y=\"0\"/>");
     CCampaign& only = AddCampaign(L"only", 1);

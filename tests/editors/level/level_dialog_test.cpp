@@ -15,6 +15,8 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "engine/misc/xml_writer.h"
+#include "game/level_data/campaign.h"
+#include "game/level_data/campaigns.h"
 #include "modal_dialog_fixture.h"
 #include "support/log_service.h"
 
@@ -115,7 +117,20 @@ protected:
         EXPECT_EQ(now.MinBricksForWarp, m_Before.MinBricksForWarp);
     }
 
-    Level m_Level;
+    void TearDown() override {
+        m_Dialog.reset();
+        CCampaigns::Instance().Clear();
+        ModalDialogTest::TearDown();
+    }
+    /// The one level of a campaign of the collection.
+    static Level& CollectionLevel() {
+        CCampaign campaign;
+        campaign.AddLevel(Level());
+        CCampaigns::Instance().AddCampaign(campaign, false);
+        return *CCampaigns::Instance().GetCampaignByGUID(campaign.GetGUIDStr())->GetLevel(0);
+    }
+
+    Level& m_Level = CollectionLevel();
     LevelProperties m_Before;
     boost::intrusive_ptr<CDialogLevelEdit> m_Dialog;
 };
@@ -307,6 +322,16 @@ TEST_F(LevelDialogTest, AMissingFieldIsLoggedAndLeftOut) {
               1);
     EXPECT_FALSE(log.FindRecords(L"lua", L"Cannot found widget with id=\"dir_y\"").empty());
     EXPECT_EQ(m_Level.GetData().DirLight.GetDirection(), brio::misc::Vector<float>(2, 0));
+}
+
+TEST_F(LevelDialogTest, ALevelRemovedWithItsCampaignDuringTheRunIsNeitherReadNorWritten) {
+    // The cancel would write the saved properties back, the edit the name into the level.
+    const std::wstring guid = CCampaigns::Instance().GetCampaign(0)->GetGUIDStr();
+    EXPECT_EQ(Run({[&] { CCampaigns::Instance().RemoveCampaign(guid); }, [&] { Enter(L"name", L"Late"); },
+                   [&] { Key(VK_ESCAPE); }}),
+              0);
+    EXPECT_EQ(CCampaigns::Instance().EnumCampaigns(), 0);
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>{});
 }
 
 TEST_F(LevelDialogTest, TheGameDescriptionHoldsEveryWidget) {

@@ -362,6 +362,11 @@ TEST_F(ObjectDialogsTest, SizeAndAngleFields) {
         EXPECT_EQ(image->GetSize(), Vector<float>(40, 25));
         EXPECT_EQ(image->GetAngle(), static_cast<float>(90 * 3.1415 / 180));
     }
+    // Kept past its run, the dialog takes no more edits.
+    CEditWidget& width = Edit(L"edit_width");
+    width.SetText(L"99");
+    dialog->OnChildAction(L"lost_focus", &width);
+    EXPECT_EQ(a->GetSize(), Vector<float>(40, 25));
 }
 
 TEST_F(ObjectDialogsTest, PathsAndSnapping) {

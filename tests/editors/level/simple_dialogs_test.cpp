@@ -13,10 +13,12 @@
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/label_widget.h"
+#include "engine/misc/ref_counted_obj.h"
 #include "game/common/game_utils.h"
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
+#include "game/level_data/campaigns.h"
 #include "modal_dialog_fixture.h"
 
 namespace tarn::le {
@@ -31,6 +33,13 @@ struct Named {
     void SetName(const std::wstring& text) { names.push_back(text); }
     std::wstring name;
     std::vector<std::wstring> names;
+};
+
+/// The same, counted, telling when it goes.
+struct CountedNamed : Named, brio::misc::CRefCountedObj {
+    explicit CountedNamed(bool& gone) : gone(gone) {}
+    ~CountedNamed() override { gone = true; }
+    bool& gone;
 };
 
 const char* const Windows = R"(<GUI>
@@ -136,9 +145,26 @@ TEST_F(SimpleDialogsTest, SelectionNameIsTakenOnlyWhenValid) {
     }
 }
 
+TEST_F(SimpleDialogsTest, ACountedSelectionLivesAsLongAsItsDialog) {
+    bool gone = false;
+    boost::intrusive_ptr<CountedNamed> selection(new CountedNamed(gone));
+    selection->name = L"walls";
+    const boost::intrusive_ptr<CDialogSelectionEdit> dialog(new CDialogSelectionEdit(selection));
+    CountedNamed* kept = selection.get();
+    EXPECT_EQ(Run(*dialog, L"dialog_selection_edit",
+                  {[&] {
+                      selection.reset();  // the editor drops its selection while the dialog runs
+                      boost::dynamic_pointer_cast<brio::gui::CEditWidget>(dialog->GetWidget(L"edit_id", false))
+                          ->SetText(L"rows");
+                      Key(VK_RETURN);
+                  }}),
+              1);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(kept->names, std::vector<std::wstring>{L"rows"});
+}
+
 TEST_F(SimpleDialogsTest, NewCampaignShowsItsProposalSelectedAndTypingReplacesIt) {
-    std::wstring id = L"campaign 3";
-    boost::intrusive_ptr<CDialogNewCampaign> dialog(new CDialogNewCampaign(&id));
+    boost::intrusive_ptr<CDialogNewCampaign> dialog(new CDialogNewCampaign(L"campaign 3"));
     EXPECT_EQ(Run(*dialog, L"dialog_new_campaign", {[&] {
                   const auto edit = boost::dynamic_pointer_cast<brio::gui::CEditWidget>(
                       dialog->GetWidget(L"edit_id", false));
@@ -150,19 +176,25 @@ TEST_F(SimpleDialogsTest, NewCampaignShowsItsProposalSelectedAndTypingReplacesIt
                   Press(L"ok");
               }}),
               1);
-    EXPECT_EQ(id, L"campaign 3");
+    EXPECT_EQ(dialog->GetId(), L"campaign 3");
 
-    dialog.reset(new CDialogNewCampaign(&id));
+    dialog.reset(new CDialogNewCampaign(L"campaign 3"));
     EXPECT_EQ(Run(*dialog, L"dialog_new_campaign", {[&] { Type(L"ab c"); }, [&] { Key(VK_RETURN); }}), 1);
-    EXPECT_EQ(id, L"ab c");
+    EXPECT_EQ(dialog->GetId(), L"ab c");
+    // Kept past its run (as a script may keep it), the dialog takes no OK and no Enter.
+    boost::dynamic_pointer_cast<brio::gui::CEditWidget>(dialog->GetWidget(L"edit_id", false))->SetText(L"late");
+    dialog->OnChildAction(L"pressed", dialog->GetWidget(L"ok", false).get());
+    EXPECT_FALSE(dialog->OnKeyDown(VK_RETURN, 0, 0, false));
+    EXPECT_EQ(dialog->GetId(), L"ab c");
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>{});
 
-    // A refused id keeps the dialog open and the caller's text as it was.
-    dialog.reset(new CDialogNewCampaign(&id));
+    // A refused id keeps the dialog open and the proposal as it was.
+    dialog.reset(new CDialogNewCampaign(L"ab c"));
     EXPECT_EQ(Run(*dialog, L"dialog_new_campaign",
                   {[&] { Type(L"a.b"); }, [&] { Press(L"ok"); }, CloseMessage(), [&] { Press(L"cancel"); }}),
               0);
     EXPECT_EQ(m_Messages, std::vector<std::wstring>{L"dialog_incorrect_characters"});
-    EXPECT_EQ(id, L"ab c");
+    EXPECT_EQ(dialog->GetId(), L"ab c");
 }
 
 class CampaignDialogTest : public SimpleDialogsTest {
@@ -185,8 +217,21 @@ protected:
                                                        : GetSettingIdList().GetSettings().front();
             set.templates[brickTemplate->GetId()] = brickTemplate;
         }
-        m_Campaign.SetBonusBrickTemplate(L"b");
-        m_Dialog.reset(new CDialogCampaignEdit(m_Campaign));
+        m_Campaign = AddCampaign(true);
+        m_Dialog.reset(new CDialogCampaignEdit(*m_Campaign));
+    }
+    void TearDown() override {
+        m_Dialog.reset();
+        CCampaigns::Instance().Clear();
+        SimpleDialogsTest::TearDown();
+    }
+    /// A campaign of the collection whose bonus brick template is "b".
+    static CCampaign* AddCampaign(bool editable) {
+        CCampaign campaign;
+        campaign.SetBonusBrickTemplate(L"b");
+        if (!editable) campaign.RemFlags(CCampaign::FlagEditable);
+        CCampaigns::Instance().AddCampaign(campaign, false);
+        return CCampaigns::Instance().GetCampaignByGUID(campaign.GetGUIDStr());
     }
     CFixedTableWidget& Table() {
         return dynamic_cast<CFixedTableWidget&>(*m_Dialog->GetWidget(L"brick_templates_list", true));
@@ -207,7 +252,7 @@ protected:
     }
 
     brio::core::CSettings m_Templates;
-    CCampaign m_Campaign;
+    CCampaign* m_Campaign = nullptr;
     boost::intrusive_ptr<CDialogCampaignEdit> m_Dialog;
 };
 
@@ -226,18 +271,18 @@ TEST_F(CampaignDialogTest, OpensOnTheCampaignsTemplateAndCancelAfterTwoChoicesRe
              },
              ChooseCell(0, 2),
              [&] {
-                 EXPECT_EQ(m_Campaign.GetBonusBrickTemplate(), L"c");
+                 EXPECT_EQ(m_Campaign->GetBonusBrickTemplate(), L"c");
                  EXPECT_EQ(ShownId(), L"c");
              },
              ChooseCell(1, 1),
              [&] {
-                 EXPECT_EQ(m_Campaign.GetBonusBrickTemplate(), L"e");
+                 EXPECT_EQ(m_Campaign->GetBonusBrickTemplate(), L"e");
                  EXPECT_EQ(ShownId(), L"e");
                  Press(L"cancel");
              }}),
         0);
-    EXPECT_EQ(m_Campaign.GetBonusBrickTemplate(), L"b");
-    EXPECT_FALSE(m_Campaign.IsModified());
+    EXPECT_EQ(m_Campaign->GetBonusBrickTemplate(), L"b");
+    EXPECT_FALSE(m_Campaign->IsModified());
 }
 
 TEST_F(CampaignDialogTest, OkKeepsTheChoiceOfAnEditableCampaignAndRefusesALockedOne) {
@@ -254,9 +299,7 @@ TEST_F(CampaignDialogTest, OkKeepsTheChoiceOfAnEditableCampaignAndRefusesALocked
         {false, true, 0, L"b", {L"dialog_cannot_save_campaign"}},
     };
     for (const auto& c : cases) {
-        CCampaign campaign;
-        campaign.SetBonusBrickTemplate(L"b");
-        if (!c.editable) campaign.RemFlags(CCampaign::FlagEditable);
+        CCampaign& campaign = *AddCampaign(c.editable);
         m_Dialog.reset(new CDialogCampaignEdit(campaign));
         EXPECT_EQ(Run(*m_Dialog, L"dialog_campaign_edit",
                       {ChooseCell(0, 2),
@@ -275,6 +318,23 @@ TEST_F(CampaignDialogTest, OkKeepsTheChoiceOfAnEditableCampaignAndRefusesALocked
     }
 }
 
+TEST_F(CampaignDialogTest, ACampaignRemovedWhileTheDialogRunsIsNeitherChangedNorRead) {
+    const std::wstring guid = m_Campaign->GetGUIDStr();
+    EXPECT_EQ(Run(*m_Dialog, L"dialog_campaign_edit",
+                  {[&] { CCampaigns::Instance().RemoveCampaign(guid); }, ChooseCell(0, 2), [&] { Press(L"ok"); }}),
+              0);
+    EXPECT_EQ(CCampaigns::Instance().GetCampaignByGUID(guid), nullptr);
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>{});
+    // Kept past its run, the dialog takes no choice and no OK.
+    m_Campaign = AddCampaign(true);
+    m_Dialog.reset(new CDialogCampaignEdit(*m_Campaign));
+    EXPECT_EQ(Run(*m_Dialog, L"dialog_campaign_edit", {[&] { Key(VK_ESCAPE); }}), 0);
+    Table().SetSelectedCell(0, 2, true);
+    m_Dialog->OnChildAction(L"pressed", m_Dialog->GetWidget(L"ok", false).get());
+    EXPECT_EQ(m_Campaign->GetBonusBrickTemplate(), L"b");
+    EXPECT_FALSE(m_Campaign->IsModified());
+}
+
 TEST_F(CampaignDialogTest, FiltersRefillTheTableAndAHiddenTemplateSelectsNoCell) {
     EXPECT_EQ(Run(*m_Dialog, L"dialog_campaign_edit", {[&] {
                   Filter(L"filter_shape").SelectLine(3, true);  // circles
@@ -289,7 +349,7 @@ TEST_F(CampaignDialogTest, FiltersRefillTheTableAndAHiddenTemplateSelectsNoCell)
                   Key(VK_ESCAPE);
               }}),
               0);
-    EXPECT_EQ(m_Campaign.GetBonusBrickTemplate(), L"b");
+    EXPECT_EQ(m_Campaign->GetBonusBrickTemplate(), L"b");
     EXPECT_EQ(m_Messages, std::vector<std::wstring>{});
 }
 
@@ -305,10 +365,9 @@ TEST_F(SimpleDialogsTest, TheGameDescriptionsHoldEveryWidgetTheDialogsLookUp) {
     };
     log.Clear();
     Named selection;
-    std::wstring id;
     CCampaign campaign;
     boost::intrusive_ptr<brio::gui::CWindow> dialogs[] = {
-        new CDialogSelectionEdit(selection), new CDialogNewCampaign(&id), new CDialogCampaignEdit(campaign)};
+        new CDialogSelectionEdit(selection), new CDialogNewCampaign(L""), new CDialogCampaignEdit(campaign)};
     load(*dialogs[0], L"dialog_selection_edit");
     load(*dialogs[1], L"dialog_new_campaign");
     load(*dialogs[2], L"dialog_campaign_edit");

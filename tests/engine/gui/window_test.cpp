@@ -431,7 +431,9 @@ TEST_F(WindowTest, ModalChildWindowTakesTheInputUntilItEnds) {
     EXPECT_EQ(g_Started, (std::vector<std::wstring>{L"show main", L"hide main"}));  // the dialog's effects
 
     EXPECT_EQ(main->DoModal(nullptr), 0);  // no window: no loop
+    EXPECT_EQ(main->DoModal(main), 0);     // its own ancestor: refused, no loop
     EXPECT_EQ(loop.loops, 1);
+    EXPECT_EQ(main->GetChildWindow(), nullptr);
     Click(*main, {35, 34});
     main->OnKeyUp(13, 0, 0, false);
     EXPECT_EQ(Events(), "pressed nil nil; key up 13");

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/timer.h"
 #include "game/player/record_table.h"
+#include "game/world/brick.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "tests/game/app/game_window_fixture.h"
@@ -224,13 +226,15 @@ TEST_F(GameFlowTest, InitGameWithoutACampaignOrLevelShowsNoLevel) {
     m_App->SetMainWindow(m_Window);
     EXPECT_TRUE(m_Window->GetCampaignId().empty());
     EXPECT_TRUE(m_Window->GetCampaignGUID().empty());
-    for (const auto& [g, index] : {std::pair<std::wstring, int>{L"no such campaign", 0}, {guid, 1}, {guid, -1}}) {
+    // An index outside the campaign never reaches the player, so the HUD never counts past it.
+    for (const auto& [g, index] : {std::pair<std::wstring, int>{L"no such campaign", 0}, {guid, 1}, {guid, -1},
+                                   {guid, std::numeric_limits<int>::max()}}) {
         m_Log.Clear();
-        m_Window->InitGame(g, index, 0, 0, 3);
+        EXPECT_FALSE(m_Window->InitGame(g, index, 0, 0, 3));
         EXPECT_TRUE(m_Log.HasRecord(L"lua", L"InitGame")) << index;
         Frames(300);
         EXPECT_FALSE(m_Window->IsGameEnded());
-        EXPECT_EQ(m_Window->GetLevelIndex(), index);
+        EXPECT_EQ(m_Window->GetLevelIndex(), 0);
         EXPECT_EQ(m_Window->GetLevel()->GetCurrentStage(), CLevel::StageStartNewLevel);
     }
     EXPECT_EQ(Count(TakeCalls(), "win"), 0);
@@ -293,6 +297,24 @@ TEST_F(GameFlowTest, ScriptsReachTheLevelAsGameGLevel) {
     StartGame(1);
     m_App->GetMainLua()->Run(std::string("calls[#calls + 1] = tostring(game.g_Level ~= nil)"));
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"true"});
+}
+
+TEST_F(GameFlowTest, TwoGamesInOneProcessEachTakeTheirFallbackBricksAlong) {
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        StartGame(1);
+        // A handle of the level and one of no level, both of no brick: each acts on a fallback brick,
+        // also once the game window and its level have gone.
+        const std::string use = "calls[#calls + 1] = tarn.SafeBrickVectorT(1).front().GetPos().Y";
+        m_App->GetMainLua()->Run("calls[#calls + 1] = game.g_Level.GetBrick('none').GetPos().X " + use);
+        m_App->SetMainWindow(nullptr);
+        m_Window.reset();
+        m_App->GetMainLua()->Run(use);
+        EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"-1000", "-1000", "-1000"}));
+        m_App.reset();
+        le::CCampaigns::Instance().Clear();
+        EXPECT_TRUE(CBrick::LiveBricks.empty());  // nothing of the game outlives its timers
+    }
 }
 
 }  // namespace

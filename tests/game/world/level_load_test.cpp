@@ -241,7 +241,7 @@ TEST_F(LevelLoadTest, TheNextLoadLeavesNothingOfThePreviousLevel) {
     m_Level->Load(first);
     Frames(3, 16);
     // Held, so that the next fallback brick cannot take its address.
-    const boost::intrusive_ptr<CBrick> firstFallback(&GetFallbackBrick());
+    const boost::intrusive_ptr<CBrick> firstFallback(&m_Level->GetFallbackBrick());
     boost::intrusive_ptr<CBrick> kept = m_Level->GetBricks().front();
 
     le::Layer other;
@@ -258,7 +258,7 @@ TEST_F(LevelLoadTest, TheNextLoadLeavesNothingOfThePreviousLevel) {
     ASSERT_NE(lua, nullptr);
     EXPECT_TRUE(lua->Run("assert(x == nil)"));
     EXPECT_EQ(CBrick::LiveBricks.count(kept.get()), 0u);
-    const CBrick* fallback = &GetFallbackBrick();
+    const CBrick* fallback = &m_Level->GetFallbackBrick();
     EXPECT_NE(fallback, firstFallback.get());
     EXPECT_EQ(fallback->GetPos(), brio::misc::Vector<float>(-1000, -1000));
     EXPECT_EQ(fallback->GetPhysicalState(), CBrick::PhysicalStatic);
