@@ -87,7 +87,9 @@ void CWeaponEffect::Update() {
 }
 
 bool CWeaponEffect::TryFire() {
-    if (!m_TriggerHeld || !(TimeOf(m_ReloadTimer) > m_ReloadDelay) || m_Ammo <= 0 || m_FireBlocked) return false;
+    const bool pressed = m_TriggerHeld || m_Pressed;
+    m_Pressed = false;
+    if (!pressed || !(TimeOf(m_ReloadTimer) > m_ReloadDelay) || m_Ammo <= 0 || m_FireBlocked) return false;
     if (const CBoard* board = GetBoard())
         CSoundPlayer::Instance().PlayAtWithHandle(m_FireSoundHandle, m_Sound, board->GetPos());
     Fire();
