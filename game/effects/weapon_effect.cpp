@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
@@ -43,6 +44,10 @@ CWeaponEffect::~CWeaponEffect() {
 
 bool CWeaponEffect::Load(const brio::core::CSettingsGroup& group) {
     ReadEffectNumber(group, L"ammo", m_Ammo);
+    if (m_Ammo < 0) {
+        brio::lua::GetLog().LogFormat(brio::core::Warning, "weapon: ammo %d reads as 0", m_Ammo);
+        m_Ammo = 0;
+    }
     ReadEffectNumber(group, L"reload_delay", m_ReloadDelay);
     ReadEffectNumber(group, L"creation_time", m_CreationTime);
     group.ReadValue(L"sound", m_Sound);

@@ -40,6 +40,9 @@ using brio::misc::Vector;
 struct Field {
     float boardWidth = 0, ballDiameter = 0, ballSpeed = 0;
     int bricks = 0, balls = 0, lives = 0, score = 0, bullets = 0, bonuses = 0, ammo = -1;
+    /// The kind the capsule was when caught (a random capsule turns into one).
+    std::wstring caughtAs;
+    int levelIndex = 0;
     std::set<std::wstring> levelEffects, boardEffects, ballEffects;
 };
 
@@ -148,7 +151,30 @@ struct Row {
     Check check;
     /// The weapon whose ammunition the field looks at.
     const wchar_t* weapon = L"";
+    /// Sets the field up just before the capsule falls.
+    std::function<void(CLevel&)> prepare;
 };
+
+/// The lowest brick left that the level's effects may destroy.
+const CBrick* LowestBrick(const CLevel& level) {
+    const CBrick* lowest = nullptr;
+    for (const auto& brick : level.GetBricks())
+        if (!brick->IsDead() && !brick->IsFlag(CBrick::FlagImmortal) && (!lowest || brick->GetPos().y > lowest->GetPos().y))
+            lowest = brick.get();
+    return lowest;
+}
+
+/// The ball under the lowest brick, or at its height by the side wall farther from it (the bolt
+/// runs from the ball to the other wall).
+std::function<void(CLevel&)> BallInLineWithABrick(bool under) {
+    return [under](CLevel& level) {
+        const CBrick* brick = LowestBrick(level);
+        if (!brick || level.GetBalls().empty()) return;
+        const Vector<float> p = brick->GetPos();
+        const float side = p.x < level.GetRect().width / 2 ? level.GetRect().width - 12 : 12;
+        level.GetBalls().front()->SetPos(under ? p.x : side, under ? p.y + 60 : p.y);
+    };
+}
 
 std::vector<Row> Rows() {
     return {
@@ -162,7 +188,7 @@ std::vector<Row> Rows() {
         {L"rockets", 60, true, FiredOnce(), L"rockets_effect"},
         {L"laser_gun", 60, true, FiredOnce(), L"laser_gun_effect"},
         {L"chain_lighting_gun", 60, true, FiredOnce(), L"chain_lighting_gun_effect"},
-        {L"flame_thrower", 60, true, OnBoard(L"flame_thrower_effect"), L"flame_thrower_effect"},
+        {L"flame_thrower", 60, true, FiredOnce(), L"flame_thrower_effect"},
         {L"nuke", 150, false, BricksGone(5)},
         {L"barrier", 10, false,
          [](const Field&, const Field&, CLevel& level) {
@@ -179,18 +205,83 @@ std::vector<Row> Rows() {
         {L"extra_points", 10, false,
          [](const Field& b, const Field& a, CLevel&) { return Expect(a.score >= b.score + 1000, "score " + std::to_string(a.score)); }},
         {L"life_loss", 10, false, OnBoard(L"life_loss_effect")},
+        // As in a level that lists the kinds a random capsule turns into.
+        {L"random_bonus", 10, false,
+         [](const Field&, const Field& a, CLevel&) {
+             return Expect(a.caughtAs == L"extra_points" && a.score >= 1000, "caught as " + brio::misc::WideToUtf8(a.caughtAs));
+         },
+         L"", [](CLevel& level) { level.GetRandomBonuses() = {{L"extra_points", 100.0f}}; }},
+        {L"balloons", 10, false, OnLevel(L"balloons_effect")},
+        {L"gravitation_ball", 10, false, OnLevel(L"gravitation_ball_effect")},
+        {L"anti_gravitation_ball", 10, false, OnLevel(L"anti_gravitation_ball_effect")},
+        {L"crazy_ball", 10, false, OnBall(L"crazy_ball_effect")},
+        {L"angry_ball", 10, false, OnBall(L"angry_ball_effect")},
+        {L"rail_ball", 10, false, OnBall(L"rail_ball_effect")},
+        {L"fire_ball", 10, false, OnBall(L"fire_ball_effect")},
+        {L"vacuum_ball", 10, false, OnBall(L"vacuum_ball_effect")},
+        {L"air_ball", 10, false, OnBall(L"air_ball_effect")},
+        {L"plasma_ball", 10, false, OnBall(L"plasma_ball_effect")},
+        {L"detonate_ball", 10, false, OnLevel(L"detonate_ball_effect")},
+        {L"bonus_brick_ball", 10, false, OnBall(L"bonus_brick_ball_effect")},
+        {L"gold_ball", 20, false,
+         [](const Field& b, const Field& a, CLevel&) { return Expect(a.bonuses > b.bonuses, "no capsule dropped"); }},
+        {L"bonus_magnet", 10, false, OnBoard(L"bonus_magnet_effect")},
+        {L"aim_ball", 10, false, OnBoard(L"aim_ball_effect")},
+        {L"balls_magnet", 40, false, OnBoard(L"balls_magnet_effect")},
+        {L"ball_catcher", 40, false, OnBoard(L"ball_catcher_effect")},
+        {L"mine", 10, false, OnBoard(L"mine_effect")},
+        {L"droid", 10, false, OnBoard(L"droid_effect")},
+        {L"force_field", 10, false, OnBoard(L"force_field_effect")},
+        {L"indestructible_explosion", 10, false,
+         [](const Field&, const Field&, CLevel& level) {
+             int hard = 0;
+             for (const auto& brick : level.GetBricks())
+                 hard += !brick->IsDead() && brick->GetHp() > 0 && !brick->IsFlag(CBrick::FlagImmortal) && brick->GetMaxHp() >= 3;
+             return Expect(hard == 0, std::to_string(hard) + " of the hardest bricks left");
+         }},
+        {L"horizontal_lighting", 20, false, BricksGone(1), L"", BallInLineWithABrick(false)},
+        {L"vertical_lighting", 20, false, BricksGone(1), L"", BallInLineWithABrick(true)},
+        {L"laser_shock", 100, false, BricksGone(1)},
+        // Last: the level ends.
+        {L"warp_level", 5, false,
+         [](const Field& b, const Field& a, CLevel&) { return Expect(a.levelIndex == b.levelIndex + 1, "the level goes on"); }},
     };
 }
-
 class BonusKindsPlayTest : public GameDriverTest {};
+
+class BonusKindsContentTest : public ::testing::Test {
+protected:
+    brio::test::LogService& m_Log = brio::test::LogService::Instance();  // before anything logs
+};
+
+/// Every kind of the content has a row, and each of the five weapons' entries is named as the
+/// one-weapon rule looks weapons up.
+TEST_F(BonusKindsContentTest, EveryKindHasARowAndTheWeaponsCarryTheirTableNames) {
+    brio::core::CSettings settings;
+    const std::string folder = std::string(TARN_CONTENT_DIR) + "/properties/";
+    ASSERT_TRUE(settings.LoadXml(brio::misc::Utf8ToWide(folder + "bonuses.xml")));
+    ASSERT_TRUE(settings.LoadXml(brio::misc::Utf8ToWide(folder + "effects.xml")));
+    std::set<std::wstring> kinds, rows;
+    for (const auto& kind : settings.GetChild(L"Bonuses").GetChildren())
+        if (kind->GetId() == L"bonus") kinds.insert(kind->GetValue(L"id"));
+    for (const Row& row : Rows()) EXPECT_TRUE(rows.insert(row.bonus).second) << "two rows of " << brio::misc::WideToUtf8(row.bonus);
+    EXPECT_EQ(rows, kinds);
+    EXPECT_EQ(kinds.size(), 45u);
+    for (const wchar_t* weapon : CWeaponEffect::WeaponNames) {
+        const auto* entry = settings.GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", weapon);
+        ASSERT_NE(entry, nullptr) << brio::misc::WideToUtf8(weapon);
+        EXPECT_EQ(entry->GetValue(L"name"), weapon);
+    }
+}
 
 TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
     const std::vector<MenuStep>& start = NewPlayerStartsTheCampaign();
     const std::vector<Row> rows = Rows();
     std::size_t row = 0;
     enum { Settle, Falling, Running } phase = Settle;
-    int wait = 0, played = 0;
+    int wait = 0, played = 0, levelIndex = -1, repeats = 0;
     Field before;
+    std::wstring caughtAs;
     boost::intrusive_ptr<CBonus> capsule;
     std::vector<std::string> failures;
     Walk(start,
@@ -244,9 +335,11 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                      }
                      if (++wait < 25) return;
                      if (level->GetBalls().front()->GetPos().y > level->GetRect().height * 0.6f) return;
+                     if (r.prepare) r.prepare(*level);
                      before = Look(*level, r.weapon);
                      capsule = new CBonus(r.bonus, {board->GetPos().x, board->GetPos().y - 30}, 200, false);
                      level->AddBonus(capsule);
+                     levelIndex = before.levelIndex = game->GetLevelIndex();
                      phase = Falling, wait = 0;
                      return;
                  case Falling:
@@ -256,7 +349,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                          return;
                      }
                      phase = Running, wait = 0;
-                     if (r.press) before = Look(*level, r.weapon);
+                     caughtAs = capsule->GetId();
                      return;
                  case Running:
                      if (r.press && wait == 25) {
@@ -265,7 +358,15 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                          PushButton(mx, my, false);
                      }
                      if (++wait < r.updates) return;
-                     if (const std::string seen = r.check(before, Look(*level, r.weapon), *level); !seen.empty())
+                     if (game->GetLevelIndex() != levelIndex && std::wstring(r.bonus) != L"warp_level" && repeats++ < 2) {
+                         // The level was won meanwhile: the row again in the next one.
+                         phase = Settle, wait = 0;
+                         return;
+                     }
+                     Field after = Look(*level, r.weapon);
+                     after.caughtAs = caughtAs;
+                     after.levelIndex = game->GetLevelIndex();
+                     if (const std::string seen = r.check(before, after, *level); !seen.empty())
                          failures.push_back(brio::misc::WideToUtf8(r.bonus) + ": " + seen);
                      phase = Settle, wait = 0, ++row;
                      return;

@@ -27,7 +27,10 @@ protected:
                 reload_delay="0" creation_time="0" flame_effect="fire_flame" damage_particle_id="fire"
                 min_start_speed="60" max_start_speed="300" start_speed_incres_per_second="150"
                 use_charge_by_one_shoot_value="0.05" fire_sound="roar" flame_system_offset="0 -100")";
+        std::string unnamed = flame;
+        unnamed.erase(unnamed.find(R"( damage_particle_id="fire")"), 26);
         Effects(R"(<effect id="flame" ammo="100")" + flame + R"(/><effect id="short_flame" ammo="1")" + flame + R"(/>
+            <effect id="unnamed_flame" ammo="100")" + unnamed + R"(/>
             <effect id="fire_flame"><particle id="fire"/></effect>
             <effect id="bolts" type="lighting_effect" direction_flags="3" time="200" distruct_delay="100"/>
             <effect id="across" type="lighting_effect" direction_flags="2" time="200" distruct_delay="0"/>
@@ -69,6 +72,17 @@ TEST_F(FlameLightningTest, TheFlameBurnsMortalBricksNearItsParticles) {
     EXPECT_FALSE(far->IsDead());
     flame->OnLevelFinished();
     EXPECT_FALSE(flame->IsFireSoundPlaying());
+}
+
+// Without the id of the burning emitter the flame's only emitter burns, and the entry is reported.
+TEST_F(FlameLightningTest, WithoutADamageParticleIdTheFlamesOnlyEmitterBurns) {
+    auto flame = Make<CFlameThrowerEffect>(L"unnamed_flame");
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", L"no damage_particle_id"));
+    ASSERT_TRUE(m_Board->AddBoardEffect(flame));
+    auto near = BrickAt(512, 600);
+    Hold();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(near->IsDead());
 }
 
 TEST_F(FlameLightningTest, OutOfAmmunitionTheFlameBurnsOutBeforeTheWeaponGoes) {
