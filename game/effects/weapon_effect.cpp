@@ -65,6 +65,7 @@ bool CWeaponEffect::OnAttach() {
             running->m_Ammo += m_Ammo;
         }
         running->m_FireBlocked = false;
+        running->ShowIconOf(*this);
         return Refuse();
     }
     for (brio::core::CTimer* timer : {m_ReloadTimer, m_CreationTimer})
@@ -107,16 +108,20 @@ bool CWeaponEffect::TryFire() {
     return true;
 }
 
+float CWeaponEffect::CreationShare() const {
+    if (m_Created || m_CreationTime <= 0) return 1.0f;
+    return std::min(1.0f, TimeOf(m_CreationTimer) / m_CreationTime);
+}
+
 void CWeaponEffect::ApplyCreationFade(brio::graphics::CRenderer& renderer) const {
     if (m_Created) return;
-    const float share = m_CreationTime > 0 ? std::min(1.0f, TimeOf(m_CreationTimer) / m_CreationTime) : 1.0f;
-    renderer.SetColor(brio::graphics::Color(255, 255, 255, static_cast<int>(255 * share)));
+    renderer.SetColor(brio::graphics::Color(255, 255, 255, static_cast<int>(255 * CreationShare())));
 }
 
 int CWeaponEffect::ReloadAlpha() const {
     const float t = TimeOf(m_ReloadTimer);
-    if (t > m_ReloadDelay || m_ReloadDelay < ShortestReload) return 255;
-    return static_cast<int>(255 * std::min(1.0f, t / m_ReloadDelay));
+    const float reloaded = t > m_ReloadDelay || m_ReloadDelay < ShortestReload ? 1.0f : std::min(1.0f, t / m_ReloadDelay);
+    return static_cast<int>(255 * reloaded * CreationShare());
 }
 
 }  // namespace tarn

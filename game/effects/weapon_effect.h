@@ -60,7 +60,8 @@ public:
     bool TryFire();
     /// While the weapon is being made: the renderer's colour white with the fade-in's alpha.
     void ApplyCreationFade(brio::graphics::CRenderer& renderer) const;
-    /// The loaded shot's alpha while reloading (255 when reloaded or for a reload delay below 0.1).
+    /// The loaded shot's alpha while reloading (255 when reloaded or for a reload delay below 0.1),
+    /// faded in with the weapon.
     int ReloadAlpha() const;
 
     /// While set the weapon does not fire.
@@ -76,6 +77,8 @@ public:
     std::uint32_t GetFireSoundHandle() const { return m_FireSoundHandle; }
 
 protected:
+    /// The share of the fade-in done: 0 .. 1, 1 once the weapon is made.
+    float CreationShare() const;
     /// One shot of the kind.
     virtual void Fire() {}
     /// The HUD icon into the panel on the first call.

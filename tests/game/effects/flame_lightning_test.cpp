@@ -2,6 +2,7 @@
 // in play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/timer.h"
@@ -103,6 +104,21 @@ TEST_F(FlameLightningTest, OutOfAmmunitionTheFlameBurnsOutBeforeTheWeaponGoes) {
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_EQ(m_Board->FindEffect(L"flame_thrower_effect"), nullptr);
     EXPECT_FALSE(flame->IsFireSoundPlaying()) << "a burn check without particles stops the sound";
+}
+
+TEST_F(FlameLightningTest, PickedUpAgainWhileBurningOutTheFlameShowsItsIconAgain) {
+    auto flame = Make<CFlameThrowerEffect>(L"short_flame");
+    ASSERT_TRUE(m_Board->AddBoardEffect(flame));
+    Hold();
+    for (int frames = 0; flame->GetAmmo() > 0 && frames < 200; ++frames) Frame();
+    Frame();
+    ASSERT_FALSE(flame->IsFinished());
+    ASSERT_TRUE(flame->GetIcon()->IsLeaving());
+    EXPECT_FALSE(m_Board->AddBoardEffect(Make<CFlameThrowerEffect>(L"short_flame")));
+    EXPECT_EQ(flame->GetAmmo(), 1);
+    ASSERT_FALSE(flame->GetIcon()->IsLeaving());
+    const auto shown = m_Level->GetIconsPanel().GetShownIcons();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), flame->GetIcon()), shown.end());
 }
 
 // ---- lightning ----

@@ -81,6 +81,7 @@ TEST_F(WeaponTest, ADifferentWeaponReplacesTheMountedOneAndFadesInBeforeFiring) 
     EXPECT_TRUE(cannon->IsFinished());
     Frame();
     EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u) << "the cannon's icon left";
+    EXPECT_NEAR(laser->ReloadAlpha(), 51, 3) << "20 ms into the fade-in, the loaded shot fades in with the gun";
     for (int i = 0; i < 4; ++i) Frame();  // 80 ms into the fade-in
     EXPECT_EQ(laser->shots, 0);
     Frame(30);
