@@ -267,12 +267,13 @@ TEST_F(LevelEffectsTest, ASecondBalloonsEffectLengthensTheFirst) {
     EXPECT_FALSE(m_Level->AddEffect(Make("balloons_effect", attributes)));
     EXPECT_FLOAT_EQ(first->GetTime(), 4000);
     EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
-    // Without the difficulty's factor the time is 0.
+    // Without the difficulty's factor the time is kept, not ended at once.
     m_App.GetSettings().RemoveChild(m_App.GetSettings().GetChild(L"Constants"));
     const auto unscaled = Make<CBalloonsEffect>("balloons_effect", R"(time="1000")");
+    EXPECT_FLOAT_EQ(unscaled->GetTime(), 1000);
     ASSERT_TRUE(m_Level->AddEffect(unscaled));
     Frames(1);
-    EXPECT_TRUE(unscaled->IsFinished());
+    EXPECT_FALSE(unscaled->IsFinished());
 }
 
 TEST_F(LevelEffectsTest, BalloonsTurnTheBallsInPlayUpwards) {
