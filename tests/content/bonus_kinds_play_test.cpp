@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -109,6 +111,12 @@ Check FiredOnce() {
         return Expect(b.ammo > 0 && a.ammo == b.ammo - 1, "ammo " + std::to_string(b.ammo) + " -> " + std::to_string(a.ammo));
     };
 }
+/// Shots in flight, or bricks they destroyed already.
+Check ShotsFly() {
+    return [](const Field& b, const Field& a, CLevel&) {
+        return Expect(a.bullets > 0 || a.bricks < b.bricks, "no shot in flight");
+    };
+}
 Check OnLevel(const wchar_t* name) {
     return [name](const Field& b, const Field& a, CLevel&) {
         return Expect(!b.levelEffects.count(name) && a.levelEffects.count(name),
@@ -184,8 +192,8 @@ std::vector<Row> Rows() {
         {L"grow_ball", 75, false, Bigger(true)},
         {L"shrink_board", 40, false, Wider(false)},
         {L"expand_board", 40, false, Wider(true)},
-        {L"cannon", 60, true, FiredOnce(), L"cannon_effect"},
-        {L"rockets", 60, true, FiredOnce(), L"rockets_effect"},
+        {L"cannon", 60, true, All({FiredOnce(), ShotsFly()}), L"cannon_effect"},
+        {L"rockets", 60, true, All({FiredOnce(), ShotsFly()}), L"rockets_effect"},
         {L"laser_gun", 60, true, FiredOnce(), L"laser_gun_effect"},
         {L"chain_lighting_gun", 60, true, FiredOnce(), L"chain_lighting_gun_effect"},
         {L"flame_thrower", 60, true, FiredOnce(), L"flame_thrower_effect"},
@@ -271,6 +279,21 @@ TEST_F(BonusKindsContentTest, EveryKindHasARowAndTheWeaponsCarryTheirTableNames)
         const auto* entry = settings.GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", weapon);
         ASSERT_NE(entry, nullptr) << brio::misc::WideToUtf8(weapon);
         EXPECT_EQ(entry->GetValue(L"name"), weapon);
+    }
+}
+
+/// The shots the weapons and the laser shock fire are drawn with the pictures Constants names.
+TEST_F(BonusKindsContentTest, EveryShotKindNamesAPicture) {
+    brio::core::CSettings settings;
+    const std::string folder = std::string(TARN_CONTENT_DIR) + "/properties/";
+    ASSERT_TRUE(settings.LoadXml(brio::misc::Utf8ToWide(folder + "constants.xml")));
+    std::ifstream file(folder + "resources.xml");
+    const std::string resources((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const wchar_t* kind : {L"laser_bullet", L"rocket_bullet", L"cannon_bullet"}) {
+        const std::string image =
+            brio::misc::WideToUtf8(settings.GetChild(L"Constants").GetChild(L"bullets").GetChild(kind).GetValue(L"image_id"));
+        EXPECT_NE(image, "") << brio::misc::WideToUtf8(kind);
+        EXPECT_NE(resources.find("<image id=\"" + image + "\""), std::string::npos) << image;
     }
 }
 
