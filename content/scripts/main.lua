@@ -846,7 +846,12 @@ function bonus.apply_bonus_effect(id)
         local level = game_data.level()
         if kind.board then
             local board = level.GetBoard()
-            if board ~= nil then board.AddBoardEffect(__cast(make_effect(kind.board).get(), tarn.CBoardEffect)) end
+            if board ~= nil then
+                -- The board's own timed effects (its size steps) are no board effects: plain effects of the board.
+                local effect = make_effect(kind.board)
+                local board_effect = __cast(effect.get(), tarn.CBoardEffect)
+                if board_effect ~= nil then board.AddBoardEffect(board_effect) else board.AddEffect(effect) end
+            end
         else
             level.AddEffect(make_effect(kind.level))
         end

@@ -67,7 +67,8 @@ void CBallCatcherEffect::Update() {
         m_IconShown = true;
         ShowIcon();
     }
-    if (m_ButtonHeld) ReleaseBalls();
+    if (m_ButtonHeld || m_Pressed) ReleaseBalls();
+    m_Pressed = false;
     for (HeldBall& held : m_HeldBalls) {
         if (held.frozen) continue;
         CSoundPlayer::Instance().PlayAt(m_Sound, held.ball->GetPos());
@@ -120,7 +121,7 @@ void CBallCatcherEffect::PostDraw(brio::graphics::CRenderer& renderer) {
 }
 
 void CBallCatcherEffect::OnMouseMove(const Vector<float>& /*point*/) { PlaceHeldBalls(); }
-void CBallCatcherEffect::OnButtonDown(const Vector<float>& /*point*/) { m_ButtonHeld = true; }
+void CBallCatcherEffect::OnButtonDown(const Vector<float>& /*point*/) { m_ButtonHeld = m_Pressed = true; }
 void CBallCatcherEffect::OnButtonUp(const Vector<float>& /*point*/) { m_ButtonHeld = false; }
 
 void RegisterBallCatcherEffect() {

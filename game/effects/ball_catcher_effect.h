@@ -57,6 +57,8 @@ private:
     int m_BallSlots = 1;
     std::list<HeldBall> m_HeldBalls;
     bool m_ButtonHeld = false;
+    /// Pressed since the last update: a press and release within one update lets go too.
+    bool m_Pressed = false;
     brio::graphics::CImage m_CatcherImage;
     brio::misc::Vector<float> m_CatcherOffset;
     bool m_IconShown = false;

@@ -6,7 +6,6 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "game/effects/effect_values.h"
-#include "game/player/difficulty.h"
 #include "game/world/ball.h"
 #include "game/world/level.h"
 #include "game/common/setting_flag.h"
@@ -40,7 +39,7 @@ Vector<float> RotateDirection(const Vector<float>& d, float angle) {
 }
 
 void ScaleDuration(CTimerEffect& effect, const wchar_t* key) {
-    effect.SetTime(effect.GetTime() * CDifficulty::Instance().GetFloatValue(key));
+    effect.SetTime(effect.GetTime() * DifficultyFactor(key));
 }
 
 // ---- crazy ----

@@ -9,7 +9,6 @@
 #include "game/effects/effect_owner.h"
 #include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
-#include "game/player/difficulty.h"
 #include "game/world/ball.h"
 #include "game/common/game_timers.h"
 #include "game/world/level.h"
@@ -18,7 +17,7 @@
 namespace tarn {
 
 void ScaleByDifficulty(CTimerEffect& effect, const std::wstring& key) {
-    effect.SetTime(effect.GetTime() * CDifficulty::Instance().GetFloatValue(key));
+    effect.SetTime(effect.GetTime() * DifficultyFactor(key));
 }
 
 CBalloonsEffect::CBalloonsEffect(const std::wstring& name) : CTimerEffect(name, FindGameTimer(BonusMainTimerId)) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
 #include "game/common/game_utils.h"
@@ -79,6 +80,11 @@ bool CBarrierEffect::OnAttach() {
         return false;
     }
     m_Icon.Show(*this);
+    const float lowest = GetBarrierY(0);
+    if (lowest < 0 || lowest > level->GetRect().height)
+        brio::lua::GetLog().LogFormat(brio::core::Warning,
+                                      "barrier: first_barrier_height %f puts the barrier at y %f, outside the field",
+                                      m_FirstHeight, lowest);
     const float width = level->GetRect().width;
     for (std::size_t i = 0; i < m_Barriers.size(); ++i) {
         m_Barriers[i]->SetEmitterSize(width, m_BandHeight);

@@ -36,6 +36,12 @@ void CBoardEffect::ShowIcon() {
     if (CLevel* level = GetBoardLevel()) level->GetIconsPanel().AddIcon(m_Icon);
 }
 
+void CBoardEffect::ShowIconOf(CBoardEffect& newcomer) {
+    if (m_Icon && !m_Icon->IsLeaving()) return;
+    m_Icon = newcomer.m_Icon;
+    ShowIcon();
+}
+
 CIconObject* CBoardEffect::SetIconValue(float value) {
     if (m_Icon) m_Icon->SetValue(value);
     return m_Icon.get();

@@ -35,6 +35,9 @@ public:
 
     /// Adds the icon to the board level's icons panel; nothing without an icon or a level.
     void ShowIcon();
+    /// An effect kept alive by a newcomer of its name: without an icon, or with one leaving the
+    /// panel, it takes the newcomer's and shows it.
+    void ShowIconOf(CBoardEffect& newcomer);
     /// Sets the icon's shown value; the icon, null when there is none.
     CIconObject* SetIconValue(float value);
     CIconObject* GetIcon() const { return m_Icon.get(); }

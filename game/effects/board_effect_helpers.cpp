@@ -10,9 +10,9 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
 #include "game/effects/effect_timer.h"
+#include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/composite_particle_system.h"
-#include "game/player/difficulty.h"
 #include "game/common/game_timers.h"
 #include "game/common/timer_names.h"
 
@@ -20,7 +20,7 @@ namespace tarn {
 
 using brio::misc::Vector;
 
-float GreenBonusFactor() { return CDifficulty::Instance().GetFloatValue(L"green_bonuses_koef"); }
+float GreenBonusFactor() { return DifficultyFactor(L"green_bonuses_koef"); }
 
 void ReadOffset(const brio::core::CSettingsGroup& group, const wchar_t* name, Vector<float>& out) {
     if (!group.IsValue(name)) return;

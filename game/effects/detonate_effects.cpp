@@ -14,7 +14,6 @@
 #include "game/effects/effect_values.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/sound_player.h"
-#include "game/player/difficulty.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
 #include "game/common/game_timers.h"
@@ -90,7 +89,7 @@ bool CLevelDetonateEffect::Load(const brio::core::CSettingsGroup& group) {
 
     float time = 0;
     ReadEffectNumber(group, L"time", time);
-    const float ballPhase = time * CDifficulty::Instance().GetFloatValue(L"green_bonuses_koef");
+    const float ballPhase = time * DifficultyFactor(L"green_bonuses_koef");
     SetTimer(m_MainTimer, m_DelayAfterBalls + ballPhase, -1);
     SetTimer(m_BallTimer, ballPhase, -1);
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "game/effects/effects_factory.h"
+#include "game/player/difficulty.h"
 
 namespace tarn {
 
@@ -44,6 +45,14 @@ void LogMissingOnce(const char* kind, const std::wstring& id) {
     if (!logged.emplace(kind, id).second) return;
     brio::lua::GetLog().LogFormat(brio::core::Error, "Cannot find %s \"%s\"", kind,
                                   brio::misc::ToNarrowString(id).c_str());
+}
+
+float DifficultyFactor(const std::wstring& key) {
+    const std::wstring text = CDifficulty::Instance().GetValue(key);
+    const float factor = text.empty() ? 0.0f : CDifficulty::Instance().GetFloatValue(key);
+    if (factor > 0) return factor;
+    LogMissingOnce("difficulty factor", key);
+    return 1.0f;
 }
 
 EffectPtr MakeEffectById(const std::wstring& id) {

@@ -18,6 +18,9 @@ void ReadEffectNumber(const brio::core::CSettingsGroup& group, const std::wstrin
 /// One "lua" line per kind of reference and id for the life of the program ("particle effect",
 /// "explosion", "image" ...).
 void LogMissingOnce(const char* kind, const std::wstring& id);
+/// The current difficulty's factor of that key (a bonus duration's multiplier); missing or no
+/// positive number: 1, logged once per key.
+float DifficultyFactor(const std::wstring& key);
 /// The Effects entry of that id made and loaded through the effects factory; null for an empty id
 /// and, logged once per id, for one that names no entry.
 EffectPtr MakeEffectById(const std::wstring& id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
@@ -43,6 +44,10 @@ CWeaponEffect::~CWeaponEffect() {
 
 bool CWeaponEffect::Load(const brio::core::CSettingsGroup& group) {
     ReadEffectNumber(group, L"ammo", m_Ammo);
+    if (m_Ammo < 0) {
+        brio::lua::GetLog().LogFormat(brio::core::Warning, "weapon: ammo %d reads as 0", m_Ammo);
+        m_Ammo = 0;
+    }
     ReadEffectNumber(group, L"reload_delay", m_ReloadDelay);
     ReadEffectNumber(group, L"creation_time", m_CreationTime);
     group.ReadValue(L"sound", m_Sound);
@@ -60,6 +65,7 @@ bool CWeaponEffect::OnAttach() {
             running->m_Ammo += m_Ammo;
         }
         running->m_FireBlocked = false;
+        running->ShowIconOf(*this);
         return Refuse();
     }
     for (brio::core::CTimer* timer : {m_ReloadTimer, m_CreationTimer})
@@ -87,7 +93,9 @@ void CWeaponEffect::Update() {
 }
 
 bool CWeaponEffect::TryFire() {
-    if (!m_TriggerHeld || !(TimeOf(m_ReloadTimer) > m_ReloadDelay) || m_Ammo <= 0 || m_FireBlocked) return false;
+    const bool pressed = m_TriggerHeld || m_Pressed;
+    m_Pressed = false;
+    if (!pressed || !(TimeOf(m_ReloadTimer) > m_ReloadDelay) || m_Ammo <= 0 || m_FireBlocked) return false;
     if (const CBoard* board = GetBoard())
         CSoundPlayer::Instance().PlayAtWithHandle(m_FireSoundHandle, m_Sound, board->GetPos());
     Fire();
@@ -100,16 +108,20 @@ bool CWeaponEffect::TryFire() {
     return true;
 }
 
+float CWeaponEffect::CreationShare() const {
+    if (m_Created || m_CreationTime <= 0) return 1.0f;
+    return std::min(1.0f, TimeOf(m_CreationTimer) / m_CreationTime);
+}
+
 void CWeaponEffect::ApplyCreationFade(brio::graphics::CRenderer& renderer) const {
     if (m_Created) return;
-    const float share = m_CreationTime > 0 ? std::min(1.0f, TimeOf(m_CreationTimer) / m_CreationTime) : 1.0f;
-    renderer.SetColor(brio::graphics::Color(255, 255, 255, static_cast<int>(255 * share)));
+    renderer.SetColor(brio::graphics::Color(255, 255, 255, static_cast<int>(255 * CreationShare())));
 }
 
 int CWeaponEffect::ReloadAlpha() const {
     const float t = TimeOf(m_ReloadTimer);
-    if (t > m_ReloadDelay || m_ReloadDelay < ShortestReload) return 255;
-    return static_cast<int>(255 * std::min(1.0f, t / m_ReloadDelay));
+    const float reloaded = t > m_ReloadDelay || m_ReloadDelay < ShortestReload ? 1.0f : std::min(1.0f, t / m_ReloadDelay);
+    return static_cast<int>(255 * reloaded * CreationShare());
 }
 
 }  // namespace tarn

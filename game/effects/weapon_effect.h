@@ -50,15 +50,18 @@ public:
     bool OnAttach() override;
     /// The icon first, the ammunition on it, the fade-in, then a firing attempt; finished at 0 ammunition.
     void Update() override;
-    void OnButtonDown(const brio::misc::Vector<float>& /*point*/) override { m_TriggerHeld = true; }
+    /// A press is kept until the next firing attempt, so that a press and release within one update
+    /// still fires once.
+    void OnButtonDown(const brio::misc::Vector<float>& /*point*/) override { m_TriggerHeld = m_Pressed = true; }
     void OnButtonUp(const brio::misc::Vector<float>& /*point*/) override { m_TriggerHeld = false; }
 
-    /// With the trigger held, reloaded, ammunition left and not blocked: the fire sound, Fire, the
+    /// With the trigger held (or pressed since the last attempt), reloaded, ammunition left and not blocked: the fire sound, Fire, the
     /// charge and the reload. True when it fired.
     bool TryFire();
     /// While the weapon is being made: the renderer's colour white with the fade-in's alpha.
     void ApplyCreationFade(brio::graphics::CRenderer& renderer) const;
-    /// The loaded shot's alpha while reloading (255 when reloaded or for a reload delay below 0.1).
+    /// The loaded shot's alpha while reloading (255 when reloaded or for a reload delay below 0.1),
+    /// faded in with the weapon.
     int ReloadAlpha() const;
 
     /// While set the weapon does not fire.
@@ -74,6 +77,8 @@ public:
     std::uint32_t GetFireSoundHandle() const { return m_FireSoundHandle; }
 
 protected:
+    /// The share of the fade-in done: 0 .. 1, 1 once the weapon is made.
+    float CreationShare() const;
     /// One shot of the kind.
     virtual void Fire() {}
     /// The HUD icon into the panel on the first call.
@@ -84,6 +89,7 @@ protected:
 
 private:
     bool m_TriggerHeld = false;
+    bool m_Pressed = false;
     brio::core::CTimer* m_ReloadTimer;
     float m_ReloadDelay = 1000.0f;
     brio::core::CTimer* m_CreationTimer;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/particle_system.h"
@@ -63,9 +64,15 @@ bool CFlameThrowerEffect::Load(const brio::core::CSettingsGroup& group) {
     const brio::core::CSettingsGroup* flame = FindEffectEntry(m_FlameId);
     if (!flame && !m_FlameId.empty()) LogMissingOnce("particle effect", m_FlameId);
     m_Flame.Load(flame ? *flame : brio::core::CSettingsGroup::GetEmptyGroup());
-    m_BurningEmitter = m_Flame.FindEmitter(m_BurningParticleId);
+    m_BurningEmitter = FindBurningEmitter();
     if (!m_MuzzleId.empty()) LoadEffectParticles(m_Muzzle, m_MuzzleId, Kind);
     return CWeaponEffect::Load(group);
+}
+
+brio::graphics::CParticleSystem* CFlameThrowerEffect::FindBurningEmitter() {
+    if (!m_BurningParticleId.empty() || m_Flame.GetEmitterCount() != 1) return m_Flame.FindEmitter(m_BurningParticleId);
+    brio::lua::GetLog().LogFormat(brio::core::Warning, "flame thrower: no damage_particle_id, the flame's emitter burns");
+    return m_Flame.GetEmitter(0);
 }
 
 void CFlameThrowerEffect::SetStartSpeed(float speed) {
@@ -77,7 +84,7 @@ bool CFlameThrowerEffect::OnAttach() {
     if (!CWeaponEffect::OnAttach()) return false;
     if (m_BurnTimer) m_BurnTimer->Pause(false);
     m_Flame.AttachTimers(FindGameTimer(BonusMainTimerId));
-    m_BurningEmitter = m_Flame.FindEmitter(m_BurningParticleId);
+    m_BurningEmitter = FindBurningEmitter();
     m_Flame.SetEmissionStopped(true);
     SetStartSpeed(m_MinStartSpeed);
     return true;

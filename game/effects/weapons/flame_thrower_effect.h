@@ -49,6 +49,8 @@ protected:
     void Fire() override;
 
 private:
+    /// The emitter named by damage_particle_id; with the id empty, the flame's only emitter (logged).
+    brio::graphics::CParticleSystem* FindBurningEmitter();
     void SetStartSpeed(float speed);
     /// The burn check without cells.
     void BurnNear(CLevel& level, const brio::misc::Rect<float>& box);

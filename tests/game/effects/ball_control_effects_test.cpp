@@ -136,6 +136,17 @@ TEST_F(BallControlTest, TheCatcherHoldsUpToItsSlotsOnTheBoardUntilAPress) {
     EXPECT_NEAR(expected.x, first->GetDirection().x, 1e-4f);
     EXPECT_NEAR(expected.y, first->GetDirection().y, 1e-4f);
     EXPECT_LT(first->GetPos().y, held.y);
+
+    // A press and release within one update lets go as well.
+    m_Board->OnButtonUp({0, 0});
+    const auto third = Hit(512);
+    Frame();
+    ASSERT_TRUE(third->IsFrozen());
+    m_Board->OnButtonDown({0, 0});
+    m_Board->OnButtonUp({0, 0});
+    Frame();
+    EXPECT_FALSE(third->IsFrozen());
+    EXPECT_TRUE(catcher->GetHeldBalls().empty());
 }
 
 TEST_F(BallControlTest, HeldBallsLieOnTheBoardsSurface) {

@@ -238,6 +238,10 @@ TEST_F(BallKindsTest, DifficultyCoefficientsScaleTheDurations) {
     EXPECT_FLOAT_EQ(Make<CExplosiveBallEffect>("time=\"8000\"")->GetTime(), 16000);
     EXPECT_FLOAT_EQ(Make<CPlasmaBallEffect>("time=\"8000\"")->GetTime(), 16000);
     EXPECT_FLOAT_EQ(Make<CAirBallEffect>("time=\"8000\"")->GetTime(), 8000);
+    // A difficulty without the factors keeps the durations.
+    CDifficulty::Instance().SetDifficultyLevel(CDifficulty::DifficultyExpert);
+    EXPECT_FLOAT_EQ(Make<CCrazyBallEffect>("time=\"10000\"")->GetTime(), 10000);
+    EXPECT_FLOAT_EQ(Make<CRailBallEffect>("time=\"8000\"")->GetTime(), 8000);
 }
 
 TEST_F(BallKindsTest, BadNumbersReadAsZeroWithALineAndAShortSizeFillsWhatItCan) {

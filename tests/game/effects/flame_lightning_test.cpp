@@ -2,6 +2,7 @@
 // in play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/timer.h"
@@ -27,7 +28,10 @@ protected:
                 reload_delay="0" creation_time="0" flame_effect="fire_flame" damage_particle_id="fire"
                 min_start_speed="60" max_start_speed="300" start_speed_incres_per_second="150"
                 use_charge_by_one_shoot_value="0.05" fire_sound="roar" flame_system_offset="0 -100")";
+        std::string unnamed = flame;
+        unnamed.erase(unnamed.find(R"( damage_particle_id="fire")"), 26);
         Effects(R"(<effect id="flame" ammo="100")" + flame + R"(/><effect id="short_flame" ammo="1")" + flame + R"(/>
+            <effect id="unnamed_flame" ammo="100")" + unnamed + R"(/>
             <effect id="fire_flame"><particle id="fire"/></effect>
             <effect id="bolts" type="lighting_effect" direction_flags="3" time="200" distruct_delay="100"/>
             <effect id="across" type="lighting_effect" direction_flags="2" time="200" distruct_delay="0"/>
@@ -71,6 +75,17 @@ TEST_F(FlameLightningTest, TheFlameBurnsMortalBricksNearItsParticles) {
     EXPECT_FALSE(flame->IsFireSoundPlaying());
 }
 
+// Without the id of the burning emitter the flame's only emitter burns, and the entry is reported.
+TEST_F(FlameLightningTest, WithoutADamageParticleIdTheFlamesOnlyEmitterBurns) {
+    auto flame = Make<CFlameThrowerEffect>(L"unnamed_flame");
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", L"no damage_particle_id"));
+    ASSERT_TRUE(m_Board->AddBoardEffect(flame));
+    auto near = BrickAt(512, 600);
+    Hold();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(near->IsDead());
+}
+
 TEST_F(FlameLightningTest, OutOfAmmunitionTheFlameBurnsOutBeforeTheWeaponGoes) {
     auto flame = Make<CFlameThrowerEffect>(L"short_flame");
     ASSERT_TRUE(m_Board->AddBoardEffect(flame));
@@ -89,6 +104,21 @@ TEST_F(FlameLightningTest, OutOfAmmunitionTheFlameBurnsOutBeforeTheWeaponGoes) {
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_EQ(m_Board->FindEffect(L"flame_thrower_effect"), nullptr);
     EXPECT_FALSE(flame->IsFireSoundPlaying()) << "a burn check without particles stops the sound";
+}
+
+TEST_F(FlameLightningTest, PickedUpAgainWhileBurningOutTheFlameShowsItsIconAgain) {
+    auto flame = Make<CFlameThrowerEffect>(L"short_flame");
+    ASSERT_TRUE(m_Board->AddBoardEffect(flame));
+    Hold();
+    for (int frames = 0; flame->GetAmmo() > 0 && frames < 200; ++frames) Frame();
+    Frame();
+    ASSERT_FALSE(flame->IsFinished());
+    ASSERT_TRUE(flame->GetIcon()->IsLeaving());
+    EXPECT_FALSE(m_Board->AddBoardEffect(Make<CFlameThrowerEffect>(L"short_flame")));
+    EXPECT_EQ(flame->GetAmmo(), 1);
+    ASSERT_FALSE(flame->GetIcon()->IsLeaving());
+    const auto shown = m_Level->GetIconsPanel().GetShownIcons();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), flame->GetIcon()), shown.end());
 }
 
 // ---- lightning ----

@@ -228,6 +228,20 @@ TEST_F(LevelEffectsTest, FallingBallsBounceOffTheTopmostBarrierOneBarrierEach) {
     EXPECT_TRUE(m_Level->GetIconsPanel().GetShownIcons().empty());
 }
 
+// A first height beyond the field's puts the barrier where no ball meets it: reported.
+TEST_F(LevelEffectsTest, ABarrierOutsideTheFieldIsReported) {
+    for (const char* height : {"-10", "900"}) {
+        m_Log.Clear();
+        const auto barrier = Make<CBarrierEffect>("barrier_effect", std::string(R"(first_barrier_height=")") + height + "\"");
+        ASSERT_TRUE(m_Level->AddEffect(barrier));
+        EXPECT_TRUE(m_Log.HasRecord(L"lua", L"outside the field")) << height;
+        m_Level->DetachAllEffects();
+    }
+    m_Log.Clear();
+    ASSERT_TRUE(m_Level->AddEffect(Make<CBarrierEffect>("barrier_effect", R"(first_barrier_height="6")")));
+    EXPECT_FALSE(m_Log.HasRecord(L"lua", L"outside the field"));
+}
+
 TEST_F(LevelEffectsTest, TheBounceLineStaysAtTheTopShownBarrier) {
     const auto barrier = Make<CBarrierEffect>("barrier_effect", R"(num_showed_barriers="3")");
     ASSERT_TRUE(m_Level->AddEffect(barrier));
@@ -253,12 +267,13 @@ TEST_F(LevelEffectsTest, ASecondBalloonsEffectLengthensTheFirst) {
     EXPECT_FALSE(m_Level->AddEffect(Make("balloons_effect", attributes)));
     EXPECT_FLOAT_EQ(first->GetTime(), 4000);
     EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u);
-    // Without the difficulty's factor the time is 0.
+    // Without the difficulty's factor the time is kept, not ended at once.
     m_App.GetSettings().RemoveChild(m_App.GetSettings().GetChild(L"Constants"));
     const auto unscaled = Make<CBalloonsEffect>("balloons_effect", R"(time="1000")");
+    EXPECT_FLOAT_EQ(unscaled->GetTime(), 1000);
     ASSERT_TRUE(m_Level->AddEffect(unscaled));
     Frames(1);
-    EXPECT_TRUE(unscaled->IsFinished());
+    EXPECT_FALSE(unscaled->IsFinished());
 }
 
 TEST_F(LevelEffectsTest, BalloonsTurnTheBallsInPlayUpwards) {

@@ -81,6 +81,7 @@ TEST_F(WeaponTest, ADifferentWeaponReplacesTheMountedOneAndFadesInBeforeFiring) 
     EXPECT_TRUE(cannon->IsFinished());
     Frame();
     EXPECT_EQ(m_Level->GetIconsPanel().GetShownIcons().size(), 1u) << "the cannon's icon left";
+    EXPECT_NEAR(laser->ReloadAlpha(), 51, 3) << "20 ms into the fade-in, the loaded shot fades in with the gun";
     for (int i = 0; i < 4; ++i) Frame();  // 80 ms into the fade-in
     EXPECT_EQ(laser->shots, 0);
     Frame(30);
@@ -107,13 +108,16 @@ TEST_F(WeaponTest, ReloadAndChargeDecideHowOftenItFires) {
     EXPECT_TRUE(charged->IsFinished());
 }
 
-TEST_F(WeaponTest, ANegativeAmmunitionNeverFiresAndNeverEnds) {
+// A negative ammunition reads as none: the weapon never fires and ends at once, reported.
+TEST_F(WeaponTest, ANegativeAmmunitionReadsAsNoneAndTheWeaponEnds) {
     auto odd = Weapon("ammo=\"-2\" creation_time=\"0\" reload_delay=\"0\"", L"rockets_effect");
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", L"reads as 0"));
+    EXPECT_EQ(odd->GetAmmo(), 0);
     ASSERT_TRUE(m_Board->AddBoardEffect(odd));
     Hold();
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(odd->shots, 0);
-    EXPECT_FALSE(odd->IsFinished());
+    EXPECT_TRUE(odd->IsFinished());
 }
 
 TEST_F(WeaponTest, TheLaserDestroysTheColumnOfTheBoardAtAnyHeight) {
