@@ -298,7 +298,10 @@ TEST_F(BonusKindsContentTest, EveryShotKindNamesAPicture) {
 }
 
 TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
-    const std::vector<MenuStep>& start = NewPlayerStartsTheCampaign();
+    // Hints off, as a player who knows the capsules: every kind's first capsule would open one.
+    std::vector<MenuStep> start = {{L"main_menu", L"options"}, {L"options_menu", L"show_hint"},
+                                   {L"options_menu", L"apply"}, {L"options_menu", L"back"}};
+    start.insert(start.end(), NewPlayerStartsTheCampaign().begin(), NewPlayerStartsTheCampaign().end());
     const std::vector<Row> rows = Rows();
     std::size_t row = 0;
     enum { Settle, Falling, Running } phase = Settle;
@@ -373,6 +376,8 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                      }
                      phase = Running, wait = 0;
                      caughtAs = capsule->GetId();
+                     // Not kept past its level: a capsule ends with the game's timers.
+                     capsule.reset();
                      return;
                  case Running:
                      if (r.press && wait == 25) {
