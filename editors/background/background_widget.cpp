@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "editors/background/time_line_widget.h"
-#include "editors/level/free_transform_widget.h"
+#include "editors/common/free_transform_widget.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"

@@ -10,7 +10,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "editors/level/effect_list_dialogs.h"
+#include "editors/common/effect_list_dialogs.h"
 #include "game/level_data/brick_template.h"
 
 namespace brio::core {

@@ -9,7 +9,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 
 namespace brio::gui {
 class CComboBoxWidget;

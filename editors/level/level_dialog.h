@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 #include "game/level_data/level.h"
 
 namespace brio::gui {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editors/background/time_line_widget.h"
-#include "editors/level/free_transform_widget.h"
+#include "editors/common/free_transform_widget.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::bge {

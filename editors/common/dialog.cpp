@@ -1,4 +1,4 @@
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 
 namespace tarn::le {
 

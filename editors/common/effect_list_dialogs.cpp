@@ -1,4 +1,4 @@
-#include "editors/level/effect_list_dialogs.h"
+#include "editors/common/effect_list_dialogs.h"
 
 #include <algorithm>
 #include <cerrno>

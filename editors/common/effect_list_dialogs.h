@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 #include "game/level_data/effect_data.h"
 
 namespace brio::gui {
