@@ -967,8 +967,9 @@ protected:
     }
     void TearDown() override {
         CAtomicFile::SetWriteFault(CAtomicFile::FaultNone);
-        LevelEditorCanvasTest::TearDown();
+        // Back before the base fixture leaves (and removes) the folder it runs in.
         std::filesystem::current_path(m_OldDir);
+        LevelEditorCanvasTest::TearDown();
     }
     static Brick On(Brick brick, std::int32_t layer) {
         brick.Layer = layer;
