@@ -1,3 +1,5 @@
+// editors/background holds the background editor: canvases, objects, paths, time line, backgrounds file.
+//
 // The background editor's one window: a canvas (CBackgroundWidget) per background of
 // "properties/backgrounds.xml", laid on top of each other with only the current one shown, under a
 // movable tools panel whose controls edit the current background, its objects, key states and paths.

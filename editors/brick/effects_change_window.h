@@ -25,7 +25,7 @@ class CBrickTemplateRendererWidget;
 
 namespace tarn::be {
 
-class CEffectsChangeWindow : public le::CDialogEffectEditBase {
+class CEffectsChangeWindow : public CDialogEffectEditBase {
 public:
     /// The template (not owned) must outlive the window.
     explicit CEffectsChangeWindow(CBrickTemplate& edited);

@@ -1,3 +1,5 @@
+// editors/brick holds the brick-template editor: its window, the template form and its sub-windows.
+//
 // The brick-template editor: a modal window that browses the templates of every set through four
 // filters, edits a copy of the one selected in a form with a lit preview, and writes it back into the
 // sets. It writes no file; the level editor saves the sets. Escape or "exit_button" ends it with 0.

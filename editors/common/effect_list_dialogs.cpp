@@ -14,7 +14,7 @@
 #include "game/common/game_utils.h"
 #include "game/render/info_panel.h"
 
-namespace tarn::le {
+namespace tarn {
 
 namespace {
 
@@ -273,4 +273,4 @@ void CDialogEffectEdit::UpdateLists() {
     }
 }
 
-}  // namespace tarn::le
+}  // namespace tarn

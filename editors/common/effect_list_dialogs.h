@@ -22,7 +22,7 @@ class CButtonWidget;
 class CListWidget;
 }  // namespace brio::gui
 
-namespace tarn::le {
+namespace tarn {
 
 /// The list mechanics; derived dialogs say which effects start chosen and where the current one is
 /// kept, and pass the chosen set on in UpdateLists.
@@ -116,4 +116,4 @@ private:
     bool m_Changed = false;
 };
 
-}  // namespace tarn::le
+}  // namespace tarn

@@ -12,7 +12,7 @@
 #include "support/log_service.h"
 #include "support/modal_run.h"
 
-namespace tarn::le {
+namespace tarn {
 namespace {
 
 using namespace brio::platform;
@@ -101,4 +101,4 @@ TYPED_TEST(DialogTest, AConsumedEscapeDoesNotCancelAndTheFocusGoesBeforeTheEnd) 
 }
 
 }  // namespace
-}  // namespace tarn::le
+}  // namespace tarn

@@ -11,7 +11,7 @@
 #include "engine/gui/list_widget.h"
 #include "tests/editors/editor_window_fixture.h"
 
-namespace tarn::le {
+namespace tarn {
 namespace {
 
 using EffectList = CDialogEffectEditBase::EffectList;
@@ -324,4 +324,4 @@ TEST_F(EffectListDialogTest, TheGameDescriptionHoldsEveryControl) {
 }
 
 }  // namespace
-}  // namespace tarn::le
+}  // namespace tarn
