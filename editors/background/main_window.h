@@ -312,6 +312,9 @@ private:
     std::wstring m_PathClipboard;
     const brio::core::CSettingsGroup* m_BackgroundTemplate = nullptr;
     std::array<brio::gui::CWidget*, WidgetCount> m_Controls{};
+    /// The text each edit field was last given or left with: a focus loss on an unchanged field writes
+    /// nothing (the fields show whole numbers of values that may have fractions).
+    std::array<std::wstring, WidgetCount> m_EditTexts{};
     std::map<const CBackgroundWidget*, bool> m_Modified;
     CBackgroundsFile m_File;
     CResourceLists m_Resources;
