@@ -1,0 +1,129 @@
+// The editors' windows as the content describes them, loaded with the content's fonts: every label's
+// text (button captions among them) is drawn in a font and fits its width, and every list that can hold more lines than it shows (drop-down lists among
+// them) has a scroll bar.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/text_conversion.h"
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings.h"
+#include "engine/graphics/renderer.h"
+#include "engine/gui/combo_box_widget.h"
+#include "engine/gui/gui_description.h"
+#include "engine/gui/label_widget.h"
+#include "engine/gui/list_widget.h"
+#include "engine/gui/widget_factory.h"
+#include "engine/gui/window.h"
+#include "support/gl_window.h"
+#include "support/log_service.h"
+
+namespace tarn::test {
+namespace {
+
+namespace fs = std::filesystem;
+using brio::core::CSettingsGroup;
+using brio::gui::CWidget;
+
+/// The game's own windows; every other window of the description belongs to an editor.
+const std::set<std::wstring> kGameWindows = {
+    L"loading",         L"main_menu",      L"profiles_menu",     L"campaigns_menu",
+    L"options_menu",    L"records_menu",   L"credits_menu",      L"difficulty_menu",
+    L"pause_menu",      L"game_options_menu", L"win_menu",       L"lose_menu",
+    L"resolution_apply_dialog", L"tarn_game_window", L"tarn_gem_to_live_info_window",
+    L"tarn_gem_info_window",    L"tarn_bonus_info_window",
+};
+
+class EditorWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Previous = fs::current_path();
+        fs::current_path(TARN_CONTENT_DIR);
+        ASSERT_TRUE(m_Window.IsOpen());
+        m_Renderer = std::make_unique<brio::graphics::CRenderer>(&m_Window);
+        ASSERT_TRUE(m_Renderer->InitWindow(false, true, 64, 64));
+        m_Resources = std::make_unique<brio::core::CResourceManager>();
+        m_Resources->SetRenderer(m_Renderer.get());
+        for (const wchar_t* file : {L"properties/resources.xml", L"properties/fonts.xml",
+                                    L"properties/guitemplates.xml", L"properties/gui.xml"})
+            ASSERT_TRUE(m_Settings.LoadXml(file));
+        m_Resources->LoadResources(m_Settings.GetChild(L"Resources"));
+        m_Resources->LoadResources(m_Settings.GetChild(L"Fonts"));
+        brio::gui::RegisterWidgetTypes();
+    }
+    void TearDown() override {
+        m_Resources.reset();
+        m_Renderer.reset();
+        fs::current_path(m_Previous);
+    }
+
+    /// Every window element below the group, nested ones too, by the element name ending in "window".
+    static void CollectWindows(const CSettingsGroup& group, std::vector<const CSettingsGroup*>& found) {
+        for (const CSettingsGroup::Ptr& child : group.GetChildren()) {
+            const std::wstring& name = child->GetId();
+            if (name.size() >= 6 && name.compare(name.size() - 6, 6, L"window") == 0 &&
+                !child->GetValue(L"id").empty())
+                found.push_back(child.get());
+            CollectWindows(*child, found);
+        }
+    }
+    /// Each editor window loaded from its description, with the walk run over its widgets.
+    void ForEachEditorWidget(const std::function<void(const std::wstring&, const CWidget&)>& visit) {
+        std::vector<const CSettingsGroup*> windows;
+        CollectWindows(m_Settings.GetChild(L"GUI"), windows);
+        int editors = 0;
+        for (const CSettingsGroup* description : windows) {
+            const std::wstring id = description->GetValue(L"id");
+            if (kGameWindows.count(id)) continue;
+            ++editors;
+            const boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow());
+            window->Load(*description, brio::gui::description::GetTemplates(m_Settings));
+            Walk(id, *window, visit);
+        }
+        EXPECT_GT(editors, 40) << "the editors' windows were found";
+    }
+    static void Walk(const std::wstring& window, const brio::gui::CBaseWidget& widget,
+                     const std::function<void(const std::wstring&, const CWidget&)>& visit) {
+        for (const auto& child : widget.GetChildren()) {
+            visit(window, *child);
+            Walk(window, *child, visit);
+        }
+    }
+    static std::string Name(const std::wstring& window, const CWidget& widget) {
+        return brio::misc::WideToUtf8(window + L"/" + widget.GetId());
+    }
+
+    brio::test::LogService& m_Log = brio::test::LogService::Instance();  // before anything logs
+    fs::path m_Previous;
+    brio::core::CSettings m_Settings;
+    brio::test::CGlWindow m_Window{64, 64};
+    std::unique_ptr<brio::graphics::CRenderer> m_Renderer;
+    std::unique_ptr<brio::core::CResourceManager> m_Resources;
+};
+
+TEST_F(EditorWindowsTest, EveryLabelsTextFitsItsWidthInItsFont) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget);
+        if (!label || label->GetText().empty()) return;
+        const std::string what = Name(window, widget) + " \"" + brio::misc::WideToUtf8(label->GetText()) + "\"";
+        EXPECT_NE(label->GetFont(), nullptr) << what << " is drawn in no font";
+        EXPECT_LE(label->GetPreferredSize().x, label->GetSize().x + 0.5f) << what;
+    });
+}
+
+TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* list = dynamic_cast<const brio::gui::CListWidget*>(&widget);
+        if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
+        if (!list) return;
+        EXPECT_NE(list->GetScrollBar(), nullptr) << Name(window, widget);
+    });
+}
+
+}  // namespace
+}  // namespace tarn::test
