@@ -1,5 +1,8 @@
 #include "editors/background/resource_lists.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/settings_group.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/image_box_widget.h"
@@ -99,10 +102,22 @@ std::optional<ResourceSelection> CResourceLists::GetSelection() const {
 }
 
 void FillSettings(brio::gui::CComboBoxWidget& settings, const CSettingsGroup& root) {
-    if (const CSettingsGroup* group = root.GetChildRef(L"TarnSettings"))
-        for (const CSettingsGroup::Ptr& setting : group->GetChildren())
-            if (setting->GetId() == L"setting" && !setting->GetValue(kId).empty())
-                settings.AddLine(setting->GetValue(kId));
+    std::vector<std::wstring> ids;
+    const auto add = [&ids](const CSettingsGroup* group) {
+        if (!group) return;
+        for (const CSettingsGroup::Ptr& setting : group->GetChildren()) {
+            const std::wstring& id = setting->GetValue(kId);
+            if (setting->GetId() == L"setting" && !id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
+    };
+    add(root.GetChildRef(L"TarnSettings"));
+    // The settings a level plays a background in: its music group and its final effects.
+    if (const CSettingsGroup* constants = root.GetChildRef(L"Constants")) {
+        add(constants->GetChildRef(L"music", true));
+        add(constants->GetChildRef(L"final_effects"));
+    }
+    for (const std::wstring& id : ids) settings.AddLine(id);
 }
 
 }  // namespace tarn::bge

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,16 +145,33 @@ TEST_F(ResourceListsTest, WithoutGroupsOnlyTheParticleSystems) {
     EXPECT_FALSE(bare.IsParticlesSelected());
 }
 
-TEST_F(ResourceListsTest, SettingsAreTheRootsTarnSettings) {
+TEST_F(ResourceListsTest, SettingsAreTheRootsTarnSettingsThenTheMusicAndFinalEffectSettings) {
     const auto tree = Parse(std::string(kContent) +
-                            R"(<deeper><TarnSettings><setting id="hidden"/></TarnSettings></deeper>)");
+                            R"(<deeper><TarnSettings><setting id="hidden"/></TarnSettings></deeper>)"
+                            R"(<Constants><sounds><music><setting id="menu"/><setting id="lake"/></music></sounds>)"
+                            R"(<final_effects><setting id="level"/></final_effects></Constants>)");
     brio::gui::CComboBoxWidget settings;
     settings.GetList()->SetFont(font);
     FillSettings(settings, tree->GetFirstChild());
-    ASSERT_EQ(settings.EnumLines(), 2u);
+    ASSERT_EQ(settings.EnumLines(), 4u);
     EXPECT_EQ(settings.GetLine(0), L"forest");
     EXPECT_EQ(settings.GetLine(1), L"lake");
+    EXPECT_EQ(settings.GetLine(2), L"menu");
+    EXPECT_EQ(settings.GetLine(3), L"level");
     EXPECT_EQ(settings.GetSelectedLine(), -1);
+}
+
+TEST_F(ResourceListsTest, TheContentOffersTheSettingItsBackgroundsUse) {
+    brio::core::CSettings content;
+    for (const char* file : {"properties/settings.xml", "properties/constants.xml", "properties/backgrounds.xml"})
+        ASSERT_TRUE(content.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / file).wstring())) << file;
+    brio::gui::CComboBoxWidget settings;
+    settings.GetList()->SetFont(font);
+    FillSettings(settings, content);
+    const brio::core::CSettingsGroup* background = content.GetChildRef(L"background", true);
+    ASSERT_NE(background, nullptr);
+    ASSERT_FALSE(background->GetValue(L"setting").empty());
+    EXPECT_NE(settings.FindLine(background->GetValue(L"setting")), static_cast<unsigned int>(-1));
 }
 
 }  // namespace
