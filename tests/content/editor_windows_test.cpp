@@ -1,6 +1,7 @@
 // The editors' windows as the content describes them, loaded with the content's fonts: every label's
-// text (button captions among them) is drawn in a font and fits its width, and every list that can hold more lines than it shows (drop-down lists among
-// them) has a scroll bar.
+// text (button captions among them) is drawn in a font and fits its width, every list that can hold
+// more lines than it shows (drop-down lists among them) has a scroll bar, and every scroll bar has
+// its pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/gui_description.h"
 #include "engine/gui/label_widget.h"
+#include "engine/gui/image_widget.h"
 #include "engine/gui/list_widget.h"
+#include "engine/gui/scroll_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
 #include "support/gl_window.h"
@@ -122,6 +125,14 @@ TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
         if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
         if (!list) return;
         EXPECT_NE(list->GetScrollBar(), nullptr) << Name(window, widget);
+    });
+}
+
+TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* scroll = dynamic_cast<const brio::gui::CScrollWidget*>(&widget);
+        if (!scroll) return;
+        EXPECT_TRUE(scroll->GetThumb() && scroll->GetThumb()->GetImage().GetTexture()) << Name(window, widget);
     });
 }
 
