@@ -27,6 +27,14 @@ bool HasSelection(const brio::gui::CComboBoxWidget* groups, const brio::gui::CLi
            images->EnumLines() > 0 && images->GetSelectedLine() >= 0;
 }
 
+/// A picture larger than the box shrinks to fit it, keeping its proportions.
+void FitIntoBox(brio::gui::CWidget& preview, const brio::misc::Vector<float>& box) {
+    const brio::misc::Vector<float> size = preview.GetSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float k = std::min(box.x / size.x, box.y / size.y);
+    if (k < 1.0f) preview.SetSize(size.x * k, size.y * k);
+}
+
 }  // namespace
 
 CResourceLists::CResourceLists(PreviewMaker makePreview) : m_MakePreview(std::move(makePreview)) {}
@@ -88,6 +96,7 @@ void CResourceLists::ShowPreview() {
         if (m_MakePreview)
             m_Preview =
                 m_MakePreview(m_Images->GetLine(m_Images->GetSelectedLine()), LastSelected(*m_Groups));
+        if (m_Preview && !LastSelected(*m_Groups)) FitIntoBox(*m_Preview, m_PreviewBox->GetSize());
     }
     m_PreviewBox->SetContent(made ? m_Preview.get() : nullptr);
 }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/settings.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/image_box_widget.h"
@@ -59,8 +61,12 @@ public:
     boost::intrusive_ptr<brio::gui::CComboBoxWidget> groups{new brio::gui::CComboBoxWidget};
     boost::intrusive_ptr<brio::gui::CListWidget> images{new brio::gui::CListWidget};
     boost::intrusive_ptr<brio::gui::CImageBoxWidget> box{new brio::gui::CImageBoxWidget};
+    /// The size each made preview takes (none: the widget's own).
+    std::map<std::wstring, brio::misc::Vector<float>> sizes;
     CResourceLists lists{[this](const std::wstring& id, bool particles) -> CResourceLists::WidgetPtr {
-        return new Preview(id + (particles ? L" particles" : L" image"), &destroyed);
+        CResourceLists::WidgetPtr preview(new Preview(id + (particles ? L" particles" : L" image"), &destroyed));
+        if (sizes.count(id)) preview->SetSize(sizes[id].x, sizes[id].y);
+        return preview;
     }};
 };
 
@@ -126,6 +132,24 @@ TEST_F(ResourceListsTest, GroupsIdsAndPreviews) {
     EXPECT_EQ(w->Shown(), L"(none)");
     EXPECT_EQ(w->lists.GetPreview()->GetId(), L"snow particles");
     EXPECT_FALSE(w->lists.GetSelection());
+}
+
+TEST_F(ResourceListsTest, APictureLargerThanThePreviewBoxShrinksToFitIt) {
+    const auto tree = Parse(std::string(kContent) + R"(<bge_groups><image_group id="trees"/></bge_groups>)");
+    boost::intrusive_ptr<Window> w(new Window(tree->GetFirstChild(), font));
+    w->box->SetSize(320, 240);
+    w->sizes = {{L"oak", {1024, 768}}, {L"cone", {2000, 100}}, {L"pine", {40, 20}}, {L"snow", {900, 900}}};
+    w->lists.FillGroups(tree->GetFirstChild());
+    const struct {
+        int group, line;
+        brio::misc::Vector<float> shown;
+    } cases[] = {{0, 0, {320, 240}}, {0, 1, {320, 16}}, {0, 2, {40, 20}}, {1, 0, {900, 900}}};
+    for (const auto& c : cases) {
+        w->groups->SelectLine(c.group, true);
+        w->images->SelectLine(c.line, true);
+        ASSERT_NE(w->box->GetContent(), nullptr);
+        EXPECT_EQ(w->box->GetContent()->GetSize(), c.shown) << brio::misc::WideToUtf8(w->Shown());
+    }
 }
 
 TEST_F(ResourceListsTest, WithoutGroupsOnlyTheParticleSystems) {
