@@ -1,7 +1,7 @@
 // The editors' windows as the content describes them, loaded with the content's fonts: every label's
 // text (button captions among them) is drawn in a font and fits its width, every list that can hold
-// more lines than it shows (drop-down lists among them) has a scroll bar, and every scroll bar has
-// its pictures.
+// more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
+// starts inside its frame, and every scroll bar has its pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,6 +125,13 @@ TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
         if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
         if (!list) return;
         EXPECT_NE(list->GetScrollBar(), nullptr) << Name(window, widget);
+    });
+}
+
+TEST_F(EditorWindowsTest, EveryDropDownsTextStartsInsideItsFrame) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        if (dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget))
+            EXPECT_GT(widget.GetInsets().Left, 0.0f) << Name(window, widget);
     });
 }
 
