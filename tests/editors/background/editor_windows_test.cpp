@@ -42,28 +42,45 @@ const std::set<std::wstring> kGameWindows = {
     L"tarn_gem_info_window",    L"tarn_bonus_info_window",
 };
 
+/// The content loaded once for the suite: one device, one resource manager, one settings tree.
 class EditorWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_Previous = fs::current_path();
-        fs::current_path(TARN_CONTENT_DIR);
-        ASSERT_TRUE(m_Window.IsOpen());
-        m_Renderer = std::make_unique<brio::graphics::CRenderer>(&m_Window);
-        ASSERT_TRUE(m_Renderer->InitWindow(false, true, 64, 64));
-        m_Resources = std::make_unique<brio::core::CResourceManager>();
-        m_Resources->SetRenderer(m_Renderer.get());
-        for (const wchar_t* file : {L"properties/resources.xml", L"properties/fonts.xml",
-                                    L"properties/guitemplates.xml", L"properties/gui.xml"})
-            ASSERT_TRUE(m_Settings.LoadXml(file));
-        m_Resources->LoadResources(m_Settings.GetChild(L"Resources"));
-        m_Resources->LoadResources(m_Settings.GetChild(L"Fonts"));
-        brio::gui::RegisterWidgetTypes();
+    struct Content {
+        Content() {
+            previous = fs::current_path();
+            fs::current_path(TARN_CONTENT_DIR);
+            if (!window.IsOpen()) return;
+            renderer = std::make_unique<brio::graphics::CRenderer>(&window);
+            if (!renderer->InitWindow(false, true, 64, 64)) return;
+            resources = std::make_unique<brio::core::CResourceManager>();
+            resources->SetRenderer(renderer.get());
+            for (const wchar_t* file : {L"properties/resources.xml", L"properties/fonts.xml",
+                                        L"properties/guitemplates.xml", L"properties/gui.xml"})
+                if (!settings.LoadXml(file)) return;
+            resources->LoadResources(settings.GetChild(L"Resources"));
+            resources->LoadResources(settings.GetChild(L"Fonts"));
+            brio::gui::RegisterWidgetTypes();
+            loaded = true;
+        }
+        ~Content() {
+            resources.reset();
+            renderer.reset();
+            fs::current_path(previous);
+        }
+        brio::test::LogService& log = brio::test::LogService::Instance();  // before anything logs
+        fs::path previous;
+        brio::core::CSettings settings;
+        brio::test::CGlWindow window{64, 64};
+        std::unique_ptr<brio::graphics::CRenderer> renderer;
+        std::unique_ptr<brio::core::CResourceManager> resources;
+        bool loaded = false;
+    };
+    static void SetUpTestSuite() { s_Content = new Content(); }
+    static void TearDownTestSuite() {
+        delete s_Content;
+        s_Content = nullptr;
     }
-    void TearDown() override {
-        m_Resources.reset();
-        m_Renderer.reset();
-        fs::current_path(m_Previous);
-    }
+    void SetUp() override { ASSERT_TRUE(s_Content && s_Content->loaded); }
 
     /// Every window element below the group, nested ones too, by the element name ending in "window".
     static void CollectWindows(const CSettingsGroup& group, std::vector<const CSettingsGroup*>& found) {
@@ -78,14 +95,14 @@ protected:
     /// Each editor window loaded from its description, with the walk run over its widgets.
     void ForEachEditorWidget(const std::function<void(const std::wstring&, const CWidget&)>& visit) {
         std::vector<const CSettingsGroup*> windows;
-        CollectWindows(m_Settings.GetChild(L"GUI"), windows);
+        CollectWindows(s_Content->settings.GetChild(L"GUI"), windows);
         int editors = 0;
         for (const CSettingsGroup* description : windows) {
             const std::wstring id = description->GetValue(L"id");
             if (kGameWindows.count(id)) continue;
             ++editors;
             const boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow());
-            window->Load(*description, brio::gui::description::GetTemplates(m_Settings));
+            window->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
             Walk(id, *window, visit);
         }
         EXPECT_GT(editors, 40) << "the editors' windows were found";
@@ -101,13 +118,10 @@ protected:
         return brio::misc::WideToUtf8(window + L"/" + widget.GetId());
     }
 
-    brio::test::LogService& m_Log = brio::test::LogService::Instance();  // before anything logs
-    fs::path m_Previous;
-    brio::core::CSettings m_Settings;
-    brio::test::CGlWindow m_Window{64, 64};
-    std::unique_ptr<brio::graphics::CRenderer> m_Renderer;
-    std::unique_ptr<brio::core::CResourceManager> m_Resources;
+    static Content* s_Content;
 };
+
+EditorWindowsTest::Content* EditorWindowsTest::s_Content = nullptr;
 
 TEST_F(EditorWindowsTest, EveryLabelsTextFitsItsWidthInItsFont) {
     ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
