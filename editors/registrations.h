@@ -1,3 +1,5 @@
+// editors holds the start-up registrations above the game and the editors, in editors/registrations.cpp.
+//
 // The start-up registrations of the game and its editors: every widget, GUI effect, special object
 // and game effect type enters its factory under its type name while the program loads, before
 // RunGame, in one fixed order. One unit holds them all, above the game and the editors, linked whole

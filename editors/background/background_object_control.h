@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/path_editor.h"
+#include "editors/common/path_editor.h"
 #include "game/world/background_image_object.h"
 #include "game/world/background_object.h"
 #include "game/world/background_particle_object.h"

@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "editors/background/time_line_widget.h"
-#include "editors/level/free_transform_widget.h"
+#include "editors/common/free_transform_widget.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
@@ -211,6 +211,7 @@ bool CBackgroundWidget::SetInterpolation(bool interpolate) {
     if (!m_SelectedObject) return false;
     const SimpleAnimation* segment = m_SelectedObject->GetSelectedAnimation();
     if (!segment || !segment->from || segment->from->IsBeginAnim() == interpolate) return false;
+    const float segmentStart = segment->from->GetTime();
     if (interpolate)
         m_SelectedObject->GetAnimation().EnableSimpleAnimation(*segment);
     else
@@ -221,6 +222,8 @@ bool CBackgroundWidget::SetInterpolation(bool interpolate) {
         const float now = m_TimeLine->GetValue();
         m_SelectedObject->FillTimeLine(*m_TimeLine);
         if (key) m_TimeLine->SelectKeyPoint(keyTime);
+        // The refilled line keeps the toggled bar selected, so that the next toggle acts on it too.
+        m_TimeLine->SelectAnimationAt(segmentStart);
         m_TimeLine->SetValue(now);
     }
     Raise(L"on_change_object");

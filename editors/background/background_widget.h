@@ -12,7 +12,7 @@
 #include <string>
 
 #include "editors/background/background_object_control.h"
-#include "editors/level/path_editor_control.h"
+#include "editors/common/path_editor_control.h"
 #include "engine/gui/widget.h"
 
 namespace tarn {

@@ -258,6 +258,7 @@ void CBackgroundEditorMainWindow::EnableControl(WidgetNumber number, bool enable
 
 void CBackgroundEditorMainWindow::SetEditText(WidgetNumber number, const std::wstring& text) {
     if (brio::gui::CEditWidget* edit = Edit(number)) edit->SetText(text);
+    m_EditTexts[number] = text;
 }
 
 void CBackgroundEditorMainWindow::CheckControl(WidgetNumber number, bool checked) {

@@ -1,3 +1,5 @@
+// editors/background holds the background editor: canvases, objects, paths, time line, backgrounds file.
+//
 // The background editor's one window: a canvas (CBackgroundWidget) per background of
 // "properties/backgrounds.xml", laid on top of each other with only the current one shown, under a
 // movable tools panel whose controls edit the current background, its objects, key states and paths.
@@ -311,6 +313,9 @@ private:
     std::wstring m_PathClipboard;
     const brio::core::CSettingsGroup* m_BackgroundTemplate = nullptr;
     std::array<brio::gui::CWidget*, WidgetCount> m_Controls{};
+    /// The text each edit field was last given or left with: a focus loss on an unchanged field writes
+    /// nothing (the fields show whole numbers of values that may have fractions).
+    std::array<std::wstring, WidgetCount> m_EditTexts{};
     std::map<const CBackgroundWidget*, bool> m_Modified;
     CBackgroundsFile m_File;
     CResourceLists m_Resources;

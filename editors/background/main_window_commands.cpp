@@ -123,7 +123,11 @@ void W::OnChildAction(const std::wstring& event, CWidget* sender) {
     const boost::intrusive_ptr<CBackgroundEditorMainWindow> hold(this);
     for (const Reaction& reaction : ControlReactions()) {
         if (m_Controls[reaction.sender] != sender) continue;
-        if (event == reaction.event) (this->*reaction.command)();
+        if (event != reaction.event) return;
+        auto* edit = event == L"lost_focus" ? dynamic_cast<brio::gui::CEditWidget*>(sender) : nullptr;
+        if (edit && edit->GetText() == m_EditTexts[reaction.sender]) return;
+        (this->*reaction.command)();
+        if (edit) m_EditTexts[reaction.sender] = edit->GetText();
         return;
     }
     if (sender != m_CurrentBackground) return;

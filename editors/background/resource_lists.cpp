@@ -1,5 +1,8 @@
 #include "editors/background/resource_lists.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/settings_group.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/image_box_widget.h"
@@ -22,6 +25,14 @@ bool LastSelected(const brio::gui::CComboBoxWidget& groups) {
 bool HasSelection(const brio::gui::CComboBoxWidget* groups, const brio::gui::CListWidget* images) {
     return groups && images && groups->EnumLines() > 0 && groups->GetSelectedLine() >= 0 &&
            images->EnumLines() > 0 && images->GetSelectedLine() >= 0;
+}
+
+/// A picture larger than the box shrinks to fit it, keeping its proportions.
+void FitIntoBox(brio::gui::CWidget& preview, const brio::misc::Vector<float>& box) {
+    const brio::misc::Vector<float> size = preview.GetSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float k = std::min(box.x / size.x, box.y / size.y);
+    if (k < 1.0f) preview.SetSize(size.x * k, size.y * k);
 }
 
 }  // namespace
@@ -85,6 +96,7 @@ void CResourceLists::ShowPreview() {
         if (m_MakePreview)
             m_Preview =
                 m_MakePreview(m_Images->GetLine(m_Images->GetSelectedLine()), LastSelected(*m_Groups));
+        if (m_Preview && !LastSelected(*m_Groups)) FitIntoBox(*m_Preview, m_PreviewBox->GetSize());
     }
     m_PreviewBox->SetContent(made ? m_Preview.get() : nullptr);
 }
@@ -99,10 +111,22 @@ std::optional<ResourceSelection> CResourceLists::GetSelection() const {
 }
 
 void FillSettings(brio::gui::CComboBoxWidget& settings, const CSettingsGroup& root) {
-    if (const CSettingsGroup* group = root.GetChildRef(L"TarnSettings"))
-        for (const CSettingsGroup::Ptr& setting : group->GetChildren())
-            if (setting->GetId() == L"setting" && !setting->GetValue(kId).empty())
-                settings.AddLine(setting->GetValue(kId));
+    std::vector<std::wstring> ids;
+    const auto add = [&ids](const CSettingsGroup* group) {
+        if (!group) return;
+        for (const CSettingsGroup::Ptr& setting : group->GetChildren()) {
+            const std::wstring& id = setting->GetValue(kId);
+            if (setting->GetId() == L"setting" && !id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
+    };
+    add(root.GetChildRef(L"TarnSettings"));
+    // The settings a level plays a background in: its music group and its final effects.
+    if (const CSettingsGroup* constants = root.GetChildRef(L"Constants")) {
+        add(constants->GetChildRef(L"music", true));
+        add(constants->GetChildRef(L"final_effects"));
+    }
+    for (const std::wstring& id : ids) settings.AddLine(id);
 }
 
 }  // namespace tarn::bge

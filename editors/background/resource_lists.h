@@ -72,7 +72,9 @@ private:
     WidgetPtr m_Preview;
 };
 
-/// Adds the ids of the "setting" children of the root's direct child "TarnSettings"; selects nothing.
+/// Adds the ids of the "setting" children of the root's direct child "TarnSettings", then those of the
+/// music groups and final effects of its "Constants" (the settings a background is played in), each id
+/// once; selects nothing.
 void FillSettings(brio::gui::CComboBoxWidget& settings, const brio::core::CSettingsGroup& root);
 
 }  // namespace tarn::bge

@@ -305,6 +305,11 @@ void CTimeLineWidget::SetAnimationAssigned(float time) {
     }
 }
 
+void CTimeLineWidget::SelectAnimationAt(float time) {
+    for (Animation& bar : m_Animations)
+        if (bar.start->time <= time && time < bar.end->time) return SelectAnimation(&bar);
+}
+
 float CTimeLineWidget::GetSelectedKeyPointTime() const {
     return m_SelectedKeyPoint ? m_SelectedKeyPoint->time : -1.0f;
 }

@@ -91,6 +91,8 @@ public:
     void ClearKeyPoints();
     void SelectKeyPoint(float time);
     void SetAnimationAssigned(float time);
+    /// Selects the bar running at the time (none there: the selection stays).
+    void SelectAnimationAt(float time);
     /// -1 without a selected key point.
     float GetSelectedKeyPointTime() const;
     void SetSelectedKeyPointTime(float time);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "editors/level/widget_helpers.h"
+#include "editors/common/widget_helpers.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/button_widget.h"

@@ -10,7 +10,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "editors/level/effect_list_dialogs.h"
+#include "editors/common/effect_list_dialogs.h"
 #include "game/level_data/brick_template.h"
 
 namespace brio::core {
@@ -25,7 +25,7 @@ class CBrickTemplateRendererWidget;
 
 namespace tarn::be {
 
-class CEffectsChangeWindow : public le::CDialogEffectEditBase {
+class CEffectsChangeWindow : public CDialogEffectEditBase {
 public:
     /// The template (not owned) must outlive the window.
     explicit CEffectsChangeWindow(CBrickTemplate& edited);

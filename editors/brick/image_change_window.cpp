@@ -5,7 +5,7 @@
 
 #include "editors/brick/editor_brick_template.h"
 #include "editors/brick/image_list_widget.h"
-#include "editors/level/widget_helpers.h"
+#include "editors/common/widget_helpers.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/combo_box_widget.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editors/brick/image_change_window.h"
-#include "editors/level/widget_helpers.h"
+#include "editors/common/widget_helpers.h"
 #include "engine/base/text_conversion.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "editors/brick/effects_change_window.h"
 #include "editors/brick/image_change_window.h"
 #include "editors/brick/light_window.h"
-#include "editors/level/brick_control.h"
 #include "engine/core/application.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/checkbox_widget.h"
@@ -51,10 +51,10 @@ void FillSoundCombo(brio::gui::CComboBoxWidget& combo, const brio::core::CSettin
 
 CMainWindow::CMainWindow() : CMainWindow(nullptr) {}
 
-CMainWindow::CMainWindow(const Layers* layers)
-    : m_Editing(CBrickTemplateSets::Instance(), le::CCampaigns::Instance()), m_Layers(layers) {
+CMainWindow::CMainWindow(std::function<void()> onTemplatesChanged)
+    : m_Editing(CBrickTemplateSets::Instance(), le::CCampaigns::Instance()) {
     m_Editing.SetMessageWindow([this](const std::wstring& id) { ModalWindow(id, this); });
-    m_Editing.SetCommitListener([this] { ReapplyBricks(); });
+    m_Editing.SetCommitListener(std::move(onTemplatesChanged));
 }
 
 CMainWindow::~CMainWindow() {
@@ -483,13 +483,6 @@ void CMainWindow::PlaySound(const Ptr<brio::gui::CComboBoxWidget>& combo) {
 
 int CMainWindow::RunSubWindow(brio::gui::CWindow& window, const std::wstring& id) {
     return RunModalWindowFromGUI(window, id, this);
-}
-
-void CMainWindow::ReapplyBricks() {
-    if (!m_Layers) return;
-    for (const le::LayerPtr& layer : *m_Layers)
-        for (const le::ControlPtr& control : layer->GetControls())
-            if (auto* brick = dynamic_cast<le::CBrickControl*>(control.get())) brick->ApplyData();
 }
 
 }  // namespace tarn::be

@@ -1,18 +1,20 @@
+// editors/brick holds the brick-template editor: its window, the template form and its sub-windows.
+//
 // The brick-template editor: a modal window that browses the templates of every set through four
 // filters, edits a copy of the one selected in a form with a lit preview, and writes it back into the
 // sets. It writes no file; the level editor saves the sets. Escape or "exit_button" ends it with 0.
 //
-//   boost::intrusive_ptr<CMainWindow> editor(new CMainWindow(&layers.GetLayers()));
+//   boost::intrusive_ptr<CMainWindow> editor(new CMainWindow([&] { ReapplyBrickControls(layers); }));
 //   RunModalWindowFromGUI(*editor, L"brick_template_editor_main", levelEditor);
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "editors/brick/template_editing.h"
-#include "editors/level/layer.h"
 #include "engine/gui/window.h"
 #include "game/world/point_light.h"
 
@@ -42,7 +44,6 @@ void FillSoundCombo(brio::gui::CComboBoxWidget& combo, const brio::core::CSettin
 
 class CMainWindow : public brio::gui::CWindow {
 public:
-    using Layers = le::LayerList::Layers;
     using WidgetPtr = boost::intrusive_ptr<brio::gui::CWidget>;
     template <class T>
     using Ptr = boost::intrusive_ptr<T>;
@@ -51,11 +52,10 @@ public:
     static constexpr int LightCircles = 1;
     static constexpr int LightDragged = 2;
 
-    /// Without a layer list (a window made by a script): commits touch no level-editor object.
+    /// A window made by a script: commits notify nobody.
     CMainWindow();
-    /// The level editor's layers (not owned; may be null): their brick controls re-apply their data
-    /// after every commit.
-    explicit CMainWindow(const Layers* layers);
+    /// The opener's call after every commit, the templates having changed (may be empty).
+    explicit CMainWindow(std::function<void()> onTemplatesChanged);
     ~CMainWindow() override;
 
     /// The window, its controls (searched deep), the light marker, the feed-back, set and sound
@@ -138,7 +138,6 @@ private:
     /// Runs a sub-window loaded from the description of that id, centred on the editor.
     int RunSubWindow(brio::gui::CWindow& window, const std::wstring& id);
     WidgetPtr MakeCell(CBrickTemplate& shown) const;
-    void ReapplyBricks();
 
     CTemplateEditing m_Editing;
     std::vector<BrickTemplatePtr> m_Working;
@@ -147,7 +146,6 @@ private:
     int m_LightKind = 0;
     bool m_Dragging = false;
     std::set<WidgetPtr> m_TemplateWidgets;
-    const Layers* m_Layers;
 
     Ptr<brio::gui::CLabelWidget> m_IdImage;
     Ptr<brio::gui::CButtonWidget> m_EffectUpdateButton, m_PrevImageButton, m_NextImageButton;

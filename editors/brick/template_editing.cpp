@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editors/level/widget_helpers.h"
+#include "editors/common/widget_helpers.h"
 #include "engine/core/log.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/edit_widget.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "editors/brick/bonus_change_window.h"
+#include "editors/common/effect_list_dialogs.h"
 #include "editors/level/brick_control.h"
-#include "editors/level/effect_list_dialogs.h"
 #include "editors/level/script_windows.h"
 #include "editors/level/simple_dialogs.h"
 #include "editors/level/template_tables.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/path_editor_control.h"
+#include "editors/common/path_editor_control.h"
 #include "engine/base/color.h"
 #include "engine/base/matrix.h"
 #include "engine/base/poly.h"

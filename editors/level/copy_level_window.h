@@ -10,7 +10,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 #include "editors/level/level_ref.h"
 
 namespace brio::gui {

@@ -382,4 +382,10 @@ void LayerList::OnNodeSelection(brio::gui::CTreeWidget& tree, TreeNode& node) {
             member->RaiseFlag(TreeNode::FlagSelected);
 }
 
+void ReapplyBrickControls(const LayerList::Layers& layers) {
+    for (const LayerPtr& layer : layers)
+        for (const ControlPtr& control : layer->GetControls())
+            if (auto* brick = dynamic_cast<CBrickControl*>(control.get())) brick->ApplyData();
+}
+
 }  // namespace tarn::le

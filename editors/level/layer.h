@@ -124,4 +124,7 @@ private:
     brio::gui::CTreeWidget& m_Tree;
 };
 
+/// Re-applies the data of every brick control on the layers, after their templates changed.
+void ReapplyBrickControls(const LayerList::Layers& layers);
+
 }  // namespace tarn::le

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "editors/common/path_editor_control.h"
 #include "editors/level/batch_moving_tool.h"
 #include "editors/level/image_table.h"
 #include "editors/level/layer_build.h"
 #include "editors/level/le_panel_widget.h"
 #include "editors/level/le_time_line_widget.h"
 #include "editors/level/le_view_widget.h"
-#include "editors/level/path_editor_control.h"
 #include "editors/level/path_tools.h"
 #include "editors/level/select_control_tool.h"
 #include "editors/level/simple_dialogs.h"

@@ -1,3 +1,5 @@
+// editors/level holds the level editor: its window, controls, layers, tools, property dialogs, saving.
+//
 // The level editor's one window, built from the GUI description "tarn_le_window": the canvas with its
 // scroll bars and tools, the side panel (object tree, campaign and level lists, palettes and their
 // filters), the tool panel and the floating time line. Its OnChildAction turns the widgets' events into

@@ -188,7 +188,7 @@ void CLevelEditorMainWindow::CopyLevel() {
 // The brick-template editor.
 
 void CLevelEditorMainWindow::RunBrickTemplateEditor() {
-    const boost::intrusive_ptr<be::CMainWindow> editor(new be::CMainWindow(&m_Layers->GetLayers()));
+    const boost::intrusive_ptr<be::CMainWindow> editor(new be::CMainWindow([this] { ReapplyBrickControls(m_Layers->GetLayers()); }));
     RunModalWindowFromGUI(*editor, be::MainWindowId, this);
     RefillBrickTemplateTable();
 }

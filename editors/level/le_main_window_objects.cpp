@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "editors/common/path_editor_control.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
 #include "editors/level/image_control.h"
@@ -17,7 +18,6 @@
 #include "editors/level/object_dialogs.h"
 #include "editors/level/path_dialog.h"
 #include "editors/level/path_distribution.h"
-#include "editors/level/path_editor_control.h"
 #include "editors/level/simple_dialogs.h"
 #include "editors/level/special_object_dialogs.h"
 #include "editors/level/special_object_widget.h"

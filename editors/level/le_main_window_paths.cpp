@@ -1,7 +1,7 @@
 // The level editor window's answers to the path tools: the object tree follows the path selection
 // and the paths made and dropped on the canvas.
+#include "editors/common/path_editor_control.h"
 #include "editors/level/le_main_window.h"
-#include "editors/level/path_editor_control.h"
 #include "editors/level/path_tools.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/tree_widget.h"

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "editors/common/path_editor.h"
+#include "editors/common/path_editor_control.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
 #include "editors/level/image_control.h"
 #include "editors/level/le_main_window.h"
 #include "editors/level/light_control.h"
 #include "editors/level/path_distribution.h"
-#include "editors/level/path_editor.h"
-#include "editors/level/path_editor_control.h"
 #include "editors/level/selections.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"

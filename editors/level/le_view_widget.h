@@ -4,8 +4,8 @@
 // top) lit by every light control, and the paths. The tools are further children of the view.
 #pragma once
 
+#include "editors/common/path_editor_control.h"
 #include "editors/level/le_main_window.h"
-#include "editors/level/path_editor_control.h"
 
 namespace tarn::le {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 #include "editors/level/level_ref.h"
 #include "game/level_data/level.h"
 

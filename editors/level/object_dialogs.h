@@ -17,8 +17,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "editors/level/dialog.h"
-#include "editors/level/path_editor_control.h"
+#include "editors/common/dialog.h"
+#include "editors/common/path_editor_control.h"
 
 namespace brio::gui {
 class CBaseWindow;

@@ -1,9 +1,9 @@
 #include "editors/level/path_dialog.h"
 
+#include "editors/common/path_editor.h"
+#include "editors/common/path_editor_control.h"
 #include "editors/level/layer.h"
 #include "editors/level/path_distribution.h"
-#include "editors/level/path_editor.h"
-#include "editors/level/path_editor_control.h"
 #include "editors/level/simple_dialogs.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/edit_widget.h"

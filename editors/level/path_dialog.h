@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 
 namespace brio::gui {
 class CBaseWindow;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "editors/common/path_editor.h"
+#include "editors/common/path_editor_control.h"
 #include "editors/level/layer.h"
-#include "editors/level/path_editor.h"
-#include "editors/level/path_editor_control.h"
 #include "game/level_data/level.h"
 
 namespace tarn::le {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "editors/level/free_transform_widget.h"
+#include "editors/common/free_transform_widget.h"
+#include "editors/common/path_editor_control.h"
 #include "editors/level/node_types.h"
 #include "editors/level/path_distribution.h"
-#include "editors/level/path_editor_control.h"
 #include "engine/gui/context_menu.h"
 #include "engine/gui/tree_widget.h"
 #include "game/common/game_utils.h"

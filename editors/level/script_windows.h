@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 
 namespace brio::gui {
 class CBaseWindow;

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "editors/level/free_transform_widget.h"
+#include "editors/common/free_transform_widget.h"
 #include "editors/level/le_main_window.h"
 #include "engine/base/poly.h"
 

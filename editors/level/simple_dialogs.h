@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 
 namespace brio::gui {
 class CBaseWindow;

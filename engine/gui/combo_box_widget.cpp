@@ -119,6 +119,8 @@ void CComboBoxWidget::LoadKeys(const core::CSettingsGroup& group, const core::CS
         Arrange(std::max(m_Size.x, m_Back->GetSize().x));
     }
     m_Caption->LoadTextKeys(group);
+    if (const core::CSettingsGroup* insets = group.GetChildRef(L"insets"))
+        SetInsets(description::ReadInsets(*insets));
     // The parts read their looks from their templates' own groups.
     if (group.IsValue(L"button_template"))
         m_Button->Load(description::FindTemplate(group, templates, L"button"), templates);

@@ -390,6 +390,8 @@ void CTarnApp::LoadResources() {
     CBrickTemplateSets::Instance().Load();
     if (!WaitWhilePaused()) return;
     if (m_Mode == ModeGame) le::CCampaigns::Instance().Load();
+    // The background editor has no loading window to show meanwhile.
+    if (m_Mode == ModeBackgroundEditor) return;
     if (m_MinLoadingTime < 0.0f)
         m_MinLoadingTime = GetConstantsSettings().GetChild(L"loading").GetFloatValue(L"time");
     while (GetTimeManager().GetTime() < start + m_MinLoadingTime && GetState() != brio::core::StateShuttingDown)

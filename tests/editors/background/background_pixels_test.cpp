@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/background/background_widget.h"
-#include "editors/level/free_transform_widget.h"
+#include "editors/common/free_transform_widget.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::bge {

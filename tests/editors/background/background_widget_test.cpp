@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editors/background/time_line_widget.h"
-#include "editors/level/free_transform_widget.h"
+#include "editors/common/free_transform_widget.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::bge {
@@ -268,9 +268,13 @@ TEST_F(CanvasTest, InterpolationOfTheSelectedSegment) {
     EXPECT_NE(Events().find(L"on_change_object"), std::wstring::npos);
     EXPECT_FALSE(canvas->EnableInterpolation());
     EXPECT_EQ(Events(), L"");
-    object.SelectAnimationAt(1);  // the refilled time line has no bar selected
-    EXPECT_TRUE(canvas->DisableInterpolation());
-    EXPECT_FALSE(object.GetKeyStates()[0]->IsBeginAnim());
+    // The refilled time line keeps the bar selected: toggling again acts on the same segment.
+    EXPECT_FLOAT_EQ(line.GetSelectedAnimationStart(), 0);
+    for (bool interpolate : {false, true, false}) {
+        EXPECT_TRUE(interpolate ? canvas->EnableInterpolation() : canvas->DisableInterpolation());
+        EXPECT_EQ(object.GetKeyStates()[0]->IsBeginAnim(), interpolate);
+        EXPECT_FLOAT_EQ(line.GetSelectedAnimationStart(), 0);
+    }
 }
 
 TEST_F(CanvasTest, ToolsOutsideTheRangeAndTheFrameAfterARemoval) {

@@ -62,16 +62,11 @@ std::vector<std::uint32_t> Draw(CTarnApp& app, CBackground& background, std::uin
 class EditorRunTest : public test::GameDriverTest {
 protected:
     EditorRunTest() { m_Mode = "bge"; }
-    /// The editor loads before its loop runs, so the loader's least time would never pass on the
-    /// test's clock: the copy has none.
+    /// The content's least loading time stays: the editor does not wait for it.
     void SetUp() override {
         GameDriverTest::SetUp();
-        const fs::path constants = Dir() / "properties" / "constants.xml";
-        std::string text = ReadText(constants);
-        const std::string least = "<loading time=\"1500\"/>";
-        ASSERT_NE(text.find(least), std::string::npos);
-        text.replace(text.find(least), least.size(), "<loading time=\"0\"/>");
-        std::ofstream(constants, std::ios::binary) << text;
+        ASSERT_NE(ReadText(Dir() / "properties" / "constants.xml").find("<loading time=\"1500\"/>"),
+                  std::string::npos);
     }
     static std::string ReadText(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);

@@ -307,6 +307,29 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     EXPECT_EQ(Lines(ListBackgrounds)[0], L"untouched");
 }
 
+TEST_F(MainWindowTest, LeavingFieldsTheUserDidNotChangeWritesNothing) {
+    Open();
+    CBackgroundObjectControl& object = NewObject({40.5f, 30.25f});  // at (36.5, 26.25)
+    object.SetBeginTime(0.5f);
+    object.SetAngle(12.5f);
+    window->OnChildAction(L"on_select_object", &Current());  // the fields show the new values
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SetLine(0, L"untouched");
+    for (WidgetNumber field : {EditPositionX, EditPositionY, EditAngle, EditWidth, EditHeight, EditLayer,
+                               EditColorR, EditColorA, EditBeginTime, EditName, EditDescription})
+        window->OnChildAction(L"lost_focus", window->GetControl(field));
+    EXPECT_EQ(object.GetOffset(), V(36.5f, 26.25f));
+    EXPECT_EQ(object.GetAngle(), 12.5f);
+    EXPECT_EQ(object.GetBeginTime(), 0.5f);
+    EXPECT_EQ(Lines(ListBackgrounds)[0], L"untouched") << "nothing marked changed";
+    // A field the user changed still writes, and leaving it again afterwards writes nothing more.
+    Type(EditPositionX, L"20");
+    EXPECT_EQ(object.GetOffset(), V(20, 26.25f));
+    object.SetOffset(20.5f, 26.25f);
+    window->OnChildAction(L"on_select_object", &Current());
+    window->OnChildAction(L"lost_focus", window->GetControl(EditPositionX));
+    EXPECT_EQ(object.GetOffset().x, 20.5f);
+}
+
 TEST_F(MainWindowTest, AKeyStateTimeNearANeighbourIsIgnored) {
     Open();
     CBackgroundObjectControl& object = NewObject({40, 30});

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/settings.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/image_box_widget.h"
@@ -58,8 +61,12 @@ public:
     boost::intrusive_ptr<brio::gui::CComboBoxWidget> groups{new brio::gui::CComboBoxWidget};
     boost::intrusive_ptr<brio::gui::CListWidget> images{new brio::gui::CListWidget};
     boost::intrusive_ptr<brio::gui::CImageBoxWidget> box{new brio::gui::CImageBoxWidget};
+    /// The size each made preview takes (none: the widget's own).
+    std::map<std::wstring, brio::misc::Vector<float>> sizes;
     CResourceLists lists{[this](const std::wstring& id, bool particles) -> CResourceLists::WidgetPtr {
-        return new Preview(id + (particles ? L" particles" : L" image"), &destroyed);
+        CResourceLists::WidgetPtr preview(new Preview(id + (particles ? L" particles" : L" image"), &destroyed));
+        if (sizes.count(id)) preview->SetSize(sizes[id].x, sizes[id].y);
+        return preview;
     }};
 };
 
@@ -127,6 +134,24 @@ TEST_F(ResourceListsTest, GroupsIdsAndPreviews) {
     EXPECT_FALSE(w->lists.GetSelection());
 }
 
+TEST_F(ResourceListsTest, APictureLargerThanThePreviewBoxShrinksToFitIt) {
+    const auto tree = Parse(std::string(kContent) + R"(<bge_groups><image_group id="trees"/></bge_groups>)");
+    boost::intrusive_ptr<Window> w(new Window(tree->GetFirstChild(), font));
+    w->box->SetSize(320, 240);
+    w->sizes = {{L"oak", {1024, 768}}, {L"cone", {2000, 100}}, {L"pine", {40, 20}}, {L"snow", {900, 900}}};
+    w->lists.FillGroups(tree->GetFirstChild());
+    const struct {
+        int group, line;
+        brio::misc::Vector<float> shown;
+    } cases[] = {{0, 0, {320, 240}}, {0, 1, {320, 16}}, {0, 2, {40, 20}}, {1, 0, {900, 900}}};
+    for (const auto& c : cases) {
+        w->groups->SelectLine(c.group, true);
+        w->images->SelectLine(c.line, true);
+        ASSERT_NE(w->box->GetContent(), nullptr);
+        EXPECT_EQ(w->box->GetContent()->GetSize(), c.shown) << brio::misc::WideToUtf8(w->Shown());
+    }
+}
+
 TEST_F(ResourceListsTest, WithoutGroupsOnlyTheParticleSystems) {
     const auto tree = Parse(kContent);
     boost::intrusive_ptr<Window> w(new Window(tree->GetFirstChild(), font));
@@ -144,16 +169,33 @@ TEST_F(ResourceListsTest, WithoutGroupsOnlyTheParticleSystems) {
     EXPECT_FALSE(bare.IsParticlesSelected());
 }
 
-TEST_F(ResourceListsTest, SettingsAreTheRootsTarnSettings) {
+TEST_F(ResourceListsTest, SettingsAreTheRootsTarnSettingsThenTheMusicAndFinalEffectSettings) {
     const auto tree = Parse(std::string(kContent) +
-                            R"(<deeper><TarnSettings><setting id="hidden"/></TarnSettings></deeper>)");
+                            R"(<deeper><TarnSettings><setting id="hidden"/></TarnSettings></deeper>)"
+                            R"(<Constants><sounds><music><setting id="menu"/><setting id="lake"/></music></sounds>)"
+                            R"(<final_effects><setting id="level"/></final_effects></Constants>)");
     brio::gui::CComboBoxWidget settings;
     settings.GetList()->SetFont(font);
     FillSettings(settings, tree->GetFirstChild());
-    ASSERT_EQ(settings.EnumLines(), 2u);
+    ASSERT_EQ(settings.EnumLines(), 4u);
     EXPECT_EQ(settings.GetLine(0), L"forest");
     EXPECT_EQ(settings.GetLine(1), L"lake");
+    EXPECT_EQ(settings.GetLine(2), L"menu");
+    EXPECT_EQ(settings.GetLine(3), L"level");
     EXPECT_EQ(settings.GetSelectedLine(), -1);
+}
+
+TEST_F(ResourceListsTest, TheContentOffersTheSettingItsBackgroundsUse) {
+    brio::core::CSettings content;
+    for (const char* file : {"properties/settings.xml", "properties/constants.xml", "properties/backgrounds.xml"})
+        ASSERT_TRUE(content.LoadXml((std::filesystem::path(TARN_CONTENT_DIR) / file).wstring())) << file;
+    brio::gui::CComboBoxWidget settings;
+    settings.GetList()->SetFont(font);
+    FillSettings(settings, content);
+    const brio::core::CSettingsGroup* background = content.GetChildRef(L"background", true);
+    ASSERT_NE(background, nullptr);
+    ASSERT_FALSE(background->GetValue(L"setting").empty());
+    EXPECT_NE(settings.FindLine(background->GetValue(L"setting")), static_cast<unsigned int>(-1));
 }
 
 }  // namespace

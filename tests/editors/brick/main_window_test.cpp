@@ -14,7 +14,6 @@
 #include "editors/brick/effects_change_window.h"
 #include "editors/brick/image_change_window.h"
 #include "editors/brick/light_window.h"
-#include "editors/level/brick_control.h"
 #include "engine/core/application.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
@@ -368,25 +367,16 @@ TEST_F(MainWindowTest, NewCommitAndDeleteKeepTheTableOnTheEditedTemplate) {
     EXPECT_EQ(window->GetEdited()->GetId(), L"a");
 }
 
-TEST_F(MainWindowTest, ACommitMakesTheLevelEditorsBricksTakeTheChangedTemplate) {
+TEST_F(MainWindowTest, EveryCommitCallsTheOpenersCallForChangedTemplates) {
     const BrickTemplatePtr t = Add(Set(L"stone"), L"a");
-    le::Brick record;
-    record.Id = L"brick 1";
-    record.Template = t;
-    record.TemplateId = L"a";
-    record.Hp = 3;
-    const boost::intrusive_ptr<le::CBrickControl> brick(new le::CBrickControl(nullptr, record, nullptr));
-    const le::LayerPtr layer(new le::CLayer(nullptr, nullptr));
-    layer->AddControl(brick, nullptr);
-    const le::LayerList::Layers layers{layer};
-    boost::intrusive_ptr<CMainWindow> window(new CMainWindow(&layers));
+    int calls = 0;
+    boost::intrusive_ptr<CMainWindow> window(new CMainWindow([&calls] { ++calls; }));
     window->Load(description->GetFirstChild(), templates->GetFirstChild());
-    ASSERT_EQ(brick->GetHpImage()->GetImageId(), L"blue");  // the picture below 3 hit points
+    EXPECT_EQ(calls, 0) << "loading changes no template";
     window->GetEdited()->AddHpImage(CBrickTemplate::Image(L"navy"), 3);
     window->CommitTemplate();
     EXPECT_EQ(window->GetEditing().GetSelected(), t);
-    ASSERT_TRUE(brick->GetHpImage());
-    EXPECT_EQ(brick->GetHpImage()->GetImageId(), L"navy");
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(MainWindowTest, TheGameDescriptionsHoldEveryWidgetTheWindowsLookUp) {

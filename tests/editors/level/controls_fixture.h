@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "editors/common/path_editor_control.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
 #include "editors/level/image_control.h"
 #include "editors/level/layer.h"
 #include "editors/level/light_control.h"
 #include "editors/level/node_types.h"
-#include "editors/level/path_editor_control.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/tree_widget.h"
 #include "tests/game/level_data/level_data_fixture.h"

@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 
+#include "editors/common/free_transform_widget.h"
+#include "editors/common/path_editor_control.h"
 #include "editors/level/brick_control.h"
-#include "editors/level/free_transform_widget.h"
 #include "editors/level/image_control.h"
 #include "editors/level/layer.h"
 #include "editors/level/light_control.h"
-#include "editors/level/path_editor_control.h"
 #include "engine/core/application.h"
 #include "engine/graphics/image.h"
 #include "game/level_data/light.h"

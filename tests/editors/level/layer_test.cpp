@@ -73,6 +73,22 @@ TEST_F(LayerTest, KeyPointsKeepTheAnimatedControlsInStep) {
     EXPECT_EQ(record.KeyPoints[0].Time, 2000);
 }
 
+TEST_F(LayerTest, ReapplyingTheBricksShowsTheirChangedTemplatesPictures) {
+    const BrickTemplatePtr changed = MakeTemplate(R"(<brick_template id="a" max_hp="3"/>)");
+    Brick record = StaticBrick(L"b");
+    record.Template = changed;
+    record.Hp = 3;
+    const LayerPtr layer = AddListedLayer();
+    const auto brick = Make<CBrickControl>(record, TreeNodeBrick, layer->GetNode());
+    layer->AddControl(brick, nullptr);
+    ASSERT_EQ(brick->GetHpImage(), nullptr);
+    changed->SetHpImage(3, CBrickTemplate::Image(L"navy"));
+    EXPECT_EQ(brick->GetHpImage(), nullptr) << "the control keeps its picture until re-applied";
+    ReapplyBrickControls(m_List.GetLayers());
+    ASSERT_NE(brick->GetHpImage(), nullptr);
+    EXPECT_EQ(brick->GetHpImage()->GetImageId(), L"navy");
+}
+
 TEST_F(LayerTest, CopyNames) {
     const LayerPtr layer = AddListedLayer();
     AddImage(*layer, L"wall copy(8)");

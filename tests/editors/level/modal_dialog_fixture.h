@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "editors/common/path_editor_control.h"
 #include "editors/level/layer.h"
 #include "editors/level/node_types.h"
-#include "editors/level/path_editor_control.h"
 #include "engine/core/gui_root.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/tree_widget.h"

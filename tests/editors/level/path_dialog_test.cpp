@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "editors/common/path_editor.h"
+#include "editors/common/path_editor_control.h"
 #include "editors/level/layer.h"
 #include "editors/level/node_types.h"
-#include "editors/level/path_editor.h"
-#include "editors/level/path_editor_control.h"
 #include "engine/core/settings.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/edit_widget.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/level/path_editor.h"
+#include "editors/common/path_editor.h"
 #include "tests/editors/level/controls_fixture.h"
 
 namespace tarn::le::test {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "editors/common/free_transform_widget.h"
 #include "editors/level/batch_moving_tool.h"
-#include "editors/level/free_transform_widget.h"
 #include "engine/gui/context_menu.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/tree_widget.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editors/level/path_editor_control.h"
+#include "editors/common/path_editor_control.h"
 #include "engine/gui/window.h"
 #include "game/level_data/level_object.h"
 #include "game/level_data/animation.h"

@@ -1,4 +1,4 @@
-#include "editors/level/free_transform_widget.h"
+#include "editors/common/free_transform_widget.h"
 
 #include <algorithm>
 #include <cmath>

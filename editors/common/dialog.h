@@ -1,3 +1,5 @@
+// editors/common holds the widgets and helpers more than one editor uses; the dialog bases are here.
+//
 // The modal dialogs of the editors: a button "ok" or Enter ends the run with 1, a button "cancel" or
 // Escape with 0, after the focused child has let go of the focus (so a pending edit commits). The
 // dialogs can be dragged. CPropDialog is the base of the object and effect-list dialogs, CDialog of
@@ -11,7 +13,7 @@
 
 #include "engine/gui/window.h"
 
-namespace tarn::le {
+namespace tarn {
 
 /// The shared closing behaviour over a window; Tag only gives each dialog family its own type.
 template <class Tag>
@@ -43,4 +45,4 @@ class CDialog : public CClosingDialog<DialogTag> {};
 extern template class CClosingDialog<PropDialogTag>;
 extern template class CClosingDialog<DialogTag>;
 
-}  // namespace tarn::le
+}  // namespace tarn

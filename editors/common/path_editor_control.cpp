@@ -1,4 +1,4 @@
-#include "editors/level/path_editor_control.h"
+#include "editors/common/path_editor_control.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 #include "engine/gui/button_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "platform/events.h"
+#include "support/log_service.h"
 #include "support/modal_run.h"
 
-namespace tarn::le {
+namespace tarn {
 namespace {
 
 using namespace brio::platform;
@@ -46,6 +47,8 @@ protected:
     /// Runs the dialog with these steps; -1 when no step ended it.
     int Run(std::vector<std::function<void()>> steps) { return m_Run.Run(m_Dialog, std::move(steps)); }
 
+    // Started before the run's window logs, so that the program's later tests read the service.
+    brio::test::LogService& m_Log = brio::test::LogService::Instance();
     brio::test::ModalRun m_Run{800, 600};
     boost::intrusive_ptr<Dialog> m_Dialog{new Dialog()};
     std::vector<boost::intrusive_ptr<brio::gui::CButtonWidget>> m_Buttons;
@@ -98,4 +101,4 @@ TYPED_TEST(DialogTest, AConsumedEscapeDoesNotCancelAndTheFocusGoesBeforeTheEnd) 
 }
 
 }  // namespace
-}  // namespace tarn::le
+}  // namespace tarn

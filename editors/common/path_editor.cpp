@@ -1,4 +1,4 @@
-#include "editors/level/path_editor.h"
+#include "editors/common/path_editor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "editors/level/widget_helpers.h"
+#include "editors/common/widget_helpers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 
-namespace tarn::le {
+namespace tarn {
 
 namespace {
 
@@ -56,4 +56,4 @@ void CClosingDialog<Tag>::OnCancel() {
 template class CClosingDialog<PropDialogTag>;
 template class CClosingDialog<DialogTag>;
 
-}  // namespace tarn::le
+}  // namespace tarn

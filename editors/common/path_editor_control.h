@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/path_editor.h"
+#include "editors/common/path_editor.h"
 
 namespace brio::gui {
 class CBaseWidget;

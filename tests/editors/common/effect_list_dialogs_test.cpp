@@ -1,7 +1,7 @@
 // The effect-list dialog of the selected bricks: the possible effects of the settings and the
 // bricks, the per-type limits as effects are added and removed, the common effects of several
 // bricks, the change windows opened from it, and Cancel.
-#include "editors/level/effect_list_dialogs.h"
+#include "editors/common/effect_list_dialogs.h"
 
 #include <filesystem>
 
@@ -11,7 +11,7 @@
 #include "engine/gui/list_widget.h"
 #include "tests/editors/editor_window_fixture.h"
 
-namespace tarn::le {
+namespace tarn {
 namespace {
 
 using EffectList = CDialogEffectEditBase::EffectList;
@@ -324,4 +324,4 @@ TEST_F(EffectListDialogTest, TheGameDescriptionHoldsEveryControl) {
 }
 
 }  // namespace
-}  // namespace tarn::le
+}  // namespace tarn

@@ -1,4 +1,4 @@
-#include "editors/level/effect_list_dialogs.h"
+#include "editors/common/effect_list_dialogs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,7 @@
 #include "game/common/game_utils.h"
 #include "game/render/info_panel.h"
 
-namespace tarn::le {
+namespace tarn {
 
 namespace {
 
@@ -274,4 +274,4 @@ void CDialogEffectEdit::UpdateLists() {
     }
 }
 
-}  // namespace tarn::le
+}  // namespace tarn

@@ -1,4 +1,4 @@
-#include "editors/level/path_editor.h"
+#include "editors/common/path_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/path_editor_control.h"
+#include "editors/common/path_editor_control.h"
 #include "engine/core/settings.h"
 #include "engine/gui/image_widget.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/dialog.h"
+#include "editors/common/dialog.h"
 #include "game/level_data/effect_data.h"
 
 namespace brio::gui {
@@ -22,7 +22,7 @@ class CButtonWidget;
 class CListWidget;
 }  // namespace brio::gui
 
-namespace tarn::le {
+namespace tarn {
 
 /// The list mechanics; derived dialogs say which effects start chosen and where the current one is
 /// kept, and pass the chosen set on in UpdateLists.
@@ -116,4 +116,4 @@ private:
     bool m_Changed = false;
 };
 
-}  // namespace tarn::le
+}  // namespace tarn

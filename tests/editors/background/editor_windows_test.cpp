@@ -1,0 +1,161 @@
+// The editors' windows as the content describes them, loaded with the content's fonts: every label's
+// text (button captions among them) is drawn in a font and fits its width, every list that can hold
+// more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
+// starts inside its frame, and every scroll bar has its pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/text_conversion.h"
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings.h"
+#include "engine/graphics/renderer.h"
+#include "engine/gui/combo_box_widget.h"
+#include "engine/gui/gui_description.h"
+#include "engine/gui/label_widget.h"
+#include "engine/gui/image_widget.h"
+#include "engine/gui/list_widget.h"
+#include "engine/gui/scroll_widget.h"
+#include "engine/gui/widget_factory.h"
+#include "engine/gui/window.h"
+#include "support/gl_window.h"
+#include "support/log_service.h"
+
+namespace tarn::test {
+namespace {
+
+namespace fs = std::filesystem;
+using brio::core::CSettingsGroup;
+using brio::gui::CWidget;
+
+/// The game's own windows; every other window of the description belongs to an editor.
+const std::set<std::wstring> kGameWindows = {
+    L"loading",         L"main_menu",      L"profiles_menu",     L"campaigns_menu",
+    L"options_menu",    L"records_menu",   L"credits_menu",      L"difficulty_menu",
+    L"pause_menu",      L"game_options_menu", L"win_menu",       L"lose_menu",
+    L"resolution_apply_dialog", L"tarn_game_window", L"tarn_gem_to_live_info_window",
+    L"tarn_gem_info_window",    L"tarn_bonus_info_window",
+};
+
+/// The content loaded once for the suite: one device, one resource manager, one settings tree.
+class EditorWindowsTest : public ::testing::Test {
+protected:
+    struct Content {
+        Content() {
+            previous = fs::current_path();
+            fs::current_path(TARN_CONTENT_DIR);
+            if (!window.IsOpen()) return;
+            renderer = std::make_unique<brio::graphics::CRenderer>(&window);
+            if (!renderer->InitWindow(false, true, 64, 64)) return;
+            resources = std::make_unique<brio::core::CResourceManager>();
+            resources->SetRenderer(renderer.get());
+            for (const wchar_t* file : {L"properties/resources.xml", L"properties/fonts.xml",
+                                        L"properties/guitemplates.xml", L"properties/gui.xml"})
+                if (!settings.LoadXml(file)) return;
+            resources->LoadResources(settings.GetChild(L"Resources"));
+            resources->LoadResources(settings.GetChild(L"Fonts"));
+            brio::gui::RegisterWidgetTypes();
+            loaded = true;
+        }
+        ~Content() {
+            resources.reset();
+            renderer.reset();
+            fs::current_path(previous);
+        }
+        brio::test::LogService& log = brio::test::LogService::Instance();  // before anything logs
+        fs::path previous;
+        brio::core::CSettings settings;
+        brio::test::CGlWindow window{64, 64};
+        std::unique_ptr<brio::graphics::CRenderer> renderer;
+        std::unique_ptr<brio::core::CResourceManager> resources;
+        bool loaded = false;
+    };
+    static void SetUpTestSuite() { s_Content = new Content(); }
+    static void TearDownTestSuite() {
+        delete s_Content;
+        s_Content = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Content && s_Content->loaded); }
+
+    /// Every window element below the group, nested ones too, by the element name ending in "window".
+    static void CollectWindows(const CSettingsGroup& group, std::vector<const CSettingsGroup*>& found) {
+        for (const CSettingsGroup::Ptr& child : group.GetChildren()) {
+            const std::wstring& name = child->GetId();
+            if (name.size() >= 6 && name.compare(name.size() - 6, 6, L"window") == 0 &&
+                !child->GetValue(L"id").empty())
+                found.push_back(child.get());
+            CollectWindows(*child, found);
+        }
+    }
+    /// Each editor window loaded from its description, with the walk run over its widgets.
+    void ForEachEditorWidget(const std::function<void(const std::wstring&, const CWidget&)>& visit) {
+        std::vector<const CSettingsGroup*> windows;
+        CollectWindows(s_Content->settings.GetChild(L"GUI"), windows);
+        int editors = 0;
+        for (const CSettingsGroup* description : windows) {
+            const std::wstring id = description->GetValue(L"id");
+            if (kGameWindows.count(id)) continue;
+            ++editors;
+            const boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow());
+            window->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+            Walk(id, *window, visit);
+        }
+        EXPECT_GT(editors, 40) << "the editors' windows were found";
+    }
+    static void Walk(const std::wstring& window, const brio::gui::CBaseWidget& widget,
+                     const std::function<void(const std::wstring&, const CWidget&)>& visit) {
+        for (const auto& child : widget.GetChildren()) {
+            visit(window, *child);
+            Walk(window, *child, visit);
+        }
+    }
+    static std::string Name(const std::wstring& window, const CWidget& widget) {
+        return brio::misc::WideToUtf8(window + L"/" + widget.GetId());
+    }
+
+    static Content* s_Content;
+};
+
+EditorWindowsTest::Content* EditorWindowsTest::s_Content = nullptr;
+
+TEST_F(EditorWindowsTest, EveryLabelsTextFitsItsWidthInItsFont) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget);
+        if (!label || label->GetText().empty()) return;
+        const std::string what = Name(window, widget) + " \"" + brio::misc::WideToUtf8(label->GetText()) + "\"";
+        EXPECT_NE(label->GetFont(), nullptr) << what << " is drawn in no font";
+        EXPECT_LE(label->GetPreferredSize().x, label->GetSize().x + 0.5f) << what;
+    });
+}
+
+TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* list = dynamic_cast<const brio::gui::CListWidget*>(&widget);
+        if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
+        if (!list) return;
+        EXPECT_NE(list->GetScrollBar(), nullptr) << Name(window, widget);
+    });
+}
+
+TEST_F(EditorWindowsTest, EveryDropDownsTextStartsInsideItsFrame) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        if (dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget))
+            EXPECT_GT(widget.GetInsets().Left, 0.0f) << Name(window, widget);
+    });
+}
+
+TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* scroll = dynamic_cast<const brio::gui::CScrollWidget*>(&widget);
+        if (!scroll) return;
+        EXPECT_TRUE(scroll->GetThumb() && scroll->GetThumb()->GetImage().GetTexture()) << Name(window, widget);
+    });
+}
+
+}  // namespace
+}  // namespace tarn::test
