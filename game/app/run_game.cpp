@@ -36,7 +36,7 @@ int NoWindow() {
 void SavePlayerData() {
     le::CCampaigns& campaigns = le::CCampaigns::Instance();
     campaigns.WriteInfo();
-    campaigns.Clear();
+    campaigns.Reset();  // the next game reads its own counters
     CBrickTemplateSets::Instance().Clear();
     CProfileManager& profiles = CProfileManager::Instance();
     profiles.Save();
