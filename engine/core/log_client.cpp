@@ -206,7 +206,7 @@ bool CLogClient::Connect() {
 
     std::string uuid;
     if (!platform::CreateUuidString(uuid)) {
-        std::printf("fuck\n");
+        std::printf("the logging client cannot make an id for its names\n");
         return false;
     }
     m_MemoryName = uuid + "_file";

@@ -44,7 +44,7 @@ void SavePlayerData() {
 
 /// Once the application is gone, nothing refers to the player data any more.
 void ClearPlayerData() {
-    le::CCampaigns::Instance().Clear();
+    le::CCampaigns::Instance().Reset();  // the next game reads its own counters
     CBrickTemplateSets::Instance().Clear();
     CProfileManager::Instance().Clear();
 }

@@ -228,20 +228,25 @@ void CTarnApp::PrepareDataFolders() {
     const CSettingsGroup& settings = GetSettings().GetChild(L"settings");
     const bool useAppData = !settings.IsValue(L"use_app_data_folder") || IsTrue(settings, L"use_app_data_folder");
     const std::wstring& lang = settings.GetValue(L"lang");
+    // Every game sets the folders of the player data (an earlier game of the process may have set others).
+    auto setFolders = [](const std::wstring& folder, const std::wstring& campaigns) {
+        le::CCampaigns::Instance().SetFolder(campaigns);
+        CProfileManager::Instance().SetFolder(folder);
+        CRecordTable::Instance().SetFolder(folder);
+        CGameOptions::Instance().SetSavesFolder(folder);
+    };
     if (!useAppData && IsTrue(settings, L"save_to_app_data_folder") && !lang.empty() &&
         !GetAppDataFolder().empty()) {
         const std::wstring folder = brio::misc::AppendPath(GetAppDataFolder(), lang);
         CreateFolder(folder);
-        le::CCampaigns::Instance().SetFolder(folder + L"\\properties\\campaigns");
-        CProfileManager::Instance().SetFolder(folder);
-        CRecordTable::Instance().SetFolder(folder);
-        CGameOptions::Instance().SetSavesFolder(folder);
+        setFolders(folder, folder + L"\\properties\\campaigns");
         CreateFolder(brio::misc::AppendPath(folder, L"saves"));
         return;  // the game's own folder is only read
     }
     // Without a data folder the player data is written below the current one.
     for (const wchar_t* local : {L"properties/campaigns", L"saves"})
         if (!brio::misc::CheckExistPath(local)) CreateFolder(local);
+    setFolders(L"", L"");
 }
 
 void CTarnApp::DoShutdown() {

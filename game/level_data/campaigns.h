@@ -62,6 +62,14 @@ public:
         m_Campaigns.clear();
         m_Loaded = false;
     }
+    /// A new collection: Clear, and the counters and the user's folder are forgotten too.
+    void Reset() {
+        Clear();
+        m_UCampaignId = 1;
+        m_UIdFileName = 1;
+        m_InfoRead = false;
+        m_Folder.clear();
+    }
     /// UCampaignId, which then advances.
     std::int32_t NextCampaignNumber() { return m_UCampaignId++; }
     std::int32_t GetUIdFileName() const { return m_UIdFileName; }

@@ -38,7 +38,7 @@ CRecordTable& CRecordTable::Instance() {
 }
 
 CRecordTable::CRecordTable()
-    : m_Sizes{{L"Daily", kFixedTableSize}, {L"Global", kFixedTableSize}, {kLocalTable, LocalTableSize()}},
+    : m_Sizes{{L"Daily", kFixedTableSize}, {L"Global", kFixedTableSize}},
       m_DifficultyIds{L"Easy", L"Normal", L"Hard", L"Expert"} {
     Load();
 }
@@ -73,6 +73,7 @@ void CRecordTable::Reset() {
 }
 
 void CRecordTable::Load() {
+    m_Sizes[kLocalTable] = LocalTableSize();
     LoadSaveFile(m_File, GetFilePath(), L"Records");
     const CSettingsGroup* tables = m_File.GetChild(L"Records").GetChildRef(L"RecordTables");
     if (!tables) {

@@ -36,7 +36,7 @@ public:
     /// The one object, built (and loaded from the current folder) on first use; never destroyed.
     static CRecordTable& Instance();
 
-    /// Sizes from the constants (records_table size for "Local", clamped to 10..100), then Load.
+    /// Loads at once.
     CRecordTable();
     CRecordTable(const CRecordTable&) = delete;
     CRecordTable& operator=(const CRecordTable&) = delete;
@@ -44,7 +44,8 @@ public:
     /// Base folder of "saves\records.xml", made when missing; the tables are loaded from it again.
     void SetFolder(const std::wstring& folder);
     std::wstring GetFilePath() const;
-    /// Replaces every list by the file's; default tables when the file has none.
+    /// The size of "Local" from the constants (records_table size, clamped to 10..100), then every
+    /// list replaced by the file's; default tables when the file has none.
     void Load();
     /// Every list back to default records.
     void Reset();

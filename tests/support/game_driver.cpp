@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/base/text_conversion.h"
+#include "engine/core/system_integration.h"
 #include "engine/gui/base_window.h"
 #include "engine/lua/lua.h"
 #include "game/app/run_game.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
+#include "platform/window.h"
 
 namespace tarn::test {
 
@@ -17,10 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// The running application's window (SDL numbers the windows of a process on and on, so after earlier
+/// games and windows of the same process its id is no small number).
 SDL_Window* GameWindow() {
-    for (Uint32 id = 1; id < 16; ++id)
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    return nullptr;
+    CTarnApp* app = CTarnApp::Get();
+    brio::core::CSystemIntegration* system = app ? app->GetSystemIntegration() : nullptr;
+    if (!system || !system->GetWindow()) return nullptr;
+    return static_cast<SDL_Window*>(brio::platform::GetWindowSystem().GetNativeWindow(system->GetWindow()));
 }
 
 Uint32 GameWindowId() {

@@ -1,8 +1,9 @@
 // A logging service for tests: it listens on its own socket, takes registrations, opens each client's
 // block and events and drains the records on threads, keeping what arrived for the test to check.
 //
-// Checking what code logs (any test binary): call brio::test::LogService::Instance() before the code
-// under test logs anything, for example in the fixture's SetUp, then HasRecord / FindRecords:
+// Checking what code logs (any test binary): every test program starts the process's service before
+// its first test (support/test_environment.cpp); take brio::test::LogService::Instance(), then
+// HasRecord / FindRecords:
 //
 //     auto& log = brio::test::LogService::Instance();
 //     log.Clear();
@@ -11,7 +12,7 @@
 //
 // Instance() starts the service once per process, points BRIO_LOG_SERVICE_SOCKET at it and connects
 // the process's client at once; it warns on standard error when something logged before it (the client
-// never reconnects). CTest runs every test in its own process, so each test gets a fresh service.
+// never reconnects). The records of earlier tests of the process stay until Clear.
 // Tests of the logging client itself make their own LogService and point their own CLogClient at it.
 #pragma once
 

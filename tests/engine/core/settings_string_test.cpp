@@ -75,6 +75,10 @@ TEST(SettingsRefCountedConstString, ReleasedEntryIsReusedUntilCollected) {
 
 TEST(SettingsRefCountedConstString, CollectsOnlyAboveThresholdAndTenPercent) {
     test::LogService& log = test::LogService::Instance();
+    // The pool is the process's: releasing one value above the threshold collects what earlier tests
+    // released, so only the values still held stay.
+    { Counted large(UniqueText(L"collect", 0, Counted::CollectThreshold)); }
+    log.Clear();
     const std::uint32_t total0 = Counted::GetTotalCharacters();
     ASSERT_EQ(total0, Counted::GetLiveCharacters());
     ASSERT_LT(total0, 900u);

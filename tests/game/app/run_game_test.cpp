@@ -142,6 +142,29 @@ TEST_F(RunGameTest, TheBackgroundEditorLeavesTheCampaignCountersAlone) {
     EXPECT_EQ(Read("properties/campaigns/misc.xml"), counters);
 }
 
+TEST_F(RunGameTest, EachRunOfAProcessKeepsItsOwnPlayerData) {
+    // A first game keeps the player data in the user's data folder.
+    WriteGameXml("use_app_data_folder=\"false\" save_to_app_data_folder=\"true\" lang=\"en\"");
+    WriteMainScript("");
+    ASSERT_EQ(RunGame(0, 0, "", &m_Hooks), 0);
+    ASSERT_TRUE(Exists("data/Test Co/Tarn/en/saves/saves.xml"));
+
+    // The next one has no data folder and a longer table: below the current folder, its own sizes.
+    WriteGameXml("");
+    Write("properties/constants.xml", "<Constants><loading time=\"0\"/><records_table size=\"25\"/></Constants>");
+    ASSERT_EQ(RunGame(0, 0, "", &m_Hooks), 0);
+    EXPECT_TRUE(Exists("saves/saves.xml"));
+    EXPECT_TRUE(Exists("saves/records.xml"));
+    EXPECT_EQ(CRecordTable::Instance().GetSizes().at(L"Local"), 25);
+
+    // The background editor reads no counters, so it writes none of the last game's.
+    const std::string counters = "<?xml version=\"1.0\"?>\n<CampaignsInfo ucampaignid=\"5\" uidfilename=\"6\"/>\n";
+    Write("properties/campaigns/misc.xml", counters);
+    Write("scripts/bge/main.lua", "brio.core.g_Application.Shutdown()\n");
+    EXPECT_EQ(RunGame(0, 0, "bge", &m_Hooks), 0);
+    EXPECT_EQ(Read("properties/campaigns/misc.xml"), counters);
+}
+
 TEST_F(RunGameTest, AScriptAskingForARestartMakesTheResultOne) {
     WriteMainScript("  tarn.g_TarnApp.SetNeedRestart(true)\n");
     EXPECT_EQ(RunGame(0, 0, "game", &m_Hooks), 1);
