@@ -236,6 +236,16 @@ TEST_F(ContentTest, EveryNamedPictureFontSoundAndEffectExists) {
     WalkValues(Group(L"SpecialObjects"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
         if (key == "ball_effect" && !effects.count(value + "_effect_impl")) unknown.push_back(value + "_effect_impl");
     });
+    // An entry shown as a particle system draws its `particle` children: one without any shows nothing.
+    std::set<std::string> systems;
+    for (const CSettingsGroup::Ptr& entry : Group(L"Effects").GetChildren())
+        if (entry->GetValue(L"type") == L"particle_effect") systems.insert(Narrow(entry->GetValue(L"id")));
+    WalkValues(Root(), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (key == "particle_effect" || key == "particle_id") systems.insert(value);
+    });
+    for (const CSettingsGroup::Ptr& entry : Group(L"Effects").GetChildren())
+        if (systems.count(Narrow(entry->GetValue(L"id"))) && entry->GetChildren().empty())
+            unknown.push_back("no particle in effect " + Narrow(entry->GetValue(L"id")));
     EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
 }
 
