@@ -257,6 +257,19 @@ TEST_F(ContentPixelTest, MenuButtonShowsTheFirstStateOfItsPicture) {
     ExpectMatches("images/gui/button.png", 10, 20, 0, 0, 44, 40);
 }
 
+TEST_F(ContentPixelTest, HudClockFitsItsLabelWhole) {
+    const brio::core::CSettingsGroup& game = brio::gui::description::FindWindow(m_Settings, L"tarn_game_window");
+    const brio::core::CSettingsGroup* clock = game.GetChildByAttributeRef(L"label_widget", L"id", L"level_time_value", true);
+    ASSERT_NE(clock, nullptr);
+    const brio::graphics::CFont* font = m_Resources->GetFont(L"hud_font");
+    ASSERT_NE(font, nullptr);
+    const float width = std::stof(brio::misc::WideToUtf8(clock->GetValue(L"width")));
+    for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+        const std::wstring text = std::wstring(3, digit) + L':' + std::wstring(2, digit) + L':' + std::wstring(2, digit);
+        EXPECT_LE(font->GetStringWidth(text), width) << brio::misc::WideToUtf8(text);
+    }
+}
+
 TEST_F(ContentPixelTest, ApostropheIsDrawnInEveryFont) {
     // The font files describe the apostrophe as Code="'": "Don't" must show it between "n" and "t".
     for (const wchar_t* id : {L"regular_font", L"bold_font", L"button_font", L"hud_font", L"small_font"}) {
