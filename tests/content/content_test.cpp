@@ -30,6 +30,7 @@
 #include "game/gui/fixed_slider_widget.h"
 #include "game/gui/level_widget.h"
 #include "game/world/background_widget.h"
+#include "game/world/board.h"
 
 namespace tarn::test {
 namespace {
@@ -284,6 +285,18 @@ TEST_F(ContentTest, ParticlesDrawAtAFewPixelsAndHudBurstsEnd) {
             EXPECT_GT(endless[Narrow(particle->GetValue(L"id"))], 0)
                 << Narrow(w.GetValue(L"id")) << " would emit for ever";
     });
+}
+
+TEST_F(ContentTest, TheBoardStandsWholeOnTheScreen) {
+    const CSettingsGroup* field = nullptr;
+    Walk(Group(L"GUI"), [&field](const CSettingsGroup& element) {
+        if (element.GetValue(L"id") == L"tarn_level_widget") field = &element;
+    });
+    ASSERT_NE(field, nullptr);
+    const float y = Group(L"Constants").GetChild(L"board").GetChild(L"pos").GetFloatValue(L"y");
+    // The board's pictures stand half their height below its position, whatever its sink.
+    const float bottom = field->GetFloatValue(L"y") + y + (CBoard::TopHeight + CBoard::BottomHeight) / 2;
+    EXPECT_LE(bottom, std::min(768.0f, field->GetFloatValue(L"y") + field->GetFloatValue(L"height")));
 }
 
 TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {
