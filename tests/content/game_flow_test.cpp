@@ -14,6 +14,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/checkbox_widget.h"
+#include "engine/gui/list_widget.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/gui/fixed_slider_widget.h"
@@ -59,7 +60,51 @@ std::map<fs::path, fs::file_time_type> Snapshot(const fs::path& root) {
     return files;
 }
 
-class GameFlowTest : public GameDriverTest {};
+class GameFlowTest : public GameDriverTest {
+protected:
+    /// A profile "Ann" whose game of our campaign at Normal stands at the level with the lives.
+    void WriteProgress(int level, int lives) const {
+        fs::create_directories(DataDir() / "saves");
+        const std::string progress = "<difficulty_level id=\"Normal\" levels_fineshed=\"2\" current_game_last_level=\"" +
+                                     std::to_string(level) + "\" gems_colected=\"0\" lifes_count=\"" +
+                                     std::to_string(lives) + "\" points_numer=\"4670\" lastgd=\"\"/>";
+        std::ofstream(DataDir() / "saves/saves.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Profiles current_profile_name=\"Ann\">\n"
+            << "<profile name=\"Ann\" guid=\"{0b6f2d1e-8c4a-4f3b-9e2d-7a1c5b3e9f20}\">\n"
+            << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << CampaignGuid << "\"/>\n"
+            << "<campaigns><campaign name=\"Tarn\" rating=\"-1\" guid=\"" << CampaignGuid << "\"><difficulty_levels>"
+            << progress << "</difficulty_levels></campaign></campaigns>\n</profile>\n</Profiles>\n";
+    }
+};
+
+/// Play with no profile: the profile made goes on to the campaigns, whose list names the level a game
+/// would start at; with saved progress, the level it continues at.
+TEST_F(GameFlowTest, TheCampaignListShowsTheLevelThePlayerContinuesAt) {
+    struct Case {
+        const char* name;
+        int savedLevel;  // -1: no profile yet
+        const wchar_t* line;
+    };
+    for (const Case& c : {Case{"a new profile from Play", -1, L"Level 1 of 10  Tarn"},
+                          Case{"a game at level 5", 4, L"Level 5 of 10  Tarn"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(DataDir() / "saves");
+        std::vector<MenuStep> walk = {{L"main_menu", L"play"}};
+        if (c.savedLevel < 0)
+            walk.insert(walk.end(), {{L"profiles_menu", L"name", "Ann"}, {L"profiles_menu", L"create"}});
+        else
+            WriteProgress(c.savedLevel, 2);
+        walk.insert(walk.end(), {{L"campaigns_menu", L"back"}, {L"main_menu", L"quit"}});
+        std::wstring shown;
+        Walk(walk, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t) {
+            auto* list = main && main->GetId() == L"campaigns_menu"
+                             ? dynamic_cast<brio::gui::CListWidget*>(main->GetWidget(L"campaign_list", true).get())
+                             : nullptr;
+            if (list && list->EnumLines() > 0) shown = list->GetLine(0);
+        });
+        EXPECT_EQ(shown, c.line);
+    }
+}
 
 TEST_F(GameFlowTest, ThePlayersDataGoesToTheDataFolderAndTheContentIsOnlyRead) {
     const auto before = Snapshot(Dir());
@@ -84,14 +129,15 @@ TEST_F(GameFlowTest, ThePlayersDataGoesToTheDataFolderAndTheContentIsOnlyRead) {
 /// there); after a restart the main menu's options show what was kept.
 TEST_F(GameFlowTest, VolumesAndHintsAreKeptFromBothOptionsWindows) {
     std::vector<MenuStep> first = {{L"main_menu", L"play"},      {L"profiles_menu", L"name", "Ann"},
-                                   {L"profiles_menu", L"create"}, {L"main_menu", L"options"},
+                                   {L"profiles_menu", L"create"}, {L"campaigns_menu", L"back"},
+                                   {L"main_menu", L"options"},
                                    {L"options_menu", L"show_hint"}, {L"options_menu", L"apply"},
                                    {L"options_menu", L"back"},    {L"main_menu", L"play"},
                                    {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"},
                                    {L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150},
                                    {L"pause_menu", L"options"},   {L"game_options_menu", L"back"},
                                    {L"pause_menu", L"main_menu"}, {L"main_menu", L"quit"}};
-    const std::size_t applyStep = 5, backStep = 12;
+    const std::size_t applyStep = 6, backStep = 13;
     int inGameSound = -1, inGameMusic = -1;
     Walk(first, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
         brio::gui::CBaseWindow* top = Top(main);
@@ -194,16 +240,7 @@ TEST_F(GameFlowTest, ProgressNoGameCanHaveStartsTheCampaignAfreshWithALogLine) {
     };
     for (const Case& c : {Case{2, -1}, Case{40, 2}}) {
         SCOPED_TRACE(c.level);
-        fs::create_directories(DataDir() / "saves");
-        const std::string progress = "<difficulty_level id=\"Normal\" levels_fineshed=\"2\" current_game_last_level=\"" +
-                                     std::to_string(c.level) + "\" gems_colected=\"0\" lifes_count=\"" +
-                                     std::to_string(c.lives) + "\" points_numer=\"4670\" lastgd=\"\"/>";
-        std::ofstream(DataDir() / "saves/saves.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Profiles current_profile_name=\"Ann\">\n"
-            << "<profile name=\"Ann\" guid=\"{0b6f2d1e-8c4a-4f3b-9e2d-7a1c5b3e9f20}\">\n"
-            << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << CampaignGuid << "\"/>\n"
-            << "<campaigns><campaign name=\"Tarn\" rating=\"-1\" guid=\"" << CampaignGuid << "\"><difficulty_levels>"
-            << progress << "</difficulty_levels></campaign></campaigns>\n</profile>\n</Profiles>\n";
+        WriteProgress(c.level, c.lives);
         m_Log.Clear();
         const std::vector<MenuStep> walk = {
             {L"main_menu", L"play"}, {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"}};

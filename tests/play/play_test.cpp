@@ -354,6 +354,9 @@ TEST_F(PlayTest, ReadmePictures) {
                  {L"main_menu", L"credits"}, {L"credits_menu", L"back", nullptr, SDLK_UNKNOWN, 20}};
     const std::size_t first = steps.size();
     steps.insert(steps.end(), kStartCampaign.begin(), kStartCampaign.end());
+    // Back from the campaigns the new profile leads to, for the main menu's welcome.
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(first) + 3,
+                 {{L"campaigns_menu", L"back"}, {L"main_menu", L"play"}});
     int updates = 0, inMenu = 0, played = 0, inLevel = 0, lastIndex = -1;
     bool menuShot = false, levelShot = false;
     ScriptedPlayer player;
@@ -366,7 +369,7 @@ TEST_F(PlayTest, ReadmePictures) {
                  SavePicture(app, out / ("tour_" + brio::misc::WideToUtf8(main->GetId()) + ".png"));
              if (step == 2 || step == first) inMenu = 0;
              // The main menu once the profile is made, before Play.
-             if (!menuShot && step == first + 3 && main && main->GetId() == L"main_menu" && ++inMenu == 8)
+             if (!menuShot && step == first + 4 && main && main->GetId() == L"main_menu" && ++inMenu == 8)
                  menuShot = SavePicture(app, out / "main_menu.png");
              auto* game = dynamic_cast<CGameWindow*>(main);
              if (!game || step != steps.size()) return;
