@@ -299,6 +299,28 @@ TEST_F(ContentTest, TheBoardStandsWholeOnTheScreen) {
     EXPECT_LE(bottom, std::min(768.0f, field->GetFloatValue(L"y") + field->GetFloatValue(L"height")));
 }
 
+TEST_F(ContentTest, EveryLevelOfTheCampaignHasAPictureBehindIt) {
+    brio::core::CSettings campaign;
+    ASSERT_TRUE(campaign.LoadXml(L"source/campaigns/campaign.xml"));
+    int levels = 0;
+    for (const CSettingsGroup::Ptr& level : campaign.GetChild(L"campaign").GetChildren()) {
+        ++levels;
+        const std::wstring& name = level->GetValue(L"background");
+        const CSettingsGroup* background = Group(L"Backgrounds").GetChildByAttributeRef(L"background", L"name", name);
+        ASSERT_NE(background, nullptr) << Narrow(name);
+        // A picture at the bottom layer fills the screen from the first moment.
+        bool filled = false;
+        Walk(*background, [&filled](const CSettingsGroup& state) {
+            filled = filled || (state.GetId() == L"state" && state.GetValue(L"time") == L"0" &&
+                                state.GetValue(L"x") == L"0" && state.GetValue(L"y") == L"0" &&
+                                state.GetValue(L"width") == L"1024" && state.GetValue(L"height") == L"768" &&
+                                state.GetValue(L"alpha") == L"255");
+        });
+        EXPECT_TRUE(filled) << "level " << Narrow(level->GetValue(L"id")) << ": " << Narrow(name);
+    }
+    EXPECT_EQ(levels, 10);
+}
+
 TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {
     std::map<std::string, std::set<std::string>> templates;
     for (const CSettingsGroup::Ptr& child : Group(L"GUITemplates").GetChildren())

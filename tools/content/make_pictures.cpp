@@ -452,6 +452,7 @@ void Background(const std::string& file, const Rgba& top, const Rgba& bottom, in
                 case 0: k = 0.92f + 0.08f * std::sin(x * 0.02f) * std::sin(y * 0.025f); break;
                 case 1: k = ((x / 64 + y / 64) % 2) ? 0.94f : 1.0f; break;
                 case 2: k = 0.9f + 0.1f * std::sin(std::hypot(x - 512.0f, y - 384.0f) * 0.04f); break;
+                case 4: k = 0.9f + 0.1f * std::sin(y * 0.05f + std::sin(x * 0.01f) * 2); break;
                 default: k = 0.9f + 0.1f * std::sin((x + y) * 0.015f); break;
             }
             c.Set(x, y, Scale(c.Get(x, y), k));
@@ -467,6 +468,7 @@ void Backgrounds() {
     Background("images/backgrounds/level_1.png", Hex(0x18284C), Hex(0x081020), 0);
     Background("images/backgrounds/level_2.png", Hex(0x2C1838), Hex(0x100818), 1);
     Background("images/backgrounds/level_3.png", Hex(0x103028), Hex(0x041410), 2);
+    Background("images/backgrounds/level_10.png", Hex(0x401C14), Hex(0x140604), 4);
     Background("images/backgrounds/menu.png", Hex(0x202C48), Hex(0x0C1020), 3);
     Background("images/backgrounds/loading.png", Hex(0x101420), Hex(0x000000), 3);
 }
