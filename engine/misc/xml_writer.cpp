@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_value.h"
-#include "engine/base/text_conversion.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
 
@@ -32,7 +32,8 @@ void AppendText(std::string& out, const char* data, std::size_t size) {
 // True when the file is a regular file that holds exactly these bytes.
 bool HoldsBytes(const std::string& file, const std::string& bytes) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) != bytes.size() || error)
+    if (!std::filesystem::is_regular_file(file, error) ||
+        std::filesystem::file_size(file, error) != bytes.size() || error)
         return false;
     std::ifstream in(file, std::ios::binary);
     std::string old(bytes.size(), '\0');

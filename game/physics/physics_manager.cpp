@@ -43,7 +43,8 @@ ReportRole RoleOf(const CPhysicsBody& body) {
 
 /// The share of the path p0 -> p1 at which a circle of radius r first touches the top of an upright
 /// box (centre c, size w by h) coming from above; negative when it does not within the path.
-float TopEntry(const Vector<float>& p0, const Vector<float>& p1, float r, const Vector<float>& c, float w, float h) {
+float TopEntry(const Vector<float>& p0, const Vector<float>& p1, float r, const Vector<float>& c, float w,
+               float h) {
     const float top = c.y - h / 2 - r;
     if (p0.y >= top || p1.y < top) return -1;
     const float t = (top - p0.y) / (p1.y - p0.y);
@@ -266,20 +267,24 @@ void CPhysicsManager::SweepBallsOverBoards() {
     // An overlap that Box2D found only now was entered in the last step.
     for (ReportEvent& e : m_Events)
         for (const auto& [board, ball] : m_Swept)
-            if (e.EventKind == ReportEvent::TriggerEnter && samePair(e, board, ball)) e.EventKind = ReportEvent::TriggerStay;
+            if (e.EventKind == ReportEvent::TriggerEnter && samePair(e, board, ball))
+                e.EventKind = ReportEvent::TriggerStay;
     m_Swept.clear();
     // A fast ball can pass the board's trigger between two sub-steps, or come out past the height at
     // which the board still takes it: its path of the whole step is checked against the board's box.
     for (CPhysicsBody* board : m_Bodies) {
         if (!board->m_Fixture || RoleOf(*board) != ReportRole::Board) continue;
         for (const auto& [ball, start] : m_BallStarts) {
-            if (!ball->m_Fixture || RuleOf(ball->m_Fixture, board->m_Fixture) != CollisionRule::Report) continue;
+            if (!ball->m_Fixture || RuleOf(ball->m_Fixture, board->m_Fixture) != CollisionRule::Report)
+                continue;
             const Vector<float> end = ball->GetPos();
-            const float t = TopEntry(start, end, ball->GetWidth() / 2, board->GetPos(), board->GetWidth(), board->GetHeight());
+            const float t = TopEntry(start, end, ball->GetWidth() / 2, board->GetPos(), board->GetWidth(),
+                                     board->GetHeight());
             if (t < 0) continue;
             // The entry found along the path stands for the overlap Box2D saw at some sub-step.
             for (ReportEvent& seen : m_Events)
-                if (seen.EventKind != ReportEvent::Contact && samePair(seen, board, ball)) seen.Released = true;
+                if (seen.EventKind != ReportEvent::Contact && samePair(seen, board, ball))
+                    seen.Released = true;
             m_Swept.emplace_back(board, ball);
             ReportEvent e;
             e.EventKind = ReportEvent::TriggerEnter;
@@ -341,9 +346,10 @@ void CPhysicsManager::OnBodyDestroyed(CPhysicsBody& body) {
     drop(m_Events);
     if (m_Dispatching) drop(*m_Dispatching);
     m_Moves.erase(std::remove(m_Moves.begin(), m_Moves.end(), &body), m_Moves.end());
-    m_Swept.erase(std::remove_if(m_Swept.begin(), m_Swept.end(),
-                                 [&body](const auto& pair) { return pair.first == &body || pair.second == &body; }),
-                  m_Swept.end());
+    m_Swept.erase(
+        std::remove_if(m_Swept.begin(), m_Swept.end(),
+                       [&body](const auto& pair) { return pair.first == &body || pair.second == &body; }),
+        m_Swept.end());
     auto it = std::find(m_Bodies.begin(), m_Bodies.end(), &body);
     if (it != m_Bodies.end()) {
         *it = m_Bodies.back();

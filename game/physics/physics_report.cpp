@@ -131,7 +131,9 @@ void CPhysicsReport::BallOnBoard(const ReportEvent& e, CPhysicsBody& ball, CPhys
     if (ballOwner.IsFrozen()) return;
     const Vector<float> boardPos = boardOwner.GetPos();
     const float height = board.GetHeight();
-    auto tooLow = [&](const Vector<float>& at) { return at.y - boardPos.y > -BoardBounceHeightShare * height; };
+    auto tooLow = [&](const Vector<float>& at) {
+        return at.y - boardPos.y > -BoardBounceHeightShare * height;
+    };
     // A ball that met the board within the step but came out too low bounces from where it met it.
     const bool putBack = e.Swept && tooLow(ball.GetPos());
     const Vector<float> ballPos = putBack ? e.Point : ball.GetPos();

@@ -2,8 +2,9 @@
 // campaign reader: ten levels or more, each loading into a level without an error and carrying a
 // thumbnail, every id it names known to the content, its bricks inside the field and apart, and
 // together covering every bonus, every special object and the brick kinds.
-#include <gtest/gtest.h>
+#include "game/level_data/campaign.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,18 +19,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
+#include "game/common/timer_names.h"
 #include "game/effects/effects_factory.h"
-#include "game/level_data/campaign.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
-#include "game/level_data/brick_template_sets.h"
 #include "game/world/special/special_objects_factory.h"
-#include "game/common/timer_names.h"
-#include "engine/base/text_conversion.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
@@ -416,7 +416,8 @@ TEST(CampaignPackerTest, PacksOurCampaignWithoutAWarning) {
     std::vector<std::string> warnings;
     for (const brio::test::LogRecord& record : log.GetRecords())
         if (record.level >= brio::core::Warning) warnings.push_back(brio::misc::WideToUtf8(record.text));
-    EXPECT_TRUE(warnings.empty()) << warnings.size() << " warnings, the first: " << (warnings.empty() ? "" : warnings.front());
+    EXPECT_TRUE(warnings.empty()) << warnings.size()
+                                  << " warnings, the first: " << (warnings.empty() ? "" : warnings.front());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // names (pictures, fonts, sounds, effects, particles, templates, windows, strings) names something,
 // and "scripts/main.lua" defines every function the game calls by name.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,11 +23,11 @@
 #include "engine/gui/widget_factory.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
-#include "game/level_data/effect_data.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/particle_widget.h"
 #include "game/gui/fixed_slider_widget.h"
 #include "game/gui/level_widget.h"
+#include "game/level_data/effect_data.h"
 #include "game/world/background_widget.h"
 #include "game/world/board.h"
 
@@ -306,7 +305,8 @@ TEST_F(ContentTest, EveryLevelOfTheCampaignHasAPictureBehindIt) {
     for (const CSettingsGroup::Ptr& level : campaign.GetChild(L"campaign").GetChildren()) {
         ++levels;
         const std::wstring& name = level->GetValue(L"background");
-        const CSettingsGroup* background = Group(L"Backgrounds").GetChildByAttributeRef(L"background", L"name", name);
+        const CSettingsGroup* background =
+            Group(L"Backgrounds").GetChildByAttributeRef(L"background", L"name", name);
         ASSERT_NE(background, nullptr) << Narrow(name);
         // A picture at the bottom layer fills the screen from the first moment.
         bool filled = false;

@@ -65,15 +65,18 @@ protected:
     /// A profile "Ann" whose game of our campaign at Normal stands at the level with the lives.
     void WriteProgress(int level, int lives) const {
         fs::create_directories(DataDir() / "saves");
-        const std::string progress = "<difficulty_level id=\"Normal\" levels_fineshed=\"2\" current_game_last_level=\"" +
-                                     std::to_string(level) + "\" gems_colected=\"0\" lifes_count=\"" +
-                                     std::to_string(lives) + "\" points_numer=\"4670\" lastgd=\"\"/>";
+        const std::string progress =
+            "<difficulty_level id=\"Normal\" levels_fineshed=\"2\" current_game_last_level=\"" +
+            std::to_string(level) + "\" gems_colected=\"0\" lifes_count=\"" + std::to_string(lives) +
+            "\" points_numer=\"4670\" lastgd=\"\"/>";
         std::ofstream(DataDir() / "saves/saves.xml")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Profiles current_profile_name=\"Ann\">\n"
             << "<profile name=\"Ann\" guid=\"{0b6f2d1e-8c4a-4f3b-9e2d-7a1c5b3e9f20}\">\n"
-            << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << CampaignGuid << "\"/>\n"
-            << "<campaigns><campaign name=\"Tarn\" rating=\"-1\" guid=\"" << CampaignGuid << "\"><difficulty_levels>"
-            << progress << "</difficulty_levels></campaign></campaigns>\n</profile>\n</Profiles>\n";
+            << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << CampaignGuid
+            << "\"/>\n"
+            << "<campaigns><campaign name=\"Tarn\" rating=\"-1\" guid=\"" << CampaignGuid
+            << "\"><difficulty_levels>" << progress
+            << "</difficulty_levels></campaign></campaigns>\n</profile>\n</Profiles>\n";
     }
 };
 
@@ -97,9 +100,10 @@ TEST_F(GameFlowTest, TheCampaignListShowsTheLevelThePlayerContinuesAt) {
         walk.insert(walk.end(), {{L"campaigns_menu", L"back"}, {L"main_menu", L"quit"}});
         std::wstring shown;
         Walk(walk, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t) {
-            auto* list = main && main->GetId() == L"campaigns_menu"
-                             ? dynamic_cast<brio::gui::CListWidget*>(main->GetWidget(L"campaign_list", true).get())
-                             : nullptr;
+            auto* list =
+                main && main->GetId() == L"campaigns_menu"
+                    ? dynamic_cast<brio::gui::CListWidget*>(main->GetWidget(L"campaign_list", true).get())
+                    : nullptr;
             if (list && list->EnumLines() > 0) shown = list->GetLine(0);
         });
         EXPECT_EQ(shown, c.line);
@@ -128,15 +132,15 @@ TEST_F(GameFlowTest, ThePlayersDataGoesToTheDataFolderAndTheContentIsOnlyRead) {
 /// options show those volumes, change one, and Back leads to the pause menu (the walk goes on from
 /// there); after a restart the main menu's options show what was kept.
 TEST_F(GameFlowTest, VolumesAndHintsAreKeptFromBothOptionsWindows) {
-    std::vector<MenuStep> first = {{L"main_menu", L"play"},      {L"profiles_menu", L"name", "Ann"},
-                                   {L"profiles_menu", L"create"}, {L"campaigns_menu", L"back"},
-                                   {L"main_menu", L"options"},
-                                   {L"options_menu", L"show_hint"}, {L"options_menu", L"apply"},
-                                   {L"options_menu", L"back"},    {L"main_menu", L"play"},
-                                   {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"},
-                                   {L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150},
-                                   {L"pause_menu", L"options"},   {L"game_options_menu", L"back"},
-                                   {L"pause_menu", L"main_menu"}, {L"main_menu", L"quit"}};
+    std::vector<MenuStep> first = {
+        {L"main_menu", L"play"},         {L"profiles_menu", L"name", "Ann"},
+        {L"profiles_menu", L"create"},   {L"campaigns_menu", L"back"},
+        {L"main_menu", L"options"},      {L"options_menu", L"show_hint"},
+        {L"options_menu", L"apply"},     {L"options_menu", L"back"},
+        {L"main_menu", L"play"},         {L"campaigns_menu", L"start"},
+        {L"difficulty_menu", L"normal"}, {L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150},
+        {L"pause_menu", L"options"},     {L"game_options_menu", L"back"},
+        {L"pause_menu", L"main_menu"},   {L"main_menu", L"quit"}};
     const std::size_t applyStep = 6, backStep = 13;
     int inGameSound = -1, inGameMusic = -1;
     Walk(first, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {

@@ -8,11 +8,11 @@
 // With TARN_PICTURES set to a folder, the README's pictures are taken from the game into it (docs/
 // for the README), and with TARN_PICTURES_TOUR set as well the start and every level besides:
 //   TARN_PICTURES=$PWD/../../docs ./tests/test_play --gtest_filter='*ReadmePictures'
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -322,64 +322,70 @@ TEST_F(PlayTest, SpecialObjectsShowWhereTheyStand) {
     int played = 0, inLevel = 0, lastIndex = -1;
     std::vector<std::uint32_t> with;
     std::uint32_t stride = 0;
-    Walk(kStartCampaign,
-         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-             auto* game = dynamic_cast<CGameWindow*>(main);
-             if (!game || step != kStartCampaign.size()) return;
-             const int index = game->GetLevelIndex();
-             if (index > targets.back()) {
-                 app.Shutdown();
-                 return;
-             }
-             if (index != lastIndex) lastIndex = index, inLevel = 0;
-             ++played;
-             if (game->GetChildWindow()) {
-                 if (played % 10 == 0) PushKey(SDLK_RETURN);
-                 return;
-             }
-             CLevel* level = game->GetLevel();
-             if (std::find(targets.begin(), targets.end(), index) == targets.end() || !level) {
-                 if (played % 100 == 0) PushKey(SDLK_F5);
-                 return;
-             }
-             ++inLevel;
-             if (inLevel == 250) {
-                 with = Frame(app, stride);
-                 for (const auto& object : level->GetSpecialObjects()) level->RemoveFromRenderList(object.get());
-             } else if (inLevel == 251) {
-                 std::uint32_t withoutStride = 0;
-                 const std::vector<std::uint32_t> without = Frame(app, withoutStride);
-                 const brio::misc::Vector<float> origin = AbsolutePosition(*game->GetWidget(L"tarn_level_widget", true));
-                 for (const auto& object : level->GetSpecialObjects()) {
-                     level->InsertIntoRenderList(object.get());
-                     ++placed[index];
-                     if (withoutStride != stride) continue;
-                     // Along the line through its place: a ring may leave its very centre open.
-                     const float half = object->GetBody().GetWidth() / 2;
-                     bool differs = false;
-                     for (float dx = -half * 0.9f; dx <= half * 0.9f && !differs; dx += 2) {
-                         const std::size_t at = static_cast<std::size_t>(origin.y + object->GetPos().y) * stride +
-                                                static_cast<std::size_t>(origin.x + object->GetPos().x + dx);
-                         if (at >= with.size() || at >= without.size()) break;
-                         int difference = 0;
-                         for (int shift : {0, 8, 16})
-                             difference += std::abs(static_cast<int>((with[at] >> shift) & 0xFF) -
-                                                    static_cast<int>((without[at] >> shift) & 0xFF));
-                         differs = difference > 60;
-                     }
-                     if (differs) ++shown[index];
-                 }
-                 if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(game->GetWidget(L"level_time_value", true).get()))
-                     clock = label->GetText();
-                 PushKey(SDLK_F5);
-             }
-         },
-         kMaxUpdates);
+    Walk(
+        kStartCampaign,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != kStartCampaign.size()) return;
+            const int index = game->GetLevelIndex();
+            if (index > targets.back()) {
+                app.Shutdown();
+                return;
+            }
+            if (index != lastIndex) lastIndex = index, inLevel = 0;
+            ++played;
+            if (game->GetChildWindow()) {
+                if (played % 10 == 0) PushKey(SDLK_RETURN);
+                return;
+            }
+            CLevel* level = game->GetLevel();
+            if (std::find(targets.begin(), targets.end(), index) == targets.end() || !level) {
+                if (played % 100 == 0) PushKey(SDLK_F5);
+                return;
+            }
+            ++inLevel;
+            if (inLevel == 250) {
+                with = Frame(app, stride);
+                for (const auto& object : level->GetSpecialObjects())
+                    level->RemoveFromRenderList(object.get());
+            } else if (inLevel == 251) {
+                std::uint32_t withoutStride = 0;
+                const std::vector<std::uint32_t> without = Frame(app, withoutStride);
+                const brio::misc::Vector<float> origin =
+                    AbsolutePosition(*game->GetWidget(L"tarn_level_widget", true));
+                for (const auto& object : level->GetSpecialObjects()) {
+                    level->InsertIntoRenderList(object.get());
+                    ++placed[index];
+                    if (withoutStride != stride) continue;
+                    // Along the line through its place: a ring may leave its very centre open.
+                    const float half = object->GetBody().GetWidth() / 2;
+                    bool differs = false;
+                    for (float dx = -half * 0.9f; dx <= half * 0.9f && !differs; dx += 2) {
+                        const std::size_t at =
+                            static_cast<std::size_t>(origin.y + object->GetPos().y) * stride +
+                            static_cast<std::size_t>(origin.x + object->GetPos().x + dx);
+                        if (at >= with.size() || at >= without.size()) break;
+                        int difference = 0;
+                        for (int shift : {0, 8, 16})
+                            difference += std::abs(static_cast<int>((with[at] >> shift) & 0xFF) -
+                                                   static_cast<int>((without[at] >> shift) & 0xFF));
+                        differs = difference > 60;
+                    }
+                    if (differs) ++shown[index];
+                }
+                if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(
+                        game->GetWidget(L"level_time_value", true).get()))
+                    clock = label->GetText();
+                PushKey(SDLK_F5);
+            }
+        },
+        kMaxUpdates);
     for (const int index : targets) {
         EXPECT_GT(placed[index], 0) << "level " << index + 1 << " holds special objects";
         EXPECT_EQ(shown[index], placed[index]) << "level " << index + 1;
     }
-    EXPECT_TRUE(std::regex_match(clock, std::wregex(L"\\d{3}:\\d{2}:\\d{2}"))) << brio::misc::WideToUtf8(clock);
+    EXPECT_TRUE(std::regex_match(clock, std::wregex(L"\\d{3}:\\d{2}:\\d{2}")))
+        << brio::misc::WideToUtf8(clock);
     ExpectCleanLog(true);
 }
 

@@ -45,8 +45,9 @@ void CSpecialObject::DoDraw(brio::graphics::CRenderer& renderer) {
     // The rectangle's corner stands at the place; the matrix centres the picture there and turns it.
     const brio::misc::Vector<float> pos = GetPos();
     m_Image.SetRect({pos.x, pos.y, m_Size.x, m_Size.y});
-    m_Image.SetTransformationMatrix(brio::misc::MatrixTranslation(-pos.x - m_Size.x / 2, -pos.y - m_Size.y / 2) *
-                                    brio::misc::MatrixRotation(m_Angle) * brio::misc::MatrixTranslation(pos.x, pos.y));
+    m_Image.SetTransformationMatrix(
+        brio::misc::MatrixTranslation(-pos.x - m_Size.x / 2, -pos.y - m_Size.y / 2) *
+        brio::misc::MatrixRotation(m_Angle) * brio::misc::MatrixTranslation(pos.x, pos.y));
     m_Image.Draw(&renderer);
     ApplyLights(renderer, m_Image, brio::misc::MatrixIdentity(), 1.0f);
     m_Particles.SetPosition(pos);

@@ -115,38 +115,39 @@ TEST_F(BoardPlayTest, TheBoardBouncesBallsOfEverySpeedAndAngle) {
             for (const int twins : {1, 2}) {
                 // Each side, and a start that puts the ball elsewhere at each frame's end.
                 for (const float side : {-1.0f, 1.0f}) {
-                  for (const float distance : {160.0f, 165.0f, 171.0f, 178.0f}) {
-                    SCOPED_TRACE(::testing::Message() << speed << " px/s, " << side * degrees << " degrees, " << twins
-                                                      << " balls from " << distance);
-                    const float a = side * degrees * 3.14159265f / 180;
-                    const brio::misc::Vector<float> direction(std::sin(a), std::cos(a));
-                    std::vector<CLevel::BallPtr> balls;
-                    for (int t = 0; t < twins; ++t) {
-                        CLevel::BallPtr ball(new FakeBall);
-                        level.AddBall(ball);
-                        ball->SetPos(aim.x - direction.x * distance, aim.y - 20 - direction.y * distance);
-                        ball->SetSpeed(speed);
-                        ball->SetDirection(direction.x, direction.y);
-                        balls.push_back(ball);
-                    }
-                    std::vector<bool> bounced(balls.size(), false), passed(balls.size(), false);
-                    for (int frame = 0; frame < 40; ++frame) {
-                        Advance(20);
-                        physics::CPhysicsManager::Instance().Simulate(20);
-                        physics::CPhysicsManager::Instance().FetchResults();
-                        level.Update();
-                        for (std::size_t i = 0; i < balls.size(); ++i) {
-                            bounced[i] = bounced[i] || balls[i]->GetDirection().y < 0;
-                            passed[i] = passed[i] || (!bounced[i] && balls[i]->GetPos().y > aim.y + 20);
+                    for (const float distance : {160.0f, 165.0f, 171.0f, 178.0f}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << speed << " px/s, " << side * degrees << " degrees, " << twins
+                                     << " balls from " << distance);
+                        const float a = side * degrees * 3.14159265f / 180;
+                        const brio::misc::Vector<float> direction(std::sin(a), std::cos(a));
+                        std::vector<CLevel::BallPtr> balls;
+                        for (int t = 0; t < twins; ++t) {
+                            CLevel::BallPtr ball(new FakeBall);
+                            level.AddBall(ball);
+                            ball->SetPos(aim.x - direction.x * distance, aim.y - 20 - direction.y * distance);
+                            ball->SetSpeed(speed);
+                            ball->SetDirection(direction.x, direction.y);
+                            balls.push_back(ball);
                         }
+                        std::vector<bool> bounced(balls.size(), false), passed(balls.size(), false);
+                        for (int frame = 0; frame < 40; ++frame) {
+                            Advance(20);
+                            physics::CPhysicsManager::Instance().Simulate(20);
+                            physics::CPhysicsManager::Instance().FetchResults();
+                            level.Update();
+                            for (std::size_t i = 0; i < balls.size(); ++i) {
+                                bounced[i] = bounced[i] || balls[i]->GetDirection().y < 0;
+                                passed[i] = passed[i] || (!bounced[i] && balls[i]->GetPos().y > aim.y + 20);
+                            }
+                        }
+                        for (std::size_t i = 0; i < balls.size(); ++i) {
+                            EXPECT_TRUE(bounced[i]) << "ball " << i;
+                            EXPECT_FALSE(passed[i]) << "ball " << i;
+                        }
+                        for (const auto& ball : balls) ball->SetDead(true);
+                        PlayFrame();
                     }
-                    for (std::size_t i = 0; i < balls.size(); ++i) {
-                        EXPECT_TRUE(bounced[i]) << "ball " << i;
-                        EXPECT_FALSE(passed[i]) << "ball " << i;
-                    }
-                    for (const auto& ball : balls) ball->SetDead(true);
-                    PlayFrame();
-                  }
                 }
             }
         }

@@ -25,7 +25,8 @@ protected:
             </SpecialObjects>)");
         LoadSettings(R"(<?xml version="1.0"?><Effects><composite_particle id="dust"><particle id="dust_p"/>
             </composite_particle></Effects>)");
-        LoadSettings(R"(<?xml version="1.0"?><Particles><particle id="dust_p" tex_id="white" emission="200" life_time_min="5000" life_time_max="5000"
+        LoadSettings(
+            R"(<?xml version="1.0"?><Particles><particle id="dust_p" tex_id="white" emission="200" life_time_min="5000" life_time_max="5000"
               start_speed_min="0" start_speed_max="0" size="1 1 1 1 1" spin="0 0 0 0 0" start_color="#255 255 255 255"
               mid_color="#255 255 255 255" end_color="#255 255 255 255" spread="0" direction="0" grav_min="0"
               grav_max="0" emiter_size="0 0" emiter_angle="0" flags="2048" max_life_particles="100"
