@@ -243,45 +243,6 @@ TEST_F(ContentPixelTest, EveryBonusKindHasACapsuleAndAnIconOfItsOwn) {
     EXPECT_EQ(icons.size(), 45u);
 }
 
-/// A falling capsule's symbol must read at a glance: any two capsules' white symbols differ in many
-/// pixels (not one letter of two), and the body keeps the colour of its kind: green for a good bonus,
-/// red for a bad one, blue for a neutral one.
-TEST_F(ContentPixelTest, EveryCapsuleShowsASymbolOfItsOwnInTheColourOfItsKind) {
-    brio::core::CSettings bonuses;
-    ASSERT_TRUE(bonuses.LoadXml(L"properties/bonuses.xml"));
-    const brio::core::CSettingsGroup& resources = m_Settings.GetChild(L"Resources");
-    std::vector<std::pair<std::string, std::vector<bool>>> symbols;
-    for (const auto& bonus : bonuses.GetChild(L"Bonuses").GetChildren()) {
-        if (bonus->GetId() != L"bonus") continue;
-        const std::string id = brio::misc::WideToUtf8(bonus->GetValue(L"id"));
-        const brio::graphics::ImageBuffer picture = PictureOf(resources, bonus->GetValue(L"image"));
-        std::vector<bool> symbol;
-        long sum[3] = {};
-        for (int p = 0; p < picture.width * picture.height; ++p) {
-            const std::uint32_t pixel = picture.pixels[p];
-            const bool white = (pixel >> 24) > 200 && Luminance(pixel) > 200;
-            symbol.push_back(white);
-            if ((pixel >> 24) < 250 || white || Luminance(pixel) < 40) continue;
-            for (int c = 0; c < 3; ++c) sum[c] += (pixel >> (16 - 8 * c)) & 0xFF;  // red, green, blue
-        }
-        const std::wstring kind = bonus->GetValue(L"icon_template");
-        const int expected = kind == L"good" ? 1 : kind == L"bad" ? 0 : 2;
-        EXPECT_EQ(std::max_element(sum, sum + 3) - sum, expected)
-            << id << " is " << brio::misc::WideToUtf8(kind);
-        symbols.emplace_back(id, std::move(symbol));
-    }
-    int closest = 1 << 30;
-    std::string pair;
-    for (std::size_t a = 0; a < symbols.size(); ++a)
-        for (std::size_t b = a + 1; b < symbols.size(); ++b) {
-            int differ = 0;
-            for (std::size_t p = 0; p < symbols[a].second.size() && p < symbols[b].second.size(); ++p)
-                differ += symbols[a].second[p] != symbols[b].second[p];
-            if (differ < closest) closest = differ, pair = symbols[a].first + " and " + symbols[b].first;
-        }
-    EXPECT_GE(closest, 40) << pair;
-}
-
 TEST_F(ContentPixelTest, MenuButtonShowsTheFirstStateOfItsPicture) {
     brio::gui::RegisterWidgetTypes();
     const brio::core::CSettingsGroup& menu = brio::gui::description::FindWindow(m_Settings, L"main_menu");

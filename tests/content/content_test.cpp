@@ -20,6 +20,7 @@
 #include "binding/tarn/game_bindings.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/settings.h"
+#include "engine/graphics/image_codec.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
@@ -121,6 +122,10 @@ std::set<std::string> Ids(const CSettingsGroup& group, const std::wstring& eleme
     return ids;
 }
 
+int Luminance(std::uint32_t pixel) {
+    return static_cast<int>((((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) / 10);
+}
+
 /// Where a key's value must be found, by the key's name.
 enum class Kind { None, Texture, Font, Sound, Effect };
 
@@ -160,6 +165,17 @@ protected:
     }
 
     static const CSettingsGroup& Root() { return *s_Settings; }
+    /// The pixels of the picture of that resource id.
+    static brio::graphics::ImageBuffer Picture(const std::wstring& id) {
+        brio::graphics::ImageBuffer image;
+        const CSettingsGroup* entry = Group(L"Resources").GetChildByAttributeRef(L"image", L"id", id, true);
+        EXPECT_NE(entry, nullptr) << Narrow(id);
+        if (!entry) return image;
+        std::string file = Narrow(entry->GetValue(L"file"));
+        std::replace(file.begin(), file.end(), '\\', '/');
+        EXPECT_TRUE(brio::graphics::LoadPng(brio::misc::Utf8ToWide(file), image)) << file;
+        return image;
+    }
     static const CSettingsGroup& Group(const wchar_t* name) { return Root().GetChild(name); }
 
     static inline brio::core::CSettings* s_Settings = nullptr;
@@ -284,6 +300,42 @@ TEST_F(ContentTest, ParticlesDrawAtAFewPixelsAndHudBurstsEnd) {
             EXPECT_GT(endless[Narrow(particle->GetValue(L"id"))], 0)
                 << Narrow(w.GetValue(L"id")) << " would emit for ever";
     });
+}
+
+/// A falling capsule's symbol must read at a glance: any two capsules' white symbols differ in many
+/// pixels (not one letter of two), and the body keeps the colour of its kind: green for a good bonus,
+/// red for a bad one, blue for a neutral one.
+TEST_F(ContentTest, EveryCapsuleShowsASymbolOfItsOwnInTheColourOfItsKind) {
+    std::vector<std::pair<std::string, std::vector<bool>>> symbols;
+    for (const auto& bonus : Group(L"Bonuses").GetChildren()) {
+        if (bonus->GetId() != L"bonus") continue;
+        const std::string id = Narrow(bonus->GetValue(L"id"));
+        const brio::graphics::ImageBuffer picture = Picture(bonus->GetValue(L"image"));
+        std::vector<bool> symbol;
+        long sum[3] = {};
+        for (int p = 0; p < picture.width * picture.height; ++p) {
+            const std::uint32_t pixel = picture.pixels[p];
+            const bool white = (pixel >> 24) > 200 && Luminance(pixel) > 200;
+            symbol.push_back(white);
+            if ((pixel >> 24) < 250 || white || Luminance(pixel) < 40) continue;
+            for (int c = 0; c < 3; ++c) sum[c] += (pixel >> (16 - 8 * c)) & 0xFF;  // red, green, blue
+        }
+        const std::wstring kind = bonus->GetValue(L"icon_template");
+        const int expected = kind == L"good" ? 1 : kind == L"bad" ? 0 : 2;
+        EXPECT_EQ(std::max_element(sum, sum + 3) - sum, expected)
+            << id << " is " << Narrow(kind);
+        symbols.emplace_back(id, std::move(symbol));
+    }
+    int closest = 1 << 30;
+    std::string pair;
+    for (std::size_t a = 0; a < symbols.size(); ++a)
+        for (std::size_t b = a + 1; b < symbols.size(); ++b) {
+            int differ = 0;
+            for (std::size_t p = 0; p < symbols[a].second.size() && p < symbols[b].second.size(); ++p)
+                differ += symbols[a].second[p] != symbols[b].second[p];
+            if (differ < closest) closest = differ, pair = symbols[a].first + " and " + symbols[b].first;
+        }
+    EXPECT_GE(closest, 40) << pair;
 }
 
 TEST_F(ContentTest, TheBoardStandsWholeOnTheScreen) {
