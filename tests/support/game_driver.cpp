@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 SDL_Window* GameWindow() {
-    for (Uint32 id = 1; id < 16; ++id)
+    // Ids count every window the process made (each test may make several): not only the first few.
+    for (Uint32 id = 1; id < (1u << 16); ++id)
         if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
     return nullptr;
 }
