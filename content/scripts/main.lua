@@ -183,7 +183,7 @@ function main_menu.OnChildAction(w, event, sender)
     if event ~= "pressed" then return end
     local id = ui.sender_id(sender)
     if id == "play" then
-        if game_data.current_profile() == nil then menus.profiles() else menus.campaigns() end
+        if game_data.current_profile() == nil then menus.profiles(true) else menus.campaigns() end
     elseif id == "profiles" then menus.profiles()
     elseif id == "options" then menus.options()
     elseif id == "records" then menus.records()
@@ -196,7 +196,9 @@ end
 -- Profiles: the list of profiles, a name field to make one, select and delete.
 profiles_menu = profiles_menu or {}
 
-function menus.profiles()
+-- From Play with no profile yet, the profile made goes on to the campaigns.
+function menus.profiles(to_campaigns)
+    profiles_menu.to_campaigns = to_campaigns
     local window = ui.show(ui.load_window("profiles_menu"))
     if window ~= nil then profiles_menu.fill(window) end
 end
@@ -240,7 +242,7 @@ function profiles_menu.create(w)
         profiles.CreateProfile(name, true)
         profiles.Save()
     end)
-    menus.main()
+    if profiles_menu.to_campaigns and game_data.current_profile() ~= nil then menus.campaigns() else menus.main() end
 end
 
 function profiles_menu.OnChildAction(w, event, sender)
@@ -284,7 +286,9 @@ function menus.campaigns()
     ui.try("campaign list", function()
         list.ClearLines()
         for _, campaign in ipairs(campaigns_menu.list) do
-            list.AddLine(string.format(ui.string("$43"), 1, campaign.levels) .. "  " .. campaign.id)
+            local progress = flow.saved_progress(campaign, false)
+            local level = progress and progress.CurrentLevel or 0
+            list.AddLine(string.format(ui.string("$43"), level + 1, campaign.levels) .. "  " .. campaign.id)
         end
         if #campaigns_menu.list > 0 then list.SelectLine(0, false) end
     end)
@@ -548,6 +552,25 @@ loading_window = loading_window or {}
 
 flow = flow or {}
 
+-- The current profile's progress in the campaign at the current difficulty when a game can resume it,
+-- else nil; `report` logs progress that no game of this campaign can have.
+function flow.saved_progress(campaign, report)
+    return ui.try("progress", function()
+        local info = game_data.current_profile().GetCampaignByGUID(campaign.guid)
+        if info == nil then return nil end
+        local progress = info.GetDifficultyLevel(difficulty_ids[game_data.difficulty().GetDifficultyLevel() + 1])
+        if progress == nil or progress.CurrentLevel <= 0 or progress.CurrentLevel == campaign.levels then return nil end
+        if progress.LifesCount < 0 or progress.CurrentLevel > campaign.levels then
+            if report then
+                ui.log(WARNING, string.format("saved progress (level %d, lives %d) is no game to resume: the campaign starts afresh",
+                    progress.CurrentLevel, progress.LifesCount))
+            end
+            return nil
+        end
+        return progress
+    end)
+end
+
 -- Starts or continues a campaign: the player's saved progress in it, else its first level. A lost or
 -- won game, or progress no game of this campaign can have (an older build's), starts afresh; progress
 -- without a life left resumes with the difficulty's lives.
@@ -559,16 +582,8 @@ function flow.start_campaign(campaign)
         local group = ui.settings().GetChild("Constants", false).GetChild("difficulty_levels", false).GetChild("lives", false)
         return tonumber(ui.text(group.GetValue(key)))
     end) or 3
-    ui.try("progress", function()
-        local info = game_data.current_profile().GetCampaignByGUID(campaign.guid)
-        if info == nil then return end
-        local progress = info.GetDifficultyLevel(difficulty_ids[game_data.difficulty().GetDifficultyLevel() + 1])
-        if progress == nil or progress.CurrentLevel <= 0 or progress.CurrentLevel == campaign.levels then return end
-        if progress.LifesCount < 0 or progress.CurrentLevel > campaign.levels then
-            ui.log(WARNING, string.format("saved progress (level %d, lives %d) is no game to resume: the campaign starts afresh",
-                progress.CurrentLevel, progress.LifesCount))
-            return
-        end
+    local progress = flow.saved_progress(campaign, true)
+    if progress ~= nil then
         level, score, gems = progress.CurrentLevel, progress.PointNumber, progress.GemsColected
         -- No life left (or a damaged count, which reads as 0) would lose the game at once: it goes on
         -- from its level and score with the difficulty's lives.
@@ -578,7 +593,7 @@ function flow.start_campaign(campaign)
             ui.log(WARNING, string.format("saved progress (level %d) has no life left: it resumes with %d lives",
                 progress.CurrentLevel, lives))
         end
-    end)
+    end
     flow.campaign = campaign
     flow.start_game(campaign.guid, level, score, gems, lives)
 end

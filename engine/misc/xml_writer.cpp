@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_value.h"
-#include "engine/base/text_conversion.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
 
@@ -19,13 +22,22 @@ constexpr const char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 constexpr std::size_t ReservedBlocks = 16;
 
 // Text mode: every line feed goes out as CR LF.
-bool WriteText(platform::CAtomicFile& file, const char* data, std::size_t size, std::string& scratch) {
-    scratch.clear();
+void AppendText(std::string& out, const char* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n') scratch.push_back('\r');
-        scratch.push_back(data[i]);
+        if (data[i] == '\n') out.push_back('\r');
+        out.push_back(data[i]);
     }
-    return file.Write(scratch.data(), scratch.size());
+}
+
+// True when the file is a regular file that holds exactly these bytes.
+bool HoldsBytes(const std::string& file, const std::string& bytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) ||
+        std::filesystem::file_size(file, error) != bytes.size() || error)
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string old(bytes.size(), '\0');
+    return in.read(old.data(), static_cast<std::streamsize>(old.size())) && old == bytes;
 }
 
 }  // namespace
@@ -128,17 +140,17 @@ bool CXmlWriter::GetBuffer(char*& buffer, std::size_t& size) const {
 
 bool CXmlWriter::SaveToFile(const std::wstring& path) const {
     if (m_Blocks.empty()) return false;
+    std::string text;
+    for (std::size_t i = 0; i < m_Blocks.size(); ++i)
+        AppendText(text, m_Blocks[i], i + 1 < m_Blocks.size() ? BlockSize : m_Fill);
+    // A file that already holds the text is left untouched, its time of change too.
+    if (HoldsBytes(platform::NativePath(path), text)) return true;
     platform::CAtomicFile file;
     if (!file.Open(path)) {
         GetLog().LogFormat(core::Warning, "Cannot open file to save (\"%s\")", ToNarrowString(path).c_str());
         return false;
     }
-    std::string scratch;
-    bool written = true;
-    for (std::size_t i = 0; i < m_Blocks.size() && written; ++i) {
-        const std::size_t used = i + 1 < m_Blocks.size() ? BlockSize : m_Fill;
-        written = WriteText(file, m_Blocks[i], used, scratch);
-    }
+    file.Write(text.data(), text.size());
     if (!file.Commit()) {
         GetLog().LogFormat(core::Warning, "Cannot save file (\"%s\")", ToNarrowString(path).c_str());
         return false;

@@ -8,6 +8,7 @@
 #include "engine/core/log_client.h"
 #include "engine/graphics/renderer.h"
 #include "game/physics/physics_body.h"
+#include "game/physics/physics_owner.h"
 #include "game/physics/physics_units.h"
 
 namespace tarn::physics {
@@ -33,6 +34,22 @@ constexpr int CircleOutlinePoints = 16;
 int GroupOf(b2Fixture* f) {
     const CPhysicsBody* body = BodyOf(f->GetBody());
     return body ? body->GetGroup() : static_cast<int>(f->GetUserData().pointer);
+}
+
+ReportRole RoleOf(const CPhysicsBody& body) {
+    const IPhysicsOwner* owner = body.GetOwner();
+    return owner ? owner->GetTypeId().Role : ReportRole::None;
+}
+
+/// The share of the path p0 -> p1 at which a circle of radius r first touches the top of an upright
+/// box (centre c, size w by h) coming from above; negative when it does not within the path.
+float TopEntry(const Vector<float>& p0, const Vector<float>& p1, float r, const Vector<float>& c, float w,
+               float h) {
+    const float top = c.y - h / 2 - r;
+    if (p0.y >= top || p1.y < top) return -1;
+    const float t = (top - p0.y) / (p1.y - p0.y);
+    const float x = p0.x + (p1.x - p0.x) * t;
+    return std::fabs(x - c.x) <= w / 2 + r ? t : -1;
 }
 
 CollisionRule RuleOf(b2Fixture* a, b2Fixture* b) {
@@ -219,6 +236,11 @@ void CPhysicsManager::Simulate(float ms) {
             body->m_Body->SetLinearVelocity(1.0f / dt * (ToMetres(body->m_MoveTarget) - body->m_Body->GetPosition()));
     }
 
+    m_BallStarts.clear();
+    for (CPhysicsBody* body : m_Bodies)
+        if (body->m_Fixture && RoleOf(*body) == ReportRole::Ball && !body->IsFlag(FlagTrigger))
+            m_BallStarts.emplace_back(body, body->GetPos());
+
     float maxSpeed = 0;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
         if (b->GetType() != b2_staticBody) maxSpeed = std::max(maxSpeed, b->GetLinearVelocity().Length());
@@ -235,6 +257,47 @@ void CPhysicsManager::Simulate(float ms) {
     }
     m_Moves.clear();
     CollectStays();
+    SweepBallsOverBoards();
+}
+
+void CPhysicsManager::SweepBallsOverBoards() {
+    auto samePair = [](const ReportEvent& e, const CPhysicsBody* board, const CPhysicsBody* ball) {
+        return (e.BodyA == board && e.BodyB == ball) || (e.BodyA == ball && e.BodyB == board);
+    };
+    // An overlap that Box2D found only now was entered in the last step.
+    for (ReportEvent& e : m_Events)
+        for (const auto& [board, ball] : m_Swept)
+            if (e.EventKind == ReportEvent::TriggerEnter && samePair(e, board, ball))
+                e.EventKind = ReportEvent::TriggerStay;
+    m_Swept.clear();
+    // A fast ball can pass the board's trigger between two sub-steps, or come out past the height at
+    // which the board still takes it: its path of the whole step is checked against the board's box.
+    for (CPhysicsBody* board : m_Bodies) {
+        if (!board->m_Fixture || RoleOf(*board) != ReportRole::Board) continue;
+        for (const auto& [ball, start] : m_BallStarts) {
+            if (!ball->m_Fixture || RuleOf(ball->m_Fixture, board->m_Fixture) != CollisionRule::Report)
+                continue;
+            const Vector<float> end = ball->GetPos();
+            const float t = TopEntry(start, end, ball->GetWidth() / 2, board->GetPos(), board->GetWidth(),
+                                     board->GetHeight());
+            if (t < 0) continue;
+            // The entry found along the path stands for the overlap Box2D saw at some sub-step.
+            for (ReportEvent& seen : m_Events)
+                if (seen.EventKind != ReportEvent::Contact && samePair(seen, board, ball))
+                    seen.Released = true;
+            m_Swept.emplace_back(board, ball);
+            ReportEvent e;
+            e.EventKind = ReportEvent::TriggerEnter;
+            e.Swept = true;
+            e.BodyA = board;
+            e.BodyB = ball;
+            e.Point = start + (end - start) * t;
+            e.VelocityA = ToPixels(board->m_Body->GetLinearVelocity());
+            e.VelocityB = ToPixels(ball->m_Body->GetLinearVelocity());
+            m_Events.push_back(e);
+        }
+    }
+    m_BallStarts.clear();
 }
 
 void CPhysicsManager::CollectStays() {
@@ -283,6 +346,10 @@ void CPhysicsManager::OnBodyDestroyed(CPhysicsBody& body) {
     drop(m_Events);
     if (m_Dispatching) drop(*m_Dispatching);
     m_Moves.erase(std::remove(m_Moves.begin(), m_Moves.end(), &body), m_Moves.end());
+    m_Swept.erase(
+        std::remove_if(m_Swept.begin(), m_Swept.end(),
+                       [&body](const auto& pair) { return pair.first == &body || pair.second == &body; }),
+        m_Swept.end());
     auto it = std::find(m_Bodies.begin(), m_Bodies.end(), &body);
     if (it != m_Bodies.end()) {
         *it = m_Bodies.back();
@@ -294,6 +361,8 @@ void CPhysicsManager::Release() {
     for (CPhysicsBody* body : m_Bodies) body->DetachFromScene();
     m_Bodies.clear();
     m_Moves.clear();
+    m_BallStarts.clear();
+    m_Swept.clear();
     m_Events.clear();
     m_QueuedCallbacks.clear();
     m_Callbacks->Stays.clear();

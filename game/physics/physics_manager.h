@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/rect.h"
@@ -96,6 +97,8 @@ private:
     void QueueMove(CPhysicsBody& body);
     void RemoveWalls();
     void CollectStays();
+    /// Swept entries of the balls' paths since the step began into the board's box.
+    void SweepBallsOverBoards();
 
     std::unique_ptr<b2World> m_World;
     std::unique_ptr<Callbacks> m_Callbacks;
@@ -106,6 +109,10 @@ private:
     int m_LastSubSteps = 0;
     std::vector<CPhysicsBody*> m_Bodies;
     std::vector<CPhysicsBody*> m_Moves;
+    /// Every ball's centre when the step began.
+    std::vector<std::pair<CPhysicsBody*, brio::misc::Vector<float>>> m_BallStarts;
+    /// The board and ball of each swept entry of the last step: Box2D sees the overlap a step later.
+    std::vector<std::pair<const CPhysicsBody*, const CPhysicsBody*>> m_Swept;
     std::vector<ReportEvent> m_Events;
     std::vector<ReportEvent>* m_Dispatching = nullptr;
     std::vector<std::function<void()>> m_QueuedCallbacks;

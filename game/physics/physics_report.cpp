@@ -129,14 +129,20 @@ void CPhysicsReport::BallOnBoard(const ReportEvent& e, CPhysicsBody& ball, CPhys
     IPhysicsOwner& ballOwner = *ball.GetOwner();
     IPhysicsOwner& boardOwner = *board.GetOwner();
     if (ballOwner.IsFrozen()) return;
-    const Vector<float> ballPos = ball.GetPos();
     const Vector<float> boardPos = boardOwner.GetPos();
     const float height = board.GetHeight();
-    if (ballPos.y - boardPos.y > -BoardBounceHeightShare * height) return;
+    auto tooLow = [&](const Vector<float>& at) {
+        return at.y - boardPos.y > -BoardBounceHeightShare * height;
+    };
+    // A ball that met the board within the step but came out too low bounces from where it met it.
+    const bool putBack = e.Swept && tooLow(ball.GetPos());
+    const Vector<float> ballPos = putBack ? e.Point : ball.GetPos();
+    if (tooLow(ballPos)) return;
     if (ball.GetVelocity().y < BoardBounceRisingSpeed) return;
     const Vector<float> direction = boardOwner.GetBounceDirection(ballPos, boardPos);
     boardOwner.OnBallHit(ballOwner);
     if (e.Released) return;
+    if (putBack) ball.SetPos(ballPos.x, ballPos.y);
     ballOwner.SetDirection(direction.x, direction.y);
     if (entering && !e.Released) ballOwner.SpawnSparks(Vector<float>(ballPos.x, boardPos.y - height / 2), Vector<float>(0, -1));
 }

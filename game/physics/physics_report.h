@@ -7,6 +7,8 @@
 //   ball and anything else: the same reflection (SetDirection only when reflected), SpawnSparks and
 //     the sound collision_ball_side at the ball;
 //   ball in the board's trigger (entering or staying): the board's bounce, sparks on entering only;
+//     a swept entry whose ball came out too low bounces from the point of first touch, where the
+//     ball is put back;
 //   brick in the board's trigger: marked dead; bonus in it: OnCaught;
 //   two bricks: OnBrickCollision on both, the sound collision_brick_brick at the first; a brick and
 //     anything else: the sound collision_brick_side at the brick, OnWallCollision;
@@ -36,6 +38,9 @@ struct ReportEvent {
     CPhysicsBody* BodyB = nullptr;
     /// Set when one of the bodies was released after the event was recorded: it is not dispatched.
     bool Released = false;
+    /// A ball's entry into the board found along its path of the step (it may have passed the board
+    /// between two sub-steps): Point is the ball's centre where it first touched the board.
+    bool Swept = false;
     /// Contacts: the contact point and the unit normal from A to B, in pixels.
     brio::misc::Vector<float> Point;
     brio::misc::Vector<float> Normal;

@@ -1,10 +1,13 @@
 // A special object of the level: a trigger object placed by the level designer that acts on the balls
 // entering it. The factory makes it by its template id and loads it from its "special_object" entry;
-// the level then initialises it from its level record (place, angle, size and parameters).
+// the level then initialises it from its level record (place, angle, size and parameters). It shows
+// its picture at its place and size, turned by its angle, with its particle system over it.
 #pragma once
 
 #include <string>
 
+#include "engine/graphics/image.h"
+#include "game/fx/composite_particle_system.h"
 #include "game/level_data/special_object_param.h"
 #include "game/world/trigger_object.h"
 
@@ -24,10 +27,13 @@ public:
     /// Answers with the trigger object's type key.
     CSpecialObject() = default;
     brio::misc::Vector<float> GetPos() const override { return m_Body.GetPos(); }
-    /// The level's per-frame step of the kind.
-    virtual void UpdateFrame() { Update(); }
+    /// The level's per-frame step of the kind: the particle system, then the effects.
+    virtual void UpdateFrame();
+    /// The picture, then the particle system.
+    void DoDraw(brio::graphics::CRenderer& renderer) override;
 
-    /// Reads the entry's "image_id", "particle_id" and "sound"; kinds read their own keys after it.
+    /// Reads the entry's "image_id", "particle_id" (an Effects entry or composite particle system)
+    /// and "sound"; kinds read their own keys after it.
     virtual bool Load(const brio::core::CSettingsGroup& entry);
     /// Takes place, size, angle and parameters from the record: a box of the record's size (false,
     /// logged, for a size the body refuses); kinds check their parameters after it.
@@ -54,6 +60,9 @@ protected:
     void PlaySoundAt(const brio::misc::Vector<float>& point) const;
 
     float m_Angle = 0.0f;
+    brio::misc::Vector<float> m_Size;
+    brio::graphics::CImage m_Image;
+    CCompositeParticleSystem m_Particles;
     std::wstring m_RecordId;
     std::wstring m_ImageId;
     std::wstring m_ParticleId;

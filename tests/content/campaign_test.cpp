@@ -2,8 +2,9 @@
 // campaign reader: ten levels or more, each loading into a level without an error and carrying a
 // thumbnail, every id it names known to the content, its bricks inside the field and apart, and
 // together covering every bonus, every special object and the brick kinds.
-#include <gtest/gtest.h>
+#include "game/level_data/campaign.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,18 +19,19 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
+#include "game/common/timer_names.h"
 #include "game/effects/effects_factory.h"
-#include "game/level_data/campaign.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
-#include "game/level_data/brick_template_sets.h"
 #include "game/world/special/special_objects_factory.h"
-#include "game/common/timer_names.h"
 #include "support/gl_window.h"
+#include "support/log_service.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
 #include "tools/content/brick_layout.h"
@@ -340,6 +342,8 @@ struct PackResult {
     std::string errors;
 };
 
+PackResult RunPacker(const brio::test::TempDir& folder);
+
 /// The packer on a copy of the content's properties and the given level source: its exit code, whether
 /// it wrote an archive, and what it reported.
 PackResult Pack(const brio::test::TempDir& folder, const std::string& levelSource) {
@@ -349,6 +353,11 @@ PackResult Pack(const brio::test::TempDir& folder, const std::string& levelSourc
     std::ofstream(folder.Path() / "source" / "campaigns" / "campaign.xml")
         << R"(<?xml version="1.0"?><campaign id="c" guid="g"><level id="1" name="one" background="level_1" source="one.xml"/></campaign>)";
     std::ofstream(folder.Path() / "source" / "campaigns" / "one.xml") << "<?xml version=\"1.0\"?>" << levelSource;
+    return RunPacker(folder);
+}
+
+/// The packer on the content folder in the given folder.
+PackResult RunPacker(const brio::test::TempDir& folder) {
     const std::string command = std::string("\"") + TARN_BINARY_DIR + "/tools/content/pack_campaigns\" \"" +
                                 folder.Path().string() + "\" > /dev/null 2> \"" +
                                 (folder.Path() / "errors.txt").string() + "\"";
@@ -393,6 +402,22 @@ TEST(CampaignPackerTest, WritesNothingFromABadSource) {
         }
         EXPECT_NE(result.errors.find(c.names), std::string::npos) << result.errors;
     }
+}
+
+TEST(CampaignPackerTest, PacksOurCampaignWithoutAWarning) {
+    brio::test::LogService& log = brio::test::LogService::Instance();
+    log.Clear();
+    brio::test::TempDir folder("campaign_packer");
+    fs::copy(fs::path(TARN_CONTENT_DIR), folder.Path(), fs::copy_options::recursive);
+    fs::remove_all(folder.Path() / "properties" / "campaigns");
+    const PackResult result = RunPacker(folder);
+    EXPECT_EQ(result.code, 0) << result.errors;
+    EXPECT_TRUE(result.written);
+    std::vector<std::string> warnings;
+    for (const brio::test::LogRecord& record : log.GetRecords())
+        if (record.level >= brio::core::Warning) warnings.push_back(brio::misc::WideToUtf8(record.text));
+    EXPECT_TRUE(warnings.empty()) << warnings.size()
+                                  << " warnings, the first: " << (warnings.empty() ? "" : warnings.front());
 }
 
 }  // namespace

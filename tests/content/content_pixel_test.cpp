@@ -34,28 +34,35 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int Width = 320, Height = 96;
 
+/// One window, renderer and set of resources for the whole suite: each test draws its own frames.
 class ContentPixelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_Previous = fs::current_path();
+    static void SetUpTestSuite() {
+        s_Previous = fs::current_path();
         fs::current_path(TARN_CONTENT_DIR);
-        ASSERT_TRUE(m_Window.IsOpen()) << SDL_GetError();
-        m_Renderer = std::make_unique<brio::graphics::CRenderer>(&m_Window);
-        ASSERT_TRUE(m_Renderer->InitWindow(false, true, Width, Height));
+        m_Window = std::make_unique<brio::test::CGlWindow>(Width, Height);
+        if (!m_Window->IsOpen()) return;
+        m_Renderer = std::make_unique<brio::graphics::CRenderer>(m_Window.get());
+        if (!m_Renderer->InitWindow(false, true, Width, Height)) return;
         m_Renderer->SetSourceResolution(Width, Height);
         m_Resources = std::make_unique<brio::core::CResourceManager>();
         m_Resources->SetRenderer(m_Renderer.get());
+        m_Settings = std::make_unique<brio::core::CSettings>();
         for (const wchar_t* file : {L"properties/resources.xml", L"properties/fonts.xml", L"properties/guitemplates.xml",
                                     L"properties/gui.xml"})
-            ASSERT_TRUE(m_Settings.LoadXml(file));
-        m_Resources->LoadResources(m_Settings.GetChild(L"Resources"));
-        m_Resources->LoadResources(m_Settings.GetChild(L"Fonts"));
+            if (!m_Settings->LoadXml(file)) return;
+        m_Resources->LoadResources(m_Settings->GetChild(L"Resources"));
+        m_Resources->LoadResources(m_Settings->GetChild(L"Fonts"));
+        s_Ready = true;
     }
-    void TearDown() override {
+    static void TearDownTestSuite() {
         m_Resources.reset();
         m_Renderer.reset();
-        fs::current_path(m_Previous);
+        m_Window.reset();
+        m_Settings.reset();
+        fs::current_path(s_Previous);
     }
+    void SetUp() override { ASSERT_TRUE(s_Ready) << "no window, renderer or content: " << SDL_GetError(); }
 
     void Frame(const std::function<void(brio::graphics::CRenderer&)>& draw) {
         ASSERT_TRUE(m_Renderer->BeginScene());
@@ -97,13 +104,14 @@ protected:
         image.Draw(&renderer);
     }
 
-    brio::test::CGlWindow m_Window{Width, Height};
-    std::unique_ptr<brio::graphics::CRenderer> m_Renderer;
-    std::unique_ptr<brio::core::CResourceManager> m_Resources;
-    brio::core::CSettings m_Settings;
+    static inline std::unique_ptr<brio::test::CGlWindow> m_Window;
+    static inline std::unique_ptr<brio::graphics::CRenderer> m_Renderer;
+    static inline std::unique_ptr<brio::core::CResourceManager> m_Resources;
+    static inline std::unique_ptr<brio::core::CSettings> m_Settings;
+    static inline bool s_Ready = false;
+    static inline fs::path s_Previous;
     std::unique_ptr<std::uint32_t[]> m_Pixels;
     std::uint32_t m_Stride = 0;
-    fs::path m_Previous;
 };
 
 TEST_F(ContentPixelTest, EveryPictureFontAndParticleDescriptionLoads) {
@@ -117,7 +125,7 @@ TEST_F(ContentPixelTest, EveryPictureFontAndParticleDescriptionLoads) {
             }
             for (const auto& child : g.GetChildren()) walk(*child);
         };
-        walk(m_Settings.GetChild(group));
+        walk(m_Settings->GetChild(group));
     }
     brio::core::CSettings particles;
     ASSERT_TRUE(particles.LoadXml(L"properties/particle.xml"));
@@ -190,7 +198,7 @@ int CrackPixels(const brio::graphics::ImageBuffer& image) {
 TEST_F(ContentPixelTest, ABrickShowsCracksOnlyOnceItHasLostHitPoints) {
     brio::core::CSettings templates;
     ASSERT_TRUE(templates.LoadXml(L"properties/settings.xml"));
-    const brio::core::CSettingsGroup& resources = m_Settings.GetChild(L"Resources");
+    const brio::core::CSettingsGroup& resources = m_Settings->GetChild(L"Resources");
     int checked = 0;
     std::function<void(const brio::core::CSettingsGroup&)> walk = [&](const brio::core::CSettingsGroup& g) {
         for (const auto& child : g.GetChildren()) walk(*child);
@@ -227,7 +235,7 @@ TEST_F(ContentPixelTest, ABrickShowsCracksOnlyOnceItHasLostHitPoints) {
 TEST_F(ContentPixelTest, EveryBonusKindHasACapsuleAndAnIconOfItsOwn) {
     brio::core::CSettings bonuses;
     ASSERT_TRUE(bonuses.LoadXml(L"properties/bonuses.xml"));
-    const brio::core::CSettingsGroup& resources = m_Settings.GetChild(L"Resources");
+    const brio::core::CSettingsGroup& resources = m_Settings->GetChild(L"Resources");
     std::map<std::vector<std::uint32_t>, std::string> capsules, icons;
     for (const auto& bonus : bonuses.GetChild(L"Bonuses").GetChildren()) {
         if (bonus->GetId() != L"bonus") continue;
@@ -245,16 +253,32 @@ TEST_F(ContentPixelTest, EveryBonusKindHasACapsuleAndAnIconOfItsOwn) {
 
 TEST_F(ContentPixelTest, MenuButtonShowsTheFirstStateOfItsPicture) {
     brio::gui::RegisterWidgetTypes();
-    const brio::core::CSettingsGroup& menu = brio::gui::description::FindWindow(m_Settings, L"main_menu");
+    const brio::core::CSettingsGroup& menu = brio::gui::description::FindWindow(*m_Settings, L"main_menu");
     const brio::core::CSettingsGroup* play = menu.GetChildByAttributeRef(L"button_widget", L"id", L"play", true);
     ASSERT_NE(play, nullptr);
     std::unique_ptr<brio::gui::CWidget> created(brio::gui::GetWidgetFactory().CreateObject(L"button_widget"));
     boost::intrusive_ptr<brio::gui::CWidget> button(created.release());
-    button->Load(*play, brio::gui::description::GetTemplates(m_Settings));
+    button->Load(*play, brio::gui::description::GetTemplates(*m_Settings));
     button->SetOffset(10, 20);
     Frame([&button](brio::graphics::CRenderer& r) { button->Render(&r); });
     // The caption stands in the middle: compare the left fifth, the picture alone.
     ExpectMatches("images/gui/button.png", 10, 20, 0, 0, 44, 40);
+}
+
+TEST_F(ContentPixelTest, HudClockFitsItsLabelWhole) {
+    const brio::core::CSettingsGroup& game =
+        brio::gui::description::FindWindow(*m_Settings, L"tarn_game_window");
+    const brio::core::CSettingsGroup* clock =
+        game.GetChildByAttributeRef(L"label_widget", L"id", L"level_time_value", true);
+    ASSERT_NE(clock, nullptr);
+    const brio::graphics::CFont* font = m_Resources->GetFont(L"hud_font");
+    ASSERT_NE(font, nullptr);
+    const float width = std::stof(brio::misc::WideToUtf8(clock->GetValue(L"width")));
+    for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+        const std::wstring text =
+            std::wstring(3, digit) + L':' + std::wstring(2, digit) + L':' + std::wstring(2, digit);
+        EXPECT_LE(font->GetStringWidth(text), width) << brio::misc::WideToUtf8(text);
+    }
 }
 
 TEST_F(ContentPixelTest, ApostropheIsDrawnInEveryFont) {

@@ -2,7 +2,6 @@
 // names (pictures, fonts, sounds, effects, particles, templates, windows, strings) names something,
 // and "scripts/main.lua" defines every function the game calls by name.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,15 +20,17 @@
 #include "binding/tarn/game_bindings.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/settings.h"
+#include "engine/graphics/image_codec.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
-#include "game/level_data/effect_data.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/particle_widget.h"
 #include "game/gui/fixed_slider_widget.h"
 #include "game/gui/level_widget.h"
+#include "game/level_data/effect_data.h"
 #include "game/world/background_widget.h"
+#include "game/world/board.h"
 
 namespace tarn::test {
 namespace {
@@ -121,6 +122,10 @@ std::set<std::string> Ids(const CSettingsGroup& group, const std::wstring& eleme
     return ids;
 }
 
+int Luminance(std::uint32_t pixel) {
+    return static_cast<int>((((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) / 10);
+}
+
 /// Where a key's value must be found, by the key's name.
 enum class Kind { None, Texture, Font, Sound, Effect };
 
@@ -160,6 +165,17 @@ protected:
     }
 
     static const CSettingsGroup& Root() { return *s_Settings; }
+    /// The pixels of the picture of that resource id.
+    static brio::graphics::ImageBuffer Picture(const std::wstring& id) {
+        brio::graphics::ImageBuffer image;
+        const CSettingsGroup* entry = Group(L"Resources").GetChildByAttributeRef(L"image", L"id", id, true);
+        EXPECT_NE(entry, nullptr) << Narrow(id);
+        if (!entry) return image;
+        std::string file = Narrow(entry->GetValue(L"file"));
+        std::replace(file.begin(), file.end(), '\\', '/');
+        EXPECT_TRUE(brio::graphics::LoadPng(brio::misc::Utf8ToWide(file), image)) << file;
+        return image;
+    }
     static const CSettingsGroup& Group(const wchar_t* name) { return Root().GetChild(name); }
 
     static inline brio::core::CSettings* s_Settings = nullptr;
@@ -236,6 +252,16 @@ TEST_F(ContentTest, EveryNamedPictureFontSoundAndEffectExists) {
     WalkValues(Group(L"SpecialObjects"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
         if (key == "ball_effect" && !effects.count(value + "_effect_impl")) unknown.push_back(value + "_effect_impl");
     });
+    // An entry shown as a particle system draws its `particle` children: one without any shows nothing.
+    std::set<std::string> systems;
+    for (const CSettingsGroup::Ptr& entry : Group(L"Effects").GetChildren())
+        if (entry->GetValue(L"type") == L"particle_effect") systems.insert(Narrow(entry->GetValue(L"id")));
+    WalkValues(Root(), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+        if (key == "particle_effect" || key == "particle_id") systems.insert(value);
+    });
+    for (const CSettingsGroup::Ptr& entry : Group(L"Effects").GetChildren())
+        if (systems.count(Narrow(entry->GetValue(L"id"))) && entry->GetChildren().empty())
+            unknown.push_back("no particle in effect " + Narrow(entry->GetValue(L"id")));
     EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
 }
 
@@ -274,6 +300,77 @@ TEST_F(ContentTest, ParticlesDrawAtAFewPixelsAndHudBurstsEnd) {
             EXPECT_GT(endless[Narrow(particle->GetValue(L"id"))], 0)
                 << Narrow(w.GetValue(L"id")) << " would emit for ever";
     });
+}
+
+/// A falling capsule's symbol must read at a glance: any two capsules' white symbols differ in many
+/// pixels (not one letter of two), and the body keeps the colour of its kind: green for a good bonus,
+/// red for a bad one, blue for a neutral one.
+TEST_F(ContentTest, EveryCapsuleShowsASymbolOfItsOwnInTheColourOfItsKind) {
+    std::vector<std::pair<std::string, std::vector<bool>>> symbols;
+    for (const auto& bonus : Group(L"Bonuses").GetChildren()) {
+        if (bonus->GetId() != L"bonus") continue;
+        const std::string id = Narrow(bonus->GetValue(L"id"));
+        const brio::graphics::ImageBuffer picture = Picture(bonus->GetValue(L"image"));
+        std::vector<bool> symbol;
+        long sum[3] = {};
+        for (int p = 0; p < picture.width * picture.height; ++p) {
+            const std::uint32_t pixel = picture.pixels[p];
+            const bool white = (pixel >> 24) > 200 && Luminance(pixel) > 200;
+            symbol.push_back(white);
+            if ((pixel >> 24) < 250 || white || Luminance(pixel) < 40) continue;
+            for (int c = 0; c < 3; ++c) sum[c] += (pixel >> (16 - 8 * c)) & 0xFF;  // red, green, blue
+        }
+        const std::wstring kind = bonus->GetValue(L"icon_template");
+        const int expected = kind == L"good" ? 1 : kind == L"bad" ? 0 : 2;
+        EXPECT_EQ(std::max_element(sum, sum + 3) - sum, expected)
+            << id << " is " << Narrow(kind);
+        symbols.emplace_back(id, std::move(symbol));
+    }
+    int closest = 1 << 30;
+    std::string pair;
+    for (std::size_t a = 0; a < symbols.size(); ++a)
+        for (std::size_t b = a + 1; b < symbols.size(); ++b) {
+            int differ = 0;
+            for (std::size_t p = 0; p < symbols[a].second.size() && p < symbols[b].second.size(); ++p)
+                differ += symbols[a].second[p] != symbols[b].second[p];
+            if (differ < closest) closest = differ, pair = symbols[a].first + " and " + symbols[b].first;
+        }
+    EXPECT_GE(closest, 40) << pair;
+}
+
+TEST_F(ContentTest, TheBoardStandsWholeOnTheScreen) {
+    const CSettingsGroup* field = nullptr;
+    Walk(Group(L"GUI"), [&field](const CSettingsGroup& element) {
+        if (element.GetValue(L"id") == L"tarn_level_widget") field = &element;
+    });
+    ASSERT_NE(field, nullptr);
+    const float y = Group(L"Constants").GetChild(L"board").GetChild(L"pos").GetFloatValue(L"y");
+    // The board's pictures stand half their height below its position, whatever its sink.
+    const float bottom = field->GetFloatValue(L"y") + y + (CBoard::TopHeight + CBoard::BottomHeight) / 2;
+    EXPECT_LE(bottom, std::min(768.0f, field->GetFloatValue(L"y") + field->GetFloatValue(L"height")));
+}
+
+TEST_F(ContentTest, EveryLevelOfTheCampaignHasAPictureBehindIt) {
+    brio::core::CSettings campaign;
+    ASSERT_TRUE(campaign.LoadXml(L"source/campaigns/campaign.xml"));
+    int levels = 0;
+    for (const CSettingsGroup::Ptr& level : campaign.GetChild(L"campaign").GetChildren()) {
+        ++levels;
+        const std::wstring& name = level->GetValue(L"background");
+        const CSettingsGroup* background =
+            Group(L"Backgrounds").GetChildByAttributeRef(L"background", L"name", name);
+        ASSERT_NE(background, nullptr) << Narrow(name);
+        // A picture at the bottom layer fills the screen from the first moment.
+        bool filled = false;
+        Walk(*background, [&filled](const CSettingsGroup& state) {
+            filled = filled || (state.GetId() == L"state" && state.GetValue(L"time") == L"0" &&
+                                state.GetValue(L"x") == L"0" && state.GetValue(L"y") == L"0" &&
+                                state.GetValue(L"width") == L"1024" && state.GetValue(L"height") == L"768" &&
+                                state.GetValue(L"alpha") == L"255");
+        });
+        EXPECT_TRUE(filled) << "level " << Narrow(level->GetValue(L"id")) << ": " << Narrow(name);
+    }
+    EXPECT_EQ(levels, 10);
 }
 
 TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {

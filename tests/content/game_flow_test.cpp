@@ -14,6 +14,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/checkbox_widget.h"
+#include "engine/gui/list_widget.h"
 #include "engine/sound/audio_manager.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
@@ -60,6 +61,9 @@ std::map<fs::path, fs::file_time_type> Snapshot(const fs::path& root) {
     return files;
 }
 
+/// A profile "Ann" whose game of our campaign at Normal stands at the level with the lives.
+void WriteProgress(const fs::path& data, int level, const std::string& lives);
+
 class GameFlowTest : public GameDriverTest {
 protected:
     struct Started {
@@ -80,6 +84,36 @@ protected:
         return started;
     }
 };
+
+/// Play with no profile: the profile made goes on to the campaigns, whose list names the level a game
+/// would start at; with saved progress, the level it continues at.
+TEST_F(GameFlowTest, TheCampaignListShowsTheLevelThePlayerContinuesAt) {
+    struct Case {
+        const char* name;
+        int savedLevel;  // -1: no profile yet
+        const wchar_t* line;
+    };
+    for (const Case& c : {Case{"a new profile from Play", -1, L"Level 1 of 10  Tarn"},
+                          Case{"a game at level 5", 4, L"Level 5 of 10  Tarn"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(DataDir() / "saves");
+        std::vector<MenuStep> walk = {{L"main_menu", L"play"}};
+        if (c.savedLevel < 0)
+            walk.insert(walk.end(), {{L"profiles_menu", L"name", "Ann"}, {L"profiles_menu", L"create"}});
+        else
+            WriteProgress(DataDir(), c.savedLevel, "2");
+        walk.insert(walk.end(), {{L"campaigns_menu", L"back"}, {L"main_menu", L"quit"}});
+        std::wstring shown;
+        Walk(walk, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t) {
+            auto* list =
+                main && main->GetId() == L"campaigns_menu"
+                    ? dynamic_cast<brio::gui::CListWidget*>(main->GetWidget(L"campaign_list", true).get())
+                    : nullptr;
+            if (list && list->EnumLines() > 0) shown = list->GetLine(0);
+        });
+        EXPECT_EQ(shown, c.line);
+    }
+}
 
 TEST_F(GameFlowTest, ThePlayersDataGoesToTheDataFolderAndTheContentIsOnlyRead) {
     const auto before = Snapshot(Dir());
@@ -105,7 +139,8 @@ TEST_F(GameFlowTest, ThePlayersDataGoesToTheDataFolderAndTheContentIsOnlyRead) {
 /// was applied, and a change cancelled there is undone too.
 TEST_F(GameFlowTest, ApplyKeepsAndCancelUndoesInBothOptionsWindows) {
     std::vector<MenuStep> first = {{L"main_menu", L"play"},      {L"profiles_menu", L"name", "Ann"},
-                                   {L"profiles_menu", L"create"}, {L"main_menu", L"options"},
+                                   {L"profiles_menu", L"create"}, {L"campaigns_menu", L"back"},
+                                   {L"main_menu", L"options"},
                                    {L"options_menu", L"show_hint"}, {L"options_menu", L"apply"},
                                    {L"options_menu", L"back"},    {L"main_menu", L"play"},
                                    {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"},
@@ -113,7 +148,7 @@ TEST_F(GameFlowTest, ApplyKeepsAndCancelUndoesInBothOptionsWindows) {
                                    {L"pause_menu", L"options"},   {L"game_options_menu", L"apply"},
                                    {L"pause_menu", L"options"},   {L"game_options_menu", L"back"},
                                    {L"pause_menu", L"main_menu"}, {L"main_menu", L"quit"}};
-    const std::size_t applyStep = 5, inGameApplyStep = 12, inGameCancelStep = 14;
+    const std::size_t applyStep = 6, inGameApplyStep = 13, inGameCancelStep = 15;
     int inGameSound = -1, inGameMusic = -1, shownAfterApply = -1;
     Walk(first, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
         brio::gui::CBaseWindow* top = Top(main);
@@ -179,8 +214,8 @@ TEST_F(GameFlowTest, VolumesChosenBeforeTheFirstProfileAreKeptAndTheFirstProfile
          });
     std::map<std::size_t, std::pair<int, int>> shown;  // the volumes the options showed, by step
     Walk({{L"main_menu", L"options"}, {L"options_menu", L"back"}, {L"main_menu", L"play"},
-          {L"profiles_menu", L"name", "Ann"}, {L"profiles_menu", L"create"}, {L"main_menu", L"options"},
-          {L"options_menu", L"back"}, {L"main_menu", L"quit"}},
+          {L"profiles_menu", L"name", "Ann"}, {L"profiles_menu", L"create"}, {L"campaigns_menu", L"back"},
+          {L"main_menu", L"options"}, {L"options_menu", L"back"}, {L"main_menu", L"quit"}},
          [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
              brio::gui::CBaseWindow* top = Top(main);
              if (!top || top->GetId() != L"options_menu") return;
@@ -190,7 +225,7 @@ TEST_F(GameFlowTest, VolumesChosenBeforeTheFirstProfileAreKeptAndTheFirstProfile
              shown[step] = {value(L"sound_volume"), value(L"music_volume")};
          });
     EXPECT_EQ(shown[1], std::make_pair(4, 1)) << "after a restart, still without a profile";
-    EXPECT_EQ(shown[6], std::make_pair(4, 1)) << "the first profile's";
+    EXPECT_EQ(shown[7], std::make_pair(4, 1)) << "the first profile's";
     ExpectCleanLog(true);
 }
 

@@ -34,7 +34,6 @@ TEST_F(MenuSmokeTest, NewUserStartsTheCampaignAndGoesBackToTheMainMenu) {
     const std::vector<MenuStep> walk = {{L"main_menu", L"play"},
                                         {L"profiles_menu", L"name", "Ann"},
                                         {L"profiles_menu", L"create"},
-                                        {L"main_menu", L"play"},
                                         {L"campaigns_menu", L"start"},
                                         {L"difficulty_menu", L"normal"},
                                         {L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150},
@@ -44,7 +43,7 @@ TEST_F(MenuSmokeTest, NewUserStartsTheCampaignAndGoesBackToTheMainMenu) {
     bool levelPlayed = false;
     Walk(walk, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
         auto* game = dynamic_cast<CGameWindow*>(main);
-        if (!game || step != 6 || !game->GetLevel()) return;
+        if (!game || step != 5 || !game->GetLevel()) return;
         bricks = game->GetLevel()->EnumBricks();
         levelPlayed = true;
     });

@@ -231,7 +231,8 @@ TEST_F(HintBubbleTest, ShowHintsOffOpensNoBubbleAndOnAgainBringsThemBack) {
     auto walk = [](bool untickFirst) {
         std::vector<MenuStep> steps;
         if (untickFirst)
-            steps = {{L"main_menu", L"play"}, {L"profiles_menu", L"name", "Ann"}, {L"profiles_menu", L"create"}};
+            steps = {{L"main_menu", L"play"}, {L"profiles_menu", L"name", "Ann"}, {L"profiles_menu", L"create"},
+                     {L"campaigns_menu", L"back"}};
         const std::vector<MenuStep> options = {{L"main_menu", L"options"}, {L"options_menu", L"show_hint"},
                                                {L"options_menu", L"apply"}, {L"options_menu", L"back"},
                                                {L"main_menu", L"play"}, {L"campaigns_menu", L"start"},

@@ -8,16 +8,18 @@
 // With TARN_PICTURES set to a folder, the README's pictures are taken from the game into it (docs/
 // for the README), and with TARN_PICTURES_TOUR set as well the start and every level besides:
 //   TARN_PICTURES=$PWD/../../docs ./tests/test_play --gtest_filter='*ReadmePictures'
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/level.h"
+#include "game/world/special_object.h"
 #include "support/game_driver.h"
 #include "tools/content/canvas.h"
 
@@ -300,6 +303,92 @@ TEST_F(PlayTest, WithCheatsOnF5WarpsThroughEveryLevelToTheCampaignsEnd) {
     ExpectCleanLog(true);
 }
 
+/// The back buffer of the frame drawn last; empty when there is none.
+std::vector<std::uint32_t> Frame(CTarnApp& app, std::uint32_t& stride) {
+    brio::graphics::CRenderer* renderer = app.GetRenderer() ? app.GetRenderer()->GetRenderer() : nullptr;
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::uint32_t height = 0;
+    if (!renderer || !renderer->GrabBackBuffer(pixels, stride, height, brio::misc::Rect<int>())) return {};
+    return std::vector<std::uint32_t>(pixels.get(), pixels.get() + static_cast<std::size_t>(stride) * height);
+}
+
+/// Levels 4 and 8, warped to with F5, a few seconds in: across every special object's place the frame
+/// differs from the frame drawn without the special objects; the HUD's clock shows its whole text.
+TEST_F(PlayTest, SpecialObjectsShowWhereTheyStand) {
+    EnableCheats();
+    const std::vector<int> targets = {3, 7};
+    std::map<int, int> shown, placed;  // level index -> objects that showed, objects there
+    std::wstring clock;
+    int played = 0, inLevel = 0, lastIndex = -1;
+    std::vector<std::uint32_t> with;
+    std::uint32_t stride = 0;
+    Walk(
+        kStartCampaign,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != kStartCampaign.size()) return;
+            const int index = game->GetLevelIndex();
+            if (index > targets.back()) {
+                app.Shutdown();
+                return;
+            }
+            if (index != lastIndex) lastIndex = index, inLevel = 0;
+            ++played;
+            if (game->GetChildWindow()) {
+                if (played % 10 == 0) PushKey(SDLK_RETURN);
+                return;
+            }
+            CLevel* level = game->GetLevel();
+            if (std::find(targets.begin(), targets.end(), index) == targets.end() || !level) {
+                if (played % 100 == 0) PushKey(SDLK_F5);
+                return;
+            }
+            ++inLevel;
+            if (inLevel == 250) {
+                with = Frame(app, stride);
+                for (const auto& object : level->GetSpecialObjects())
+                    level->RemoveFromRenderList(object.get());
+            } else if (inLevel == 251) {
+                std::uint32_t withoutStride = 0;
+                const std::vector<std::uint32_t> without = Frame(app, withoutStride);
+                const brio::misc::Vector<float> origin =
+                    AbsolutePosition(*game->GetWidget(L"tarn_level_widget", true));
+                for (const auto& object : level->GetSpecialObjects()) {
+                    level->InsertIntoRenderList(object.get());
+                    ++placed[index];
+                    if (withoutStride != stride) continue;
+                    // Along the line through its place: a ring may leave its very centre open.
+                    const float half = object->GetBody().GetWidth() / 2;
+                    bool differs = false;
+                    for (float dx = -half * 0.9f; dx <= half * 0.9f && !differs; dx += 2) {
+                        const std::size_t at =
+                            static_cast<std::size_t>(origin.y + object->GetPos().y) * stride +
+                            static_cast<std::size_t>(origin.x + object->GetPos().x + dx);
+                        if (at >= with.size() || at >= without.size()) break;
+                        int difference = 0;
+                        for (int shift : {0, 8, 16})
+                            difference += std::abs(static_cast<int>((with[at] >> shift) & 0xFF) -
+                                                   static_cast<int>((without[at] >> shift) & 0xFF));
+                        differs = difference > 60;
+                    }
+                    if (differs) ++shown[index];
+                }
+                if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(
+                        game->GetWidget(L"level_time_value", true).get()))
+                    clock = label->GetText();
+                PushKey(SDLK_F5);
+            }
+        },
+        kMaxUpdates);
+    for (const int index : targets) {
+        EXPECT_GT(placed[index], 0) << "level " << index + 1 << " holds special objects";
+        EXPECT_EQ(shown[index], placed[index]) << "level " << index + 1;
+    }
+    EXPECT_TRUE(std::regex_match(clock, std::wregex(L"\\d{3}:\\d{2}:\\d{2}")))
+        << brio::misc::WideToUtf8(clock);
+    ExpectCleanLog(true);
+}
+
 TEST_F(PlayTest, AScriptedPlayerWinsTheLevelOfTarnPlayLevel) {
     const char* wanted = std::getenv("TARN_PLAY_LEVEL");
     if (!wanted) GTEST_SKIP() << "TARN_PLAY_LEVEL=n plays level n";
@@ -354,6 +443,9 @@ TEST_F(PlayTest, ReadmePictures) {
                  {L"main_menu", L"credits"}, {L"credits_menu", L"back", nullptr, SDLK_UNKNOWN, 20}};
     const std::size_t first = steps.size();
     steps.insert(steps.end(), kStartCampaign.begin(), kStartCampaign.end());
+    // Back from the campaigns the new profile leads to, for the main menu's welcome.
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(first) + 3,
+                 {{L"campaigns_menu", L"back"}, {L"main_menu", L"play"}});
     int updates = 0, inMenu = 0, played = 0, inLevel = 0, lastIndex = -1;
     bool menuShot = false, levelShot = false;
     ScriptedPlayer player;
@@ -366,7 +458,7 @@ TEST_F(PlayTest, ReadmePictures) {
                  SavePicture(app, out / ("tour_" + brio::misc::WideToUtf8(main->GetId()) + ".png"));
              if (step == 2 || step == first) inMenu = 0;
              // The main menu once the profile is made, before Play.
-             if (!menuShot && step == first + 3 && main && main->GetId() == L"main_menu" && ++inMenu == 8)
+             if (!menuShot && step == first + 4 && main && main->GetId() == L"main_menu" && ++inMenu == 8)
                  menuShot = SavePicture(app, out / "main_menu.png");
              auto* game = dynamic_cast<CGameWindow*>(main);
              if (!game || step != steps.size()) return;

@@ -113,8 +113,8 @@ SDL_Point CentreOf(const brio::gui::CWidget& widget) {
 
 const std::vector<MenuStep>& NewPlayerStartsTheCampaign() {
     static const std::vector<MenuStep> steps = {{L"main_menu", L"play"},       {L"profiles_menu", L"name", "Ann"},
-                                                {L"profiles_menu", L"create"}, {L"main_menu", L"play"},
-                                                {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"}};
+                                                {L"profiles_menu", L"create"}, {L"campaigns_menu", L"start"},
+                                                {L"difficulty_menu", L"normal"}};
     return steps;
 }
 

@@ -57,7 +57,7 @@ struct MenuStep {
     int wait = 10;
 };
 
-/// Main menu: Play; profiles: the name "Ann", Create; main menu: Play; campaigns: Start; Normal.
+/// Main menu: Play; profiles: the name "Ann", Create (on to the campaigns); campaigns: Start; Normal.
 const std::vector<MenuStep>& NewPlayerStartsTheCampaign();
 
 class GameDriverTest : public ::testing::Test {

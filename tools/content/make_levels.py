@@ -240,8 +240,9 @@ def moving_rows():
             a, b = 48 + 64 * i, 400 + 64 * i  # the row's left edge runs from x 16 to x 368
             if r == 1:
                 a, b = b, a
-            level.paths.append('<path id="%s" name="%s" lock="false"><point x="%d" y="%d" line="1"/>'
-                               '<point x="%d" y="%d" line="1"/></path>' % (bid, bid, a, y, b, y))
+            # A path's id is a number; the brick's animation names the path by its name.
+            level.paths.append('<path id="%d" name="%s" lock="false"><point x="%d" y="%d" line="1"/>'
+                               '<point x="%d" y="%d" line="1"/></path>' % (len(level.paths) + 1, bid, a, y, b, y))
             anim = ('<anim beh="2" is="1" p="%s" pp="0" pc="0"><state t="0" ba="1" pp="0" pc="0" ps="%d %d" a="0" '
                     'sz="64 32" cl="#255 255 255 255"/><state t="6" ba="0" pp="0" pc="1" ps="%d %d" a="0" sz="64 32" '
                     'cl="#255 255 255 255"/></anim>' % (bid, a, y, b, y))

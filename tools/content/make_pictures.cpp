@@ -308,14 +308,102 @@ constexpr Letter kLetters[] = {
     {'>', {" #   ", "  #  ", "   # ", "    #", "   # ", "  #  ", " #   "}},
 };
 
-/// The glyph of each bonus kind, in the order of kBonuses: one to three letters a player can read on
-/// a falling capsule.
-constexpr const char* kBonusGlyphs[] = {
-    "?",  "F+", "S-", "B-", "B+", "><", "<>", "BL", "3",  "8",  "S3", "G",  "AG", "BR", "CZ",
-    "RL", "FB", "VC", "DT", "GB", "BB", "BM", "IX", "AB", "AM", "HL", "VL", "MG", "C",  "CL",
-    "AN", "P",  "+1", "-1", "RK", "W",  "L",  "MN", "LS", "CN", "PB", "NK", "FT", "D",  "FF",
+/// The symbol of each bonus kind, in the order of kBonuses: a picture of what it does, 11 x 7 cells
+/// ('#' lit), that a player tells apart from the others on a falling capsule.
+using Symbol = const char* [7];
+constexpr Symbol kBonusSymbols[] = {
+    // random_bonus
+    {"   #####   ", "  ##   ##  ", "       ##  ", "     ###   ", "    ##     ", "           ", "    ##     "},
+    // fast_ball
+    {"      #### ", "#### ######", "     ######", "#### ######", "     ######", "#### ######", "      #### "},
+    // slow_ball
+    {" ######### ", "  #######  ", "   #####   ", "    ###    ", "   # # #   ", "  #  #  #  ", " ######### "},
+    // shrink_ball
+    {"#         #", " ##     ## ", "    ###    ", "    ###    ", "    ###    ", " ##     ## ", "#         #"},
+    // grow_ball
+    {"##  ###  ##", "#  #####  #", "  #######  ", "  #######  ", "  #######  ", "#  #####  #", "##  ###  ##"},
+    // shrink_board
+    {"           ", "#         #", "##  ###  ##", "### ### ###", "##  ###  ##", "#         #", "           "},
+    // expand_board
+    {"           ", " #       # ", "##       ##", "###########", "##       ##", " #       # ", "           "},
+    // balloons
+    {" ###   ### ", "##### #####", "##### #####", " ###   ### ", "  #     #  ", "   #   #   ", "    # #    "},
+    // three_ball_split
+    {"##  ##  ## ", "##  ##  ## ", " #   #   # ", "  #  #  #  ", "   # # #   ", "    ###    ", "    ###    "},
+    // eight_ball_split
+    {"## ## ## ##", "## ## ## ##", "           ", "## ## ## ##", "## ## ## ##", "           ", "###########"},
+    // super_three_ball_split
+    {"    ###    ", "    ###    ", "    ###    ", "           ", " ###   ### ", " ###   ### ", " ###   ### "},
+    // gravitation_ball
+    {"    ###    ", "    ###    ", "           ", "  #######  ", "   #####   ", "    ###    ", "###########"},
+    // anti_gravitation_ball
+    {"###########", "    ###    ", "   #####   ", "  #######  ", "           ", "    ###    ", "    ###    "},
+    // barrier
+    {"           ", "    ###    ", "    ###    ", "           ", "           ", "###########", "###########"},
+    // crazy_ball
+    {"           ", "#     #    ", " #   # #   ", "  # #   # #", "   #     # ", "           ", "           "},
+    // rail_ball
+    {"###########", "# # # # # #", "###########", "           ", "    ###    ", "    ###    ", "    ###    "},
+    // fire_ball
+    {"     #     ", "    ##     ", "   ###  #  ", "  #### ##  ", " ######### ", " ######### ", "  #######  "},
+    // vacuum_ball
+    {" ######### ", " #         ", " # ####### ", " # #     # ", " # # ### # ", " # #   # # ", " # ##### # "},
+    // detonate_ball
+    {"#    #    #", " #   #   # ", "   #####   ", "## ##### ##", "   #####   ", " #   #   # ", "#    #    #"},
+    // gold_ball
+    {"     #     ", "    ###    ", "###########", "  #######  ", "   #####   ", "  ### ###  ", " ##     ## "},
+    // bonus_brick_ball
+    {"###########", "#    #    #", "#  #####  #", "#    #    #", "###########", "           ", "    ###    "},
+    // bonus_magnet
+    {"#######    ", "##         ", "##    #####", "##    #####", "##         ", "#######    ", "           "},
+    // indestructible_explosion
+    {"###########", "## #   # ##", "#   # #   #", "#    #    #", "#   # #   #", "## #   # ##", "###########"},
+    // air_ball
+    {" ######    ", "       #   ", "#######    ", "           ", "   ########", "           ", " #####     "},
+    // aim_ball
+    {"  #######  ", " #   #   # ", "#    #    #", "#### # ####", "#    #    #", " #   #   # ", "  #######  "},
+    // horizontal_lighting
+    {"           ", "         # ", "####   ### ", "  #######  ", " ###   ####", " #         ", "           "},
+    // vertical_lighting
+    {"     ###   ", "    ###    ", "   ###     ", "  ######## ", "      ###  ", "     ###   ", "    ##     "},
+    // balls_magnet
+    {"    ###    ", "    ###    ", " ##     ## ", " ##     ## ", " ###   ### ", "  #######  ", "   #####   "},
+    // ball_catcher
+    {"    ###    ", "    ###    ", "#         #", "#         #", "##       ##", " ######### ", "           "},
+    // chain_lighting_gun
+    {"   #   #   ", "  # # # #  ", " #   #   # ", "           ", "   #####   ", "  #######  ", "  ### ###  "},
+    // angry_ball
+    {" ###   ### ", "  ##   ##  ", "  #######  ", " ## ### ## ", " ######### ", " ###   ### ", "  #######  "},
+    // extra_points
+    {"     #     ", "   #####   ", "  #  #     ", "   ####    ", "     #  #  ", "   #####   ", "     #     "},
+    // extra_life
+    {" ###   ### ", "##### #####", "###########", " ######### ", "  #######  ", "   #####   ", "    ###    "},
+    // life_loss
+    {" ###   ### ", "#   # #   #", "#    #    #", " #   #   # ", "  #  #  #  ", "   # # #   ", "    ###    "},
+    // rockets
+    {"     #     ", "    ###    ", "    ###    ", "    ###    ", "   #####   ", "  ## # ##  ", "  #  #  #  "},
+    // warp_level
+    {"#   #    # ", "##  ##   # ", "### ###  # ", "#### #### #", "### ###  # ", "##  ##   # ", "#   #    # "},
+    // laser_gun
+    {"  #     #  ", "  #     #  ", "  #     #  ", "  #     #  ", " ###   ### ", "###########", "###########"},
+    // mine
+    {"     #     ", "   #####   ", "  #######  ", "###########", "  #######  ", "   #####   ", "     #     "},
+    // laser_shock
+    {"           ", "# # # # # #", "###########", "# # # # # #", "           ", "    ###    ", "    ###    "},
+    // cannon
+    {"        ## ", "      #### ", "    ####   ", "  ####     ", " ######    ", "########   ", " ##  ##    "},
+    // plasma_ball
+    {"  #######  ", " #       # ", "#   ###   #", "#  #####  #", "#   ###   #", " #       # ", "  #######  "},
+    // nuke
+    {"  ##   ##  ", " ###   ### ", "####   ####", "     #     ", "    ###    ", "   #####   ", "   #####   "},
+    // flame_thrower
+    {"   # # #   ", "  # ### #  ", "  #######  ", "   #####   ", "    ###    ", "  #######  ", "###########"},
+    // droid
+    {"    ###    ", "     #     ", " ######### ", " # ## ## # ", " ######### ", " #  ###  # ", " ######### "},
+    // force_field
+    {"###########", "#         #", "#  #####  #", "#  #####  #", " #       # ", "  #     #  ", "    ###    "},
 };
-static_assert(std::size(kBonusGlyphs) == std::size(kBonuses), "a glyph per bonus kind");
+static_assert(std::size(kBonusSymbols) == std::size(kBonuses), "a symbol per bonus kind");
 
 const Letter* FindLetter(char c) {
     for (const Letter& letter : kLetters)
@@ -323,26 +411,41 @@ const Letter* FindLetter(char c) {
     return nullptr;
 }
 
-/// The glyph centred on (cx, cy), each lit cell a rounded square of `cell` pixels, ringed in dark so
-/// that it reads on any capsule colour.
+/// Rows of cells with their top left corner at (left, top), each lit cell ('#') a rounded square of
+/// `cell` pixels grown by `grow`, in ink.
+void Cells(Canvas& c, const char* const* rows, int count, float left, float top, float cell, float grow,
+           const Rgba& ink) {
+    for (int row = 0; row < count; ++row)
+        for (int col = 0; rows[row][col]; ++col) {
+            if (rows[row][col] != '#') continue;
+            const float x = left + (col + 0.5f) * cell, y = top + (row + 0.5f) * cell,
+                        half = cell * 0.5f + grow;
+            c.Fill(
+                [&](float px, float py) { return RoundBoxDistance(px, py, x, y, half, half, cell * 0.2f); },
+                ink);
+        }
+}
+
+/// White ink ringed in dark, so that it reads on any capsule colour: the ring pass, then the ink.
+constexpr float kRingShare = 0.55f;
+const Rgba kRing{0.05f, 0.05f, 0.1f, 0.75f};
+
+/// The glyph centred on (cx, cy) in cells of `cell` pixels, white ringed in dark.
 void Glyph(Canvas& c, const char* text, float cx, float cy, float cell) {
     const int count = static_cast<int>(std::strlen(text));
     const float width = count * 5 * cell + (count - 1) * cell, left = cx - width / 2, top = cy - 3.5f * cell;
-    for (float grow : {cell * 0.55f, 0.0f}) {
-        const Rgba ink = grow > 0 ? Rgba{0.05f, 0.05f, 0.1f, 0.75f} : Rgba{1, 1, 1, 1};
-        for (int i = 0; i < count; ++i) {
-            const Letter* letter = FindLetter(text[i]);
-            if (!letter) continue;
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col) {
-                    if (letter->rows[row][col] != '#') continue;
-                    const float x = left + (i * 6 + col + 0.5f) * cell, y = top + (row + 0.5f) * cell;
-                    const float half = cell * 0.5f + grow;
-                    c.Fill([&](float px, float py) { return RoundBoxDistance(px, py, x, y, half, half, cell * 0.2f); },
-                           ink);
-                }
-        }
-    }
+    for (float grow : {cell * kRingShare, 0.0f})
+        for (int i = 0; i < count; ++i)
+            if (const Letter* letter = FindLetter(text[i]))
+                Cells(c, letter->rows, 7, left + i * 6 * cell, top, cell, grow,
+                      grow > 0 ? kRing : Rgba{1, 1, 1, 1});
+}
+
+/// The symbol centred on (cx, cy) in cells of `cell` pixels, white ringed in dark.
+void DrawSymbol(Canvas& c, const Symbol& symbol, float cx, float cy, float cell) {
+    const float left = cx - 5.5f * cell, top = cy - 3.5f * cell;
+    for (float grow : {cell * kRingShare, 0.0f})
+        Cells(c, symbol, 7, left, top, cell, grow, grow > 0 ? kRing : Rgba{1, 1, 1, 1});
 }
 
 void Bonuses() {
@@ -352,14 +455,13 @@ void Bonuses() {
         Canvas capsule(44, 22);
         capsule.Fill([](float x, float y) { return RoundBoxDistance(x, y, 22, 11, 21.5f, 10.5f, 10.5f); },
                      [&](float x, float y, float d) { return Bevel(base, x, y, d, 44, 22); });
-        const char* glyph = kBonusGlyphs[index];
-        Glyph(capsule, glyph, 22, 11, std::strlen(glyph) > 2 ? 1.6f : 2.0f);
+        DrawSymbol(capsule, kBonusSymbols[index], 22, 11, 1.9f);
         Save(capsule, std::string("images/bonuses/") + bonus.name + ".png");
 
         Canvas icon(32, 32);
         icon.Fill([](float x, float y) { return RoundBoxDistance(x, y, 16, 16, 15.5f, 15.5f, 6); },
                   [&](float x, float y, float d) { return Bevel(Scale(base, 0.8f), x, y, d, 32, 32); });
-        Glyph(icon, glyph, 16, 16, std::strlen(glyph) > 1 ? 2.4f : 3.0f);
+        DrawSymbol(icon, kBonusSymbols[index], 16, 16, 2.6f);
         Save(icon, std::string("images/icons/") + bonus.name + ".png");
         ++index;
     }
@@ -452,6 +554,7 @@ void Background(const std::string& file, const Rgba& top, const Rgba& bottom, in
                 case 0: k = 0.92f + 0.08f * std::sin(x * 0.02f) * std::sin(y * 0.025f); break;
                 case 1: k = ((x / 64 + y / 64) % 2) ? 0.94f : 1.0f; break;
                 case 2: k = 0.9f + 0.1f * std::sin(std::hypot(x - 512.0f, y - 384.0f) * 0.04f); break;
+                case 4: k = 0.9f + 0.1f * std::sin(y * 0.05f + 2 * std::sin(x * 0.01f)); break;
                 default: k = 0.9f + 0.1f * std::sin((x + y) * 0.015f); break;
             }
             c.Set(x, y, Scale(c.Get(x, y), k));
@@ -467,6 +570,7 @@ void Backgrounds() {
     Background("images/backgrounds/level_1.png", Hex(0x18284C), Hex(0x081020), 0);
     Background("images/backgrounds/level_2.png", Hex(0x2C1838), Hex(0x100818), 1);
     Background("images/backgrounds/level_3.png", Hex(0x103028), Hex(0x041410), 2);
+    Background("images/backgrounds/level_10.png", Hex(0x401C14), Hex(0x140604), 4);
     Background("images/backgrounds/menu.png", Hex(0x202C48), Hex(0x0C1020), 3);
     Background("images/backgrounds/loading.png", Hex(0x101420), Hex(0x000000), 3);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,13 @@
 
 namespace brio::misc {
 namespace {
+
+// The service starts before any test of the program logs: the logging client connects only once.
+class LogServiceFirst : public ::testing::Environment {
+public:
+    void SetUp() override { test::LogService::Instance(); }
+};
+::testing::Environment* const g_LogServiceFirst = ::testing::AddGlobalTestEnvironment(new LogServiceFirst);
 
 std::string Text(const CXmlWriter& writer) {
     char* buffer = nullptr;
@@ -116,6 +124,36 @@ TEST(XmlWriter, SavesWithCrLfAndReadsBack) {
     const core::CSettingsGroup& sound = settings.GetChild(L"options").GetChild(L"sound");
     EXPECT_EQ(sound.GetValue(L"volume"), L"0.500");
     EXPECT_EQ(sound.GetValue(L"name"), L"\u00e9\"&");
+}
+
+TEST(XmlWriter, SavingTheSameBytesLeavesTheFileUntouched) {
+    test::TempDir dir("xml_writer");
+    const std::filesystem::path file = dir.Path() / "settings.xml";
+    auto save = [&file](const char* value) {
+        CXmlWriter writer(true);
+        {
+            CXmlElement root(writer, "settings");
+            root.Attr("value", value);
+        }
+        return writer.SaveToFile(file.wstring());
+    };
+    ASSERT_TRUE(save("1"));
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, old);
+    EXPECT_TRUE(save("1"));
+    EXPECT_EQ(std::filesystem::last_write_time(file), old);
+    // One changed byte, or a file cut short, is written again.
+    for (const char* value : {"2", ""}) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(save(value));
+        EXPECT_NE(std::filesystem::last_write_time(file), old);
+        EXPECT_NE(ReadFile(file).find(std::string("value=\"") + value + "\""), std::string::npos);
+        std::filesystem::last_write_time(file, old);
+    }
+    const std::string whole = ReadFile(file);
+    std::filesystem::resize_file(file, 10);
+    EXPECT_TRUE(save(""));
+    EXPECT_EQ(ReadFile(file), whole);
 }
 
 TEST(XmlWriter, FailedSaveKeepsTheOldFile) {

@@ -92,5 +92,67 @@ TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
     EXPECT_NE(nullptr, level.GetBoard()->FindEffect(CStartLevelBoardEffect::Name));
 }
 
+/// Balls aimed at the board at every speed the game can give (up to twice Expert's most, 760) and
+/// from steep to flat, one alone or two exactly overlapping: in frames of 20 ms every one comes back
+/// up and none passes below the board.
+TEST_F(BoardPlayTest, TheBoardBouncesBallsOfEverySpeedAndAngle) {
+    LoadSettings(R"(<?xml version="1.0"?><Constants><difficulty_levels><ball_max_speed normal="2000"/>
+        </difficulty_levels></Constants>)");
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 0, 1024, 768});
+    physics::CPhysicsManager::Instance().CreateWalls();
+    for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
+    level.CreateBoard();
+    level.OnMouseMove({512, 400});
+    PlayFrame();
+    CBoard* board = level.GetBoard();
+    ASSERT_NE(board, nullptr);
+    for (const auto& ball : level.GetBalls()) ball->SetDead(true);
+    PlayFrame();
+    const brio::misc::Vector<float> aim = board->GetPos();
+    for (const float speed : {300.0f, 760.0f, 1000.0f, 1250.0f, 1520.0f}) {
+        for (const float degrees : {0.0f, 25.0f, 50.0f, 65.0f}) {
+            for (const int twins : {1, 2}) {
+                // Each side, and a start that puts the ball elsewhere at each frame's end.
+                for (const float side : {-1.0f, 1.0f}) {
+                    for (const float distance : {160.0f, 165.0f, 171.0f, 178.0f}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << speed << " px/s, " << side * degrees << " degrees, " << twins
+                                     << " balls from " << distance);
+                        const float a = side * degrees * 3.14159265f / 180;
+                        const brio::misc::Vector<float> direction(std::sin(a), std::cos(a));
+                        std::vector<CLevel::BallPtr> balls;
+                        for (int t = 0; t < twins; ++t) {
+                            CLevel::BallPtr ball(new FakeBall);
+                            level.AddBall(ball);
+                            ball->SetPos(aim.x - direction.x * distance, aim.y - 20 - direction.y * distance);
+                            ball->SetSpeed(speed);
+                            ball->SetDirection(direction.x, direction.y);
+                            balls.push_back(ball);
+                        }
+                        std::vector<bool> bounced(balls.size(), false), passed(balls.size(), false);
+                        for (int frame = 0; frame < 40; ++frame) {
+                            Advance(20);
+                            physics::CPhysicsManager::Instance().Simulate(20);
+                            physics::CPhysicsManager::Instance().FetchResults();
+                            level.Update();
+                            for (std::size_t i = 0; i < balls.size(); ++i) {
+                                bounced[i] = bounced[i] || balls[i]->GetDirection().y < 0;
+                                passed[i] = passed[i] || (!bounced[i] && balls[i]->GetPos().y > aim.y + 20);
+                            }
+                        }
+                        for (std::size_t i = 0; i < balls.size(); ++i) {
+                            EXPECT_TRUE(bounced[i]) << "ball " << i;
+                            EXPECT_FALSE(passed[i]) << "ball " << i;
+                        }
+                        for (const auto& ball : balls) ball->SetDead(true);
+                        PlayFrame();
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarn::test
