@@ -96,19 +96,20 @@ int main(int argc, char** argv) {
     const fs::path content = fs::absolute(argv[1]);
     const fs::path sources = content / "source" / "campaigns";
     brio::core::CApplication application;
-    if (!tarn::CBrickTemplateSets::Instance().LoadFile((content / "properties" / "settings.xml").wstring(),
-                                                      L"TarnSettings", false)) {
-        std::fprintf(stderr, "pack_campaigns: no brick templates in %s\n", content.string().c_str());
-        return 1;
-    }
     // The special-object entries give the records their parameter kinds, the effect entries the
-    // bricks' predefined decorations; pictures and backgrounds colour the thumbnails.
+    // bricks' predefined decorations (read before the templates that name them); pictures and
+    // backgrounds colour the thumbnails.
     for (const char* file : {"special_objects.xml", "effects.xml", "brick_possible_effects.xml", "resources.xml",
                              "backgrounds.xml"})
         if (!application.GetSettings().LoadXml((content / "properties" / file).wstring())) {
             std::fprintf(stderr, "pack_campaigns: cannot read properties/%s\n", file);
             return 1;
         }
+    if (!tarn::CBrickTemplateSets::Instance().LoadFile((content / "properties" / "settings.xml").wstring(),
+                                                      L"TarnSettings", false)) {
+        std::fprintf(stderr, "pack_campaigns: no brick templates in %s\n", content.string().c_str());
+        return 1;
+    }
 
     CSettings header;
     const CSettingsGroup* root = ReadSource(header, sources / "campaign.xml", L"campaign");
