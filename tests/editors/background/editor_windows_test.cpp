@@ -1,7 +1,8 @@
 // The editors' windows as the content describes them, loaded with the content's fonts: every label's
 // text (button captions among them) is drawn in a font and fits its width, every list that can hold
 // more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
-// starts inside its frame, and every scroll bar has its pictures.
+// starts inside its frame and its open list hides what lies under it, and every scroll bar has its
+// pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,6 +148,37 @@ TEST_F(EditorWindowsTest, EveryDropDownsTextStartsInsideItsFrame) {
         if (dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget))
             EXPECT_GT(widget.GetInsets().Left, 0.0f) << Name(window, widget);
     });
+}
+
+TEST_F(EditorWindowsTest, AnOpenDropDownListHidesWhatLiesUnderIt) {
+    brio::core::CSettings element;
+    const std::string text = R"(<?xml version="1.0"?><combobox_widget combobox_template="combo" width="60"
+        height="22"><line text=""/><line text=""/><line text=""/></combobox_widget>)";
+    ASSERT_TRUE(element.ParseXml(text.data(), text.size()));
+    const boost::intrusive_ptr<brio::gui::CComboBoxWidget> combo(new brio::gui::CComboBoxWidget());
+    combo->Load(*element.GetFirstChildRef(), brio::gui::description::GetTemplates(s_Content->settings));
+    combo->ShowList(true);
+    brio::graphics::CRenderer& renderer = *s_Content->renderer;
+    // The list's pixels drawn over black and over white.
+    std::vector<std::uint32_t> drawn[2];
+    for (int under = 0; under < 2; ++under) {
+        ASSERT_TRUE(renderer.BeginScene());
+        brio::misc::Poly<4> screen;
+        screen.Point(0) = {0, 0};
+        screen.Point(1) = {64, 0};
+        screen.Point(2) = {64, 64};
+        screen.Point(3) = {0, 64};
+        const int c = under ? 255 : 0;
+        renderer.RenderFilledPoly4(screen, brio::graphics::Color(c, c, c, 255));
+        combo->Render(&renderer);
+        std::unique_ptr<std::uint32_t[]> pixels;
+        std::uint32_t width = 0, height = 0;
+        ASSERT_TRUE(renderer.GrabBackBuffer(pixels, width, height, brio::misc::Rect<int>()));
+        renderer.EndScene();
+        for (int y = 30; y < 50; y += 4)
+            for (int x = 10; x < 40; x += 6) drawn[under].push_back(pixels[y * width + x] & 0xFFFFFF);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {
