@@ -1,8 +1,8 @@
 // The editors' windows as the content describes them, loaded with the content's fonts: every label's
 // text (button captions among them) is drawn in a font and fits its width, every list that can hold
 // more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
-// starts inside its frame and its open list hides what lies under it, and every scroll bar has its
-// pictures.
+// starts inside its frame and its open list hides what lies under it, every scroll bar has its
+// pictures, and the level editor's template filters are labelled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "engine/core/settings.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/combo_box_widget.h"
+#include "engine/gui/edit_widget.h"
 #include "engine/gui/gui_description.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/image_widget.h"
@@ -132,6 +133,41 @@ TEST_F(EditorWindowsTest, EveryLabelsTextFitsItsWidthInItsFont) {
         EXPECT_NE(label->GetFont(), nullptr) << what << " is drawn in no font";
         EXPECT_LE(label->GetPreferredSize().x, label->GetSize().x + 0.5f) << what;
     });
+}
+
+/// A label of text beside the box on its row (or beside the boxes of that row before it), or just above it.
+bool IsLabelled(const CWidget& box) {
+    const brio::gui::CBaseWidget* parent = box.GetParent();
+    if (!parent) return false;
+    const auto at = box.GetOffset(), size = box.GetSize();
+    const CWidget* nearest = nullptr;  // the nearest widget to the left on the box's row
+    for (const auto& sibling : parent->GetChildren()) {
+        const auto* other = dynamic_cast<const CWidget*>(sibling.get());
+        if (!other || other == &box) continue;
+        const auto o = other->GetOffset(), e = other->GetSize();
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(other);
+        const bool overlapsRow = o.y < at.y + size.y && o.y + e.y > at.y;
+        const bool overlapsColumn = o.x < at.x + size.x && o.x + e.x > at.x;
+        if (label && !label->GetText().empty() && overlapsColumn && o.y + e.y <= at.y + 1 &&
+            o.y + e.y >= at.y - 8)
+            return true;
+        if (overlapsRow && o.x + e.x <= at.x + 1 && (!nearest || o.x > nearest->GetOffset().x)) nearest = other;
+    }
+    if (!nearest) return false;
+    if (const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(nearest)) return !label->GetText().empty();
+    const bool isBox = dynamic_cast<const brio::gui::CEditWidget*>(nearest) ||
+                     dynamic_cast<const brio::gui::CComboBoxWidget*>(nearest);
+    return isBox && IsLabelled(*nearest);
+}
+
+TEST_F(EditorWindowsTest, TheLevelEditorsTemplateFiltersHaveLabels) {
+    int filters = 0;
+    ForEachEditorWidget([&filters](const std::wstring& window, const CWidget& widget) {
+        if (window != L"tarn_le_window" || widget.GetId().rfind(L"filter_", 0) != 0) return;
+        ++filters;
+        EXPECT_TRUE(IsLabelled(widget)) << Name(window, widget);
+    });
+    EXPECT_EQ(filters, 4);
 }
 
 TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
