@@ -5,6 +5,7 @@
 
 #include "editors/background/time_line_widget.h"
 #include "engine/core/settings_group.h"
+#include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "game/common/setting_flag.h"
 #include "game/common/xml_attribute_writer.h"
@@ -186,6 +187,11 @@ void CBackgroundObjectControl::StoreTimeLineScale(const CTimeLineWidget& timeLin
 
 void CBackgroundObjectControl::RestoreTimeLineScale(CTimeLineWidget& timeLine) const {
     timeLine.SetScale(m_TimeLineScale);
+}
+
+void CBackgroundObjectControl::FollowOnTimeLine(CTimeLineWidget& timeLine) {
+    if (GetAnimation().GetPlayState() != AnimationPlaying) return;
+    timeLine.SetValue(GetAnimation().GetKeyTime(GetAnimationTimer()->GetTime() / 1000.0f));
 }
 
 void CBackgroundObjectControl::AddKeyStateAt(float time, bool interpolate) {

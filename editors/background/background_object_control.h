@@ -66,6 +66,8 @@ public:
     void FillTimeLine(CTimeLineWidget& timeLine) const;
     void StoreTimeLineScale(const CTimeLineWidget& timeLine);
     void RestoreTimeLineScale(CTimeLineWidget& timeLine) const;
+    /// While the animation plays, the time line's current time becomes the key time it shows.
+    void FollowOnTimeLine(CTimeLineWidget& timeLine);
 
     // Key states.
     /// Adds a key state at the time, also when one is there already; the first key state at that time

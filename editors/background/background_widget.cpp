@@ -314,8 +314,12 @@ void CBackgroundWidget::Play() {
 }
 
 void CBackgroundWidget::Stop() {
+    const bool selectedRan =
+        m_SelectedObject && m_SelectedObject->GetAnimation().GetPlayState() != AnimationStopped;
     for (const CBackgroundObjectControl::Ptr& object : m_Objects) object->StopAnimation();
     m_PlayingAll = false;
+    // The stopped object shows its first key state: the cursor goes back with it.
+    if (selectedRan && m_TimeLine) m_TimeLine->SetValue(0);
 }
 
 void CBackgroundWidget::Pause() {
@@ -389,6 +393,8 @@ void CBackgroundWidget::Write(std::string& file, int indent) const {
 
 void CBackgroundWidget::DoUpdate() {
     brio::gui::CWidget::DoUpdate();
+    // The objects have run their animations: the cursor shows where the selected one is.
+    if (m_SelectedObject && m_TimeLine) m_SelectedObject->FollowOnTimeLine(*m_TimeLine);
     if (!m_ResortRequested) return;
     std::stable_sort(m_Objects.begin(), m_Objects.end(),
                      [](const CBackgroundObjectControl::Ptr& a, const CBackgroundObjectControl::Ptr& b) {

@@ -62,6 +62,8 @@ void CPanelWidget::Load(const brio::core::CSettingsGroup& description,
     AddWidget(m_BackImage);
     if (description.IsValue(L"dragable")) m_Dragable = description.GetValue(L"dragable") == L"true";
     CWidget::Load(description, templates);
+    // The element's size may differ from the picture's: the picture covers the panel, no more.
+    m_BackImage->SetSize(GetSize().x, GetSize().y);
 }
 
 RegisterPanelWidget::RegisterPanelWidget() {

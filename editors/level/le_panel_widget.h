@@ -1,7 +1,7 @@
 // The level editor's side and tool panels (widget type "le_panel_widget"): a background picture
-// ("back_image") that sets the panel's size unless the element gives one, and, unless "dragable" is
-// anything but exactly "true", a drag by any point no child takes, with any button. The panel gets
-// the pointer moves and the release wherever the pointer goes.
+// ("back_image") that sets the panel's size unless the element gives one and always covers the
+// panel, and, unless "dragable" is anything but exactly "true", a drag by any point no child takes,
+// with any button. The panel gets the pointer moves and the release wherever the pointer goes.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/settings_group.h"
+#include "engine/graphics/renderer.h"
 #include "engine/gui/gui_description.h"
 
 namespace brio::gui {
@@ -145,6 +146,16 @@ void CComboBoxWidget::Load(const core::CSettingsGroup& description, const core::
 
 void CComboBoxWidget::DoDraw(graphics::CRenderer* renderer) {
     m_Back->Render(renderer);
+    if (m_Open && renderer) {
+        // The open list hides what lies under it, whatever the alpha of its picture.
+        const misc::Vector<float> at = m_List->GetOffset(), size = m_List->GetSize();
+        misc::Poly<4> under;
+        under.Point(0) = at;
+        under.Point(1) = {at.x + size.x, at.y};
+        under.Point(2) = {at.x + size.x, at.y + size.y};
+        under.Point(3) = {at.x, at.y + size.y};
+        renderer->RenderFilledPoly4(under, graphics::Color(0, 0, 0, 255));
+    }
     CWidget::DoDraw(renderer);
 }
 

@@ -371,6 +371,44 @@ TEST_F(CanvasTest, PlayingGoesBackToTheSelectToolAndStopsEveryObject) {
     EXPECT_EQ(Events(), L"");
 }
 
+TEST_F(CanvasTest, PlayRunsTheAnimationOverTimeWithTheTimeLineCursorFollowing) {
+    LoadTimeLine();
+    RightClick({20, 20});  // an 8 x 8 object at (16, 16): its key state at 0
+    CBackgroundObjectControl& object = *canvas->GetSelectedObject();
+    object.SetOffset(56, 16);
+    object.AddKeyStateAt(2, true);
+    CTimeLineWidget& line = *canvas->GetTimeLine();
+    line.SetValue(2);  // the author looks at the last key state
+    brio::core::CTimer& clock = *object.GetAnimationTimer();
+    canvas->Play();
+    Events();
+    const struct {
+        float seconds, x;
+    } frames[] = {{0, 16}, {0.5f, 26}, {1, 36}, {1.5f, 46}, {2, 56}, {3, 56}};
+    for (const auto& frame : frames) {
+        clock.SetTime(frame.seconds * 1000);
+        canvas->UpdateTree();
+        EXPECT_FLOAT_EQ(object.GetOffset().x, frame.x) << frame.seconds;
+        EXPECT_NEAR(line.GetValue(), std::min(frame.seconds, 2.0f), 1e-4) << frame.seconds;
+    }
+    EXPECT_EQ(Events(), L"");  // playing changes nothing to save
+
+    canvas->Play();  // again from the start
+    clock.SetTime(1000);
+    canvas->UpdateTree();
+    EXPECT_FLOAT_EQ(object.GetOffset().x, 36);
+    EXPECT_NEAR(line.GetValue(), 1, 1e-4);
+    canvas->Pause();
+    line.SetValue(0.5f);  // scrubbing while paused shows that time and stays
+    canvas->UpdateTree();
+    EXPECT_FLOAT_EQ(object.GetOffset().x, 26);
+    EXPECT_NEAR(line.GetValue(), 0.5f, 1e-4);
+    canvas->Stop();
+    canvas->UpdateTree();
+    EXPECT_FLOAT_EQ(object.GetOffset().x, 16);
+    EXPECT_NEAR(line.GetValue(), 0, 1e-4);
+}
+
 TEST_F(CanvasTest, PastedAnimationsAndObjectsReleasedFromTheirPath) {
     RightClick({20, 20});
     CBackgroundObjectControl& source = *canvas->GetSelectedObject();

@@ -1,7 +1,8 @@
 // The editors' windows as the content describes them, loaded with the content's fonts: every label's
 // text (button captions among them) is drawn in a font and fits its width, every list that can hold
 // more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
-// starts inside its frame, and every scroll bar has its pictures.
+// starts inside its frame and its open list hides what lies under it, every scroll bar has its
+// pictures, and the level editor's template filters are labelled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/core/settings.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/combo_box_widget.h"
+#include "engine/gui/edit_widget.h"
 #include "engine/gui/gui_description.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/image_widget.h"
@@ -133,6 +135,41 @@ TEST_F(EditorWindowsTest, EveryLabelsTextFitsItsWidthInItsFont) {
     });
 }
 
+/// A label of text beside the box on its row (or beside the boxes of that row before it), or just above it.
+bool IsLabelled(const CWidget& box) {
+    const brio::gui::CBaseWidget* parent = box.GetParent();
+    if (!parent) return false;
+    const auto at = box.GetOffset(), size = box.GetSize();
+    const CWidget* nearest = nullptr;  // the nearest widget to the left on the box's row
+    for (const auto& sibling : parent->GetChildren()) {
+        const auto* other = dynamic_cast<const CWidget*>(sibling.get());
+        if (!other || other == &box) continue;
+        const auto o = other->GetOffset(), e = other->GetSize();
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(other);
+        const bool overlapsRow = o.y < at.y + size.y && o.y + e.y > at.y;
+        const bool overlapsColumn = o.x < at.x + size.x && o.x + e.x > at.x;
+        if (label && !label->GetText().empty() && overlapsColumn && o.y + e.y <= at.y + 1 &&
+            o.y + e.y >= at.y - 8)
+            return true;
+        if (overlapsRow && o.x + e.x <= at.x + 1 && (!nearest || o.x > nearest->GetOffset().x)) nearest = other;
+    }
+    if (!nearest) return false;
+    if (const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(nearest)) return !label->GetText().empty();
+    const bool isBox = dynamic_cast<const brio::gui::CEditWidget*>(nearest) ||
+                     dynamic_cast<const brio::gui::CComboBoxWidget*>(nearest);
+    return isBox && IsLabelled(*nearest);
+}
+
+TEST_F(EditorWindowsTest, TheLevelEditorsTemplateFiltersHaveLabels) {
+    int filters = 0;
+    ForEachEditorWidget([&filters](const std::wstring& window, const CWidget& widget) {
+        if (window != L"tarn_le_window" || widget.GetId().rfind(L"filter_", 0) != 0) return;
+        ++filters;
+        EXPECT_TRUE(IsLabelled(widget)) << Name(window, widget);
+    });
+    EXPECT_EQ(filters, 4);
+}
+
 TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
     ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
         const auto* list = dynamic_cast<const brio::gui::CListWidget*>(&widget);
@@ -147,6 +184,37 @@ TEST_F(EditorWindowsTest, EveryDropDownsTextStartsInsideItsFrame) {
         if (dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget))
             EXPECT_GT(widget.GetInsets().Left, 0.0f) << Name(window, widget);
     });
+}
+
+TEST_F(EditorWindowsTest, AnOpenDropDownListHidesWhatLiesUnderIt) {
+    brio::core::CSettings element;
+    const std::string text = R"(<?xml version="1.0"?><combobox_widget combobox_template="combo" width="60"
+        height="22"><line text=""/><line text=""/><line text=""/></combobox_widget>)";
+    ASSERT_TRUE(element.ParseXml(text.data(), text.size()));
+    const boost::intrusive_ptr<brio::gui::CComboBoxWidget> combo(new brio::gui::CComboBoxWidget());
+    combo->Load(*element.GetFirstChildRef(), brio::gui::description::GetTemplates(s_Content->settings));
+    combo->ShowList(true);
+    brio::graphics::CRenderer& renderer = *s_Content->renderer;
+    // The list's pixels drawn over black and over white.
+    std::vector<std::uint32_t> drawn[2];
+    for (int under = 0; under < 2; ++under) {
+        ASSERT_TRUE(renderer.BeginScene());
+        brio::misc::Poly<4> screen;
+        screen.Point(0) = {0, 0};
+        screen.Point(1) = {64, 0};
+        screen.Point(2) = {64, 64};
+        screen.Point(3) = {0, 64};
+        const int c = under ? 255 : 0;
+        renderer.RenderFilledPoly4(screen, brio::graphics::Color(c, c, c, 255));
+        combo->Render(&renderer);
+        std::unique_ptr<std::uint32_t[]> pixels;
+        std::uint32_t width = 0, height = 0;
+        ASSERT_TRUE(renderer.GrabBackBuffer(pixels, width, height, brio::misc::Rect<int>()));
+        renderer.EndScene();
+        for (int y = 30; y < 50; y += 4)
+            for (int x = 10; x < 40; x += 6) drawn[under].push_back(pixels[y * width + x] & 0xFFFFFF);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {

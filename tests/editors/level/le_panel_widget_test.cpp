@@ -86,6 +86,13 @@ TEST_F(PanelWidgetTest, TheBackgroundMovesItAButtonDoesNot) {
 }
 
 TEST_F(PanelWidgetTest, ItsOwnSizeWinsOverThePictures) {
+    // The picture covers the panel as its element sizes it, never more or less of the canvas.
+    for (const char* element : {R"(<le_panel_widget back_image="panel_back" width="100" height="50"/>)",
+                                R"(<le_panel_widget back_image="panel_back" width="100" height="20"/>)"}) {
+        const auto sized = Make(element);
+        EXPECT_EQ(sized->GetBackImage()->GetSize(), sized->GetSize()) << element;
+        parent->RemoveWidget(sized);
+    }
     EXPECT_EQ(Make(R"(<le_panel_widget back_image="panel_back" width="100" height="50"/>)")->GetSize(),
               Vector<float>(100, 50));
     const auto bare = Make(R"(<le_panel_widget back_image="missing"/>)");  // no picture: still a panel
