@@ -23,6 +23,8 @@
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
 #include "game/effects/barrier_effect.h"
+#include "game/effects/board_effect.h"
+#include "game/effects/effects_factory.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/effects/weapon_effect.h"
 #include "game/player/player.h"
@@ -134,6 +136,19 @@ Check OnBall(const wchar_t* name) {
         return Expect(!b.ballEffects.count(name) && a.ballEffects.count(name), "no ball effect " + brio::misc::WideToUtf8(name));
     };
 }
+/// A board effect running before the catch still runs after it.
+Check KeptOnBoard(const wchar_t* name) {
+    return [name](const Field& b, const Field& a, CLevel&) {
+        return Expect(b.boardEffects.count(name) && a.boardEffects.count(name), "board effect " + brio::misc::WideToUtf8(name) + " ended");
+    };
+}
+/// The board effect of that entry, as a bonus script adds it.
+std::function<void(CLevel&)> Running(const wchar_t* entry) {
+    return [entry](CLevel& level) {
+        EffectPtr made = CEffectsFactory::Instance().CreateAndLoadEffect(entry);
+        if (auto* effect = dynamic_cast<CBoardEffect*>(made.get())) level.GetBoard()->AddBoardEffect(effect);
+    };
+}
 Check MoreBalls(int least) {
     return [least](const Field& b, const Field& a, CLevel&) {
         return Expect(a.balls - b.balls >= least, "balls " + std::to_string(b.balls) + " -> " + std::to_string(a.balls));
@@ -237,9 +252,11 @@ std::vector<Row> Rows() {
         {L"aim_ball", 10, false, OnBoard(L"aim_ball_effect")},
         {L"balls_magnet", 40, false, OnBoard(L"balls_magnet_effect")},
         {L"ball_catcher", 40, false, OnBoard(L"ball_catcher_effect")},
-        {L"mine", 10, false, OnBoard(L"mine_effect")},
+        {L"mine", 100, false, All({OnBoard(L"mine_effect"), KeptOnBoard(L"force_field_effect")}), L"",
+         Running(L"force_field_effect")},
         {L"droid", 10, false, OnBoard(L"droid_effect")},
-        {L"force_field", 10, false, OnBoard(L"force_field_effect")},
+        {L"force_field", 100, false, All({OnBoard(L"force_field_effect"), KeptOnBoard(L"droid_effect")}), L"",
+         Running(L"droid_effect")},
         {L"indestructible_explosion", 10, false,
          [](const Field&, const Field&, CLevel& level) {
              int hard = 0;
