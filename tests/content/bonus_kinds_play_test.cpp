@@ -22,6 +22,7 @@
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
+#include "game/effects/aim_ball_effect.h"
 #include "game/effects/barrier_effect.h"
 #include "game/effects/board_effect.h"
 #include "game/effects/effects_factory.h"
@@ -249,7 +250,16 @@ std::vector<Row> Rows() {
         {L"gold_ball", 20, false,
          [](const Field& b, const Field& a, CLevel&) { return Expect(a.bonuses > b.bonuses, "no capsule dropped"); }},
         {L"bonus_magnet", 10, false, OnBoard(L"bonus_magnet_effect")},
-        {L"aim_ball", 10, false, OnBoard(L"aim_ball_effect")},
+        // The mark follows the mouse, which a player keeps at the board.
+        {L"aim_ball", 10, false,
+         All({OnBoard(L"aim_ball_effect"),
+              [](const Field&, const Field&, CLevel& level) {
+                  auto* aim = dynamic_cast<CAimBallEffect*>(level.GetBoard()->FindEffect(L"aim_ball_effect"));
+                  const float y = aim ? static_cast<float>(aim->GetAimPoint().y) : 0.0f;
+                  return Expect(aim && std::fabs(y - (level.GetRect().height - 40)) < 5 &&
+                                    std::fabs(aim->GetAimPoint().x - level.GetBoard()->GetPos().x) < 60,
+                                "aim mark at " + Num(aim ? aim->GetAimPoint().x : 0) + " " + Num(y));
+              }})},
         {L"balls_magnet", 40, false, OnBoard(L"balls_magnet_effect")},
         {L"ball_catcher", 40, false, OnBoard(L"ball_catcher_effect")},
         {L"mine", 100, false, All({OnBoard(L"mine_effect"), KeptOnBoard(L"force_field_effect")}), L"",
