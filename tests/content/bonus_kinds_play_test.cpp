@@ -200,6 +200,16 @@ std::function<void(CLevel&)> BallInLineWithABrick(bool under) {
     };
 }
 
+/// The ball that far under the lowest brick, flying up at it (reaching it after the catch).
+std::function<void(CLevel&)> BallUnderABrickRising(float below = 60) {
+    return [below](CLevel& level) {
+        const CBrick* brick = LowestBrick(level);
+        if (!brick || level.GetBalls().empty()) return;
+        level.GetBalls().front()->SetPos(brick->GetPos().x, brick->GetPos().y + below);
+        level.GetBalls().front()->SetDirection(0, -1);
+    };
+}
+
 std::vector<Row> Rows() {
     return {
         {L"fast_ball", 75, false, Faster(true)},
@@ -244,8 +254,13 @@ std::vector<Row> Rows() {
         {L"fire_ball", 10, false, OnBall(L"fire_ball_effect")},
         {L"vacuum_ball", 10, false, OnBall(L"vacuum_ball_effect")},
         {L"air_ball", 10, false, OnBall(L"air_ball_effect")},
-        {L"plasma_ball", 10, false, OnBall(L"plasma_ball_effect")},
-        {L"detonate_ball", 10, false, OnLevel(L"detonate_ball_effect")},
+        // The brick the ball hits sends plasma bullets on to the next bricks.
+        {L"plasma_ball", 40, false,
+         All({OnBall(L"plasma_ball_effect"),
+              [](const Field&, const Field& a, CLevel&) { return Expect(a.bullets > 0, "no plasma bullet"); }}),
+         L"", BallUnderABrickRising(200)},
+        // The ball plants bombs instead of damaging; they go off together when its time is up.
+        {L"detonate_ball", 700, false, BricksGone(1), L"", BallUnderABrickRising()},
         {L"bonus_brick_ball", 10, false, OnBall(L"bonus_brick_ball_effect")},
         {L"gold_ball", 20, false,
          [](const Field& b, const Field& a, CLevel&) { return Expect(a.bonuses > b.bonuses, "no capsule dropped"); }},
