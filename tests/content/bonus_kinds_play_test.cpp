@@ -43,7 +43,7 @@ using brio::misc::Vector;
 
 /// What a row compares: the field before the catch and after the row's updates.
 struct Field {
-    float boardWidth = 0, ballDiameter = 0, ballSpeed = 0;
+    float boardWidth = 0, ballDiameter = 0, ballSpeed = 0, ballY = 0;
     int bricks = 0, balls = 0, lives = 0, score = 0, bullets = 0, bonuses = 0, ammo = -1;
     /// The kind the capsule was when caught (a random capsule turns into one).
     std::wstring caughtAs;
@@ -63,6 +63,7 @@ Field Look(const CLevel& level, const std::wstring& weapon) {
         const CBall& ball = *level.GetBalls().front();
         f.ballDiameter = ball.GetBody().GetWidth();
         f.ballSpeed = ball.GetSpeed();
+        f.ballY = ball.GetPos().y;
         for (const EffectPtr& e : ball.GetEffects()) f.ballEffects.insert(e->GetName());
     }
     for (const auto& brick : level.GetBricks()) f.bricks += brick->IsDead() ? 0 : 1;
@@ -148,6 +149,12 @@ std::function<void(CLevel&)> Running(const wchar_t* entry) {
     return [entry](CLevel& level) {
         EffectPtr made = CEffectsFactory::Instance().CreateAndLoadEffect(entry);
         if (auto* effect = dynamic_cast<CBoardEffect*>(made.get())) level.GetBoard()->AddBoardEffect(effect);
+    };
+}
+/// The ball sent up at the lowest brick from 100 below flew on through it.
+Check PassedTheBrick() {
+    return [](const Field& b, const Field& a, CLevel&) {
+        return Expect(a.ballY < b.ballY - 150, "ball y " + Num(b.ballY) + " -> " + Num(a.ballY));
     };
 }
 Check MoreBalls(int least) {
@@ -252,8 +259,9 @@ std::vector<Row> Rows() {
         {L"angry_ball", 10, false, OnBall(L"angry_ball_effect")},
         {L"rail_ball", 10, false, OnBall(L"rail_ball_effect")},
         {L"fire_ball", 10, false, OnBall(L"fire_ball_effect")},
-        {L"vacuum_ball", 10, false, OnBall(L"vacuum_ball_effect")},
-        {L"air_ball", 10, false, OnBall(L"air_ball_effect")},
+        // Both pass through bricks (the push and pull move only bricks with free bodies).
+        {L"vacuum_ball", 30, false, All({OnBall(L"vacuum_ball_effect"), PassedTheBrick()}), L"", BallUnderABrickRising(100)},
+        {L"air_ball", 30, false, All({OnBall(L"air_ball_effect"), PassedTheBrick()}), L"", BallUnderABrickRising(100)},
         // The brick the ball hits sends plasma bullets on to the next bricks.
         {L"plasma_ball", 40, false,
          All({OnBall(L"plasma_ball_effect"),
