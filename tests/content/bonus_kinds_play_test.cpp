@@ -45,6 +45,8 @@ using brio::misc::Vector;
 struct Field {
     float boardWidth = 0, ballDiameter = 0, ballSpeed = 0, ballY = 0;
     int bricks = 0, balls = 0, lives = 0, score = 0, bullets = 0, bonuses = 0, ammo = -1;
+    /// The most bricks alive at any update between the catch and the check.
+    int peakBricks = 0;
     /// The kind the capsule was when caught (a random capsule turns into one).
     std::wstring caughtAs;
     int levelIndex = 0;
@@ -269,7 +271,12 @@ std::vector<Row> Rows() {
          L"", BallUnderABrickRising(200)},
         // The ball plants bombs instead of damaging; they go off together when its time is up.
         {L"detonate_ball", 700, false, BricksGone(1), L"", BallUnderABrickRising()},
-        {L"bonus_brick_ball", 10, false, OnBall(L"bonus_brick_ball_effect")},
+        // The ball leaves a brick behind it (which it may break again on its way back).
+        {L"bonus_brick_ball", 60, false,
+         All({OnBall(L"bonus_brick_ball_effect"),
+              [](const Field& b, const Field& a, CLevel&) {
+                  return Expect(a.peakBricks > b.bricks, "no brick left behind the ball");
+              }})},
         {L"gold_ball", 20, false,
          [](const Field& b, const Field& a, CLevel&) { return Expect(a.bonuses > b.bonuses, "no capsule dropped"); }},
         {L"bonus_magnet", 10, false, OnBoard(L"bonus_magnet_effect")},
@@ -355,7 +362,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
     const std::vector<Row> rows = Rows();
     std::size_t row = 0;
     enum { Settle, Falling, Running } phase = Settle;
-    int wait = 0, played = 0, levelIndex = -1, repeats = 0;
+    int wait = 0, played = 0, levelIndex = -1, repeats = 0, peakBricks = 0;
     Field before;
     std::wstring caughtAs;
     boost::intrusive_ptr<CBonus> capsule;
@@ -424,7 +431,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                      } else if (!capsule->IsDead()) {
                          return;
                      }
-                     phase = Running, wait = 0;
+                     phase = Running, wait = 0, peakBricks = 0;
                      caughtAs = capsule->GetId();
                      // Not kept past its level: a capsule ends with the game's timers.
                      capsule.reset();
@@ -435,6 +442,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                          PushButton(mx, my, true);
                          PushButton(mx, my, false);
                      }
+                     peakBricks = std::max(peakBricks, Look(*level, r.weapon).bricks);
                      if (++wait < r.updates) return;
                      if (game->GetLevelIndex() != levelIndex && std::wstring(r.bonus) != L"warp_level" && repeats++ < 2) {
                          // The level was won meanwhile: the row again in the next one.
@@ -444,6 +452,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                      Field after = Look(*level, r.weapon);
                      after.caughtAs = caughtAs;
                      after.levelIndex = game->GetLevelIndex();
+                     after.peakBricks = peakBricks;
                      if (const std::string seen = r.check(before, after, *level); !seen.empty())
                          failures.push_back(brio::misc::WideToUtf8(r.bonus) + ": " + seen);
                      phase = Settle, wait = 0, ++row;
