@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
@@ -72,6 +73,35 @@ void CFloatTextEffect::PostDraw(brio::graphics::CRenderer& renderer) {
                           brio::graphics::Color(0, 0, 0, 0));
 }
 
+namespace {
+
+/// Lifts the level's live floating texts that overlap the newest one above it, the nearest first, one
+/// line each, so that texts caught close in time read one above the other.
+void StackAbove(CLevel& level, const CFloatTextEffect& newest) {
+    const brio::graphics::CFont* font = newest.GetFont();
+    const float line = font ? static_cast<float>(font->GetLineStep()) : 0.0f;
+    if (line <= 0) return;
+    auto width = [](const CFloatTextEffect& t) {
+        return static_cast<float>(t.GetFont()->GetStringWidth(t.GetText()));
+    };
+    std::vector<CFloatTextEffect*> older;
+    for (const EffectPtr& e : level.GetEffects())
+        if (auto* t = dynamic_cast<CFloatTextEffect*>(e.get()); t && t != &newest && !t->IsFinished() && t->GetFont())
+            older.push_back(t);
+    std::sort(older.begin(), older.end(),
+              [](const CFloatTextEffect* a, const CFloatTextEffect* b) { return a->GetPosition().y > b->GetPosition().y; });
+    float left = newest.GetPosition().x, right = left + width(newest), top = newest.GetPosition().y;
+    for (CFloatTextEffect* t : older) {
+        const brio::misc::Vector<float>& p = t->GetPosition();
+        if (p.x >= right || p.x + width(*t) <= left || p.y <= top - line) continue;
+        t->MoveTo({p.x, top - line});
+        top -= line;
+        left = std::min(left, p.x), right = std::max(right, p.x + width(*t));
+    }
+}
+
+}  // namespace
+
 boost::intrusive_ptr<CFloatTextEffect> AddFloatText(CLevel& level, const std::wstring& text,
                                                     const brio::misc::Vector<float>& point,
                                                     const brio::graphics::Color& color) {
@@ -80,6 +110,7 @@ boost::intrusive_ptr<CFloatTextEffect> AddFloatText(CLevel& level, const std::ws
     boost::intrusive_ptr<CFloatTextEffect> effect(new CFloatTextEffect);
     if (!effect->Load(*entry) || !level.AddEffect(effect)) return nullptr;
     effect->SetText(text, point, color);
+    StackAbove(level, *effect);
     return effect;
 }
 

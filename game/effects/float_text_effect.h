@@ -47,6 +47,7 @@ public:
 
     const std::wstring& GetText() const { return m_Text.GetResolved(); }
     const brio::misc::Vector<float>& GetPosition() const { return m_Position; }
+    void MoveTo(const brio::misc::Vector<float>& position) { m_Position = position; }
     const brio::graphics::Color& GetColor() const { return m_Color; }
     const brio::graphics::CFont* GetFont() const { return m_Font; }
 
@@ -65,7 +66,7 @@ private:
 
 /// A floating text loaded from the Effects entry "float_text_effect" and added to the level, with
 /// that text, point and colour; null, nothing added, without the entry, its font or the level's
-/// consent.
+/// consent. Live floating texts it would overlap are lifted above it, a line each.
 boost::intrusive_ptr<CFloatTextEffect> AddFloatText(CLevel& level, const std::wstring& text,
                                                     const brio::misc::Vector<float>& point,
                                                     const brio::graphics::Color& color);

@@ -22,7 +22,10 @@
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
+#include "game/effects/aim_ball_effect.h"
 #include "game/effects/barrier_effect.h"
+#include "game/effects/board_effect.h"
+#include "game/effects/effects_factory.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/effects/weapon_effect.h"
 #include "game/player/player.h"
@@ -40,8 +43,10 @@ using brio::misc::Vector;
 
 /// What a row compares: the field before the catch and after the row's updates.
 struct Field {
-    float boardWidth = 0, ballDiameter = 0, ballSpeed = 0;
+    float boardWidth = 0, ballDiameter = 0, ballSpeed = 0, ballY = 0;
     int bricks = 0, balls = 0, lives = 0, score = 0, bullets = 0, bonuses = 0, ammo = -1;
+    /// The most bricks alive at any update between the catch and the check.
+    int peakBricks = 0;
     /// The kind the capsule was when caught (a random capsule turns into one).
     std::wstring caughtAs;
     int levelIndex = 0;
@@ -60,6 +65,7 @@ Field Look(const CLevel& level, const std::wstring& weapon) {
         const CBall& ball = *level.GetBalls().front();
         f.ballDiameter = ball.GetBody().GetWidth();
         f.ballSpeed = ball.GetSpeed();
+        f.ballY = ball.GetPos().y;
         for (const EffectPtr& e : ball.GetEffects()) f.ballEffects.insert(e->GetName());
     }
     for (const auto& brick : level.GetBricks()) f.bricks += brick->IsDead() ? 0 : 1;
@@ -134,6 +140,25 @@ Check OnBall(const wchar_t* name) {
         return Expect(!b.ballEffects.count(name) && a.ballEffects.count(name), "no ball effect " + brio::misc::WideToUtf8(name));
     };
 }
+/// A board effect running before the catch still runs after it.
+Check KeptOnBoard(const wchar_t* name) {
+    return [name](const Field& b, const Field& a, CLevel&) {
+        return Expect(b.boardEffects.count(name) && a.boardEffects.count(name), "board effect " + brio::misc::WideToUtf8(name) + " ended");
+    };
+}
+/// The board effect of that entry, as a bonus script adds it.
+std::function<void(CLevel&)> Running(const wchar_t* entry) {
+    return [entry](CLevel& level) {
+        EffectPtr made = CEffectsFactory::Instance().CreateAndLoadEffect(entry);
+        if (auto* effect = dynamic_cast<CBoardEffect*>(made.get())) level.GetBoard()->AddBoardEffect(effect);
+    };
+}
+/// The ball sent up at the lowest brick from 100 below flew on through it.
+Check PassedTheBrick() {
+    return [](const Field& b, const Field& a, CLevel&) {
+        return Expect(a.ballY < b.ballY - 150, "ball y " + Num(b.ballY) + " -> " + Num(a.ballY));
+    };
+}
 Check MoreBalls(int least) {
     return [least](const Field& b, const Field& a, CLevel&) {
         return Expect(a.balls - b.balls >= least, "balls " + std::to_string(b.balls) + " -> " + std::to_string(a.balls));
@@ -184,6 +209,16 @@ std::function<void(CLevel&)> BallInLineWithABrick(bool under) {
     };
 }
 
+/// The ball that far under the lowest brick, flying up at it (reaching it after the catch).
+std::function<void(CLevel&)> BallUnderABrickRising(float below = 60) {
+    return [below](CLevel& level) {
+        const CBrick* brick = LowestBrick(level);
+        if (!brick || level.GetBalls().empty()) return;
+        level.GetBalls().front()->SetPos(brick->GetPos().x, brick->GetPos().y + below);
+        level.GetBalls().front()->SetDirection(0, -1);
+    };
+}
+
 std::vector<Row> Rows() {
     return {
         {L"fast_ball", 75, false, Faster(true)},
@@ -226,20 +261,42 @@ std::vector<Row> Rows() {
         {L"angry_ball", 10, false, OnBall(L"angry_ball_effect")},
         {L"rail_ball", 10, false, OnBall(L"rail_ball_effect")},
         {L"fire_ball", 10, false, OnBall(L"fire_ball_effect")},
-        {L"vacuum_ball", 10, false, OnBall(L"vacuum_ball_effect")},
-        {L"air_ball", 10, false, OnBall(L"air_ball_effect")},
-        {L"plasma_ball", 10, false, OnBall(L"plasma_ball_effect")},
-        {L"detonate_ball", 10, false, OnLevel(L"detonate_ball_effect")},
-        {L"bonus_brick_ball", 10, false, OnBall(L"bonus_brick_ball_effect")},
+        // Both pass through bricks (the push and pull move only bricks with free bodies).
+        {L"vacuum_ball", 30, false, All({OnBall(L"vacuum_ball_effect"), PassedTheBrick()}), L"", BallUnderABrickRising(100)},
+        {L"air_ball", 30, false, All({OnBall(L"air_ball_effect"), PassedTheBrick()}), L"", BallUnderABrickRising(100)},
+        // The brick the ball hits sends plasma bullets on to the next bricks.
+        {L"plasma_ball", 40, false,
+         All({OnBall(L"plasma_ball_effect"),
+              [](const Field&, const Field& a, CLevel&) { return Expect(a.bullets > 0, "no plasma bullet"); }}),
+         L"", BallUnderABrickRising(200)},
+        // The ball plants bombs instead of damaging; they go off together when its time is up.
+        {L"detonate_ball", 700, false, BricksGone(1), L"", BallUnderABrickRising()},
+        // The ball leaves a brick behind it (which it may break again on its way back).
+        {L"bonus_brick_ball", 60, false,
+         All({OnBall(L"bonus_brick_ball_effect"),
+              [](const Field& b, const Field& a, CLevel&) {
+                  return Expect(a.peakBricks > b.bricks, "no brick left behind the ball");
+              }})},
         {L"gold_ball", 20, false,
          [](const Field& b, const Field& a, CLevel&) { return Expect(a.bonuses > b.bonuses, "no capsule dropped"); }},
         {L"bonus_magnet", 10, false, OnBoard(L"bonus_magnet_effect")},
-        {L"aim_ball", 10, false, OnBoard(L"aim_ball_effect")},
+        // The mark follows the mouse, which a player keeps at the board.
+        {L"aim_ball", 10, false,
+         All({OnBoard(L"aim_ball_effect"),
+              [](const Field&, const Field&, CLevel& level) {
+                  auto* aim = dynamic_cast<CAimBallEffect*>(level.GetBoard()->FindEffect(L"aim_ball_effect"));
+                  const float y = aim ? static_cast<float>(aim->GetAimPoint().y) : 0.0f;
+                  return Expect(aim && std::fabs(y - (level.GetRect().height - 40)) < 5 &&
+                                    std::fabs(aim->GetAimPoint().x - level.GetBoard()->GetPos().x) < 60,
+                                "aim mark at " + Num(aim ? aim->GetAimPoint().x : 0) + " " + Num(y));
+              }})},
         {L"balls_magnet", 40, false, OnBoard(L"balls_magnet_effect")},
         {L"ball_catcher", 40, false, OnBoard(L"ball_catcher_effect")},
-        {L"mine", 10, false, OnBoard(L"mine_effect")},
+        {L"mine", 100, false, All({OnBoard(L"mine_effect"), KeptOnBoard(L"force_field_effect")}), L"",
+         Running(L"force_field_effect")},
         {L"droid", 10, false, OnBoard(L"droid_effect")},
-        {L"force_field", 10, false, OnBoard(L"force_field_effect")},
+        {L"force_field", 100, false, All({OnBoard(L"force_field_effect"), KeptOnBoard(L"droid_effect")}), L"",
+         Running(L"droid_effect")},
         {L"indestructible_explosion", 10, false,
          [](const Field&, const Field&, CLevel& level) {
              int hard = 0;
@@ -305,7 +362,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
     const std::vector<Row> rows = Rows();
     std::size_t row = 0;
     enum { Settle, Falling, Running } phase = Settle;
-    int wait = 0, played = 0, levelIndex = -1, repeats = 0;
+    int wait = 0, played = 0, levelIndex = -1, repeats = 0, peakBricks = 0;
     Field before;
     std::wstring caughtAs;
     boost::intrusive_ptr<CBonus> capsule;
@@ -374,7 +431,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                      } else if (!capsule->IsDead()) {
                          return;
                      }
-                     phase = Running, wait = 0;
+                     phase = Running, wait = 0, peakBricks = 0;
                      caughtAs = capsule->GetId();
                      // Not kept past its level: a capsule ends with the game's timers.
                      capsule.reset();
@@ -385,6 +442,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                          PushButton(mx, my, true);
                          PushButton(mx, my, false);
                      }
+                     peakBricks = std::max(peakBricks, Look(*level, r.weapon).bricks);
                      if (++wait < r.updates) return;
                      if (game->GetLevelIndex() != levelIndex && std::wstring(r.bonus) != L"warp_level" && repeats++ < 2) {
                          // The level was won meanwhile: the row again in the next one.
@@ -394,6 +452,7 @@ TEST_F(BonusKindsPlayTest, EveryBonusKindCaughtAsACapsuleDoesWhatItsNameSays) {
                      Field after = Look(*level, r.weapon);
                      after.caughtAs = caughtAs;
                      after.levelIndex = game->GetLevelIndex();
+                     after.peakBricks = peakBricks;
                      if (const std::string seen = r.check(before, after, *level); !seen.empty())
                          failures.push_back(brio::misc::WideToUtf8(r.bonus) + ": " + seen);
                      phase = Settle, wait = 0, ++row;

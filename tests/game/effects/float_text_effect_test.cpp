@@ -58,6 +58,25 @@ TEST_F(FloatTextTest, TheTextStaysInsideTheField) {
     }
 }
 
+TEST_F(FloatTextTest, TextsCaughtCloseInTimeStackInsteadOfOverlapping) {
+    Entry(R"(font="small" time="1000" speed="-20")");
+    auto* font = const_cast<brio::graphics::CFont*>(brio::core::CResourceManager::GetCurrent()->GetFont(L"small"));
+    font->SetPixelHeight(12);
+    const auto first = Add(L"Fast ball", {400, 300});
+    Frames(1, 100);  // risen 2
+    const auto aside = Add(L"ab", {700, 300});
+    const auto second = Add(L"Small board", {404, 300});
+    const auto third = Add(L"ab", {400, 300});
+    ASSERT_TRUE(first && second && third && aside);
+    EXPECT_FLOAT_EQ(third->GetPosition().y, 300);
+    EXPECT_FLOAT_EQ(second->GetPosition().y, 288);
+    EXPECT_FLOAT_EQ(first->GetPosition().y, 276);
+    EXPECT_FLOAT_EQ(aside->GetPosition().y, 300);  // beside them: left where it is
+    // Once apart they rise alike and stay apart.
+    Frames(1, 200);
+    EXPECT_FLOAT_EQ(second->GetPosition().y - third->GetPosition().y, -12);
+}
+
 TEST_F(FloatTextTest, FadesInAndOutOverItsTime) {
     struct Step {
         double advance;

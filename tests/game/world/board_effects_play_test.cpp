@@ -4,6 +4,7 @@
 // icons panel.
 #include <gtest/gtest.h>
 
+#include "engine/base/text_conversion.h"
 #include "game/effects/ball_catcher_effect.h"
 #include "game/effects/droid_effect.h"
 #include "game/effects/effects_factory.h"
@@ -31,7 +32,9 @@ protected:
             </Templates>)");
         LoadSettings(R"(<?xml version="1.0"?><Effects>
             <effect id="catcher" type="ball_catcher_effect" name="ball_catcher_effect" bonus_id="catcher"/>
-            <effect id="droid" type="droid_effect" name="droid_effect" bonus_id="droid" time="20000"/></Effects>)");
+            <effect id="droid" type="droid_effect" name="droid_effect" bonus_id="droid" time="20000"/>
+            <effect id="force_field" type="force_field_effect" name="force_field_effect" bonus_id="force_field" time="20000"/>
+            <effect id="mine" type="mine_effect" name="mine_effect" bonus_id="mine" ammo="5" reload_delay="600"/></Effects>)");
         RegisterEffectTypes();
         m_Campaign.SetBoardTemplate(L"test_board");
         m_Campaign.SetBallTemplate(L"test_ball");
@@ -116,6 +119,19 @@ TEST_F(BoardEffectsPlayTest, TheDroidBouncesTheBallTheBoardMisses) {
     EXPECT_GT(m_Level->GetBoard()->GetPos().x, 800);
     for (int i = 0; i < 20; ++i) PlayFrame();
     EXPECT_LT(ball->GetPos().y, 600);
+}
+
+/// Each of the three keeps its time or ammunition when another of them comes.
+TEST_F(BoardEffectsPlayTest, DroidForceFieldAndMinesRunSideBySide) {
+    Play(300);
+    AddByScript(L"droid");
+    AddByScript(L"force_field");
+    AddByScript(L"mine");
+    for (int i = 0; i < 200; ++i) PlayFrame();  // 2 s
+    for (const wchar_t* name : {L"droid_effect", L"force_field_effect", L"mine_effect"}) {
+        const CEffect* effect = m_Level->GetBoard()->FindEffect(name);
+        EXPECT_TRUE(effect && !effect->IsFinished()) << brio::misc::WideToUtf8(name);
+    }
 }
 
 }  // namespace
