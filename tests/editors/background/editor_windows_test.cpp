@@ -2,7 +2,8 @@
 // text (button captions among them) is drawn in a font and fits its width, every list that can hold
 // more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
 // starts inside its frame and its open list hides what lies under it, every scroll bar has its
-// pictures, and the level editor's template filters are labelled.
+// pictures, every edit and combo box has a label beside or above it, and every list's lines fit its
+// width.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/gui/image_widget.h"
 #include "engine/gui/list_widget.h"
 #include "engine/gui/scroll_widget.h"
+#include "engine/gui/table_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
 #include "support/gl_window.h"
@@ -135,22 +137,36 @@ TEST_F(EditorWindowsTest, EveryLabelsTextFitsItsWidthInItsFont) {
     });
 }
 
-/// A label of text beside the box on its row (or beside the boxes of that row before it), or just above it.
+/// Whether a label of text among the children of a parent ends just above the span from x to x + width at y.
+bool HasLabelAbove(const brio::gui::CBaseWidget& parent, float x, float width, float y) {
+    for (const auto& child : parent.GetChildren()) {
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(child.get());
+        if (!label || label->GetText().empty()) continue;
+        const auto o = label->GetOffset(), e = label->GetSize();
+        if (o.x < x + width && o.x + e.x > x && o.y + e.y <= y + 1 && o.y + e.y >= y - 8) return true;
+    }
+    return false;
+}
+
+/// A label of text beside the box on its row (or beside the boxes of that row before it), or just above
+/// it; a box in a table's cell may have its label above the table, over the box's column.
 bool IsLabelled(const CWidget& box) {
     const brio::gui::CBaseWidget* parent = box.GetParent();
     if (!parent) return false;
     const auto at = box.GetOffset(), size = box.GetSize();
+    if (HasLabelAbove(*parent, at.x, size.x, at.y)) return true;
+    const auto* cell = dynamic_cast<const CWidget*>(parent);
+    const auto* table = cell ? dynamic_cast<const brio::gui::CTableWidget*>(cell->GetParent()) : nullptr;
+    if (table && table->GetParent() &&
+        HasLabelAbove(*table->GetParent(), table->GetOffset().x + cell->GetOffset().x + at.x, size.x,
+                      table->GetOffset().y))
+        return true;
     const CWidget* nearest = nullptr;  // the nearest widget to the left on the box's row
     for (const auto& sibling : parent->GetChildren()) {
         const auto* other = dynamic_cast<const CWidget*>(sibling.get());
         if (!other || other == &box) continue;
         const auto o = other->GetOffset(), e = other->GetSize();
-        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(other);
         const bool overlapsRow = o.y < at.y + size.y && o.y + e.y > at.y;
-        const bool overlapsColumn = o.x < at.x + size.x && o.x + e.x > at.x;
-        if (label && !label->GetText().empty() && overlapsColumn && o.y + e.y <= at.y + 1 &&
-            o.y + e.y >= at.y - 8)
-            return true;
         if (overlapsRow && o.x + e.x <= at.x + 1 && (!nearest || o.x > nearest->GetOffset().x)) nearest = other;
     }
     if (!nearest) return false;
@@ -168,6 +184,41 @@ TEST_F(EditorWindowsTest, TheLevelEditorsTemplateFiltersHaveLabels) {
         EXPECT_TRUE(IsLabelled(widget)) << Name(window, widget);
     });
     EXPECT_EQ(filters, 4);
+}
+
+TEST_F(EditorWindowsTest, EveryEditAndComboBoxHasALabelBesideOrAboveIt) {
+    int boxes = 0;
+    ForEachEditorWidget([&boxes](const std::wstring& window, const CWidget& widget) {
+        if (!dynamic_cast<const brio::gui::CEditWidget*>(&widget) &&
+            !dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget))
+            return;
+        ++boxes;
+        EXPECT_TRUE(IsLabelled(widget)) << Name(window, widget);
+    });
+    EXPECT_GT(boxes, 50) << "the editors' boxes were found";
+}
+
+/// The width a list gives its lines: its own less the insets and a shown scroll bar.
+float LineWidth(const brio::gui::CListWidget& list) {
+    const brio::gui::CScrollWidget* scroll = list.GetScrollBar();
+    const bool scrolls = scroll && !(scroll->GetFlags() & brio::gui::FlagHidden);
+    return list.GetSize().x - list.GetInsets().Left - list.GetInsets().Right -
+           (scrolls ? list.GetScrollWidth() : 0.0f);
+}
+
+TEST_F(EditorWindowsTest, EveryListsLinesFitItsWidth) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* list = dynamic_cast<const brio::gui::CListWidget*>(&widget);
+        if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
+        else if (dynamic_cast<const brio::gui::CComboBoxWidget*>(widget.GetParent())) return;  // met as its box
+        if (!list) return;
+        for (unsigned int i = 0; i < list->EnumLines(); ++i) {
+            const boost::intrusive_ptr<brio::gui::CLabelWidget> line(
+                new brio::gui::CLabelWidget(list->GetFont(), list->GetLine(i), std::wstring(), 0, 0));
+            EXPECT_LE(line->GetPreferredSize().x, LineWidth(*list) + 0.5f)
+                << Name(window, widget) << " \"" << brio::misc::WideToUtf8(list->GetLine(i)) << "\"";
+        }
+    });
 }
 
 TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
