@@ -199,14 +199,16 @@ TEST_F(AudioManagerFilesTest, ARepeatingStreamStartsAgainAtZeroAndAStopFadesOut)
     }));
     EXPECT_TRUE(m_Audio->IsSoundPlaying(handle));
 
+    // The fade runs on the manager's timer, which moves at frames, not on the live clock.
+    const core::CTimer* timer = m_Time.GetTimer(L"AudioManager");
+    const float stopAt = timer->GetTime();
     ASSERT_TRUE(m_Audio->Stop(handle, 500.0f));
-    const float stopAt = m_Time.GetTime();
     float lowest = 100.0f;
     ASSERT_TRUE(RunUntil([&] {
         if (m_Audio->IsSoundPlaying(handle)) lowest = std::min(lowest, m_Audio->GetVolume(handle));
         return !m_Audio->IsSoundPlaying(handle);
     }));
-    EXPECT_GE(m_Time.GetTime() - stopAt, 500.0f);
+    EXPECT_GE(timer->GetTime() - stopAt, 499.99f);  // float sums of the same frames
     EXPECT_NEAR(lowest, 0.0f, 0.01f);
 }
 
