@@ -555,6 +555,14 @@ public:
             });
     }
 
+    /// Footprint(object): the heap bytes an object of T holds, counted against the memory of states
+    /// that limit theirs (see GenericClass::FootprintOf).
+    template <std::size_t (*Footprint)(const T&)>
+    CustomClass& DeclareFootprint() {
+        SetFootprint([](const void* p) { return Footprint(*static_cast<const T*>(p)); });
+        return *this;
+    }
+
     /// Objects of T returned by value point into the object they came from (see IsDependent).
     CustomClass& DeclareDependent() {
         SetDependent();

@@ -3,6 +3,7 @@
 // boundary, or build the failure report.
 #pragma once
 
+#include <array>
 #include <exception>
 #include <string>
 #include <vector>
@@ -53,27 +54,59 @@ struct OverloadChoice {
     }
 };
 
-/// Runs call() inside a temporaries scope (none when Scoped is false: the call makes no temporaries).
-/// A C++ exception thrown by bound code is reported through ReportError (never thrown through Lua's
-/// frames) and the call returns no values. Lua errors pass.
-/// The report of a C++ exception thrown by the bound code described by where.
+/// The report of a C++ exception thrown by bound code described by where.
 inline void ReportCppException(CHost* host, const std::string& where, const char* what) {
     host->ReportError("C++ exception in '%s': %s\n", where.c_str(), what);
 }
 
+/// Measures the objects among a call's arguments whose class has a footprint before the call and
+/// counts what they grew or shrank by after it (hosts that count engine memory only; the host may
+/// refuse the call first).
+class FootprintWatch {
+public:
+    /// self: the object of a method call when it is not among the arguments, or null.
+    FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self);
+    ~FootprintWatch();
+    FootprintWatch(const FootprintWatch&) = delete;
+    FootprintWatch& operator=(const FootprintWatch&) = delete;
+    /// Counts the changes; may raise the host's memory error.
+    void Settle();
+
+private:
+    static constexpr int Slots = 8;
+    struct Watched {
+        int index;  ///< on the stack, or 0 for self
+        UserdataRecord* record;
+        std::size_t size;
+    };
+    CHost* m_Host;
+    lua_State* m_L;
+    std::array<Watched, Slots> m_Watched;
+    int m_Count = 0;
+    bool m_Entered = false;
+};
+
+/// Runs call() inside a temporaries scope (none when Scoped is false: the call makes no temporaries).
+/// A C++ exception thrown by bound code is reported through ReportError (never thrown through Lua's
+/// frames) and the call returns no values. Lua errors pass.
 template <bool Scoped = true, class Call, class Describe>
-int GuardedCall(CHost* host, Call call, Describe describe) {
+int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, Call call, Describe describe) {
+    FootprintWatch watch(host, L, self);
     std::string failure;
     try {
+        int results;
         if constexpr (Scoped) {
             ImplicitCreatedHolderScope scope(host);
-            return call();
+            results = call();
         } else {
-            return call();
+            results = call();
         }
+        watch.Settle();
+        return results;
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    watch.Settle();
     ReportCppException(host, describe(), failure.c_str());
     return 0;
 }

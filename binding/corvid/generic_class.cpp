@@ -396,16 +396,34 @@ UserdataRecord* GenericClass::CreateAliasUserdata(lua_State* L, void* object, bo
     return record;
 }
 
-void GenericClass::AttachOwnedObject(UserdataRecord* record, void* object) const {
+void GenericClass::AttachOwnedObject(lua_State* L, UserdataRecord* record, void* object) const {
     record->object = object;
     Track(record);
     if (m_AddRef && object && record->owned) m_AddRef(object);
+    if (m_Footprint && m_Host && m_Host->CountsEngineMemory() && record->owned)
+        CountFootprint(m_Host, L, record, 0, FootprintOf(object));
 }
 
-bool GenericClass::SetOwned(CHost* host, UserdataRecord* record, bool owned) const {
+void GenericClass::CountFootprint(CHost* host, lua_State* L, UserdataRecord* record, std::size_t before,
+                                  std::size_t now) {
+    if (now == before) return;
+    std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(now) - static_cast<std::ptrdiff_t>(before);
+    if (record->owned) {
+        if (delta < 0 && static_cast<std::size_t>(-delta) > record->charged)
+            delta = -static_cast<std::ptrdiff_t>(record->charged);
+        record->charged = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(record->charged) + delta);
+    }
+    host->CountEngineMemory(L, delta);
+}
+
+bool GenericClass::SetOwned(CHost* host, lua_State* L, UserdataRecord* record, bool owned) const {
     if (static_cast<bool>(record->owned) == owned) return true;
     if (record->extras & RecordInline) return false;  // the object is the userdata's own memory
     record->owned = owned ? 1 : 0;
+    if (!owned)
+        record->charged = 0;  // stays counted: the state made it
+    else if (m_Footprint && host->CountsEngineMemory())
+        CountFootprint(host, L, record, 0, FootprintOf(record->object));
     if (!m_AddRef || !record->object) return true;
     if (owned)
         m_AddRef(record->object);
@@ -715,6 +733,11 @@ int GenericClass::MetaGc(lua_State* L) {
     UserdataRecord* record = ToRecord(L, 1);
     if (!record) return 0;
     lua_settop(L, 1);
+    if (record->charged && record->cls->m_Host) {
+        const auto charged = static_cast<std::ptrdiff_t>(record->charged);
+        record->charged = 0;
+        record->cls->m_Host->CountEngineMemory(L, -charged);
+    }
     record->cls->m_Gc(L);
     ClearRecord(record);
     return 0;
@@ -763,9 +786,10 @@ int GenericClass::LuaMethodCallProxieFunction(lua_State* L) {
         host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
-    int n = methods->size() == 1 ? found->CallOnlyOverload(host, L, own, methods->front()) : -1;
+    int n = methods->size() == 1 ? found->CallOnlyOverload(host, L, own, methods->front(), own) : -1;
     if (n < 0)
-        n = found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods, false);
+        n = found->MethodCallDispatcher(host, L, own, methods->front()->GetName().c_str(), *methods, false,
+                                        own);
     KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }
@@ -793,8 +817,8 @@ int GenericClass::LuaAdaptedMethodCallProxieFunction(lua_State* L) {
     if (!current.object || current.cls != found || currentMethods != methods)
         return ReportMethodNotFound(host, name);
     UserdataRecord view{current.object, found, 0, own->isConst, 0, RecordMagic};
-    int n = closure.only ? found->CallOnlyOverload(host, L, &view, closure.only) : -1;
-    if (n < 0) n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods, false);
+    int n = closure.only ? found->CallOnlyOverload(host, L, &view, closure.only, own) : -1;
+    if (n < 0) n = found->MethodCallDispatcher(host, L, &view, name.c_str(), *methods, false, own);
     KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
 }
@@ -823,7 +847,8 @@ int GenericClass::LuaOperatorCallProxieFunction(lua_State* L) {
     }
     if (op == OpUnm) lua_pop(L, 1);
     const int before = lua_gettop(L);
-    const int n = record->cls->MethodCallDispatcher(host, L, record, OperatorNames[op], *overloads);
+    const int n =
+        record->cls->MethodCallDispatcher(host, L, record, OperatorNames[op], *overloads, true, record);
     // A handler that took the object off the stack gives no results a keeper.
     if (lua_gettop(L) - n == before) KeepOwnerAlive(L, operand, record, n);
     return n;
@@ -837,6 +862,42 @@ int GenericClass::LuaConstructorCallProxieFunction(lua_State* L) {
 
 // Dispatchers
 
+FootprintWatch::FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self) : m_Host(host), m_L(L) {
+    if (!host->CountsEngineMemory()) return;
+    if (self && self->object && self->cls->HasFootprint())
+        m_Watched[m_Count++] = Watched{0, self, self->cls->FootprintOf(self->object)};
+    const int top = lua_gettop(L);
+    for (int i = 1; i <= top && m_Count < Slots; ++i) {
+        UserdataRecord* record = ToRecord(L, i);
+        if (!record || record == self || !record->object || !record->cls->HasFootprint()) continue;
+        m_Watched[m_Count++] = Watched{i, record, record->cls->FootprintOf(record->object)};
+    }
+    // Only a call on such objects can grow what the state holds without making anything new, by
+    // about their size at most (a sequence doubles its storage): the state must have that room.
+    std::size_t room = 0;
+    for (int k = 0; k < m_Count; ++k) room += m_Watched[k].size;
+    if (m_Count > 0) host->CheckEngineMemory(L, room);
+    host->EnterBoundCall();
+    m_Entered = true;
+}
+
+FootprintWatch::~FootprintWatch() {
+    if (m_Entered) m_Host->LeaveBoundCall();
+}
+
+void FootprintWatch::Settle() {
+    const int count = m_Count;
+    m_Count = 0;
+    for (int k = 0; k < count; ++k) {
+        const Watched& watched = m_Watched[k];
+        // Self is kept alive by the method's closure; an argument must still be where it was.
+        UserdataRecord* record = watched.index == 0 ? watched.record : ToRecord(m_L, watched.index);
+        if (record != watched.record || !record->object) continue;  // no longer the object measured
+        GenericClass::CountFootprint(m_Host, m_L, record, watched.size,
+                                     record->cls->FootprintOf(record->object));
+    }
+}
+
 int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
     if (lua_gettop(L) >= 1) lua_remove(L, 1);  // the class table Lua passes to __call
     OverloadChoice<ClassConstructor> choice;
@@ -844,7 +905,7 @@ int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
     if (choice.IsChosen()) {
         ClassConstructor* chosen = choice.ties[0];
         return GuardedCall(
-            host, [&] { return chosen->Call(host, L); },
+            host, L, nullptr, [&] { return chosen->Call(host, L); },
             [&] { return std::string(chosen->GetSignature(host).c_str()); });
     }
     const std::string candidates = choice.Candidates(
@@ -868,21 +929,23 @@ int GenericClass::ReportException(CHost* host, GenericMethod* method, const char
     return 0;
 }
 
-int GenericClass::CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only) {
+int GenericClass::CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only,
+                                   UserdataRecord* self) {
     return GuardedCall<false>(
-        host, [&] { return only->CallDirectly(host, L, record); },
+        host, L, self, [&] { return only->CallDirectly(host, L, record); },
         [&] { return std::string(m_QualifiedName.c_str()) + "." + only->GetSignature(host).c_str(); });
 }
 
 int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
-                                       const std::vector<GenericMethod*>& overloads, bool tryDirect) {
+                                       const std::vector<GenericMethod*>& overloads, bool tryDirect,
+                                       UserdataRecord* self) {
     if (!record->object) {
         host->ReportError("%s", ReleasedObjectReport);
         return 0;
     }
     // One overload whose arguments all match exactly is the choice the full scoring would make.
     if (tryDirect && overloads.size() == 1) {
-        const int n = CallOnlyOverload(host, L, record, overloads[0]);
+        const int n = CallOnlyOverload(host, L, record, overloads[0], self);
         if (n >= 0) return n;
     }
     OverloadChoice<GenericMethod> choice;
@@ -890,7 +953,7 @@ int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord
     if (choice.IsChosen()) {
         GenericMethod* chosen = choice.ties[0];
         return GuardedCall(
-            host, [&] { return chosen->Invoke(host, L, record); },
+            host, L, self, [&] { return chosen->Invoke(host, L, record); },
             [&] { return std::string(m_QualifiedName.c_str()) + "." + chosen->GetSignature(host).c_str(); });
     }
     const std::string candidates = choice.Candidates(

@@ -119,6 +119,8 @@ class GenericClass : public DeclaratedClass {
 public:
     using ObjectFn = void (*)(void* object);
     using TokenFn = brio::misc::CLifetimeToken* (*)(void* object);
+    /// Heap bytes an object holds beyond its own size (a string's characters, a sequence's elements).
+    using FootprintFn = std::size_t (*)(const void* object);
 
     /// An empty name is replaced by the demangled run-time name of the type.
     GenericClass(const char* name, lua_CFunction gc, std::type_index type);
@@ -173,12 +175,24 @@ public:
     /// object it was taken from, or none) and never asks the object for one.
     UserdataRecord* CreateAliasUserdata(lua_State* L, void* object, bool isConst,
                                         brio::misc::CLifetimeToken* token);
-    /// Stores a new object into an owned record; a counted object gains the script's reference.
-    void AttachOwnedObject(UserdataRecord* record, void* object) const;
+    /// Stores a new object into an owned record; a counted object gains the script's reference. Its
+    /// footprint is counted against the state (which may raise the host's memory error on L).
+    void AttachOwnedObject(lua_State* L, UserdataRecord* record, void* object) const;
     /// Changes the owned flag. A counted object keeps a reference while Lua owns it; giving it up
     /// releases that reference when the current call's temporaries scope closes, unless nothing else
     /// took one by then (see DeferredReleaseHolder). An inline object is never given up: false.
-    bool SetOwned(CHost* host, UserdataRecord* record, bool owned) const;
+    /// What an object given up holds stays counted against the state that made it.
+    bool SetOwned(CHost* host, lua_State* L, UserdataRecord* record, bool owned) const;
+
+    bool HasFootprint() const { return m_Footprint != nullptr; }
+    /// The object's footprint; 0 for a class without one.
+    std::size_t FootprintOf(const void* object) const {
+        return m_Footprint && object ? m_Footprint(object) : 0;
+    }
+    /// Counts a change of the record's object from before to now bytes against host's state; an owned
+    /// record keeps its share, given back when it is collected.
+    static void CountFootprint(CHost* host, lua_State* L, UserdataRecord* record, std::size_t before,
+                               std::size_t now);
     void PushConstantsInto(CHost* host, lua_State* L);
 
     bool HasConstructors() const { return !m_Constructors.empty(); }
@@ -218,8 +232,10 @@ public:
 
     int ConstructorCallDispatcher(CHost* host, lua_State* L);
     /// found is the class in which the overloads were found (named in the failure report).
+    /// self: the script's own record of the object, whose footprint the call may change.
     int MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
-                             const std::vector<GenericMethod*>& overloads, bool tryDirect = true);
+                             const std::vector<GenericMethod*>& overloads, bool tryDirect = true,
+                             UserdataRecord* self = nullptr);
 
 protected:
     /// Counted classes give Lua's ownership its own reference.
@@ -230,6 +246,8 @@ protected:
     }
     /// Tracked classes give every record a weak reference to its object.
     void SetTracking(TokenFn token) { m_Token = token; }
+    /// Classes whose objects hold heap memory a script can grow say how much.
+    void SetFootprint(FootprintFn footprint) { m_Footprint = footprint; }
 
 private:
     struct Found {
@@ -262,7 +280,8 @@ private:
     int MetatableSize() const { return 4 + static_cast<int>(m_Operators.size()); }
     /// The overload called at once when its arguments match exactly (GenericMethod::CallDirectly); -1
     /// when they do not.
-    int CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only);
+    int CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only,
+                         UserdataRecord* self);
     int SearchAssignable(CHost* host, lua_State* L, const UserdataRecord& record, const ShortString& name,
                          bool& found);
 
@@ -296,6 +315,7 @@ private:
     ObjectFn m_Release = nullptr;
     int (*m_Count)(void*) = nullptr;
     TokenFn m_Token = nullptr;
+    FootprintFn m_Footprint = nullptr;
     bool m_Dependent = false;
 };
 

@@ -51,9 +51,9 @@ int GenericMethodPolicy::RunAfter(CHost* host, lua_State* L, UserdataRecord* rec
 
 void AdoptPolicy::Before(CHost* host, lua_State* L, UserdataRecord* record, bool) {
     if (m_Index == 0) {
-        if (record && record->cls) record->cls->SetOwned(host, record, false);
+        if (record && record->cls) record->cls->SetOwned(host, L, record, false);
     } else if (m_Index > 0 && lua_gettop(L) >= m_Index) {
-        if (UserdataRecord* r = ToRecord(L, m_Index)) r->cls->SetOwned(host, r, false);
+        if (UserdataRecord* r = ToRecord(L, m_Index)) r->cls->SetOwned(host, L, r, false);
     }
 }
 
@@ -70,7 +70,7 @@ bool AdoptPolicy::Refuses(CHost* host, lua_State* L, UserdataRecord* record) {
 
 int AdoptPolicy::After(CHost* host, lua_State* L, UserdataRecord*, bool, int results) {
     if (m_Index == -1 && results == 1) {
-        if (UserdataRecord* r = ToRecord(L, -1)) r->cls->SetOwned(host, r, true);
+        if (UserdataRecord* r = ToRecord(L, -1)) r->cls->SetOwned(host, L, r, true);
     }
     return results;
 }
@@ -208,7 +208,7 @@ int ClassConstructor::Call(CHost* host, lua_State* L) {
     void* object = Create(host, L, 1);
     if (!object) return 0;  // an argument could not be extracted; already reported
     UserdataRecord* record = cls->CreateOwnedUserdata(L);
-    cls->AttachOwnedObject(record, object);
+    cls->AttachOwnedObject(L, record, object);
     return policyAround ? m_Policy->RunAfter(host, L, nullptr, false, 1) : 1;
 }
 

@@ -118,6 +118,10 @@ const std::vector<impl::GenericFunction*>* CHost::FindFunctions(
     return it == m_Functions.end() ? nullptr : &it->second;
 }
 
+void CHost::CountEngineMemory(lua_State*, std::ptrdiff_t) {}
+
+void CHost::CheckEngineMemory(lua_State*, std::size_t) {}
+
 void CHost::PopHoldersTo(std::size_t depth) {
     while (m_Holders.size() > depth) {
         impl::ImplicitCreatedHolder* holder = m_Holders.back();
@@ -329,7 +333,7 @@ int LuaGlobalFunctionDispatcher(lua_State* L) {
     if (choice.IsChosen()) {
         GenericFunction* chosen = choice.ties[0];
         return GuardedCall(
-            host, [&] { return chosen->Invoke(host, L); },
+            host, L, nullptr, [&] { return chosen->Invoke(host, L); },
             [&] { return std::string(chosen->GetSignature(host).c_str()); });
     }
     const std::string candidates = choice.Candidates(

@@ -88,6 +88,20 @@ public:
 
     lua_State* GetLuaState() const { return m_L; }
 
+    /// Whether the host counts the heap memory its script objects hold (GenericClass::FootprintOf):
+    /// hosts that limit their state's memory do.
+    bool CountsEngineMemory() const { return m_CountsEngineMemory; }
+    /// Bytes script objects of the state came to hold (less when negative), from code running on L;
+    /// inside a bound call a host may raise a Lua error on L when its state is past its limit.
+    virtual void CountEngineMemory(lua_State* L, std::ptrdiff_t delta);
+    /// Asked before a bound call a script makes on objects with footprints, which may grow by room
+    /// bytes (counting hosts only); may raise on L.
+    virtual void CheckEngineMemory(lua_State* L, std::size_t room);
+    /// Whether bound code called by a script runs now (counting hosts only).
+    bool IsInBoundCall() const { return m_BoundCalls > 0; }
+    void EnterBoundCall() { ++m_BoundCalls; }
+    void LeaveBoundCall() { --m_BoundCalls; }
+
     /// Binds everything declared in ns into the state; takes ownership of ns.
     void Insert(impl::DeclaratedNamespace* ns);
 
@@ -115,6 +129,9 @@ public:
     /// Takes ownership of the holder.
     void PushHolder(impl::ImplicitCreatedHolder* holder) { m_Holders.push_back(holder); }
 
+protected:
+    void SetCountsEngineMemory(bool counts) { m_CountsEngineMemory = counts; }
+
 private:
     static int InsertProtected(lua_State* L);
     void InsertClass(impl::GenericClass* cls);
@@ -136,6 +153,8 @@ private:
     /// Classes displaced by a later class of the same type; kept for the objects that refer to them.
     std::vector<std::unique_ptr<impl::GenericClass>> m_Replaced;
     lua_State* m_L;
+    bool m_CountsEngineMemory = false;
+    int m_BoundCalls = 0;
 };
 
 /// The host stored in the state, or null.

@@ -60,11 +60,11 @@ int PushValue(lua_State* L, CHost* host, V&& value, bool isConst) {
         UserdataRecord* record = cls->CreateOwnedUserdata(L, sizeof(T));
         T* object = new (InlineStorage(record)) T(std::forward<V>(value));
         record->extras |= RecordInline;
-        cls->AttachOwnedObject(record, object);
+        cls->AttachOwnedObject(L, record, object);
         record->isConst = isConst ? 1 : 0;
     } else {
         UserdataRecord* record = cls->CreateOwnedUserdata(L);
-        cls->AttachOwnedObject(record, new (std::nothrow) T(std::forward<V>(value)));
+        cls->AttachOwnedObject(L, record, new (std::nothrow) T(std::forward<V>(value)));
         record->isConst = isConst ? 1 : 0;
     }
     return 1;

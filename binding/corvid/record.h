@@ -50,6 +50,8 @@ struct UserdataRecord {
     std::uint32_t magic;   ///< RecordMagic; tells our userdata from other libraries' userdata
     /// Weak reference to a tracked object; released with the record (gc) or when the object goes.
     brio::misc::CLifetimeToken* token = nullptr;
+    /// Heap bytes of an owned object counted against its state's memory (CHost::CountEngineMemory).
+    std::size_t charged = 0;
 };
 
 constexpr std::uint32_t RecordMagic = 0xC0F1D5A7u;

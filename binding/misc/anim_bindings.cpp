@@ -3,6 +3,7 @@
 #include <list>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "binding/corvid/corvid.h"
 #include "engine/core/log.h"
@@ -112,6 +113,24 @@ using ConstSegmentIterator = ConstListIterator<CPath::SegmentList>;
 using KeyStateIterator = ListIterator<CClipObject::KeyStateList>;
 using ConstKeyStateIterator = ConstListIterator<CClipObject::KeyStateList>;
 
+/// Heap bytes of the nodes of a linked list.
+template <class List>
+std::size_t ListFootprint(const List& list) {
+    return list.size() * (sizeof(typename List::value_type) + 2 * sizeof(void*));
+}
+
+std::size_t PathFootprint(const CPath& path) {
+    return ListFootprint(path.GetPoints()) + ListFootprint(path.GetSegments());
+}
+
+/// A clip object's keys; a path object's path too.
+template <class C>
+std::size_t ClipObjectFootprint(const C& object) {
+    std::size_t bytes = ListFootprint(object.GetKeyStates());
+    if constexpr (std::is_same_v<C, CPathObject>) bytes += PathFootprint(object.GetPathData());
+    return bytes;
+}
+
 bool CheckRenderer(const graphics::CRenderer* renderer, const char* caller) {
     if (renderer) return true;
     GetLog().LogFormat(core::Error, "%s: no renderer to draw with", caller);
@@ -212,7 +231,8 @@ corvid::impl::CustomClass<H>* DeclareConstIterator(const char* name) {
 
 corvid::impl::GenericClass* DeclarePathClass() {
     auto* cls = new corvid::impl::CustomClass<CPath>("CPath");
-    cls->DeclareConstructor<>()
+    cls->DeclareFootprint<&PathFootprint>()
+        .DeclareConstructor<>()
         .DeclareFactoryConstructor<&CopyPath>(nullptr, true)
         .DeclareMethod("Draw", &DrawPath)
         .DeclareMethod("SetClosed", &CPath::SetClosed)
@@ -266,7 +286,8 @@ corvid::impl::GenericClass* DeclareStateClass() {
 corvid::impl::GenericClass* DeclareClipObjectClass() {
     using C = CClipObject;
     auto* cls = new corvid::impl::CustomClass<C>("CClipObject");
-    cls->AddEnumConstant("AnimationTypeOn\xF1" "e", C::AnimationTypeOnce)
+    cls->DeclareFootprint<&ClipObjectFootprint<C>>()
+        .AddEnumConstant("AnimationTypeOn\xF1" "e", C::AnimationTypeOnce)
         .AddEnumConstant("AnimationTypeLoop", C::AnimationTypeLoop)
         .AddEnumConstant("AnimationTypePingPong", C::AnimationTypePingPong)
         .AddEnumConstant("AnimationDirectionForward", C::AnimationDirectionForward)
@@ -350,6 +371,7 @@ corvid::impl::GenericClass* DeclareKeyStateIteratorClass() {
 corvid::impl::GenericClass* DeclarePathObjectClass() {
     auto* cls = new corvid::impl::CustomClass<CPathObject>("CPathObject");
     cls->DeclareBase<CClipObject>()
+        .DeclareFootprint<&ClipObjectFootprint<CPathObject>>()
         .DeclareConstructor<>()
         .DeclareConstructor<const CPath&>()
         .DeclareMethod("GetPathData", static_cast<CPath& (CPathObject::*)()>(&CPathObject::GetPathData))
@@ -362,6 +384,7 @@ corvid::impl::GenericClass* DeclareParticleObjectClass() {
     using P = CParticleObject;
     auto* cls = new corvid::impl::CustomClass<P>("CParticleObject");
     cls->DeclareBase<CClipObject>()
+        .DeclareFootprint<&ClipObjectFootprint<P>>()
         .DeclareConstructor<>()
         .DeclareFactoryConstructor<&NewParticleObject>()
         .DeclareMethod("SetParticle", &SetParticle)
@@ -378,6 +401,7 @@ corvid::impl::GenericClass* DeclareParticleObjectClass() {
 corvid::impl::GenericClass* DeclareImageObjectClass() {
     auto* cls = new corvid::impl::CustomClass<CImageObject>("CImageObject");
     cls->DeclareBase<CClipObject>()
+        .DeclareFootprint<&ClipObjectFootprint<CImageObject>>()
         .DeclareConstructor<>()
         .DeclareFactoryConstructor<&NewImageObject>()
         .DeclareMethod("SetImage", &SetImage)
@@ -388,6 +412,7 @@ corvid::impl::GenericClass* DeclareImageObjectClass() {
 corvid::impl::GenericClass* DeclareClipViewObjectClass() {
     auto* cls = new corvid::impl::CustomClass<CClipViewObject>("CClipViewObject");
     cls->DeclareBase<CClipObject>()
+        .DeclareFootprint<&ClipObjectFootprint<CClipViewObject>>()
         .DeclareConstructor<>()
         .DeclareConstructor<const std::string&>()
         .DeclareMethod("SetClip", &CClipViewObject::SetClip)

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "binding/corvid/corvid.h"
+#include "binding/std/container_binding.h"
 #include "engine/misc/file_watcher.h"
 #include "engine/misc/ref_counted_obj.h"
 #include "engine/misc/string_table.h"
@@ -102,9 +103,14 @@ ci::GenericFunction* DeclareStringTableInstance() {
     return corvid::Function("Instance", &CStringTable::Instance);
 }
 
+std::size_t LocalStringFootprint(const CLocalString& text) {
+    return ci::ContainerFootprint(text.GetSource()) + ci::ContainerFootprint(text.GetResolved());
+}
+
 ci::GenericClass* DeclareLocalStringClass() {
     auto* cls = new ci::CustomClass<CLocalString>("CLocalString");
-    cls->DeclareConstructor<>()
+    cls->DeclareFootprint<&LocalStringFootprint>()
+        .DeclareConstructor<>()
         .DeclareConstructor<const std::wstring&>()
         .DeclareExplicitConstructor<const CLocalString&>()
         .DeclareMethod("c_str", &CLocalString::c_str);
@@ -115,9 +121,15 @@ ci::GenericClass* DeclareRefCountedObjClass() {
     return new ci::CustomClass<CRefCountedObj>("CRefCountedObj");
 }
 
+/// The writer's blocks.
+std::size_t XmlWriterFootprint(const CXmlWriter& writer) {
+    return (writer.GetSize() + CXmlWriter::BlockSize - 1) / CXmlWriter::BlockSize * CXmlWriter::BlockSize;
+}
+
 ci::GenericClass* DeclareXmlWriterClass() {
     auto* cls = new ci::CustomClass<CXmlWriter>("CXmlWriter");
-    cls->DeclareFactoryConstructor<&NewXmlWriter>()
+    cls->DeclareFootprint<&XmlWriterFootprint>()
+        .DeclareFactoryConstructor<&NewXmlWriter>()
         .DeclareFactoryConstructor<&NewXmlWriterWith>(nullptr, true)
         .DeclareFactoryConstructor<&NewXmlWriterWithTwo>()
         .DeclareMethod("SaveToFile", &SaveXmlToFile)

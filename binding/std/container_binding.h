@@ -12,6 +12,7 @@
 // out_of_range exception, reported as the call's failure).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -392,11 +393,32 @@ CustomClass<H>* DeclareRandomIteratorClass(const char* name) {
     return cls;
 }
 
+template <class C, class = void>
+struct HasCapacity : std::false_type {};
+template <class C>
+struct HasCapacity<C, std::void_t<decltype(std::declval<const C&>().capacity())>> : std::true_type {};
+
+/// The heap bytes of a sequence's elements: its storage (none for a short string kept inside the
+/// object), or for a linked sequence its nodes.
+template <class C>
+std::size_t ContainerFootprint(const C& c) {
+    using V = typename C::value_type;
+    if constexpr (HasCapacity<C>::value) {
+        const auto data = reinterpret_cast<std::uintptr_t>(c.data());
+        const auto self = reinterpret_cast<std::uintptr_t>(&c);
+        if (data >= self && data < self + sizeof(C)) return 0;
+        return (c.capacity() + 1) * sizeof(V);
+    } else {
+        return c.size() * (sizeof(V) + 2 * sizeof(void*));
+    }
+}
+
 /// The container class: default and copy constructors and the members every sequence shares.
 template <class C>
 CustomClass<C>* DeclareContainerClass(const char* name) {
     using M = container_detail::Members<C>;
     auto* cls = new CustomClass<C>(name);
+    cls->template DeclareFootprint<&ContainerFootprint<C>>();
     cls->template DeclareConstructor<>()
         .template DeclareExplicitConstructor<const C&>()
         .DeclareMethod("begin", &M::Begin)

@@ -16,6 +16,7 @@ constexpr const char* Network = "sends network requests";
 constexpr const char* ChangesOptions = "changes options";
 constexpr const char* OutsideLevel = "reaches outside the level";
 constexpr const char* HoldsEngineMemory = "makes engine memory the state's limit does not see";
+constexpr const char* KeepsNames = "keeps its names for the whole run";
 
 /// What a level state leaves out of the engine's interface. A null method leaves the whole item out
 /// (and, for a namespace, everything below it); the method "()" is the class's constructors.
@@ -53,8 +54,10 @@ constexpr RefusedBinding EngineRefusals[] = {
     {"brio.misc.GetProxySettings", nullptr, Network},
     {"brio.misc.ProxySettings", nullptr, Network},
     {"brio.misc.CFileWatcher", nullptr, OutsideLevel},
+    {"brio.misc.CStringTable", "()", HoldsEngineMemory},
     {"brio.misc.CStringTable", "SetFileName", OutsideLevel},
     {"brio.misc.CXmlWriter", "SaveToFile", WritesFiles},
+    {"brio.misc.CXmlElement", "()", KeepsNames},
     {"brio.lua.CLua", nullptr, CreatesStates},
     {"brio.sound.CAudioManager", "SetGlobalVolume", ChangesOptions},
     {"brio.sound.CAudioManager", "SetGroupVolume", ChangesOptions},

@@ -216,6 +216,7 @@ void BoundPatternRecursion(lua_State* L) {
 /// The allocator's account and the budget hook's counters; the allocator's user data.
 struct CLua::Limits {
     std::size_t used = 0;
+    std::size_t engine = 0;  ///< heap bytes of the state's script objects
     std::size_t limit = 0;
     bool overLimit = false;  ///< an allocation was refused; the reserve stays open until usage falls
     std::uint64_t budget = 0;
@@ -264,12 +265,12 @@ void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize
     if (newSize == 0) {
         std::free(block);
         limits.used -= oldSize;
-        if (limits.overLimit && limits.used < limits.limit) limits.overLimit = false;
+        if (limits.overLimit && limits.used + limits.engine < limits.limit) limits.overLimit = false;
         return nullptr;
     }
     if (limits.limit && newSize > oldSize) {
         const std::size_t cap = limits.overLimit ? limits.limit + MemoryReserve : limits.limit;
-        if (limits.used - oldSize + newSize > cap) {
+        if (limits.used + limits.engine - oldSize + newSize > cap) {
             limits.overLimit = true;
             return nullptr;
         }
@@ -615,6 +616,7 @@ CLua::CLua(const std::wstring& id, bool watchFiles, const Options& options)
     }
     BoundPatternRecursion(m_L);
     if (m_Limits->budget) lua_sethook(m_L, &BudgetHook, BudgetHookMask, HookInterval);
+    SetCountsEngineMemory(m_Limits->limit != 0);
     if (!m_Id.empty()) Registry().emplace(m_Id, this);  // an id already registered keeps its entry
 }
 
@@ -654,7 +656,39 @@ CLua::ScriptCall::~ScriptCall() {
 }
 
 std::size_t CLua::GetMemoryUsed() const {
-    return m_Limits->used;
+    return m_Limits->used + m_Limits->engine;
+}
+
+namespace {
+
+/// Whether the state holds more than it may (its limit, or with the reserve open the reserve too),
+/// once the garbage is collected: garbage may hold what the collector does not know of.
+bool OverMemory(lua_State* L, CLua::Limits& limits, std::size_t room = 0) {
+    const std::size_t cap = limits.overLimit ? limits.limit + MemoryReserve : limits.limit;
+    if (limits.used + limits.engine + room <= cap) return false;
+    Count(limits, limits.used / CollectedBytesPerInstruction);  // the collection is work of the call
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    if (limits.used + limits.engine + room <= cap) return false;
+    limits.overLimit = true;
+    return true;
+}
+
+}  // namespace
+
+void CLua::CountEngineMemory(lua_State* L, std::ptrdiff_t delta) {
+    Limits& limits = *m_Limits;
+    if (delta < 0) {
+        limits.engine -= std::min(limits.engine, static_cast<std::size_t>(-delta));
+        if (limits.overLimit && limits.used + limits.engine < limits.limit) limits.overLimit = false;
+        return;
+    }
+    limits.engine += static_cast<std::size_t>(delta);
+    // Fails the bound call that made it; an object the program pushes is refused at the next call.
+    if (limits.limit && IsInBoundCall() && OverMemory(L, limits)) luaL_error(L, "not enough memory");
+}
+
+void CLua::CheckEngineMemory(lua_State* L, std::size_t room) {
+    if (m_Limits->limit && OverMemory(L, *m_Limits, room)) luaL_error(L, "not enough memory");
 }
 
 CLua::~CLua() {

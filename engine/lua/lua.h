@@ -104,8 +104,14 @@ public:
     /// Run and LoadScript do nothing).
     bool IsStopped() const;
 
-    /// Bytes the state holds now.
+    /// Bytes the state holds now, with the heap memory of its script objects.
     std::size_t GetMemoryUsed() const;
+    /// With a memory limit the heap memory of the state's script objects counts against it as Lua's
+    /// own does: past it garbage is collected, and what is still over fails the bound call with
+    /// Lua's memory error; a call on such objects fails first unless the state has room for them
+    /// to grow by their size.
+    void CountEngineMemory(lua_State* L, std::ptrdiff_t delta) override;
+    void CheckEngineMemory(lua_State* L, std::size_t room) override;
 
     const std::wstring& GetId() const { return m_Id; }
 

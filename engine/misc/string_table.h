@@ -68,6 +68,7 @@ public:
     /// The resolved text.
     const wchar_t* c_str() const { return m_Resolved.c_str(); }
     const std::wstring& GetResolved() const { return m_Resolved; }
+    const std::wstring& GetSource() const { return m_Source; }
     /// Set each time the table re-resolves this string after a load.
     bool IsChanged() const { return m_Changed; }
 

@@ -47,6 +47,7 @@ const char* const Refused[] = {
     "brio.lua.CLua('escape', false)",
     "brio.lua.CLua.GetLua('main')",
     "brio.misc.CXmlWriter().SaveToFile(out .. '/xml')",
+    "brio.misc.CXmlElement(brio.misc.CXmlWriter(), 'kept' .. string.rep('n', 1e5))",
     "brio.misc.WriteFile(out .. '/write', 'x', false, false)",
     "brio.misc.ShDeleteFile(out .. '/keep')",
     "brio.misc.Compress(out .. '/keep', out .. '/compressed')",
@@ -263,7 +264,7 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         const char* name;
         std::string levelScript;
         std::string brickScript;
-        const char* report;  ///< in the last report
+        const char* report;  ///< in the last report; null for none
         int update;          ///< the update whose scripts made the first report (0: the load)
         bool stopped;        ///< the state is stopped (the update's budget), or the level's scripts go on
         std::size_t reports = 1;
@@ -286,6 +287,24 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "CSettingsGroup", 1, false},
         {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "",
          "script stopped: it ran past its budget of", 1, false},
+        // What the engine holds for the state's objects counts against its memory; garbage is
+        // collected first.
+        {"engine strings kept",
+         "local keep = {} for i = 1, 100 do keep[i] = _T(string.rep('z', 4e5)) "
+         "if i % 10 == 0 then Wait(0) end end",
+         "", "not enough memory", 5, false},
+        {"engine strings let go",
+         "for i = 1, 100 do local text = _T(string.rep('z', 4e5)) if i % 10 == 0 then Wait(0) end end", "",
+         nullptr, -1, false, 0},
+        {"a growing string",
+         "local s = std.wstring() local z = _T(string.rep('z', 1e5)) while true do s.append(z) end", "",
+         "not enough memory", 1, false},
+        {"growth behind pcall",
+         "local s = std.wstring() local z = _T(string.rep('z', 1e5)) while true do pcall(s.append, z) end",
+         "", "script stopped: it ran past its budget of", 1, false},
+        {"an XML writer",
+         "local w = brio.misc.CXmlWriter() local z = string.rep('z', 1e5) while true do w.Write(z, -1) end",
+         "", "not enough memory", 1, false},
         {"threads of one update",
          "function spin() while true do " + burn +
              "Wait(0) end end "
@@ -336,7 +355,8 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
             reports.insert(reports.end(), more.begin(), more.end());
         }
         ASSERT_EQ(reports.size(), c.reports) << (reports.empty() ? "" : reports.front());
-        EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back().substr(0, 200);
+        if (c.report)
+            EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back().substr(0, 200);
         EXPECT_EQ(reportedAt, c.update);
         EXPECT_EQ(Lua().IsStopped(), c.stopped);
         EXPECT_EQ(Lua().Run("after = 1"), !c.stopped);
