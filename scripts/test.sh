@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and tests three configurations in turn: the address and
-# undefined-behaviour sanitizer build (build/asan, which regenerates the changed content), the release
-# build that scripts/run.sh makes (build/release) and the thread sanitizer build of the threaded
-# parts' tests (build/tsan). A configuration that does not build stops the command; a failed test
-# fails it, after the other configurations ran. Arguments go to every ctest call; TARN_JOBS sets
-# the parallelism (default: the core count).
+# Installs what is missing, then builds three configurations side by side and tests them in turn: the
+# address and undefined-behaviour sanitizer build (build/asan), the release build that scripts/run.sh
+# makes (build/release) and the thread sanitizer build of the threaded parts' tests (build/tsan). A
+# configuration that does not build stops the command; a failed test fails it, after the other
+# configurations ran. Arguments go to every ctest call; TARN_JOBS sets the parallelism (default: the
+# core count).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/configs.sh"
@@ -23,32 +23,66 @@ jobs="${TARN_JOBS:-$(nproc)}"
 
 times=()
 failed=()
-# configuration name, build folder, build target ("all" for everything), then the cmake arguments.
-run_configuration() {
-    local name="$1" build="$2" target="$3"
-    shift 3
-    local start=$SECONDS
-    echo "== $name: building $build"
-    if ! cmake -S "$root" -B "$build" "$@" >/dev/null || ! cmake --build "$build" -j"$jobs" --target "$target"; then
-        # Once more one job at a time, so that the first compiler message comes last.
-        cmake --build "$build" -j1 --target "$target" 2>&1 | tail -n 40 >&2 || true
-        echo "test.sh: the $name configuration does not build; nothing is reported as passed" >&2
-        exit 1
-    fi
-    local built=$SECONDS
+ctest_args=("$@")
+# name, build folder, build target ("all" for everything), then the cmake arguments.
+configurations=(
+    "asan $root/build/asan all"
+    "release $root/build/release all"
+    "tsan $root/build/tsan tarn_thread_tests"
+)
+configure() {
+    local build="$1"
+    shift
+    cmake -S "$root" -B "$build" "$@" >/dev/null
+}
+# Once more one job at a time, so that the first compiler message of a configuration that does not
+# build comes last.
+report_build_failure() {
+    local name build target
+    for entry in "${configurations[@]}"; do
+        read -r name build target <<<"$entry"
+        if ! cmake --build "$build" -j"$jobs" --target "$target" >/dev/null 2>&1; then
+            cmake --build "$build" -j1 --target "$target" 2>&1 | tail -n 40 >&2 || true
+            echo "test.sh: the $name configuration does not build; nothing is reported as passed" >&2
+            exit 1
+        fi
+    done
+    echo "test.sh: the build failed; nothing is reported as passed" >&2
+    exit 1
+}
+
+start=$SECONDS
+echo "== building build/asan, build/release and build/tsan"
+configure "$root/build/asan" "${asan_args[@]}" && configure "$root/build/release" "${release_args[@]}" &&
+    configure "$root/build/tsan" "${tsan_args[@]}" || report_build_failure
+# Every configuration writes the generated content into content/: one at a time, before the rest.
+for entry in "${configurations[@]}"; do
+    read -r name build target <<<"$entry"
+    cmake --build "$build" -j"$jobs" --target content || report_build_failure
+done
+# The three builds share one pool of jobs, so that one configuration's links and last files leave
+# no core idle.
+{
+    echo ".PHONY: all asan release tsan"
+    echo "all: asan release tsan"
+    for entry in "${configurations[@]}"; do
+        read -r name build target <<<"$entry"
+        printf '%s:\n\t+$(MAKE) --no-print-directory -C %s %s\n' "$name" "$build" "$target"
+    done
+} | make -j"$jobs" --no-print-directory -f - all || report_build_failure
+times+=("$(printf '%-8s %5ds' "build" $((SECONDS - start)))")
+
+for entry in "${configurations[@]}"; do
+    read -r name build target <<<"$entry"
     echo "== $name: testing"
-    local result=passed
+    start=$SECONDS
+    result=passed
     if ! (cd "$build" && ctest --output-on-failure -j"$jobs" "${ctest_args[@]}"); then
         result=FAILED
         failed+=("$name")
     fi
-    times+=("$(printf '%-8s build %5ds  test %5ds  %s' "$name" $((built - start)) $((SECONDS - built)) "$result")")
-}
-
-ctest_args=("$@")
-run_configuration asan "$root/build/asan" all "${asan_args[@]}"
-run_configuration release "$root/build/release" all "${release_args[@]}"
-run_configuration tsan "$root/build/tsan" tarn_thread_tests "${tsan_args[@]}"
+    times+=("$(printf '%-8s test %5ds  %s' "$name" $((SECONDS - start)) "$result")")
+done
 
 echo "== times (TARN_JOBS=$jobs)"
 printf '%s\n' "${times[@]}"
