@@ -92,8 +92,8 @@ void CBubbleHelpWindow::SetOffset(float x, float y) {
 void CBubbleHelpWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
     const bool button =
         event == L"pressed" && sender && (sender->GetId() == L"ok_button" || sender->GetId() == L"ok");
-    if (m_Closed || (!button && event != L"key_down_enter" && event != L"key_down_escape")) return;
-    m_Closed = true;
+    if (m_Answered || (!button && event != L"key_down_enter" && event != L"key_down_escape")) return;
+    m_Answered = true;
     AddFlags(brio::gui::FlagDead);
     if (m_Arrow) m_Arrow->AddFlags(brio::gui::FlagHidden);
     PauseHost(GetHostWindow(), false);

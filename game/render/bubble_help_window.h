@@ -37,7 +37,8 @@ public:
     brio::gui::CImageWidget* GetArrow() const { return m_Arrow.get(); }
     /// The window that was on top when the bubble opened, while it lives (null without one).
     brio::gui::CBaseWindow* GetHostWindow() const { return m_HostAlive ? m_HostWindow : nullptr; }
-    bool IsClosed() const { return m_Closed; }
+    /// Whether the bubble was answered (and is going).
+    bool IsAnswered() const { return m_Answered; }
 
 private:
     boost::intrusive_ptr<brio::gui::CImageWidget> m_Arrow;
@@ -46,7 +47,7 @@ private:
     brio::gui::CBaseWindow* m_HostWindow = nullptr;
     brio::misc::CWeakRef m_HostAlive;
     float m_TargetX, m_TargetY, m_TargetWidth, m_TargetHeight;
-    bool m_Closed = false;
+    bool m_Answered = false;
 };
 
 /// The text broken at blanks into lines that fit the label's width in its font (a word longer than

@@ -350,7 +350,7 @@ TEST_F(GameWindowTest, AHintHoldsTheGameWhileOpenAndEnterResumesItOnce) {
 
     Key(KeyEnter);
     hint->OnChildAction(L"key_down_escape", nullptr);  // a second close before the hint is removed
-    EXPECT_TRUE(hint->IsClosed());
+    EXPECT_TRUE(hint->IsAnswered());
     EXPECT_EQ(GameTimer().GetPauseCount(), 0);
     EXPECT_FALSE(window.IsPaused());
     Frames(5);
