@@ -355,8 +355,9 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
             reports.insert(reports.end(), more.begin(), more.end());
         }
         ASSERT_EQ(reports.size(), c.reports) << (reports.empty() ? "" : reports.front());
-        if (c.report)
+        if (c.report) {
             EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back().substr(0, 200);
+        }
         EXPECT_EQ(reportedAt, c.update);
         EXPECT_EQ(Lua().IsStopped(), c.stopped);
         EXPECT_EQ(Lua().Run("after = 1"), !c.stopped);
