@@ -733,11 +733,8 @@ int GenericClass::MetaGc(lua_State* L) {
     UserdataRecord* record = ToRecord(L, 1);
     if (!record) return 0;
     lua_settop(L, 1);
-    if (record->charged && record->cls->m_Host) {
-        const auto charged = static_cast<std::ptrdiff_t>(record->charged);
-        record->charged = 0;
-        record->cls->m_Host->CountEngineMemory(L, -charged);
-    }
+    if (record->charged && record->cls->m_Host)
+        CountFootprint(record->cls->m_Host, L, record, record->charged, 0);
     record->cls->m_Gc(L);
     ClearRecord(record);
     return 0;
@@ -864,18 +861,19 @@ int GenericClass::LuaConstructorCallProxieFunction(lua_State* L) {
 
 FootprintWatch::FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self) : m_Host(host), m_L(L) {
     if (!host->CountsEngineMemory()) return;
-    if (self && self->object && self->cls->HasFootprint())
-        m_Watched[m_Count++] = Watched{0, self, self->cls->FootprintOf(self->object)};
-    const int top = lua_gettop(L);
-    for (int i = 1; i <= top && m_Count < Slots; ++i) {
-        UserdataRecord* record = ToRecord(L, i);
-        if (!record || record == self || !record->object || !record->cls->HasFootprint()) continue;
-        m_Watched[m_Count++] = Watched{i, record, record->cls->FootprintOf(record->object)};
-    }
     // Only a call on such objects can grow what the state holds without making anything new, by
     // about their size at most (a sequence doubles its storage): the state must have that room.
     std::size_t room = 0;
-    for (int k = 0; k < m_Count; ++k) room += m_Watched[k].size;
+    const auto watch = [&](int index, UserdataRecord* record) {
+        m_Watched[m_Count++] = Watched{index, record, record->cls->FootprintOf(record->object)};
+        room += m_Watched[m_Count - 1].size;
+    };
+    if (self && self->object && self->cls->HasFootprint()) watch(0, self);
+    const int top = lua_gettop(L);
+    for (int i = 1; i <= top && m_Count < Slots; ++i) {
+        UserdataRecord* record = ToRecord(L, i);
+        if (record && record != self && record->object && record->cls->HasFootprint()) watch(i, record);
+    }
     if (m_Count > 0) host->CheckEngineMemory(L, room);
     host->EnterBoundCall();
     m_Entered = true;

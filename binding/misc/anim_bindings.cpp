@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "binding/corvid/corvid.h"
+#include "binding/std/container_binding.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/graphics/renderer.h"
@@ -113,20 +114,15 @@ using ConstSegmentIterator = ConstListIterator<CPath::SegmentList>;
 using KeyStateIterator = ListIterator<CClipObject::KeyStateList>;
 using ConstKeyStateIterator = ConstListIterator<CClipObject::KeyStateList>;
 
-/// Heap bytes of the nodes of a linked list.
-template <class List>
-std::size_t ListFootprint(const List& list) {
-    return list.size() * (sizeof(typename List::value_type) + 2 * sizeof(void*));
-}
-
 std::size_t PathFootprint(const CPath& path) {
-    return ListFootprint(path.GetPoints()) + ListFootprint(path.GetSegments());
+    return corvid::impl::ContainerFootprint(path.GetPoints()) +
+           corvid::impl::ContainerFootprint(path.GetSegments());
 }
 
 /// A clip object's keys; a path object's path too.
 template <class C>
 std::size_t ClipObjectFootprint(const C& object) {
-    std::size_t bytes = ListFootprint(object.GetKeyStates());
+    std::size_t bytes = corvid::impl::ContainerFootprint(object.GetKeyStates());
     if constexpr (std::is_same_v<C, CPathObject>) bytes += PathFootprint(object.GetPathData());
     return bytes;
 }

@@ -260,17 +260,31 @@ void Count(CLua::Limits& limits, std::uint64_t work) {
     limits.updateCount += work;
 }
 
+/// What the state holds: Lua's own bytes and its script objects' heap memory.
+std::size_t Held(const CLua::Limits& limits) {
+    return limits.used + limits.engine;
+}
+
+/// The most the state may hold: its limit, and once an allocation was refused the reserve too.
+std::size_t Cap(const CLua::Limits& limits) {
+    return limits.overLimit ? limits.limit + MemoryReserve : limits.limit;
+}
+
+/// Closes the reserve once the state is back under its limit.
+void Released(CLua::Limits& limits) {
+    if (limits.overLimit && Held(limits) < limits.limit) limits.overLimit = false;
+}
+
 void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
     auto& limits = *static_cast<CLua::Limits*>(data);
     if (newSize == 0) {
         std::free(block);
         limits.used -= oldSize;
-        if (limits.overLimit && limits.used + limits.engine < limits.limit) limits.overLimit = false;
+        Released(limits);
         return nullptr;
     }
     if (limits.limit && newSize > oldSize) {
-        const std::size_t cap = limits.overLimit ? limits.limit + MemoryReserve : limits.limit;
-        if (limits.used + limits.engine - oldSize + newSize > cap) {
+        if (Held(limits) - oldSize + newSize > Cap(limits)) {
             limits.overLimit = true;
             return nullptr;
         }
@@ -656,7 +670,7 @@ CLua::ScriptCall::~ScriptCall() {
 }
 
 std::size_t CLua::GetMemoryUsed() const {
-    return m_Limits->used + m_Limits->engine;
+    return Held(*m_Limits);
 }
 
 namespace {
@@ -664,11 +678,10 @@ namespace {
 /// Whether the state holds more than it may (its limit, or with the reserve open the reserve too),
 /// once the garbage is collected: garbage may hold what the collector does not know of.
 bool OverMemory(lua_State* L, CLua::Limits& limits, std::size_t room = 0) {
-    const std::size_t cap = limits.overLimit ? limits.limit + MemoryReserve : limits.limit;
-    if (limits.used + limits.engine + room <= cap) return false;
+    if (Held(limits) + room <= Cap(limits)) return false;
     Count(limits, limits.used / CollectedBytesPerInstruction);  // the collection is work of the call
     lua_gc(L, LUA_GCCOLLECT, 0);
-    if (limits.used + limits.engine + room <= cap) return false;
+    if (Held(limits) + room <= Cap(limits)) return false;
     limits.overLimit = true;
     return true;
 }
@@ -679,7 +692,7 @@ void CLua::CountEngineMemory(lua_State* L, std::ptrdiff_t delta) {
     Limits& limits = *m_Limits;
     if (delta < 0) {
         limits.engine -= std::min(limits.engine, static_cast<std::size_t>(-delta));
-        if (limits.overLimit && limits.used + limits.engine < limits.limit) limits.overLimit = false;
+        Released(limits);
         return;
     }
     limits.engine += static_cast<std::size_t>(delta);
