@@ -1,6 +1,7 @@
 // The syntax check of the scripts a designer types into a level. Brick and level scripts run as the
 // body of a function ("function name" + head + text + "\nend"); the check compiles the text in that
 // wrapping without running it and gives the parser's message with line numbers of the typed text.
+// The level script's head ends on the text's first line, so its running lines are the text's too.
 //
 //   const std::string error = FindScriptSyntaxError(brick.Scripts[1], BrickScriptHeads[1]);
 //   if (!error.empty()) ... report "On Ball Collision, " + error
@@ -16,7 +17,7 @@ extern const char* const BrickScriptHeads[3];
 /// The names of those scripts, as the brick script window labels them.
 extern const wchar_t* const BrickScriptFields[3];
 /// The level script's head and name.
-constexpr const char* LevelScriptHead = "()\n";
+constexpr const char* LevelScriptHead = "() ";
 constexpr const wchar_t* LevelScriptField = L"Init Level";
 
 /// Empty when the text compiles as the body of a function with that head; else "line N: message",
