@@ -7,7 +7,8 @@
 
 namespace tarn {
 
-const char* const BrickScriptHeads[3] = {"(self, brick)\nWait(0)\n", "(self, ball)\nWait(0)\n", "(self)\n"};
+// Each ends on the text's first line (the ";" keeps a text that opens with a bracket its own statement).
+const char* const BrickScriptHeads[3] = {"(self, brick) Wait(0); ", "(self, ball) Wait(0); ", "(self) "};
 const wchar_t* const BrickScriptFields[3] = {L"On Brick Collision", L"On Ball Collision", L"On Destroy"};
 
 namespace {
