@@ -416,8 +416,12 @@ void CGameWindow::DoUpdate() {
     }
     if (m_OpenMenuOnNextUpdate) {
         m_OpenMenuOnNextUpdate = false;
-        PauseGame(true);
-        CallScript("game_window.start_game_menu_script");
+        // A window opened since the request (a menu, a hint) holds the game already and is what the
+        // player answers: a second pause would outlive it with no menu to undo it.
+        if (!GetChildWindow()) {
+            PauseGame(true);
+            CallScript("game_window.start_game_menu_script");
+        }
     }
     UpdatePanels();
     UpdateFade();
@@ -716,6 +720,9 @@ void CGameWindow::UpdateGemToLiveHint() {
     if (m_GemToLiveSound == 0) return;
     const brio::sound::CAudioManager* audio = Audio();
     if (audio && audio->IsSoundPlaying(m_GemToLiveSound)) return;
+    // Not over a window open on the game (a menu, another hint): it would replace that window and
+    // the pause it holds.
+    if (GetChildWindow()) return;
     m_GemToLiveSound = 0;
     CProfileManager& profiles = CProfileManager::Instance();
     CProfile* profile = profiles.GetCurrentProfile();

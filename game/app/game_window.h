@@ -75,6 +75,7 @@ public:
     void AddLivesToPlayer(int n);
     int GetLevelIndex() const;
     void SetShowDifDialog(bool show) { m_ShowDifDialog = show; }
+    /// The next update pauses into the game menu, unless a window has opened over the game by then.
     void ShowOptionsOnNextUpdate() { m_OpenMenuOnNextUpdate = true; }
     void SetRightClickPause(bool allowed) { m_RightClickPause = allowed; }
     /// The player's progress into the current profile (nothing in test mode or without one).
@@ -143,6 +144,7 @@ private:
     void PlacePanelGroup(const InfoPanelGroup& group, const brio::misc::Vector<float>& offset);
     void UpdateFade();
     void UpdateFlight();
+    /// The gem-to-life hint, once its sound has ended and no window is open over the game.
     void UpdateGemToLiveHint();
     /// Level end of step 8; false when the frame ends there (test mode, or the next level cannot be loaded).
     bool EndLevel();

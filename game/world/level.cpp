@@ -45,6 +45,7 @@
 #include "game/world/level_image.h"
 #include "game/world/object_group.h"
 #include "game/world/point_light.h"
+#include "game/world/script_syntax.h"
 #include "game/world/script_thread_manager.h"
 #include "game/common/setting_flag.h"
 #include "game/world/special/special_objects_factory.h"
@@ -541,10 +542,14 @@ bool CLevel::Load(le::Level& record) {
     }
 
     if (!data.Script.empty() && m_Lua) {
-        // A script with a syntax error is reported by the host; the level plays without it.
-        if (m_Lua->Run("function level_init()\n" + data.Script + "\nend"))
+        // A script that does not compile is reported by its own lines; the level plays without it.
+        if (const std::string error = FindScriptSyntaxError(data.Script, LevelScriptHead); !error.empty()) {
+            m_Lua->ReportError("Level \"%s\", %s script, %s", brio::misc::WideToUtf8(record.Name).c_str(),
+                               brio::misc::WideToUtf8(LevelScriptField).c_str(), error.c_str());
+        } else if (m_Lua->Run("function level_init" + std::string(LevelScriptHead) + data.Script + "\nend")) {
             if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua())
                 lua->CallLuaFunction("CreateScript", std::string("level_init"));
+        }
     }
     m_Name = record.Name;
     AddLevelStartEffects(*this, data.ChangeEffect, data.ChangeEffectRandom);

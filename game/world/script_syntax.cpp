@@ -7,7 +7,8 @@
 
 namespace tarn {
 
-const char* const BrickScriptHeads[3] = {"(self, brick)\nWait(0)\n", "(self, ball)\nWait(0)\n", "(self)\n"};
+// Each ends on the text's first line (the ";" keeps a text that opens with a bracket its own statement).
+const char* const BrickScriptHeads[3] = {"(self, brick) Wait(0); ", "(self, ball) Wait(0); ", "(self) "};
 const wchar_t* const BrickScriptFields[3] = {L"On Brick Collision", L"On Ball Collision", L"On Destroy"};
 
 namespace {
@@ -26,6 +27,7 @@ int TextLine(long wrapped, int headLines, int textLines) {
 /// Every "at line N" of the parser's message counted in the text; a reference to the wrapping's own
 /// function ("(to close 'function' at line 1)") is left out.
 std::string RenumberReferences(std::string message, int headLines, int textLines) {
+    const std::string wrapping = "(to close 'function' at line 1)";
     const std::string mark = "at line ";
     for (std::size_t at = message.find(mark); at != std::string::npos; at = message.find(mark, at)) {
         at += mark.size();
@@ -35,7 +37,8 @@ std::string RenumberReferences(std::string message, int headLines, int textLines
         if (digits == 0) continue;
         const std::size_t open = message.rfind(" (", at);
         const std::size_t close = message.find(')', at);
-        if (wrapped <= headLines && open != std::string::npos && close != std::string::npos) {
+        if (open != std::string::npos && close != std::string::npos &&
+            message.compare(open + 1, close + 1 - (open + 1), wrapping) == 0) {
             message.erase(open, close + 1 - open);
             at = open;
             continue;

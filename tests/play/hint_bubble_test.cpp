@@ -1,7 +1,8 @@
 // The hint bubbles as a new player meets them in our campaign: the first capsule of a kind that falls
 // opens a bubble with the kind's name and icon, drawn on the screen, and the game holds still under
 // it until Enter closes it; with "Show hints" unticked in Options no bubble opens, and ticking it
-// again brings them back.
+// again brings them back; a focus loss, under a bubble or with a pause of its own on the way back,
+// never leaves the game paused with no menu.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "engine/core/application_services.h"
 #include "engine/core/settings_group.h"
+#include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
@@ -31,6 +33,7 @@
 #include "game/world/bonus.h"
 #include "game/world/gem.h"
 #include "game/world/level.h"
+#include "platform/window.h"
 #include "support/game_driver.h"
 
 namespace tarn::test {
@@ -73,6 +76,21 @@ void ExpectReadable(const CBubbleHelpWindow& bubble, const wchar_t* labelId) {
         from = end + 1;
     }
     EXPECT_LE(lines * font->GetLineHeight(), size.y) << brio::misc::WideToUtf8(text);
+}
+
+/// The game's window loses the keyboard focus and gets it back (the game does not update in between).
+void PushFocusLostAndBack(CTarnApp& app) {
+    brio::core::CSystemIntegration* system = app.GetSystemIntegration();
+    auto* window = system && system->GetWindow()
+                       ? static_cast<SDL_Window*>(brio::platform::GetWindowSystem().GetNativeWindow(system->GetWindow()))
+                       : nullptr;
+    for (const Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window ? SDL_GetWindowID(window) : 0;
+        event.window.event = change;
+        SDL_PushEvent(&event);
+    }
 }
 
 /// Near the cream of the bubble's picture.
@@ -172,8 +190,12 @@ TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameU
             EXPECT_EQ(game.GetPlayer()->GetLives(), lives);
             EXPECT_EQ(level.EnumBalls(), balls);
             std::size_t i = 0;
-            for (const auto& ball : level.GetBalls())
-                if (i < ballsAt.size()) EXPECT_EQ(ball->GetPos().y, ballsAt[i++].y) << "ball " << i;
+            for (const auto& ball : level.GetBalls()) {
+                if (i < ballsAt.size()) {
+                    EXPECT_EQ(ball->GetPos().y, ballsAt[i].y) << "ball " << i;
+                }
+                ++i;
+            }
             PushKey(SDLK_RETURN);
             return;
         }
@@ -194,6 +216,46 @@ TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameU
     EXPECT_EQ(heldTime, levelTime) << "the level's clock stood still under the bubble";
     EXPECT_TRUE(closed);
     EXPECT_TRUE(resumed);
+    ExpectCleanLog(true);
+}
+
+TEST_F(HintBubbleTest, AfterAFocusLossThePlayerIsNeverLeftWithAPausedGameAndNoMenu) {
+    // Away and back under the bubble, then Enter; later away and back by a right click on the board,
+    // which pauses into the menu in the same pass, then Enter in the menu. Each time the game runs on.
+    int opened = -1;
+    std::vector<std::wstring> windows;
+    std::vector<int> pauses;
+    auto look = [&](CTarnApp& app, CGameWindow& game) {
+        windows.push_back(game.GetChildWindow() ? game.GetChildWindow()->GetId() : L"");
+        pauses.push_back(app.GetTimeManager().GetTimer(L"game")->GetPauseCount());
+    };
+    PlayAfter(NewPlayerStartsTheCampaign(), [&](CTarnApp& app, CGameWindow& game, int update) {
+        if (opened < 0) {
+            if (dynamic_cast<CBubbleHelpWindow*>(game.GetChildWindow().get())) opened = update;
+            return;
+        }
+        const int open = update - opened;
+        if (open == 10) PushFocusLostAndBack(app);
+        if (open == 30) PushKey(SDLK_RETURN);
+        if (open == 50) {
+            look(app, game);
+            const SDL_Point at = CentreOf(*game.GetWidget(L"tarn_level_widget", true));
+            PushFocusLostAndBack(app);
+            PushButton(at.x, at.y, true, SDL_BUTTON_RIGHT);
+            PushButton(at.x, at.y, false, SDL_BUTTON_RIGHT);
+        }
+        if (open == 70) {
+            look(app, game);
+            PushKey(SDLK_RETURN);
+        }
+        if (open == 90) {
+            look(app, game);
+            app.Shutdown();
+        }
+    });
+    ASSERT_GE(opened, 0) << "no bubble; main windows: " << SeenWindows();
+    EXPECT_EQ(windows, (std::vector<std::wstring>{L"", L"pause_menu", L""}));
+    EXPECT_EQ(pauses, (std::vector<int>{0, 1, 0}));
     ExpectCleanLog(true);
 }
 

@@ -150,6 +150,29 @@ TEST_F(GameWindowTest, TheGemToLifeHintShowsOncePerProfileAfterTheSound) {
     EXPECT_EQ(sounds.Plays(), 2);
 }
 
+TEST_F(GameWindowTest, TheGemToLifeHintWaitsForAnOpenMenuInsteadOfReplacingIt) {
+    brio::core::CTimeManager soundTime;
+    test::RecordingSounds sounds(soundTime, {L"gem_life"});
+    CGameWindow& window = StartGame(1, false, L"Alice");
+    brio::sound::CAudioManager& audio = *CSoundPlayer::Instance().GetAudioManager();
+    window.AddLivesForGems(1);
+    Frames(3);
+    window.PauseGame(true);
+    boost::intrusive_ptr<RecordingMenu> menu = OpenMenu();
+    audio.StopAll(0);  // the sound ends under the menu
+    audio.Update();
+    Frames(5);
+    EXPECT_EQ(window.GetChildWindow(), menu);
+    window.RemoveChildWindow();  // the menu's Resume
+    window.PauseGame(false);
+    Frames(1);
+    auto hint = boost::dynamic_pointer_cast<CBubbleHelpWindow>(window.GetChildWindow());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(GameTimer().GetPauseCount(), 1);
+    Key(KeyEnter);
+    EXPECT_EQ(GameTimer().GetPauseCount(), 0);
+}
+
 TEST_F(GameWindowTest, TheFinalEffectIsPickedFromTheSetting) {
     Write("properties/gui.xml", std::string(test::GameWindowGui)
                                     .replace(std::string(test::GameWindowGui).find("</window>"), 0,
@@ -364,6 +387,48 @@ TEST_F(GameWindowTest, AHintHoldsTheGameWhileOpenAndEnterResumesItOnce) {
     EXPECT_EQ(GameTimer().GetPauseCount(), 0);
     over->OnChildAction(L"key_down_enter", nullptr);
     EXPECT_EQ(GameTimer().GetPauseCount(), 0);
+}
+
+TEST_F(GameWindowTest, AFocusLossAnsweredByAWindowBeforeTheNextUpdateLeavesOnePauseToUndo) {
+    // Between the focus loss and the window's next update, a window opens over the game: the pause
+    // menu of an Escape (or a right click) that came back with the focus, or a hint.
+    const struct {
+        const char* name;
+        std::function<void(CGameWindow&)> open;
+        std::function<void(CGameWindow&)> close;
+    } cases[] = {
+        {"pause menu",
+         [&](CGameWindow&) {
+             Key(KeyEscape);
+             OpenMenu();  // what the menu script does
+         },
+         [&](CGameWindow& window) {
+             window.RemoveChildWindow();  // the menu's Resume
+             window.PauseGame(false);
+         }},
+        {"hint", [&](CGameWindow& window) { window.AddChildWindow(new CBubbleHelpWindow(100, 100, 20, 20)); },
+         [&](CGameWindow&) { Key(KeyEnter); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGameWindow& window = StartGame(1);
+        Frames(3);
+        TakeCalls();
+        m_App->OnActiveChanged(false);
+        m_App->OnActiveChanged(true);
+        c.open(window);
+        Frames(2);
+        EXPECT_EQ(GameTimer().GetPauseCount(), 1) << "the open window holds the game once";
+        c.close(window);
+        Frames(2);
+        EXPECT_EQ(window.GetChildWindow(), nullptr);
+        EXPECT_EQ(GameTimer().GetPauseCount(), 0) << "paused with no window to resume it";
+        EXPECT_FALSE(window.IsPaused());
+        EXPECT_EQ(Count(TakeCalls(), "menu"), c.name == std::string("pause menu") ? 1 : 0);
+        m_Window.reset();
+        le::CCampaigns::Instance().Clear();
+        m_App.reset();
+    }
 }
 
 TEST_F(GameWindowTest, TheCursorIsClippedWhilePlayingAndPutBackOnPause) {

@@ -171,6 +171,9 @@ TEST(ScriptSyntaxTest, LinesAreCountedInTheTypedText) {
          "line 2: 'end' expected (to close 'if' at line 1) near '<eof>'"},
         {"x = 1\nend", LevelScriptHead, "line 2: '<eof>' expected near 'end'"},
         {"a b", LevelScriptHead, "line 1: '=' expected near 'b'"},
+        {"if x then\ny = 2", LevelScriptHead, "line 2: 'end' expected near '<eof>'"},
+        {"if x then\nwhile y do", LevelScriptHead,
+         "line 2: 'end' expected (to close 'if' at line 1) near '<eof>'"},
     };
     for (const auto& c : cases) EXPECT_EQ(FindScriptSyntaxError(c.text, c.head), c.error) << c.text;
 }

@@ -256,6 +256,38 @@ TEST_F(LevelScriptSandboxTest, ALevelScriptThatDoesNotCompilePlaysTheLevelWithou
     EXPECT_EQ(Global("hit_number"), 1.0);
 }
 
+TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnText) {
+    const struct {
+        const char* level;
+        const char* brick;   ///< the ball-collision script of the one brick, run by a hit
+        const char* report;  ///< within the one report
+    } cases[] = {
+        {"x = 1\nthis is not lua", "", "Level \"stranger's\", Init Level script, line 2: '=' expected near 'is'"},
+        {"x = 1\nif x then\ny = 2", "", "Level \"stranger's\", Init Level script, line 3: 'end' expected near '<eof>'"},
+        {"x = 1\n\nerror('three')", "", "]:3: three"},
+        {"Wait(0)\nlocal t\nt.x = 1", "", "]:3: attempt to index local 't'"},
+        {"", "x = 1\nerror('two')", "]:2: two"},
+        {"", "(print)('a statement that starts with a bracket')\nerror('two')", "]:2: two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + c.brick);
+        InstallCampaign(c.level, {{L"brick", c.brick}});
+        CLevel& level = LoadLevel();
+        std::vector<std::string> reports = m_Reports;
+        const std::vector<std::string> later = Reported([&] {
+            CBall ball;
+            level.GetBricks().front()->OnBallCollision(ball);
+            Updates(3);
+        });
+        reports.insert(reports.end(), later.begin(), later.end());
+        ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
+        EXPECT_NE(reports[0].find(c.report), std::string::npos) << reports[0];
+        m_Level.reset();
+        m_Player.SetCampaign(nullptr);
+        m_Campaigns.Clear();
+    }
+}
+
 TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesAndTheLevelCloses) {
     // Level scripts start after one update; a brick's script text can close its function and run at
     // the brick's creation.
