@@ -2,9 +2,9 @@
 // text (button captions among them) is drawn in a font and fits its width, every list that can hold
 // more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
 // (closed and open) starts inside its frame and its open list hides what lies under it, every scroll
-// bar has its pictures, every edit and combo box has a label beside or above it, and every list's
-// lines fit its width; a drop-down's lines (those the content fills in too) also fit its closed box
-// beside the arrow.
+// bar has its pictures, every button has a caption, every edit and combo box has a label beside or
+// above it, and every list's lines fit its width; a drop-down's lines (those the content fills in
+// too) also fit its closed box beside the arrow.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/graphics/renderer.h"
+#include "engine/gui/button_widget.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/gui_description.h"
@@ -301,6 +302,20 @@ TEST_F(EditorWindowsTest, AnOpenDropDownListHidesWhatLiesUnderIt) {
             for (int x = 10; x < 40; x += 6) drawn[under].push_back(pixels[y * width + x] & 0xFFFFFF);
     }
     EXPECT_EQ(drawn[0], drawn[1]);
+}
+
+TEST_F(EditorWindowsTest, EveryButtonOfADescriptionSaysWhatItDoes) {
+    int buttons = 0;
+    ForEachEditorWidget([&buttons](const std::wstring& window, const CWidget& widget) {
+        const auto* button = dynamic_cast<const brio::gui::CButtonWidget*>(&widget);
+        // The arrows of drop-downs and scroll bars are parts of their widget, not controls of their own.
+        if (!button || dynamic_cast<const brio::gui::CComboBoxWidget*>(widget.GetParent()) ||
+            dynamic_cast<const brio::gui::CScrollWidget*>(widget.GetParent()))
+            return;
+        ++buttons;
+        EXPECT_TRUE(button->GetLabel() && !button->GetLabel()->GetText().empty()) << Name(window, widget);
+    });
+    EXPECT_GT(buttons, 100) << "the editors' buttons were found";
 }
 
 TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {
