@@ -93,7 +93,7 @@ CTimeLineWidget::CScaleWidget::CScaleWidget(const CImage& image, const brio::gra
     if (!font) return;
     g_HalfLabelWidth = static_cast<float>(font->GetStringWidth(LabelSample)) * 0.5f;
     m_Drawer = new CScaleDrawer(&scale, &offset, &length, &step, font);
-    m_Drawer->SetLayer(1);
+    m_Drawer->SetLayer(3);  // above the cursor (layer 2), which would hide the label it stands on
     m_Drawer->SetOffset(0, 0);
     m_Drawer->SetSize(GetSize().x, GetSize().y);
     AddWidget(m_Drawer);

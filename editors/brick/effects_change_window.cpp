@@ -91,7 +91,8 @@ void CEffectsChangeWindow::OnCancel() {
 void CEffectsChangeWindow::UpdateLists() {
     CDialogEffectEditBase::UpdateLists();
     m_Edited.ClearEffects();
-    for (const EffectDataPtr& effect : GetChosenEffects()) m_Edited.AddEffect(effect->Clone());
+    for (const EffectDataPtr& effect : WithUnofferedEffects(m_Backup->GetEffects(), GetChosenEffects()))
+        m_Edited.AddEffect(effect);
 }
 
 void CEffectsChangeWindow::SetCurrentEffect(const EffectDataPtr& effect) {

@@ -51,7 +51,8 @@ bool UpdateColorChannelFromSlider(int& target, const boost::intrusive_ptr<brio::
     return true;
 }
 
-CImageChangeWindow::CImageChangeWindow(CEditorBrickTemplate* brickTemplate) : m_Template(brickTemplate) {
+CImageChangeWindow::CImageChangeWindow(CEditorBrickTemplate* brickTemplate)
+    : m_Template(brickTemplate), m_Adding(true) {
     if (!m_Template) return;
     const int maxHp = m_Template->GetMaxHp();
     m_Hp = maxHp >= 1 ? 1 : 0;
@@ -203,7 +204,7 @@ void CImageChangeWindow::SetHp(int hp) {
     const int maxHp = m_Template->GetMaxHp();
     const int value = std::clamp(hp, std::min(1, maxHp), std::max(1, maxHp));
     const CBrickTemplate::ImageMap& images = m_Template->GetImages();
-    if (images.count(value) == 0 || value == m_Template->GetCurrentHp()) {
+    if (images.count(value) == 0 || (!m_Adding && value == m_Template->GetCurrentHp())) {
         m_Hp = value;
         return;
     }
@@ -234,6 +235,13 @@ void CImageChangeWindow::OnColorSliderChanged(int channel) {
 
 void CImageChangeWindow::OnOk() {
     if (m_HpEdit && m_HpEdit->IsFocused()) ApplyHpFromEdit();
+    if (m_Adding && m_Template && !m_Entry.GetImageId().empty() && m_Template->GetImages().count(m_Hp) > 0) {
+        if (m_ShowMessage)
+            m_ShowMessage(HpTakenWindowId);
+        else
+            ModalWindow(HpTakenWindowId, this);
+        return;
+    }
     EndModal(m_Entry.GetImageId().empty() ? 0 : 1);
 }
 

@@ -9,6 +9,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/base/color.h"
 #include "engine/gui/window.h"
@@ -27,11 +29,16 @@ namespace tarn::be {
 class CEditorBrickTemplate;
 class CImageListWidget;
 
+/// The window shown when a new picture's hp already has a picture.
+constexpr const wchar_t* HpTakenWindowId = L"brick_template_hp_taken_window";
+
 /// The slider's value (0..1) times 255, truncated, stored when it differs; false for a null slider.
 bool UpdateColorChannelFromSlider(int& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider);
 
 class CImageChangeWindow : public brio::gui::CWindow {
 public:
+    using MessageWindow = std::function<void(const std::wstring& windowId)>;
+
     /// A new picture for the template (not owned; may be null): no image yet, at the lowest hp from 1
     /// that has no picture (1 when all have one).
     explicit CImageChangeWindow(CEditorBrickTemplate* brickTemplate);
@@ -52,10 +59,14 @@ public:
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
 
     /// The hp, clamped to 1..max hp and moved to the lowest free hp when another picture has it
-    /// (the template's shown picture keeps its own).
+    /// (an edited picture keeps the template's shown hp, and may take a taken one when none is free:
+    /// the two then swap).
     void SetHp(int hp);
-    /// Ends with 1, or with 0 without an image; a typed hp is taken first.
+    /// Ends with 1, or with 0 without an image; a typed hp is taken first. A new picture on an hp
+    /// that has one is refused: the message window shows and the window stays open.
     void OnOk();
+    /// Replaces how message windows are shown (by default modally over this window).
+    void SetMessageWindow(MessageWindow show) { m_ShowMessage = std::move(show); }
 
 private:
     void FillImageList();
@@ -68,6 +79,9 @@ private:
     CBrickTemplate::Image m_Entry;
     int m_Hp = 0;
     CEditorBrickTemplate* m_Template;
+    /// A new picture, not an edited one.
+    bool m_Adding = false;
+    MessageWindow m_ShowMessage;
     boost::intrusive_ptr<brio::gui::CComboBoxWidget> m_Groups;
     boost::intrusive_ptr<CImageListWidget> m_Images;
     boost::intrusive_ptr<brio::gui::CImageWidget> m_Preview;

@@ -135,10 +135,12 @@ void CMainWindow::Load(const brio::core::CSettingsGroup& description,
             for (const brio::core::CSettingsGroup::Ptr& child : list->GetChildren())
                 if (child->GetId() == L"feed_back_template") m_FeedBackCombo->AddLine(child->GetValue(L"id"));
     }
-    for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings()) {
+    for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings())
         if (m_SettingFilter) m_SettingFilter->AddLine(set.id);
-        if (m_SettingCombo) m_SettingCombo->AddLine(set.id);
-    }
+    // Each filter shows its first line (everything passes) until the user picks another.
+    for (const Ptr<brio::gui::CComboBoxWidget>& filter :
+         {m_SettingFilter, m_ShapeFilter, m_FlagsFilter, m_HpFilter})
+        if (filter && filter->GetSelectedLine() < 0 && filter->EnumLines() > 0) filter->SelectLine(0, false);
     const brio::core::CSettingsGroup* sounds =
         root.GetChild(L"Resources").GetChildByAttributeRef(L"group", L"id", L"sounds", false);
     if (sounds) {
@@ -146,9 +148,10 @@ void CMainWindow::Load(const brio::core::CSettingsGroup& description,
         if (m_HardSideSoundCombo) FillSoundCombo(*m_HardSideSoundCombo, *sounds);
     }
 
+    // The form's set box is filled before the table selects a template, whose set it then shows.
+    FillSettingCombo();
     FilterTemplates();
     FillBrickTable();
-    FillSettingCombo();
     OnTemplateCellSelected();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cwchar>
 #include <cwctype>
 
@@ -43,6 +44,21 @@ int ReadMaxAmount(const std::wstring& type, const std::wstring& text) {
 
 }  // namespace
 
+bool IsOfferedEffect(const EffectDataPtr& effect) {
+    return effect && !effect->GetId().empty() && !effect->GetType().empty();
+}
+
+std::vector<EffectDataPtr> WithUnofferedEffects(const std::vector<EffectDataPtr>& original,
+                                                const std::vector<EffectDataPtr>& chosen) {
+    std::vector<EffectDataPtr> result;
+    for (const EffectDataPtr& effect : chosen) result.push_back(effect->Clone());
+    for (std::size_t i = 0; i < original.size(); ++i)
+        if (original[i] && !IsOfferedEffect(original[i]))
+            result.insert(result.begin() + static_cast<std::ptrdiff_t>(std::min(i, result.size())),
+                          original[i]->Clone());
+    return result;
+}
+
 // ---- base ----
 
 CDialogEffectEditBase::CDialogEffectEditBase() = default;
@@ -80,9 +96,7 @@ void CDialogEffectEditBase::LoadPossibleEffects() {
         else if (type->IsValue(L"max_amount"))
             known->second = ReadMaxAmount(id, type->GetValue(L"max_amount"));
         for (const brio::core::CSettingsGroup::Ptr& element : type->GetChildren()) {
-            const EffectDataPtr effect = CreateEffectData(*element);
-            // Plain data (no id, no type) describes nothing.
-            if (effect && !effect->GetId().empty() && !effect->GetType().empty()) AddPossibleEffect(effect);
+            AddPossibleEffect(CreateEffectData(*element));
         }
     }
 }
@@ -118,7 +132,7 @@ void CDialogEffectEditBase::OnChildAction(const std::wstring& event, brio::gui::
 }
 
 void CDialogEffectEditBase::AddPossibleEffect(const EffectDataPtr& effect) {
-    if (!effect || FindPossibleEffect(effect->GetId())) return;
+    if (!IsOfferedEffect(effect) || FindPossibleEffect(effect->GetId())) return;
     m_Possible.push_back(effect);
     m_TypeLimits.emplace(effect->GetType(), 0);
 }
@@ -268,10 +282,8 @@ void CDialogEffectEdit::OnCancel() {
 void CDialogEffectEdit::UpdateLists() {
     CDialogEffectEditBase::UpdateLists();
     if (!m_Changed) return;
-    for (EffectList* target : m_Targets) {
-        target->clear();
-        for (const EffectDataPtr& effect : GetChosenEffects()) target->push_back(effect->Clone());
-    }
+    for (std::size_t i = 0; i < m_Targets.size(); ++i)
+        *m_Targets[i] = WithUnofferedEffects(m_Saved[i], GetChosenEffects());
 }
 
 }  // namespace tarn

@@ -24,6 +24,14 @@ class CListWidget;
 
 namespace tarn {
 
+/// Whether the dialogs can offer the effect: it has an id and a type (a predefined effect naming no
+/// catalogue entry has neither).
+bool IsOfferedEffect(const EffectDataPtr& effect);
+/// Clones of chosen with the entries of original that cannot be offered put back at their places, so
+/// the dialogs never drop what they cannot show.
+std::vector<EffectDataPtr> WithUnofferedEffects(const std::vector<EffectDataPtr>& original,
+                                                const std::vector<EffectDataPtr>& chosen);
+
 /// The list mechanics; derived dialogs say which effects start chosen and where the current one is
 /// kept, and pass the chosen set on in UpdateLists.
 class CDialogEffectEditBase : public CPropDialog {
@@ -46,8 +54,8 @@ public:
     virtual void SetCurrentEffect(const EffectDataPtr& effect) = 0;
     virtual EffectDataPtr GetCurrentEffect() const = 0;
 
-    /// Offers the effect unless one with its id is offered already; a new type enters the limits with
-    /// count 0, so its effects are never free.
+    /// Offers the effect unless one with its id is offered already or it cannot be offered; a new type
+    /// enters the limits with count 0, so its effects are never free.
     void AddPossibleEffect(const EffectDataPtr& effect);
     /// Null when none has that id.
     EffectDataPtr FindPossibleEffect(const std::wstring& id) const;

@@ -126,6 +126,10 @@ void CDialogBrickEdit::FillLists() {
     if (m_Combos.empty()) return;  // not loaded
     if (const auto& sets = m_Combos[ComboSetting])
         for (const GameSetting& setting : GetSettingIdList()) sets->AddLine(setting.id);
+    // The opener sets the first three filters; the flag filter shows its first line (every kind).
+    if (const auto& flags = m_Combos[ComboFlag];
+        flags && flags->GetSelectedLine() < 0 && flags->EnumLines() > 0)
+        flags->SelectLine(0, false);
     ApplyFilters();
     FillTemplates();
 }

@@ -1,9 +1,10 @@
 // The editors' windows as the content describes them, loaded with the content's fonts: every label's
 // text (button captions among them) is drawn in a font and fits its width, every list that can hold
 // more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
-// starts inside its frame and its open list hides what lies under it, every scroll bar has its
-// pictures, every edit and combo box has a label beside or above it, and every list's lines fit its
-// width.
+// (closed and open) starts inside its frame and its open list hides what lies under it, every scroll
+// bar has its pictures, every button has a caption, every edit and combo box has a label beside or
+// above it, and every list's lines fit its width; a drop-down's lines (those the content fills in
+// too) also fit its closed box beside the arrow.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/graphics/renderer.h"
+#include "engine/gui/button_widget.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/gui_description.h"
@@ -221,6 +223,38 @@ TEST_F(EditorWindowsTest, EveryListsLinesFitItsWidth) {
     });
 }
 
+/// The lines a drop-down is filled with from the content when its window opens, beside those of its
+/// description: the sound boxes list the content's sounds.
+std::vector<std::wstring> FilledLines(const CSettingsGroup& settings, const std::wstring& combo) {
+    std::vector<std::wstring> lines;
+    if (combo != L"brick_template_stroke_sound_combobox" &&
+        combo != L"brick_template_stroke_by_hard_side_sound_edit")
+        return lines;
+    const CSettingsGroup* sounds =
+        settings.GetChild(L"Resources").GetChildByAttributeRef(L"group", L"id", L"sounds", false);
+    if (sounds)
+        for (const CSettingsGroup::Ptr& sound : sounds->GetChildren())
+            lines.push_back(sound->GetValue(L"id"));
+    EXPECT_FALSE(lines.empty()) << "the content's sounds were found";
+    return lines;
+}
+
+TEST_F(EditorWindowsTest, EveryDropDownsLinesFitItsClosedBox) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget);
+        if (!combo) return;
+        const brio::gui::CLabelWidget* caption = combo->GetCaption();
+        std::vector<std::wstring> lines = FilledLines(s_Content->settings, widget.GetId());
+        for (unsigned int i = 0; i < combo->EnumLines(); ++i) lines.push_back(combo->GetLine(i));
+        for (const std::wstring& text : lines) {
+            const boost::intrusive_ptr<brio::gui::CLabelWidget> line(
+                new brio::gui::CLabelWidget(caption->GetFont(), text, std::wstring(), 0, 0));
+            EXPECT_LE(line->GetPreferredSize().x, caption->GetSize().x + 0.5f)
+                << Name(window, widget) << " \"" << brio::misc::WideToUtf8(text) << "\"";
+        }
+    });
+}
+
 TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
     ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
         const auto* list = dynamic_cast<const brio::gui::CListWidget*>(&widget);
@@ -232,8 +266,10 @@ TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
 
 TEST_F(EditorWindowsTest, EveryDropDownsTextStartsInsideItsFrame) {
     ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
-        if (dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget))
+        if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) {
             EXPECT_GT(widget.GetInsets().Left, 0.0f) << Name(window, widget);
+            EXPECT_GT(combo->GetList()->GetInsets().Left, 0.0f) << Name(window, widget) << "'s open list";
+        }
     });
 }
 
@@ -266,6 +302,20 @@ TEST_F(EditorWindowsTest, AnOpenDropDownListHidesWhatLiesUnderIt) {
             for (int x = 10; x < 40; x += 6) drawn[under].push_back(pixels[y * width + x] & 0xFFFFFF);
     }
     EXPECT_EQ(drawn[0], drawn[1]);
+}
+
+TEST_F(EditorWindowsTest, EveryButtonOfADescriptionSaysWhatItDoes) {
+    int buttons = 0;
+    ForEachEditorWidget([&buttons](const std::wstring& window, const CWidget& widget) {
+        const auto* button = dynamic_cast<const brio::gui::CButtonWidget*>(&widget);
+        // The arrows of drop-downs and scroll bars are parts of their widget, not controls of their own.
+        if (!button || dynamic_cast<const brio::gui::CComboBoxWidget*>(widget.GetParent()) ||
+            dynamic_cast<const brio::gui::CScrollWidget*>(widget.GetParent()))
+            return;
+        ++buttons;
+        EXPECT_TRUE(button->GetLabel() && !button->GetLabel()->GetText().empty()) << Name(window, widget);
+    });
+    EXPECT_GT(buttons, 100) << "the editors' buttons were found";
 }
 
 TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {

@@ -119,5 +119,39 @@ TEST_F(EffectsChangeWindowTest, CancelGivesTheTemplateBackItsEffectsAndDestructi
     EXPECT_EQ(brick.GetDestroyEffect()->GetId(), L"crumble");
 }
 
+TEST_F(EffectsChangeWindowTest, EffectsNamingNoCatalogueEntryStayWhereTheyWere) {
+    // Two predefined effects of ids the effects catalogue does not hold, among the known ones.
+    const auto unknown = [](const wchar_t* id) {
+        brio::core::CSettingsGroup node{L"predefined_effect"};
+        node.AddAttribute(L"id", id);
+        node.AddAttribute(L"layer", L"2");
+        return CreateEffectData(node);
+    };
+    brick.ClearEffects();
+    for (const EffectDataPtr& effect :
+         {Float(L"drift"), unknown(L"gone_a"), Float(L"bob"), unknown(L"gone_b")})
+        brick.AddEffect(effect);
+    const CBrickTemplate::EffectList before = brick.Clone()->GetEffects();
+    const auto same = [&](std::size_t added) {
+        ASSERT_EQ(brick.GetEffects().size(), before.size() + added);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(brick.GetEffects()[i]->IsEqual(*before[i])) << i;
+    };
+
+    auto window = Open();
+    EXPECT_EQ(LinesOf(*window, L"brick_effect_list"), (Lines{L"drift", L"bob"}));
+    EXPECT_EQ(
+        Run(*window, {[&] { window->OnChildAction(L"pressed", window->GetWidget(L"ok", true).get()); }}), 1);
+    same(0);
+
+    window = Open();
+    Child<brio::gui::CListWidget>(*window, L"free_effect_list").SelectLine(0, true);
+    window->OnChildAction(L"pressed", window->GetWidget(L"add_effect_to_brick_button", true).get());
+    EXPECT_EQ(
+        Run(*window, {[&] { window->OnChildAction(L"pressed", window->GetWidget(L"ok", true).get()); }}), 1);
+    same(1);
+    EXPECT_EQ(brick.GetEffects().back()->GetId(), L"sway");
+}
+
 }  // namespace
 }  // namespace tarn::be

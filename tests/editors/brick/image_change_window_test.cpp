@@ -155,6 +155,7 @@ TEST_F(ImageChangeWindowTest, HitPointsStayUniqueAmongThePictures) {
         {"a taken hp moves to the free one", 3, {1, 2}, 3, 3, L"1", 3},
         {"above max hp is clamped", 3, {1, 2}, 3, 3, L"7", 3},
         {"no free hp keeps the typed one", 3, {1, 2, 3}, 3, 1, L"2", 2},
+        {"a new picture does not take the shown hp", 3, {1, 3}, 3, 2, L"3", 2},
         {"letters read as 0, clamped to 1", 4, {2}, 4, 1, L"x", 1},
     };
     for (const Case& c : cases) {
@@ -182,6 +183,26 @@ TEST_F(ImageChangeWindowTest, HitPointsStayUniqueAmongThePictures) {
     edit->SetText(L"5");
     EXPECT_EQ(Run(window, [&] { window->OnOk(); }), 1);
     EXPECT_EQ(window->GetHp(), 5);
+}
+
+TEST_F(ImageChangeWindowTest, ANewPictureOnATakenHpIsRefusedWithAMessage) {
+    EditorBrickTemplatePtr t = Template(3, {1, 2, 3}, 3);
+    boost::intrusive_ptr<CImageChangeWindow> window(new CImageChangeWindow(t.get()));
+    std::vector<std::wstring> shown;
+    window->SetMessageWindow([&shown](const std::wstring& id) { shown.push_back(id); });
+    Load(*window);
+    ASSERT_FALSE(window->GetImageEntry().GetImageId().empty());
+    EXPECT_EQ(Run(window, [&] { window->OnOk(); }), -1);  // still open
+    EXPECT_EQ(shown, std::vector<std::wstring>{HpTakenWindowId});
+
+    // An edited picture may take a taken hp: the two swap.
+    boost::intrusive_ptr<CImageChangeWindow> edit(
+        new CImageChangeWindow(t.get(), CBrickTemplate::Image(L"brick_rect_02"), 3));
+    edit->SetMessageWindow([&shown](const std::wstring& id) { shown.push_back(id); });
+    Load(*edit);
+    edit->SetHp(1);
+    EXPECT_EQ(Run(edit, [&] { edit->OnOk(); }), 1);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(ImageChangeWindowTest, WithoutAPictureOkActsAsCancel) {

@@ -310,9 +310,15 @@ TEST_F(MainWindowTest, TheFormFallsBackToTheFirstSetAndKeepsNamesItsListsLack) {
     EXPECT_EQ(sounds->GetLine(2), L"clank");
     EXPECT_EQ(sounds->GetLine(3), L"thud");
     EXPECT_EQ(Combo(*window, L"setting_combobox")->EnumLines(), 3u);
+    // Every filter shows its first line from the start.
+    for (const wchar_t* filter :
+         {L"setting_combobox", L"shape_combobox", L"flags_combobox", L"hit_points_combobox"})
+        EXPECT_EQ(Combo(*window, filter)->GetCaption()->GetText(), L"all") << brio::misc::WideToUtf8(filter);
 
     ASSERT_EQ(window->GetEditing().GetSelected(), lost);
     EXPECT_EQ(window->GetEdited()->GetSetting(), L"stone");
+    EXPECT_EQ(Combo(*window, L"brick_template_setting_combobox")->GetCaption()->GetText(), L"stone");
+    EXPECT_EQ(Combo(*window, L"brick_template_setting_combobox")->EnumLines(), 2u);
     EXPECT_EQ(window->GetEdited()->GetSound(), L"bang");
     EXPECT_EQ(window->GetEdited()->GetFeedBack(), L"wobble");
     EXPECT_EQ(sounds->GetSelectedLine(), 0);

@@ -199,6 +199,33 @@ TEST_F(EffectListDialogTest, CommonEffectsOfSeveralBricks) {
     EXPECT_EQ(Free(), (Lines{L"blink", L"pulse"}));
 }
 
+TEST_F(EffectListDialogTest, EffectsNamingNoCatalogueEntryStayOnEveryBrick) {
+    const auto unknown = [](const wchar_t* id) {
+        brio::core::CSettingsGroup node{L"predefined_effect"};
+        node.AddAttribute(L"id", id);
+        return CreateEffectData(node);
+    };
+    EffectList first = {unknown(L"gone_a"), Float(L"bob", 7), unknown(L"gone_b")};
+    EffectList second = {Float(L"bob", 7), unknown(L"gone_c")};
+    const auto dialog = Open({&first, &second});
+    EXPECT_EQ(Chosen(), Lines{L"bob"});
+    EXPECT_EQ(Run(*dialog, {[&] {
+                  Add(L"blink");
+                  Press(L"ok");
+              }}),
+              1);
+    const auto kept = [](const EffectList& brick) {
+        Lines ids;
+        for (const EffectDataPtr& effect : brick) {
+            const auto* other = dynamic_cast<const CUnknownEffectData*>(effect.get());
+            ids.push_back(other ? L"?" + other->GetAttributes().front().second : effect->GetId());
+        }
+        return ids;
+    };
+    EXPECT_EQ(kept(first), (Lines{L"?gone_a", L"bob", L"?gone_b", L"blink"}));
+    EXPECT_EQ(kept(second), (Lines{L"bob", L"?gone_c", L"blink"}));
+}
+
 TEST_F(EffectListDialogTest, CancelGivesEveryBrickItsOwnListBack) {
     EffectList first = {Float(L"drift", 100), Float(L"sway", 3)};
     EffectList second = {Float(L"sway", 3), Float(L"drift", 100)};

@@ -359,10 +359,11 @@ TEST_F(BrickDialogTest, TheTemplateTableAndItsFiltersActOnEveryBrickAndCancelPut
     };
     std::vector<std::int32_t> hps;
     brio::misc::Vector<int> selectedAtOpen, t2;
-    std::wstring setLine;
+    std::wstring setLine, flagCaption;
     const int result =
         Run({[&] {
                  selectedAtOpen = In<CFixedTableWidget>(L"brick_templates_list").GetSelectedCell();
+                 flagCaption = In<brio::gui::CComboBoxWidget>(L"filter_flag").GetCaption()->GetText();
                  t2 = cellOf(L"t2");
                  for (const wchar_t* hp : {L"0", L"7"}) {
                      Enter(L"edit_hp", hp);
@@ -383,6 +384,7 @@ TEST_F(BrickDialogTest, TheTemplateTableAndItsFiltersActOnEveryBrickAndCancelPut
     EXPECT_NE(t2, brio::misc::Vector<int>(-1, -1));
     EXPECT_EQ(hps, (std::vector<std::int32_t>{1, 1, 3, 3}));  // within 1 and the template's 3
     EXPECT_EQ(setLine, L"first");
+    EXPECT_EQ(flagCaption, L"all");  // the filter the opener does not set shows its first line
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Data(i).Template, templates[0]);
         EXPECT_EQ(Data(i).Hp, m_Before[i].Hp);
