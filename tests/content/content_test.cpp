@@ -443,6 +443,29 @@ TEST_F(ContentTest, TheBrickEditorOffersEveryTemplatesPicturesForItsShape) {
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
+// The brick-template editor's destruction box: its first line stands for none, the others are effect
+// entries, and every template's own destruction effect is among them (else the box shows none).
+TEST_F(ContentTest, TheBrickEditorOffersEveryTemplatesDestructionEffect) {
+    const CSettingsGroup* offered =
+        Group(L"AllPossibleEffect").GetChildRef(L"BrickPossibleDestructionEffects");
+    ASSERT_NE(offered, nullptr);
+    std::vector<std::string> lines;
+    for (const CSettingsGroup::Ptr& line : offered->GetChildren()) lines.push_back(Narrow(line->GetValue(L"id")));
+    ASSERT_GE(lines.size(), 2u);
+    const std::set<std::string> effects = Ids(Group(L"Effects"), L"effect");
+    std::vector<std::string> wrong;
+    if (effects.count(lines[0])) wrong.push_back("first line " + lines[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (!effects.count(lines[i])) wrong.push_back("offered " + lines[i]);
+    Walk(Group(L"TarnSettings"), [&](const CSettingsGroup& brickTemplate) {
+        if (brickTemplate.GetId() != L"brick_template") return;
+        const std::string used = Narrow(brickTemplate.GetValue(L"destruction_effect"));
+        if (!used.empty() && std::find(lines.begin() + 1, lines.end(), used) == lines.end())
+            wrong.push_back(Narrow(brickTemplate.GetValue(L"id")) + ": " + used);
+    });
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
 TEST_F(ContentTest, EveryStringReferenceHasItsString) {
     const std::set<std::string> strings = Ids(s_Strings.GetChild(L"strings"), L"string");
     const std::regex reference("\\$([0-9]+)");
