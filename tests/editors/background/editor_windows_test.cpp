@@ -316,6 +316,20 @@ TEST_F(EditorWindowsTest, EveryButtonOfADescriptionSaysWhatItDoes) {
         EXPECT_TRUE(button->GetLabel() && !button->GetLabel()->GetText().empty()) << Name(window, widget);
     });
     EXPECT_GT(buttons, 100) << "the editors' buttons were found";
+    // The time lines are built outside any window, from their own elements.
+    int timeLines = 0;
+    std::function<void(const CSettingsGroup&, bool)> walk = [&](const CSettingsGroup& group, bool inTimeLine) {
+        for (const CSettingsGroup::Ptr& child : group.GetChildren()) {
+            const std::wstring& name = child->GetId();
+            const bool timeLine = inTimeLine || name == L"le_timeline";
+            if (name == L"le_timeline") ++timeLines;
+            if (timeLine && name == L"button_widget")
+                EXPECT_FALSE(child->GetValue(L"text").empty()) << brio::misc::WideToUtf8(child->GetValue(L"id"));
+            walk(*child, timeLine);
+        }
+    };
+    walk(s_Content->settings.GetChild(L"GUI"), false);
+    EXPECT_EQ(timeLines, 1);
 }
 
 TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {
