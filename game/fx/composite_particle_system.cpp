@@ -57,6 +57,9 @@ void CCompositeParticleSystem::Load(const brio::core::CSettingsGroup& descriptio
         emitter.savedEmission = emitter.system.GetEmission();
         emitter.system.SetParticleScale(m_Scale, m_Scale);
         emitter.system.SetPos(emitter.staticDraw ? Vector<float>() : m_Position);
+        // Placing a new emitter is no movement: its first particles are born where it is next put,
+        // not strung back along a line to the load position.
+        emitter.system.ForgetPreviousPos();
     }
 }
 

@@ -33,6 +33,7 @@
 #include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
+#include "game/world/bullet.h"
 #include "game/world/level.h"
 #include "support/game_driver.h"
 
@@ -267,7 +268,15 @@ std::vector<Row> Rows() {
         // The brick the ball hits sends plasma bullets on to the next bricks.
         {L"plasma_ball", 40, false,
          All({OnBall(L"plasma_ball_effect"),
-              [](const Field&, const Field& a, CLevel&) { return Expect(a.bullets > 0, "no plasma bullet"); }}),
+              [](const Field&, const Field& a, CLevel& level) {
+                  // A plasma bullet is drawn as its trail alone: the bullets in flight show particles.
+                  int seen = 0;
+                  for (const auto& shot : level.GetBullets())
+                      if (auto* bullet = dynamic_cast<const CBullet*>(shot.get()))
+                          seen += bullet->GetTrail().GetParticleCount() > 0;
+                  return Expect(a.bullets > 0 && seen > 0,
+                                std::to_string(seen) + " of " + std::to_string(a.bullets) + " plasma bullets drawn");
+              }}),
          L"", BallUnderABrickRising(200)},
         // The ball plants bombs instead of damaging; they go off together when its time is up.
         {L"detonate_ball", 700, false, BricksGone(1), L"", BallUnderABrickRising()},

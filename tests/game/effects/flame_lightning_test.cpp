@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/timer.h"
 #include "engine/graphics/particle_system.h"
@@ -36,6 +39,18 @@ protected:
             <effect id="bolts" type="lighting_effect" direction_flags="3" time="200" distruct_delay="100"/>
             <effect id="across" type="lighting_effect" direction_flags="2" time="200" distruct_delay="0"/>
             <effect id="none" type="lighting_effect" direction_flags="0" time="200"/>)");
+    }
+};
+
+/// The shipped flame thrower: our particles and effects on the board in play.
+class ShippedFlameTest : public WeaponFixture {
+protected:
+    ShippedFlameTest() {
+        brio::graphics::SetParticleRandomState(7);
+        for (const char* file : {"/properties/particle.xml", "/properties/effects.xml"}) {
+            std::ifstream in(std::string(TARN_CONTENT_DIR) + file);
+            LoadSettings(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
     }
 };
 
@@ -119,6 +134,31 @@ TEST_F(FlameLightningTest, PickedUpAgainWhileBurningOutTheFlameShowsItsIconAgain
     ASSERT_FALSE(flame->GetIcon()->IsLeaving());
     const auto shown = m_Level->GetIconsPanel().GetShownIcons();
     EXPECT_NE(std::find(shown.begin(), shown.end(), flame->GetIcon()), shown.end());
+}
+
+// Held, the shipped flame is a steady jet from the board straight up that reaches bricks far above
+// it, not a cloud of puffs around the board.
+TEST_F(ShippedFlameTest, TheFlameJetsUpFromTheBoard) {
+    auto flame = Make<CFlameThrowerEffect>(L"flame_thrower_effect");
+    ASSERT_NE(flame, nullptr);
+    ASSERT_TRUE(m_Board->AddBoardEffect(flame));
+    Hold();
+    Frames(120);
+    const brio::graphics::CParticleSystem* jet = flame->GetFlame().FindEmitter(L"flame_thrower_p");
+    ASSERT_NE(jet, nullptr);
+    ASSERT_GT(jet->GetParticleCount(), 20u);
+    const float top = m_Board->GetPos().y - m_Board->GetSize().y / 2;
+    int below = 0, aside = 0;
+    float highest = top;
+    for (std::uint32_t i = 0; i < jet->GetParticleCount(); ++i) {
+        const Vector<float> p = jet->GetParticles()[i].pos;
+        below += p.y > m_Board->GetPos().y + 3;  // the flame starts at the board's centre
+        aside += std::fabs(p.x - m_Board->GetPos().x) > 80;
+        highest = std::min(highest, p.y);
+    }
+    EXPECT_EQ(below, 0);
+    EXPECT_EQ(aside, 0);
+    EXPECT_GT(top - highest, 350);
 }
 
 // ---- lightning ----

@@ -157,5 +157,17 @@ TEST_F(CompositeParticleSystemTest, BoundsOfTheLiveParticles) {
     EXPECT_NEAR(bounds.height, 5, 1e-3f);
 }
 
+// A burst loaded anywhere and then put in its place (an explosion at a ball, dust at a brick) is born
+// there, not strung along the line back to where it was loaded.
+TEST_F(CompositeParticleSystemTest, AFreshSystemPutInPlaceBurstsThere) {
+    CCompositeParticleSystem system;
+    Make(system, "<particle id=\"burst\"/>");
+    system.SetPosition(V(400, 300));
+    Advance(20);
+    system.Update();
+    ASSERT_EQ(system.GetParticleCount(), 5u);
+    EXPECT_EQ(GetParticleBounds(*system.GetEmitter(0)), brio::misc::Rect<float>(400, 300, 0, 0));
+}
+
 }  // namespace
 }  // namespace tarn
