@@ -186,7 +186,7 @@ struct Row {
     /// The weapon whose ammunition the field looks at.
     const wchar_t* weapon = L"";
     /// Sets the field up just before the capsule falls.
-    std::function<void(CLevel&)> prepare;
+    std::function<void(CLevel&)> prepare = {};
 };
 
 /// The lowest brick left that the level's effects may destroy.

@@ -323,8 +323,9 @@ TEST_F(EditorWindowsTest, EveryButtonOfADescriptionSaysWhatItDoes) {
             const std::wstring& name = child->GetId();
             const bool timeLine = inTimeLine || name == L"le_timeline";
             if (name == L"le_timeline") ++timeLines;
-            if (timeLine && name == L"button_widget")
+            if (timeLine && name == L"button_widget") {
                 EXPECT_FALSE(child->GetValue(L"text").empty()) << brio::misc::WideToUtf8(child->GetValue(L"id"));
+            }
             walk(*child, timeLine);
         }
     };
