@@ -9,6 +9,7 @@
 #include "editors/brick/effects_change_window.h"
 #include "editors/brick/image_change_window.h"
 #include "editors/brick/light_window.h"
+#include "editors/common/widget_helpers.h"
 #include "engine/core/application.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/checkbox_widget.h"
@@ -138,9 +139,8 @@ void CMainWindow::Load(const brio::core::CSettingsGroup& description,
     for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings())
         if (m_SettingFilter) m_SettingFilter->AddLine(set.id);
     // Each filter shows its first line (everything passes) until the user picks another.
-    for (const Ptr<brio::gui::CComboBoxWidget>& filter :
-         {m_SettingFilter, m_ShapeFilter, m_FlagsFilter, m_HpFilter})
-        if (filter && filter->GetSelectedLine() < 0 && filter->EnumLines() > 0) filter->SelectLine(0, false);
+    for (const Ptr<brio::gui::CComboBoxWidget>& filter : {m_SettingFilter, m_ShapeFilter, m_FlagsFilter, m_HpFilter})
+        SelectFirstLineIfNone(filter);
     const brio::core::CSettingsGroup* sounds =
         root.GetChild(L"Resources").GetChildByAttributeRef(L"group", L"id", L"sounds", false);
     if (sounds) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "game/common/game_utils.h"
@@ -45,6 +46,10 @@ bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::
     // The slider holds 0..1; a product outside the int range cannot come from it, but stays defined.
     const double clamped = std::fmax(-2147483648.0, std::fmin(2147483647.0, std::trunc(product)));
     return StoreChanged(target, static_cast<std::int32_t>(clamped));
+}
+
+void SelectFirstLineIfNone(const boost::intrusive_ptr<brio::gui::CComboBoxWidget>& filter) {
+    if (filter && filter->EnumLines() > 0 && filter->GetSelectedLine() < 0) filter->SelectLine(0, false);
 }
 
 }  // namespace tarn

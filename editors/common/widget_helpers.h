@@ -1,12 +1,14 @@
 // Guarded commits of typed values from the editors' edit boxes and sliders: each reads the control,
 // compares with the value held and stores only a change, so the caller clamps, stores and refills its
-// form only when something changed. The lookup of a window's controls by id is tarn::GetChildWidget.
+// form only when something changed; a filter's start on its first line. The lookup of a window's
+// controls by id is tarn::GetChildWidget.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
 namespace brio::gui {
+class CComboBoxWidget;
 class CEditWidget;
 class CSliderWidget;
 }  // namespace brio::gui
@@ -22,5 +24,8 @@ bool UpdateIntFromEdit(std::int32_t& target, const boost::intrusive_ptr<brio::gu
 /// The slider's value (0..1) times the factor, truncated toward zero, stored when it differs.
 bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider,
                          std::int32_t factor);
+/// A drop-down filter with lines but none chosen (which would pass nothing) starts on its first line,
+/// without an event; a null one is left.
+void SelectFirstLineIfNone(const boost::intrusive_ptr<brio::gui::CComboBoxWidget>& filter);
 
 }  // namespace tarn

@@ -5,6 +5,7 @@
 
 #include "editors/brick/bonus_change_window.h"
 #include "editors/common/effect_list_dialogs.h"
+#include "editors/common/widget_helpers.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/script_windows.h"
 #include "editors/level/simple_dialogs.h"
@@ -127,9 +128,7 @@ void CDialogBrickEdit::FillLists() {
     if (const auto& sets = m_Combos[ComboSetting])
         for (const GameSetting& setting : GetSettingIdList()) sets->AddLine(setting.id);
     // The opener sets the first three filters; the flag filter shows its first line (every kind).
-    if (const auto& flags = m_Combos[ComboFlag];
-        flags && flags->GetSelectedLine() < 0 && flags->EnumLines() > 0)
-        flags->SelectLine(0, false);
+    SelectFirstLineIfNone(m_Combos[ComboFlag]);
     ApplyFilters();
     FillTemplates();
 }

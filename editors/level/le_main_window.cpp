@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editors/common/path_editor_control.h"
+#include "editors/common/widget_helpers.h"
 #include "editors/level/batch_moving_tool.h"
 #include "editors/level/image_table.h"
 #include "editors/level/layer_build.h"
@@ -432,8 +433,7 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
 
 void CLevelEditorMainWindow::RefillBrickTemplateTable() {
     // A filter without a chosen line would pass nothing: it starts on its first line.
-    for (const Ptr<brio::gui::CComboBoxWidget>& filter : m_BrickFilters)
-        if (filter && filter->EnumLines() > 0 && filter->GetSelectedLine() < 0) filter->SelectLine(0, false);
+    for (const Ptr<brio::gui::CComboBoxWidget>& filter : m_BrickFilters) SelectFirstLineIfNone(filter);
     FillBrickTemplateTable(m_BrickTemplatesTable.get(), m_BrickFilters[0].get(), m_BrickFilters[1].get(),
                            m_BrickFilters[2].get(), m_BrickFilters[3].get());
 }

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editors/common/widget_helpers.h"
 #include "editors/level/template_tables.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
@@ -126,7 +127,7 @@ void CDialogCampaignEdit::Load(const brio::core::CSettingsGroup& description,
         boost::intrusive_ptr<brio::gui::CComboBoxWidget>& filter = m_Filters[i];
         GetChildWidget(filter, *this, CampaignFilterIds[i], false);
         // The descriptions cannot preselect a line: the palette opens unfiltered.
-        if (filter && filter->EnumLines() > 0 && filter->GetSelectedLine() < 0) filter->SelectLine(0, false);
+        SelectFirstLineIfNone(filter);
     }
     GetChildWidget(m_Table, *this, L"brick_templates_list", true);
     if (const auto& sets = m_Filters.front())
