@@ -15,6 +15,7 @@
 #include "engine/gui/radio_group_widget.h"
 #include "engine/gui/tab_widget.h"
 #include "game/common/game_utils.h"
+#include "game/level_data/campaigns.h"
 #include "game/render/info_panel.h"
 
 namespace tarn::bge {
@@ -606,6 +607,21 @@ CBackgroundEditorMainWindow::BackgroundPtr CBackgroundEditorMainWindow::MakeCanv
     return canvas;
 }
 
+namespace {
+
+/// Names shown in a question before "and n more".
+constexpr std::size_t ShownNames = 3;
+
+/// Puts the text in place of the "%s" of the dialog's "label_question".
+std::function<void(brio::gui::CWindow&)> NameInQuestion(const std::wstring& text) {
+    return [text](brio::gui::CWindow& dialog) {
+        if (auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(dialog.GetWidget(L"label_question", false)))
+            label->SetText(FormatExitQuestion(label->GetText(), text));
+    };
+}
+
+}  // namespace
+
 void CBackgroundEditorMainWindow::RemoveCanvas(CBackgroundWidget* background) {
     if (!background) return;
     if (m_CurrentObject && std::any_of(background->GetObjects().begin(), background->GetObjects().end(),
@@ -627,6 +643,7 @@ void CBackgroundEditorMainWindow::ReadBackgrounds() {
     m_Backgrounds.clear();
     m_Saved.Clear();
     m_Modified.clear();
+    m_RemovedUnsaved.clear();
     brio::core::CSettings tree;
     m_File.Read(tree);
     for (const CSettingsGroup* group : FindBackgroundGroups(tree)) {
@@ -666,9 +683,18 @@ void CBackgroundEditorMainWindow::ReportNotSaved() {
     RunDialog(L"dialog_cannot_save_backgrounds");
 }
 
+bool CBackgroundEditorMainWindow::WriteRemovals() {
+    if (!m_File.Write(m_Saved.WriteElements())) {
+        ReportNotSaved();
+        return false;
+    }
+    m_RemovedUnsaved.clear();
+    return true;
+}
+
 bool CBackgroundEditorMainWindow::SaveBackground() {
     CBackgroundWidget* background = m_CurrentBackground;
-    if (!background) return false;
+    if (!background) return !m_RemovedUnsaved.empty() && WriteRemovals();
     const BackgroundPtr hold(background);
     background->Stop();
     const BackgroundPtr snapshot(new CBackgroundWidget(*background));
@@ -679,6 +705,7 @@ bool CBackgroundEditorMainWindow::SaveBackground() {
     }
     m_Saved.Save(background, writer);
     m_Modified[background] = false;
+    m_RemovedUnsaved.clear();
     UpdateBackgroundList();
     return true;
 }
@@ -692,6 +719,7 @@ bool CBackgroundEditorMainWindow::SaveAllBackgrounds() {
     }
     m_Modified.clear();
     m_Saved.Clear();
+    m_RemovedUnsaved.clear();
     for (const BackgroundPtr& background : m_Backgrounds) {
         m_Modified[background.get()] = false;
         const BackgroundPtr snapshot(new CBackgroundWidget(*background));
@@ -703,12 +731,16 @@ bool CBackgroundEditorMainWindow::SaveAllBackgrounds() {
 
 void CBackgroundEditorMainWindow::RemoveBackground() {
     if (!m_CurrentBackground) return;
-    if (RunDialog(L"dialog_remove_background") == 0) return;
+    const std::vector<std::wstring> levels = FindLevelsUsing(m_CurrentBackground->GetName());
+    const int answer = levels.empty()
+                           ? RunDialog(L"dialog_remove_background")
+                           : RunDialog(L"dialog_remove_background_in_use", NameInQuestion(JoinNames(levels, ShownNames)));
+    if (answer == 0) return;
     const int i = IndexOf(m_CurrentBackground);
     if (i < 0) return;
     const BackgroundPtr removed = m_Backgrounds[static_cast<std::size_t>(i)];
-    if (!m_File.Write(m_Saved.WriteElementsWithout(removed.get()))) ReportNotSaved();
-    m_Saved.Remove(removed.get());
+    // Written with the next save, like every other change.
+    if (m_Saved.Remove(removed.get())) m_RemovedUnsaved.push_back(removed->GetName());
     m_Modified.erase(removed.get());
     m_Backgrounds.erase(m_Backgrounds.begin() + i);
     RemoveCanvas(removed.get());
@@ -730,19 +762,29 @@ void CBackgroundEditorMainWindow::Exit() {
     ExitSteps steps;
     steps.select = [this](std::size_t i) { SelectBackgroundLine(static_cast<int>(i)); };
     steps.ask = [this](std::size_t) {
-        const std::wstring name = m_CurrentBackground ? m_CurrentBackground->GetName() : std::wstring();
-        return RunDialog(L"dialog_save_before_exit", [&name](brio::gui::CWindow& dialog) {
-            if (auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
-                    dialog.GetWidget(L"label_question", false)))
-                label->SetText(FormatExitQuestion(label->GetText(), name));
-        });
+        return RunDialog(L"dialog_save_before_exit",
+                         NameInQuestion(m_CurrentBackground ? m_CurrentBackground->GetName() : std::wstring()));
     };
     steps.save = [this](std::size_t) { return SaveBackground(); };
-    if (WalkExit(modified, steps)) QuitEditor();
+    if (!WalkExit(modified, steps)) return;
+    // Removals that no save has written yet: a question of their own.
+    if (!m_RemovedUnsaved.empty()) {
+        const int answer =
+            RunDialog(L"dialog_save_removal_before_exit", NameInQuestion(JoinNames(m_RemovedUnsaved, ShownNames)));
+        if (answer == ExitCancel) return;
+        if (answer == ExitSave && !WriteRemovals()) return;
+    }
+    QuitEditor();
 }
 
 void CBackgroundEditorMainWindow::QuitEditor() {
     if (brio::core::CApplication* app = brio::core::GetApplication()) app->Shutdown();
+}
+
+std::vector<std::wstring> CBackgroundEditorMainWindow::FindLevelsUsing(const std::wstring& background) {
+    le::CCampaigns& campaigns = le::CCampaigns::Instance();
+    campaigns.Load();  // once; the editor's own run does not read the campaigns otherwise
+    return FindLevelsUsingBackground(campaigns, background);
 }
 
 int CBackgroundEditorMainWindow::RunDialog(const std::wstring& id,

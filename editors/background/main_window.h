@@ -162,12 +162,13 @@ public:
     void AddBackground();
     std::wstring MakeBackgroundName() const;
     /// Writes the file with the current background as it is now and every other as last saved; the
-    /// background counts as saved only when the file was written (else a message says so). False
-    /// without a current background or when the file was not written.
+    /// background counts as saved only when the file was written (else a message says so). Without a
+    /// current background only removals not yet saved are written. False when nothing was written.
     bool SaveBackground();
     /// Writes every background as it is now; false when the file was not written (nothing changes).
     bool SaveAllBackgrounds();
-    /// Asks, then takes the current background out of the list and the file.
+    /// Asks (naming the levels that play on it, when any), then takes the current background out of
+    /// the list; the file loses it at the next save, and leaving asks about it until then.
     void RemoveBackground();
     /// Asks about each modified background, then shuts the application down, unless called off.
     void Exit();
@@ -248,6 +249,8 @@ protected:
                           const std::function<void(brio::gui::CWindow&)>& prepare = {});
     /// Ends the run (the application's shutdown).
     virtual void QuitEditor();
+    /// The levels of the campaigns that play on the background (FindLevelsUsingBackground).
+    virtual std::vector<std::wstring> FindLevelsUsing(const std::wstring& background);
 
 private:
     using Command = void (CBackgroundEditorMainWindow::*)();
@@ -294,6 +297,8 @@ private:
     static void Capture(CBackgroundObjectControl& object);
     /// The current object and background, or false.
     bool HasObject() const { return m_CurrentBackground && m_CurrentObject; }
+    /// Writes the saved snapshots as they stand (after removals); false when the file was not written.
+    bool WriteRemovals();
     void SaveBackgroundCommand();
     void SaveAllBackgroundsCommand();
     void OnSizeEdited(bool width);
@@ -317,6 +322,8 @@ private:
     /// nothing (the fields show whole numbers of values that may have fractions).
     std::array<std::wstring, WidgetCount> m_EditTexts{};
     std::map<const CBackgroundWidget*, bool> m_Modified;
+    /// The names of the backgrounds removed since the file was last written.
+    std::vector<std::wstring> m_RemovedUnsaved;
     CBackgroundsFile m_File;
     CResourceLists m_Resources;
 };

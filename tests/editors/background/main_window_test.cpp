@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     std::vector<std::wstring> questions;
     std::wstring questionTemplate = L"Save %s? (%s)";
     int quits = 0;
+    /// The levels that play on each background, by its name.
+    std::map<std::wstring, std::vector<std::wstring>> levels;
 
 protected:
     int RunDialog(const std::wstring& id, const std::function<void(brio::gui::CWindow&)>& prepare) override {
@@ -62,6 +65,9 @@ protected:
         return answer;
     }
     void QuitEditor() override { ++quits; }
+    std::vector<std::wstring> FindLevelsUsing(const std::wstring& background) override {
+        return levels[background];
+    }
 };
 
 /// The element of a control by its id's kind.
@@ -583,8 +589,12 @@ TEST_F(MainWindowTest, EnterAndEscapeReachAnOpenDialog) {
     EXPECT_EQ(dialog->events, (std::vector<std::wstring>{L"key_down_enter", L"key_down_escape"}));
     EXPECT_EQ(object.GetKeyStates().size(), 1u);
     window->RemoveChildWindow();
-    EXPECT_FALSE(window->OnKeyDown(45, 0, 0, false));  // Insert adds a key state without it
-    EXPECT_EQ(object.GetKeyStates().size(), 2u);
+    object.SetOffset(70, 50);
+    EXPECT_FALSE(window->OnKeyDown(45, 0, 0, false));  // Insert keys the object without it
+    ASSERT_EQ(object.GetKeyStates().size(), 1u);       // at 0 s, where its state was
+    const auto* state = dynamic_cast<const CBackgroundObjectState*>(object.GetKeyStates()[0].get());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetPosition(), V(70, 50));
 }
 
 // --- The backgrounds file ----------------------------------------------------------------------
@@ -643,8 +653,9 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     EXPECT_EQ(window->GetBackgrounds().size(), 3u);
     window->answers = {1};
     Press(ButtonRemoveBackground);
-    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"background001", L"background003"}));
     EXPECT_EQ(Current().GetName(), L"background003");
+    Press(ButtonSave);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"background001", L"background003"}));
     Press(ButtonAddBackground);
     EXPECT_EQ(Current().GetName(), L"background002");
 
@@ -658,6 +669,8 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     EXPECT_EQ(window->GetCurrentBackground(), nullptr);
     EXPECT_TRUE(Control<brio::gui::CEditWidget>(EditBackgroundName)->GetText().empty());
     EXPECT_EQ(LiveChildren(), children - 3);
+    EXPECT_EQ(SavedNames().size(), 2u);
+    Press(ButtonSave);  // with no background left, the removals
     EXPECT_TRUE(SavedNames().empty());
 
     // Reading again replaces the canvases.
@@ -667,6 +680,51 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     Press(ButtonLoad);
     EXPECT_EQ(window->GetBackgrounds().size(), 1u);
     EXPECT_EQ(LiveChildren(), children - 2);
+}
+
+TEST_F(MainWindowTest, RemovingNamesTheLevelsThatUseItAndTheFileChangesAtTheSave) {
+    Open();
+    window->levels[L"hills"] = {L"Checkerboard (ours)", L"Tunnels (ours)"};
+    // Kept: the question named the levels and nothing changed.
+    window->answers = {0};
+    Press(ButtonRemoveBackground);
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_remove_background_in_use"}));
+    ASSERT_EQ(window->questions.size(), 1u);
+    EXPECT_EQ(window->questions[0], L"Save Checkerboard (ours), Tunnels (ours)? (%s)");
+    EXPECT_EQ(window->GetBackgrounds().size(), 2u);
+
+    const std::string before = SavedFile();
+    Press(ButtonRemoveBackground);
+    EXPECT_EQ(window->GetBackgrounds().size(), 1u);
+    EXPECT_EQ(SavedFile(), before);  // not before the save
+    Press(ButtonSave);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"sea"}));
+
+    // An unsaved removal is asked about when leaving: called off, skipped, saved.
+    struct Case {
+        int answer;
+        int quits;
+        std::vector<std::wstring> saved;
+    };
+    const Case cases[] = {
+        {0, 0, {L"hills", L"sea"}},
+        {3, 1, {L"hills", L"sea"}},
+        {1, 1, {L"hills"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        window.reset();
+        Open();
+        Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+        Press(ButtonRemoveBackground);
+        EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_remove_background"}));
+        window->answers = {c.answer};
+        Press(ButtonExit);
+        EXPECT_EQ(window->asked.back(), L"dialog_save_removal_before_exit");
+        EXPECT_EQ(window->questions.back(), L"Save sea? (%s)");
+        EXPECT_EQ(window->quits, c.quits);
+        EXPECT_EQ(SavedNames(), c.saved);
+    }
 }
 
 TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {
