@@ -17,6 +17,7 @@
 #include "game/common/game_utils.h"
 #include "game/level_data/campaigns.h"
 #include "game/render/info_panel.h"
+#include "platform/events.h"
 
 namespace tarn::bge {
 
@@ -188,6 +189,15 @@ CWidget::WidgetPtr MakePreview(const std::wstring& resourceId, bool particles) {
     return new CBackgroundImageObjectControl(resourceId);
 }
 
+/// Whether the point of the window lies in the widget (a descendant of the window).
+bool Holds(const CWidget& widget, Vector<int> point) {
+    std::vector<const CWidget*> chain;
+    for (const CWidget* w = &widget; w; w = dynamic_cast<const CWidget*>(w->GetParent())) chain.push_back(w);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) point = (*it)->AdaptPos(point);
+    const Vector<float>& size = widget.GetSize();
+    return point.x >= 0 && point.y >= 0 && static_cast<float>(point.x) < size.x && static_cast<float>(point.y) < size.y;
+}
+
 }  // namespace
 
 const wchar_t* GetWidgetId(WidgetNumber number) {
@@ -306,6 +316,9 @@ bool CBackgroundEditorMainWindow::OnMouseDown(const Vector<int>& point, MouseBut
                                               bool broadcast) {
     if (const WindowPtr child = GetChildWindow())
         return child->OnMouseDown(child->AdaptPos(point), button, keys, broadcast);
+    // A press anywhere but in the box being typed in takes what the box shows first.
+    if (!broadcast)
+        if (const CWidget* focused = GetFocusedWidget(); focused && !Holds(*focused, point)) TakeTypedText();
     auto* panel = Get<CPanelWidget>(PanelTools);
     if (panel && !(panel->GetFlags() & brio::gui::FlagDisabled) && panel->GetPoly().IsContains(point)) {
         if (broadcast) return true;
@@ -371,6 +384,8 @@ bool CBackgroundEditorMainWindow::OnKeyDown(int key, int keys, int data, bool br
         if (key == KeyEscape) child->OnChildAction(L"key_down_escape", nullptr);
         return key == KeyEnter || key == KeyEscape;
     }
+    // Enter and Tab end the typing in a box: it takes what it shows.
+    if (!broadcast && (key == brio::platform::VK_RETURN || key == brio::platform::VK_TAB)) TakeTypedText();
     // Insert and Delete act only on keys the routing left unhandled, and give its result.
     const bool routed = brio::gui::CBaseWindow::OnKeyDown(key, keys, data, broadcast);
     if (routed || broadcast) return routed;
@@ -383,6 +398,11 @@ bool CBackgroundEditorMainWindow::OnKeyDown(int key, int keys, int data, bool br
             DeletePath();
     }
     return routed;
+}
+
+void CBackgroundEditorMainWindow::TakeTypedText() {
+    // Losing the focus runs the box's "lost_focus" command with its text.
+    if (dynamic_cast<const brio::gui::CEditWidget*>(GetFocusedWidget())) SetChildFocused(nullptr);
 }
 
 void CBackgroundEditorMainWindow::DoUpdate() {
@@ -611,16 +631,23 @@ namespace {
 
 /// Names shown in a question before "and n more".
 constexpr std::size_t ShownNames = 3;
+/// The setting the levels play their backgrounds in.
+constexpr const wchar_t* kLevelSetting = L"level";
 
-/// Puts the text in place of the "%s" of the dialog's "label_question".
-std::function<void(brio::gui::CWindow&)> NameInQuestion(const std::wstring& text) {
-    return [text](brio::gui::CWindow& dialog) {
-        if (auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(dialog.GetWidget(L"label_question", false)))
-            label->SetText(FormatExitQuestion(label->GetText(), text));
+}  // namespace
+
+std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::FillIn(
+    std::vector<std::pair<std::wstring, std::wstring>> texts) {
+    return [texts = std::move(texts)](brio::gui::CWindow& dialog) {
+        for (const auto& [id, text] : texts)
+            if (auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(dialog.GetWidget(id, false)))
+                label->SetText(FormatExitQuestion(label->GetText(), text));
     };
 }
 
-}  // namespace
+std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::NameInQuestion(const std::wstring& text) {
+    return FillIn({{L"label_question", text}});
+}
 
 void CBackgroundEditorMainWindow::RemoveCanvas(CBackgroundWidget* background) {
     if (!background) return;
@@ -672,6 +699,12 @@ std::wstring CBackgroundEditorMainWindow::MakeBackgroundName() const {
 
 void CBackgroundEditorMainWindow::AddBackground() {
     const BackgroundPtr canvas = MakeCanvas(MakeBackgroundName());
+    // The setting of the background shown before it, else the one levels play in, when offered.
+    const brio::gui::CComboBoxWidget* settings = Combo(ComboSettings);
+    if (m_CurrentBackground && !m_CurrentBackground->GetSetting().empty())
+        canvas->SetSetting(m_CurrentBackground->GetSetting());
+    else if (settings && settings->FindLine(kLevelSetting) != static_cast<unsigned int>(-1))
+        canvas->SetSetting(kLevelSetting);
     m_Backgrounds.push_back(canvas);
     AddWidget(canvas);
     m_Modified[canvas.get()] = false;
@@ -693,6 +726,7 @@ bool CBackgroundEditorMainWindow::WriteRemovals() {
 }
 
 bool CBackgroundEditorMainWindow::SaveBackground() {
+    TakeTypedText();
     CBackgroundWidget* background = m_CurrentBackground;
     if (!background) return !m_RemovedUnsaved.empty() && WriteRemovals();
     const BackgroundPtr hold(background);
@@ -711,6 +745,7 @@ bool CBackgroundEditorMainWindow::SaveBackground() {
 }
 
 bool CBackgroundEditorMainWindow::SaveAllBackgrounds() {
+    TakeTypedText();
     std::string elements;
     for (const BackgroundPtr& background : m_Backgrounds) background->Write(elements, 1);
     if (!m_File.Write(elements)) {
@@ -756,6 +791,7 @@ void CBackgroundEditorMainWindow::RemoveBackground() {
 }
 
 void CBackgroundEditorMainWindow::Exit() {
+    TakeTypedText();
     std::vector<bool> modified;
     for (const BackgroundPtr& background : m_Backgrounds) modified.push_back(IsModified(background.get()));
     const boost::intrusive_ptr<CBackgroundEditorMainWindow> hold(this);

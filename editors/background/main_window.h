@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/background/background_widget.h"
@@ -152,13 +153,17 @@ public:
     void UpdateBackgroundList();
     /// Flags the current background modified, when it is not yet.
     void MarkModified();
+    /// The edit box being typed in loses the focus, so that its command takes what it shows (a press
+    /// elsewhere, Enter, Tab and the saves run it first).
+    void TakeTypedText();
     /// The direct child with the id of the content of page 0, 1, 2 or 3, the first found; or null.
     static brio::gui::CWidget* FindPanelWidget(const brio::gui::CTabWidget& tabs, const std::wstring& id);
 
     // The backgrounds file.
     /// Every background of the file as a canvas, the first one current; the canvases of before go.
     void ReadBackgrounds();
-    /// A new empty background, current, neither modified nor in the file until saved.
+    /// A new empty background, current, neither modified nor in the file until saved; its setting is
+    /// that of the background shown before, else "level" when the settings offer it.
     void AddBackground();
     std::wstring MakeBackgroundName() const;
     /// Writes the file with the current background as it is now and every other as last saved; the
@@ -299,6 +304,10 @@ private:
     bool HasObject() const { return m_CurrentBackground && m_CurrentObject; }
     /// Writes the saved snapshots as they stand (after removals); false when the file was not written.
     bool WriteRemovals();
+    /// Puts each text in place of the "%s" of the dialog's label of that id.
+    static std::function<void(brio::gui::CWindow&)> FillIn(std::vector<std::pair<std::wstring, std::wstring>> texts);
+    /// FillIn of "label_question".
+    static std::function<void(brio::gui::CWindow&)> NameInQuestion(const std::wstring& text);
     void SaveBackgroundCommand();
     void SaveAllBackgroundsCommand();
     void OnSizeEdited(bool width);

@@ -355,18 +355,26 @@ void W::OnKeyPointTimeEdited() {
         return;
     CAnimatedObjectState* selected = m_CurrentObject->GetSelectedKeyState();
     if (!selected) return;
-    const float t = StringToFloat(edit->GetText());
-    if (std::fabs(t) > 0.001f) {
-        float previous = 0.0f, next = std::ldexp(1.0f, 64);
-        const auto& states = m_CurrentObject->GetKeyStates();
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            if (states[i].get() != selected) continue;
-            if (i > 0) previous = states[i - 1]->GetTime();
-            if (i + 1 < states.size()) next = states[i + 1]->GetTime();
-            break;
-        }
-        constexpr float Gap = 0.1f;
-        if (previous + Gap < t && t < next - Gap) selected->SetTime(t);
+    const std::wstring text = edit->GetText();
+    const float t = StringToFloat(text);
+    float previous = 0.0f, next = std::ldexp(1.0f, 64);
+    bool hasNext = false;
+    const auto& states = m_CurrentObject->GetKeyStates();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (states[i].get() != selected) continue;
+        if (i > 0) previous = states[i - 1]->GetTime();
+        hasNext = i + 1 < states.size();
+        if (hasNext) next = states[i + 1]->GetTime();
+        break;
+    }
+    constexpr float Gap = 0.1f;
+    if (std::fabs(t) > 0.001f && previous + Gap < t && t < next - Gap) {
+        selected->SetTime(t);
+    } else if (!text.empty()) {
+        // Refused: the designer is told where the time may lie.
+        const std::wstring range = FloatToWString(previous + Gap) + L" s and " +
+                                   (hasNext ? FloatToWString(next - Gap) + L" s" : std::wstring(L"any later time"));
+        RunDialog(L"dialog_key_time_refused", FillIn({{L"label_question", text}, {L"label_range", range}}));
     }
     // Refilling the time line passes through the selection of its points: the labels follow after.
     if (const auto& timeLine = m_CurrentBackground->GetTimeLine()) m_CurrentObject->FillTimeLine(*timeLine);

@@ -24,6 +24,7 @@
 #include "engine/gui/list_widget.h"
 #include "engine/gui/radio_group_widget.h"
 #include "game/common/xml_attribute_writer.h"
+#include "platform/events.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::bge {
@@ -344,11 +345,20 @@ TEST_F(MainWindowTest, AKeyStateTimeNearANeighbourIsIgnored) {
     object.SelectKeyStateAt(2.0f);
     CAnimatedObjectState* middle = object.GetSelectedKeyState();
     ASSERT_NE(middle, nullptr);
-    const std::pair<const wchar_t*, float> cases[] = {{L"0.05", 2.0f},  {L"3.95", 2.0f}, {L"0.0005", 2.0f},
-                                                      {L"0.11", 0.11f}, {L"3.5", 3.5f},  {L"x", 3.5f}};
-    for (const auto& [text, time] : cases) {
+    struct Case {
+        const wchar_t* text;
+        float time;
+        bool refused;  // and said so
+    };
+    const Case cases[] = {{L"0.05", 2.0f, true},  {L"3.95", 2.0f, true}, {L"0.0005", 2.0f, true},
+                          {L"0.11", 0.11f, false}, {L"3.5", 3.5f, false}, {L"x", 3.5f, true}};
+    for (const auto& [text, time, refused] : cases) {
         SCOPED_TRACE(brio::misc::WideToUtf8(text));
+        window->asked.clear();
         Type(EditKeyPointNewPos, text);
+        EXPECT_EQ(window->asked, refused ? std::vector<std::wstring>{L"dialog_key_time_refused"}
+                                         : std::vector<std::wstring>{});
+        if (refused) EXPECT_EQ(window->questions.back(), L"Save " + std::wstring(text) + L"? (%s)");
         EXPECT_FLOAT_EQ(middle->GetTime(), time);
         EXPECT_EQ(object.GetSelectedKeyState(), middle);
         EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelKeyPointCurPos)->GetText(), FloatToWString(time));
@@ -356,6 +366,37 @@ TEST_F(MainWindowTest, AKeyStateTimeNearANeighbourIsIgnored) {
     }
     EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelLeftKeyPointPos)->GetText(), FloatToWString(0));
     EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelRightKeyPointPos)->GetText(), FloatToWString(4));
+}
+
+TEST_F(MainWindowTest, EnterSaveAndAPressElsewhereTakeWhatTheBoxShows) {
+    Open();
+    auto* name = Control<brio::gui::CEditWidget>(EditBackgroundName);
+    /// The box focused and typed in, without leaving it.
+    auto typeInto = [this](brio::gui::CEditWidget* box, const std::wstring& text) {
+        window->SetChildFocused(box);
+        box->SetText(text);
+    };
+    typeInto(name, L"dunes");
+    window->OnKeyDown(brio::platform::VK_RETURN, 0, 0, false);
+    EXPECT_EQ(Current().GetName(), L"dunes");
+    typeInto(name, L"moor");
+    Press(ButtonSave);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"moor", L"sea"}));
+    typeInto(name, L"fen");
+    window->OnMouseDown({20, 20}, brio::gui::CBaseWidget::LeftButton, 0, false);  // on the canvas
+    EXPECT_EQ(Current().GetName(), L"fen");
+    typeInto(name, L"heath");
+    window->OnKeyDown(brio::platform::VK_TAB, 0, 0, false);
+    EXPECT_EQ(Current().GetName(), L"heath");
+
+    // A key state's new time likewise.
+    CBackgroundObjectControl& object = NewObject({40, 30});
+    object.AddKeyStateAt(2.0f, false);
+    object.SelectKeyStateAt(2.0f);
+    window->OnChildAction(L"on_change_key_point", &Current());
+    typeInto(Control<brio::gui::CEditWidget>(EditKeyPointNewPos), L"3");
+    window->OnKeyDown(brio::platform::VK_RETURN, 0, 0, false);
+    EXPECT_FLOAT_EQ(object.GetKeyStates().back()->GetTime(), 3.0f);
 }
 
 TEST_F(MainWindowTest, TilingFillsTheBackgroundFromTheChosenOrigin) {
@@ -623,10 +664,12 @@ TEST_F(MainWindowTest, SavingOneBackgroundWritesTheOthersAsLastSaved) {
     Press(ButtonSave);  // twice: one entry in its place
     EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
 
-    // A new background reaches the file only with "save all".
+    // A new background reaches the file only with "save all"; it starts in the setting of the one shown.
     Press(ButtonAddBackground);
     EXPECT_EQ(&Current(), window->GetBackgrounds()[2].get());
     EXPECT_EQ(Current().GetName(), L"background001");
+    EXPECT_EQ(Current().GetSetting(), L"menu");
+    EXPECT_EQ(Control<brio::gui::CComboBoxWidget>(ComboSettings)->GetSelectedLine(), 1);
     Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
     Press(ButtonSave);
     EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
@@ -642,6 +685,7 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     EXPECT_TRUE(window->GetBackgrounds().empty());
     EXPECT_EQ(window->GetCurrentBackground(), nullptr);
     for (int i = 0; i < 3; ++i) Press(ButtonAddBackground);
+    EXPECT_EQ(Current().GetSetting(), L"level");  // with none shown before, the levels' setting
     Press(ButtonSaveAll);  // the first save makes the file
     EXPECT_EQ(SavedNames(),
               (std::vector<std::wstring>{L"background001", L"background002", L"background003"}));
