@@ -26,6 +26,7 @@
 #include "engine/gui/image_widget.h"
 #include "engine/gui/list_widget.h"
 #include "engine/gui/scroll_widget.h"
+#include "engine/gui/tab_widget.h"
 #include "engine/gui/table_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
@@ -173,6 +174,8 @@ bool IsLabelled(const CWidget& box) {
     }
     if (!nearest) return false;
     if (const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(nearest)) return !label->GetText().empty();
+    // A drop-down has a label of its own: one label before a row of them names none of them.
+    if (dynamic_cast<const brio::gui::CComboBoxWidget*>(&box)) return false;
     const bool isBox = dynamic_cast<const brio::gui::CEditWidget*>(nearest) ||
                      dynamic_cast<const brio::gui::CComboBoxWidget*>(nearest);
     return isBox && IsLabelled(*nearest);
@@ -338,6 +341,64 @@ TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {
         const auto* scroll = dynamic_cast<const brio::gui::CScrollWidget*>(&widget);
         if (!scroll) return;
         EXPECT_TRUE(scroll->GetThumb() && scroll->GetThumb()->GetImage().GetTexture()) << Name(window, widget);
+    });
+}
+
+/// The widget's offset in its window: the offsets of it and its parents below the window.
+brio::misc::Vector<float> InWindow(const CWidget& widget) {
+    brio::misc::Vector<float> at(0, 0);
+    for (const CWidget* w = &widget; w; w = dynamic_cast<const CWidget*>(w->GetParent())) at = at + w->GetOffset();
+    return at;
+}
+
+/// Shown when its window is: neither it nor a parent is hidden, a tab's page aside (each page is
+/// shown in its turn).
+bool IsShown(const CWidget& widget) {
+    for (const CWidget* w = &widget; w; w = dynamic_cast<const CWidget*>(w->GetParent()))
+        if ((w->GetFlags() & brio::gui::FlagHidden) && !dynamic_cast<const brio::gui::CTabWidget*>(w->GetParent()))
+            return false;
+    return true;
+}
+
+TEST_F(EditorWindowsTest, EveryWidgetStandsInsideItsWindowsFrame) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        if (!IsShown(widget)) return;
+        // The level editor's canvas is the level's size, scrolled in its view.
+        if (widget.GetId() == L"object_widget") return;
+        const CWidget* top = &widget;
+        while (const auto* parent = dynamic_cast<const CWidget*>(top->GetParent())) top = parent;
+        const brio::gui::CBaseWidget* root = top->GetParent();
+        ASSERT_NE(root, nullptr);
+        const auto at = InWindow(widget), size = widget.GetSize(), frame = root->GetSize();
+        EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.x + size.x <= frame.x + 0.5f && at.y + size.y <= frame.y + 0.5f)
+            << Name(window, widget) << " at " << at.x << ", " << at.y << " size " << size.x << " by " << size.y
+            << " in " << frame.x << " by " << frame.y;
+    });
+}
+
+TEST_F(EditorWindowsTest, EveryCaptionStandsInsideItsWidget) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        // A button's caption on its picture.
+        if (const auto* button = dynamic_cast<const brio::gui::CButtonWidget*>(&widget)) {
+            const brio::gui::CImageWidget* picture = button->GetStateImage(0);
+            if (button->GetLabel() && !button->GetLabel()->GetText().empty() && picture && picture->GetImage().GetTexture()) {
+                const auto text = button->GetLabel()->GetPreferredSize(), size = picture->GetSize();
+                EXPECT_TRUE(text.x <= size.x + 0.5f && text.y <= size.y + 0.5f)
+                    << Name(window, widget) << " \"" << brio::misc::WideToUtf8(button->GetLabel()->GetText()) << "\" is "
+                    << text.x << " by " << text.y << " on a picture of " << size.x << " by " << size.y;
+            }
+        }
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget);
+        const auto* parent = dynamic_cast<const CWidget*>(widget.GetParent());
+        if (!label || label->GetText().empty() || !parent || !IsShown(widget)) return;
+        const auto at = widget.GetOffset(), size = widget.GetSize(), frame = parent->GetSize();
+        const auto text = label->GetPreferredSize();
+        const std::string what = Name(window, widget) + " \"" + brio::misc::WideToUtf8(label->GetText()) + "\" in " +
+                                 brio::misc::WideToUtf8(parent->GetId());
+        EXPECT_LE(text.y, size.y + 0.5f) << what << " is " << text.y << " high in " << size.y;
+        EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.x + size.x <= frame.x + 0.5f && at.y + size.y <= frame.y + 0.5f)
+            << what << " at " << at.x << ", " << at.y << " size " << size.x << " by " << size.y << " in " << frame.x
+            << " by " << frame.y;
     });
 }
 
