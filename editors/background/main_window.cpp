@@ -385,7 +385,8 @@ bool CBackgroundEditorMainWindow::OnKeyDown(int key, int keys, int data, bool br
         return key == KeyEnter || key == KeyEscape;
     }
     // Enter and Tab end the typing in a box: it takes what it shows.
-    if (!broadcast && (key == brio::platform::VK_RETURN || key == brio::platform::VK_TAB)) TakeTypedText();
+    if (!broadcast && (key == brio::platform::VK_RETURN || key == brio::platform::VK_TAB) && IsTypingOneLine())
+        TakeTypedText();
     // Insert and Delete act only on keys the routing left unhandled, and give its result.
     const bool routed = brio::gui::CBaseWindow::OnKeyDown(key, keys, data, broadcast);
     if (routed || broadcast) return routed;
@@ -403,6 +404,11 @@ bool CBackgroundEditorMainWindow::OnKeyDown(int key, int keys, int data, bool br
 void CBackgroundEditorMainWindow::TakeTypedText() {
     // Losing the focus runs the box's "lost_focus" command with its text.
     if (dynamic_cast<const brio::gui::CEditWidget*>(GetFocusedWidget())) SetChildFocused(nullptr);
+}
+
+bool CBackgroundEditorMainWindow::IsTypingOneLine() const {
+    const auto* edit = dynamic_cast<const brio::gui::CEditWidget*>(GetFocusedWidget());
+    return edit && !edit->IsMultiline();
 }
 
 void CBackgroundEditorMainWindow::DoUpdate() {
@@ -464,7 +470,6 @@ void CBackgroundEditorMainWindow::ShowObjectProperties() {
         EnableControl(ButtonRemoveObject, false);
         return;
     }
-    const auto whole = [](float value) { return std::to_wstring(static_cast<int>(value)); };
     const auto show = [this](WidgetNumber n, const std::wstring& text) {
         SetEditText(n, text);
         EnableControl(n, true);
@@ -489,17 +494,17 @@ void CBackgroundEditorMainWindow::ShowObjectProperties() {
     }
     check(CheckAdditive, object->IsAdditive());
     if (object->CanResize()) {
-        show(EditWidth, whole(object->GetSize().x));
-        show(EditHeight, whole(object->GetSize().y));
+        show(EditWidth, FormatFieldNumber(object->GetSize().x));
+        show(EditHeight, FormatFieldNumber(object->GetSize().y));
     } else {
         for (WidgetNumber n : {EditWidth, EditHeight}) {
             SetEditText(n, std::wstring());
             EnableControl(n, false);
         }
     }
-    show(EditPositionX, whole(object->GetOffset().x));
-    show(EditPositionY, whole(object->GetOffset().y));
-    show(EditAngle, whole(object->GetAngle()));
+    show(EditPositionX, FormatFieldNumber(object->GetOffset().x));
+    show(EditPositionY, FormatFieldNumber(object->GetOffset().y));
+    show(EditAngle, FormatFieldNumber(object->GetAngle()));
     EnableControl(CheckInterpolateAnimation, true);
     if (const SimpleAnimation* animation = object->GetSelectedAnimation())
         if (animation->from) CheckControl(CheckInterpolateAnimation, animation->from->IsBeginAnim());
@@ -523,7 +528,7 @@ void CBackgroundEditorMainWindow::ShowObjectProperties() {
     EnableControl(ButtonRemoveObject, true);
     check(CheckVerticalFlip, object->IsVerticalFlip());
     check(CheckHorizontalFlip, object->IsHorizontalFlip());
-    show(EditBeginTime, whole(object->GetBeginTime()));
+    show(EditBeginTime, FormatFieldNumber(object->GetBeginTime()));
     show(EditKeyPointNewPos, std::wstring());
 }
 

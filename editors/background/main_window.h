@@ -106,6 +106,13 @@ enum WidgetNumber {
 /// The id of a control in the window description.
 const wchar_t* GetWidgetId(WidgetNumber number);
 
+/// A place, size, angle or time as a field shows it: three decimals at most, no trailing zeros
+/// ("12", "0.125", "-3.5").
+std::wstring FormatFieldNumber(float value);
+/// The decimal number at the start of the text ("12abc" gives 12); nothing for a text that does not
+/// start with one (an empty text, a blank, letters) or a number out of the float range.
+std::optional<float> ReadFieldNumber(const std::wstring& text);
+
 class CBackgroundEditorMainWindow : public brio::gui::CWindow {
 public:
     using BackgroundPtr = CBackgroundWidget::Ptr;
@@ -302,6 +309,8 @@ private:
     static void Capture(CBackgroundObjectControl& object);
     /// The current object and background, or false.
     bool HasObject() const { return m_CurrentBackground && m_CurrentObject; }
+    /// A one-line edit box has the focus (in a box of many lines Enter and Tab are text).
+    bool IsTypingOneLine() const;
     /// Writes the saved snapshots as they stand (after removals); false when the file was not written.
     bool WriteRemovals();
     /// Puts each text in place of the "%s" of the dialog's label of that id.
@@ -328,7 +337,7 @@ private:
     const brio::core::CSettingsGroup* m_BackgroundTemplate = nullptr;
     std::array<brio::gui::CWidget*, WidgetCount> m_Controls{};
     /// The text each edit field was last given or left with: a focus loss on an unchanged field writes
-    /// nothing (the fields show whole numbers of values that may have fractions).
+    /// nothing (the fields show values to three decimals that may have more).
     std::array<std::wstring, WidgetCount> m_EditTexts{};
     std::map<const CBackgroundWidget*, bool> m_Modified;
     /// The names of the backgrounds removed since the file was last written.

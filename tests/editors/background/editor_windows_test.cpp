@@ -27,9 +27,11 @@
 #include "engine/gui/list_widget.h"
 #include "engine/gui/scroll_widget.h"
 #include "engine/gui/tab_widget.h"
+#include "engine/gui/tree_widget.h"
 #include "engine/gui/table_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
+#include "editors/level/le_time_line_widget.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
 
@@ -48,6 +50,11 @@ const std::set<std::wstring> kGameWindows = {
     L"resolution_apply_dialog", L"tarn_game_window", L"tarn_gem_to_live_info_window",
     L"tarn_gem_info_window",    L"tarn_bonus_info_window",
 };
+
+/// "window/widget id", for the messages.
+std::string Name(const std::wstring& window, const CWidget& widget) {
+    return brio::misc::WideToUtf8(window + L"/" + widget.GetId());
+}
 
 /// The content loaded once for the suite: one device, one resource manager, one settings tree.
 class EditorWindowsTest : public ::testing::Test {
@@ -100,7 +107,7 @@ protected:
         }
     }
     /// Each editor window loaded from its description, with the walk run over its widgets.
-    void ForEachEditorWidget(const std::function<void(const std::wstring&, const CWidget&)>& visit) {
+    void ForEachEditorWidget(const std::function<void(const std::wstring&, CWidget&)>& visit) {
         std::vector<const CSettingsGroup*> windows;
         CollectWindows(s_Content->settings.GetChild(L"GUI"), windows);
         int editors = 0;
@@ -115,16 +122,12 @@ protected:
         EXPECT_GT(editors, 40) << "the editors' windows were found";
     }
     static void Walk(const std::wstring& window, const brio::gui::CBaseWidget& widget,
-                     const std::function<void(const std::wstring&, const CWidget&)>& visit) {
+                     const std::function<void(const std::wstring&, CWidget&)>& visit) {
         for (const auto& child : widget.GetChildren()) {
             visit(window, *child);
             Walk(window, *child, visit);
         }
     }
-    static std::string Name(const std::wstring& window, const CWidget& widget) {
-        return brio::misc::WideToUtf8(window + L"/" + widget.GetId());
-    }
-
     static Content* s_Content;
 };
 
@@ -259,19 +262,33 @@ TEST_F(EditorWindowsTest, EveryDropDownsLinesFitItsClosedBox) {
 }
 
 TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
-    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
-        const auto* list = dynamic_cast<const brio::gui::CListWidget*>(&widget);
-        if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
-        if (!list) return;
-        EXPECT_NE(list->GetScrollBar(), nullptr) << Name(window, widget);
+    int lists = 0;
+    ForEachEditorWidget([&lists](const std::wstring& window, CWidget& widget) {
+        auto* list = dynamic_cast<brio::gui::CListWidget*>(&widget);
+        if (auto* combo = dynamic_cast<brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
+        else if (dynamic_cast<const brio::gui::CComboBoxWidget*>(widget.GetParent())) return;  // met as its box
+        if (!list || !list->GetFont()) return;
+        ++lists;
+        const std::string what = Name(window, widget);
+        const unsigned int shown = static_cast<unsigned int>(list->GetListHeight());
+        // The lines it shows stand whole in it: the last one is not cut.
+        EXPECT_LE(list->CalcHeightToFitLines(shown), list->GetSize().y + 0.5f) << what << " shows " << shown;
+        // Given one line more than it shows, it scrolls.
+        while (list->EnumLines() <= shown) list->AddLine(L"line");
+        const brio::gui::CScrollWidget* scroll = list->GetScrollBar();
+        EXPECT_TRUE(scroll && !(scroll->GetFlags() & brio::gui::FlagHidden)) << what << " has no scroll bar";
     });
+    EXPECT_GT(lists, 30) << "the editors' lists were found";
 }
 
-TEST_F(EditorWindowsTest, EveryDropDownsTextStartsInsideItsFrame) {
+TEST_F(EditorWindowsTest, EveryDropDownsTextStandsInsideItsFrame) {
     ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
         if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) {
             EXPECT_GT(widget.GetInsets().Left, 0.0f) << Name(window, widget);
-            EXPECT_GT(combo->GetList()->GetInsets().Left, 0.0f) << Name(window, widget) << "'s open list";
+            // The open list's lines stand off its frame on every side (the first and last are not cut).
+            const auto& insets = combo->GetList()->GetInsets();
+            EXPECT_TRUE(insets.Left > 0.0f && insets.Top > 0.0f && insets.Bottom > 0.0f)
+                << Name(window, widget) << "'s open list";
         }
     });
 }
@@ -376,30 +393,75 @@ TEST_F(EditorWindowsTest, EveryWidgetStandsInsideItsWindowsFrame) {
     });
 }
 
-TEST_F(EditorWindowsTest, EveryCaptionStandsInsideItsWidget) {
-    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
-        // A button's caption on its picture.
-        if (const auto* button = dynamic_cast<const brio::gui::CButtonWidget*>(&widget)) {
-            const brio::gui::CImageWidget* picture = button->GetStateImage(0);
-            if (button->GetLabel() && !button->GetLabel()->GetText().empty() && picture && picture->GetImage().GetTexture()) {
-                const auto text = button->GetLabel()->GetPreferredSize(), size = picture->GetSize();
-                EXPECT_TRUE(text.x <= size.x + 0.5f && text.y <= size.y + 0.5f)
-                    << Name(window, widget) << " \"" << brio::misc::WideToUtf8(button->GetLabel()->GetText()) << "\" is "
-                    << text.x << " by " << text.y << " on a picture of " << size.x << " by " << size.y;
-            }
+/// A button's caption on its picture; a label's text as high as the label, the label inside its parent.
+void ExpectCaptionInside(const std::wstring& window, const CWidget& widget) {
+    if (const auto* button = dynamic_cast<const brio::gui::CButtonWidget*>(&widget)) {
+        const brio::gui::CImageWidget* picture = button->GetStateImage(0);
+        if (button->GetLabel() && !button->GetLabel()->GetText().empty() && picture && picture->GetImage().GetTexture()) {
+            const auto text = button->GetLabel()->GetPreferredSize(), size = picture->GetSize();
+            EXPECT_TRUE(text.x <= size.x + 0.5f && text.y <= size.y + 0.5f)
+                << Name(window, widget) << " \"" << brio::misc::WideToUtf8(button->GetLabel()->GetText()) << "\" is "
+                << text.x << " by " << text.y << " on a picture of " << size.x << " by " << size.y;
         }
-        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget);
-        const auto* parent = dynamic_cast<const CWidget*>(widget.GetParent());
-        if (!label || label->GetText().empty() || !parent || !IsShown(widget)) return;
-        const auto at = widget.GetOffset(), size = widget.GetSize(), frame = parent->GetSize();
-        const auto text = label->GetPreferredSize();
-        const std::string what = Name(window, widget) + " \"" + brio::misc::WideToUtf8(label->GetText()) + "\" in " +
-                                 brio::misc::WideToUtf8(parent->GetId());
-        EXPECT_LE(text.y, size.y + 0.5f) << what << " is " << text.y << " high in " << size.y;
-        EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.x + size.x <= frame.x + 0.5f && at.y + size.y <= frame.y + 0.5f)
-            << what << " at " << at.x << ", " << at.y << " size " << size.x << " by " << size.y << " in " << frame.x
-            << " by " << frame.y;
+    }
+    const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget);
+    const auto* parent = dynamic_cast<const CWidget*>(widget.GetParent());
+    if (!label || label->GetText().empty() || !parent || !IsShown(widget)) return;
+    const auto at = widget.GetOffset(), size = widget.GetSize(), frame = parent->GetSize();
+    const auto text = label->GetPreferredSize();
+    const std::string what = Name(window, widget) + " \"" + brio::misc::WideToUtf8(label->GetText()) + "\" in " +
+                             brio::misc::WideToUtf8(parent->GetId());
+    EXPECT_LE(text.x, size.x + 0.5f) << what << " is " << text.x << " wide in " << size.x;
+    EXPECT_LE(text.y, size.y + 0.5f) << what << " is " << text.y << " high in " << size.y;
+    EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.x + size.x <= frame.x + 0.5f && at.y + size.y <= frame.y + 0.5f)
+        << what << " at " << at.x << ", " << at.y << " size " << size.x << " by " << size.y << " in " << frame.x
+        << " by " << frame.y;
+}
+
+TEST_F(EditorWindowsTest, EveryCaptionStandsInsideItsWidget) {
+    ForEachEditorWidget(&ExpectCaptionInside);
+    // The level editor's time line is built outside any window, from its own element; its rows are
+    // named by the layers.
+    const CSettingsGroup* description =
+        s_Content->settings.GetChild(L"GUI").GetChildByAttributeRef(L"le_timeline", L"id", L"main", true);
+    ASSERT_NE(description, nullptr);
+    const boost::intrusive_ptr<tarn::le::CTimeLineWidget> line(new tarn::le::CTimeLineWidget(L"", 0, 10, 5.0f));
+    line->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+    ASSERT_NE(line->AddAnimationBar(L"Layer 1", 0), nullptr);
+    ASSERT_NE(line->AddAnimationBar(L"Layer 12", 0), nullptr);
+    int captions = 0;
+    Walk(L"le_timeline", *line, [&captions](const std::wstring& window, CWidget& widget) {
+        captions += dynamic_cast<const brio::gui::CLabelWidget*>(&widget) && widget.GetId().empty();
+        ExpectCaptionInside(window, widget);
     });
+    EXPECT_GE(captions, 2);
+}
+
+// Names in a tree are the designer's, of any length: a tree scrolls sideways to show them whole.
+TEST_F(EditorWindowsTest, EveryTreeScrollsSideways) {
+    int trees = 0;
+    ForEachEditorWidget([&trees](const std::wstring& window, const CWidget& widget) {
+        const auto* tree = dynamic_cast<const brio::gui::CTreeWidget*>(&widget);
+        if (!tree) return;
+        ++trees;
+        EXPECT_NE(tree->GetScrollBar(false), nullptr) << Name(window, widget);
+    });
+    EXPECT_GT(trees, 0);
+}
+
+// A script box is many times its picture's height: the picture is drawn as a box, so that its
+// borders keep their width instead of growing into bands under the first and last lines.
+TEST_F(EditorWindowsTest, EveryMultiLineBoxKeepsItsPicturesBorders) {
+    int boxes = 0;
+    ForEachEditorWidget([&boxes](const std::wstring& window, const CWidget& widget) {
+        const auto* edit = dynamic_cast<const brio::gui::CEditWidget*>(&widget);
+        if (!edit || !edit->IsMultiline()) return;
+        ++boxes;
+        const brio::graphics::CImage& picture = edit->GetBackImage()->GetImage();
+        EXPECT_TRUE(picture.GetFlags() & brio::graphics::CImage::FlagBoxImage) << Name(window, widget);
+        EXPECT_GT(widget.GetInsets().Top, 0.0f) << Name(window, widget) << ": the first line on the border";
+    });
+    EXPECT_GT(boxes, 2) << "the script boxes were found";
 }
 
 }  // namespace

@@ -275,14 +275,15 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
         {EditPositionX, L"abc", {0, 26}, {8, 8}, L"0"},
         {EditPositionX, L"", {0, 26}, {8, 8}, L"0"},
         {EditPositionX, L"12abc", {12, 26}, {8, 8}, L"12abc"},
-        {EditPositionX, L"00", {12, 26}, {8, 8}, L"12"},
-        {EditPositionX, L"0.5", {12, 26}, {8, 8}, L"12"},
-        {EditPositionX, L" 0", {12, 26}, {8, 8}, L"12"},
-        {EditPositionY, L"-7", {12, -7}, {8, 8}, L"-7"},
-        {EditWidth, L"0", {12, -7}, {8, 8}, L"8"},
-        {EditWidth, L"-4", {12, -7}, {8, 8}, L"8"},
-        {EditWidth, L"20", {12, -7}, {20, 8}, L"20"},
-        {EditHeight, L"10", {12, -7}, {20, 10}, L"10"},
+        {EditPositionX, L"00", {0, 26}, {8, 8}, L"00"},
+        {EditPositionX, L"0.125", {0.125f, 26}, {8, 8}, L"0.125"},  // fractions are kept
+        {EditPositionX, L" 0", {0.125f, 26}, {8, 8}, L"0.125"},
+        {EditPositionX, L"1e39", {0.125f, 26}, {8, 8}, L"0.125"},
+        {EditPositionY, L"-7", {0.125f, -7}, {8, 8}, L"-7"},
+        {EditWidth, L"0", {0.125f, -7}, {8, 8}, L"8"},
+        {EditWidth, L"-4", {0.125f, -7}, {8, 8}, L"8"},
+        {EditWidth, L"20.5", {0.125f, -7}, {20.5f, 8}, L"20.5"},
+        {EditHeight, L"10", {0.125f, -7}, {20.5f, 10}, L"10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(GetWidgetId(c.field)) + L" " + c.text));
@@ -293,8 +294,8 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     }
     // Keeping the ratio, twice the width doubles the height.
     Tick(CheckMaintainRatio, true);
-    Type(EditWidth, L"40");
-    EXPECT_EQ(object.GetSize(), V(40, 20));
+    Type(EditWidth, L"41");
+    EXPECT_EQ(object.GetSize(), V(41, 20));
 
     // A colour channel out of 0 .. 255 keeps its value; the others take theirs.
     object.SetColor(brio::graphics::Color(10, 20, 30, 40));
@@ -314,12 +315,21 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     EXPECT_EQ(Lines(ListBackgrounds)[0], L"untouched");
 }
 
+TEST(FieldNumberTest, ThreeDecimalsAtMostWithoutTrailingZeros) {
+    const std::pair<float, const wchar_t*> cases[] = {
+        {12, L"12"}, {0.125f, L"0.125"}, {-3.5f, L"-3.5"}, {-0.0001f, L"0"}, {1234.0627f, L"1234.063"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatFieldNumber(value), text) << value;
+}
+
 TEST_F(MainWindowTest, LeavingFieldsTheUserDidNotChangeWritesNothing) {
     Open();
     CBackgroundObjectControl& object = NewObject({40.5f, 30.25f});  // at (36.5, 26.25)
     object.SetBeginTime(0.5f);
     object.SetAngle(12.5f);
     window->OnChildAction(L"on_select_object", &Current());  // the fields show the new values
+    const std::pair<WidgetNumber, const wchar_t*> shown[] = {
+        {EditPositionX, L"36.5"}, {EditPositionY, L"26.25"}, {EditAngle, L"12.5"}, {EditBeginTime, L"0.5"}};
+    for (const auto& [field, text] : shown) EXPECT_EQ(Control<brio::gui::CEditWidget>(field)->GetText(), text);
     Control<brio::gui::CListWidget>(ListBackgrounds)->SetLine(0, L"untouched");
     for (WidgetNumber field : {EditPositionX, EditPositionY, EditAngle, EditWidth, EditHeight, EditLayer,
                                EditColorR, EditColorA, EditBeginTime, EditName, EditDescription})
