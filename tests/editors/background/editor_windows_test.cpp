@@ -31,6 +31,7 @@
 #include "engine/gui/table_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
+#include "editors/background/time_line_widget.h"
 #include "editors/level/le_time_line_widget.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
@@ -462,6 +463,21 @@ TEST_F(EditorWindowsTest, EveryMultiLineBoxKeepsItsPicturesBorders) {
         EXPECT_GT(widget.GetInsets().Top, 0.0f) << Name(window, widget) << ": the first line on the border";
     });
     EXPECT_GT(boxes, 2) << "the script boxes were found";
+}
+
+// The background editor's time line at its first scale: its ticks run from time 0 to its length over
+// the whole strip, not a part of it.
+TEST_F(EditorWindowsTest, TheBackgroundTimeLinesScaleSpansItsStrip) {
+    const CSettingsGroup* description = s_Content->settings.GetChild(L"GUI").GetChildByAttributeRef(
+        L"timeline_widget", L"id", L"bge_imageobject_timeline", true);
+    ASSERT_NE(description, nullptr);
+    const boost::intrusive_ptr<tarn::bge::CTimeLineWidget> line(
+        static_cast<tarn::bge::CTimeLineWidget*>(tarn::bge::CreateTimeLineWidget()));
+    line->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+    const tarn::bge::CTimeLineWidget::CScaleWidget& strip = *line->GetStrip();
+    const float end = strip.TimeToX(strip.length), width = strip.GetSize().x;
+    EXPECT_LE(end, width) << "the last second is past the strip";
+    EXPECT_GE(end, width * 0.9f) << "the ticks end at " << end << " of " << width;
 }
 
 }  // namespace
