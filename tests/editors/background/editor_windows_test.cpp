@@ -1,10 +1,13 @@
-// The editors' windows as the content describes them, loaded with the content's fonts: every label's
-// text (button captions among them) is drawn in a font and fits its width, every list that can hold
-// more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
-// (closed and open) starts inside its frame and its open list hides what lies under it, every scroll
-// bar has its pictures, every button has a caption, every edit and combo box has a label beside or
-// above it, and every list's lines fit its width; a drop-down's lines (those the content fills in
-// too) also fit its closed box beside the arrow.
+// The editors' windows as the content describes them, loaded with the content's fonts: every widget
+// stands inside its window's frame and every caption inside its widget (a button's on its picture, the
+// level time line's row names in their column), every label's text is drawn in a font and fits its
+// width, every list shows whole lines and scrolls once it holds more than it shows (drop-down lists
+// among them), every tree scrolls sideways, every drop-down's text (closed and open) stands inside its
+// frame and its open list hides what lies under it, every script box keeps its picture's borders,
+// every scroll bar has its pictures, every button has a caption, every edit box has a label beside or
+// above it and every drop-down one of its own, and every list's lines fit its width; a drop-down's
+// lines (those the content fills in too) also fit its closed box beside the arrow. The background
+// editor's time line spans its strip.
 #include <gtest/gtest.h>
 
 #include <filesystem>
