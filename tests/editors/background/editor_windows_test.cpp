@@ -431,14 +431,23 @@ TEST_F(EditorWindowsTest, EveryCaptionStandsInsideItsWidget) {
     ASSERT_NE(description, nullptr);
     const boost::intrusive_ptr<tarn::le::CTimeLineWidget> line(new tarn::le::CTimeLineWidget(L"", 0, 10, 5.0f));
     line->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
-    ASSERT_NE(line->AddAnimationBar(L"Layer 1", 0), nullptr);
-    ASSERT_NE(line->AddAnimationBar(L"Layer 12", 0), nullptr);
-    int captions = 0;
-    Walk(L"le_timeline", *line, [&captions](const std::wstring& window, CWidget& widget) {
-        captions += dynamic_cast<const brio::gui::CLabelWidget*>(&widget) && widget.GetId().empty();
+    const wchar_t* const rows[] = {L"Layer 1", L"Layer 12"};
+    const CWidget* bars[] = {line->AddAnimationBar(rows[0], 0), line->AddAnimationBar(rows[1], 0)};
+    ASSERT_TRUE(bars[0] && bars[1]);
+    const CWidget* names[2] = {};
+    Walk(L"le_timeline", *line, [&names, &rows](const std::wstring& window, CWidget& widget) {
+        if (const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget))
+            for (std::size_t i = 0; i < 2; ++i)
+                if (label->GetText() == rows[i]) names[i] = &widget;
         ExpectCaptionInside(window, widget);
     });
-    EXPECT_GE(captions, 2);
+    ASSERT_TRUE(names[0] && names[1]);
+    // Each name stands on its bar's row, off the time line's left border.
+    constexpr float Border = 2;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(InWindow(*names[i]).y, InWindow(*bars[i]).y) << i;
+        EXPECT_GE(InWindow(*names[i]).x - line->GetOffset().x, Border) << i;
+    }
 }
 
 // Names in a tree are the designer's, of any length: a tree scrolls sideways to show them whole.
