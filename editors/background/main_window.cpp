@@ -634,8 +634,6 @@ CBackgroundEditorMainWindow::BackgroundPtr CBackgroundEditorMainWindow::MakeCanv
 
 namespace {
 
-/// Names shown in a question before "and n more".
-constexpr std::size_t ShownNames = 3;
 /// The setting the levels play their backgrounds in.
 constexpr const wchar_t* kLevelSetting = L"level";
 
@@ -652,6 +650,25 @@ std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::FillIn(
 
 std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::NameInQuestion(const std::wstring& text) {
     return FillIn({{L"label_question", text}});
+}
+
+std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::NamesInQuestion(
+    std::vector<std::wstring> names) {
+    return [names = std::move(names)](brio::gui::CWindow& dialog) {
+        const auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(dialog.GetWidget(L"label_question", false));
+        if (!label) return;
+        const std::wstring question = label->GetText();
+        const auto fits = [&label, &question](const std::wstring& text) {
+            label->SetText(FormatExitQuestion(question, text));
+            return label->GetPreferredSize().x <= label->GetSize().x;
+        };
+        // As many names as the line holds, the rest counted; a first name too long is cut.
+        for (std::size_t shown = names.size(); shown > 0; --shown)
+            if (fits(JoinNames(names, shown))) return;
+        const std::wstring more = JoinNames(names, 1).substr(names.front().size());
+        for (std::size_t length = names.front().size(); length > 0; --length)
+            if (fits(names.front().substr(0, length - 1) + L"..." + more)) return;
+    };
 }
 
 void CBackgroundEditorMainWindow::RemoveCanvas(CBackgroundWidget* background) {
@@ -774,7 +791,7 @@ void CBackgroundEditorMainWindow::RemoveBackground() {
     const std::vector<std::wstring> levels = FindLevelsUsing(m_CurrentBackground->GetName());
     const int answer = levels.empty()
                            ? RunDialog(L"dialog_remove_background")
-                           : RunDialog(L"dialog_remove_background_in_use", NameInQuestion(JoinNames(levels, ShownNames)));
+                           : RunDialog(L"dialog_remove_background_in_use", NamesInQuestion(levels));
     if (answer == 0) return;
     const int i = IndexOf(m_CurrentBackground);
     if (i < 0) return;
@@ -811,7 +828,7 @@ void CBackgroundEditorMainWindow::Exit() {
     // Removals that no save has written yet: a question of their own.
     if (!m_RemovedUnsaved.empty()) {
         const int answer =
-            RunDialog(L"dialog_save_removal_before_exit", NameInQuestion(JoinNames(m_RemovedUnsaved, ShownNames)));
+            RunDialog(L"dialog_save_removal_before_exit", NamesInQuestion(m_RemovedUnsaved));
         if (answer == ExitCancel) return;
         if (answer == ExitSave && !WriteRemovals()) return;
     }

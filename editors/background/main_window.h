@@ -245,6 +245,14 @@ public:
     void OnResourceSelected();
     void ApplyResourceSelection();
 
+    // How the questions are prepared before they run.
+    /// Puts each text in place of the "%s" of the dialog's label of that id.
+    static std::function<void(brio::gui::CWindow&)> FillIn(std::vector<std::pair<std::wstring, std::wstring>> texts);
+    /// FillIn of "label_question".
+    static std::function<void(brio::gui::CWindow&)> NameInQuestion(const std::wstring& text);
+    /// The names joined in place of the "%s" of "label_question", as many as its width holds.
+    static std::function<void(brio::gui::CWindow&)> NamesInQuestion(std::vector<std::wstring> names);
+
     const Backgrounds& GetBackgrounds() const { return m_Backgrounds; }
     CBackgroundWidget* GetCurrentBackground() const { return m_CurrentBackground; }
     CBackgroundObjectControl* GetCurrentObject() const { return m_CurrentObject.get(); }
@@ -313,10 +321,6 @@ private:
     bool IsTypingOneLine() const;
     /// Writes the saved snapshots as they stand (after removals); false when the file was not written.
     bool WriteRemovals();
-    /// Puts each text in place of the "%s" of the dialog's label of that id.
-    static std::function<void(brio::gui::CWindow&)> FillIn(std::vector<std::pair<std::wstring, std::wstring>> texts);
-    /// FillIn of "label_question".
-    static std::function<void(brio::gui::CWindow&)> NameInQuestion(const std::wstring& text);
     void SaveBackgroundCommand();
     void SaveAllBackgroundsCommand();
     void OnSizeEdited(bool width);

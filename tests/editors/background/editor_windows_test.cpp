@@ -34,6 +34,7 @@
 #include "engine/gui/table_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
+#include "editors/background/main_window.h"
 #include "editors/background/time_line_widget.h"
 #include "editors/level/le_time_line_widget.h"
 #include "support/gl_window.h"
@@ -490,6 +491,32 @@ TEST_F(EditorWindowsTest, TheBackgroundTimeLinesScaleSpansItsStrip) {
     const float end = strip.TimeToX(strip.length), width = strip.GetSize().x;
     EXPECT_LE(end, width) << "the last second is past the strip";
     EXPECT_GE(end, width * 0.9f) << "the ticks end at " << end << " of " << width;
+}
+
+// The question before removing a background names the levels on it, as many as its line holds.
+TEST_F(EditorWindowsTest, TheRemoveQuestionNamesAsManyLevelsAsItsLineHolds) {
+    const CSettingsGroup* description = s_Content->settings.GetChild(L"GUI").GetChildByAttributeRef(
+        L"window", L"id", L"dialog_remove_background_in_use", true);
+    ASSERT_NE(description, nullptr);
+    const std::vector<std::vector<std::wstring>> cases = {
+        {L"Checkerboard (Tarn)"},
+        {L"Checkerboard (Tarn)", L"Rows on the move (Tarn)", L"Held by joints (Tarn)", L"A wall with a gate (Tarn)",
+         L"The pyramid (Tarn)", L"Tunnels (Tarn)"},
+        {std::wstring(300, L'W') + L" (Tarn)", L"Tunnels (Tarn)"},
+    };
+    for (const auto& names : cases) {
+        const boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
+        dialog->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+        tarn::bge::CBackgroundEditorMainWindow::NamesInQuestion(names)(*dialog);
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(dialog->GetWidget(L"label_question", false).get());
+        ASSERT_NE(label, nullptr);
+        const std::string text = brio::misc::WideToUtf8(label->GetText());
+        EXPECT_LE(label->GetPreferredSize().x, label->GetSize().x) << text;
+        const bool cut = names.front().size() > 100;  // a name longer than the line ends in "..."
+        EXPECT_NE(text.find(cut ? "W..." : "Checkerboard (Tarn)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("%s"), std::string::npos) << text;
+        if (names.size() > 1) EXPECT_NE(text.find(" more"), std::string::npos) << text;
+    }
 }
 
 }  // namespace
