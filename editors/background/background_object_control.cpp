@@ -195,14 +195,22 @@ void CBackgroundObjectControl::FollowOnTimeLine(CTimeLineWidget& timeLine) {
 }
 
 void CBackgroundObjectControl::AddKeyStateAt(float time, bool interpolate) {
-    AddKeyState(time);
     const CAnimation::KeyStates& states = GetKeyStates();
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        if (std::fabs(states[i]->GetTime() - time) > KeyTimeTolerance) continue;
-        states[i]->SetBeginAnim(interpolate);
-        if (i > 0) states[i - 1]->SetBeginAnim(interpolate);
-        break;
-    }
+    const auto at = [&states, time] {
+        for (std::size_t i = 0; i < states.size(); ++i)
+            if (std::fabs(states[i]->GetTime() - time) <= KeyTimeTolerance) return i;
+        return states.size();
+    };
+    // One key state per time: a state already there takes the object as it is now.
+    std::size_t i = at();
+    if (i < states.size())
+        CaptureState(states[i].get());
+    else
+        AddKeyState(time);
+    i = at();
+    if (i == states.size()) return;
+    states[i]->SetBeginAnim(interpolate);
+    if (i > 0) states[i - 1]->SetBeginAnim(interpolate);
 }
 
 void CBackgroundObjectControl::KeepFirstKeyStateOnly() {

@@ -70,8 +70,8 @@ public:
     void FollowOnTimeLine(CTimeLineWidget& timeLine);
 
     // Key states.
-    /// Adds a key state at the time, also when one is there already; the first key state at that time
-    /// and the one before it get begin_anim = interpolate.
+    /// Adds a key state at the time, or, when one is there already, captures the object into it; that
+    /// key state and the one before it get begin_anim = interpolate.
     void AddKeyStateAt(float time, bool interpolate);
     /// Only the first key state is left, and selected.
     void KeepFirstKeyStateOnly();

@@ -8,6 +8,7 @@
 #include "engine/core/settings.h"
 #include "game/common/save_file.h"
 #include "game/common/xml_attribute_writer.h"
+#include "game/level_data/campaigns.h"
 #include "platform/path.h"
 
 namespace tarn::bge {
@@ -151,6 +152,24 @@ std::string CSavedBackgrounds::WriteElementsWithout(Source source) const {
     for (const Entry& entry : m_Entries)
         if (entry.source != source || !source) entry.writer(file);
     return file;
+}
+
+std::vector<std::wstring> FindLevelsUsingBackground(le::CCampaigns& campaigns, const std::wstring& background) {
+    std::vector<std::wstring> levels;
+    for (int c = 0; c < campaigns.EnumCampaigns(); ++c) {
+        le::CCampaign* campaign = campaigns.GetCampaign(c);
+        if (!campaign) continue;
+        for (const le::Level& level : campaign->GetLevels())
+            if (level.Background == background) levels.push_back(level.Name + L" (" + campaign->GetId() + L")");
+    }
+    return levels;
+}
+
+std::wstring JoinNames(const std::vector<std::wstring>& names, std::size_t shown) {
+    std::wstring text;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i) text += (i ? L", " : L"") + names[i];
+    if (names.size() > shown) text += L" and " + std::to_wstring(names.size() - shown) + L" more";
+    return text;
 }
 
 bool WalkExit(const std::vector<bool>& modified, const ExitSteps& steps) {

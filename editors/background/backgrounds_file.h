@@ -14,6 +14,9 @@ namespace brio::core {
 class CSettings;
 class CSettingsGroup;
 }  // namespace brio::core
+namespace tarn::le {
+class CCampaigns;
+}
 
 namespace tarn::bge {
 
@@ -65,6 +68,12 @@ BackgroundPlacement ReadBackgroundPlacement(const brio::core::CSettingsGroup& ba
 
 /// The question of "dialog_save_before_exit" with its first "%s" replaced by the name, as text only.
 std::wstring FormatExitQuestion(const std::wstring& question, const std::wstring& name);
+
+/// The levels of the campaigns that play on the background, each as "level name (campaign id)", in
+/// campaign and level order.
+std::vector<std::wstring> FindLevelsUsingBackground(le::CCampaigns& campaigns, const std::wstring& background);
+/// The names joined by ", ", the first `shown` of them only and then "and n more".
+std::wstring JoinNames(const std::vector<std::wstring>& names, std::size_t shown);
 
 /// The saved snapshots: one entry per background that was read or saved, in the order they reach the
 /// file. A background is known by its address; its entry's writer appends its element to the file.

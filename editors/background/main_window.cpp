@@ -15,7 +15,9 @@
 #include "engine/gui/radio_group_widget.h"
 #include "engine/gui/tab_widget.h"
 #include "game/common/game_utils.h"
+#include "game/level_data/campaigns.h"
 #include "game/render/info_panel.h"
+#include "platform/events.h"
 
 namespace tarn::bge {
 
@@ -187,6 +189,15 @@ CWidget::WidgetPtr MakePreview(const std::wstring& resourceId, bool particles) {
     return new CBackgroundImageObjectControl(resourceId);
 }
 
+/// Whether the point of the window lies in the widget (a descendant of the window).
+bool Holds(const CWidget& widget, Vector<int> point) {
+    std::vector<const CWidget*> chain;
+    for (const CWidget* w = &widget; w; w = dynamic_cast<const CWidget*>(w->GetParent())) chain.push_back(w);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) point = (*it)->AdaptPos(point);
+    const Vector<float>& size = widget.GetSize();
+    return point.x >= 0 && point.y >= 0 && static_cast<float>(point.x) < size.x && static_cast<float>(point.y) < size.y;
+}
+
 }  // namespace
 
 const wchar_t* GetWidgetId(WidgetNumber number) {
@@ -305,6 +316,9 @@ bool CBackgroundEditorMainWindow::OnMouseDown(const Vector<int>& point, MouseBut
                                               bool broadcast) {
     if (const WindowPtr child = GetChildWindow())
         return child->OnMouseDown(child->AdaptPos(point), button, keys, broadcast);
+    // A press anywhere but in the box being typed in takes what the box shows first.
+    if (!broadcast)
+        if (const CWidget* focused = GetFocusedWidget(); focused && !Holds(*focused, point)) TakeTypedText();
     auto* panel = Get<CPanelWidget>(PanelTools);
     if (panel && !(panel->GetFlags() & brio::gui::FlagDisabled) && panel->GetPoly().IsContains(point)) {
         if (broadcast) return true;
@@ -370,6 +384,9 @@ bool CBackgroundEditorMainWindow::OnKeyDown(int key, int keys, int data, bool br
         if (key == KeyEscape) child->OnChildAction(L"key_down_escape", nullptr);
         return key == KeyEnter || key == KeyEscape;
     }
+    // Enter and Tab end the typing in a box: it takes what it shows.
+    if (!broadcast && (key == brio::platform::VK_RETURN || key == brio::platform::VK_TAB) && IsTypingOneLine())
+        TakeTypedText();
     // Insert and Delete act only on keys the routing left unhandled, and give its result.
     const bool routed = brio::gui::CBaseWindow::OnKeyDown(key, keys, data, broadcast);
     if (routed || broadcast) return routed;
@@ -382,6 +399,16 @@ bool CBackgroundEditorMainWindow::OnKeyDown(int key, int keys, int data, bool br
             DeletePath();
     }
     return routed;
+}
+
+void CBackgroundEditorMainWindow::TakeTypedText() {
+    // Losing the focus runs the box's "lost_focus" command with its text.
+    if (dynamic_cast<const brio::gui::CEditWidget*>(GetFocusedWidget())) SetChildFocused(nullptr);
+}
+
+bool CBackgroundEditorMainWindow::IsTypingOneLine() const {
+    const auto* edit = dynamic_cast<const brio::gui::CEditWidget*>(GetFocusedWidget());
+    return edit && !edit->IsMultiline();
 }
 
 void CBackgroundEditorMainWindow::DoUpdate() {
@@ -443,7 +470,6 @@ void CBackgroundEditorMainWindow::ShowObjectProperties() {
         EnableControl(ButtonRemoveObject, false);
         return;
     }
-    const auto whole = [](float value) { return std::to_wstring(static_cast<int>(value)); };
     const auto show = [this](WidgetNumber n, const std::wstring& text) {
         SetEditText(n, text);
         EnableControl(n, true);
@@ -468,17 +494,17 @@ void CBackgroundEditorMainWindow::ShowObjectProperties() {
     }
     check(CheckAdditive, object->IsAdditive());
     if (object->CanResize()) {
-        show(EditWidth, whole(object->GetSize().x));
-        show(EditHeight, whole(object->GetSize().y));
+        show(EditWidth, FormatFieldNumber(object->GetSize().x));
+        show(EditHeight, FormatFieldNumber(object->GetSize().y));
     } else {
         for (WidgetNumber n : {EditWidth, EditHeight}) {
             SetEditText(n, std::wstring());
             EnableControl(n, false);
         }
     }
-    show(EditPositionX, whole(object->GetOffset().x));
-    show(EditPositionY, whole(object->GetOffset().y));
-    show(EditAngle, whole(object->GetAngle()));
+    show(EditPositionX, FormatFieldNumber(object->GetOffset().x));
+    show(EditPositionY, FormatFieldNumber(object->GetOffset().y));
+    show(EditAngle, FormatFieldNumber(object->GetAngle()));
     EnableControl(CheckInterpolateAnimation, true);
     if (const SimpleAnimation* animation = object->GetSelectedAnimation())
         if (animation->from) CheckControl(CheckInterpolateAnimation, animation->from->IsBeginAnim());
@@ -502,7 +528,7 @@ void CBackgroundEditorMainWindow::ShowObjectProperties() {
     EnableControl(ButtonRemoveObject, true);
     check(CheckVerticalFlip, object->IsVerticalFlip());
     check(CheckHorizontalFlip, object->IsHorizontalFlip());
-    show(EditBeginTime, whole(object->GetBeginTime()));
+    show(EditBeginTime, FormatFieldNumber(object->GetBeginTime()));
     show(EditKeyPointNewPos, std::wstring());
 }
 
@@ -606,6 +632,45 @@ CBackgroundEditorMainWindow::BackgroundPtr CBackgroundEditorMainWindow::MakeCanv
     return canvas;
 }
 
+namespace {
+
+/// The setting the levels play their backgrounds in.
+constexpr const wchar_t* kLevelSetting = L"level";
+
+}  // namespace
+
+std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::FillIn(
+    std::vector<std::pair<std::wstring, std::wstring>> texts) {
+    return [texts = std::move(texts)](brio::gui::CWindow& dialog) {
+        for (const auto& [id, text] : texts)
+            if (auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(dialog.GetWidget(id, false)))
+                label->SetText(FormatExitQuestion(label->GetText(), text));
+    };
+}
+
+std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::NameInQuestion(const std::wstring& text) {
+    return FillIn({{L"label_question", text}});
+}
+
+std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::NamesInQuestion(
+    std::vector<std::wstring> names) {
+    return [names = std::move(names)](brio::gui::CWindow& dialog) {
+        const auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(dialog.GetWidget(L"label_question", false));
+        if (!label) return;
+        const std::wstring question = label->GetText();
+        const auto fits = [&label, &question](const std::wstring& text) {
+            label->SetText(FormatExitQuestion(question, text));
+            return label->GetPreferredSize().x <= label->GetSize().x;
+        };
+        // As many names as the line holds, the rest counted; a first name too long is cut.
+        for (std::size_t shown = names.size(); shown > 0; --shown)
+            if (fits(JoinNames(names, shown))) return;
+        const std::wstring more = JoinNames(names, 1).substr(names.front().size());
+        for (std::size_t length = names.front().size(); length > 0; --length)
+            if (fits(names.front().substr(0, length - 1) + L"..." + more)) return;
+    };
+}
+
 void CBackgroundEditorMainWindow::RemoveCanvas(CBackgroundWidget* background) {
     if (!background) return;
     if (m_CurrentObject && std::any_of(background->GetObjects().begin(), background->GetObjects().end(),
@@ -627,6 +692,7 @@ void CBackgroundEditorMainWindow::ReadBackgrounds() {
     m_Backgrounds.clear();
     m_Saved.Clear();
     m_Modified.clear();
+    m_RemovedUnsaved.clear();
     brio::core::CSettings tree;
     m_File.Read(tree);
     for (const CSettingsGroup* group : FindBackgroundGroups(tree)) {
@@ -655,6 +721,12 @@ std::wstring CBackgroundEditorMainWindow::MakeBackgroundName() const {
 
 void CBackgroundEditorMainWindow::AddBackground() {
     const BackgroundPtr canvas = MakeCanvas(MakeBackgroundName());
+    // The setting of the background shown before it, else the one levels play in, when offered.
+    const brio::gui::CComboBoxWidget* settings = Combo(ComboSettings);
+    if (m_CurrentBackground && !m_CurrentBackground->GetSetting().empty())
+        canvas->SetSetting(m_CurrentBackground->GetSetting());
+    else if (settings && settings->FindLine(kLevelSetting) != static_cast<unsigned int>(-1))
+        canvas->SetSetting(kLevelSetting);
     m_Backgrounds.push_back(canvas);
     AddWidget(canvas);
     m_Modified[canvas.get()] = false;
@@ -666,9 +738,19 @@ void CBackgroundEditorMainWindow::ReportNotSaved() {
     RunDialog(L"dialog_cannot_save_backgrounds");
 }
 
+bool CBackgroundEditorMainWindow::WriteRemovals() {
+    if (!m_File.Write(m_Saved.WriteElements())) {
+        ReportNotSaved();
+        return false;
+    }
+    m_RemovedUnsaved.clear();
+    return true;
+}
+
 bool CBackgroundEditorMainWindow::SaveBackground() {
+    TakeTypedText();
     CBackgroundWidget* background = m_CurrentBackground;
-    if (!background) return false;
+    if (!background) return !m_RemovedUnsaved.empty() && WriteRemovals();
     const BackgroundPtr hold(background);
     background->Stop();
     const BackgroundPtr snapshot(new CBackgroundWidget(*background));
@@ -679,11 +761,13 @@ bool CBackgroundEditorMainWindow::SaveBackground() {
     }
     m_Saved.Save(background, writer);
     m_Modified[background] = false;
+    m_RemovedUnsaved.clear();
     UpdateBackgroundList();
     return true;
 }
 
 bool CBackgroundEditorMainWindow::SaveAllBackgrounds() {
+    TakeTypedText();
     std::string elements;
     for (const BackgroundPtr& background : m_Backgrounds) background->Write(elements, 1);
     if (!m_File.Write(elements)) {
@@ -692,6 +776,7 @@ bool CBackgroundEditorMainWindow::SaveAllBackgrounds() {
     }
     m_Modified.clear();
     m_Saved.Clear();
+    m_RemovedUnsaved.clear();
     for (const BackgroundPtr& background : m_Backgrounds) {
         m_Modified[background.get()] = false;
         const BackgroundPtr snapshot(new CBackgroundWidget(*background));
@@ -703,12 +788,16 @@ bool CBackgroundEditorMainWindow::SaveAllBackgrounds() {
 
 void CBackgroundEditorMainWindow::RemoveBackground() {
     if (!m_CurrentBackground) return;
-    if (RunDialog(L"dialog_remove_background") == 0) return;
+    const std::vector<std::wstring> levels = FindLevelsUsing(m_CurrentBackground->GetName());
+    const int answer = levels.empty()
+                           ? RunDialog(L"dialog_remove_background")
+                           : RunDialog(L"dialog_remove_background_in_use", NamesInQuestion(levels));
+    if (answer == 0) return;
     const int i = IndexOf(m_CurrentBackground);
     if (i < 0) return;
     const BackgroundPtr removed = m_Backgrounds[static_cast<std::size_t>(i)];
-    if (!m_File.Write(m_Saved.WriteElementsWithout(removed.get()))) ReportNotSaved();
-    m_Saved.Remove(removed.get());
+    // Written with the next save, like every other change.
+    if (m_Saved.Remove(removed.get())) m_RemovedUnsaved.push_back(removed->GetName());
     m_Modified.erase(removed.get());
     m_Backgrounds.erase(m_Backgrounds.begin() + i);
     RemoveCanvas(removed.get());
@@ -724,25 +813,36 @@ void CBackgroundEditorMainWindow::RemoveBackground() {
 }
 
 void CBackgroundEditorMainWindow::Exit() {
+    TakeTypedText();
     std::vector<bool> modified;
     for (const BackgroundPtr& background : m_Backgrounds) modified.push_back(IsModified(background.get()));
     const boost::intrusive_ptr<CBackgroundEditorMainWindow> hold(this);
     ExitSteps steps;
     steps.select = [this](std::size_t i) { SelectBackgroundLine(static_cast<int>(i)); };
     steps.ask = [this](std::size_t) {
-        const std::wstring name = m_CurrentBackground ? m_CurrentBackground->GetName() : std::wstring();
-        return RunDialog(L"dialog_save_before_exit", [&name](brio::gui::CWindow& dialog) {
-            if (auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
-                    dialog.GetWidget(L"label_question", false)))
-                label->SetText(FormatExitQuestion(label->GetText(), name));
-        });
+        return RunDialog(L"dialog_save_before_exit",
+                         NameInQuestion(m_CurrentBackground ? m_CurrentBackground->GetName() : std::wstring()));
     };
     steps.save = [this](std::size_t) { return SaveBackground(); };
-    if (WalkExit(modified, steps)) QuitEditor();
+    if (!WalkExit(modified, steps)) return;
+    // Removals that no save has written yet: a question of their own.
+    if (!m_RemovedUnsaved.empty()) {
+        const int answer =
+            RunDialog(L"dialog_save_removal_before_exit", NamesInQuestion(m_RemovedUnsaved));
+        if (answer == ExitCancel) return;
+        if (answer == ExitSave && !WriteRemovals()) return;
+    }
+    QuitEditor();
 }
 
 void CBackgroundEditorMainWindow::QuitEditor() {
     if (brio::core::CApplication* app = brio::core::GetApplication()) app->Shutdown();
+}
+
+std::vector<std::wstring> CBackgroundEditorMainWindow::FindLevelsUsing(const std::wstring& background) {
+    le::CCampaigns& campaigns = le::CCampaigns::Instance();
+    campaigns.Load();  // once; the editor's own run does not read the campaigns otherwise
+    return FindLevelsUsingBackground(campaigns, background);
 }
 
 int CBackgroundEditorMainWindow::RunDialog(const std::wstring& id,

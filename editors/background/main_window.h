@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/background/background_widget.h"
@@ -105,6 +106,13 @@ enum WidgetNumber {
 /// The id of a control in the window description.
 const wchar_t* GetWidgetId(WidgetNumber number);
 
+/// A place, size, angle or time as a field shows it: three decimals at most, no trailing zeros
+/// ("12", "0.125", "-3.5").
+std::wstring FormatFieldNumber(float value);
+/// The decimal number at the start of the text ("12abc" gives 12); nothing for a text that does not
+/// start with one (an empty text, a blank, letters) or a number out of the float range.
+std::optional<float> ReadFieldNumber(const std::wstring& text);
+
 class CBackgroundEditorMainWindow : public brio::gui::CWindow {
 public:
     using BackgroundPtr = CBackgroundWidget::Ptr;
@@ -152,22 +160,27 @@ public:
     void UpdateBackgroundList();
     /// Flags the current background modified, when it is not yet.
     void MarkModified();
+    /// The edit box being typed in loses the focus, so that its command takes what it shows (a press
+    /// elsewhere, Enter, Tab and the saves run it first).
+    void TakeTypedText();
     /// The direct child with the id of the content of page 0, 1, 2 or 3, the first found; or null.
     static brio::gui::CWidget* FindPanelWidget(const brio::gui::CTabWidget& tabs, const std::wstring& id);
 
     // The backgrounds file.
     /// Every background of the file as a canvas, the first one current; the canvases of before go.
     void ReadBackgrounds();
-    /// A new empty background, current, neither modified nor in the file until saved.
+    /// A new empty background, current, neither modified nor in the file until saved; its setting is
+    /// that of the background shown before, else "level" when the settings offer it.
     void AddBackground();
     std::wstring MakeBackgroundName() const;
     /// Writes the file with the current background as it is now and every other as last saved; the
-    /// background counts as saved only when the file was written (else a message says so). False
-    /// without a current background or when the file was not written.
+    /// background counts as saved only when the file was written (else a message says so). Without a
+    /// current background only removals not yet saved are written. False when nothing was written.
     bool SaveBackground();
     /// Writes every background as it is now; false when the file was not written (nothing changes).
     bool SaveAllBackgrounds();
-    /// Asks, then takes the current background out of the list and the file.
+    /// Asks (naming the levels that play on it, when any), then takes the current background out of
+    /// the list; the file loses it at the next save, and leaving asks about it until then.
     void RemoveBackground();
     /// Asks about each modified background, then shuts the application down, unless called off.
     void Exit();
@@ -232,6 +245,14 @@ public:
     void OnResourceSelected();
     void ApplyResourceSelection();
 
+    // How the questions are prepared before they run.
+    /// Puts each text in place of the "%s" of the dialog's label of that id.
+    static std::function<void(brio::gui::CWindow&)> FillIn(std::vector<std::pair<std::wstring, std::wstring>> texts);
+    /// FillIn of "label_question".
+    static std::function<void(brio::gui::CWindow&)> NameInQuestion(const std::wstring& text);
+    /// The names joined in place of the "%s" of "label_question", as many as its width holds.
+    static std::function<void(brio::gui::CWindow&)> NamesInQuestion(std::vector<std::wstring> names);
+
     const Backgrounds& GetBackgrounds() const { return m_Backgrounds; }
     CBackgroundWidget* GetCurrentBackground() const { return m_CurrentBackground; }
     CBackgroundObjectControl* GetCurrentObject() const { return m_CurrentObject.get(); }
@@ -248,6 +269,8 @@ protected:
                           const std::function<void(brio::gui::CWindow&)>& prepare = {});
     /// Ends the run (the application's shutdown).
     virtual void QuitEditor();
+    /// The levels of the campaigns that play on the background (FindLevelsUsingBackground).
+    virtual std::vector<std::wstring> FindLevelsUsing(const std::wstring& background);
 
 private:
     using Command = void (CBackgroundEditorMainWindow::*)();
@@ -294,6 +317,10 @@ private:
     static void Capture(CBackgroundObjectControl& object);
     /// The current object and background, or false.
     bool HasObject() const { return m_CurrentBackground && m_CurrentObject; }
+    /// A one-line edit box has the focus (in a box of many lines Enter and Tab are text).
+    bool IsTypingOneLine() const;
+    /// Writes the saved snapshots as they stand (after removals); false when the file was not written.
+    bool WriteRemovals();
     void SaveBackgroundCommand();
     void SaveAllBackgroundsCommand();
     void OnSizeEdited(bool width);
@@ -314,9 +341,11 @@ private:
     const brio::core::CSettingsGroup* m_BackgroundTemplate = nullptr;
     std::array<brio::gui::CWidget*, WidgetCount> m_Controls{};
     /// The text each edit field was last given or left with: a focus loss on an unchanged field writes
-    /// nothing (the fields show whole numbers of values that may have fractions).
+    /// nothing (the fields show values to three decimals that may have more).
     std::array<std::wstring, WidgetCount> m_EditTexts{};
     std::map<const CBackgroundWidget*, bool> m_Modified;
+    /// The names of the backgrounds removed since the file was last written.
+    std::vector<std::wstring> m_RemovedUnsaved;
     CBackgroundsFile m_File;
     CResourceLists m_Resources;
 };

@@ -1,5 +1,6 @@
 // The background editor window's reactions to its controls and to the current background.
 #include <cmath>
+#include <cwctype>
 #include <limits>
 
 #include "editors/background/main_window.h"
@@ -28,10 +29,6 @@ std::optional<int> ReadWhole(const std::wstring& text) {
     return std::nullopt;
 }
 
-std::wstring Whole(float value) {
-    return std::to_wstring(static_cast<int>(value));
-}
-
 /// The remainder of the division truncated toward zero, with the dividend's sign.
 float FirstCell(float origin, float size) {
     const int divisor = static_cast<int>(size);
@@ -40,6 +37,21 @@ float FirstCell(float origin, float size) {
 }
 
 }  // namespace
+
+std::wstring FormatFieldNumber(float value) {
+    std::wstring text = FloatToWString(value);
+    text.erase(text.find_last_not_of(L'0') + 1);
+    if (!text.empty() && text.back() == L'.') text.pop_back();
+    return text == L"-0" ? L"0" : text;
+}
+
+std::optional<float> ReadFieldNumber(const std::wstring& text) {
+    if (text.empty() || std::iswspace(text.front())) return std::nullopt;
+    wchar_t* end = nullptr;
+    const float value = std::wcstof(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 const std::vector<W::Reaction>& W::ControlReactions() {
     static const std::vector<Reaction> reactions = {
@@ -187,12 +199,10 @@ void W::OnPositionEdited(bool x) {
     brio::gui::CEditWidget* edit = Edit(x ? EditPositionX : EditPositionY);
     if (!HasObject() || !edit) return;
     const Vector<float> at = m_CurrentObject->GetOffset();
-    if (const std::optional<int> value = ReadWhole(edit->GetText())) {
-        const float v = static_cast<float>(*value);
-        m_CurrentObject->SetOffset(x ? v : at.x, x ? at.y : v);
-    } else {
-        edit->SetText(Whole(x ? at.x : at.y));
-    }
+    if (const std::optional<float> v = ReadFieldNumber(edit->GetText()))
+        m_CurrentObject->SetOffset(x ? *v : at.x, x ? at.y : *v);
+    else
+        edit->SetText(FormatFieldNumber(x ? at.x : at.y));
     Capture(*m_CurrentObject);
     MarkModified();
 }
@@ -208,10 +218,10 @@ void W::OnPositionYEdited() {
 void W::OnAngleEdited() {
     brio::gui::CEditWidget* edit = Edit(EditAngle);
     if (!HasObject() || !edit) return;
-    if (const std::optional<int> angle = ReadWhole(edit->GetText()))
-        m_CurrentObject->SetAngle(static_cast<float>(*angle));
+    if (const std::optional<float> angle = ReadFieldNumber(edit->GetText()))
+        m_CurrentObject->SetAngle(*angle);
     else
-        edit->SetText(Whole(m_CurrentObject->GetAngle()));
+        edit->SetText(FormatFieldNumber(m_CurrentObject->GetAngle()));
     Capture(*m_CurrentObject);
     MarkModified();
 }
@@ -221,9 +231,9 @@ void W::OnSizeEdited(bool width) {
     if (!HasObject() || !edit) return;
     const Vector<float> size = m_CurrentObject->GetSize();
     const float old = width ? size.x : size.y;
-    const std::optional<int> value = ReadWhole(edit->GetText());
-    if (value && *value > 0) {
-        const float n = static_cast<float>(*value);
+    const std::optional<float> value = ReadFieldNumber(edit->GetText());
+    if (value && *value > 0.0f) {
+        const float n = *value;
         const brio::gui::CCheckboxWidget* ratio = Check(CheckMaintainRatio);
         // A side of 0 has no ratio to keep: the other side stays.
         const float k = ratio && ratio->IsChecked() && old != 0.0f ? n / old : 1.0f;
@@ -232,7 +242,7 @@ void W::OnSizeEdited(bool width) {
         else
             m_CurrentObject->SetSize(size.x * k, n);
     } else {
-        edit->SetText(Whole(old));
+        edit->SetText(FormatFieldNumber(old));
     }
     Capture(*m_CurrentObject);
     ShowObjectProperties();
@@ -269,10 +279,10 @@ void W::OnColorEdited() {
 void W::OnBeginTimeEdited() {
     brio::gui::CEditWidget* edit = Edit(EditBeginTime);
     if (!HasObject() || !edit) return;
-    if (const std::optional<int> seconds = ReadWhole(edit->GetText()))
-        m_CurrentObject->SetBeginTime(static_cast<float>(*seconds));
+    if (const std::optional<float> seconds = ReadFieldNumber(edit->GetText()))
+        m_CurrentObject->SetBeginTime(*seconds);
     else
-        edit->SetText(FloatToWString(m_CurrentObject->GetBeginTime()));
+        edit->SetText(FormatFieldNumber(m_CurrentObject->GetBeginTime()));
     MarkModified();
 }
 
@@ -355,18 +365,26 @@ void W::OnKeyPointTimeEdited() {
         return;
     CAnimatedObjectState* selected = m_CurrentObject->GetSelectedKeyState();
     if (!selected) return;
-    const float t = StringToFloat(edit->GetText());
-    if (std::fabs(t) > 0.001f) {
-        float previous = 0.0f, next = std::ldexp(1.0f, 64);
-        const auto& states = m_CurrentObject->GetKeyStates();
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            if (states[i].get() != selected) continue;
-            if (i > 0) previous = states[i - 1]->GetTime();
-            if (i + 1 < states.size()) next = states[i + 1]->GetTime();
-            break;
-        }
-        constexpr float Gap = 0.1f;
-        if (previous + Gap < t && t < next - Gap) selected->SetTime(t);
+    const std::wstring text = edit->GetText();
+    const float t = StringToFloat(text);
+    float previous = 0.0f, next = std::ldexp(1.0f, 64);
+    bool hasNext = false;
+    const auto& states = m_CurrentObject->GetKeyStates();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (states[i].get() != selected) continue;
+        if (i > 0) previous = states[i - 1]->GetTime();
+        hasNext = i + 1 < states.size();
+        if (hasNext) next = states[i + 1]->GetTime();
+        break;
+    }
+    constexpr float Gap = 0.1f;
+    if (std::fabs(t) > 0.001f && previous + Gap < t && t < next - Gap) {
+        selected->SetTime(t);
+    } else if (!text.empty()) {
+        // Refused: the designer is told where the time may lie.
+        const std::wstring range = FloatToWString(previous + Gap) + L" s and " +
+                                   (hasNext ? FloatToWString(next - Gap) + L" s" : std::wstring(L"any later time"));
+        RunDialog(L"dialog_key_time_refused", FillIn({{L"label_question", text}, {L"label_range", range}}));
     }
     // Refilling the time line passes through the selection of its points: the labels follow after.
     if (const auto& timeLine = m_CurrentBackground->GetTimeLine()) m_CurrentObject->FillTimeLine(*timeLine);

@@ -416,8 +416,8 @@ bool CTimeLineWidget::OnMouseDown(const Vector<int>& point, MouseButtons button,
         PositionKeyPoints();
         return true;
     }
-    if (p.x >= strip.x && p.x < strip.x + m_Strip->GetSize().x && p.y >= strip.y &&
-        p.y < strip.y + m_Strip->GetSize().y / 2.0f) {
+    // The whole strip, its row of time labels too, sets the time; left of time 0 it is 0.
+    if (Contains(*m_Strip, p)) {
         ThumbValueFromPixel(p.x - strip.x - CScaleWidget::HalfLabelWidth());
         m_ThumbDragging = true;
         PositionThumb();

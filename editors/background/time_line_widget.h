@@ -1,7 +1,8 @@
 // The background editor's time line for the selected object: a time scale strip, a thumb at the
 // current time, key points at the times of the object's states and animation bars between them, a
-// close button and an optional scroll bar. Clicks and drags on the strip set the current time, key
-// points are selected and dragged, bars are selected, the wheel zooms. It owns no animation data:
+// close button and an optional scroll bar. Clicks and drags on the strip (its row of time labels too)
+// set the current time, key points are selected and dragged, bars are selected, the wheel zooms, and a
+// press on the frame outside the strip moves the whole time line. It owns no animation data:
 // the owner fills it (ClearKeyPoints, InsertKeyPoint), reads the selection and listens for
 // "key_point_selected", "animation_selected", "key_point_changed", "value_changed" and
 // "timeline_hide". Widget type "timeline_widget", loaded from an element and its "timeline_template".

@@ -764,8 +764,10 @@ bool CTimeLineWidget::Build(const brio::core::CSettingsGroup& description,
 
     m_AnimationsContainer = new CWidget();
     m_AnimationsPanel->AddWidget(m_AnimationsContainer);
-    labels->SetOffset(0, m_AnimationsPanel->GetOffset().y);
-    labels->SetSize(m_MainPanel->GetOffset().x, m_AnimationsPanel->GetSize().y);
+    // The row names keep the description's x, off the frame's border, and stand level with their bars.
+    const float labelsX = std::clamp(labels->GetOffset().x, 0.0f, m_MainPanel->GetOffset().x);
+    labels->SetOffset(labelsX, m_MainPanel->GetOffset().y + m_AnimationsPanel->GetOffset().y);
+    labels->SetSize(m_MainPanel->GetOffset().x - labelsX, m_AnimationsPanel->GetSize().y);
     Open(*labels, true);
     m_LabelsContainer = new CWidget();
     m_LabelsContainer->SetSize(labels->GetSize().x, 0);

@@ -45,6 +45,10 @@ void CStandaloneApplication::MessageLoop() {
             app->UpdateFrame();
             app->RenderFrame();
         }
+        if (m_HiddenUntilFrame && m_Window) {
+            m_HiddenUntilFrame = false;
+            system.ShowWindow(m_Window);
+        }
     }
     m_ExitLoop = false;
 }
@@ -52,7 +56,7 @@ void CStandaloneApplication::MessageLoop() {
 bool CStandaloneApplication::CreateOrResizeWindow(bool fullscreen, bool, unsigned int width,
                                                   unsigned int height) {
     CWindowSystem& system = GetWindowSystem();
-    std::uint32_t style = WS_POPUP | WS_VISIBLE;
+    std::uint32_t style = m_HiddenUntilFrame ? WS_POPUP : WS_POPUP | WS_VISIBLE;
     std::uint32_t exStyle = 0;
     if (fullscreen) {
         exStyle = WS_EX_TOPMOST;
@@ -86,7 +90,7 @@ bool CStandaloneApplication::CreateOrResizeWindow(bool fullscreen, bool, unsigne
     HWindow window = system.CreateWindow(desc);
     if (!window) return false;
     if (CApplication* app = GetApplication()) system.SetWindowTitle(window, app->GetWindowTitle());
-    system.ShowWindow(window);
+    if (!m_HiddenUntilFrame) system.ShowWindow(window);
     m_Window = window;
     return true;
 }

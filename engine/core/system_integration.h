@@ -62,6 +62,9 @@ public:
     bool IsQuitRequested() const { return m_Quit; }
     /// The window is made with an OpenGL context (set by the renderer before the first mode change).
     void SetOpenGLWindow(bool opengl) { m_OpenGL = opengl; }
+    /// Set before the window is made: it stays hidden until the loop has drawn its first frame, so a
+    /// start that loads before that frame shows no empty window meanwhile.
+    void SetShownAfterFirstFrame(bool deferred) { m_HiddenUntilFrame = deferred; }
 
     /// The registered window procedure: hands every message to the application frame.
     static platform::LResult StaticWindowProc(platform::HWindow window, std::uint32_t message,
@@ -75,6 +78,7 @@ private:
     bool m_KeepResolution;
     bool m_OpenGL = false;
     bool m_Registered = false;
+    bool m_HiddenUntilFrame = false;
 };
 
 }  // namespace brio::core

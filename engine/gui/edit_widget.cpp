@@ -314,8 +314,17 @@ int CEditWidget::VisibleLines() const {
     return std::max(1, static_cast<int>(TextBox().height / LineHeight()));
 }
 
+void CEditWidget::ShapeBack() {
+    // A box of many lines is far taller than its picture: stretched, the picture's borders would
+    // grow into bands under the first and last lines.
+    graphics::CImage& image = m_Back->GetImage();
+    const int flags = image.GetFlags() & ~graphics::CImage::FlagBoxImage;
+    image.SetFlags(m_Multiline ? flags | graphics::CImage::FlagBoxImage : flags);
+}
+
 void CEditWidget::SetMultiline(bool multiline) {
     m_Multiline = multiline;
+    ShapeBack();
     m_FirstLine = 0;
     m_Scroll = 0.0f;
     FollowCursor();
@@ -464,6 +473,7 @@ void CEditWidget::LoadKeys(const core::CSettingsGroup& group) {
     description::ReadFont(group, L"font", m_Font);
     description::ReadUnsigned(group, L"max_chars", m_MaxChars);
     description::ReadBool(group, L"multiline", m_Multiline);
+    ShapeBack();
     JustificationH horizontal = static_cast<JustificationH>(m_Justification);
     JustificationV vertical = JustifyCenterV;
     ReadJustifications(group, horizontal, vertical);

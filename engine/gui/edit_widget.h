@@ -47,6 +47,8 @@ public:
     void SetFont(const graphics::CFont* font) { m_Font = font; }
     void SetMultiline(bool multiline);
     bool IsMultiline() const { return m_Multiline; }
+    /// The picture behind the text; a multi-line box draws it as a box (its borders keep their width).
+    const CImageWidget* GetBackImage() const { return m_Back.get(); }
     /// The bar becomes a child along the right edge and follows the lines (null: none).
     void SetScrollBar(const boost::intrusive_ptr<CScrollWidget>& bar);
     CScrollWidget* GetScrollBar() const { return m_ScrollBar.get(); }
@@ -116,6 +118,8 @@ private:
     misc::Rect<float> TextBox() const;
     /// Keeps the caret inside the text box and places the caret picture.
     void FollowCursor();
+    /// The picture drawn as a box for a multi-line box, stretched otherwise.
+    void ShapeBack();
 
     std::wstring m_Text;
     const graphics::CFont* m_Font = nullptr;

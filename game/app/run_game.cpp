@@ -99,6 +99,8 @@ int RunGame(std::uint32_t module, std::uint32_t reserved, const char* mode, cons
             app.SetGameFolder(GameFolderFromCommandLine(GetCommandLine()));
             app.SetSystemIntegration(&window);
             app.SetMode(ModeFromText(mode));
+            // The editor loads everything before its first frame: its window appears with that frame.
+            window.SetShownAfterFirstFrame(app.GetMode() == CTarnApp::ModeBackgroundEditor);
             initialised = app.Init();
             // The record tables take their sizes from the constants, which are gone at exit: built
             // here, a run that never shows them still saves every kept record.

@@ -35,6 +35,7 @@ bool CFakeWindowSystem::SetWindowStyle(HWindow window, std::uint32_t style, std:
     record->desc.style = style;
     record->desc.exStyle = exStyle;
     record->fullscreen = fullscreen;
+    if (style & WS_VISIBLE) record->shown = true;  // as a visible style shows a real window
     ++record->styleChanges;
     return true;
 }

@@ -40,7 +40,10 @@ function bge_dialog.yes(w)
         local found = w.GetWidget("radio_group_tile", false)
         if found == nil then return nil end
         found = found.get and found.get() or found
-        return __cast(found, brio.gui.CRadioButtonGroupWidget).GetChecked() + 1
+        -- A question without the tile dialog's radio group finds no such widget: plain yes.
+        local group = found and __cast(found, brio.gui.CRadioButtonGroupWidget)
+        if group == nil then return nil end
+        return group.GetChecked() + 1
     end)
     return origin or bge_dialog.YES
 end

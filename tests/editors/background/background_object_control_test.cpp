@@ -137,11 +137,16 @@ TEST_F(ObjectControlTest, KeyStatesAddedAtATimeThatIsTaken) {
     object.AddKeyState(0);
     object.AddKeyState(1);
     object.AddKeyState(2);
+    object.SetOffset(30, 40);
     object.AddKeyStateAt(1, true);
-    ASSERT_EQ(object.GetKeyStates().size(), 4u);
-    const bool begin[] = {true, true, false, false};  // the one before, the first at 1 s; not the new one
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(object.GetKeyStates()[i]->IsBeginAnim(), begin[i]) << i;
-    EXPECT_FLOAT_EQ(object.GetKeyStates()[2]->GetTime(), 1);
+    // No second state at 1 s: the one there takes the object as it is now.
+    ASSERT_EQ(object.GetKeyStates().size(), 3u);
+    const bool begin[] = {true, true, false};  // the one before and the one at 1 s
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(object.GetKeyStates()[i]->IsBeginAnim(), begin[i]) << i;
+    EXPECT_FLOAT_EQ(object.GetKeyStates()[1]->GetTime(), 1);
+    EXPECT_EQ(State(object, 1).GetPosition(), V(30, 40));
+    object.AddKeyStateAt(1.5f, false);
+    EXPECT_EQ(object.GetKeyStates().size(), 4u);
 
     object.SelectKeyStateAt(2);
     ASSERT_NE(object.GetSelectedKeyState(), nullptr);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/settings.h"
+#include "game/level_data/campaigns.h"
 #include "support/log_service.h"
 #include "support/temp_dir.h"
 
@@ -242,6 +244,25 @@ TEST(ExitWalkTest, AnswersAsTheQuestionSays) {
         EXPECT_EQ(WalkExit(c.modified, steps), c.shutDown) << c.what;
         EXPECT_EQ(trace, c.trace) << c.what;
     }
+}
+
+// Our campaign's levels name the backgrounds they play on: the question before a removal names them.
+TEST(BackgroundsInUseTest, TheShippedLevelsThatPlayOnABackgroundAreFound) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(TARN_CONTENT_DIR);
+    le::CCampaigns campaigns;
+    campaigns.Load();
+    fs::current_path(previous);
+    ASSERT_GT(campaigns.EnumCampaigns(), 0);
+    const std::vector<std::wstring> levels = FindLevelsUsingBackground(campaigns, L"level_3");
+    ASSERT_EQ(levels.size(), 3u);  // levels 3, 6 and 9
+    const wchar_t* const names[] = {L"Checkerboard (", L"Rows on the move (", L"Held by joints ("};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(levels[i].rfind(names[i], 0), 0u) << brio::misc::WideToUtf8(levels[i]);
+    EXPECT_TRUE(FindLevelsUsingBackground(campaigns, L"no such background").empty());
+
+    EXPECT_EQ(JoinNames({L"a", L"b"}, 3), L"a, b");
+    EXPECT_EQ(JoinNames({L"a", L"b", L"c", L"d", L"e"}, 3), L"a, b, c and 2 more");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
 #include "engine/lua/lua.h"
+#include "support/log_service.h"
 #include "support/modal_run.h"
 
 namespace tarn::bge {
@@ -173,6 +174,8 @@ TEST_F(EditorContentTest, TheWindowHoldsEveryControlWhereItLooksForIt) {
 
 TEST_F(EditorContentTest, QuestionsEndWithTheAnswerOfTheirButtonsEnterAndEscape) {
     auto* self = this;
+    brio::test::LogService& log = brio::test::LogService::Instance();
+    log.Clear();
     struct Case {
         const wchar_t* dialog;
         const wchar_t* button;  // null: Enter, then Escape
@@ -194,6 +197,15 @@ TEST_F(EditorContentTest, QuestionsEndWithTheAnswerOfTheirButtonsEnterAndEscape)
         {L"dialog_remove_background", L"button_yes", 1},
         {L"dialog_remove_background", L"button_no", 0},
         {L"dialog_remove_background", nullptr, 1},
+        {L"dialog_remove_background_in_use", L"button_yes", 1},
+        {L"dialog_remove_background_in_use", L"button_no", 0},
+        {L"dialog_remove_background_in_use", nullptr, 1},
+        {L"dialog_save_removal_before_exit", L"button_save", 1},
+        {L"dialog_save_removal_before_exit", L"button_skip", 3},
+        {L"dialog_save_removal_before_exit", L"button_cancel", 0},
+        {L"dialog_save_removal_before_exit", nullptr, 1},
+        {L"dialog_key_time_refused", L"button_ok", 1},
+        {L"dialog_key_time_refused", nullptr, 1},
         {L"dialog_tile_object", L"button_ok", 1},  // the editor checks the first origin
         {L"dialog_tile_object", L"button_cancel", 0},
         {L"dialog_tile_object", nullptr, 1},
@@ -224,6 +236,9 @@ TEST_F(EditorContentTest, QuestionsEndWithTheAnswerOfTheirButtonsEnterAndEscape)
         EXPECT_EQ(Run(dialog, {[dialog] { dialog->OnChildAction(L"key_down_escape", nullptr); }}), 0) << what;
     }
     EXPECT_EQ(m_Reports, "");
+    // The handlers answer without a failure of their own in the log.
+    for (const brio::test::LogRecord& record : log.GetRecords())
+        EXPECT_EQ(record.text.find(L"dialogs.lua"), std::wstring::npos) << brio::misc::WideToUtf8(record.text);
 }
 
 TEST_F(EditorContentTest, TheTileDialogAnswersTheCheckedOrigin) {
@@ -247,6 +262,11 @@ TEST_F(EditorContentTest, TheTileDialogAnswersTheCheckedOrigin) {
     auto* question = dynamic_cast<brio::gui::CLabelWidget*>(exit->GetWidget(L"label_question", false).get());
     ASSERT_NE(question, nullptr);
     EXPECT_NE(question->GetText().find(L"%s"), std::wstring::npos);
+    for (const wchar_t* id : {L"dialog_remove_background_in_use", L"dialog_save_removal_before_exit"}) {
+        const WindowPtr named = Load(id);
+        const auto* label = dynamic_cast<brio::gui::CLabelWidget*>(named->GetWidget(L"label_question", false).get());
+        EXPECT_TRUE(label && label->GetText().find(L"%s") != std::wstring::npos) << brio::misc::WideToUtf8(id);
+    }
     EXPECT_EQ(m_Reports, "");
 }
 

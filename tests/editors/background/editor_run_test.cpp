@@ -14,6 +14,7 @@
 #include "engine/base/text_conversion.h"
 #include "engine/core/application_services.h"
 #include "engine/core/settings.h"
+#include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/combo_box_widget.h"
@@ -21,6 +22,7 @@
 #include "engine/gui/list_widget.h"
 #include "game/app/tarn_app.h"
 #include "game/world/background.h"
+#include "platform/window.h"
 #include "support/game_driver.h"
 
 namespace tarn::bge {
@@ -91,8 +93,14 @@ TEST_F(EditorRunTest, AnObjectAddedAndSavedIsWhatTheGameShows) {
     std::size_t before = 0;
     std::vector<std::wstring> names;
     int frame = 0;
+    std::vector<bool> shown;  // the window at each of the first updates
     EXPECT_EQ(Run(
                   [&](CTarnApp& app, brio::gui::CBaseWindow* main) {
+                      if (shown.size() < 2) {  // before the first pass draws, and after
+                          auto* window = static_cast<SDL_Window*>(brio::platform::GetWindowSystem().GetNativeWindow(
+                              app.GetSystemIntegration()->GetWindow()));
+                          shown.push_back(window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN));
+                      }
                       auto* editor = dynamic_cast<CBackgroundEditorMainWindow*>(main);
                       if (!editor) return;
                       ++frame;
@@ -144,6 +152,8 @@ TEST_F(EditorRunTest, AnObjectAddedAndSavedIsWhatTheGameShows) {
                   200),
               0);
     EXPECT_GT(frame, 15);
+    // Everything is loaded before the first frame: the window appears with it, not empty before it.
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
     ExpectCleanLog(false);
 
     // A second run lists the saved background as it was saved. A change, then Exit: the question

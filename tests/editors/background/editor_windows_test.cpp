@@ -1,10 +1,13 @@
-// The editors' windows as the content describes them, loaded with the content's fonts: every label's
-// text (button captions among them) is drawn in a font and fits its width, every list that can hold
-// more lines than it shows (drop-down lists among them) has a scroll bar, every drop-down's text
-// (closed and open) starts inside its frame and its open list hides what lies under it, every scroll
-// bar has its pictures, every button has a caption, every edit and combo box has a label beside or
-// above it, and every list's lines fit its width; a drop-down's lines (those the content fills in
-// too) also fit its closed box beside the arrow.
+// The editors' windows as the content describes them, loaded with the content's fonts: every widget
+// stands inside its window's frame and every caption inside its widget (a button's on its picture, the
+// level time line's row names in their column), every label's text is drawn in a font and fits its
+// width, every list shows whole lines and scrolls once it holds more than it shows (drop-down lists
+// among them), every tree scrolls sideways, every drop-down's text (closed and open) stands inside its
+// frame and its open list hides what lies under it, every script box keeps its picture's borders,
+// every scroll bar has its pictures, every button has a caption, every edit box has a label beside or
+// above it and every drop-down one of its own, and every list's lines fit its width; a drop-down's
+// lines (those the content fills in too) also fit its closed box beside the arrow. The background
+// editor's time line spans its strip.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,9 +29,14 @@
 #include "engine/gui/image_widget.h"
 #include "engine/gui/list_widget.h"
 #include "engine/gui/scroll_widget.h"
+#include "engine/gui/tab_widget.h"
+#include "engine/gui/tree_widget.h"
 #include "engine/gui/table_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
+#include "editors/background/main_window.h"
+#include "editors/background/time_line_widget.h"
+#include "editors/level/le_time_line_widget.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
 
@@ -47,6 +55,11 @@ const std::set<std::wstring> kGameWindows = {
     L"resolution_apply_dialog", L"tarn_game_window", L"tarn_gem_to_live_info_window",
     L"tarn_gem_info_window",    L"tarn_bonus_info_window",
 };
+
+/// "window/widget id", for the messages.
+std::string Name(const std::wstring& window, const CWidget& widget) {
+    return brio::misc::WideToUtf8(window + L"/" + widget.GetId());
+}
 
 /// The content loaded once for the suite: one device, one resource manager, one settings tree.
 class EditorWindowsTest : public ::testing::Test {
@@ -99,7 +112,7 @@ protected:
         }
     }
     /// Each editor window loaded from its description, with the walk run over its widgets.
-    void ForEachEditorWidget(const std::function<void(const std::wstring&, const CWidget&)>& visit) {
+    void ForEachEditorWidget(const std::function<void(const std::wstring&, CWidget&)>& visit) {
         std::vector<const CSettingsGroup*> windows;
         CollectWindows(s_Content->settings.GetChild(L"GUI"), windows);
         int editors = 0;
@@ -114,16 +127,12 @@ protected:
         EXPECT_GT(editors, 40) << "the editors' windows were found";
     }
     static void Walk(const std::wstring& window, const brio::gui::CBaseWidget& widget,
-                     const std::function<void(const std::wstring&, const CWidget&)>& visit) {
+                     const std::function<void(const std::wstring&, CWidget&)>& visit) {
         for (const auto& child : widget.GetChildren()) {
             visit(window, *child);
             Walk(window, *child, visit);
         }
     }
-    static std::string Name(const std::wstring& window, const CWidget& widget) {
-        return brio::misc::WideToUtf8(window + L"/" + widget.GetId());
-    }
-
     static Content* s_Content;
 };
 
@@ -173,6 +182,8 @@ bool IsLabelled(const CWidget& box) {
     }
     if (!nearest) return false;
     if (const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(nearest)) return !label->GetText().empty();
+    // A drop-down has a label of its own: one label before a row of them names none of them.
+    if (dynamic_cast<const brio::gui::CComboBoxWidget*>(&box)) return false;
     const bool isBox = dynamic_cast<const brio::gui::CEditWidget*>(nearest) ||
                      dynamic_cast<const brio::gui::CComboBoxWidget*>(nearest);
     return isBox && IsLabelled(*nearest);
@@ -256,19 +267,33 @@ TEST_F(EditorWindowsTest, EveryDropDownsLinesFitItsClosedBox) {
 }
 
 TEST_F(EditorWindowsTest, EveryListThatCanHoldMoreLinesThanItShowsScrolls) {
-    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
-        const auto* list = dynamic_cast<const brio::gui::CListWidget*>(&widget);
-        if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
-        if (!list) return;
-        EXPECT_NE(list->GetScrollBar(), nullptr) << Name(window, widget);
+    int lists = 0;
+    ForEachEditorWidget([&lists](const std::wstring& window, CWidget& widget) {
+        auto* list = dynamic_cast<brio::gui::CListWidget*>(&widget);
+        if (auto* combo = dynamic_cast<brio::gui::CComboBoxWidget*>(&widget)) list = combo->GetList();
+        else if (dynamic_cast<const brio::gui::CComboBoxWidget*>(widget.GetParent())) return;  // met as its box
+        if (!list || !list->GetFont()) return;
+        ++lists;
+        const std::string what = Name(window, widget);
+        const unsigned int shown = static_cast<unsigned int>(list->GetListHeight());
+        // The lines it shows stand whole in it: the last one is not cut.
+        EXPECT_LE(list->CalcHeightToFitLines(shown), list->GetSize().y + 0.5f) << what << " shows " << shown;
+        // Given one line more than it shows, it scrolls.
+        while (list->EnumLines() <= shown) list->AddLine(L"line");
+        const brio::gui::CScrollWidget* scroll = list->GetScrollBar();
+        EXPECT_TRUE(scroll && !(scroll->GetFlags() & brio::gui::FlagHidden)) << what << " has no scroll bar";
     });
+    EXPECT_GT(lists, 30) << "the editors' lists were found";
 }
 
-TEST_F(EditorWindowsTest, EveryDropDownsTextStartsInsideItsFrame) {
+TEST_F(EditorWindowsTest, EveryDropDownsTextStandsInsideItsFrame) {
     ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
         if (const auto* combo = dynamic_cast<const brio::gui::CComboBoxWidget*>(&widget)) {
             EXPECT_GT(widget.GetInsets().Left, 0.0f) << Name(window, widget);
-            EXPECT_GT(combo->GetList()->GetInsets().Left, 0.0f) << Name(window, widget) << "'s open list";
+            // The open list's lines stand off its frame on every side (the first and last are not cut).
+            const auto& insets = combo->GetList()->GetInsets();
+            EXPECT_TRUE(insets.Left > 0.0f && insets.Top > 0.0f && insets.Bottom > 0.0f)
+                << Name(window, widget) << "'s open list";
         }
     });
 }
@@ -339,6 +364,159 @@ TEST_F(EditorWindowsTest, EveryScrollBarHasItsPictures) {
         if (!scroll) return;
         EXPECT_TRUE(scroll->GetThumb() && scroll->GetThumb()->GetImage().GetTexture()) << Name(window, widget);
     });
+}
+
+/// The widget's offset in its window: the offsets of it and its parents below the window.
+brio::misc::Vector<float> InWindow(const CWidget& widget) {
+    brio::misc::Vector<float> at(0, 0);
+    for (const CWidget* w = &widget; w; w = dynamic_cast<const CWidget*>(w->GetParent())) at = at + w->GetOffset();
+    return at;
+}
+
+/// Shown when its window is: neither it nor a parent is hidden, a tab's page aside (each page is
+/// shown in its turn).
+bool IsShown(const CWidget& widget) {
+    for (const CWidget* w = &widget; w; w = dynamic_cast<const CWidget*>(w->GetParent()))
+        if ((w->GetFlags() & brio::gui::FlagHidden) && !dynamic_cast<const brio::gui::CTabWidget*>(w->GetParent()))
+            return false;
+    return true;
+}
+
+TEST_F(EditorWindowsTest, EveryWidgetStandsInsideItsWindowsFrame) {
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        if (!IsShown(widget)) return;
+        // The level editor's canvas is the level's size, scrolled in its view.
+        if (widget.GetId() == L"object_widget") return;
+        const CWidget* top = &widget;
+        while (const auto* parent = dynamic_cast<const CWidget*>(top->GetParent())) top = parent;
+        const brio::gui::CBaseWidget* root = top->GetParent();
+        ASSERT_NE(root, nullptr);
+        const auto at = InWindow(widget), size = widget.GetSize(), frame = root->GetSize();
+        EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.x + size.x <= frame.x + 0.5f && at.y + size.y <= frame.y + 0.5f)
+            << Name(window, widget) << " at " << at.x << ", " << at.y << " size " << size.x << " by " << size.y
+            << " in " << frame.x << " by " << frame.y;
+    });
+}
+
+/// A button's caption on its picture; a label's text as high as the label, the label inside its parent.
+void ExpectCaptionInside(const std::wstring& window, const CWidget& widget) {
+    if (const auto* button = dynamic_cast<const brio::gui::CButtonWidget*>(&widget)) {
+        const brio::gui::CImageWidget* picture = button->GetStateImage(0);
+        if (button->GetLabel() && !button->GetLabel()->GetText().empty() && picture && picture->GetImage().GetTexture()) {
+            const auto text = button->GetLabel()->GetPreferredSize(), size = picture->GetSize();
+            EXPECT_TRUE(text.x <= size.x + 0.5f && text.y <= size.y + 0.5f)
+                << Name(window, widget) << " \"" << brio::misc::WideToUtf8(button->GetLabel()->GetText()) << "\" is "
+                << text.x << " by " << text.y << " on a picture of " << size.x << " by " << size.y;
+        }
+    }
+    const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget);
+    const auto* parent = dynamic_cast<const CWidget*>(widget.GetParent());
+    if (!label || label->GetText().empty() || !parent || !IsShown(widget)) return;
+    const auto at = widget.GetOffset(), size = widget.GetSize(), frame = parent->GetSize();
+    const auto text = label->GetPreferredSize();
+    const std::string what = Name(window, widget) + " \"" + brio::misc::WideToUtf8(label->GetText()) + "\" in " +
+                             brio::misc::WideToUtf8(parent->GetId());
+    EXPECT_LE(text.x, size.x + 0.5f) << what << " is " << text.x << " wide in " << size.x;
+    EXPECT_LE(text.y, size.y + 0.5f) << what << " is " << text.y << " high in " << size.y;
+    EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.x + size.x <= frame.x + 0.5f && at.y + size.y <= frame.y + 0.5f)
+        << what << " at " << at.x << ", " << at.y << " size " << size.x << " by " << size.y << " in " << frame.x
+        << " by " << frame.y;
+}
+
+TEST_F(EditorWindowsTest, EveryCaptionStandsInsideItsWidget) {
+    ForEachEditorWidget(&ExpectCaptionInside);
+    // The level editor's time line is built outside any window, from its own element; its rows are
+    // named by the layers.
+    const CSettingsGroup* description =
+        s_Content->settings.GetChild(L"GUI").GetChildByAttributeRef(L"le_timeline", L"id", L"main", true);
+    ASSERT_NE(description, nullptr);
+    const boost::intrusive_ptr<tarn::le::CTimeLineWidget> line(new tarn::le::CTimeLineWidget(L"", 0, 10, 5.0f));
+    line->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+    const wchar_t* const rows[] = {L"Layer 1", L"Layer 12"};
+    const CWidget* bars[] = {line->AddAnimationBar(rows[0], 0), line->AddAnimationBar(rows[1], 0)};
+    ASSERT_TRUE(bars[0] && bars[1]);
+    const CWidget* names[2] = {};
+    Walk(L"le_timeline", *line, [&names, &rows](const std::wstring& window, CWidget& widget) {
+        if (const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget))
+            for (std::size_t i = 0; i < 2; ++i)
+                if (label->GetText() == rows[i]) names[i] = &widget;
+        ExpectCaptionInside(window, widget);
+    });
+    ASSERT_TRUE(names[0] && names[1]);
+    // Each name stands on its bar's row, off the time line's left border.
+    constexpr float Border = 2;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(InWindow(*names[i]).y, InWindow(*bars[i]).y) << i;
+        EXPECT_GE(InWindow(*names[i]).x - line->GetOffset().x, Border) << i;
+    }
+}
+
+// Names in a tree are the designer's, of any length: a tree scrolls sideways to show them whole.
+TEST_F(EditorWindowsTest, EveryTreeScrollsSideways) {
+    int trees = 0;
+    ForEachEditorWidget([&trees](const std::wstring& window, const CWidget& widget) {
+        const auto* tree = dynamic_cast<const brio::gui::CTreeWidget*>(&widget);
+        if (!tree) return;
+        ++trees;
+        EXPECT_NE(tree->GetScrollBar(false), nullptr) << Name(window, widget);
+    });
+    EXPECT_GT(trees, 0);
+}
+
+// A script box is many times its picture's height: the picture is drawn as a box, so that its
+// borders keep their width instead of growing into bands under the first and last lines.
+TEST_F(EditorWindowsTest, EveryMultiLineBoxKeepsItsPicturesBorders) {
+    int boxes = 0;
+    ForEachEditorWidget([&boxes](const std::wstring& window, const CWidget& widget) {
+        const auto* edit = dynamic_cast<const brio::gui::CEditWidget*>(&widget);
+        if (!edit || !edit->IsMultiline()) return;
+        ++boxes;
+        const brio::graphics::CImage& picture = edit->GetBackImage()->GetImage();
+        EXPECT_TRUE(picture.GetFlags() & brio::graphics::CImage::FlagBoxImage) << Name(window, widget);
+        EXPECT_GT(widget.GetInsets().Top, 0.0f) << Name(window, widget) << ": the first line on the border";
+    });
+    EXPECT_GT(boxes, 2) << "the script boxes were found";
+}
+
+// The background editor's time line at its first scale: its ticks run from time 0 to its length over
+// the whole strip, not a part of it.
+TEST_F(EditorWindowsTest, TheBackgroundTimeLinesScaleSpansItsStrip) {
+    const CSettingsGroup* description = s_Content->settings.GetChild(L"GUI").GetChildByAttributeRef(
+        L"timeline_widget", L"id", L"bge_imageobject_timeline", true);
+    ASSERT_NE(description, nullptr);
+    const boost::intrusive_ptr<tarn::bge::CTimeLineWidget> line(
+        static_cast<tarn::bge::CTimeLineWidget*>(tarn::bge::CreateTimeLineWidget()));
+    line->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+    const tarn::bge::CTimeLineWidget::CScaleWidget& strip = *line->GetStrip();
+    const float end = strip.TimeToX(strip.length), width = strip.GetSize().x;
+    EXPECT_LE(end, width) << "the last second is past the strip";
+    EXPECT_GE(end, width * 0.9f) << "the ticks end at " << end << " of " << width;
+}
+
+// The question before removing a background names the levels on it, as many as its line holds.
+TEST_F(EditorWindowsTest, TheRemoveQuestionNamesAsManyLevelsAsItsLineHolds) {
+    const CSettingsGroup* description = s_Content->settings.GetChild(L"GUI").GetChildByAttributeRef(
+        L"window", L"id", L"dialog_remove_background_in_use", true);
+    ASSERT_NE(description, nullptr);
+    const std::vector<std::vector<std::wstring>> cases = {
+        {L"Checkerboard (Tarn)"},
+        {L"Checkerboard (Tarn)", L"Rows on the move (Tarn)", L"Held by joints (Tarn)", L"A wall with a gate (Tarn)",
+         L"The pyramid (Tarn)", L"Tunnels (Tarn)"},
+        {std::wstring(300, L'W') + L" (Tarn)", L"Tunnels (Tarn)"},
+    };
+    for (const auto& names : cases) {
+        const boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
+        dialog->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+        tarn::bge::CBackgroundEditorMainWindow::NamesInQuestion(names)(*dialog);
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(dialog->GetWidget(L"label_question", false).get());
+        ASSERT_NE(label, nullptr);
+        const std::string text = brio::misc::WideToUtf8(label->GetText());
+        EXPECT_LE(label->GetPreferredSize().x, label->GetSize().x) << text;
+        const bool cut = names.front().size() > 100;  // a name longer than the line ends in "..."
+        EXPECT_NE(text.find(cut ? "W..." : "Checkerboard (Tarn)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("%s"), std::string::npos) << text;
+        if (names.size() > 1) EXPECT_NE(text.find(" more"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/gui/list_widget.h"
 #include "engine/gui/radio_group_widget.h"
 #include "game/common/xml_attribute_writer.h"
+#include "platform/events.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::bge {
@@ -44,6 +46,8 @@ public:
     std::vector<std::wstring> questions;
     std::wstring questionTemplate = L"Save %s? (%s)";
     int quits = 0;
+    /// The levels that play on each background, by its name.
+    std::map<std::wstring, std::vector<std::wstring>> levels;
 
 protected:
     int RunDialog(const std::wstring& id, const std::function<void(brio::gui::CWindow&)>& prepare) override {
@@ -62,6 +66,9 @@ protected:
         return answer;
     }
     void QuitEditor() override { ++quits; }
+    std::vector<std::wstring> FindLevelsUsing(const std::wstring& background) override {
+        return levels[background];
+    }
 };
 
 /// The element of a control by its id's kind.
@@ -268,14 +275,15 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
         {EditPositionX, L"abc", {0, 26}, {8, 8}, L"0"},
         {EditPositionX, L"", {0, 26}, {8, 8}, L"0"},
         {EditPositionX, L"12abc", {12, 26}, {8, 8}, L"12abc"},
-        {EditPositionX, L"00", {12, 26}, {8, 8}, L"12"},
-        {EditPositionX, L"0.5", {12, 26}, {8, 8}, L"12"},
-        {EditPositionX, L" 0", {12, 26}, {8, 8}, L"12"},
-        {EditPositionY, L"-7", {12, -7}, {8, 8}, L"-7"},
-        {EditWidth, L"0", {12, -7}, {8, 8}, L"8"},
-        {EditWidth, L"-4", {12, -7}, {8, 8}, L"8"},
-        {EditWidth, L"20", {12, -7}, {20, 8}, L"20"},
-        {EditHeight, L"10", {12, -7}, {20, 10}, L"10"},
+        {EditPositionX, L"00", {0, 26}, {8, 8}, L"00"},
+        {EditPositionX, L"0.125", {0.125f, 26}, {8, 8}, L"0.125"},  // fractions are kept
+        {EditPositionX, L" 0", {0.125f, 26}, {8, 8}, L"0.125"},
+        {EditPositionX, L"1e39", {0.125f, 26}, {8, 8}, L"0.125"},
+        {EditPositionY, L"-7", {0.125f, -7}, {8, 8}, L"-7"},
+        {EditWidth, L"0", {0.125f, -7}, {8, 8}, L"8"},
+        {EditWidth, L"-4", {0.125f, -7}, {8, 8}, L"8"},
+        {EditWidth, L"20.5", {0.125f, -7}, {20.5f, 8}, L"20.5"},
+        {EditHeight, L"10", {0.125f, -7}, {20.5f, 10}, L"10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(GetWidgetId(c.field)) + L" " + c.text));
@@ -286,8 +294,8 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     }
     // Keeping the ratio, twice the width doubles the height.
     Tick(CheckMaintainRatio, true);
-    Type(EditWidth, L"40");
-    EXPECT_EQ(object.GetSize(), V(40, 20));
+    Type(EditWidth, L"41");
+    EXPECT_EQ(object.GetSize(), V(41, 20));
 
     // A colour channel out of 0 .. 255 keeps its value; the others take theirs.
     object.SetColor(brio::graphics::Color(10, 20, 30, 40));
@@ -307,12 +315,21 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     EXPECT_EQ(Lines(ListBackgrounds)[0], L"untouched");
 }
 
+TEST(FieldNumberTest, ThreeDecimalsAtMostWithoutTrailingZeros) {
+    const std::pair<float, const wchar_t*> cases[] = {
+        {12, L"12"}, {0.125f, L"0.125"}, {-3.5f, L"-3.5"}, {-0.0001f, L"0"}, {1234.0627f, L"1234.063"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatFieldNumber(value), text) << value;
+}
+
 TEST_F(MainWindowTest, LeavingFieldsTheUserDidNotChangeWritesNothing) {
     Open();
     CBackgroundObjectControl& object = NewObject({40.5f, 30.25f});  // at (36.5, 26.25)
     object.SetBeginTime(0.5f);
     object.SetAngle(12.5f);
     window->OnChildAction(L"on_select_object", &Current());  // the fields show the new values
+    const std::pair<WidgetNumber, const wchar_t*> shown[] = {
+        {EditPositionX, L"36.5"}, {EditPositionY, L"26.25"}, {EditAngle, L"12.5"}, {EditBeginTime, L"0.5"}};
+    for (const auto& [field, text] : shown) EXPECT_EQ(Control<brio::gui::CEditWidget>(field)->GetText(), text);
     Control<brio::gui::CListWidget>(ListBackgrounds)->SetLine(0, L"untouched");
     for (WidgetNumber field : {EditPositionX, EditPositionY, EditAngle, EditWidth, EditHeight, EditLayer,
                                EditColorR, EditColorA, EditBeginTime, EditName, EditDescription})
@@ -338,11 +355,20 @@ TEST_F(MainWindowTest, AKeyStateTimeNearANeighbourIsIgnored) {
     object.SelectKeyStateAt(2.0f);
     CAnimatedObjectState* middle = object.GetSelectedKeyState();
     ASSERT_NE(middle, nullptr);
-    const std::pair<const wchar_t*, float> cases[] = {{L"0.05", 2.0f},  {L"3.95", 2.0f}, {L"0.0005", 2.0f},
-                                                      {L"0.11", 0.11f}, {L"3.5", 3.5f},  {L"x", 3.5f}};
-    for (const auto& [text, time] : cases) {
+    struct Case {
+        const wchar_t* text;
+        float time;
+        bool refused;  // and said so
+    };
+    const Case cases[] = {{L"0.05", 2.0f, true},  {L"3.95", 2.0f, true}, {L"0.0005", 2.0f, true},
+                          {L"0.11", 0.11f, false}, {L"3.5", 3.5f, false}, {L"x", 3.5f, true}};
+    for (const auto& [text, time, refused] : cases) {
         SCOPED_TRACE(brio::misc::WideToUtf8(text));
+        window->asked.clear();
         Type(EditKeyPointNewPos, text);
+        EXPECT_EQ(window->asked, refused ? std::vector<std::wstring>{L"dialog_key_time_refused"}
+                                         : std::vector<std::wstring>{});
+        if (refused) EXPECT_EQ(window->questions.back(), L"Save " + std::wstring(text) + L"? (%s)");
         EXPECT_FLOAT_EQ(middle->GetTime(), time);
         EXPECT_EQ(object.GetSelectedKeyState(), middle);
         EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelKeyPointCurPos)->GetText(), FloatToWString(time));
@@ -350,6 +376,37 @@ TEST_F(MainWindowTest, AKeyStateTimeNearANeighbourIsIgnored) {
     }
     EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelLeftKeyPointPos)->GetText(), FloatToWString(0));
     EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelRightKeyPointPos)->GetText(), FloatToWString(4));
+}
+
+TEST_F(MainWindowTest, EnterSaveAndAPressElsewhereTakeWhatTheBoxShows) {
+    Open();
+    auto* name = Control<brio::gui::CEditWidget>(EditBackgroundName);
+    /// The box focused and typed in, without leaving it.
+    auto typeInto = [this](brio::gui::CEditWidget* box, const std::wstring& text) {
+        window->SetChildFocused(box);
+        box->SetText(text);
+    };
+    typeInto(name, L"dunes");
+    window->OnKeyDown(brio::platform::VK_RETURN, 0, 0, false);
+    EXPECT_EQ(Current().GetName(), L"dunes");
+    typeInto(name, L"moor");
+    Press(ButtonSave);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"moor", L"sea"}));
+    typeInto(name, L"fen");
+    window->OnMouseDown({20, 20}, brio::gui::CBaseWidget::LeftButton, 0, false);  // on the canvas
+    EXPECT_EQ(Current().GetName(), L"fen");
+    typeInto(name, L"heath");
+    window->OnKeyDown(brio::platform::VK_TAB, 0, 0, false);
+    EXPECT_EQ(Current().GetName(), L"heath");
+
+    // A key state's new time likewise.
+    CBackgroundObjectControl& object = NewObject({40, 30});
+    object.AddKeyStateAt(2.0f, false);
+    object.SelectKeyStateAt(2.0f);
+    window->OnChildAction(L"on_change_key_point", &Current());
+    typeInto(Control<brio::gui::CEditWidget>(EditKeyPointNewPos), L"3");
+    window->OnKeyDown(brio::platform::VK_RETURN, 0, 0, false);
+    EXPECT_FLOAT_EQ(object.GetKeyStates().back()->GetTime(), 3.0f);
 }
 
 TEST_F(MainWindowTest, TilingFillsTheBackgroundFromTheChosenOrigin) {
@@ -583,8 +640,12 @@ TEST_F(MainWindowTest, EnterAndEscapeReachAnOpenDialog) {
     EXPECT_EQ(dialog->events, (std::vector<std::wstring>{L"key_down_enter", L"key_down_escape"}));
     EXPECT_EQ(object.GetKeyStates().size(), 1u);
     window->RemoveChildWindow();
-    EXPECT_FALSE(window->OnKeyDown(45, 0, 0, false));  // Insert adds a key state without it
-    EXPECT_EQ(object.GetKeyStates().size(), 2u);
+    object.SetOffset(70, 50);
+    EXPECT_FALSE(window->OnKeyDown(45, 0, 0, false));  // Insert keys the object without it
+    ASSERT_EQ(object.GetKeyStates().size(), 1u);       // at 0 s, where its state was
+    const auto* state = dynamic_cast<const CBackgroundObjectState*>(object.GetKeyStates()[0].get());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetPosition(), V(70, 50));
 }
 
 // --- The backgrounds file ----------------------------------------------------------------------
@@ -613,10 +674,12 @@ TEST_F(MainWindowTest, SavingOneBackgroundWritesTheOthersAsLastSaved) {
     Press(ButtonSave);  // twice: one entry in its place
     EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
 
-    // A new background reaches the file only with "save all".
+    // A new background reaches the file only with "save all"; it starts in the setting of the one shown.
     Press(ButtonAddBackground);
     EXPECT_EQ(&Current(), window->GetBackgrounds()[2].get());
     EXPECT_EQ(Current().GetName(), L"background001");
+    EXPECT_EQ(Current().GetSetting(), L"menu");
+    EXPECT_EQ(Control<brio::gui::CComboBoxWidget>(ComboSettings)->GetSelectedLine(), 1);
     Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
     Press(ButtonSave);
     EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
@@ -632,6 +695,7 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     EXPECT_TRUE(window->GetBackgrounds().empty());
     EXPECT_EQ(window->GetCurrentBackground(), nullptr);
     for (int i = 0; i < 3; ++i) Press(ButtonAddBackground);
+    EXPECT_EQ(Current().GetSetting(), L"level");  // with none shown before, the levels' setting
     Press(ButtonSaveAll);  // the first save makes the file
     EXPECT_EQ(SavedNames(),
               (std::vector<std::wstring>{L"background001", L"background002", L"background003"}));
@@ -643,8 +707,9 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     EXPECT_EQ(window->GetBackgrounds().size(), 3u);
     window->answers = {1};
     Press(ButtonRemoveBackground);
-    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"background001", L"background003"}));
     EXPECT_EQ(Current().GetName(), L"background003");
+    Press(ButtonSave);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"background001", L"background003"}));
     Press(ButtonAddBackground);
     EXPECT_EQ(Current().GetName(), L"background002");
 
@@ -658,6 +723,8 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     EXPECT_EQ(window->GetCurrentBackground(), nullptr);
     EXPECT_TRUE(Control<brio::gui::CEditWidget>(EditBackgroundName)->GetText().empty());
     EXPECT_EQ(LiveChildren(), children - 3);
+    EXPECT_EQ(SavedNames().size(), 2u);
+    Press(ButtonSave);  // with no background left, the removals
     EXPECT_TRUE(SavedNames().empty());
 
     // Reading again replaces the canvases.
@@ -667,6 +734,51 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     Press(ButtonLoad);
     EXPECT_EQ(window->GetBackgrounds().size(), 1u);
     EXPECT_EQ(LiveChildren(), children - 2);
+}
+
+TEST_F(MainWindowTest, RemovingNamesTheLevelsThatUseItAndTheFileChangesAtTheSave) {
+    Open();
+    window->levels[L"hills"] = {L"Checkerboard (ours)", L"Tunnels (ours)"};
+    // Kept: the question named the levels and nothing changed.
+    window->answers = {0};
+    Press(ButtonRemoveBackground);
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_remove_background_in_use"}));
+    ASSERT_EQ(window->questions.size(), 1u);
+    EXPECT_EQ(window->questions[0], L"Save Checkerboard (ours), Tunnels (ours)? (%s)");
+    EXPECT_EQ(window->GetBackgrounds().size(), 2u);
+
+    const std::string before = SavedFile();
+    Press(ButtonRemoveBackground);
+    EXPECT_EQ(window->GetBackgrounds().size(), 1u);
+    EXPECT_EQ(SavedFile(), before);  // not before the save
+    Press(ButtonSave);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"sea"}));
+
+    // An unsaved removal is asked about when leaving: called off, skipped, saved.
+    struct Case {
+        int answer;
+        int quits;
+        std::vector<std::wstring> saved;
+    };
+    const Case cases[] = {
+        {0, 0, {L"hills", L"sea"}},
+        {3, 1, {L"hills", L"sea"}},
+        {1, 1, {L"hills"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        window.reset();
+        Open();
+        Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+        Press(ButtonRemoveBackground);
+        EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_remove_background"}));
+        window->answers = {c.answer};
+        Press(ButtonExit);
+        EXPECT_EQ(window->asked.back(), L"dialog_save_removal_before_exit");
+        EXPECT_EQ(window->questions.back(), L"Save sea? (%s)");
+        EXPECT_EQ(window->quits, c.quits);
+        EXPECT_EQ(SavedNames(), c.saved);
+    }
 }
 
 TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {

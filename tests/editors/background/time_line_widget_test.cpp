@@ -183,6 +183,16 @@ TEST_F(TimeLineTest, PressesOnTheStripAndTheScrollBar) {
     EXPECT_EQ(line->GetThumb()->GetOffset().x + line->GetThumb()->GetSize().x / 2,
               line->GetStrip()->TimeToX(line->GetValue()));
     EXPECT_EQ(parent->Take(), L"value_changed value_changed value_changed");
+    // So does its lower half, where the time labels stand, and left of time 0 it is 0: the time line
+    // stays where it is.
+    const std::pair<Vector<int>, float> presses[] = {{{static_cast<int>(X(30)), 15}, 30.0f}, {{11, 19}, 0.0f}};
+    for (const auto& [at, time] : presses) {
+        ASSERT_TRUE(line->OnMouseDown(at, CBaseWidget::LeftButton, 0, false));
+        line->OnMouseMove(at + Vector<int>(0, 4), 0, false);
+        line->OnMouseUp(at, CBaseWidget::LeftButton, 0, false);
+        EXPECT_NEAR(line->GetValue(), time, 0.21) << at.x;
+        EXPECT_EQ(line->GetOffset(), Vector<float>(0, 0)) << at.x;
+    }
     // Elsewhere the whole time line moves; the pointer then stands where it was pressed.
     ASSERT_TRUE(line->OnMouseDown({50, 30}, CBaseWidget::LeftButton, 0, false));
     line->OnMouseMove({60, 35}, 0, false);

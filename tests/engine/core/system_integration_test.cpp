@@ -30,6 +30,27 @@ TEST_F(LoopTest, NeverBlocksAndRunsOneUpdateAndRenderPerPass) {
     EXPECT_EQ(m_App.draws, 5);  // the pass that asked for quit still renders
 }
 
+// A window made to show with the first frame: hidden through a resize, shown after the first pass drew.
+using ShownAfterFirstFrameTest = FrameTest;
+
+TEST_F(ShownAfterFirstFrameTest, TheWindowAppearsWithTheFirstFrame) {
+    m_App.withRenderer = false;
+    m_System.SetShownAfterFirstFrame(true);
+    ASSERT_TRUE(InitAndOpen());
+    m_App.ChangeScreenMode(false, true, 1270, 868);
+    const platform::CFakeWindowSystem::Window* record = m_Fake.GetRecord(m_System.GetWindow());
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->shown);
+    std::vector<bool> shownAtUpdate;
+    m_App.onUpdate = [&](int n) {
+        shownAtUpdate.push_back(record->shown);
+        if (n == 2) m_System.RequestQuit();
+    };
+    m_App.Run();
+    EXPECT_EQ(shownAtUpdate, (std::vector<bool>{false, true}));
+    EXPECT_EQ(m_App.draws, 2);
+}
+
 TEST_F(LoopTest, DrainsTheQueueBeforeEachPass) {
     std::vector<int> queueAtUpdate;
     m_App.onUpdate = [&](int n) {
