@@ -52,10 +52,11 @@ void FillSoundCombo(brio::gui::CComboBoxWidget& combo, const brio::core::CSettin
 
 CMainWindow::CMainWindow() : CMainWindow(nullptr) {}
 
-CMainWindow::CMainWindow(std::function<void()> onTemplatesChanged)
+CMainWindow::CMainWindow(std::function<void()> onTemplatesChanged, CTemplateEditing::CanvasUse canvasUse)
     : m_Editing(CBrickTemplateSets::Instance(), le::CCampaigns::Instance()) {
     m_Editing.SetMessageWindow([this](const std::wstring& id) { ModalWindow(id, this); });
     m_Editing.SetCommitListener(std::move(onTemplatesChanged));
+    m_Editing.SetCanvasUse(std::move(canvasUse));
 }
 
 CMainWindow::~CMainWindow() {

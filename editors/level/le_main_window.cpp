@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "editors/common/naming_window.h"
 #include "editors/common/path_editor_control.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/batch_moving_tool.h"
@@ -92,26 +93,6 @@ TreeNode* AddFolder(CTreeWidget& tree, const wchar_t* name, int type) {
     if (node) node->RaiseFlag(TreeNode::FlagGroup);
     return node;
 }
-
-/// A plain window whose label "text" shows the name in place of its "%s".
-class CNamingWindow : public brio::gui::CWindow {
-public:
-    explicit CNamingWindow(std::wstring name) : m_Name(std::move(name)) {}
-
-    void Load(const brio::core::CSettingsGroup& description,
-              const brio::core::CSettingsGroup& templates) override {
-        CWindow::Load(description, templates);
-        auto* label = dynamic_cast<brio::gui::CLabelWidget*>(GetWidget(L"text", false).get());
-        if (!label) return;
-        std::wstring text = label->GetText();
-        const std::size_t at = text.find(L"%s");
-        if (at == std::wstring::npos) return;
-        label->SetText(text.replace(at, 2, m_Name));
-    }
-
-private:
-    std::wstring m_Name;
-};
 
 /// The tool of that index over the window's layers and paths.
 CLevelEditorMainWindow::ToolPtr MakeTool(int index, CLevelEditorMainWindow& window, LayerList& layers,
@@ -616,8 +597,7 @@ void CLevelEditorMainWindow::RemoveCampaign() {
 }
 
 bool CLevelEditorMainWindow::RemoveLevel() {
-    const boost::intrusive_ptr<CNamingWindow> confirmation(new CNamingWindow(m_CurrentLevel->Name));
-    if (RunModalWindowFromGUI(*confirmation, L"dialog_delete_level_confirmation", this) == 0) return false;
+    if (RunNamingWindow(L"dialog_delete_level_confirmation", m_CurrentLevel->Name, this) == 0) return false;
     const int index = m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel);
     Level* removed = m_CurrentLevel;
     // The canvas points into the level's records: it goes first, without writing anything back.

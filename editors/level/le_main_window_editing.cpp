@@ -188,7 +188,10 @@ void CLevelEditorMainWindow::CopyLevel() {
 // The brick-template editor.
 
 void CLevelEditorMainWindow::RunBrickTemplateEditor() {
-    const boost::intrusive_ptr<be::CMainWindow> editor(new be::CMainWindow([this] { ReapplyBrickControls(m_Layers->GetLayers()); }));
+    // The canvas's bricks count as uses too: they reach the level's records only when it is written.
+    const boost::intrusive_ptr<be::CMainWindow> editor(
+        new be::CMainWindow([this] { ReapplyBrickControls(m_Layers->GetLayers()); },
+                            [this](const std::wstring& id) { return UsesBrickTemplate(m_Layers->GetLayers(), id); }));
     RunModalWindowFromGUI(*editor, be::MainWindowId, this);
     RefillBrickTemplateTable();
 }
