@@ -245,6 +245,8 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
 }
 
 bool CMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    // Escape over an open drop-down list closes the list, not the editor.
+    if (!broadcast && key == KeyEscape && CloseOpenDropDowns(*this)) return true;
     if (key == KeyEscape) {
         EndModal(0);
         return true;

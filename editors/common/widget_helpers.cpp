@@ -61,6 +61,19 @@ bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, d
     return false;
 }
 
+bool CloseOpenDropDowns(brio::gui::CBaseWidget& root) {
+    bool closed = false;
+    const auto children = root.GetChildren();
+    for (const auto& child : children) {
+        if (auto* box = dynamic_cast<brio::gui::CComboBoxWidget*>(child.get()); box && box->IsListShown()) {
+            box->ShowList(false);
+            closed = true;
+        }
+        closed = CloseOpenDropDowns(*child) || closed;
+    }
+    return closed;
+}
+
 void SelectFirstLineIfNone(const boost::intrusive_ptr<brio::gui::CComboBoxWidget>& filter) {
     if (filter && filter->EnumLines() > 0 && filter->GetSelectedLine() < 0) filter->SelectLine(0, false);
 }

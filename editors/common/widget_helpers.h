@@ -8,6 +8,7 @@
 #include <cstdint>
 
 namespace brio::gui {
+class CBaseWidget;
 class CBaseWindow;
 class CComboBoxWidget;
 class CEditWidget;
@@ -30,6 +31,10 @@ constexpr const wchar_t* NumberRangeWindowId = L"dialog_number_out_of_range";
 /// True for a typed value within low..high; false after showing the range window over parent (no
 /// window without a parent). Every typed number of the level editor's dialogs passes here.
 bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, double high);
+
+/// Closes every open drop-down list below the widget; true when one was open. The editors' Escape
+/// asks this first, so that it closes the list instead of the window.
+bool CloseOpenDropDowns(brio::gui::CBaseWidget& root);
 
 /// A drop-down filter with lines but none chosen (which would pass nothing) starts on its first line,
 /// without an event; a null one is left.

@@ -296,6 +296,8 @@ void CLevelEditorMainWindow::SelectTool(int index) {
 }
 
 bool CLevelEditorMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    // Escape over an open drop-down list closes the list, not the editor.
+    if (!broadcast && key == VK_ESCAPE && CloseOpenDropDowns(*this)) return true;
     if (CWindow::OnKeyDown(key, keys, data, broadcast)) return true;
     if (key == VK_ESCAPE) {
         // The window may be released by the script: keep it alive through the call.

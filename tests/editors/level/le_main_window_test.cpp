@@ -172,6 +172,28 @@ TEST_F(LevelEditorWindowTest, EscapeTellsTheScriptAndF6WithoutALevelIsNotHandled
     brio::lua::CLua::SetReportSink({});
 }
 
+TEST_F(LevelEditorWindowTest, EscapeOverAnOpenDropDownClosesTheList) {
+    AddCampaign(L"one", 1);
+    Open();
+    ASSERT_TRUE(m_Lua.Run("quits = 0; tarn_le_window = {on_quit = function(w) quits = quits + 1 end}"));
+    auto quits = [this] {
+        lua_getglobal(m_Lua.GetLuaState(), "quits");
+        const int count = static_cast<int>(lua_tointeger(m_Lua.GetLuaState(), -1));
+        lua_pop(m_Lua.GetLuaState(), 1);
+        return count;
+    };
+    for (const wchar_t* id : {L"campaign_list", L"filter_setting"}) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(id));
+        auto& box = Widget<brio::gui::CComboBoxWidget>(id);
+        box.ShowList(true);
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(box.IsListShown());
+        EXPECT_EQ(quits(), 0);
+    }
+    Key(VK_ESCAPE);  // with every list closed the editor hears it
+    EXPECT_EQ(quits(), 1);
+}
+
 // A description without any of the widgets: every lookup is logged and every command that needs a
 // missing widget does nothing.
 TEST_F(LevelEditorWindowTest, AnEmptyDescriptionIsLoggedAndCommandsDoNothing) {
