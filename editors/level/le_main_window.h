@@ -36,6 +36,7 @@ class CTreeWidget;
 namespace tarn {
 class CBrickTemplate;
 class CFixedTableWidget;
+class CPathEditor;
 class CPathEditorControl;
 }  // namespace tarn
 
@@ -141,8 +142,12 @@ public:
     void AddObjectGroup();
     /// The selected groups' members take their places; the groups go.
     void Ungroup();
-    /// The Delete key: the selected named selections, objects, groups, layers and paths.
+    /// The Delete key: the selected named selections, objects, groups, layers and paths; nothing
+    /// when the designer keeps a path that objects follow.
     void DeleteSelected();
+    /// True when none of the paths has followers, or the designer, told how many objects follow
+    /// them ("dialog_delete_followed_path"), answers yes. Every deletion of a path asks here.
+    bool ConfirmPathDeletion(const std::vector<const CPathEditor*>& paths);
     /// "save_selection".
     void SaveSelection();
     /// Loads, prepares and centres the dialog, then runs it on parent: the modal result.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "editors/common/naming_window.h"
 #include "editors/common/path_editor_control.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
@@ -12,6 +13,7 @@
 #include "editors/level/key_recording.h"
 #include "editors/level/le_main_window.h"
 #include "editors/level/le_panel_widget.h"
+#include "editors/level/path_tools.h"
 #include "editors/level/le_time_line_widget.h"
 #include "editors/level/le_view_widget.h"
 #include "editors/level/light_control.h"
@@ -346,9 +348,25 @@ void CLevelEditorMainWindow::Ungroup() {
 
 // Deletion.
 
+bool CLevelEditorMainWindow::ConfirmPathDeletion(const std::vector<const CPathEditor*>& paths) {
+    int followers = 0;
+    for (const CPathEditor* path : paths)
+        if (path) followers += CountPathFollowers(*path, *m_Layers);
+    if (followers == 0) return true;
+    return RunNamingWindow(L"dialog_delete_followed_path", std::to_wstring(followers), this) != 0;
+}
+
 void CLevelEditorMainWindow::DeleteSelected() {
     if (!m_CurrentCampaign || !m_CurrentLevel) return;
     Nodes nodes = SelectedNodes(*m_ObjectTree);
+    std::vector<const CPathEditor*> paths;
+    for (const TreeNode* node : nodes)
+        if (node->GetUserType() == TreeNodePath)
+            paths.push_back(reinterpret_cast<const CPathEditor*>(node->GetUserData()));
+    if (!ConfirmPathDeletion(paths)) return;
+    // The question ran scripts: the selection is taken again.
+    if (!m_CurrentCampaign || !m_CurrentLevel) return;
+    nodes = SelectedNodes(*m_ObjectTree);
     // Whatever goes stays alive until the tools, the selections and the time line have let it go.
     KeepList keep;
     std::vector<boost::intrusive_ptr<CPathEditor>> removedPaths;
