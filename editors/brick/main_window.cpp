@@ -438,6 +438,10 @@ void CMainWindow::SwapImageWithNext() {
 void CMainWindow::AddImage() {
     const EditorBrickTemplatePtr edited(GetEdited());
     if (!edited) return;
+    if (static_cast<int>(edited->GetImages().size()) >= edited->GetMaxHp()) {
+        ModalWindow(ImagesFullWindowId, this);
+        return;
+    }
     const boost::intrusive_ptr<CImageChangeWindow> window(new CImageChangeWindow(edited.get()));
     if (RunSubWindow(*window, L"brick_template_editor_image_change_window") == 0) return;
     edited->AddHpImage(window->GetImageEntry(), window->GetHp());

@@ -48,6 +48,8 @@ constexpr const wchar_t* RenameRefusedWindowId = L"brick_template_rename_window"
 /// The window shown when a delete or a rename is refused because a campaign lays the template as its
 /// bonus brick.
 constexpr const wchar_t* BonusBrickRefusedWindowId = L"brick_template_bonus_brick_window";
+/// The window shown when Add finds a picture on every hit point.
+constexpr const wchar_t* ImagesFullWindowId = L"brick_template_images_full_window";
 /// The windows shown when a typed id is refused: empty, or held by another template.
 constexpr const wchar_t* IdEmptyWindowId = L"dialog_object_id_empty";
 constexpr const wchar_t* IdTakenWindowId = L"dialog_object_id_already_used";

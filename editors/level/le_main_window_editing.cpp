@@ -13,6 +13,7 @@
 #include "engine/gui/list_widget.h"
 #include "engine/gui/tree_widget.h"
 #include "game/common/game_utils.h"
+#include "game/gui/fixed_table_widget.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 
@@ -194,6 +195,9 @@ void CLevelEditorMainWindow::RunBrickTemplateEditor() {
                             [this](const std::wstring& id) { return UsesBrickTemplate(m_Layers->GetLayers(), id); }));
     RunModalWindowFromGUI(*editor, be::MainWindowId, this);
     RefillBrickTemplateTable();
+    // The chosen cell now draws whatever the refill put there (or nothing): its caption follows.
+    if (m_BrickTemplatesTable && m_BrickTemplatesTable->GetSelectedCell().x >= 0)
+        ChoosePaletteCell(*m_BrickTemplatesTable);
 }
 
 }  // namespace tarn::le

@@ -145,7 +145,12 @@ void CLevelEditorMainWindow::ChoosePaletteCell(CFixedTableWidget& table) {
     if (m_Panel)
         label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
             m_Panel->GetWidget(L"brick_id_prevew", true));
-    if (!label || !widget) return;
+    if (!label) return;
+    if (!widget) {
+        // A chosen cell that holds nothing (its template went) leaves no caption behind.
+        if (table.GetSelectedCell().x >= 0) label->SetText(std::wstring());
+        return;
+    }
     if (&table == m_BrickTemplatesTable.get()) {
         const auto* picture = dynamic_cast<const CBrickTemplateRendererWidget*>(widget);
         if (picture && picture->GetRenderer() && picture->GetRenderer()->GetTemplate())

@@ -981,6 +981,26 @@ TEST_F(LevelEditorPaletteTest, TheBrickTemplateButtonRunsTheEditorModallyThenRef
     EXPECT_EQ(Listed(), (Texts{L"a", L"b"})) << "the palette refilled";
 }
 
+TEST_F(LevelEditorPaletteTest, ThePalettesCaptionFollowsATemplateTheEditorDeleted) {
+    AddTemplate("a", 0);
+    AddTemplate("b", 0);
+    Window& editor = Open();
+    auto& table = Widget<CFixedTableWidget>(L"brick_templates_list");
+    auto& caption = Widget<brio::gui::CLabelWidget>(L"brick_id_prevew");
+    for (const char* deleted : {"a", "b"}) {
+        SCOPED_TRACE(deleted);
+        table.SetSelectedCell(0, 0, true);
+        EXPECT_EQ(caption.GetText(), brio::misc::Utf8ToWide(deleted));
+        Steps({[&] {
+            GetSettingIdList().GetSettings().back().templates.erase(brio::misc::Utf8ToWide(deleted));
+            Answer(0)();
+        }});
+        editor.OnChildAction(L"pressed", editor.GetWidget(L"brick_template_editor", true).get());
+        // The first cell now draws "b", then nothing.
+        EXPECT_EQ(caption.GetText(), std::string(deleted) == "a" ? L"b" : L"");
+    }
+}
+
 TEST_F(LevelEditorPaletteTest, TheShapeFilterRefillsThePaletteAndTheIconBoxSwitchesBrickIcons) {
     AddTemplate("rect", 0);
     AddTemplate("tri", 1);
