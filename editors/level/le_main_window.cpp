@@ -455,11 +455,20 @@ void CLevelEditorMainWindow::SelectCampaign(int index) {
     FillLevelList();
 }
 
+const brio::core::CSettingsGroup* FindLevelBackground(const std::wstring& name) {
+    return name.empty() ? nullptr : GetSettingsRoot().GetChildByAttributeRef(L"background", L"name", name, true);
+}
+
+std::wstring LevelListLine(const Level& level) {
+    if (level.Background.empty() || FindLevelBackground(level.Background)) return level.Name;
+    return level.Name + L" (no background \"" + level.Background + L"\")";
+}
+
 void CLevelEditorMainWindow::FillLevelList() {
     if (!m_LevelList) return;
     m_LevelList->ClearLines();
     if (!m_CurrentCampaign) return;
-    for (const Level& level : m_CurrentCampaign->GetLevels()) m_LevelList->AddLine(level.Name);
+    for (const Level& level : m_CurrentCampaign->GetLevels()) m_LevelList->AddLine(LevelListLine(level));
 }
 
 bool CLevelEditorMainWindow::IsLevelOpenable(int index) const {
@@ -664,9 +673,12 @@ void CLevelEditorMainWindow::ShowBrickAmount(int count) {
 void CLevelEditorMainWindow::ReloadBackground() {
     const brio::core::CSettingsGroup* group = &brio::core::CSettingsGroup::GetEmptyGroup();
     if (m_CurrentLevel) {
-        if (const brio::core::CSettingsGroup* found = GetSettingsRoot().GetChildByAttributeRef(
-                L"background", L"name", m_CurrentLevel->Background, true))
+        if (const brio::core::CSettingsGroup* found = FindLevelBackground(m_CurrentLevel->Background))
             group = found;
+        else if (!m_CurrentLevel->Background.empty())
+            GetLuaLogChannel().LogString(brio::core::Warning, L"Level editor: the level \"" + m_CurrentLevel->Name +
+                                                                  L"\" names no known background \"" +
+                                                                  m_CurrentLevel->Background + L"\"");
     }
     m_Background.Load(group);
     m_Background.Play();

@@ -51,6 +51,11 @@ class CTimeLineWidget;
 struct KeyContext;
 class Level;
 
+/// The background of that name among the settings' backgrounds; null for none or the empty name.
+const brio::core::CSettingsGroup* FindLevelBackground(const std::wstring& name);
+/// The level's line in the level list: its name, marked when it names a background there is none of.
+std::wstring LevelListLine(const Level& level);
+
 /// Tool indexes: the tool buttons, the digit keys and the tree selection share them.
 enum ToolIndex : int {
     ToolSelectControl = 0,

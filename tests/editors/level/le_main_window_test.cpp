@@ -1320,5 +1320,29 @@ TEST_F(LevelEditorCanvasTest, EditLevelOpensTheLevelDialogAndShowsTheNewName) {
     EXPECT_EQ(MissingWidgetLines(), 0u);
 }
 
+TEST_F(LevelEditorCanvasTest, ALevelWhoseBackgroundIsMissingIsMarkedInTheList) {
+    Window& editor = OpenLevel({});  // its background "bg" is known
+    CCampaign& campaign = *editor.GetCurrentCampaign();
+    campaign.AddLevel(Level()).Name = L"none";  // names no background: nothing to miss
+    Level& gone = campaign.AddLevel(Level());
+    gone.Name = L"gone";
+    gone.Background = L"level_3";
+    editor.SelectCampaign(-1);
+    editor.SelectCampaign(0);
+    EXPECT_EQ(Lines(LevelList()), (Texts{L"", L"none", L"gone (no background \"level_3\")"}));
+    log.Clear();
+    LevelList().SelectLine(2, true);
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Warning, L"names no known background \"level_3\""));
+    // The level dialog gives it a known one: the mark goes.
+    Steps({[&] {
+        auto& backgrounds = dynamic_cast<brio::gui::CComboBoxWidget&>(*Top()->GetWidget(L"background", true));
+        backgrounds.SelectLine(0, true);
+        Top()->EndModal(1);
+    }});
+    Click(L"edit_level");
+    EXPECT_EQ(gone.Background, L"bg");
+    EXPECT_EQ(Lines(LevelList()).back(), L"gone");
+}
+
 }  // namespace
 }  // namespace tarn::le
