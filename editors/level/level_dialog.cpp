@@ -348,8 +348,13 @@ void CDialogLevelEdit::OnOk() {
     // A refused id or name keeps the dialog open with the typed text. A box that still has the focus
     // says why here; one that lost it (to the OK button) said so then. Without the level there is
     // nothing to refuse.
-    for (const int index : {EditId, EditName})
-        if (Edited() && !AcceptsTyped(index, m_Edits[index] && m_Edits[index]->IsFocused())) return;
+    // What the level already holds (a new level's empty id) passes.
+    for (const int index : {EditId, EditName}) {
+        const Level* level = Edited();
+        if (!level || !m_Edits[index]) continue;
+        if (m_Edits[index]->GetText() == (index == EditId ? level->Id : level->Name)) continue;
+        if (!AcceptsTyped(index, m_Edits[index]->IsFocused())) return;
+    }
     CDialog::OnOk();
 }
 

@@ -273,6 +273,13 @@ TEST_F(LevelDialogTest, ARefusedIdOrNameKeepsTheDialogOpenWithTheTypedText) {
     }
 }
 
+TEST_F(LevelDialogTest, OkTakesAnUntouchedEmptyIdOfANewLevel) {
+    m_Level.Id.clear();
+    EXPECT_EQ(Run({[&] { Press(L"ok"); }}), 1);
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>{});
+    EXPECT_EQ(m_Level.Id, L"");
+}
+
 TEST_F(LevelDialogTest, NumbersOutsideTheirRangeAreRefusedWithTheRange) {
     struct Case {
         const wchar_t* field;
