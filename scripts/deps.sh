@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3  # python3: the floor check of the includes
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libtinyxml-dev libloki-dev libpugixml-dev
   liblua5.1-0-dev lua-filesystem lua5.1

@@ -7,7 +7,7 @@
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
-#include "editors/common/naming_window.h"
+#include "editors/common/label_text_window.h"
 #include "game/common/game_utils.h"
 
 namespace tarn {
@@ -56,7 +56,7 @@ bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, d
     if (parent) {
         wchar_t range[64];
         std::swprintf(range, 64, L"%g to %g", low, high);
-        RunNamingWindow(NumberRangeWindowId, range, parent);
+        RunLabelTextWindow(NumberRangeWindowId, range, parent);
     }
     return false;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "editors/common/naming_window.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/path_editor_control.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/batch_moving_tool.h"
@@ -608,7 +608,8 @@ void CLevelEditorMainWindow::RemoveCampaign() {
 }
 
 bool CLevelEditorMainWindow::RemoveLevel() {
-    if (RunNamingWindow(L"dialog_delete_level_confirmation", m_CurrentLevel->Name, this) == 0) return false;
+    const boost::intrusive_ptr<CLabelTextWindow> confirmation(new CLabelTextWindow(L"text", m_CurrentLevel->Name));
+    if (RunModalWindowFromGUI(*confirmation, L"dialog_delete_level_confirmation", this) == 0) return false;
     const int index = m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel);
     Level* removed = m_CurrentLevel;
     // The canvas points into the level's records: it goes first, without writing anything back.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "editors/common/naming_window.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/path_editor_control.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
@@ -358,7 +358,7 @@ bool CLevelEditorMainWindow::ConfirmPathDeletion(const std::vector<const CPathEd
     for (const CPathEditor* path : paths)
         if (path) followers += CountPathFollowers(*path, *m_Layers);
     if (followers == 0) return true;
-    return RunNamingWindow(L"dialog_delete_followed_path", std::to_wstring(followers), this) != 0;
+    return RunLabelTextWindow(L"dialog_delete_followed_path", std::to_wstring(followers), this) != 0;
 }
 
 void CLevelEditorMainWindow::DeleteSelected() {

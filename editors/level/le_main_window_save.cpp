@@ -12,6 +12,7 @@
 #include "editors/level/light_control.h"
 #include "editors/level/path_distribution.h"
 #include "editors/level/selections.h"
+#include "editors/level/simple_dialogs.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/gui/label_widget.h"
@@ -88,22 +89,6 @@ void WriteLayers(const TreeNode& folder, std::vector<Layer>& layers) {
     }
 }
 
-/// A message window whose label "files" names the files that could not be written.
-class CSaveFailureWindow : public brio::gui::CWindow {
-public:
-    explicit CSaveFailureWindow(std::wstring files) : m_Files(std::move(files)) {}
-
-    void Load(const brio::core::CSettingsGroup& description,
-              const brio::core::CSettingsGroup& templates) override {
-        CWindow::Load(description, templates);
-        if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(GetWidget(L"files", true).get()))
-            label->SetText(m_Files);
-    }
-
-private:
-    std::wstring m_Files;
-};
-
 /// The file names (without their folders), comma-separated.
 std::wstring FileNames(const std::vector<std::wstring>& paths) {
     std::wstring names;
@@ -176,7 +161,7 @@ void CLevelEditorMainWindow::Save() {
     CommitLevel(true);
     std::vector<std::wstring> failed;
     if (SaveFiles(failed)) return;
-    const boost::intrusive_ptr<CSaveFailureWindow> message(new CSaveFailureWindow(FileNames(failed)));
+    const boost::intrusive_ptr<CLabelTextWindow> message(new CLabelTextWindow(L"files", FileNames(failed)));
     RunModalWindowFromGUI(*message, L"dialog_cannot_save_files", this);
 }
 

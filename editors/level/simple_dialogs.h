@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editors/common/dialog.h"
+#include "editors/common/label_text_window.h"
 
 namespace brio::gui {
 class CBaseWindow;

@@ -8,7 +8,7 @@
 
 #include "engine/misc/ref_counted_obj.h"
 #include "game/effects/effect.h"
-#include "game/type_id.h"
+#include "game/common/type_id.h"
 #include "game/common/renderable.h"
 
 namespace tarn {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/base/vector.h"
-#include "game/type_id.h"
+#include "game/common/type_id.h"
 
 namespace tarn::physics {
 

@@ -21,11 +21,10 @@ constexpr int ShapeTriangle = 1, ShapeCircle = 2;
 /// The corners of a box or triangle, turned by its angle about its position.
 std::vector<Point> Corners(const BrickOutline& brick) {
     const float w = brick.Width, h = brick.Height;
-    std::vector<Point> corners;
-    if (brick.Shape == ShapeTriangle)
-        corners = {{0, -2 * h / 3}, {w / 2, h / 3}, {-w / 2, h / 3}};
-    else
-        corners = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+    // Made whole, not assigned to an empty vector: GCC's optimiser warns of a null copy target there.
+    std::vector<Point> corners = brick.Shape == ShapeTriangle
+                                     ? std::vector<Point>{{0, -2 * h / 3}, {w / 2, h / 3}, {-w / 2, h / 3}}
+                                     : std::vector<Point>{{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
     const float c = std::cos(brick.Angle), s = std::sin(brick.Angle);
     for (Point& p : corners) p = {brick.X + p.x * c - p.y * s, brick.Y + p.x * s + p.y * c};
     return corners;

@@ -11,20 +11,14 @@
 #include "engine/gui/slider_widget.h"
 #include "game/common/game_utils.h"
 #include "tests/editors/editor_window_fixture.h"
+#include "tests/editors/effect_window_descriptions.h"
 
 namespace tarn::be {
 namespace {
 
 using brio::platform::VK_RETURN;
 
-const char* const Windows = R"(
-    <window id="float_change_window" width="200" height="100">
-      <edit_widget id="float_period_edit" edit_template="edit" x="10" y="10" width="80" height="12"/>
-      <edit_widget id="float_amplitude_edit" edit_template="edit" x="10" y="30" width="80" height="12"/>
-      <checkbox_widget id="float_clockwise_checkbox" x="10" y="50" width="10" height="10"/>
-      <button_widget id="float_ok_button" x="10" y="70" width="40" height="20"/>
-      <button_widget id="float_cancel_button" x="60" y="70" width="40" height="20"/>
-    </window>
+const std::string Windows = std::string(test::FloatChangeWindow) + R"(
     <window id="light_effect_change_window" width="200" height="200">
       <edit_widget id="big_radius" edit_template="edit" x="10" y="10" width="80" height="12"/>
       <edit_widget id="small_radius" edit_template="edit" x="10" y="30" width="80" height="12"/>

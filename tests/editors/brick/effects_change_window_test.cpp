@@ -12,25 +12,17 @@
 #include "engine/gui/list_widget.h"
 #include "game/level_data/effect_data.h"
 #include "tests/editors/editor_window_fixture.h"
+#include "tests/editors/effect_window_descriptions.h"
 
 namespace tarn::be {
 namespace {
 
 using Lines = std::vector<std::wstring>;
 
-const char* const Windows = R"(
-    <window id="brick_template_editor_effects_change_window" width="300" height="200">
-      <list_widget id="brick_effect_list" list_template="list" x="10" y="10" width="100" height="100"/>
-      <list_widget id="free_effect_list" list_template="list" x="150" y="10" width="100" height="100"/>
-      <button_widget id="add_effect_to_brick_button" x="120" y="10" width="20" height="20"/>
-      <button_widget id="remove_effect_from_brick_button" x="120" y="40" width="20" height="20"/>
-      <button_widget id="edit_effect_button" x="10" y="120" width="40" height="20"/>
+const std::string Windows = test::EffectListWindow("brick_template_editor_effects_change_window", R"(
       <brick_template_renderer_widget id="brick_effect_preview" x="60" y="120" width="40" height="30"/>
       <combobox_widget id="destruction_effect_combobox" combobox_template="combo" x="150" y="120" width="80" height="12"/>
-      <brick_template_renderer_widget id="destruction_effect_preview" x="240" y="120" width="40" height="30"/>
-      <button_widget id="ok" x="10" y="170" width="40" height="20"/>
-      <button_widget id="cancel" x="60" y="170" width="40" height="20"/>
-    </window>)";
+      <brick_template_renderer_widget id="destruction_effect_preview" x="240" y="120" width="40" height="30"/>)");
 
 const char* const Catalog = R"(<AllPossibleEffect><BrickPossibleEffects>
     <effect id="float_effect" max_amount="3">

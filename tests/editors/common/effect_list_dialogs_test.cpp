@@ -10,6 +10,7 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/list_widget.h"
 #include "tests/editors/editor_window_fixture.h"
+#include "tests/editors/effect_window_descriptions.h"
 
 namespace tarn {
 namespace {
@@ -17,23 +18,7 @@ namespace {
 using EffectList = CDialogEffectEditBase::EffectList;
 using Lines = std::vector<std::wstring>;
 
-const char* const Windows = R"(
-    <window id="dialog_effect_edit" width="300" height="200">
-      <list_widget id="brick_effect_list" list_template="list" x="10" y="10" width="100" height="100"/>
-      <list_widget id="free_effect_list" list_template="list" x="150" y="10" width="100" height="100"/>
-      <button_widget id="add_effect_to_brick_button" x="120" y="10" width="20" height="20"/>
-      <button_widget id="remove_effect_from_brick_button" x="120" y="40" width="20" height="20"/>
-      <button_widget id="edit_effect_button" x="10" y="120" width="40" height="20"/>
-      <button_widget id="ok" x="10" y="170" width="40" height="20"/>
-      <button_widget id="cancel" x="60" y="170" width="40" height="20"/>
-    </window>
-    <window id="float_change_window" width="100" height="60">
-      <edit_widget id="float_period_edit" edit_template="edit" x="10" y="10" width="80" height="12"/>
-      <edit_widget id="float_amplitude_edit" edit_template="edit" x="10" y="30" width="80" height="12"/>
-      <checkbox_widget id="float_clockwise_checkbox" x="10" y="50" width="10" height="10"/>
-      <button_widget id="float_ok_button" x="10" y="70" width="40" height="20"/>
-      <button_widget id="float_cancel_button" x="60" y="70" width="40" height="20"/>
-    </window>)";
+const std::string Windows = test::EffectListWindow("dialog_effect_edit") + test::FloatChangeWindow;
 
 // Phasing: at most one; float: at most two (the type listed again below, first with a new limit,
 // then without one, which keeps it); light has no limit.
@@ -267,10 +252,10 @@ TEST_F(EffectListDialogTest, TheEditButtonRunsTheChangeWindowOfTheCurrentEffect)
                        Press(L"edit_effect_button");
                    },
                    [&] {
-                       // The change window runs centred in the dialog.
+                       // The change window (200 by 100) runs centred in the dialog (300 by 200).
                        brio::gui::CBaseWindow* window = dialog->GetChildWindow().get();
                        ASSERT_NE(window, nullptr);
-                       EXPECT_EQ(window->GetOffset(), brio::misc::Vector<float>(100, 70));
+                       EXPECT_EQ(window->GetOffset(), brio::misc::Vector<float>(50, 50));
                        const auto period = boost::dynamic_pointer_cast<brio::gui::CEditWidget>(
                            window->GetWidget(L"float_period_edit", false));
                        window->SetChildFocused(period.get());

@@ -82,8 +82,9 @@ protected:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t p = SheetPixel(x, y);
-                png.rows.insert(png.rows.end(),
-                                {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 0xFF});
+                for (const std::uint8_t channel : {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p),
+                                                   std::uint8_t(0xFF)})
+                    png.rows.push_back(channel);
             }
         ASSERT_TRUE(codec_test::WritePng((dir.Path() / name).string(), png));
     }

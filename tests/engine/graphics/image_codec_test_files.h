@@ -256,7 +256,7 @@ inline Bytes MakeTga(int width, int height, const std::vector<uint32_t>& pixels,
     out[15] = uint8_t(height >> 8);
     out[16] = depth;
     out[17] = descriptor;
-    out.insert(out.end(), id.begin(), id.end());
+    for (char c : id) out.push_back(uint8_t(c));
     for (uint32_t p : pixels)
         for (int b = 0; b < 4; ++b) out.push_back(uint8_t(p >> (8 * b)));
     return out;

@@ -23,15 +23,17 @@ void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+void PutText(std::vector<std::uint8_t>& out, const char* text) {
+    for (; *text; ++text) out.push_back(static_cast<std::uint8_t>(*text));
+}
+
 // A 16-bit PCM WAV file of the given samples (interleaved when channels is 2).
 std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples, int channels, int rate) {
     std::vector<std::uint8_t> out;
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    const char* riff = "RIFF";
-    out.insert(out.end(), riff, riff + 4);
+    PutText(out, "RIFF");
     PutLE(out, 36 + dataBytes, 4);
-    const char* wave = "WAVEfmt ";
-    out.insert(out.end(), wave, wave + 8);
+    PutText(out, "WAVEfmt ");
     PutLE(out, 16, 4);
     PutLE(out, 1, 2);  // PCM
     PutLE(out, static_cast<std::uint32_t>(channels), 2);
@@ -39,8 +41,7 @@ std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples, int 
     PutLE(out, static_cast<std::uint32_t>(rate * channels * 2), 4);
     PutLE(out, static_cast<std::uint32_t>(channels * 2), 2);
     PutLE(out, 16, 2);
-    const char* data = "data";
-    out.insert(out.end(), data, data + 4);
+    PutText(out, "data");
     PutLE(out, dataBytes, 4);
     for (std::int16_t s : samples) PutLE(out, static_cast<std::uint16_t>(s), 2);
     return out;
