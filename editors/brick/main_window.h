@@ -57,7 +57,8 @@ public:
     CMainWindow();
     /// The opener's call after every commit, the templates having changed (may be empty), and its
     /// bricks not yet written into a level, which the in-use checks see too (may be empty).
-    explicit CMainWindow(std::function<void()> onTemplatesChanged, CTemplateEditing::CanvasUse canvasUse = nullptr);
+    explicit CMainWindow(std::function<void()> onTemplatesChanged,
+                         CTemplateEditing::CanvasUse canvasUse = nullptr);
     ~CMainWindow() override;
 
     /// The window, its controls (searched deep), the light marker, the feed-back, set and sound

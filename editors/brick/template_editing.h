@@ -78,7 +78,15 @@ public:
     /// Opens a message window of that id over the editor.
     using MessageWindow = std::function<void(const std::wstring& windowId)>;
 
-    enum class CommitResult { Committed, NoTemplate, NoImages, NoSet, IdTaken, UsedByLevel, UsedAsBonusBrick };
+    enum class CommitResult {
+        Committed,
+        NoTemplate,
+        NoImages,
+        NoSet,
+        IdTaken,
+        UsedByLevel,
+        UsedAsBonusBrick
+    };
     enum class DeleteResult { Deleted, NoTemplate, NoSet, UsedByLevel, UsedAsBonusBrick };
     /// Whether a template's id is held outside the sets, which then must keep it.
     enum class Use { None, Level, BonusBrick };

@@ -17,7 +17,8 @@ void CLabelTextWindow::Load(const brio::core::CSettingsGroup& description,
     if (at != std::wstring::npos) label->SetText(text.replace(at, 2, m_Value));
 }
 
-int RunLabelTextWindow(const std::wstring& windowId, const std::wstring& value, brio::gui::CBaseWindow* parent) {
+int RunLabelTextWindow(const std::wstring& windowId, const std::wstring& value,
+                       brio::gui::CBaseWindow* parent) {
     const boost::intrusive_ptr<CLabelTextWindow> window(new CLabelTextWindow(L"text", value));
     return RunModalWindowFromGUI(*window, windowId, parent);
 }

@@ -28,6 +28,7 @@ private:
 
 /// Runs the window of that id with the value in its label "text" over parent
 /// (tarn::RunModalWindowFromGUI): its result.
-int RunLabelTextWindow(const std::wstring& windowId, const std::wstring& value, brio::gui::CBaseWindow* parent);
+int RunLabelTextWindow(const std::wstring& windowId, const std::wstring& value,
+                       brio::gui::CBaseWindow* parent);
 
 }  // namespace tarn

@@ -4,10 +4,10 @@
 #include <cwchar>
 #include <string>
 
+#include "editors/common/label_text_window.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
-#include "editors/common/label_text_window.h"
 #include "game/common/game_utils.h"
 
 namespace tarn {

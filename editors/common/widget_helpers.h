@@ -29,7 +29,7 @@ bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::
 /// The window that says which numbers a box takes; its label "text" shows the range for its "%s".
 constexpr const wchar_t* NumberRangeWindowId = L"dialog_number_out_of_range";
 /// True for a typed value within low..high; false after showing the range window over parent (no
-/// window without a parent). Every typed number of the level editor's dialogs passes here.
+/// window without a parent). The level editor's dialogs check their bounded numbers here.
 bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, double high);
 
 /// Closes every open drop-down list below the widget; true when one was open. The editors' Escape

@@ -347,7 +347,8 @@ void CDialogBrickEdit::EditScripts() {
         constexpr std::size_t Named = 3;
         for (std::size_t i = 0; i < m_Selection.size() && i < Named; ++i)
             bricks += (i == 0 ? L" of bricks \"" : L", \"") + m_Selection[i]->GetName() + L"\"";
-        if (m_Selection.size() > Named) bricks += L" and " + std::to_wstring(m_Selection.size() - Named) + L" more";
+        if (m_Selection.size() > Named)
+            bricks += L" and " + std::to_wstring(m_Selection.size() - Named) + L" more";
     }
     std::vector<ScriptField> fields;
     for (std::size_t i = 0; i < texts.size(); ++i)

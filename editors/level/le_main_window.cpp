@@ -456,7 +456,8 @@ void CLevelEditorMainWindow::SelectCampaign(int index) {
 }
 
 const brio::core::CSettingsGroup* FindLevelBackground(const std::wstring& name) {
-    return name.empty() ? nullptr : GetSettingsRoot().GetChildByAttributeRef(L"background", L"name", name, true);
+    return name.empty() ? nullptr
+                        : GetSettingsRoot().GetChildByAttributeRef(L"background", L"name", name, true);
 }
 
 std::wstring LevelListLine(const Level& level) {
@@ -677,7 +678,8 @@ void CLevelEditorMainWindow::ReloadBackground() {
         if (const brio::core::CSettingsGroup* found = FindLevelBackground(m_CurrentLevel->Background))
             group = found;
         else if (!m_CurrentLevel->Background.empty())
-            GetLuaLogChannel().LogString(brio::core::Warning, L"Level editor: the level \"" + m_CurrentLevel->Name +
+            GetLuaLogChannel().LogString(brio::core::Warning, L"Level editor: the level \"" +
+                                                                  m_CurrentLevel->Name +
                                                                   L"\" names no known background \"" +
                                                                   m_CurrentLevel->Background + L"\"");
     }

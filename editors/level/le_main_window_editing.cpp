@@ -190,9 +190,9 @@ void CLevelEditorMainWindow::CopyLevel() {
 
 void CLevelEditorMainWindow::RunBrickTemplateEditor() {
     // The canvas's bricks count as uses too: they reach the level's records only when it is written.
-    const boost::intrusive_ptr<be::CMainWindow> editor(
-        new be::CMainWindow([this] { ReapplyBrickControls(m_Layers->GetLayers()); },
-                            [this](const std::wstring& id) { return UsesBrickTemplate(m_Layers->GetLayers(), id); }));
+    const boost::intrusive_ptr<be::CMainWindow> editor(new be::CMainWindow(
+        [this] { ReapplyBrickControls(m_Layers->GetLayers()); },
+        [this](const std::wstring& id) { return UsesBrickTemplate(m_Layers->GetLayers(), id); }));
     RunModalWindowFromGUI(*editor, be::MainWindowId, this);
     RefillBrickTemplateTable();
     // The chosen cell now draws whatever the refill put there (or nothing): its caption follows.

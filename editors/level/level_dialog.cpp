@@ -1,6 +1,5 @@
 #include "editors/level/level_dialog.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -292,14 +291,16 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
             break;
         case EditMinWarpBricks:
             LeadingInt(text, number);  // 0 without digits
-            if (CheckTypedRange(this, number, 0, static_cast<double>(MaxLevelBricks))) data.MinBricksForWarp = number;
+            if (CheckTypedRange(this, number, 0, static_cast<double>(MaxLevelBricks)))
+                data.MinBricksForWarp = number;
             if (Level* still = Edited()) edit.SetText(std::to_wstring(still->GetData().MinBricksForWarp));
             break;
         case EditShadowDistance: {
             const float distance = brio::misc::LeadingFloat(text);
             if (CheckTypedRange(this, distance, -MaxShadowDistance, MaxShadowDistance))
                 light.SetShadowDistance(distance);
-            if (Level* still = Edited()) edit.SetText(FloatToWString(still->GetData().DirLight.GetShadowDistance()));
+            if (Level* still = Edited())
+                edit.SetText(FloatToWString(still->GetData().DirLight.GetShadowDistance()));
             break;
         }
         case EditDirX:

@@ -345,7 +345,8 @@ void CObjectDialogBase::OnChildAction(const std::wstring& event, brio::gui::CWid
             OnIdLostFocus();
         } else if (edit == EditX || edit == EditY) {
             float value = 0.0f;
-            if (ParseWholeFloat(TextOf(m_Edits[edit]), value) && CheckTypedRange(this, value, -MaxPlacement, MaxPlacement))
+            if (ParseWholeFloat(TextOf(m_Edits[edit]), value) &&
+                CheckTypedRange(this, value, -MaxPlacement, MaxPlacement))
                 for (CControl* control : m_Controls)
                     control->SetPos(edit == EditX ? value : control->GetPos().x,
                                     edit == EditY ? value : control->GetPos().y);

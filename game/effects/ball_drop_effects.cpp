@@ -4,18 +4,18 @@
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
 #include "game/common/game_utils.h"
+#include "game/common/setting_flag.h"
 #include "game/effects/effect_owner.h"
 #include "game/effects/effect_values.h"
 #include "game/fx/sound_player.h"
-#include "game/world/ball.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/level_object.h"
 #include "game/player/player.h"
+#include "game/world/ball.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
-#include "game/level_data/brick_template_sets.h"
 #include "game/world/level.h"
-#include "game/common/setting_flag.h"
 
 namespace tarn {
 
@@ -103,9 +103,9 @@ BrickTemplatePtr CBonusBrickBallEffect::FindBrickTemplate(const le::CCampaign* c
     if (BrickTemplatePtr found = CBrickTemplateSets::Instance().FindTemplate(named)) return found;
     BrickTemplatePtr found;
     if (named != fallback) found = CBrickTemplateSets::Instance().FindTemplate(fallback);
-    GetLuaLogChannel().LogString(brio::core::Warning,
-                                 L"Bonus brick: no brick template \"" + named + L"\"; " +
-                                     (found ? L"the default \"" + fallback + L"\" is laid" : L"none is laid"));
+    GetLuaLogChannel().LogString(
+        brio::core::Warning, L"Bonus brick: no brick template \"" + named + L"\"; " +
+                                 (found ? L"the default \"" + fallback + L"\" is laid" : L"none is laid"));
     return found;
 }
 

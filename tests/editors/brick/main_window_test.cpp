@@ -378,7 +378,8 @@ TEST_F(MainWindowTest, AddStaysAndSaysWhyWhenEveryHitPointHasAPicture) {
     GameSetting& stone = Set(L"stone");
     Add(stone, L"one", 1);  // its one hit point has its picture
     const auto window = Open();
-    EXPECT_FALSE(window->GetWidget(L"brick_template_add_image_button", true)->GetFlags() & brio::gui::FlagHidden);
+    EXPECT_FALSE(window->GetWidget(L"brick_template_add_image_button", true)->GetFlags() &
+                 brio::gui::FlagHidden);
     std::wstring opened;
     loop.steps = {[&] {
         ASSERT_TRUE(window->GetChildWindow());

@@ -295,7 +295,8 @@ TEST_F(TemplateEditingTest, ATemplateInUseIsNeitherRenamedNorDeleted) {
              campaign.SetBonusBrickTemplate(L"red");
              campaigns.AddCampaign(campaign, false);
          },
-         Commit::UsedAsBonusBrick, Delete::UsedAsBonusBrick, BonusBrickRefusedWindowId, BonusBrickRefusedWindowId},
+         Commit::UsedAsBonusBrick, Delete::UsedAsBonusBrick, BonusBrickRefusedWindowId,
+         BonusBrickRefusedWindowId},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.use);

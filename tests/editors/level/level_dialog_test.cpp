@@ -323,14 +323,14 @@ TEST_F(LevelDialogTest, AKeptDialogEditsNoLevelAddedAfterItsOwnWasRemoved) {
     Level added;
     added.Name = L"Added";
     Level& other = campaign.AddLevel(added);
-    EXPECT_EQ(RunSteps([&] { return RunModalWindowFromGUI(*kept, L"dialog_level_edit", m_Opener.get()); },
-                       {[&] {
-                            auto& edit = In<CEditWidget>(L"name");
-                            Top()->SetChildFocused(&edit);
-                            edit.SetText(L"Late");
-                            Press(L"ok");
-                        }}),
-              1);
+    EXPECT_EQ(
+        RunSteps([&] { return RunModalWindowFromGUI(*kept, L"dialog_level_edit", m_Opener.get()); }, {[&] {
+                     auto& edit = In<CEditWidget>(L"name");
+                     Top()->SetChildFocused(&edit);
+                     edit.SetText(L"Late");
+                     Press(L"ok");
+                 }}),
+        1);
     EXPECT_EQ(other.Name, L"Added");
 }
 

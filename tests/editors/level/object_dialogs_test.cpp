@@ -281,10 +281,12 @@ TEST_F(ObjectDialogsTest, PlacesAndSidesOutOfRangeAreRefusedWithAMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
-        boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, {image}, &m_Layers, m_Paths));
+        boost::intrusive_ptr<CDialogImageEdit> dialog(
+            new CDialogImageEdit(nullptr, {image}, &m_Layers, m_Paths));
         std::wstring shown;
         EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
-                      {[&] { Enter(c.field, c.typed); }, CloseMessage(), [&] {
+                      {[&] { Enter(c.field, c.typed); }, CloseMessage(),
+                       [&] {
                            shown = Text(c.field);
                            Key(VK_RETURN);
                        }}),

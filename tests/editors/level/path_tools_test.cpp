@@ -366,8 +366,9 @@ TEST_F(PathToolsTest, DeletingAPathThatObjectsFollowAsksNamingHowManyFollowIt) {
             Top()->EndModal(c.answer);
         }});
         if (c.byKey) {
-            m_Editor->GetObjectTree()->FindNodeByUserData(reinterpret_cast<std::intptr_t>(path.get()))->RaiseFlag(
-                TreeNode::FlagSelected);
+            m_Editor->GetObjectTree()
+                ->FindNodeByUserData(reinterpret_cast<std::intptr_t>(path.get()))
+                ->RaiseFlag(TreeNode::FlagSelected);
             Key(VK_DELETE);
         } else {
             auto& tool = Use<Window::CToolEditPath>(ToolEditPath);

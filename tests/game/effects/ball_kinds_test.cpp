@@ -13,11 +13,11 @@
 #include "game/effects/ball_steer_effects.h"
 #include "game/effects/detonate_effects.h"
 #include "game/effects/explosion_effect.h"
+#include "game/level_data/brick_template_sets.h"
+#include "game/level_data/campaign.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/difficulty.h"
 #include "game/world/plasma_bullet.h"
-#include "game/level_data/brick_template_sets.h"
-#include "game/level_data/campaign.h"
 #include "support/log_service.h"
 #include "tests/game/world/play_fixture.h"
 
@@ -200,7 +200,8 @@ TEST_F(BallKindsTest, ACampaignWhoseBonusBrickIsMissingLaysTheDefaultOne) {
     };
     const Case cases[] = {
         {"its own", L"own", true, own, nullptr},
-        {"a missing one", L"gone", true, fallback, L"no brick template \"gone\"; the default \"bonus_brick\" is laid"},
+        {"a missing one", L"gone", true, fallback,
+         L"no brick template \"gone\"; the default \"bonus_brick\" is laid"},
         {"no campaign", nullptr, true, fallback, nullptr},
         {"no default either", L"gone", false, nullptr, L"no brick template \"gone\"; none is laid"},
     };
