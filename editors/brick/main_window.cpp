@@ -52,10 +52,11 @@ void FillSoundCombo(brio::gui::CComboBoxWidget& combo, const brio::core::CSettin
 
 CMainWindow::CMainWindow() : CMainWindow(nullptr) {}
 
-CMainWindow::CMainWindow(std::function<void()> onTemplatesChanged)
+CMainWindow::CMainWindow(std::function<void()> onTemplatesChanged, CTemplateEditing::CanvasUse canvasUse)
     : m_Editing(CBrickTemplateSets::Instance(), le::CCampaigns::Instance()) {
     m_Editing.SetMessageWindow([this](const std::wstring& id) { ModalWindow(id, this); });
     m_Editing.SetCommitListener(std::move(onTemplatesChanged));
+    m_Editing.SetCanvasUse(std::move(canvasUse));
 }
 
 CMainWindow::~CMainWindow() {
@@ -244,6 +245,8 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
 }
 
 bool CMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    // Escape over an open drop-down list closes the list, not the editor.
+    if (!broadcast && key == KeyEscape && CloseOpenDropDowns(*this)) return true;
     if (key == KeyEscape) {
         EndModal(0);
         return true;
@@ -435,6 +438,10 @@ void CMainWindow::SwapImageWithNext() {
 void CMainWindow::AddImage() {
     const EditorBrickTemplatePtr edited(GetEdited());
     if (!edited) return;
+    if (static_cast<int>(edited->GetImages().size()) >= edited->GetMaxHp()) {
+        ModalWindow(ImagesFullWindowId, this);
+        return;
+    }
     const boost::intrusive_ptr<CImageChangeWindow> window(new CImageChangeWindow(edited.get()));
     if (RunSubWindow(*window, L"brick_template_editor_image_change_window") == 0) return;
     edited->AddHpImage(window->GetImageEntry(), window->GetHp());

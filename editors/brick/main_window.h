@@ -4,7 +4,8 @@
 // filters, edits a copy of the one selected in a form with a lit preview, and writes it back into the
 // sets. It writes no file; the level editor saves the sets. Escape or "exit_button" ends it with 0.
 //
-//   boost::intrusive_ptr<CMainWindow> editor(new CMainWindow([&] { ReapplyBrickControls(layers); }));
+//   boost::intrusive_ptr<CMainWindow> editor(new CMainWindow([&] { ReapplyBrickControls(layers); },
+//       [&](const std::wstring& id) { return UsesBrickTemplate(layers, id); }));
 //   RunModalWindowFromGUI(*editor, L"brick_template_editor_main", levelEditor);
 #pragma once
 
@@ -54,8 +55,10 @@ public:
 
     /// A window made by a script: commits notify nobody.
     CMainWindow();
-    /// The opener's call after every commit, the templates having changed (may be empty).
-    explicit CMainWindow(std::function<void()> onTemplatesChanged);
+    /// The opener's call after every commit, the templates having changed (may be empty), and its
+    /// bricks not yet written into a level, which the in-use checks see too (may be empty).
+    explicit CMainWindow(std::function<void()> onTemplatesChanged,
+                         CTemplateEditing::CanvasUse canvasUse = nullptr);
     ~CMainWindow() override;
 
     /// The window, its controls (searched deep), the light marker, the feed-back, set and sound

@@ -259,7 +259,8 @@ void CMainWindow::FillForm() {
     SelectByText(m_FeedBackCombo, t->GetFeedBack(), true);
 
     const int imageCount = static_cast<int>(images.size());
-    Enable(m_AddImageButton.get(), imageCount < t->GetMaxHp());
+    // Add stays when every hit point has a picture: pressed, it says why it adds none.
+    Enable(m_AddImageButton.get(), true);
     Enable(m_EditImageButton.get(), imageCount >= 1);
     Enable(m_DeleteImageButton.get(), imageCount >= 2 && m_ImagesList && m_ImagesList->EnumLines() >= 2);
     Enable(m_NextImageButton.get(), t->HasNextHpImage());

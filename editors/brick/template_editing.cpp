@@ -82,6 +82,14 @@ bool IsTemplateUsedByLevels(le::CCampaigns& campaigns, const std::wstring& id) {
     return false;
 }
 
+bool IsBonusBrickTemplate(le::CCampaigns& campaigns, const std::wstring& id) {
+    for (int c = 0; c < campaigns.EnumCampaigns(); ++c) {
+        const le::CCampaign* campaign = campaigns.GetCampaign(c);
+        if (campaign && campaign->GetBonusBrickTemplate() == id) return true;
+    }
+    return false;
+}
+
 CTemplateEditing::CTemplateEditing(CBrickTemplateSets& sets, le::CCampaigns& campaigns)
     : m_Sets(sets),
       m_Campaigns(campaigns),
@@ -177,8 +185,19 @@ bool CTemplateEditing::ApplyLightK(const SliderPtr& slider) {
     return true;
 }
 
+CTemplateEditing::Use CTemplateEditing::FindUse(const std::wstring& id) const {
+    if (m_CanvasUse && m_CanvasUse(id)) return Use::Level;
+    if (IsTemplateUsedByLevels(m_Campaigns, id)) return Use::Level;
+    if (IsBonusBrickTemplate(m_Campaigns, id)) return Use::BonusBrick;
+    return Use::None;
+}
+
 bool CTemplateEditing::ApplyId(const std::wstring& id) {
-    if (!m_Edited || id == m_Edited->GetId() || !IsIdFreeForEdited(id)) return false;
+    if (!m_Edited || id == m_Edited->GetId()) return false;
+    if (id.empty() || !IsIdFreeForEdited(id)) {
+        ShowMessage(id.empty() ? IdEmptyWindowId : IdTakenWindowId);
+        return false;
+    }
     m_Edited->SetId(id);
     return true;
 }
@@ -265,10 +284,11 @@ bool CTemplateEditing::OnImageLineSelected(int line) {
 bool CTemplateEditing::TakeTopImageId() {
     if (!m_Edited || m_Edited->GetImages().empty()) return false;
     const std::wstring& id = m_Edited->GetImages().rbegin()->second.GetImageId();
-    if (id == m_Edited->GetId()) return false;
-    // A template a level uses keeps its id: the levels name it.
-    if (m_Selected && IsTemplateUsedByLevels(m_Campaigns, m_Selected->GetId())) return false;
-    return ApplyId(id);
+    if (id == m_Edited->GetId() || id.empty() || !IsIdFreeForEdited(id)) return false;
+    // A template in use keeps its id: the levels, the canvas or a campaign name it.
+    if (m_Selected && FindUse(m_Selected->GetId()) != Use::None) return false;
+    m_Edited->SetId(id);
+    return true;
 }
 
 void CTemplateEditing::PlaySound(int line, const std::wstring& soundId) {
@@ -321,6 +341,10 @@ void CTemplateEditing::ResetNewIdCounter() {
 CTemplateEditing::CommitResult CTemplateEditing::CommitTemplate() {
     if (!m_Edited) return CommitResult::NoTemplate;
     if (m_Edited->GetImages().empty()) return CommitResult::NoImages;
+    if (m_Edited->GetId().empty()) {
+        ShowMessage(IdEmptyWindowId);
+        return CommitResult::IdTaken;
+    }
     if (m_Edited->GetId() == m_Selected->GetId() && m_Edited->GetSetting() == m_Selected->GetSetting()) {
         *m_Selected = *m_Edited;
     } else {
@@ -333,11 +357,20 @@ CTemplateEditing::CommitResult CTemplateEditing::CommitTemplate() {
             return CommitResult::NoSet;
         }
         const auto taken = target->templates.find(m_Edited->GetId());
-        if (taken != target->templates.end() && taken->second != m_Selected) return CommitResult::IdTaken;
-        if (m_Edited->GetId() != m_Selected->GetId() &&
-            IsTemplateUsedByLevels(m_Campaigns, m_Selected->GetId())) {
-            if (m_ShowMessage) m_ShowMessage(RenameRefusedWindowId);
-            return CommitResult::UsedByLevel;
+        if (taken != target->templates.end() && taken->second != m_Selected) {
+            ShowMessage(IdTakenWindowId);
+            return CommitResult::IdTaken;
+        }
+        if (m_Edited->GetId() != m_Selected->GetId()) {
+            const Use use = FindUse(m_Selected->GetId());
+            if (use == Use::Level) {
+                ShowMessage(RenameRefusedWindowId);
+                return CommitResult::UsedByLevel;
+            }
+            if (use == Use::BonusBrick) {
+                ShowMessage(BonusBrickRefusedWindowId);
+                return CommitResult::UsedAsBonusBrick;
+            }
         }
         const auto source = m_Sets.FindSetting(m_Selected->GetSetting());
         if (source != m_Sets.end()) {
@@ -365,9 +398,14 @@ CTemplateEditing::DeleteResult CTemplateEditing::DeleteTemplate() {
     if (!m_Edited) return DeleteResult::NoTemplate;
     const auto set = m_Sets.FindSetting(m_Selected->GetSetting());
     if (set == m_Sets.end()) return DeleteResult::NoSet;
-    if (IsTemplateUsedByLevels(m_Campaigns, m_Selected->GetId())) {
-        if (m_ShowMessage) m_ShowMessage(DeleteRefusedWindowId);
+    const Use use = FindUse(m_Selected->GetId());
+    if (use == Use::Level) {
+        ShowMessage(DeleteRefusedWindowId);
         return DeleteResult::UsedByLevel;
+    }
+    if (use == Use::BonusBrick) {
+        ShowMessage(BonusBrickRefusedWindowId);
+        return DeleteResult::UsedAsBonusBrick;
     }
     set->templates.erase(m_Selected->GetId());
     m_Copies.erase(m_Selected);

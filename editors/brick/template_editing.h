@@ -45,6 +45,14 @@ namespace tarn::be {
 constexpr const wchar_t* DeleteRefusedWindowId = L"brick_template_delete_window";
 /// The window shown when a commit would rename a template that a level uses.
 constexpr const wchar_t* RenameRefusedWindowId = L"brick_template_rename_window";
+/// The window shown when a delete or a rename is refused because a campaign lays the template as its
+/// bonus brick.
+constexpr const wchar_t* BonusBrickRefusedWindowId = L"brick_template_bonus_brick_window";
+/// The window shown when Add finds a picture on every hit point.
+constexpr const wchar_t* ImagesFullWindowId = L"brick_template_images_full_window";
+/// The windows shown when a typed id is refused: empty, or held by another template.
+constexpr const wchar_t* IdEmptyWindowId = L"dialog_object_id_empty";
+constexpr const wchar_t* IdTakenWindowId = L"dialog_object_id_already_used";
 /// The base of new template ids.
 constexpr const wchar_t* NewTemplateIdBase = L"brick_template";
 /// Degrees to radians as the angle edit converts them (3.1415 / 180 in single precision).
@@ -58,6 +66,8 @@ float AngleInDegrees(float radians);
 /// True when a brick of a layer (or of a layer's group) of any level of any campaign has a template
 /// of that id. Levels not yet read are read from their campaigns.
 bool IsTemplateUsedByLevels(le::CCampaigns& campaigns, const std::wstring& id);
+/// True when a campaign of the collection names the id as its bonus brick template.
+bool IsBonusBrickTemplate(le::CCampaigns& campaigns, const std::wstring& id);
 
 class CTemplateEditing {
 public:
@@ -68,8 +78,21 @@ public:
     /// Opens a message window of that id over the editor.
     using MessageWindow = std::function<void(const std::wstring& windowId)>;
 
-    enum class CommitResult { Committed, NoTemplate, NoImages, NoSet, IdTaken, UsedByLevel };
-    enum class DeleteResult { Deleted, NoTemplate, NoSet, UsedByLevel };
+    enum class CommitResult {
+        Committed,
+        NoTemplate,
+        NoImages,
+        NoSet,
+        IdTaken,
+        UsedByLevel,
+        UsedAsBonusBrick
+    };
+    enum class DeleteResult { Deleted, NoTemplate, NoSet, UsedByLevel, UsedAsBonusBrick };
+    /// Whether a template's id is held outside the sets, which then must keep it.
+    enum class Use { None, Level, BonusBrick };
+    /// True when the opener holds a brick of that template id that no level record holds yet (the
+    /// level editor's canvas).
+    using CanvasUse = std::function<bool(const std::wstring& id)>;
 
     /// Neither is owned; both must outlive the model. Messages go to tarn::ModalWindow over the top
     /// window until SetMessageWindow.
@@ -78,6 +101,10 @@ public:
     void SetMessageWindow(MessageWindow show) { m_ShowMessage = std::move(show); }
     /// Run after every commit that reached the registry (the level editor re-applies its bricks).
     void SetCommitListener(std::function<void()> listener) { m_OnCommit = std::move(listener); }
+    void SetCanvasUse(CanvasUse use) { m_CanvasUse = std::move(use); }
+    /// Every check before a template's id leaves the sets: the opener's canvas, every level of every
+    /// campaign, and the campaigns' bonus brick.
+    Use FindUse(const std::wstring& id) const;
 
     /// Makes the template the one being edited, with the copy it had or a new one; null edits none.
     void Select(const BrickTemplatePtr& registered);
@@ -106,7 +133,7 @@ public:
     /// Clamped to 0..1.
     bool ApplyLightK(const SliderPtr& slider);
     /// The id when no other template or copy holds it (the selected template's own id is free to
-    /// its copy).
+    /// its copy); an empty or taken id is refused with its message window.
     bool ApplyId(const std::wstring& id);
 
     // Choices from the form's lists (line numbers from 0).
@@ -123,8 +150,8 @@ public:
     bool ApplyFlag(bool checked, std::uint32_t bit);
     /// The current hp becomes the hp of that line of the images list (max hp past the end).
     bool OnImageLineSelected(int line);
-    /// The copy takes the id of its top image when that id is free and no level uses the selected
-    /// template; true when the id changed.
+    /// The copy takes the id of its top image when that id is free and FindUse finds no use of the
+    /// selected template; true when the id changed. Nothing is shown.
     bool TakeTopImageId();
 
     /// Stops the sound started last, then plays the sound of that line of a sound list (line 0
@@ -146,15 +173,19 @@ public:
 
     /// Writes the edited copy back: into the registered template when its id and set stay, else as a
     /// new template of the copy's set in place of the old one, which then becomes the selected one.
-    /// Refused without images, when the copy's set does not exist or already holds another template
-    /// of that id, and (with the rename window) when a level uses the old id.
+    /// Refused without images, when the copy's set does not exist, with the id windows when the id is
+    /// empty or another template of that set holds it, and (with the rename or bonus-brick window)
+    /// when FindUse finds the old id in use.
     CommitResult CommitTemplate();
-    /// Removes the selected template from its set and forgets its copy; refused (with the delete
-    /// window) while a level uses it.
+    /// Removes the selected template from its set and forgets its copy; refused (with the delete or
+    /// bonus-brick window) while FindUse finds it in use.
     DeleteResult DeleteTemplate();
 
 private:
     bool IsIdFreeForEdited(const std::wstring& id) const;
+    void ShowMessage(const std::wstring& windowId) const {
+        if (m_ShowMessage) m_ShowMessage(windowId);
+    }
     bool ApplyChoice(const std::wstring& (CBrickTemplate::*get)() const,
                      void (CBrickTemplate::*set)(const std::wstring&), int line, const std::wstring& text);
 
@@ -165,6 +196,7 @@ private:
     EditorBrickTemplatePtr m_Edited;
     MessageWindow m_ShowMessage;
     std::function<void()> m_OnCommit;
+    CanvasUse m_CanvasUse;
     brio::sound::CAudioManager* m_Audio;
     /// The sound started last; 0 for none.
     unsigned int m_SoundHandle = 0;

@@ -1,5 +1,7 @@
 #include "editors/common/dialog.h"
 
+#include "editors/common/widget_helpers.h"
+
 namespace tarn {
 
 namespace {
@@ -28,6 +30,7 @@ void CClosingDialog<Tag>::OnChildAction(const std::wstring& event, brio::gui::CW
 
 template <class Tag>
 bool CClosingDialog<Tag>::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (!broadcast && key == KeyEscape && CloseOpenDropDowns(*this)) return true;
     if (brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast)) return true;
     if (broadcast || !IsRunning()) return false;
     if (key == KeyEscape) {

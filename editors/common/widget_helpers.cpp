@@ -1,7 +1,10 @@
 #include "editors/common/widget_helpers.h"
 
 #include <cmath>
+#include <cwchar>
+#include <string>
 
+#include "editors/common/label_text_window.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
@@ -46,6 +49,29 @@ bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::
     // The slider holds 0..1; a product outside the int range cannot come from it, but stays defined.
     const double clamped = std::fmax(-2147483648.0, std::fmin(2147483647.0, std::trunc(product)));
     return StoreChanged(target, static_cast<std::int32_t>(clamped));
+}
+
+bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, double high) {
+    if (value >= low && value <= high) return true;
+    if (parent) {
+        wchar_t range[64];
+        std::swprintf(range, 64, L"%g to %g", low, high);
+        RunLabelTextWindow(NumberRangeWindowId, range, parent);
+    }
+    return false;
+}
+
+bool CloseOpenDropDowns(brio::gui::CBaseWidget& root) {
+    bool closed = false;
+    const auto children = root.GetChildren();
+    for (const auto& child : children) {
+        if (auto* box = dynamic_cast<brio::gui::CComboBoxWidget*>(child.get()); box && box->IsListShown()) {
+            box->ShowList(false);
+            closed = true;
+        }
+        closed = CloseOpenDropDowns(*child) || closed;
+    }
+    return closed;
 }
 
 void SelectFirstLineIfNone(const boost::intrusive_ptr<brio::gui::CComboBoxWidget>& filter) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 namespace brio::gui {
+class CBaseWidget;
+class CBaseWindow;
 class CComboBoxWidget;
 class CEditWidget;
 class CSliderWidget;
@@ -24,6 +26,16 @@ bool UpdateIntFromEdit(std::int32_t& target, const boost::intrusive_ptr<brio::gu
 /// The slider's value (0..1) times the factor, truncated toward zero, stored when it differs.
 bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider,
                          std::int32_t factor);
+/// The window that says which numbers a box takes; its label "text" shows the range for its "%s".
+constexpr const wchar_t* NumberRangeWindowId = L"dialog_number_out_of_range";
+/// True for a typed value within low..high; false after showing the range window over parent (no
+/// window without a parent). The level editor's dialogs check their bounded numbers here.
+bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, double high);
+
+/// Closes every open drop-down list below the widget; true when one was open. The editors' Escape
+/// asks this first, so that it closes the list instead of the window.
+bool CloseOpenDropDowns(brio::gui::CBaseWidget& root);
+
 /// A drop-down filter with lines but none chosen (which would pass nothing) starts on its first line,
 /// without an event; a null one is left.
 void SelectFirstLineIfNone(const boost::intrusive_ptr<brio::gui::CComboBoxWidget>& filter);

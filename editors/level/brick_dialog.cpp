@@ -341,9 +341,18 @@ void CDialogBrickEdit::EditScripts() {
     for (const CBrickControl* brick : m_Selection)
         for (std::size_t i = 0; i < texts.size(); ++i)
             if (brick->GetData().Scripts[i] != texts[i]) texts[i] = DifferentScripts;
+    // With several bricks an error names the bricks whose text it is, after its field.
+    std::wstring bricks;
+    if (m_Selection.size() > 1) {
+        constexpr std::size_t Named = 3;
+        for (std::size_t i = 0; i < m_Selection.size() && i < Named; ++i)
+            bricks += (i == 0 ? L" of bricks \"" : L", \"") + m_Selection[i]->GetName() + L"\"";
+        if (m_Selection.size() > Named)
+            bricks += L" and " + std::to_wstring(m_Selection.size() - Named) + L" more";
+    }
     std::vector<ScriptField> fields;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        fields.push_back({BrickScriptHeads[i], BrickScriptFields[i]});
+        fields.push_back({BrickScriptHeads[i], BrickScriptFields[i] + bricks});
     if (!RunScriptWindow(L"brick_script_window", texts, this, fields)) return;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] == DifferentScripts) continue;

@@ -388,4 +388,12 @@ void ReapplyBrickControls(const LayerList::Layers& layers) {
             if (auto* brick = dynamic_cast<CBrickControl*>(control.get())) brick->ApplyData();
 }
 
+bool UsesBrickTemplate(const LayerList::Layers& layers, const std::wstring& id) {
+    for (const LayerPtr& layer : layers)
+        for (const ControlPtr& control : layer->GetControls())
+            if (const auto* brick = dynamic_cast<const CBrickControl*>(control.get()))
+                if (brick->GetTemplate() && brick->GetTemplate()->GetId() == id) return true;
+    return false;
+}
+
 }  // namespace tarn::le

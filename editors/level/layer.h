@@ -126,5 +126,7 @@ private:
 
 /// Re-applies the data of every brick control on the layers, after their templates changed.
 void ReapplyBrickControls(const LayerList::Layers& layers);
+/// True when a brick control of the layers (group members included) has a template of that id.
+bool UsesBrickTemplate(const LayerList::Layers& layers, const std::wstring& id);
 
 }  // namespace tarn::le

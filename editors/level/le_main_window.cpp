@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/path_editor_control.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/batch_moving_tool.h"
@@ -295,6 +296,8 @@ void CLevelEditorMainWindow::SelectTool(int index) {
 }
 
 bool CLevelEditorMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    // Escape over an open drop-down list closes the list, not the editor.
+    if (!broadcast && key == VK_ESCAPE && CloseOpenDropDowns(*this)) return true;
     if (CWindow::OnKeyDown(key, keys, data, broadcast)) return true;
     if (key == VK_ESCAPE) {
         // The window may be released by the script: keep it alive through the call.
@@ -452,11 +455,21 @@ void CLevelEditorMainWindow::SelectCampaign(int index) {
     FillLevelList();
 }
 
+const brio::core::CSettingsGroup* FindLevelBackground(const std::wstring& name) {
+    return name.empty() ? nullptr
+                        : GetSettingsRoot().GetChildByAttributeRef(L"background", L"name", name, true);
+}
+
+std::wstring LevelListLine(const Level& level) {
+    if (level.Background.empty() || FindLevelBackground(level.Background)) return level.Name;
+    return level.Name + L" (no background \"" + level.Background + L"\")";
+}
+
 void CLevelEditorMainWindow::FillLevelList() {
     if (!m_LevelList) return;
     m_LevelList->ClearLines();
     if (!m_CurrentCampaign) return;
-    for (const Level& level : m_CurrentCampaign->GetLevels()) m_LevelList->AddLine(level.Name);
+    for (const Level& level : m_CurrentCampaign->GetLevels()) m_LevelList->AddLine(LevelListLine(level));
 }
 
 bool CLevelEditorMainWindow::IsLevelOpenable(int index) const {
@@ -662,9 +675,13 @@ void CLevelEditorMainWindow::ShowBrickAmount(int count) {
 void CLevelEditorMainWindow::ReloadBackground() {
     const brio::core::CSettingsGroup* group = &brio::core::CSettingsGroup::GetEmptyGroup();
     if (m_CurrentLevel) {
-        if (const brio::core::CSettingsGroup* found = GetSettingsRoot().GetChildByAttributeRef(
-                L"background", L"name", m_CurrentLevel->Background, true))
+        if (const brio::core::CSettingsGroup* found = FindLevelBackground(m_CurrentLevel->Background))
             group = found;
+        else if (!m_CurrentLevel->Background.empty())
+            GetLuaLogChannel().LogString(brio::core::Warning, L"Level editor: the level \"" +
+                                                                  m_CurrentLevel->Name +
+                                                                  L"\" names no known background \"" +
+                                                                  m_CurrentLevel->Background + L"\"");
     }
     m_Background.Load(group);
     m_Background.Play();

@@ -36,6 +36,7 @@ class CTreeWidget;
 namespace tarn {
 class CBrickTemplate;
 class CFixedTableWidget;
+class CPathEditor;
 class CPathEditorControl;
 }  // namespace tarn
 
@@ -49,6 +50,11 @@ class CPanelWidget;
 class CTimeLineWidget;
 struct KeyContext;
 class Level;
+
+/// The background of that name among the settings' backgrounds; null for none or the empty name.
+const brio::core::CSettingsGroup* FindLevelBackground(const std::wstring& name);
+/// The level's line in the level list: its name, marked when it names a background there is none of.
+std::wstring LevelListLine(const Level& level);
 
 /// Tool indexes: the tool buttons, the digit keys and the tree selection share them.
 enum ToolIndex : int {
@@ -141,8 +147,12 @@ public:
     void AddObjectGroup();
     /// The selected groups' members take their places; the groups go.
     void Ungroup();
-    /// The Delete key: the selected named selections, objects, groups, layers and paths.
+    /// The Delete key: the selected named selections, objects, groups, layers and paths; nothing
+    /// when the designer keeps a path that objects follow.
     void DeleteSelected();
+    /// True when none of the paths has followers, or the designer, told how many objects follow
+    /// them ("dialog_delete_followed_path"), answers yes. Every deletion of a path asks here.
+    bool ConfirmPathDeletion(const std::vector<const CPathEditor*>& paths);
     /// "save_selection".
     void SaveSelection();
     /// Loads, prepares and centres the dialog, then runs it on parent: the modal result.

@@ -13,6 +13,7 @@
 #include "engine/gui/list_widget.h"
 #include "engine/gui/tree_widget.h"
 #include "game/common/game_utils.h"
+#include "game/gui/fixed_table_widget.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 
@@ -188,9 +189,15 @@ void CLevelEditorMainWindow::CopyLevel() {
 // The brick-template editor.
 
 void CLevelEditorMainWindow::RunBrickTemplateEditor() {
-    const boost::intrusive_ptr<be::CMainWindow> editor(new be::CMainWindow([this] { ReapplyBrickControls(m_Layers->GetLayers()); }));
+    // The canvas's bricks count as uses too: they reach the level's records only when it is written.
+    const boost::intrusive_ptr<be::CMainWindow> editor(new be::CMainWindow(
+        [this] { ReapplyBrickControls(m_Layers->GetLayers()); },
+        [this](const std::wstring& id) { return UsesBrickTemplate(m_Layers->GetLayers(), id); }));
     RunModalWindowFromGUI(*editor, be::MainWindowId, this);
     RefillBrickTemplateTable();
+    // The chosen cell now draws whatever the refill put there (or nothing): its caption follows.
+    if (m_BrickTemplatesTable && m_BrickTemplatesTable->GetSelectedCell().x >= 0)
+        ChoosePaletteCell(*m_BrickTemplatesTable);
 }
 
 }  // namespace tarn::le

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/path_editor_control.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
@@ -18,6 +19,7 @@
 #include "editors/level/object_dialogs.h"
 #include "editors/level/path_dialog.h"
 #include "editors/level/path_distribution.h"
+#include "editors/level/path_tools.h"
 #include "editors/level/simple_dialogs.h"
 #include "editors/level/special_object_dialogs.h"
 #include "editors/level/special_object_widget.h"
@@ -143,7 +145,12 @@ void CLevelEditorMainWindow::ChoosePaletteCell(CFixedTableWidget& table) {
     if (m_Panel)
         label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
             m_Panel->GetWidget(L"brick_id_prevew", true));
-    if (!label || !widget) return;
+    if (!label) return;
+    if (!widget) {
+        // A chosen cell that holds nothing (its template went) leaves no caption behind.
+        if (table.GetSelectedCell().x >= 0) label->SetText(std::wstring());
+        return;
+    }
     if (&table == m_BrickTemplatesTable.get()) {
         const auto* picture = dynamic_cast<const CBrickTemplateRendererWidget*>(widget);
         if (picture && picture->GetRenderer() && picture->GetRenderer()->GetTemplate())
@@ -346,9 +353,25 @@ void CLevelEditorMainWindow::Ungroup() {
 
 // Deletion.
 
+bool CLevelEditorMainWindow::ConfirmPathDeletion(const std::vector<const CPathEditor*>& paths) {
+    int followers = 0;
+    for (const CPathEditor* path : paths)
+        if (path) followers += CountPathFollowers(*path, *m_Layers);
+    if (followers == 0) return true;
+    return RunLabelTextWindow(L"dialog_delete_followed_path", std::to_wstring(followers), this) != 0;
+}
+
 void CLevelEditorMainWindow::DeleteSelected() {
     if (!m_CurrentCampaign || !m_CurrentLevel) return;
     Nodes nodes = SelectedNodes(*m_ObjectTree);
+    std::vector<const CPathEditor*> paths;
+    for (const TreeNode* node : nodes)
+        if (node->GetUserType() == TreeNodePath)
+            paths.push_back(reinterpret_cast<const CPathEditor*>(node->GetUserData()));
+    if (!ConfirmPathDeletion(paths)) return;
+    // The question ran scripts: the selection is taken again.
+    if (!m_CurrentCampaign || !m_CurrentLevel) return;
+    nodes = SelectedNodes(*m_ObjectTree);
     // Whatever goes stays alive until the tools, the selections and the time line have let it go.
     KeepList keep;
     std::vector<boost::intrusive_ptr<CPathEditor>> removedPaths;

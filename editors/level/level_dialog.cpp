@@ -1,6 +1,5 @@
 #include "editors/level/level_dialog.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -10,6 +9,7 @@
 #include <cwchar>
 
 #include "editors/brick/bonus_change_window.h"
+#include "editors/common/widget_helpers.h"
 #include "editors/level/le_main_window.h"
 #include "editors/level/script_windows.h"
 #include "editors/level/simple_dialogs.h"
@@ -21,6 +21,7 @@
 #include "engine/gui/slider_widget.h"
 #include "game/common/game_utils.h"
 #include "game/common/xml_attribute_writer.h"
+#include "game/level_data/level_bounds.h"
 #include "game/render/info_panel.h"
 #include "game/world/script_syntax.h"
 
@@ -57,6 +58,12 @@ enum LevelSlider { SliderAlpha, SliderRed, SliderGreen, SliderBlue, SliderShadow
 const wchar_t* const SliderIds[SliderCount] = {L"alpha_slider", L"red_slider", L"green_slider",
                                                L"blue_slider", L"shadow_alpha_slider"};
 constexpr float ChannelMax = 255.0f;
+/// The farthest a shadow may fall from what casts it, either way, in level units.
+constexpr double MaxShadowDistance = 1000.0;
+constexpr const wchar_t* IdEmptyMessage = L"dialog_object_id_empty";
+constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
+/// The characters a level name may hold besides those of an id.
+constexpr const wchar_t* NameExtraCharacters = L"$";
 
 /// A slider's value as a channel: times 255, cut towards zero (past the float error of value / 255),
 /// within 0 to 255.
@@ -126,6 +133,7 @@ CDialogLevelEdit::~CDialogLevelEdit() = default;
 void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
                             const brio::core::CSettingsGroup& templates) {
     CDialog::Load(description, templates);
+    m_Cancelling = false;
     m_Edits.assign(EditCount, nullptr);
     for (int i = 0; i < EditCount; ++i) GetChildWidget(m_Edits[i], *this, EditIds[i], false);
     m_Sliders.assign(SliderCount, nullptr);
@@ -157,7 +165,11 @@ void CDialogLevelEdit::Load(const brio::core::CSettingsGroup& description,
     SetSliderValues(true, true);
     ShowDirection();
     if (m_Edits[EditId]) m_Edits[EditId]->SetText(level->Id);
-    if (m_Edits[EditName]) m_Edits[EditName]->SetText(level->Name);
+    if (m_Edits[EditName]) {
+        // The box takes as much as a campaign keeps of a name.
+        m_Edits[EditName]->SetMaxChars(static_cast<unsigned int>(MaxNameLength));
+        m_Edits[EditName]->SetText(level->Name);
+    }
     if (m_Edits[EditMinWarpBricks])
         m_Edits[EditMinWarpBricks]->SetText(std::to_wstring(data.MinBricksForWarp));
     if (m_CreationEffect) {
@@ -270,30 +282,27 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
     std::int32_t number = 0;
     switch (index) {
         case EditId:
-            // A message window runs scripts: the level is found again after it.
-            if (ValidateId(this, text, L"dialog_object_id_empty", L"dialog_incorrect_characters",
-                           std::wstring())) {
-                if (Level* still = Edited()) still->Id = text;
-            } else if (const Level* still = Edited()) {
-                edit.SetText(still->Id);
-            }
-            break;
         case EditName:
-            if (IsValidId(text, L"$")) {
-                level->Name = text;
-            } else {
-                ModalWindow(L"dialog_incorrect_characters", this);
-                if (const Level* still = Edited()) edit.SetText(still->Name);
-            }
+            // A refused text stays in the box, so that the designer can mend it; OK refuses it too.
+            // Cancel puts the level's own back without a word. A message window runs scripts: the
+            // level is found again after it.
+            if (m_Cancelling || !AcceptsTyped(index, true)) break;
+            if (Level* still = Edited()) (index == EditId ? still->Id : still->Name) = text;
             break;
         case EditMinWarpBricks:
-            data.MinBricksForWarp = LeadingInt(text, number) ? number : 0;
-            edit.SetText(std::to_wstring(data.MinBricksForWarp));
+            LeadingInt(text, number);  // 0 without digits
+            if (CheckTypedRange(this, number, 0, static_cast<double>(MaxLevelBricks)))
+                data.MinBricksForWarp = number;
+            if (Level* still = Edited()) edit.SetText(std::to_wstring(still->GetData().MinBricksForWarp));
             break;
-        case EditShadowDistance:
-            light.SetShadowDistance(brio::misc::LeadingFloat(text));
-            edit.SetText(FloatToWString(light.GetShadowDistance()));
+        case EditShadowDistance: {
+            const float distance = brio::misc::LeadingFloat(text);
+            if (CheckTypedRange(this, distance, -MaxShadowDistance, MaxShadowDistance))
+                light.SetShadowDistance(distance);
+            if (Level* still = Edited())
+                edit.SetText(FloatToWString(still->GetData().DirLight.GetShadowDistance()));
             break;
+        }
         case EditDirX:
         case EditDirY: {
             const float x = m_Edits[EditDirX] ? brio::misc::LeadingFloat(m_Edits[EditDirX]->GetText()) : 0.0f;
@@ -321,6 +330,33 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
             break;
         }
     }
+}
+
+bool CDialogLevelEdit::AcceptsTyped(int index, bool report) {
+    const auto& edit = m_Edits[index];
+    if (!edit) return true;
+    const std::wstring text = edit->GetText();
+    if (index == EditId) {
+        if (report) return ValidateId(this, text, IdEmptyMessage, IncorrectCharactersMessage, std::wstring());
+        return !text.empty() && IsValidId(text, std::wstring());
+    }
+    if (IsValidId(text, NameExtraCharacters)) return true;
+    if (report) ModalWindow(IncorrectCharactersMessage, this);
+    return false;
+}
+
+void CDialogLevelEdit::OnOk() {
+    // A refused id or name keeps the dialog open with the typed text. A box that still has the focus
+    // says why here; one that lost it (to the OK button) said so then. Without the level there is
+    // nothing to refuse.
+    // What the level already holds (a new level's empty id) passes.
+    for (const int index : {EditId, EditName}) {
+        const Level* level = Edited();
+        if (!level || !m_Edits[index]) continue;
+        if (m_Edits[index]->GetText() == (index == EditId ? level->Id : level->Name)) continue;
+        if (!AcceptsTyped(index, m_Edits[index]->IsFocused())) return;
+    }
+    CDialog::OnOk();
 }
 
 void CDialogLevelEdit::OnSliderChanged(int index) {
@@ -359,7 +395,9 @@ void CDialogLevelEdit::EditScript() {
 }
 
 void CDialogLevelEdit::OnCancel() {
+    m_Cancelling = true;
     CDialog::OnCancel();
+    m_Cancelling = false;
     Level* level = Edited();
     if (!level) return;
     const bool background = level->Background != m_Saved.Background;

@@ -62,11 +62,16 @@ public:
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
     /// Ends the run with 0 (a focused edit commits first), then writes the saved properties back.
     void OnCancel() override;
+    /// Ends the run with 1 unless the id or the name box holds a text they refuse; the dialog then
+    /// stays open with the text.
+    void OnOk() override;
 
     const LevelProperties& GetSaved() const { return m_Saved; }
 
 private:
     void OnEditLostFocus(int index);
+    /// The id or name box's text is one the level may take; report shows the refusal's message.
+    bool AcceptsTyped(int index, bool report);
     void OnSliderChanged(int index);
     void OnCreationEffectSelected();
     void SetSliderValues(bool colour, bool shadow);
@@ -87,6 +92,8 @@ private:
     boost::intrusive_ptr<brio::gui::CComboBoxWidget> m_CreationEffect;
     boost::intrusive_ptr<brio::gui::CComboBoxWidget> m_Backgrounds;
     boost::intrusive_ptr<brio::gui::CCheckboxWidget> m_BoardShadow;
+    /// Set while Cancel takes the focus away: what the boxes hold is dropped, not checked.
+    bool m_Cancelling = false;
 };
 
 }  // namespace tarn::le

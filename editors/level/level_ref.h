@@ -1,11 +1,12 @@
-// A weak reference to a level of a campaign of the collection (CCampaigns): the level is found again
-// among its campaign's levels at every use, so a holder that outlives a removed level or campaign
-// gets null instead of freed memory.
+// A weak reference to a level of a campaign of the collection (CCampaigns): the campaign's GUID and
+// the level's serial, found again among that campaign's levels at every use. A holder that outlives
+// a removed level or campaign gets null, also when a level added later reuses the removed one's memory.
 //
 //   CLevelRef ref(level);
 //   if (Level* still = ref.Get()) still->Name = name;
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/level_data/campaign.h"
@@ -17,7 +18,7 @@ namespace tarn::le {
 class CLevelRef {
 public:
     /// A level of no campaign of the collection refers to nothing.
-    explicit CLevelRef(const Level& level) : m_Address(&level) {
+    explicit CLevelRef(const Level& level) : m_Serial(level.Serial.Get()) {
         CCampaigns& campaigns = CCampaigns::Instance();
         for (int i = 0; i < campaigns.EnumCampaigns() && m_CampaignGuid.empty(); ++i)
             for (const Level& held : campaigns.GetCampaign(i)->GetLevels())
@@ -30,13 +31,13 @@ public:
             m_CampaignGuid.empty() ? nullptr : CCampaigns::Instance().GetCampaignByGUID(m_CampaignGuid);
         if (!campaign) return nullptr;
         for (Level& level : campaign->GetLevels())
-            if (&level == m_Address) return &level;
+            if (level.Serial.Get() == m_Serial) return &level;
         return nullptr;
     }
 
 private:
     std::wstring m_CampaignGuid;
-    const Level* m_Address;  ///< compared only, never followed
+    std::uint64_t m_Serial;
 };
 
 }  // namespace tarn::le

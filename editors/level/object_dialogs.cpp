@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "editors/common/widget_helpers.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
 #include "editors/level/image_control.h"
@@ -41,6 +42,9 @@ constexpr const wchar_t* MultipleObjectsText = L"multiple objects";
 /// Degrees and radians convert with this value of pi.
 constexpr double Pi = 3.1415;
 constexpr float ChannelMax = 255.0f;
+/// The farthest from the level's origin an object may be placed, either way, and its largest side,
+/// in level units (about ten screens).
+constexpr double MaxPlacement = 10000.0;
 
 enum EditIndex { EditId, EditX, EditY, EditAlpha };
 const wchar_t* const EditIds[] = {L"edit_id",  L"edit_x",     L"edit_y",   L"edit_alpha",
@@ -341,7 +345,8 @@ void CObjectDialogBase::OnChildAction(const std::wstring& event, brio::gui::CWid
             OnIdLostFocus();
         } else if (edit == EditX || edit == EditY) {
             float value = 0.0f;
-            if (ParseWholeFloat(TextOf(m_Edits[edit]), value))
+            if (ParseWholeFloat(TextOf(m_Edits[edit]), value) &&
+                CheckTypedRange(this, value, -MaxPlacement, MaxPlacement))
                 for (CControl* control : m_Controls)
                     control->SetPos(edit == EditX ? value : control->GetPos().x,
                                     edit == EditY ? value : control->GetPos().y);
@@ -381,7 +386,10 @@ bool CObjectDialogBase::OnSizeFieldAction(const std::wstring& event, brio::gui::
     const int edit = IndexOf(m_SizeEdits, sender);
     if (edit < 0) return false;
     float value = 0.0f;
-    if (ParseWholeFloat(TextOf(m_SizeEdits[edit]), value)) {
+    // Sides take 0 up to the placement bound; an angle any number of degrees.
+    const bool side = edit == SizeWidth || edit == SizeHeight;
+    if (ParseWholeFloat(TextOf(m_SizeEdits[edit]), value) &&
+        (!side || CheckTypedRange(this, value, 0.0, MaxPlacement))) {
         for (CControl* control : m_Controls) {
             if (edit == SizeWidth)
                 control->SetSize(value, control->GetSize().y);

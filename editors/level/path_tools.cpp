@@ -42,6 +42,14 @@ void PlaceSnappedControls(const CPathEditor* path, const LayerList& layers) {
     }
 }
 
+int CountPathFollowers(const CPathEditor& path, const LayerList& layers) {
+    int count = 0;
+    for (const LayerPtr& layer : layers.GetLayers())
+        for (const ControlPtr& control : layer->GetControls())
+            if (control->GetPathEditor().get() == &path && control->IsSnap()) ++count;
+    return count;
+}
+
 void DetachFromPath(const CPathEditor& path, const LayerList& layers) {
     for (const LayerPtr& layer : layers.GetLayers()) {
         for (const ControlPtr& control : layer->GetControls()) {
@@ -346,6 +354,7 @@ void CLevelEditorMainWindow::CToolEditPath::OnChildAction(const std::wstring& ev
 void CLevelEditorMainWindow::CToolEditPath::DeletePoint() {
     const CPathEditorControl::PathPtr path = m_Paths.GetSelectedPath();
     if (path && path->GetPath().GetPointCount() <= 2) {
+        if (!m_Window.ConfirmPathDeletion({path.get()})) return;
         // The path goes with the point: its record, its objects' links and its tree node go first.
         if (Level* level = m_Window.GetCurrentLevel())
             DeletePathRecord(*level, m_Layers, path->GetPath().GetId());

@@ -28,6 +28,8 @@ brio::misc::Vector<float> ToolLevelPosition(const CLevelEditorMainWindow& window
                                             const brio::misc::Vector<int>& point);
 /// Every control of the layers that follows the path snapped is put at its own path position.
 void PlaceSnappedControls(const CPathEditor* path, const LayerList& layers);
+/// How many objects of the layers follow the path (snapped to it): they stop moving when it goes.
+int CountPathFollowers(const CPathEditor& path, const LayerList& layers);
 /// Every control that follows the path loses it and stops snapping.
 void DetachFromPath(const CPathEditor& path, const LayerList& layers);
 /// The tree's path node of that path, if any, leaves the tree.

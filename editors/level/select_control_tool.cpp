@@ -22,6 +22,8 @@ constexpr int KeyT = 'T';
 constexpr int KeyM = 'M';
 /// Pi as the mirror turns a control top to bottom.
 constexpr float MirrorPi = 3.1415f;
+/// How far the keypad's copies land from their originals, in level units.
+const Vector<float> KeypadCopyStep(10.0f, 10.0f);
 
 bool Contains(const std::vector<CControl*>& list, const CControl* control) {
     return std::find(list.begin(), list.end(), control) != list.end();
@@ -384,6 +386,11 @@ bool Tool::OnKeyDown(int key, int keys, int /*data*/, bool /*broadcast*/) {
     using namespace brio::platform;
     if (key == VK_ADD) {
         DuplicateSelection();
+        // The copies step off their originals, so that the designer sees them, as an arrow key moves.
+        if (IsUsable(m_Frame.get()) && !m_Selection.empty()) {
+            m_Frame->SubtractOffset(Vector<float>(-KeypadCopyStep.x, -KeypadCopyStep.y));
+            OnChildAction(L"moved", nullptr);
+        }
         return false;
     }
     if (!IsUsable(m_Frame.get())) return false;

@@ -198,14 +198,4 @@ void CDialogCampaignEdit::OnCancel() {
     if (CCampaign* campaign = Campaign()) campaign->SetBonusBrickTemplate(m_SavedTemplate);
 }
 
-void CLabelTextWindow::Load(const brio::core::CSettingsGroup& description,
-                            const brio::core::CSettingsGroup& templates) {
-    CWindow::Load(description, templates);
-    auto* label = dynamic_cast<brio::gui::CLabelWidget*>(GetWidget(m_LabelId, true).get());
-    if (!label) return;
-    std::wstring text = label->GetText();
-    const std::size_t at = text.find(L"%s");
-    if (at != std::wstring::npos) label->SetText(text.replace(at, 2, m_Value));
-}
-
 }  // namespace tarn::le

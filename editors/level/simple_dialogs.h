@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editors/common/dialog.h"
-#include "engine/gui/window.h"
+#include "editors/common/label_text_window.h"
 
 namespace brio::gui {
 class CBaseWindow;
@@ -119,21 +119,6 @@ private:
     boost::intrusive_ptr<CFixedTableWidget> m_Table;
     /// Set while the dialog itself moves the table's selection.
     bool m_Selecting = false;
-};
-
-/// A plain window whose label labelId shows value in place of the "%s" of its text; a message that
-/// names what it is about ("Remove the level "%s"?", the files that could not be saved).
-class CLabelTextWindow : public brio::gui::CWindow {
-public:
-    CLabelTextWindow(std::wstring labelId, std::wstring value)
-        : m_LabelId(std::move(labelId)), m_Value(std::move(value)) {}
-
-    void Load(const brio::core::CSettingsGroup& description,
-              const brio::core::CSettingsGroup& templates) override;
-
-private:
-    std::wstring m_LabelId;
-    std::wstring m_Value;
 };
 
 }  // namespace tarn::le

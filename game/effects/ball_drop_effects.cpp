@@ -1,19 +1,21 @@
 #include "game/effects/ball_drop_effects.h"
 
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
+#include "game/common/game_utils.h"
+#include "game/common/setting_flag.h"
 #include "game/effects/effect_owner.h"
 #include "game/effects/effect_values.h"
 #include "game/fx/sound_player.h"
-#include "game/world/ball.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/level_object.h"
 #include "game/player/player.h"
+#include "game/world/ball.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
-#include "game/level_data/brick_template_sets.h"
 #include "game/world/level.h"
-#include "game/common/setting_flag.h"
 
 namespace tarn {
 
@@ -95,15 +97,27 @@ Vector<float> CBonusBrickBallEffect::PlaceBehind(const Vector<float>& p, const V
     return p + o * 1.5f;
 }
 
+BrickTemplatePtr CBonusBrickBallEffect::FindBrickTemplate(const le::CCampaign* campaign) {
+    const std::wstring fallback = le::CCampaign::DefaultBonusBrickTemplate;
+    const std::wstring named = campaign ? campaign->GetBonusBrickTemplate() : fallback;
+    if (BrickTemplatePtr found = CBrickTemplateSets::Instance().FindTemplate(named)) return found;
+    BrickTemplatePtr found;
+    if (named != fallback) found = CBrickTemplateSets::Instance().FindTemplate(fallback);
+    GetLuaLogChannel().LogString(
+        brio::core::Warning, L"Bonus brick: no brick template \"" + named + L"\"; " +
+                                 (found ? L"the default \"" + fallback + L"\" is laid" : L"none is laid"));
+    return found;
+}
+
 void CBonusBrickBallEffect::Drop(CBall& ball) {
     CLevel* level = ball.GetLevel();
     if (!level) return;
     const Vector<float> p = ball.GetPos();
-    const le::CCampaign* campaign = level->GetPlayer() ? level->GetPlayer()->GetCampaign() : nullptr;
-    const std::wstring templateId =
-        campaign ? campaign->GetBonusBrickTemplate() : std::wstring(le::CCampaign::DefaultBonusBrickTemplate);
+    const BrickTemplatePtr found =
+        FindBrickTemplate(level->GetPlayer() ? level->GetPlayer()->GetCampaign() : nullptr);
+    if (!found) return;
     le::Brick record;
-    if (BrickTemplatePtr found = CBrickTemplateSets::Instance().FindTemplate(templateId)) record.SetTemplate(*found);
+    record.SetTemplate(*found);
     record.Pos = p;
     record.Bonuses = level->GetBrickBonuses();
     boost::intrusive_ptr<CBrick> brick(new CBrick(level));

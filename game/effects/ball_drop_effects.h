@@ -8,6 +8,11 @@
 #include <string>
 
 #include "game/effects/ball_effect.h"
+#include "game/level_data/brick_template.h"
+
+namespace tarn::le {
+class CCampaign;
+}
 
 namespace tarn {
 
@@ -70,6 +75,9 @@ public:
     static brio::misc::Vector<float> PlaceBehind(const brio::misc::Vector<float>& p,
                                                  const brio::misc::Vector<float>& direction, float r, int shape,
                                                  const brio::misc::Vector<float>& size);
+    /// The template the campaign names (the default id without a campaign); a name the sets lack
+    /// gives the default bonus brick, logged. Null, logged, when the default is missing too.
+    static BrickTemplatePtr FindBrickTemplate(const le::CCampaign* campaign);
 
 private:
     void Drop(CBall& ball) override;

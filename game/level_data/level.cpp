@@ -1,5 +1,6 @@
 #include "game/level_data/level.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +151,11 @@ LevelData& Level::GetData() {
         Load();
     }
     return Data;
+}
+
+std::uint64_t LevelSerial::Next() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 std::int32_t Level::NextUid(int kind) {

@@ -83,6 +83,20 @@ struct LevelData {
     void Write(brio::misc::CXmlWriter& writer) const;
 };
 
+/// A number no other level object of the process has held: a copy takes a new one, an assignment
+/// keeps the target's, so a level found by it is that very level even when its memory is reused.
+class LevelSerial {
+public:
+    LevelSerial() : m_Value(Next()) {}
+    LevelSerial(const LevelSerial&) : m_Value(Next()) {}
+    LevelSerial& operator=(const LevelSerial&) { return *this; }
+    std::uint64_t Get() const { return m_Value; }
+
+private:
+    static std::uint64_t Next();
+    std::uint64_t m_Value;
+};
+
 /// Side of a thumbnail picture.
 constexpr int ThumbnailSize = 128;
 /// JPEG quality of a stored thumbnail.
@@ -138,6 +152,8 @@ public:
     bool LoadFailed = false;
     /// Shared by copies made after it was set.
     std::shared_ptr<std::vector<std::uint32_t>> Thumbnail;
+    /// This object's own number (see LevelSerial).
+    LevelSerial Serial;
 };
 
 }  // namespace tarn::le

@@ -68,6 +68,7 @@ const char* const Window = R"(<window id="brick_template_editor_main" width="400
       <line text="none"/></combobox_widget>
     <checkbox_widget id="brick_template_immortal_check" checkbox_template="check" width="10" height="10"/>
     <button_widget id="exit_button" width="10" height="10"/>
+    <button_widget id="brick_template_add_image_button" width="10" height="10"/>
   </window>)";
 
 const char* const LightWindow =
@@ -75,7 +76,7 @@ const char* const LightWindow =
     <combobox_widget id="light_type_combobox" combobox_template="drop" width="60" height="10">
       <line text="none"/><line text="circling"/><line text="dragged"/></combobox_widget>
     <button_widget id="ok_button" width="10" height="10"/>
-  </window></GUI>)";
+  </window><window id="brick_template_images_full_window" width="100" height="50"/></GUI>)";
 
 const char* const Resources = R"(<Resources><group id="sounds"><sound id="hit"/><other id="x"/>
     <group id="metal"><sound id="clank"/></group><sound id="thud"/></group></Resources>)";
@@ -371,6 +372,23 @@ TEST_F(MainWindowTest, NewCommitAndDeleteKeepTheTableOnTheEditedTemplate) {
     EXPECT_EQ(table->GetSelectedCell(), Vector<int>(0, 0));
     ASSERT_TRUE(window->GetEdited());
     EXPECT_EQ(window->GetEdited()->GetId(), L"a");
+}
+
+TEST_F(MainWindowTest, AddStaysAndSaysWhyWhenEveryHitPointHasAPicture) {
+    GameSetting& stone = Set(L"stone");
+    Add(stone, L"one", 1);  // its one hit point has its picture
+    const auto window = Open();
+    EXPECT_FALSE(window->GetWidget(L"brick_template_add_image_button", true)->GetFlags() &
+                 brio::gui::FlagHidden);
+    std::wstring opened;
+    loop.steps = {[&] {
+        ASSERT_TRUE(window->GetChildWindow());
+        opened = window->GetChildWindow()->GetId();
+        window->GetChildWindow()->EndModal(0);
+    }};
+    window->AddImage();
+    EXPECT_EQ(opened, L"brick_template_images_full_window");
+    EXPECT_EQ(window->GetEdited()->GetImages().size(), 1u);
 }
 
 TEST_F(MainWindowTest, EveryCommitCallsTheOpenersCallForChangedTemplates) {

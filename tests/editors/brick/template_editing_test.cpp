@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,26 +260,64 @@ TEST_F(TemplateEditingTest, CommitsKeepMoveOrRefuse) {
     Add(Template(L"blue", L"second"));
     editing.Select(Blue());
     editing.ApplySetting(L"second");
+    shown.clear();
     EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::IdTaken);
     EXPECT_NE(Find(L"first", L"blue"), nullptr);
+    EXPECT_EQ(shown, std::vector<std::wstring>{IdTakenWindowId});
 }
 
-TEST_F(TemplateEditingTest, ATemplateOfALevelIsNeitherRenamedNorDeleted) {
+TEST_F(TemplateEditingTest, ATemplateInUseIsNeitherRenamedNorDeleted) {
     int commits = 0;
     editing.SetCommitListener([&commits]() { ++commits; });
-    for (bool inGroup : {false, true}) {
-        SCOPED_TRACE(inGroup);
+    std::wstring onCanvas;
+    editing.SetCanvasUse([&onCanvas](const std::wstring& id) { return id == onCanvas; });
+    struct Case {
+        const char* use;
+        std::function<void()> make;
+        CTemplateEditing::CommitResult commit;
+        CTemplateEditing::DeleteResult remove;
+        const wchar_t* renameWindow;
+        const wchar_t* deleteWindow;
+    };
+    using Commit = CTemplateEditing::CommitResult;
+    using Delete = CTemplateEditing::DeleteResult;
+    const Case cases[] = {
+        {"a level's layer", [&] { UseInALevel(Red(), false); }, Commit::UsedByLevel, Delete::UsedByLevel,
+         RenameRefusedWindowId, DeleteRefusedWindowId},
+        {"a level's group", [&] { UseInALevel(Red(), true); }, Commit::UsedByLevel, Delete::UsedByLevel,
+         RenameRefusedWindowId, DeleteRefusedWindowId},
+        // Placed since the last save: no level record names it yet.
+        {"the canvas", [&] { onCanvas = L"red"; }, Commit::UsedByLevel, Delete::UsedByLevel,
+         RenameRefusedWindowId, DeleteRefusedWindowId},
+        {"a campaign's bonus brick",
+         [&] {
+             le::CCampaign campaign;
+             campaign.SetBonusBrickTemplate(L"red");
+             campaigns.AddCampaign(campaign, false);
+         },
+         Commit::UsedAsBonusBrick, Delete::UsedAsBonusBrick, BonusBrickRefusedWindowId,
+         BonusBrickRefusedWindowId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
         campaigns.Clear();
+        onCanvas.clear();
         shown.clear();
-        UseInALevel(Red(), inGroup);
+        c.make();
         editing.Select(Red());
         editing.ApplyId(L"crimson");
         EXPECT_EQ(editing.GetEdited()->GetId(), L"crimson");
-        EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::UsedByLevel);
-        EXPECT_EQ(editing.DeleteTemplate(), CTemplateEditing::DeleteResult::UsedByLevel);
-        EXPECT_EQ(shown, (std::vector<std::wstring>{RenameRefusedWindowId, DeleteRefusedWindowId}));
+        EXPECT_EQ(editing.CommitTemplate(), c.commit);
+        EXPECT_EQ(editing.DeleteTemplate(), c.remove);
+        EXPECT_EQ(shown, (std::vector<std::wstring>{c.renameWindow, c.deleteWindow}));
         EXPECT_NE(Find(L"first", L"red"), nullptr);
         EXPECT_EQ(Find(L"first", L"crimson"), nullptr);
+        // A new top picture does not rename it either.
+        editing.ApplyId(L"red");
+        editing.GetEdited()->AddHpImage(CBrickTemplate::Image(L"red_big"), 4);
+        EXPECT_FALSE(editing.TakeTopImageId());
+        EXPECT_EQ(editing.GetEdited()->GetId(), L"red");
+        editing.ApplyId(L"crimson");
     }
     EXPECT_EQ(commits, 0);
 
@@ -290,11 +329,42 @@ TEST_F(TemplateEditingTest, ATemplateOfALevelIsNeitherRenamedNorDeleted) {
     EXPECT_EQ(editing.DeleteTemplate(), CTemplateEditing::DeleteResult::NoTemplate);
 
     campaigns.Clear();
+    onCanvas.clear();
+    shown.clear();
     editing.Select(Red());
     EXPECT_EQ(editing.CommitTemplate(), CTemplateEditing::CommitResult::Committed);  // renamed now
     EXPECT_NE(Find(L"first", L"crimson"), nullptr);
     EXPECT_EQ(commits, 1);
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(TemplateEditingTest, AnEmptyOrTakenIdIsRefusedWithAMessage) {
+    editing.Select(Red());
+    struct Case {
+        const wchar_t* typed;
+        bool taken;
+        std::vector<std::wstring> shown;
+    };
+    const Case cases[] = {
+        {L"", false, {IdEmptyWindowId}},
+        {L"blue", false, {IdTakenWindowId}},  // another template of the same set
+        {L"bare", false, {IdTakenWindowId}},  // of another set
+        {L"red", false, {}},                  // its own: nothing changes, nothing to say
+        {L"crimson", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        shown.clear();
+        EXPECT_EQ(editing.ApplyId(c.typed), c.taken);
+        EXPECT_EQ(shown, c.shown);
+    }
+    EXPECT_EQ(editing.GetEdited()->GetId(), L"crimson");
+    // A picture whose id is empty is not taken as the id either.
+    shown.clear();
+    editing.GetEdited()->AddHpImage(CBrickTemplate::Image(L""), 4);
+    EXPECT_FALSE(editing.TakeTopImageId());
+    EXPECT_EQ(editing.GetEdited()->GetId(), L"crimson");
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(TemplateEditingTest, ANewPictureKeepsTheIdOfAUsedTemplateAndItsTypedIdComesBack) {

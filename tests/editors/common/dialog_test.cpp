@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gui/button_widget.h"
+#include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "platform/events.h"
 #include "support/log_service.h"
@@ -75,6 +76,22 @@ TYPED_TEST(DialogTest, ButtonsAndKeysEndTheRun) {
         {"a broadcast Escape", [self] { EXPECT_FALSE(self->m_Dialog->OnKeyDown(27, 0, 0, true)); }, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(this->Run({c.step}), c.result) << c.what;
+}
+
+TYPED_TEST(DialogTest, EscapeOverAnOpenDropDownClosesTheListAndTheNextCancels) {
+    boost::intrusive_ptr<brio::gui::CComboBoxWidget> box(new brio::gui::CComboBoxWidget(L"box"));
+    box->SetSize(60, 20);
+    this->m_Dialog->AddWidget(box);
+    box->ShowList(true);
+    bool closed = false;
+    auto* self = this;
+    EXPECT_EQ(this->Run({[&] {
+                             self->Key(27);
+                             closed = !box->IsListShown();
+                         },
+                         [self] { self->Key(27); }}),
+              0);
+    EXPECT_TRUE(closed);
 }
 
 TYPED_TEST(DialogTest, AConsumedEscapeDoesNotCancelAndTheFocusGoesBeforeTheEnd) {

@@ -176,7 +176,8 @@ TEST_F(BrickDialogTest, TheScriptWindowWritesEveryTextButTheDifferentOnes) {
     // The changed text is checked (the others are not) and kept all the same.
     EXPECT_EQ(
         boxes,
-        (std::vector<std::wstring>{L"Script error: On Brick Collision, line 2: '=' expected near 'hit'"}));
+        (std::vector<std::wstring>{
+            L"Script error: On Brick Collision of bricks \"a\", \"b\", line 2: '=' expected near 'hit'"}));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Data(i).Scripts[0], "a\nhit()");
         EXPECT_EQ(Data(i).Scripts[1], "ball()");

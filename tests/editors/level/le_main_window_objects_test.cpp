@@ -408,7 +408,9 @@ TEST_F(LevelEditorGroupsTest, DeletingPurgesEverySelectionAndRespreadsTheirPaths
         CPathEditorControl::PathPtr(reinterpret_cast<CPathEditor*>(paths->GetFirstChild()->GetUserData())));
     light->SetSnap(true);
     Select({SelectionsFolder(*editor.GetObjectTree())->GetFirstChild(), paths->GetFirstChild()});
+    Steps({Answer(1)});  // the light follows the path: the designer is asked
     Key(VK_DELETE);
+    EXPECT_EQ(m_Modals, Texts{L"dialog_delete_followed_path"});
     EXPECT_EQ(editor.GetSelections().size(), 1u);
     EXPECT_EQ(paths->GetFirstChild(), nullptr);
     EXPECT_EQ(light->GetPathEditor(), nullptr);

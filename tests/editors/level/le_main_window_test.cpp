@@ -172,6 +172,28 @@ TEST_F(LevelEditorWindowTest, EscapeTellsTheScriptAndF6WithoutALevelIsNotHandled
     brio::lua::CLua::SetReportSink({});
 }
 
+TEST_F(LevelEditorWindowTest, EscapeOverAnOpenDropDownClosesTheList) {
+    AddCampaign(L"one", 1);
+    Open();
+    ASSERT_TRUE(m_Lua.Run("quits = 0; tarn_le_window = {on_quit = function(w) quits = quits + 1 end}"));
+    auto quits = [this] {
+        lua_getglobal(m_Lua.GetLuaState(), "quits");
+        const int count = static_cast<int>(lua_tointeger(m_Lua.GetLuaState(), -1));
+        lua_pop(m_Lua.GetLuaState(), 1);
+        return count;
+    };
+    for (const wchar_t* id : {L"campaign_list", L"filter_setting"}) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(id));
+        auto& box = Widget<brio::gui::CComboBoxWidget>(id);
+        box.ShowList(true);
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(box.IsListShown());
+        EXPECT_EQ(quits(), 0);
+    }
+    Key(VK_ESCAPE);  // with every list closed the editor hears it
+    EXPECT_EQ(quits(), 1);
+}
+
 // A description without any of the widgets: every lookup is logged and every command that needs a
 // missing widget does nothing.
 TEST_F(LevelEditorWindowTest, AnEmptyDescriptionIsLoggedAndCommandsDoNothing) {
@@ -959,6 +981,26 @@ TEST_F(LevelEditorPaletteTest, TheBrickTemplateButtonRunsTheEditorModallyThenRef
     EXPECT_EQ(Listed(), (Texts{L"a", L"b"})) << "the palette refilled";
 }
 
+TEST_F(LevelEditorPaletteTest, ThePalettesCaptionFollowsATemplateTheEditorDeleted) {
+    AddTemplate("a", 0);
+    AddTemplate("b", 0);
+    Window& editor = Open();
+    auto& table = Widget<CFixedTableWidget>(L"brick_templates_list");
+    auto& caption = Widget<brio::gui::CLabelWidget>(L"brick_id_prevew");
+    for (const char* deleted : {"a", "b"}) {
+        SCOPED_TRACE(deleted);
+        table.SetSelectedCell(0, 0, true);
+        EXPECT_EQ(caption.GetText(), brio::misc::Utf8ToWide(deleted));
+        Steps({[&] {
+            GetSettingIdList().GetSettings().back().templates.erase(brio::misc::Utf8ToWide(deleted));
+            Answer(0)();
+        }});
+        editor.OnChildAction(L"pressed", editor.GetWidget(L"brick_template_editor", true).get());
+        // The first cell now draws "b", then nothing.
+        EXPECT_EQ(caption.GetText(), std::string(deleted) == "a" ? L"b" : L"");
+    }
+}
+
 TEST_F(LevelEditorPaletteTest, TheShapeFilterRefillsThePaletteAndTheIconBoxSwitchesBrickIcons) {
     AddTemplate("rect", 0);
     AddTemplate("tri", 1);
@@ -1276,6 +1318,30 @@ TEST_F(LevelEditorCanvasTest, EditLevelOpensTheLevelDialogAndShowsTheNewName) {
     EXPECT_EQ(editor.GetCurrentLevel()->Name, L"Renamed");
     EXPECT_EQ(Lines(LevelList()), Texts{L"Renamed"});
     EXPECT_EQ(MissingWidgetLines(), 0u);
+}
+
+TEST_F(LevelEditorCanvasTest, ALevelWhoseBackgroundIsMissingIsMarkedInTheList) {
+    Window& editor = OpenLevel({});  // its background "bg" is known
+    CCampaign& campaign = *editor.GetCurrentCampaign();
+    campaign.AddLevel(Level()).Name = L"none";  // names no background: nothing to miss
+    Level& gone = campaign.AddLevel(Level());
+    gone.Name = L"gone";
+    gone.Background = L"level_3";
+    editor.SelectCampaign(-1);
+    editor.SelectCampaign(0);
+    EXPECT_EQ(Lines(LevelList()), (Texts{L"", L"none", L"gone (no background \"level_3\")"}));
+    log.Clear();
+    LevelList().SelectLine(2, true);
+    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Warning, L"names no known background \"level_3\""));
+    // The level dialog gives it a known one: the mark goes.
+    Steps({[&] {
+        auto& backgrounds = dynamic_cast<brio::gui::CComboBoxWidget&>(*Top()->GetWidget(L"background", true));
+        backgrounds.SelectLine(0, true);
+        Top()->EndModal(1);
+    }});
+    Click(L"edit_level");
+    EXPECT_EQ(gone.Background, L"bg");
+    EXPECT_EQ(Lines(LevelList()).back(), L"gone");
 }
 
 }  // namespace

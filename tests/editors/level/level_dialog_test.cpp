@@ -13,6 +13,7 @@
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
+#include "engine/gui/label_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "engine/misc/xml_writer.h"
 #include "game/level_data/campaign.h"
@@ -61,7 +62,9 @@ protected:
               <button_widget id="ok" x="10" y="270" width="40" height="20"/>
               <button_widget id="cancel" x="60" y="270" width="40" height="20"/></window>
             <window id="dialog_object_id_empty" width="100" height="50"/>
-            <window id="dialog_incorrect_characters" width="100" height="50"/></GUI>)");
+            <window id="dialog_incorrect_characters" width="100" height="50"/>
+            <window id="dialog_number_out_of_range" width="100" height="50">
+              <label_widget id="text" text="Use a number from %s."/></window></GUI>)");
         LoadFieldTemplates();
         LoadAppSettings(R"(<Backgrounds><background name="sky"/><other name="no"/><background name="sea"/>
             </Backgrounds>)");
@@ -208,8 +211,6 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
          {{L"dir_x", L"0.60"}, {L"dir_y", L"4.00"}},
          [&](Level& l) { return light(l).GetDirection() == brio::misc::Vector<float>(0.6f, 4); }},
         {L"name", L"Two $", {{L"name", L"Two $"}}, [](Level& l) { return l.Name == L"Two $"; }},
-        {L"name", L"a-b", {{L"name", L"Two $"}}, [](Level& l) { return l.Name == L"Two $"; }},
-        {L"id", L"", {{L"id", L"one"}}, [](Level& l) { return l.Id == L"one"; }},
     };
     std::vector<Step> steps;
     std::vector<std::string> failures;
@@ -224,15 +225,113 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
             if (std::wstring(c.field) == L"red_edit")
                 red = In<brio::gui::CSliderWidget>(L"red_slider").GetValue();
         });
-        if (std::wstring(c.typed) == L"a-b" || std::wstring(c.field) == L"id")
-            steps.push_back(CloseMessage());
     }
     steps.push_back([&] { Press(L"ok"); });
     EXPECT_EQ(Run(std::move(steps)), 1);
     EXPECT_EQ(failures, std::vector<std::string>());
     EXPECT_EQ(red, 1.0f);
-    EXPECT_EQ(m_Messages,
-              (std::vector<std::wstring>{L"dialog_incorrect_characters", L"dialog_object_id_empty"}));
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>{});
+}
+
+TEST_F(LevelDialogTest, ARefusedIdOrNameKeepsTheDialogOpenWithTheTypedText) {
+    struct Case {
+        const wchar_t* field;
+        const wchar_t* typed;
+        bool byEnter;  // else the OK button, which takes the focus first
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {L"name", L"a-b", false, L"dialog_incorrect_characters"},
+        {L"name", L"a-b", true, L"dialog_incorrect_characters"},
+        {L"id", L"", false, L"dialog_object_id_empty"},
+        {L"id", L"x.y", true, L"dialog_incorrect_characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" \"" + c.typed + L"\""));
+        std::wstring shown;
+        std::vector<std::wstring> messages;
+        EXPECT_EQ(Run({[&] {
+                           auto& edit = In<CEditWidget>(c.field);
+                           Top()->SetChildFocused(&edit);
+                           edit.SetText(L"");
+                           Type(c.typed);
+                           if (c.byEnter)
+                               Key(VK_RETURN);
+                           else
+                               Press(L"ok");
+                       },
+                       CloseMessage(),
+                       [&] {
+                           messages = m_Messages;
+                           shown = Text(c.field);
+                           Key(VK_ESCAPE);
+                       }}),
+                  0);
+        EXPECT_EQ(messages, std::vector<std::wstring>{c.message});
+        EXPECT_EQ(shown, c.typed);
+        ExpectAsBefore();
+    }
+}
+
+TEST_F(LevelDialogTest, OkTakesAnUntouchedEmptyIdOfANewLevel) {
+    m_Level.Id.clear();
+    EXPECT_EQ(Run({[&] { Press(L"ok"); }}), 1);
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>{});
+    EXPECT_EQ(m_Level.Id, L"");
+}
+
+TEST_F(LevelDialogTest, NumbersOutsideTheirRangeAreRefusedWithTheRange) {
+    struct Case {
+        const wchar_t* field;
+        const wchar_t* typed;
+        const wchar_t* shown;
+        const wchar_t* range;  // null: taken
+    };
+    const Case cases[] = {
+        {L"min_warp_bricks_edit", L"-5", L"5", L"Use a number from 0 to 5000."},
+        {L"min_warp_bricks_edit", L"99999999999", L"5", L"Use a number from 0 to 5000."},
+        {L"min_warp_bricks_edit", L"5000", L"5000", nullptr},
+        {L"shadow_distance", L"99999999999", L"12.500", L"Use a number from -1000 to 1000."},
+        {L"shadow_distance", L"-1000", L"-1000.000", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
+        std::wstring shown, said;
+        std::vector<Step> steps = {[&] { Enter(c.field, c.typed); }};
+        if (c.range)
+            steps.push_back([&] {
+                said = dynamic_cast<brio::gui::CLabelWidget&>(*Top()->GetWidget(L"text", false)).GetText();
+                Top()->EndModal(1);
+            });
+        steps.push_back([&] {
+            shown = Text(c.field);
+            Key(VK_ESCAPE);
+        });
+        EXPECT_EQ(Run(std::move(steps)), 0);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(said, c.range ? c.range : L"");
+        ExpectAsBefore();
+    }
+}
+
+TEST_F(LevelDialogTest, AKeptDialogEditsNoLevelAddedAfterItsOwnWasRemoved) {
+    // The dialog outlives its run, as a script may keep it; its level goes and another comes.
+    CCampaign& campaign = *CCampaigns::Instance().GetCampaign(0);
+    EXPECT_EQ(Run({[&] { Key(VK_ESCAPE); }}), 0);
+    const boost::intrusive_ptr<CDialogLevelEdit> kept = m_Dialog;
+    campaign.RemoveLevel(m_Level);
+    Level added;
+    added.Name = L"Added";
+    Level& other = campaign.AddLevel(added);
+    EXPECT_EQ(
+        RunSteps([&] { return RunModalWindowFromGUI(*kept, L"dialog_level_edit", m_Opener.get()); }, {[&] {
+                     auto& edit = In<CEditWidget>(L"name");
+                     Top()->SetChildFocused(&edit);
+                     edit.SetText(L"Late");
+                     Press(L"ok");
+                 }}),
+        1);
+    EXPECT_EQ(other.Name, L"Added");
 }
 
 TEST_F(LevelDialogTest, TheCreationEffectAndTheBoardShadow) {

@@ -82,6 +82,7 @@ std::string Windows() {
                            <edit_widget id="outer_radius" edit_template="edit" width="60" height="12"/>)") +
            FamilyWindow("dialog_sparse_edit", true, "", "edit_y") + R"(
         <window id="dialog_object_id_empty" width="100" height="50"/>
+        <window id="dialog_number_out_of_range" width="100" height="50"/>
         <window id="dialog_incorrect_characters" width="100" height="50"/>
         <window id="dialog_object_id_already_used" width="100" height="50"/>
       </GUI>)";
@@ -262,6 +263,38 @@ TEST_F(ObjectDialogsTest, PositionFieldsOverOneAndSeveralControls) {
             EXPECT_EQ(images[i]->GetData().Pos, Vector<float>(100, i * 7.0f));
         }
         EXPECT_EQ(m_Refits, 5);  // each commit of "edit_x"
+    }
+}
+
+TEST_F(ObjectDialogsTest, PlacesAndSidesOutOfRangeAreRefusedWithAMessage) {
+    CImageControl* image = Image(L"p", 10, 20);
+    image->SetSize(40, 30);
+    const struct {
+        const wchar_t* field;
+        const wchar_t* typed;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"edit_x", L"-99999", L"10"},
+        {L"edit_y", L"1000000000000", L"20"},
+        {L"edit_width", L"-1", L"40"},
+        {L"edit_height", L"10001", L"30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
+        boost::intrusive_ptr<CDialogImageEdit> dialog(
+            new CDialogImageEdit(nullptr, {image}, &m_Layers, m_Paths));
+        std::wstring shown;
+        EXPECT_EQ(Run(*dialog, L"dialog_image_edit",
+                      {[&] { Enter(c.field, c.typed); }, CloseMessage(),
+                       [&] {
+                           shown = Text(c.field);
+                           Key(VK_RETURN);
+                       }}),
+                  1);
+        EXPECT_EQ(m_Messages, std::vector<std::wstring>{L"dialog_number_out_of_range"});
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(image->GetPos(), Vector<float>(10, 20));
+        EXPECT_EQ(image->GetSize(), Vector<float>(40, 30));
     }
 }
 

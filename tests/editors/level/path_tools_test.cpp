@@ -321,8 +321,10 @@ TEST_F(PathToolsTest, DeletingAPointOfATwoPointPathDropsThePathAfterItsObjects) 
     const Vector<float> on = Control(L"on").GetPos();
     Press(WM_RBUTTONDOWN, {200, 100});
     ASSERT_NE(tool.GetMenu(), nullptr);
-    // The first item pressed.
+    // The first item pressed; the designer is asked first, as an object follows the path.
+    Steps({Answer(1)});
     tool.GetMenu()->OnChildAction(L"pressed", tool.GetMenu()->GetItemButton(0));
+    EXPECT_EQ(m_Modals, Texts{L"dialog_delete_followed_path"});
     EXPECT_TRUE(Paths().GetPaths().empty());
     EXPECT_TRUE(m_Editor->GetCurrentLevel()->GetContent().Paths.empty()) << "the record";
     EXPECT_EQ(Control(L"on").GetPathEditor(), nullptr);
@@ -330,6 +332,58 @@ TEST_F(PathToolsTest, DeletingAPointOfATwoPointPathDropsThePathAfterItsObjects) 
     EXPECT_FALSE(Control(L"on").IsSnap());
     EXPECT_EQ(Control(L"on").GetPos(), on);
     EXPECT_TRUE(PathNodes().empty());
+}
+
+TEST_F(PathToolsTest, DeletingAPathThatObjectsFollowAsksNamingHowManyFollowIt) {
+    const CPath rail = Rail(L"rail", {{100, 100}, {200, 100}});
+    const CPath lone = Rail(L"lone", {{100, 50}, {200, 50}});
+    struct Case {
+        const char* what;
+        const wchar_t* path;
+        bool byKey;  // else by deleting the last point but one
+        int answer;
+        const wchar_t* asked;  // null: not asked
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"Delete key, no", L"rail", true, 0, L"Objects following it, which stop moving: 2", false},
+        {"Delete key, yes", L"rail", true, 1, L"Objects following it, which stop moving: 2", true},
+        {"its last point, no", L"rail", false, 0, L"Objects following it, which stop moving: 2", false},
+        {"a path nothing follows", L"lone", true, 1, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetCampaigns();
+        OpenLevel({OneLayer({OnRail(L"a", rail, 20, true, 0), OnRail(L"b", rail, 60, true, 1),
+                             OnRail(L"loose", rail, 80, false, 2)})},
+                  {rail, lone});
+        const CPathEditorControl::PathPtr path = Paths().FindPath(c.path);
+        ASSERT_NE(path, nullptr);
+        std::wstring asked;
+        Steps({[&] {
+            m_Modals.push_back(Top()->GetId());
+            asked = dynamic_cast<brio::gui::CLabelWidget&>(*Top()->GetWidget(L"text", false)).GetText();
+            Top()->EndModal(c.answer);
+        }});
+        if (c.byKey) {
+            m_Editor->GetObjectTree()
+                ->FindNodeByUserData(reinterpret_cast<std::intptr_t>(path.get()))
+                ->RaiseFlag(TreeNode::FlagSelected);
+            Key(VK_DELETE);
+        } else {
+            auto& tool = Use<Window::CToolEditPath>(ToolEditPath);
+            Press(WM_RBUTTONDOWN, {200, 100});
+            ASSERT_NE(tool.GetMenu(), nullptr);
+            tool.GetMenu()->OnChildAction(L"pressed", tool.GetMenu()->GetItemButton(0));
+        }
+        EXPECT_EQ(asked, c.asked ? c.asked : L"");
+        EXPECT_EQ(Paths().FindPath(c.path) == nullptr, c.deleted);
+        if (!c.deleted) {
+            EXPECT_EQ(Control(L"a").GetPathEditor(), path);
+            EXPECT_TRUE(Control(L"b").IsSnap());
+            EXPECT_EQ(path->GetPath().GetPointCount(), 2);
+        }
+    }
 }
 
 TEST_F(PathToolsTest, BatchMovingSlidesASnappedPathsObjectsKeepingTheirDistances) {

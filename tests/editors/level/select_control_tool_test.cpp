@@ -380,7 +380,7 @@ TEST_F(SelectControlToolTest, AnAltDragMovesCopiesNamedAfterTheirOriginals) {
     EXPECT_EQ(TreeSelection().size(), 2u);
 }
 
-TEST_F(SelectControlToolTest, KeypadPlusClonesInPlaceAndIsNotHandled) {
+TEST_F(SelectControlToolTest, KeypadPlusClonesBesideTheOriginalsAndIsNotHandled) {
     Tool& tool = OpenLevel({Picture(L"a", 20, 20, 10, 10, 0.4f)}, {Picture(L"m1", 60, 20)});
     EXPECT_FALSE(tool.OnKeyDown(VK_ADD, 0, 0, false)) << "nothing selected";
     EXPECT_EQ(m_Editor->GetLayers().GetLayers()[0]->GetControls().size(), 3u);
@@ -388,7 +388,10 @@ TEST_F(SelectControlToolTest, KeypadPlusClonesInPlaceAndIsNotHandled) {
     Click(60, 20, MK_SHIFT);
     EXPECT_FALSE(tool.OnKeyDown(VK_ADD, 0, 0, false));
     EXPECT_EQ(Sorted(NamesOf(tool.GetSelection())), (Names{L"a copy(1)", L"m1 copy(1)"}));
-    EXPECT_TRUE(Near(Control(L"a copy(1)").GetPos(), 20, 20));
+    // A step off the originals, which stay, so that the designer sees the copies.
+    EXPECT_TRUE(Near(Control(L"a copy(1)").GetPos(), 30, 30));
+    EXPECT_TRUE(Near(Control(L"m1 copy(1)").GetPos(), 70, 30));
+    EXPECT_TRUE(Near(Control(L"a").GetPos(), 20, 20));
     EXPECT_NEAR(Control(L"a copy(1)").GetAngle(), 0.4f, 1e-5f);
     EXPECT_EQ(Control(L"m1 copy(1)").GetParentGroup(), Control(L"m1").GetParentGroup())
         << "in the same group";

@@ -13,9 +13,12 @@
 #include "game/effects/ball_steer_effects.h"
 #include "game/effects/detonate_effects.h"
 #include "game/effects/explosion_effect.h"
+#include "game/level_data/brick_template_sets.h"
+#include "game/level_data/campaign.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/difficulty.h"
 #include "game/world/plasma_bullet.h"
+#include "support/log_service.h"
 #include "tests/game/world/play_fixture.h"
 
 namespace tarn::test {
@@ -178,12 +181,48 @@ TEST_F(BallKindsTest, BonusBricksAreLaidBehindTheBall) {
         EXPECT_NEAR(at.x, c.at.x, 1e-3f);
         EXPECT_NEAR(at.y, c.at.y, 1e-3f);
     }
-    // Without the bonus brick template the brick made for it leaves the level again.
+    // Without the bonus brick template no brick is laid.
     ASSERT_TRUE(m_Ball->AddBallEffect(Make<CBonusBrickBallEffect>("num_bonus_in_ball=\"1\"")));
     BallFrames(1, 0);
-    EXPECT_EQ(m_Level->EnumBricks(), 1);
-    m_Level->Update();
     EXPECT_EQ(m_Level->EnumBricks(), 0);
+}
+
+TEST_F(BallKindsTest, ACampaignWhoseBonusBrickIsMissingLaysTheDefaultOne) {
+    CBrickTemplateSets& sets = CBrickTemplateSets::Instance();
+    const BrickTemplatePtr fallback = Template(), own = Template();
+    auto& log = brio::test::LogService::Instance();
+    struct Case {
+        const char* what;
+        const wchar_t* named;  // null: no campaign
+        bool withDefault;
+        BrickTemplatePtr found;
+        const wchar_t* logged;  // null: nothing
+    };
+    const Case cases[] = {
+        {"its own", L"own", true, own, nullptr},
+        {"a missing one", L"gone", true, fallback,
+         L"no brick template \"gone\"; the default \"bonus_brick\" is laid"},
+        {"no campaign", nullptr, true, fallback, nullptr},
+        {"no default either", L"gone", false, nullptr, L"no brick template \"gone\"; none is laid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sets.Clear();
+        GameSetting set;
+        set.id = L"standard";
+        set.templates[L"own"] = own;
+        if (c.withDefault) set.templates[le::CCampaign::DefaultBonusBrickTemplate] = fallback;
+        sets.GetSettings().push_back(set);
+        le::CCampaign campaign;
+        if (c.named) campaign.SetBonusBrickTemplate(c.named);
+        log.Clear();
+        EXPECT_EQ(CBonusBrickBallEffect::FindBrickTemplate(c.named ? &campaign : nullptr), c.found);
+        if (c.logged)
+            EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Warning, c.logged));
+        else
+            EXPECT_TRUE(log.FindRecords(L"lua", L"Bonus brick").empty());
+    }
+    sets.Clear();
 }
 
 // ---- crazy and angry ----
