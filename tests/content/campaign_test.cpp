@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -334,6 +335,71 @@ TEST_F(CampaignTest, AnExplosiveBrickTakesItsNeighboursAndAGemBrickReleasesAGem)
     }
     EXPECT_GE(gems, 1u);
     EXPECT_LT(level.EnumBricks(), bricks - 2) << "the blast destroyed no neighbour";
+}
+
+/// Where the level's live bricks that physics moves stand.
+std::map<const CBrick*, brio::misc::Vector<float>> FreeBricks(const CLevel& level) {
+    std::map<const CBrick*, brio::misc::Vector<float>> free;
+    for (const auto& brick : level.GetBricks())
+        if (!brick->IsDead() && brick->GetPhysicalState() == CBrick::PhysicalDynamic) free[brick.get()] = brick->GetPos();
+    return free;
+}
+
+/// The farthest a brick of `before` still standing in the level has moved since.
+float FarthestMoved(const CLevel& level, const std::map<const CBrick*, brio::misc::Vector<float>>& before) {
+    float farthest = 0;
+    for (const auto& brick : level.GetBricks())
+        if (const auto was = before.find(brick.get()); was != before.end() && !brick->IsDead())
+            farthest = std::max(farthest, std::sqrt((brick->GetPos() - was->second).ModSqr()));
+    return farthest;
+}
+
+/// The bonuses that push or pull bricks about a ball, and an explosive brick's blast (no bonus): each
+/// moves a brick of the first level that has it and bricks physics moves.
+TEST_F(CampaignTest, EveryPushAndPullMovesABrickInALevelThatHasIt) {
+    ASSERT_NE(m_Campaign, nullptr);
+    ASSERT_TRUE(m_Window.IsOpen());
+    m_Player.SetCampaign(m_Campaign);
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 36, 1024, 732});
+    for (const wchar_t* kind : {L"gravitation_ball", L"anti_gravitation_ball", L"vacuum_ball", L"air_ball", L""}) {
+        const std::string name = *kind ? brio::misc::WideToUtf8(kind) : "an explosive brick";
+        // The first level with the kind (a brick that may drop the bonus, or an explosive brick) and free bricks.
+        CBrick* source = nullptr;
+        for (int i = 0; i < m_Campaign->EnumLevels() && !source; ++i) {
+            m_Player.SetLevelIndex(i);
+            level.Load(*m_Campaign->GetLevel(i));
+            Frames(3, 16);
+            if (FreeBricks(level).empty()) continue;
+            for (const auto& brick : level.GetBricks())
+                if (*kind ? brick->GetBonusChances().count(kind) > 0 : Explodes(brick->GetTemplate().get(), Settings(L"Effects")))
+                    source = brick.get();
+        }
+        ASSERT_NE(source, nullptr) << "no level with free bricks has " << name;
+        const auto free = FreeBricks(level);
+        if (*kind) {
+            // A ball at rest under the lowest free brick, and the bonus's effect as its capsule gives it.
+            brio::misc::Vector<float> at = free.begin()->second;
+            for (const auto& [brick, pos] : free)
+                if (pos.y > at.y) at = pos;
+            boost::intrusive_ptr<CBall> ball(new CBall(&level));
+            ball->SetSizeIndex(2, true);
+            ball->SetPos(at.x, at.y + 60);
+            ball->SetSpeed(0);
+            level.AddBall(ball);
+            const CSettingsGroup* entry = Settings(L"Effects").GetChildByAttributeRef(L"effect", L"bonus_id", kind);
+            ASSERT_NE(entry, nullptr) << name;
+            level.AddEffect(CEffectsFactory::Instance().CreateAndLoadEffect(entry->GetValue(L"id")));
+        } else {
+            source->SetHp(0);
+        }
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames(1, 16);
+            physics::CPhysicsManager::Instance().Simulate(16);
+            physics::CPhysicsManager::Instance().FetchResults();
+        }
+        EXPECT_GT(FarthestMoved(level, free), 4.0f) << name << " moved no brick";
+    }
 }
 
 struct PackResult {

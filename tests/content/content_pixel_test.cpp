@@ -1,7 +1,8 @@
 // The generated pictures on the real device (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen):
 // a brick and the board's parts drawn as images, and a menu button loaded from the GUI description,
 // each matches its PNG file as drawn over the black screen; a brick's pictures crack only as its hit
-// points fall; every bonus kind has a capsule and an icon of its own.
+// points fall; every bonus kind has a capsule and an icon of its own; the force field's wall shines where
+// it turns balls.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -249,6 +250,35 @@ TEST_F(ContentPixelTest, EveryBonusKindHasACapsuleAndAnIconOfItsOwn) {
     }
     EXPECT_EQ(capsules.size(), 45u);
     EXPECT_EQ(icons.size(), 45u);
+}
+
+/// The force field's wall picture stands with its right edge on the board's end (mirrored on the left):
+/// its brightest column lies within the border where the field turns balls, so a ball turns where the
+/// player sees the wall.
+TEST_F(ContentPixelTest, TheForceFieldWallShinesWhereItTurnsBalls) {
+    brio::core::CSettings effects;
+    ASSERT_TRUE(effects.LoadXml(L"properties/effects.xml"));
+    const brio::core::CSettingsGroup* field =
+        effects.GetChild(L"Effects").GetChildByAttributeRef(L"effect", L"id", L"force_field_effect");
+    ASSERT_NE(field, nullptr);
+    const brio::core::CSettingsGroup* picture = nullptr;
+    for (const auto& group : m_Settings->GetChild(L"Resources").GetChildren())
+        if (!picture) picture = group->GetChildByAttributeRef(L"image", L"id", field->GetValue(L"field_image_id"));
+    ASSERT_NE(picture, nullptr);
+    std::wstring file = picture->GetValue(L"file");
+    std::replace(file.begin(), file.end(), L'\\', L'/');
+    brio::graphics::ImageBuffer image;
+    ASSERT_TRUE(brio::graphics::LoadPng(file, image)) << brio::misc::WideToUtf8(file);
+    int brightest = 0;
+    std::uint64_t most = 0;
+    for (std::int32_t x = 0; x < image.width; ++x) {
+        std::uint64_t alpha = 0;
+        for (std::int32_t y = 0; y < image.height; ++y)
+            alpha += image.pixels[static_cast<std::size_t>(y) * image.width + x] >> 24;
+        if (alpha > most) most = alpha, brightest = x;
+    }
+    const float fromEnd = static_cast<float>(image.width) - (brightest + 0.5f);
+    EXPECT_LE(fromEnd, std::stof(field->GetValue(L"border_width"))) << "the wall shines " << fromEnd << " inside the end";
 }
 
 TEST_F(ContentPixelTest, MenuButtonShowsTheFirstStateOfItsPicture) {

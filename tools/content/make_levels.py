@@ -26,6 +26,8 @@ TEMPLATES["rect_explosive"] = (RECT, 1)
 TEMPLATES["circle_explosive"] = (CIRCLE, 1)
 TEMPLATES["gem_brick"] = (RECT, 2)
 
+# Physical states of a brick: free (moved by hits, pushes, pulls and joints) and held still.
+FREE, HELD = 0, 4
 PHASING = ('<effect id="phasing_effect" type="phasing_effect" phasing_period="3000" phasing_alpha="80" '
            'phasing_alpha_change_time="500" phasing_time_offset="0"/>')
 FLOAT = '<effect id="float_effect" type="float_effect" period="2000" amplitude="3" clockwise="true"/>'
@@ -61,7 +63,7 @@ class Level:
         self.bonus_at = 0
 
     def brick(self, bid, template, x, y, angle=0.0, hp=None, flags=0, extra="", children=(), bonus=True,
-              ps=4, attributes=""):
+              ps=HELD, attributes=""):
         size, max_hp = TEMPLATES[template]
         if template.endswith("_metal"):
             flags |= 5  # not needed to win, immortal
@@ -167,8 +169,9 @@ def checkerboard():
     for r in range(6):
         for i, x in enumerate(xs):
             hard = (r + i) % 2 == 0
+            # The soft bricks of the two lowest courses lie loose: a hit or the vacuum ball moves them.
             level.brick("c%d_%d" % (r + 1, i + 1), "rect_blue" if hard else "rect_yellow", x, 120 + r * 32,
-                        children=[PARTICLES] if hard else [])
+                        children=[PARTICLES] if hard else [], ps=FREE if r >= 4 and not hard else HELD)
     return level
 
 
@@ -180,8 +183,9 @@ def ring_around_a_portal():
     for ring, (radius, count, colour) in enumerate([(110, 16, "purple"), (160, 24, "green")]):
         for i in range(count):
             a = 2 * math.pi * i / count
+            # The outer ring's circles lie loose: hits and the air ball's push roll them apart.
             level.brick("r%d_%d" % (ring + 1, i + 1), "circle_" + colour, cx + radius * math.cos(a),
-                        cy + radius * math.sin(a), children=[FLOAT] if ring == 0 else [])
+                        cy + radius * math.sin(a), children=[FLOAT] if ring == 0 else [], ps=HELD if ring == 0 else FREE)
     for side, centre in (("l", 96), ("r", 928)):
         for r in range(6):
             for i, x in enumerate(row_x(3, 40, centre)):
@@ -274,8 +278,9 @@ def chain_reaction():
                 level.brick(bid, "rect_red", x, y, children=[gem("blue"), LIGHT])
             else:
                 level.brick(bid, "rect_" + ("red", "orange", "yellow", "orange", "red")[r], x, y)
+    # A loose row of circles under the wall: the blasts push them about.
     for i, x in enumerate(row_x(22, 40)):
-        level.brick("x%d" % (i + 1), "circle_explosive" if i % 5 == 2 else "circle_cyan", x, 310)
+        level.brick("x%d" % (i + 1), "circle_explosive" if i % 5 == 2 else "circle_cyan", x, 310, ps=FREE)
     return level
 
 
@@ -306,12 +311,12 @@ def held_by_joints():
     level = Level("Held by joints", "gather")
     level.bonuses(["three_ball_split", "eight_ball_split", "super_three_ball_split", "gravitation_ball",
                    "anti_gravitation_ball", "extra_points"], 9)
-    # Chains of circles hang from metal anchors; each link is joined to the one above.
+    # Chains of circles hang from metal anchors; each link is joined to the one above and swings free.
     for c, x in enumerate([96, 208, 320, 704, 816, 928]):
         level.brick("a%d" % (c + 1), "rect_metal", x, 100)
         for k in range(7):
             bid = "j%d_%d" % (c + 1, k + 1)
-            level.brick(bid, ("circle_purple", "circle_green", "circle_orange")[k % 3], x, 136 + k * 44, ps=1)
+            level.brick(bid, ("circle_purple", "circle_green", "circle_orange")[k % 3], x, 136 + k * 44, ps=FREE)
             joints.append(("a%d" % (c + 1)) if k == 0 else "j%d_%d" % (c + 1, k))
             joints.append(bid)
     for r in range(6):

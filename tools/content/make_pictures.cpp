@@ -258,7 +258,15 @@ void Board() {
     Sphere(droid, Hex(0x60A0E0));
     droid.Fill([](float x, float y) { return CircleDistance(x, y, 13, 13, 4); }, Hex(0xFFFFFF));
     Save(droid, "images/weapons/droid.png");
-    Save(Glow(64, Rgba{0.6f, 0.8f, 1, 0.7f}, 1.2f), "images/weapons/force_field.png");
+    // A force field wall, stretched up from the board's end: the image's right edge stands on the end
+    // (the left wall is drawn mirrored), and the beam shines where balls are turned, close to it.
+    Canvas field(32, 64);
+    for (int y = 0; y < field.Height(); ++y)
+        for (int x = 0; x < field.Width(); ++x) {
+            const float d = std::fabs(x + 0.5f - 25) / 8;
+            field.Set(x, y, Rgba{0.6f, 0.8f, 1, 0.8f * std::pow(std::max(0.0f, 1 - d), 1.2f)});
+        }
+    Save(field, "images/weapons/force_field.png");
 }
 
 // ---- bonuses, icons, gems ----
