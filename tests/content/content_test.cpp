@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "game/level_data/effect_data.h"
 #include "game/world/background_widget.h"
 #include "game/world/board.h"
+#include "tools/content/letters.h"
 
 namespace tarn::test {
 namespace {
@@ -302,20 +304,66 @@ TEST_F(ContentTest, ParticlesDrawAtAFewPixelsAndHudBurstsEnd) {
     });
 }
 
-/// A falling capsule's symbol must read at a glance: any two capsules' white symbols differ in many
-/// pixels (not one letter of two), and the body keeps the colour of its kind: green for a good bonus,
-/// red for a bad one, blue for a neutral one.
+/// The white ink of a capsule's picture at the centre of each cell of its symbol grid.
+using SymbolGrid = std::array<std::array<bool, content::kSymbolColumns>, content::kSymbolRows>;
+bool IsInk(std::uint32_t pixel) {
+    return (pixel >> 24) > 200 && Luminance(pixel) > 200;
+}
+SymbolGrid ReadSymbol(const brio::graphics::ImageBuffer& picture) {
+    SymbolGrid grid{};
+    const float left = picture.width / 2.0f - content::kSymbolColumns / 2.0f * content::kCapsuleCell;
+    const float top = picture.height / 2.0f - content::kSymbolRows / 2.0f * content::kCapsuleCell;
+    for (int row = 0; row < content::kSymbolRows; ++row)
+        for (int column = 0; column < content::kSymbolColumns; ++column) {
+            const int x = static_cast<int>(left + (column + 0.5f) * content::kCapsuleCell);
+            const int y = static_cast<int>(top + (row + 0.5f) * content::kCapsuleCell);
+            grid[row][column] = IsInk(picture.pixels[y * picture.width + x]);
+        }
+    return grid;
+}
+/// The grid of a text of one or two letters written as the pictures write it: centred, one cell apart.
+SymbolGrid WriteText(const content::Letter* first, const content::Letter* second) {
+    SymbolGrid grid{};
+    const int left = second ? 0 : (content::kSymbolColumns - 5) / 2;
+    for (int row = 0; row < content::kSymbolRows; ++row)
+        for (int column = 0; column < 5; ++column) {
+            grid[row][left + column] = first->rows[row][column] == '#';
+            if (second) grid[row][6 + column] = second->rows[row][column] == '#';
+        }
+    return grid;
+}
+int CellsApart(const SymbolGrid& a, const SymbolGrid& b) {
+    int apart = 0;
+    for (int row = 0; row < content::kSymbolRows; ++row)
+        for (int column = 0; column < content::kSymbolColumns; ++column) apart += a[row][column] != b[row][column];
+    return apart;
+}
+
+/// A falling capsule's symbol must read at a glance: no text of one or two of the pictures' letters
+/// (it is a symbol, not a letter), any two capsules' white symbols differ in many pixels, and the body
+/// keeps the colour of its kind: green for a good bonus, red for a bad one, blue for a neutral one.
 TEST_F(ContentTest, EveryCapsuleShowsASymbolOfItsOwnInTheColourOfItsKind) {
+    std::vector<SymbolGrid> texts;
+    for (const content::Letter& first : content::kLetters) {
+        texts.push_back(WriteText(&first, nullptr));
+        for (const content::Letter& second : content::kLetters) texts.push_back(WriteText(&first, &second));
+    }
     std::vector<std::pair<std::string, std::vector<bool>>> symbols;
     for (const auto& bonus : Group(L"Bonuses").GetChildren()) {
         if (bonus->GetId() != L"bonus") continue;
         const std::string id = Narrow(bonus->GetValue(L"id"));
         const brio::graphics::ImageBuffer picture = Picture(bonus->GetValue(L"image"));
+        ASSERT_EQ(picture.width, content::kCapsuleWidth) << id;
+        ASSERT_EQ(picture.height, content::kCapsuleHeight) << id;
+        const SymbolGrid grid = ReadSymbol(picture);
+        int nearest = 1 << 30;
+        for (const SymbolGrid& text : texts) nearest = std::min(nearest, CellsApart(grid, text));
+        EXPECT_GE(nearest, 8) << id << " shows a letter";
         std::vector<bool> symbol;
         long sum[3] = {};
         for (int p = 0; p < picture.width * picture.height; ++p) {
             const std::uint32_t pixel = picture.pixels[p];
-            const bool white = (pixel >> 24) > 200 && Luminance(pixel) > 200;
+            const bool white = IsInk(pixel);
             symbol.push_back(white);
             if ((pixel >> 24) < 250 || white || Luminance(pixel) < 40) continue;
             for (int c = 0; c < 3; ++c) sum[c] += (pixel >> (16 - 8 * c)) & 0xFF;  // red, green, blue
