@@ -13,7 +13,7 @@ CBaseWindow::~CBaseWindow() {
 }
 
 bool CBaseWindow::CanTakeChildWindow(const CBaseWindow* window) const {
-    // Both walks end: neither chain holds a loop, so neither may gain one.
+    // The walks end: no chain of parents or children holds a loop, so none may gain one.
     for (const CBaseWindow* up = this; up; up = up->m_ParentWindow)
         if (up == window) return false;
     return CanTakeChild(window);

@@ -233,7 +233,9 @@ bool CTarnApp::LoadPropertyFiles() {
         if (file.watched) m_FileWatcher->WatchFile(file.name, false);
     }
     if (m_Mode != ModeGame) return true;
-    const char* fault = !menuRead ? "cannot be read whole" : !GetSettings().GetChildRef(MenuRoot) ? "has no GUI root" : nullptr;
+    const char* fault = !menuRead                            ? "cannot be read whole"
+                        : !GetSettings().GetChildRef(MenuRoot) ? "has no GUI root"
+                                                               : nullptr;
     if (!fault) return true;
     GetLuaLogChannel().LogFormat(brio::core::Error, "%s %s: the game cannot start",
                                  brio::misc::WideToUtf8(MenuFile).c_str(), fault);
