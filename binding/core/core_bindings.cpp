@@ -179,7 +179,8 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("IsPaused", &CTimer::IsPaused)
         .DeclareMethod("Destroy", &CTimer::Destroy);
 
-    settings->DeclareConstructor<>().DeclareMethod("LoadXml", &CSettings::LoadXml);
+    settings->DeclareConstructor<>().DeclareMethod(
+        "LoadXml", static_cast<bool (CSettings::*)(const std::wstring&)>(&CSettings::LoadXml));
 
     auto* groupPtr = new CustomClass<GroupPtr>("SettingsGroupPtrT");
     groupPtr->AddConstructor(new ClassConstructor(ClassTypeOf<GroupPtr>(), &MatchArguments<CSettingsGroup*>,

@@ -1,5 +1,7 @@
 #include "binding/gui/widget_bindings.h"
 
+#include <stdexcept>
+
 #include "binding/gui/gui_classes.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/widget.h"
@@ -16,6 +18,12 @@ WidgetPtr GetChild(CBaseWidget& widget, const std::wstring& id) {
 }
 WidgetPtr GetConstChild(const CBaseWidget& widget, const std::wstring& id) {
     return widget.GetWidget(id, false);
+}
+/// A widget that would become its own child or ancestor is refused, reported to the script.
+void AddWidget(CBaseWidget& widget, const WidgetPtr& child) {
+    if (child && !widget.CanTakeChild(child.get()))
+        throw std::invalid_argument("a widget cannot become its own child or ancestor");
+    widget.AddWidget(child);
 }
 bool RemoveCounted(CBaseWidget& widget, WidgetPtr child) {
     return widget.RemoveWidget(child);
@@ -56,7 +64,7 @@ ci::CustomClass<CBaseWidget>* DeclareBaseWidget() {
         .DeclareMethod("SetColor", &B::SetColor)
         .DeclareMethod("GetColor", &B::GetColor)
         .DeclareMethod("SetChildFocused", &B::SetChildFocused)
-        .DeclareMethod("AddWidget", &B::AddWidget)
+        .DeclareMethod("AddWidget", &AddWidget)
         .DeclareMethod("RemoveWidget", static_cast<bool (B::*)(CWidget*)>(&B::RemoveWidget))
         .DeclareMethod("RemoveWidget", &RemoveCounted)
         .DeclareMethod("RemoveAllWidgets", &B::RemoveAllWidgets)

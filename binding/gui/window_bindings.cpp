@@ -28,6 +28,7 @@ void RequireNoLoop(const CBaseWindow& window, const WindowPtr& child) {
 // The window is held by value for the whole call: a handler may drop every other reference.
 int DoModal(CBaseWindow& window, WindowPtr child) {
     RequireNoLoop(window, child);
+    if (child && child->IsClosed()) throw std::invalid_argument("the window's run has ended");
     return window.DoModal(child);
 }
 /// Out of its modal loop the call does nothing and fails, reported to the script.

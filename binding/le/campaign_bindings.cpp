@@ -35,11 +35,11 @@ std::wstring& WritableFilePath(CCampaign& campaign) {
 int EnumLevels(const CCampaign& campaign) {
     return campaign.EnumLevels();
 }
-/// An empty texture for an index without a thumbnail, never nil.
-const brio::graphics::CAnimatedTexture& LevelThumbnail(CCampaign& campaign, int index) {
-    static const brio::graphics::CAnimatedTexture empty;
+/// A copy of the script's own (ClearCache and the campaign's removal free the thumbnails, a copy
+/// keeps its surfaces); an empty texture for an index without a thumbnail, never nil.
+brio::graphics::CAnimatedTexture LevelThumbnail(CCampaign& campaign, int index) {
     const brio::graphics::CAnimatedTexture* texture = campaign.GetLevelThumbnail(index);
-    return texture ? *texture : empty;
+    return texture ? *texture : brio::graphics::CAnimatedTexture();
 }
 // Save is a const method of both classes for scripts: a read-only campaign or collection may be
 // saved. The objects scripts reach are never const themselves.

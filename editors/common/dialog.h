@@ -32,7 +32,7 @@ public:
     virtual void OnCancel();
 
 protected:
-    /// False once the dialog's run has ended (until it opens again).
+    /// False once the dialog's run has ended, also when it is opened again.
     bool IsRunning() const { return !IsClosed(); }
 };
 

@@ -22,6 +22,7 @@
 #include "editors/level/node_types.h"
 #include "editors/level/selections.h"
 #include "engine/gui/window.h"
+#include "game/level_data/campaign.h"
 #include "game/world/background.h"
 
 namespace brio::gui {
@@ -256,7 +257,8 @@ private:
     void RunBrickTemplateEditor();
 
     Level* m_CurrentLevel = nullptr;
-    CCampaign* m_CurrentCampaign = nullptr;
+    /// Held: the campaign lives while it is open here, also when the collection removes it.
+    CCampaignHold m_CurrentCampaign;
     CBackground m_Background;
     /// Never null: a tree of its own, not shown, stands in for a missing "object_tree".
     Ptr<brio::gui::CTreeWidget> m_ObjectTree;

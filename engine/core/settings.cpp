@@ -287,7 +287,7 @@ void CSettings::OnXmlAttribute(void* context, XmlStackEntry* stack, int depth, c
     }
 }
 
-bool CSettings::ParseXml(const char* text, std::size_t length) {
+bool CSettings::ParseXml(const char* text, std::size_t length, bool* whole) {
     // Every value the parse makes or shares takes the pool's lock: once for a run of elements.
     CSettingsValueBatch batch;
     auto context = std::make_unique<ParseContext>();
@@ -302,14 +302,15 @@ bool CSettings::ParseXml(const char* text, std::size_t length) {
     parse.ansiIsUtf8 = AnsiIsUtf8();
     parse.names.reserve(ConversionBufferBytes / sizeof(wchar_t));
     parse.values.reserve(ConversionBufferBytes / sizeof(wchar_t));
-    return ParseXmlText(text, length, &parse, &CSettings::OnXmlElement, &CSettings::OnXmlAttribute) == 1;
+    return ParseXmlText(text, length, &parse, &CSettings::OnXmlElement, &CSettings::OnXmlAttribute, whole) == 1;
 }
 
-bool CSettings::LoadXml(const std::wstring& fileName) {
+bool CSettings::LoadXml(const std::wstring& fileName, bool* whole) {
+    if (whole) *whole = false;
     const std::string printable = misc::ToNarrowString(fileName);
     GetLog().LogFormat(Trace, "CSettings::LoadXml loading %s", printable.c_str());
     platform::CFileMap file;
-    const bool loaded = file.Open(ResolvePath(fileName)) && ParseXml(file.GetData(), file.GetSize());
+    const bool loaded = file.Open(ResolvePath(fileName)) && ParseXml(file.GetData(), file.GetSize(), whole);
     if (!loaded) GetLog().LogFormat(Error, "CSettings::LoadXml failed on file %s", printable.c_str());
     return loaded;
 }

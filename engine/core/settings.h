@@ -16,9 +16,12 @@ public:
     CSettings() = default;
 
     /// Maps the file and parses it; false (logged on "core") when it cannot be read or is no document.
-    bool LoadXml(const std::wstring& fileName);
+    bool LoadXml(const std::wstring& fileName) { return LoadXml(fileName, nullptr); }
+    /// LoadXml that tells in whole whether the document ended with every element closed (see
+    /// ParseXmlText).
+    bool LoadXml(const std::wstring& fileName, bool* whole);
     /// Parses a document held in memory; the tree is unchanged when it is no document.
-    bool ParseXml(const char* text, std::size_t length);
+    bool ParseXml(const char* text, std::size_t length, bool* whole = nullptr);
     /// Loads every file matching the mask, or the fallback mask when none matches; the number of files.
     int LoadXmlMask(const std::wstring& mask, const std::wstring& fallbackMask);
     /// Merges the children of every top-level element elementName of the files matching mask B (or,

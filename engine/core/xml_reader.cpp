@@ -252,7 +252,10 @@ std::size_t CountXmlAttributes(const char* p, const char* end) {
 }
 
 int ParseXmlText(const char* text, std::size_t length, void* context, XmlElementCallback onElement,
-                 XmlAttributeCallback onAttribute) {
+                 XmlAttributeCallback onAttribute, bool* whole) {
+    bool ignored = false;
+    bool& complete = whole ? *whole : ignored;
+    complete = false;
     if (!text || length == 0) return 0;
     const char* end = text + length;
     const char* close = FindByte(text, end, '>');
@@ -262,7 +265,10 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
     const bool utf8 = declaration.find("utf-8") != std::string_view::npos ||
                       declaration.find("UTF-8") != std::string_view::npos;
     const char* p = close + 1;
-    if (p == end) return 1;
+    if (p == end) {
+        complete = true;
+        return 1;
+    }
 
     std::vector<XmlStackEntry> stack(XmlMaxDepth);
     std::string work;
@@ -370,6 +376,12 @@ int ParseXmlText(const char* text, std::size_t length, void* context, XmlElement
                         utf8);
         }
     }
+    if (warnings.truncated) return 1;
+    if (depth > 0) {
+        GetLog().LogString(Warning, "ParseXmlText: the text ends inside an element");
+        return 1;
+    }
+    complete = true;
     return 1;
 }
 

@@ -34,9 +34,11 @@ using XmlAttributeCallback = void (*)(void* context, XmlStackEntry* stack, int d
 /// inside a value only makes the guess short).
 std::size_t CountXmlAttributes(const char* p, const char* end);
 
-/// 0 when the text is not a document (no ">" at all, or no "xml" in the declaration), else 1.
+/// 0 when the text is not a document (no ">" at all, or no "xml" in the declaration), else 1. With
+/// whole, it tells whether the text ended with every element closed (false for a cut document, whose
+/// elements up to the cut are read).
 int ParseXmlText(const char* text, std::size_t length, void* context, XmlElementCallback onElement,
-                 XmlAttributeCallback onAttribute);
+                 XmlAttributeCallback onAttribute, bool* whole = nullptr);
 
 /// Appends the full path (with '\' separators) of every file that matches the mask, a path whose last
 /// element may hold the wildcards * and ?, matched without regard to case, in the Windows

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -104,8 +105,27 @@ misc::Vector<int> CBaseWidget::AdaptPos(const misc::Vector<int>& point) const {
     return misc::Vector<int>(local.Transform(misc::MatrixInvert(m_Rotation)));
 }
 
+bool CBaseWidget::CanTakeChild(const CBaseWidget* child) const {
+    // The tree below the child holds no loop, so the walk ends.
+    std::vector<const CBaseWidget*> pending{child};
+    while (!pending.empty()) {
+        const CBaseWidget* next = pending.back();
+        pending.pop_back();
+        if (!next) continue;
+        if (next == this) return false;
+        for (const WidgetPtr& below : next->m_Children) pending.push_back(below.get());
+        pending.push_back(next->GetChildWindowBase());
+    }
+    return true;
+}
+
 void CBaseWidget::AddWidget(const WidgetPtr& widget) {
     if (!widget || std::find(m_Children.begin(), m_Children.end(), widget) != m_Children.end()) return;
+    if (!CanTakeChild(widget.get())) {
+        GetLog().LogFormat(core::Error, L"AddWidget: the widget \"%ls\" cannot become its own child or ancestor",
+                           widget->GetId().c_str());
+        return;
+    }
     if (widget->m_Layer == LayerTop) {
         unsigned int layer = 1;
         for (const WidgetPtr& child : m_Children)

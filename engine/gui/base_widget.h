@@ -98,8 +98,12 @@ public:
     /// A point of the parent (or of the virtual screen) in this widget's own coordinates.
     misc::Vector<int> AdaptPos(const misc::Vector<int>& point) const;
 
-    /// Adds a child (null or present: nothing), keeping the list in descending layer order.
+    /// Adds a child (null or present: nothing), keeping the list in descending layer order. A widget
+    /// that CanTakeChild refuses is logged and not added.
     void AddWidget(const WidgetPtr& widget);
+    /// False for a child that would close a loop: this widget, or one that holds this widget below
+    /// itself (among its child widgets or, for a window, its child windows).
+    bool CanTakeChild(const CBaseWidget* child) const;
     /// Marks a child dead; it leaves the list at the next update. False when it is not a child.
     bool RemoveWidget(CWidget* widget);
     bool RemoveWidget(const WidgetPtr& widget) { return RemoveWidget(widget.get()); }
@@ -167,6 +171,8 @@ protected:
     /// The child that took the last left press, while it may still take input; else null.
     CWidget* CapturedChild() const;
 
+    /// The window shown above this one; null for widgets.
+    virtual const CBaseWidget* GetChildWindowBase() const { return nullptr; }
     /// Drawn after DoDraw inside the widget's transform; windows draw their child window here.
     virtual void RenderOverlay(graphics::CRenderer* /*renderer*/) {}
     virtual void OnHiddenChanged(bool /*hidden*/) {}

@@ -13,12 +13,10 @@ CBaseWindow::~CBaseWindow() {
 }
 
 bool CBaseWindow::CanTakeChildWindow(const CBaseWindow* window) const {
-    // Both walks end: neither chain holds a loop, so neither may gain one.
+    // The walks end: no chain of parents or children holds a loop, so none may gain one.
     for (const CBaseWindow* up = this; up; up = up->m_ParentWindow)
         if (up == window) return false;
-    for (const CBaseWindow* down = window; down; down = down->m_ChildWindow.get())
-        if (down == this) return false;
-    return true;
+    return CanTakeChild(window);
 }
 
 namespace {
@@ -34,8 +32,7 @@ void CBaseWindow::AddChildWindow(const WindowPtr& window) {
     WindowPtr held = window;
     if (m_ChildWindow) m_ChildWindow->m_ParentWindow = nullptr;
     m_ChildWindow = held;
-    held->m_ParentWindow = this;
-    held->m_Closed = false;
+    held->m_ParentWindow = this;  // a window whose run has ended stays closed: it acts on nothing again
     held->OnOpen();
 }
 
@@ -50,6 +47,11 @@ int CBaseWindow::DoModal(const WindowPtr& window) {
     if (!window) return 0;
     if (!CanTakeChildWindow(window.get())) {
         LogOwnAncestor(*window);
+        return 0;
+    }
+    if (window->m_Closed) {  // its buttons would no longer end a new run
+        GetLog().LogFormat(core::Error, L"DoModal: the run of the window \"%ls\" has ended",
+                           window->GetId().c_str());
         return 0;
     }
     const WindowPtr held = window;

@@ -28,11 +28,11 @@ public:
 
     WindowPtr GetChildWindow() const { return m_ChildWindow; }
     /// True once the window has been closed as a child window (a modal run's window when its run has
-    /// ended), until it is opened again; a window kept past its run acts on nothing then.
+    /// ended), for good: a window kept past its run acts on nothing, also when it is opened again.
     bool IsClosed() const { return m_Closed; }
     CBaseWindow* GetParentWindow() const { return m_ParentWindow; }
     /// Shows the window as this window's child in a nested message loop; its modal result. An empty
-    /// pointer, or a window that CanTakeChildWindow refuses, gives 0 at once.
+    /// pointer, a window that CanTakeChildWindow refuses or one already closed gives 0 at once.
     int DoModal(const WindowPtr& window);
     /// Stores the result and ends the nested loop once the current event has been handled. Only the
     /// window of the innermost running modal loop can end it, once: any other call does nothing, logs
@@ -65,6 +65,7 @@ public:
     bool OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) override;
 
 protected:
+    const CBaseWidget* GetChildWindowBase() const override { return m_ChildWindow.get(); }
     /// The child window, above the window's own drawing.
     void RenderOverlay(graphics::CRenderer* renderer) override;
 

@@ -335,7 +335,8 @@ void CGameWindow::ReportUnloadedLevel(const le::CCampaign* campaign, int levelIn
 bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives) {
     if (!m_Level) return false;
     m_FinalBackgroundOn = false;
-    le::CCampaign* campaign = le::CCampaigns::Instance().GetCampaignByGUID(campaignGuid);
+    m_PlayingCampaign = le::CCampaigns::Instance().GetCampaignByGUID(campaignGuid);
+    le::CCampaign* campaign = m_PlayingCampaign;
     m_Player->SetCampaign(campaign);
     if (m_LevelTimer) m_LevelTimer->SetTime(0);
     le::Level* record = campaign ? campaign->GetLevel(levelIndex) : nullptr;

@@ -18,6 +18,7 @@
 #include "engine/base/vector.h"
 #include "engine/gui/window.h"
 #include "game/common/game_pause.h"
+#include "game/level_data/campaign.h"
 #include "game/player/game_window_calls.h"
 #include "game/world/level_window_calls.h"
 
@@ -176,6 +177,8 @@ private:
     int m_PanelState = 0;
     brio::lua::CLua* m_Lua = nullptr;
     std::unique_ptr<CPlayer> m_Player;
+    /// The player's campaign, held while the window lives: it outlives its removal from the collection.
+    le::CCampaignHold m_PlayingCampaign;
     std::unique_ptr<CLevel> m_Level;
     bool m_LevelLoaded = false;
     int m_LastSecond = 0;

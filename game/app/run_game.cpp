@@ -131,7 +131,7 @@ int RunGame(std::uint32_t module, std::uint32_t reserved, const char* mode, cons
         entry.reset();
     }
     if (initialised) ClearPlayerData();
-    return restart ? 1 : 0;
+    return restart || !initialised ? 1 : 0;  // a start that failed ends with 1 as well
 }
 
 }  // namespace tarn

@@ -20,6 +20,7 @@
 #include "engine/misc/system_utils.h"
 #include "game/common/game_utils.h"
 #include "game/app/game_window.h"
+#include "game/common/save_file.h"
 #include "game/common/script_registrations.h"
 #include "game/fx/sound_player.h"
 #include "game/level_data/campaigns.h"
@@ -80,6 +81,10 @@ constexpr TimerEntry GameTimers[] = {
     {L"visual_effects_timer", L"game"},
 };
 
+/// The windows' descriptions; without the main menu's a game has nothing to start with.
+constexpr const wchar_t* MenuFile = L"properties/gui.xml";
+constexpr const wchar_t* MenuRoot = L"GUI";
+
 struct PropertyFile {
     const wchar_t* name;
     bool watched;
@@ -89,7 +94,7 @@ constexpr PropertyFile PropertyFiles[] = {
     {L"properties/resources.xml", false},
     {L"properties/fonts.xml", false},
     {L"properties/guitemplates.xml", true},
-    {L"properties/gui.xml", true},
+    {MenuFile, true},
     {L"properties/constants.xml", true},
     {L"properties/effects.xml", true},
     {L"properties/particle.xml", true},
@@ -161,7 +166,7 @@ bool CTarnApp::Init() {
     m_PlayTest = IsTrue(settings, L"play_test");
     // The engine has switched watching off unless "watch_files" is "true".
     brio::misc::CStringTable::Instance().SetFileName(L"properties/strings.xml");
-    LoadPropertyFiles();
+    if (!LoadPropertyFiles()) return false;
     // The contact reports' bounce angles and collision sounds.
     physics::CPhysicsReport& report = physics::CPhysicsManager::Instance().GetReport();
     report.LoadConstants(GetConstantsSettings());
@@ -169,6 +174,8 @@ bool CTarnApp::Init() {
         CSoundPlayer::Instance().PlayAt(sound, at);
     });
     PrepareDataFolders();
+    // The campaigns' counters are read only when the campaigns are: what a killed save left goes now.
+    RemoveStaleTemporaries(le::CCampaigns::Instance().GetInfoPath());
 
     CGameOptions::Instance().Load();
     CProfileManager::Instance().Load();
@@ -217,11 +224,24 @@ void CTarnApp::BuildTimerTree() {
     m_PhysicsTimer = time.GetTimer(L"physics");
 }
 
-void CTarnApp::LoadPropertyFiles() {
+bool CTarnApp::LoadPropertyFiles() {
+    bool menuRead = false;
     for (const PropertyFile& file : PropertyFiles) {
-        GetSettings().LoadXml(file.name);
+        bool whole = false;
+        const bool read = GetSettings().LoadXml(file.name, &whole);
+        if (file.name == MenuFile) menuRead = read && whole;
         if (file.watched) m_FileWatcher->WatchFile(file.name, false);
     }
+    if (m_Mode != ModeGame) return true;
+    const char* fault = !menuRead                            ? "cannot be read whole"
+                        : !GetSettings().GetChildRef(MenuRoot) ? "has no GUI root"
+                                                               : nullptr;
+    if (!fault) return true;
+    GetLuaLogChannel().LogFormat(brio::core::Error, "%s %s: the game cannot start",
+                                 brio::misc::WideToUtf8(MenuFile).c_str(), fault);
+    brio::platform::ShowMessageBox(L"Error!", L"The main menu cannot be built from \"" + std::wstring(MenuFile) +
+                                                  L"\". The game ends.");
+    return false;
 }
 
 void CTarnApp::PrepareDataFolders() {

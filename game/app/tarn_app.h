@@ -85,7 +85,8 @@ public:
 
 private:
     void BuildTimerTree();
-    void LoadPropertyFiles();
+    /// False, with a message, when a game would have no main menu to start with.
+    bool LoadPropertyFiles();
     void PrepareDataFolders();
     void ReloadChangedFiles();
     void TakeScreenshot();

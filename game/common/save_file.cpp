@@ -156,6 +156,10 @@ bool WriteSaveFile(const std::wstring& path, const std::string& bytes) {
     return false;
 }
 
+void RemoveStaleTemporaries(const std::wstring& path) {
+    RemoveStaleTemporaries(brio::platform::NativePath(path));
+}
+
 bool LoadSaveFile(brio::core::CSettings& tree, const std::wstring& path, const std::wstring& root) {
     while (brio::core::CSettingsGroup* child = tree.GetFirstChildRef()) tree.RemoveChild(*child);
     const std::string native = brio::platform::NativePath(path);

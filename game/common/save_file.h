@@ -23,6 +23,10 @@ bool WriteSaveFile(const std::wstring& path, const std::string& bytes);
 /// moved aside to the first free name of "<path>.bad", "<path>.2.bad", ... (logged on "lua").
 bool LoadSaveFile(brio::core::CSettings& tree, const std::wstring& path, const std::wstring& root);
 
+/// Removes the temporary files that killed saves of the file left beside it ("<path>.tmp<pid>_<n>" of
+/// this process or of one that is gone), for a file the start does not read.
+void RemoveStaleTemporaries(const std::wstring& path);
+
 /// Whether the text is one whole document, nesting no deeper than the settings reader, whose root
 /// element is `root`: what the settings reader may take only part of is not.
 bool IsWholeDocument(const std::string& text, const std::wstring& root);

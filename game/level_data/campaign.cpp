@@ -70,13 +70,19 @@ bool CCampaign::Load(const std::wstring& path, bool readLevels) {
     return true;
 }
 
+void CCampaign::SetGUIDStr(const std::wstring& guid) {
+    m_GUID = guid.substr(0, MaxNameLength);
+}
+
 void CCampaign::ReadHeader(const brio::core::CSettingsGroup& root) {
     ReadUnsigned(root, L"ulevelid", m_ULevelId);
     root.ReadValue(L"id", m_Id);
     if (m_Id.size() > MaxNameLength) m_Id.resize(MaxNameLength);
     root.ReadValue(L"average_rating", m_AverageRating);
     root.ReadValue(L"flags", m_Flags);
-    root.ReadValue(L"guid", m_GUID);
+    std::wstring guid = m_GUID;
+    root.ReadValue(L"guid", guid);
+    SetGUIDStr(guid);
     root.ReadValue(L"bonus_brick_template", m_BonusBrickTemplate);
     m_LastUpdate = StringToTime(root.GetValue(L"last_update"));
     const std::wstring& version = root.GetValue(L"min_version");

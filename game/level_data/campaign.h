@@ -9,9 +9,11 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/tracked_object.h"
 #include "engine/base/vector.h"
 #include "engine/graphics/animated_texture.h"
 #include "game/common/system_time.h"
@@ -26,7 +28,9 @@ class CSimpleArchiveFSReader;
 
 namespace tarn::le {
 
-class CCampaign {
+/// A campaign of a collection is shared: it lives while a CCampaignHold holds it, also once the
+/// collection has removed it. Script handles are weak: a destroyed campaign's handle is refused.
+class CCampaign : public brio::misc::CTrackedObject, public std::enable_shared_from_this<CCampaign> {
 public:
     // Bits of Flags.
     static constexpr std::int32_t FlagPlayerRatingAviable = 1;
@@ -47,7 +51,7 @@ public:
     /// The entry of the archive (a malloc'ed buffer the caller frees); false when the archive cannot
     /// be opened or lacks it. An archive this call opened is closed again.
     bool ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size);
-    /// The header's values; the id is cut to MaxNameLength characters.
+    /// The header's values; the id and the GUID are cut to MaxNameLength characters.
     void ReadHeader(const brio::core::CSettingsGroup& root);
     /// The program's version (settings group "version": x, y), or (-1, -1) without one.
     void SetMinVersionFromProgram();
@@ -85,7 +89,8 @@ public:
     void AddFlags(std::int32_t flags) { m_Flags |= flags; }
     void RemFlags(std::int32_t flags) { m_Flags &= ~flags; }
     const std::wstring& GetGUIDStr() const { return m_GUID; }
-    void SetGUIDStr(const std::wstring& guid) { m_GUID = guid; }
+    /// Cut to MaxNameLength characters, as the header's is when read.
+    void SetGUIDStr(const std::wstring& guid);
     const SYSTEMTIME& GetLastUpdate() const { return m_LastUpdate; }
     void SetLastUpdate(const SYSTEMTIME& time) { m_LastUpdate = time; }
     const std::wstring& GetFilePath() const { return m_FilePath; }
@@ -121,6 +126,23 @@ private:
     std::wstring m_Settings[2] = {L"standard", L"standard"};
     std::wstring m_BonusBrickTemplate = DefaultBonusBrickTemplate;
     bool m_Modified = false;
+};
+
+/// The counted hold of a campaign of a collection (the level editor's open campaign, the game's
+/// playing one). A campaign no collection shares (a script's own) cannot be held and reads as null.
+class CCampaignHold {
+public:
+    CCampaignHold() = default;
+    CCampaignHold& operator=(CCampaign* campaign) {
+        m_Held = campaign ? campaign->weak_from_this().lock() : nullptr;
+        return *this;
+    }
+    CCampaign* get() const { return m_Held.get(); }
+    operator CCampaign*() const { return m_Held.get(); }
+    CCampaign* operator->() const { return m_Held.get(); }
+
+private:
+    std::shared_ptr<CCampaign> m_Held;
 };
 
 }  // namespace tarn::le

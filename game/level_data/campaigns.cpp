@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "engine/misc/system_utils.h"
 #include "game/common/game_utils.h"
 #include "game/common/save_file.h"
-#include "game/level_data/list_position.h"
 #include "game/level_data/record_fields.h"
 #include "platform/path.h"
 
@@ -67,9 +67,10 @@ void CCampaigns::LoadFolder(const std::wstring& folder) {
     std::sort(names.begin(), names.end());
     for (const std::wstring& name : names) {
         const std::wstring path = brio::misc::AppendPath(folder, name);
-        m_Campaigns.emplace_back();
-        if (!m_Campaigns.back().Load(path, false)) {
-            m_Campaigns.pop_back();
+        const auto campaign = std::make_shared<CCampaign>();
+        if (campaign->Load(path, false)) {
+            m_Campaigns.push_back(campaign);
+        } else {
             GetLuaLogChannel().LogFormat(brio::core::Error, "Campaign file \"%s\" is left out",
                                          brio::misc::WideToUtf8(path).c_str());
         }
@@ -79,10 +80,10 @@ void CCampaigns::LoadFolder(const std::wstring& folder) {
 bool CCampaigns::Save(std::vector<std::wstring>* failed) {
     bool saved = WriteInfo();
     if (!saved && failed) failed->push_back(GetInfoPath());
-    for (CCampaign& campaign : m_Campaigns) {
-        if (campaign.Save(false)) continue;
+    for (const std::shared_ptr<CCampaign>& campaign : m_Campaigns) {
+        if (campaign->Save(false)) continue;
         saved = false;
-        if (failed) failed->push_back(campaign.GetFilePath());
+        if (failed) failed->push_back(campaign->GetFilePath());
     }
     return saved;
 }
@@ -90,7 +91,7 @@ bool CCampaigns::Save(std::vector<std::wstring>* failed) {
 bool CCampaigns::WriteInfo() const {
     if (!m_InfoRead) return true;
     char counters[96];
-    std::snprintf(counters, sizeof counters, "ucampaignid=\"%i\" uidfilename=\"%i\">", m_UCampaignId, m_UIdFileName);
+    std::snprintf(counters, sizeof counters, "ucampaignid=\"%u\" uidfilename=\"%u\">", m_UCampaignId, m_UIdFileName);
     const std::string text = std::string("<?xml version=\"1.0\"?>\r\n<CampaignsInfo ") + counters +
                              "\r\n</CampaignsInfo>\r\n";
     const std::wstring path = GetInfoPath();
@@ -108,7 +109,7 @@ std::wstring CCampaigns::MakeFilePath() {
     std::wstring path;
     do {
         char name[32];
-        std::snprintf(name, sizeof name, "%06i.qbx", m_UIdFileName++);
+        std::snprintf(name, sizeof name, "%06u.qbx", m_UIdFileName++);
         path = brio::misc::AppendPath(folder, brio::misc::Utf8ToWide(name));
     } while (brio::misc::CheckExistPath(path));
     return path;
@@ -116,8 +117,8 @@ std::wstring CCampaigns::MakeFilePath() {
 
 void CCampaigns::AddCampaign(const CCampaign& campaign, bool save) {
     if (IndexOfCampaign(campaign) >= 0) return;
-    m_Campaigns.push_back(campaign);
-    CCampaign& copy = m_Campaigns.back();
+    m_Campaigns.push_back(std::make_shared<CCampaign>(campaign));
+    CCampaign& copy = *m_Campaigns.back();
     copy.RelinkLevels();
     if (copy.GetFilePath().empty()) copy.SetFilePath(MakeFilePath());
     if (save) copy.Save(true);
@@ -125,28 +126,34 @@ void CCampaigns::AddCampaign(const CCampaign& campaign, bool save) {
 
 void CCampaigns::RemoveCampaign(const std::wstring& guid) {
     auto it = std::find_if(m_Campaigns.begin(), m_Campaigns.end(),
-                           [&guid](const CCampaign& campaign) { return campaign.GetGUIDStr() == guid; });
+                           [&guid](const std::shared_ptr<CCampaign>& campaign) { return campaign->GetGUIDStr() == guid; });
     if (it == m_Campaigns.end()) return;
-    brio::misc::ShDeleteFile(it->GetFilePath());
+    brio::misc::ShDeleteFile((*it)->GetFilePath());
     m_Campaigns.erase(it);
 }
 
 CCampaign* CCampaigns::GetCampaignByGUID(const std::wstring& guid) {
-    for (CCampaign& campaign : m_Campaigns)
-        if (campaign.GetGUIDStr() == guid) return &campaign;
+    for (const std::shared_ptr<CCampaign>& campaign : m_Campaigns)
+        if (campaign->GetGUIDStr() == guid) return campaign.get();
     return nullptr;
 }
 
 CCampaign* CCampaigns::GetCampaign(int index) {
-    return ElementAt(m_Campaigns, index);
+    if (index < 0 || index >= EnumCampaigns()) return nullptr;
+    return std::next(m_Campaigns.begin(), index)->get();
 }
 
 int CCampaigns::IndexOfCampaign(const CCampaign& campaign) const {
-    return PositionOf(m_Campaigns, campaign);
+    int index = 0;
+    for (const std::shared_ptr<CCampaign>& stored : m_Campaigns) {
+        if (stored.get() == &campaign) return index;
+        ++index;
+    }
+    return -1;
 }
 
 void CCampaigns::ClearCache() {
-    for (CCampaign& campaign : m_Campaigns) campaign.ClearCache();
+    for (const std::shared_ptr<CCampaign>& campaign : m_Campaigns) campaign->ClearCache();
 }
 
 }  // namespace tarn::le

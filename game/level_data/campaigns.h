@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ public:
     std::wstring MakeFilePath();
     /// Appends a copy of the campaign (a path given when it has none); with save it is written.
     void AddCampaign(const CCampaign& campaign, bool save);
-    /// Deletes the archive of the first campaign of that GUID and removes it.
+    /// Deletes the archive of the first campaign of that GUID and removes it; whoever holds it
+    /// (CCampaignHold) keeps it alive until letting go.
     void RemoveCampaign(const std::wstring& guid);
     void RemoveCampaign(const CCampaign& campaign) { RemoveCampaign(campaign.GetGUIDStr()); }
     /// Null when no campaign has that GUID.
@@ -56,6 +58,7 @@ public:
     int EnumCampaigns() const { return static_cast<int>(m_Campaigns.size()); }
     /// -1 when the campaign is none of this collection's.
     int IndexOfCampaign(const CCampaign& campaign) const;
+    /// Every campaign's level contents and thumbnails; they are read again on use.
     void ClearCache();
     /// Empties the list (the archives stay on disk); the next Load reads them again.
     void Clear() {
@@ -71,18 +74,20 @@ public:
         m_Folder.clear();
     }
     /// UCampaignId, which then advances.
-    std::int32_t NextCampaignNumber() { return m_UCampaignId++; }
-    std::int32_t GetUIdFileName() const { return m_UIdFileName; }
-    void SetUIdFileName(std::int32_t value) { m_UIdFileName = value; }
+    std::uint32_t NextCampaignNumber() { return m_UCampaignId++; }
+    std::uint32_t GetUIdFileName() const { return m_UIdFileName; }
+    void SetUIdFileName(std::uint32_t value) { m_UIdFileName = value; }
 
 private:
     void LoadFolder(const std::wstring& folder);
     /// A user's first start takes the counters shipped beside the default archives, if any.
     bool ReadShippedInfo(brio::core::CSettings& info) const;
 
-    std::list<CCampaign> m_Campaigns;
-    std::int32_t m_UCampaignId = 1;
-    std::int32_t m_UIdFileName = 1;
+    /// Shared with the holds of the campaigns in use.
+    std::list<std::shared_ptr<CCampaign>> m_Campaigns;
+    /// Unsigned counters, written back as read: values past 2^31 stay what they are.
+    std::uint32_t m_UCampaignId = 1;
+    std::uint32_t m_UIdFileName = 1;
     bool m_Loaded = false;
     /// Load has read the counters (or found no file); Clear keeps it.
     bool m_InfoRead = false;

@@ -77,7 +77,7 @@ bool CBrick::InitFromTemplate(const le::Brick& record) {
     m_Id = record.Id;
     m_Body.SetMass(record.Mass);
     m_LightCoefficient = record.LightK;
-    m_Body.CreateShape(m_Template->GetBodyShape(), record.Size);
+    if (!m_Body.CreateShape(m_Template->GetBodyShape(), record.Size)) return false;  // logged: no body to hit
     m_Body.SetPos(record.Pos.x, record.Pos.y);
     if (std::fabs(record.Angle) > 0.001f) SetRotationAngle(record.Angle);
 

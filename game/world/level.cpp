@@ -525,17 +525,15 @@ bool CLevel::Load(le::Level& record) {
     m_OnlyBoardShadow = data.OnlyBoardShadow;
     m_DirectionalLight = data.DirLight;
     for (const CPath& path : data.Paths) m_Paths.push_back(path);
-    bool placesBricks = false;
-    for (const le::Layer& layer : data.Layers) {
-        CreateObjects(layer.Objects, layer.Groups, nullptr);
-        placesBricks = placesBricks || !layer.Objects.Bricks.empty() ||
-                       std::any_of(layer.Groups.begin(), layer.Groups.end(),
-                                   [](const le::ObjectGroup& group) { return !group.Objects.Bricks.empty(); });
-    }
+    for (const le::Layer& layer : data.Layers) CreateObjects(layer.Objects, layer.Groups, nullptr);
     LogUnknownIds(record);
-    if (placesBricks && m_Bricks.empty()) {
-        // Nothing to break: played, it would be won at once.
-        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": none of its bricks can be made",
+    // Played, a level with nothing needed to win would be won at once (a brick whose shape physics
+    // refused is not made).
+    const bool toBreak = std::any_of(m_Bricks.begin(), m_Bricks.end(), [](const BrickPtr& brick) {
+        return (brick->GetFlags() & CBrick::FlagNotNeedToWin) == 0;
+    });
+    if (!toBreak) {
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\" has no brick to break",
                                      brio::misc::WideToUtf8(record.Name).c_str());
         Clear();
         return false;

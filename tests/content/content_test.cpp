@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "game/level_data/effect_data.h"
 #include "game/world/background_widget.h"
 #include "game/world/board.h"
+#include "tools/content/letters.h"
 
 namespace tarn::test {
 namespace {
@@ -302,20 +304,66 @@ TEST_F(ContentTest, ParticlesDrawAtAFewPixelsAndHudBurstsEnd) {
     });
 }
 
-/// A falling capsule's symbol must read at a glance: any two capsules' white symbols differ in many
-/// pixels (not one letter of two), and the body keeps the colour of its kind: green for a good bonus,
-/// red for a bad one, blue for a neutral one.
+/// The white ink of a capsule's picture at the centre of each cell of its symbol grid.
+using SymbolGrid = std::array<std::array<bool, content::kSymbolColumns>, content::kSymbolRows>;
+bool IsInk(std::uint32_t pixel) {
+    return (pixel >> 24) > 200 && Luminance(pixel) > 200;
+}
+SymbolGrid ReadSymbol(const brio::graphics::ImageBuffer& picture) {
+    SymbolGrid grid{};
+    const float left = picture.width / 2.0f - content::kSymbolColumns / 2.0f * content::kCapsuleCell;
+    const float top = picture.height / 2.0f - content::kSymbolRows / 2.0f * content::kCapsuleCell;
+    for (int row = 0; row < content::kSymbolRows; ++row)
+        for (int column = 0; column < content::kSymbolColumns; ++column) {
+            const int x = static_cast<int>(left + (column + 0.5f) * content::kCapsuleCell);
+            const int y = static_cast<int>(top + (row + 0.5f) * content::kCapsuleCell);
+            grid[row][column] = IsInk(picture.pixels[y * picture.width + x]);
+        }
+    return grid;
+}
+/// The grid of a text of one or two letters written as the pictures write it: centred, one cell apart.
+SymbolGrid WriteText(const content::Letter* first, const content::Letter* second) {
+    SymbolGrid grid{};
+    const int left = second ? 0 : (content::kSymbolColumns - 5) / 2;
+    for (int row = 0; row < content::kSymbolRows; ++row)
+        for (int column = 0; column < 5; ++column) {
+            grid[row][left + column] = first->rows[row][column] == '#';
+            if (second) grid[row][6 + column] = second->rows[row][column] == '#';
+        }
+    return grid;
+}
+int CellsApart(const SymbolGrid& a, const SymbolGrid& b) {
+    int apart = 0;
+    for (int row = 0; row < content::kSymbolRows; ++row)
+        for (int column = 0; column < content::kSymbolColumns; ++column) apart += a[row][column] != b[row][column];
+    return apart;
+}
+
+/// A falling capsule's symbol must read at a glance: no text of one or two of the pictures' letters
+/// (it is a symbol, not a letter), any two capsules' white symbols differ in many pixels, and the body
+/// keeps the colour of its kind: green for a good bonus, red for a bad one, blue for a neutral one.
 TEST_F(ContentTest, EveryCapsuleShowsASymbolOfItsOwnInTheColourOfItsKind) {
+    std::vector<SymbolGrid> texts;
+    for (const content::Letter& first : content::kLetters) {
+        texts.push_back(WriteText(&first, nullptr));
+        for (const content::Letter& second : content::kLetters) texts.push_back(WriteText(&first, &second));
+    }
     std::vector<std::pair<std::string, std::vector<bool>>> symbols;
     for (const auto& bonus : Group(L"Bonuses").GetChildren()) {
         if (bonus->GetId() != L"bonus") continue;
         const std::string id = Narrow(bonus->GetValue(L"id"));
         const brio::graphics::ImageBuffer picture = Picture(bonus->GetValue(L"image"));
+        ASSERT_EQ(picture.width, content::kCapsuleWidth) << id;
+        ASSERT_EQ(picture.height, content::kCapsuleHeight) << id;
+        const SymbolGrid grid = ReadSymbol(picture);
+        int nearest = 1 << 30;
+        for (const SymbolGrid& text : texts) nearest = std::min(nearest, CellsApart(grid, text));
+        EXPECT_GE(nearest, 8) << id << " shows a letter";
         std::vector<bool> symbol;
         long sum[3] = {};
         for (int p = 0; p < picture.width * picture.height; ++p) {
             const std::uint32_t pixel = picture.pixels[p];
-            const bool white = (pixel >> 24) > 200 && Luminance(pixel) > 200;
+            const bool white = IsInk(pixel);
             symbol.push_back(white);
             if ((pixel >> 24) < 250 || white || Luminance(pixel) < 40) continue;
             for (int c = 0; c < 3; ++c) sum[c] += (pixel >> (16 - 8 * c)) & 0xFF;  // red, green, blue
@@ -371,6 +419,78 @@ TEST_F(ContentTest, EveryLevelOfTheCampaignHasAPictureBehindIt) {
         EXPECT_TRUE(filled) << "level " << Narrow(level->GetValue(L"id")) << ": " << Narrow(name);
     }
     EXPECT_EQ(levels, 10);
+}
+
+/// Each brick of every level stands out from the picture behind it as the level starts: its picture
+/// at the strength it is placed with, at the faintest its phasing takes it to, against the mean of the
+/// background where it stands differs in luminance by a margin a player sees on a dark screen.
+TEST_F(ContentTest, EveryBrickOfTheCampaignStandsOutFromThePictureBehindIt) {
+    brio::core::CSettings campaign;
+    ASSERT_TRUE(campaign.LoadXml(L"source/campaigns/campaign.xml"));
+    std::map<std::wstring, brio::graphics::ImageBuffer> pictures;
+    auto picture = [&pictures](const std::wstring& id) -> const brio::graphics::ImageBuffer& {
+        auto found = pictures.find(id);
+        if (found == pictures.end()) found = pictures.emplace(id, Picture(id)).first;
+        return found->second;
+    };
+    auto luminance = [](float r, float g, float b) { return (r * 3 + g * 6 + b) / 10; };
+    for (const CSettingsGroup::Ptr& entry : campaign.GetChild(L"campaign").GetChildren()) {
+        const std::string level = Narrow(entry->GetValue(L"source"));
+        brio::core::CSettings source;
+        ASSERT_TRUE(source.LoadXml(L"source/campaigns/" + entry->GetValue(L"source"))) << level;
+        const CSettingsGroup* background =
+            Group(L"Backgrounds").GetChildByAttributeRef(L"background", L"name", entry->GetValue(L"background"));
+        ASSERT_NE(background, nullptr) << level;
+        const CSettingsGroup* bottom = nullptr;  // the first picture, which fills the screen
+        for (const auto& image : background->GetChild(L"objects").GetChildren())
+            if (!bottom && image->GetId() == L"image") bottom = image.get();
+        ASSERT_NE(bottom, nullptr) << level;
+        const brio::graphics::ImageBuffer& back = picture(bottom->GetValue(L"res_id"));
+        ASSERT_EQ(back.width * back.height, 1024 * 768) << level;
+        Walk(source, [&](const CSettingsGroup& brick) {
+            if (brick.GetId() != L"brick") return;
+            const std::string id = level + ": brick " + Narrow(brick.GetValue(L"id"));
+            const CSettingsGroup* kind = Group(L"TarnSettings").GetChildByAttributeRef(
+                L"brick_template", L"id", brick.GetValue(L"template"), true);
+            ASSERT_NE(kind, nullptr) << id;
+            const CSettingsGroup* shown = nullptr;
+            for (const auto& image : kind->GetChildren())
+                if (image->GetId() == L"image" && (!shown || image->GetValue(L"hp") == brick.GetValue(L"hp")))
+                    shown = image.get();
+            ASSERT_NE(shown, nullptr) << id;
+            const brio::graphics::ImageBuffer& face = picture(shown->GetValue(L"image_id"));
+            float sum[3] = {}, count = 0;
+            for (int p = 0; p < face.width * face.height; ++p) {
+                const std::uint32_t pixel = face.pixels[p];
+                if ((pixel >> 24) < 200) continue;
+                for (int c = 0; c < 3; ++c) sum[c] += static_cast<float>((pixel >> (16 - 8 * c)) & 0xFF);
+                ++count;
+            }
+            ASSERT_GT(count, 0) << id;
+            float alpha = 1;
+            for (const auto& effect : brick.GetChildren())
+                if (effect->GetValue(L"type") == L"phasing_effect")
+                    alpha = std::min(alpha, effect->GetFloatValue(L"phasing_alpha") / 255);
+            float x = 0, y = 0, w = 0, h = 0;
+            std::wistringstream(brick.GetValue(L"pos")) >> x >> y;
+            std::wistringstream(brick.GetValue(L"size")) >> w >> h;
+            float under[3] = {}, covered = 0;
+            for (int py = std::max(0, static_cast<int>(y - h / 2)); py < std::min(768, static_cast<int>(y + h / 2)); ++py)
+                for (int px = std::max(0, static_cast<int>(x - w / 2)); px < std::min(1024, static_cast<int>(x + w / 2)); ++px) {
+                    const std::uint32_t pixel = back.pixels[py * back.width + px];
+                    for (int c = 0; c < 3; ++c) under[c] += static_cast<float>((pixel >> (16 - 8 * c)) & 0xFF);
+                    ++covered;
+                }
+            ASSERT_GT(covered, 0) << id;
+            float seen[3];
+            for (int c = 0; c < 3; ++c) {
+                under[c] /= covered;
+                seen[c] = alpha * sum[c] / count + (1 - alpha) * under[c];
+            }
+            EXPECT_GE(luminance(seen[0], seen[1], seen[2]) - luminance(under[0], under[1], under[2]), 48.0f)
+                << id << " (" << Narrow(brick.GetValue(L"template")) << ", faintest alpha " << alpha << ")";
+        });
+    }
 }
 
 TEST_F(ContentTest, TemplatesAndBackgroundsNamedByTheDataExist) {

@@ -223,7 +223,8 @@ TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveCh
 
 TEST_F(LevelEditorSavePlayTest, AFailingLevelScriptShowsTheErrorBoxInThePlayTestAndTheEditorComesBack) {
     const le::Level* level = nullptr;
-    const std::vector<Step> steps = {
+    std::wstring templateId;
+    std::vector<Step> steps = {
         {"main menu: Level editor", TopIs(L"main_menu"), ClickOn(L"level_editor")},
         {"new campaign", TopIs(L"tarn_le_window"), ClickOn(L"add_campaign")},
         {"its name", TopIs(L"dialog_new_campaign"), ClickOn(L"ok")},
@@ -262,6 +263,9 @@ TEST_F(LevelEditorSavePlayTest, AFailingLevelScriptShowsTheErrorBoxInThePlayTest
          }},
         {"quit", TopIs(L"main_menu"), ClickOn(L"quit")},
     };
+    // A brick to break: a level without one is not played.
+    const std::vector<Step> brick = PlaceBricks({{300, 200}}, templateId);
+    steps.insert(steps.begin() + 3, brick.begin(), brick.end());
     RunSteps({steps}, 3000);
     EXPECT_EQ(g_Boxes.size(), 1u) << "one box, nothing else reported";
     ExpectCleanLog(false);

@@ -33,6 +33,10 @@ protected:
         fs::create_directories(m_Dir.Path() / "content");
         std::ofstream(m_Dir.Path() / "content" / "game.xml")
             << "<?xml version=\"1.0\"?>\n<settings company=\"Test Co\" product=\"Tarn\" version=\"100\" />\n";
+        // The windows' descriptions a game cannot start without.
+        fs::create_directories(m_Dir.Path() / "content" / "properties");
+        std::ofstream(m_Dir.Path() / "content" / "properties" / "gui.xml")
+            << "<?xml version=\"1.0\"?>\n<GUI><window id=\"loading\"/></GUI>\n";
     }
 
     /// Without a display: no video driver asked for, no X or Wayland display; standard error goes

@@ -28,7 +28,7 @@ TEMPLATES["gem_brick"] = (RECT, 2)
 
 # Physical states of a brick: free (moved by hits, pushes, pulls and joints) and held still.
 FREE, HELD = 0, 4
-PHASING = ('<effect id="phasing_effect" type="phasing_effect" phasing_period="3000" phasing_alpha="80" '
+PHASING = ('<effect id="phasing_effect" type="phasing_effect" phasing_period="3000" phasing_alpha="128" '
            'phasing_alpha_change_time="500" phasing_time_offset="0"/>')
 FLOAT = '<effect id="float_effect" type="float_effect" period="2000" amplitude="3" clockwise="true"/>'
 LIGHT = '<effect id="light_effect" type="light_effect" big_radius="60" small_radius="10" color="#255 255 240 200"/>'
@@ -290,8 +290,10 @@ def black_hole():
     cx, cy = 512, 250
     for i in range(20):
         a = 2 * math.pi * i / 20
-        level.brick("g%d" % (i + 1), "circle_grey" if i % 2 else "circle_blue", cx + 140 * math.cos(a),
-                    cy + 140 * math.sin(a), children=[PHASING] if i % 4 == 0 else [])
+        # The phasing ones light: faded, they still stand out from the dark picture behind them.
+        colour = "circle_grey" if i % 2 else "circle_cyan" if i % 4 == 0 else "circle_blue"
+        level.brick("g%d" % (i + 1), colour, cx + 140 * math.cos(a), cy + 140 * math.sin(a),
+                    children=[PHASING] if i % 4 == 0 else [])
     for side, centre in (("l", 160), ("r", 864)):
         for r in range(6):
             for i, x in enumerate(row_x(4, 64, centre)):

@@ -3,6 +3,7 @@
 // backgrounds, the GUI skin and the HUD. Usage: make_pictures <content folder>
 #include "canvas.h"
 #include "content_names.h"
+#include "letters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -279,42 +280,6 @@ Rgba KindColour(BonusKind kind) {
     }
 }
 
-/// A 5 x 7 letter of the bonus glyphs: seven rows, '#' lit.
-struct Letter {
-    char c;
-    const char* rows[7];
-};
-
-constexpr Letter kLetters[] = {
-    {'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
-    {'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
-    {'C', {" ####", "#    ", "#    ", "#    ", "#    ", "#    ", " ####"}},
-    {'D', {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "}},
-    {'F', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "}},
-    {'G', {" ####", "#    ", "#    ", "# ###", "#   #", "#   #", " ### "}},
-    {'H', {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
-    {'I', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"}},
-    {'K', {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"}},
-    {'L', {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"}},
-    {'M', {"#   #", "## ##", "# # #", "#   #", "#   #", "#   #", "#   #"}},
-    {'N', {"#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"}},
-    {'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
-    {'R', {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"}},
-    {'S', {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "}},
-    {'T', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}},
-    {'V', {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "}},
-    {'W', {"#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"}},
-    {'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
-    {'Z', {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"}},
-    {'1', {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
-    {'3', {"#### ", "    #", "    #", " ### ", "    #", "    #", "#### "}},
-    {'8', {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "}},
-    {'?', {" ### ", "#   #", "    #", "   # ", "  #  ", "     ", "  #  "}},
-    {'+', {"     ", "  #  ", "  #  ", "#####", "  #  ", "  #  ", "     "}},
-    {'-', {"     ", "     ", "     ", "#####", "     ", "     ", "     "}},
-    {'<', {"   # ", "  #  ", " #   ", "#    ", " #   ", "  #  ", "   # "}},
-    {'>', {" #   ", "  #  ", "   # ", "    #", "   # ", "  #  ", " #   "}},
-};
 
 /// The symbol of each bonus kind, in the order of kBonuses: a picture of what it does, 11 x 7 cells
 /// ('#' lit), that a player tells apart from the others on a falling capsule.
@@ -413,12 +378,6 @@ constexpr Symbol kBonusSymbols[] = {
 };
 static_assert(std::size(kBonusSymbols) == std::size(kBonuses), "a symbol per bonus kind");
 
-const Letter* FindLetter(char c) {
-    for (const Letter& letter : kLetters)
-        if (letter.c == c) return &letter;
-    return nullptr;
-}
-
 /// Rows of cells with their top left corner at (left, top), each lit cell ('#') a rounded square of
 /// `cell` pixels grown by `grow`, in ink.
 void Cells(Canvas& c, const char* const* rows, int count, float left, float top, float cell, float grow,
@@ -460,10 +419,10 @@ void Bonuses() {
     int index = 0;
     for (const BonusName& bonus : kBonuses) {
         const Rgba base = KindColour(bonus.kind);
-        Canvas capsule(44, 22);
+        Canvas capsule(kCapsuleWidth, kCapsuleHeight);
         capsule.Fill([](float x, float y) { return RoundBoxDistance(x, y, 22, 11, 21.5f, 10.5f, 10.5f); },
                      [&](float x, float y, float d) { return Bevel(base, x, y, d, 44, 22); });
-        DrawSymbol(capsule, kBonusSymbols[index], 22, 11, 1.9f);
+        DrawSymbol(capsule, kBonusSymbols[index], kCapsuleWidth / 2.0f, kCapsuleHeight / 2.0f, kCapsuleCell);
         Save(capsule, std::string("images/bonuses/") + bonus.name + ".png");
 
         Canvas icon(32, 32);

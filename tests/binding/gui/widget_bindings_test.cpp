@@ -4,6 +4,7 @@
 
 #include "binding/std/std_bindings.h"
 #include "engine/core/log.h"
+#include "engine/gui/base_window.h"
 #include "tests/binding/gui/gui_fixture.h"
 
 namespace brio::gui::test {
@@ -97,6 +98,35 @@ TEST_F(GuiBindingTest, ChildrenAreAddedFoundRemovedAndWalked) {
     EXPECT_EQ(Eval("__get_typeex(brio.gui.CWidget('c', 0, 0).GetWidgets())"),
               "brio.gui.CBaseWidget.WidgetIteratorT owned");
     EXPECT_EQ(Eval("__get_typeex(__const(p).GetWidgets().Get())"), "brio.gui.CWidgetPtrT const");
+}
+
+TEST_F(GuiBindingTest, AWidgetThatWouldBecomeItsOwnChildOrAncestorIsRefused) {
+    // a holds b holds c; the window w holds a among its widgets.
+    ASSERT_EQ(Run(R"(
+        W = brio.gui.CWidget
+        a = W('a', 0, 0) b = W('b', 0, 0) c = W('c', 0, 0)
+        a.AddWidget(b) b.AddWidget(c)
+        w = brio.gui.CBaseWindow('w') w.AddWidget(a)
+    )"),
+              "");
+    const char* hostile[] = {
+        "a.AddWidget(a)", "b.AddWidget(a)", "c.AddWidget(a)", "c.AddWidget(b)", "c.AddWidget(c)",
+    };
+    for (const char* call : hostile) EXPECT_TRUE(Fails(call)) << call;
+    Native<CBaseWindow>("w")->UpdateTree();  // no loop to walk
+    const Case cases[] = {
+        {"a.GetWidget('c', true).get().GetId()", "c"},
+        {"c.GetWidget('a', true).get()", "nil"},
+        {"(function() c.AddWidget(W('leaf', 0, 0)) return c.GetWidget('leaf').get().GetId() end)()", "leaf"},
+    };
+    ExpectAll(cases);
+    // The native call refuses the same loops, logged.
+    CWidget* a = Native<CWidget>("a");
+    CWidget* c = Native<CWidget>("c");
+    c->AddWidget(CBaseWidget::WidgetPtr(a));
+    EXPECT_EQ(c->GetWidget(L"a", true), nullptr);
+    a->AddWidget(CBaseWidget::WidgetPtr(a));
+    EXPECT_EQ(a->GetWidget(L"a", false), nullptr);
 }
 
 TEST_F(GuiBindingTest, ObjectsLiveAsLongAsTheirLastReference) {

@@ -66,6 +66,40 @@ TEST_F(CampaignBindingsTest, FlagsAndTheTwoFormsOfRemoveCampaignAndGetFilePath) 
     EXPECT_EQ(Eval("tostring(c.GetFilePath())"), "no such folder/one.qbx.old");
 }
 
+TEST_F(CampaignBindingsTest, ACampaignLivesWhileHeldAndAHandleToARemovedOneIsRefused) {
+    CCampaigns campaigns;
+    CCampaign source;
+    source.SetGUIDStr(L"g1");
+    source.SetFilePath(L"no such folder/one.qbx");
+    source.AddLevel(Level());
+    campaigns.AddCampaign(source, false);
+    ASSERT_EQ(Run("function keep(cs) campaigns = cs kept = cs.GetCampaign(0) thumb = kept.GetLevelThumbnail(0) end"),
+              "");
+    corvid::CallLuaFunction<void>(m_Lua.GetLuaState(), "keep", &campaigns);
+    // The editor's open campaign, the game's playing one: removed from the collection, alive.
+    CCampaignHold open;
+    open = campaigns.GetCampaign(0);
+    EXPECT_EQ(Run("campaigns.RemoveCampaign('g1')"), "");
+    EXPECT_EQ(campaigns.EnumCampaigns(), 0);
+    ASSERT_NE(open.get(), nullptr);
+    EXPECT_EQ(open->EnumLevels(), 1);
+    EXPECT_EQ(open->GetLevel(0)->Campaign, open.get());
+    EXPECT_EQ(Eval("kept.EnumLevels()"), "1");
+    open = nullptr;  // the last hold lets go: the campaign is destroyed
+    const char* stale[] = {
+        "kept.GetId()",           "kept.EnumLevels()",          "kept.SetId('x')",
+        "kept.GetLevelThumbnail(0)", "kept.LoadLevelsThumbnails()", "kept.Save(true)",
+        "campaigns.RemoveCampaign(kept)", "campaigns.AddCampaign(kept, false)",
+    };
+    for (const char* call : stale) EXPECT_NE(Run(call).find("the object is gone"), std::string::npos) << call;
+    EXPECT_EQ(campaigns.EnumCampaigns(), 0);
+    // A thumbnail is the script's own copy: it outlives its campaign and the cache, and no image keeps it.
+    EXPECT_EQ(Run("campaigns.ClearCache()"), "");
+    EXPECT_EQ(Eval("thumb.GetWidth()"), "0");
+    EXPECT_NE(Run("brio.graphics.CImage(thumb)"), "");
+    EXPECT_NE(Run("brio.graphics.CImage('').SetTexture(thumb, true)"), "");
+}
+
 TEST_F(CampaignBindingsTest, AReadOnlyCampaignAndCollectionCanBeSaved) {
     brio::test::TempDir dir{"le_bindings_save"};
     CCampaigns campaigns;

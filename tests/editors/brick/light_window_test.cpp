@@ -167,6 +167,16 @@ TEST_F(LightWindowTest, KeptPastItsRunTheWindowChangesNothingMore) {
     Choose(*window, 0);
     EXPECT_EQ(kind, 5);
     EXPECT_TRUE(light);
+    // Opened again by anyone, it stays inert, and no second run starts.
+    const boost::intrusive_ptr<brio::gui::CWindow> other(new brio::gui::CWindow());
+    other->AddChildWindow(window);
+    EXPECT_TRUE(window->IsClosed());
+    window->OnChildAction(L"pressed", window->GetWidget(L"cancel_button", true).get());
+    EXPECT_FALSE(window->OnKeyDown(27, 0, 0, false));
+    Choose(*window, 0);
+    EXPECT_EQ(kind, 5);
+    EXPECT_TRUE(light);
+    EXPECT_EQ(other->DoModal(window), 0);
 }
 
 TEST_F(LightWindowTest, CancelPutsBackTheLightAndKindItOpenedWith) {

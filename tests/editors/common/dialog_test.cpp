@@ -28,7 +28,11 @@ public:
 template <class Dialog>
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Renew(); }
+    /// A new dialog with the buttons "ok", "cancel" and "other": one whose run has ended stays closed.
+    void Renew() {
+        m_Dialog = new Dialog();
+        m_Buttons.clear();
         m_Dialog->SetSize(200, 100);
         m_Dialog->SetOffset(100, 100);
         for (const wchar_t* id : {L"ok", L"cancel", L"other"}) {
@@ -51,7 +55,7 @@ protected:
     // Started before the run's window logs, so that the program's later tests read the service.
     brio::test::LogService& m_Log = brio::test::LogService::Instance();
     brio::test::ModalRun m_Run{800, 600};
-    boost::intrusive_ptr<Dialog> m_Dialog{new Dialog()};
+    boost::intrusive_ptr<Dialog> m_Dialog;
     std::vector<boost::intrusive_ptr<brio::gui::CButtonWidget>> m_Buttons;
 };
 
@@ -75,7 +79,11 @@ TYPED_TEST(DialogTest, ButtonsAndKeysEndTheRun) {
         {"another key", [self] { self->Key('A'); }, -1},
         {"a broadcast Escape", [self] { EXPECT_FALSE(self->m_Dialog->OnKeyDown(27, 0, 0, true)); }, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(this->Run({c.step}), c.result) << c.what;
+    for (const Case& c : cases) {
+        this->Renew();
+        EXPECT_EQ(this->Run({c.step}), c.result) << c.what;
+        EXPECT_TRUE(this->m_Dialog->IsClosed()) << c.what;
+    }
 }
 
 TYPED_TEST(DialogTest, EscapeOverAnOpenDropDownClosesTheListAndTheNextCancels) {
@@ -106,7 +114,7 @@ TYPED_TEST(DialogTest, AConsumedEscapeDoesNotCancelAndTheFocusGoesBeforeTheEnd) 
 
     // A focused edit loses its focus before the run returns.
     boost::intrusive_ptr<brio::gui::CEditWidget> edit(new brio::gui::CEditWidget());
-    this->m_Dialog->RemoveWidget(eater);
+    this->Renew();
     this->m_Dialog->AddWidget(edit);
     EXPECT_EQ(this->Run({[self, edit] {
         self->m_Dialog->SetChildFocused(edit.get());

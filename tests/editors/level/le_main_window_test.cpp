@@ -417,6 +417,22 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     (void)editor;
 }
 
+TEST_F(LevelEditorWindowTest, TheOpenCampaignRemovedByAScriptLivesOnForTheEditor) {
+    LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+    const std::wstring guid = AddCampaign(L"open", 2).GetGUIDStr();
+    Window& editor = Open();
+    CampaignList().SelectLine(0, true);
+    LevelList().SelectLine(1, true);
+    CCampaigns::Instance().RemoveCampaign(guid);  // as tarn.le may, while the editor shows it
+    EXPECT_EQ(CCampaigns::Instance().GetCampaignByGUID(guid), nullptr);
+    ASSERT_NE(editor.GetCurrentCampaign(), nullptr);
+    EXPECT_EQ(editor.GetCurrentCampaign()->GetGUIDStr(), guid);
+    EXPECT_EQ(editor.GetCurrentLevel(), editor.GetCurrentCampaign()->GetLevel(1));
+    editor.GetCurrentCampaign()->AddLevel(Level());
+    m_Root.Update();
+    EXPECT_EQ(editor.GetCurrentCampaign()->EnumLevels(), 3);
+}
+
 TEST_F(LevelEditorWindowTest, ALevelWhoseEntryCannotBeReadOpensEmpty) {
     LoadAppSettings("<version x=\"1\" y=\"0\"/>");
     CCampaign& campaign = AddCampaign(L"c", 1);

@@ -168,9 +168,33 @@ TEST(XmlReader, MalformedTextIsLogged) {
     EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a v=\"1\"><b w=\"2"));
     EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a/></a></a>"));
     EXPECT_TRUE(Parse(settings, Nested(65)));
+    EXPECT_TRUE(Parse(settings, std::string(Decl) + "<a><b/>"));
     EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"ends inside a tag"));
+    EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"the text ends inside an element"));
     EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"more end tags than start tags"));
     EXPECT_TRUE(log.HasRecord(L"core", core::Warning, L"deeper than 64"));
+}
+
+TEST(XmlReader, ADocumentCutAnywhereIsToldFromAWholeOne) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {"whole", std::string(Decl) + "<a><b/></a>\n", true},
+        {"declaration only", std::string(Decl), true},
+        {"cut between elements", std::string(Decl) + "<a><b/>\n", false},
+        {"cut inside an end tag", std::string(Decl) + "<a><b/></a", false},
+        {"cut inside a value", std::string(Decl) + "<a v=\"1", false},
+        {"cut inside a comment", std::string(Decl) + "<a/><!-- x", false},
+        {"no document", "<a/>", false},
+    };
+    for (const auto& c : cases) {
+        CSettings settings;
+        bool whole = !c.whole;
+        settings.ParseXml(c.text.data(), c.text.size(), &whole);
+        EXPECT_EQ(whole, c.whole) << c.what;
+    }
 }
 
 TEST(XmlReader, InvalidUtf8IsLoggedOncePerDocument) {

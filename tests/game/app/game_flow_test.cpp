@@ -240,6 +240,19 @@ TEST_F(GameFlowTest, InitGameWithoutACampaignOrLevelShowsNoLevel) {
     EXPECT_EQ(Count(TakeCalls(), "win"), 0);
 }
 
+TEST_F(GameFlowTest, ACampaignRemovedWhileItIsPlayedLivesOnForTheGame) {
+    CGameWindow& window = StartGame(3);
+    m_KeepBricks = true;
+    Frames(10);
+    le::CCampaigns::Instance().RemoveCampaign(m_Guid);  // as tarn.le may, while the game plays it
+    EXPECT_EQ(le::CCampaigns::Instance().GetCampaignByGUID(m_Guid), nullptr);
+    EXPECT_EQ(window.GetCampaignLevelCount(), 3);
+    EXPECT_EQ(window.GetCampaignId(), L"Tiny");
+    window.GetPlayer()->AddScore(10);  // the HUD reads the campaign again
+    Frames(10);
+    EXPECT_EQ(window.GetCampaignGUID(), m_Guid);
+}
+
 TEST_F(GameFlowTest, ALevelThatCannotBeLoadedIsNeitherPlayedNorWonNorSaved) {
     std::vector<std::wstring> boxes;
     brio::platform::SetMessageBoxHandler(

@@ -14,12 +14,14 @@
 #include "game/app/game_window.h"
 #include "game/app/main_menu.h"
 #include "game/app/tarn_app.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaigns.h"
 #include "game/player/difficulty.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
 #include "game/player/profile_manager.h"
 #include "game/player/statistics.h"
+#include "game/world/brick.h"
 #include "game/world/level.h"
 #include "tests/game/app/app_fixture.h"
 #include "tests/game/app/game_window_content.h"
@@ -39,6 +41,7 @@ protected:
     ~GameWindowFixture() override {
         m_Window.reset();
         le::CCampaigns::Instance().Clear();
+        CBrickTemplateSets::Instance().Clear();
         CProfileManager::Instance().Clear();
         CStatistics::Instance().Clear();
         CMainMenu::SetCheatsEnabled(false);
@@ -62,11 +65,22 @@ protected:
         ASSERT_TRUE(m_App->Init());
         m_App->GetMainLua()->Run(std::string(RecordingScripts));
     }
-    /// A campaign of that many empty levels, written and entered into the collection; its GUID.
+    /// A campaign of that many levels of one brick each (Frames breaks it as soon as it stands),
+    /// written and entered into the collection; its GUID.
     std::wstring AddCampaign(int levels, const std::wstring& id = L"Tiny") {
         le::CCampaign campaign;
         campaign.SetId(id);
-        for (int i = 0; i < levels; ++i) campaign.AddLevel(le::Level());
+        le::Level level;
+        le::Brick brick;
+        brick.TemplateId = L"red";
+        if (!CBrickTemplateSets::Instance().FindTemplate(brick.TemplateId)) CBrickTemplateSets::Instance().Load();
+        brick.Template = CBrickTemplateSets::Instance().FindTemplate(brick.TemplateId);
+        brick.PhysicalState = CBrickTemplate::PhysicalStatic;
+        brick.Pos = {512, 200};
+        brick.Size = {50, 26};
+        level.Data.Layers.resize(1);
+        level.Data.Layers[0].Objects.Bricks.push_back(brick);
+        for (int i = 0; i < levels; ++i) campaign.AddLevel(level);
         le::CCampaigns::Instance().AddCampaign(campaign, true);
         return campaign.GetGUIDStr();
     }
@@ -81,15 +95,22 @@ protected:
         m_Window->InitGame(m_Guid, 0, 0, 0, 3);
         return *m_Window;
     }
+    /// One update; the playing level's bricks break first unless m_KeepBricks, so that a level is won
+    /// as soon as it plays.
+    void Update() {
+        if (m_Window && !m_KeepBricks)
+            for (const auto& brick : m_Window->GetLevel()->GetBricks()) brick->SetHp(0);
+        m_App->Update();
+    }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) m_App->Update();
+        for (int i = 0; i < count; ++i) Update();
     }
     /// Updates until the predicate holds; false after maxFrames.
     template <class Pred>
     bool FramesUntil(Pred pred, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (pred()) return true;
-            m_App->Update();
+            Update();
         }
         return pred();
     }
@@ -120,6 +141,8 @@ protected:
     brio::core::CStandaloneApplication m_System{false, true};
     std::unique_ptr<CTarnApp> m_App;
     boost::intrusive_ptr<CGameWindow> m_Window;
+    /// The levels' bricks stand until struck (Update breaks them otherwise).
+    bool m_KeepBricks = false;
     std::wstring m_Guid;
     CProfile* m_Profile = nullptr;
     double m_Step = 20.0;

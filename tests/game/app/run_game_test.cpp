@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/settings.h"
@@ -216,6 +217,46 @@ TEST_F(RunGameTest, TheProgressIsWrittenBeforeAnyScriptStateCloses) {
               "saves/records.xml written\nproperties/campaigns/misc.xml written\n");
 }
 
+TEST_F(RunGameTest, AStartRemovesWhatAKilledSaveOfTheCampaignCountersLeft) {
+    // Of a process that is gone: above the largest process id Linux gives. The run reads no campaign.
+    Write("properties/campaigns/misc.xml.tmp4194305_0", "<CampaignsInfo");
+    WriteMainScript("");
+    EXPECT_EQ(RunGame(0, 0, "", &m_Hooks), 0);
+    EXPECT_FALSE(Exists("properties/campaigns/misc.xml.tmp4194305_0"));
+}
+
+TEST_F(RunGameTest, AStartWithoutTheWindowsDescriptionsEndsNamingTheFileAndTouchesNoSave) {
+    const struct {
+        const char* what;
+        const char* text;  // null: no file
+    } cases[] = {
+        {"missing", nullptr},
+        {"empty", ""},
+        {"of another root", "<?xml version=\"1.0\"?>\n<Windows><window id=\"loading\"/></Windows>\n"},
+        {"cut inside an element", "<?xml version=\"1.0\"?>\n<GUI>\n  <window id=\"loading\"/>\n  <window id=\"main_menu\">\n"},
+    };
+    WriteMainScript("");
+    Write("saves/options.xml", "<Options/>");
+    const std::string options = Read("saves/options.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("properties/gui.xml");
+        if (c.text) std::ofstream("properties/gui.xml") << c.text;
+        std::vector<std::wstring> boxes;
+        brio::platform::SetMessageBoxHandler(
+            [&boxes](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
+        m_Updates = 0;
+        EXPECT_EQ(RunGame(0, 0, "", &m_Hooks), 1);
+        brio::platform::SetMessageBoxHandler(nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], L"The main menu cannot be built from \"properties/gui.xml\". The game ends.");
+        EXPECT_EQ(m_Updates, 0);
+        EXPECT_EQ(Read("saves/options.xml"), options);
+        EXPECT_FALSE(Exists("saves/saves.xml"));
+        EXPECT_FALSE(Exists("calls.txt")) << "no script ran";
+    }
+}
+
 TEST_F(RunGameTest, AWindowThatCannotOpenEndsTheStartNamingTheSizeAskedFor) {
     Write("saves/options.xml",
           "<Options><Common_Options><option id=\"screen_width_windowed\" value=\"800\"/>"
@@ -229,7 +270,7 @@ TEST_F(RunGameTest, AWindowThatCannotOpenEndsTheStartNamingTheSizeAskedFor) {
     fake.failCreate = true;
     brio::platform::ScopedWindowSystem scoped(fake);
     WriteMainScript("");
-    EXPECT_EQ(RunGame(0, 0, "", &m_Hooks), 0);
+    EXPECT_EQ(RunGame(0, 0, "", &m_Hooks), 1);
     brio::platform::SetMessageBoxHandler(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], L"The game window cannot be opened (800 x 600). The game ends.");

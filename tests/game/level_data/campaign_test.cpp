@@ -155,7 +155,7 @@ TEST_F(CampaignTest, MakeFilePathSkipsExistingArchives) {
     campaigns.SetFolder(L"user");
     campaigns.SetUIdFileName(7);
     EXPECT_EQ(campaigns.MakeFilePath(), L"user/000009.qbx");
-    EXPECT_EQ(campaigns.GetUIdFileName(), 10);
+    EXPECT_EQ(campaigns.GetUIdFileName(), 10u);
 
     campaigns.SetFolder(L"made/here");
     EXPECT_TRUE(fs::is_directory("made/here"));
@@ -236,13 +236,13 @@ TEST_F(CampaignTest, InfoFileHasCrLfLines) {
     fs::create_directories("properties/campaigns");
     CCampaigns campaigns;
     campaigns.Load();  // no misc.xml yet: the counters start at 1
-    EXPECT_EQ(campaigns.NextCampaignNumber(), 1);
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 1u);
     campaigns.WriteInfo();
     EXPECT_EQ(ReadText("properties/campaigns/misc.xml"),
               "<?xml version=\"1.0\"?>\r\n<CampaignsInfo ucampaignid=\"2\" uidfilename=\"1\">\r\n</CampaignsInfo>\r\n");
     CCampaigns again;
     again.Load();
-    EXPECT_EQ(again.NextCampaignNumber(), 2);
+    EXPECT_EQ(again.NextCampaignNumber(), 2u);
 }
 
 TEST_F(CampaignTest, InfoIsWrittenOnlyOnceItWasRead) {
@@ -255,13 +255,13 @@ TEST_F(CampaignTest, InfoIsWrittenOnlyOnceItWasRead) {
 
     CCampaigns campaigns;
     campaigns.Load();
-    EXPECT_EQ(campaigns.NextCampaignNumber(), 7);
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 7u);
     campaigns.Clear();  // as at exit: the counters stay read
     campaigns.WriteInfo();
     CCampaigns again;
     again.Load();
-    EXPECT_EQ(again.NextCampaignNumber(), 8);
-    EXPECT_EQ(again.GetUIdFileName(), 9);
+    EXPECT_EQ(again.NextCampaignNumber(), 8u);
+    EXPECT_EQ(again.GetUIdFileName(), 9u);
 }
 
 TEST_F(CampaignTest, WithAUserFolderTheCountersLiveThere) {
@@ -269,7 +269,7 @@ TEST_F(CampaignTest, WithAUserFolderTheCountersLiveThere) {
     none.SetFolder(L"data/campaigns");
     none.Load();
     EXPECT_TRUE(m_Log.FindRecords(L"core", L"misc.xml").empty()) << "a first start has no counters";
-    EXPECT_EQ(none.NextCampaignNumber(), 1);
+    EXPECT_EQ(none.NextCampaignNumber(), 1u);
 
     const std::string shipped = "<?xml version=\"1.0\"?>\r\n<CampaignsInfo ucampaignid=\"7\" uidfilename=\"1\">\r\n</CampaignsInfo>\r\n";
     fs::create_directories("properties/campaigns");
@@ -277,14 +277,14 @@ TEST_F(CampaignTest, WithAUserFolderTheCountersLiveThere) {
     CCampaigns campaigns;
     campaigns.SetFolder(L"data/campaigns");
     campaigns.Load();
-    EXPECT_EQ(campaigns.NextCampaignNumber(), 7) << "the shipped counters, on a user's first start";
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 7u) << "the shipped counters, on a user's first start";
     campaigns.WriteInfo();
     EXPECT_TRUE(fs::exists("data/campaigns/misc.xml"));
     EXPECT_EQ(ReadText("properties/campaigns/misc.xml"), shipped);
     CCampaigns again;
     again.SetFolder(L"data/campaigns");
     again.Load();
-    EXPECT_EQ(again.NextCampaignNumber(), 8);
+    EXPECT_EQ(again.NextCampaignNumber(), 8u);
 }
 
 TEST_F(CampaignTest, AnInfoFileOfAnotherKindIsSetAsideAndAKilledSavesTemporaryGoes) {
@@ -296,21 +296,38 @@ TEST_F(CampaignTest, AnInfoFileOfAnotherKindIsSetAsideAndAKilledSavesTemporaryGo
     CCampaigns campaigns;
     campaigns.SetFolder(L"data/campaigns");
     campaigns.Load();
-    EXPECT_EQ(campaigns.NextCampaignNumber(), 1);
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 1u);
     EXPECT_EQ(ReadText("data/campaigns/misc.xml.bad"), other);
     EXPECT_FALSE(fs::exists("data/campaigns/misc.xml"));
     EXPECT_FALSE(fs::exists("data/campaigns/misc.xml.tmp4194305_1"));
     EXPECT_FALSE(m_Log.FindRecords(L"lua", L"misc.xml is damaged; kept as").empty());
 }
 
-TEST_F(CampaignTest, AHugeCampaignIdAndLevelNameAreCutWhereRead) {
-    const std::string id(1000000, 'c'), name(100000, 'n');
-    WriteArchive("c.qbx", {{L"header", Header("id=\"" + id + "\"", "<level id=\"a\" name=\"" + name + "\" file=\"1\"/>")},
+TEST_F(CampaignTest, AHugeCampaignIdGuidAndLevelNameAreCutWhereRead) {
+    const std::string id(1000000, 'c'), guid(100000, 'g'), name(100000, 'n');
+    WriteArchive("c.qbx", {{L"header", Header("id=\"" + id + "\" guid=\"" + guid + "\"",
+                                              "<level id=\"a\" name=\"" + name + "\" file=\"1\"/>")},
                            {L"1", LevelText("")}});
     CCampaign campaign;
     ASSERT_TRUE(campaign.Load(L"c.qbx", false));
     EXPECT_EQ(campaign.GetId(), std::wstring(MaxNameLength, L'c'));
+    EXPECT_EQ(campaign.GetGUIDStr(), std::wstring(MaxNameLength, L'g'));
     EXPECT_EQ(campaign.GetLevel(0)->Name, std::wstring(MaxNameLength, L'n'));
+    campaign.SetGUIDStr(std::wstring(MaxNameLength + 1, L'h'));
+    EXPECT_EQ(campaign.GetGUIDStr(), std::wstring(MaxNameLength, L'h'));
+}
+
+TEST_F(CampaignTest, CountersPastTwoToTheThirtyFirstAreWrittenAsRead) {
+    fs::create_directories("properties/campaigns");
+    WriteText("properties/campaigns/misc.xml",
+              "<?xml version=\"1.0\"?>\n<CampaignsInfo ucampaignid=\"3000000000\" uidfilename=\"4294967295\"/>\n");
+    CCampaigns campaigns;
+    campaigns.Load();
+    EXPECT_EQ(campaigns.NextCampaignNumber(), 3000000000u);
+    campaigns.WriteInfo();
+    EXPECT_EQ(ReadText("properties/campaigns/misc.xml"),
+              "<?xml version=\"1.0\"?>\r\n<CampaignsInfo ucampaignid=\"3000000001\" uidfilename=\"4294967295\">\r\n"
+              "</CampaignsInfo>\r\n");
 }
 
 TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {

@@ -4,10 +4,14 @@
 // icons panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/base/text_conversion.h"
 #include "game/effects/ball_catcher_effect.h"
 #include "game/effects/droid_effect.h"
 #include "game/effects/effects_factory.h"
+#include "game/effects/force_field_effect.h"
+#include "game/effects/mine_setter_effect.h"
 #include "game/level_data/campaign.h"
 #include "game/physics/physics_manager.h"
 #include "game/world/droid.h"
@@ -121,17 +125,39 @@ TEST_F(BoardEffectsPlayTest, TheDroidBouncesTheBallTheBoardMisses) {
     EXPECT_LT(ball->GetPos().y, 600);
 }
 
-/// Each of the three keeps its time or ammunition when another of them comes.
+/// Each of the three keeps its time or ammunition when another of them comes, and all three act in
+/// the same frames: the droid stands in the level, the field's clock runs, a press lays a mine.
 TEST_F(BoardEffectsPlayTest, DroidForceFieldAndMinesRunSideBySide) {
     Play(300);
+    CBoard* board = m_Level->GetBoard();
     AddByScript(L"droid");
+    for (int i = 0; i < 100; ++i) PlayFrame();  // 1 s of the droid alone
+    auto* droid = dynamic_cast<CDroidEffect*>(board->FindEffect(L"droid_effect"));
+    ASSERT_NE(droid, nullptr);
+    const float droidTime = droid->GetTimer().GetTime();
+    EXPECT_NEAR(droidTime, 1000, 50);  // the time it has run
     AddByScript(L"force_field");
     AddByScript(L"mine");
-    for (int i = 0; i < 200; ++i) PlayFrame();  // 2 s
-    for (const wchar_t* name : {L"droid_effect", L"force_field_effect", L"mine_effect"}) {
-        const CEffect* effect = m_Level->GetBoard()->FindEffect(name);
-        EXPECT_TRUE(effect && !effect->IsFinished()) << brio::misc::WideToUtf8(name);
-    }
+    auto* field = dynamic_cast<CForceFieldlEffect*>(board->FindEffect(L"force_field_effect"));
+    auto* mines = dynamic_cast<CMineSetterEffect*>(board->FindEffect(L"mine_effect"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(mines, nullptr);
+    EXPECT_EQ(droid->GetTimer().GetTime(), droidTime);
+    EXPECT_EQ(mines->GetAmmo(), 5);
+    for (int i = 0; i < 100; ++i) PlayFrame();  // 1 s of the three
+    m_Level->OnMouseDown({512, 400}, 0);
+    PlayFrame();
+    m_Level->OnMouseUp({512, 400}, 0);
+    PlayFrame();
+    EXPECT_EQ(mines->GetAmmo(), 4) << "a press lays one mine";
+    ASSERT_NE(droid->GetDroid(), nullptr);
+    EXPECT_NE(std::find(m_Level->GetBullets().begin(), m_Level->GetBullets().end(), droid->GetDroid()),
+              m_Level->GetBullets().end());
+    EXPECT_NEAR(droid->GetTimer().GetTime(), droidTime + 1020, 50);  // the droid's clock counts up,
+    EXPECT_NEAR(field->GetTimer().GetTime(), 20000 - 1020, 50);      // the field's counts down
+    for (const CEffect* effect : {static_cast<CEffect*>(droid), static_cast<CEffect*>(field),
+                                  static_cast<CEffect*>(mines)})
+        EXPECT_FALSE(effect->IsFinished());
 }
 
 }  // namespace

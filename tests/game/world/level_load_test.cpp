@@ -301,18 +301,28 @@ TEST_F(LevelLoadTest, ALevelPastTheBrickBoundOrUnreadIsRefusedAndLeftEmpty) {
     }
 }
 
-TEST_F(LevelLoadTest, ALevelWithNoBrickToPlayOrPastAWorkBoundIsRefused) {
+TEST_F(LevelLoadTest, ALevelWithNoBrickToBreakOrPastAWorkBoundIsRefused) {
+    const wchar_t* const nothing = L"Level \"test level\" has no brick to break";
     struct Case {
         const char* what;
-        int bricks, unknown;  // of which the first `unknown` name no template
+        int bricks, changed;  // the first `changed` bricks are given the change
+        void (*change)(le::Brick&);
         float spacing;
         const wchar_t* logged;
     };
+    const auto noTemplate = [](le::Brick& b) { b.Template.reset(); };
+    const auto notNeeded = [](le::Brick& b) { b.Flags |= le::FlagNotNeedToWin; };
+    const auto noSize = [](le::Brick& b) { b.Size = {0, 0}; };
+    const auto none = [](le::Brick&) {};
     const Case cases[] = {
-        {"every brick without a template", 5, 5, 100, L"Level \"test level\": none of its bricks can be made"},
-        {"one brick of five with a template", 5, 4, 100, nullptr},
-        {"moving bricks at one point", 64, 0, 0, L"Level \"test level\" places more than 2000 overlapping pairs"},
-        {"no brick at all", 0, 0, 0, nullptr},
+        {"every brick without a template", 5, 5, noTemplate, 100, nothing},
+        {"one brick of five with a template", 5, 4, noTemplate, 100, nullptr},
+        {"moving bricks at one point", 64, 0, none, 0, L"Level \"test level\" places more than 2000 overlapping pairs"},
+        {"no brick at all", 0, 0, none, 0, nothing},
+        {"every brick not needed to win", 3, 3, notNeeded, 100, nothing},
+        {"one brick of three needed to win", 3, 2, notNeeded, 100, nullptr},
+        {"every brick's shape refused by physics", 3, 3, noSize, 100, nothing},
+        {"one brick of three with a shape physics takes", 3, 2, noSize, 100, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,7 +330,7 @@ TEST_F(LevelLoadTest, ALevelWithNoBrickToPlayOrPastAWorkBoundIsRefused) {
         le::Layer layer;
         for (int i = 0; i < c.bricks; ++i) {
             layer.Objects.Bricks.push_back(Placed(0, 100 + static_cast<float>(i) * c.spacing));
-            if (i < c.unknown) layer.Objects.Bricks.back().Template.reset();
+            if (i < c.changed) c.change(layer.Objects.Bricks.back());
         }
         layer.Objects.Images = {ImageOn(0)};
         le::Level record = LevelOf(layer);
@@ -330,9 +340,13 @@ TEST_F(LevelLoadTest, ALevelWithNoBrickToPlayOrPastAWorkBoundIsRefused) {
             EXPECT_EQ(m_Level->EnumBricks(), 0);
             EXPECT_TRUE(m_Level->GetImages().empty());
         } else {
-            EXPECT_EQ(m_Level->EnumBricks(), c.bricks - c.unknown);
+            EXPECT_EQ(m_Level->EnumBricks(), c.change == +notNeeded ? c.bricks : c.bricks - c.changed);
         }
     }
+    // A level file whose bricks stand where the reader does not look is one with none.
+    le::Level bare;
+    bare.Name = L"test level";
+    EXPECT_FALSE(m_Level->Load(bare));
 }
 
 TEST_F(LevelLoadTest, UnknownPictureAndBonusIdsAreLoggedOnceEachWithTheLevel) {

@@ -79,13 +79,15 @@ protected:
         std::filesystem::current_path(m_OldFolder);
     }
 
-    /// A level with that script and one brick per ball-collision script, named by the brick's id.
+    /// A level with that script and one brick per ball-collision script, named by the brick's id (a
+    /// brick without a script when none is given: a level needs one to break).
     static le::Level MakeRecord(const std::string& levelScript,
-                                const std::vector<std::pair<std::wstring, std::string>>& bricks) {
+                                std::vector<std::pair<std::wstring, std::string>> bricks) {
         le::Level level;
         level.Name = L"stranger's";
         le::Layer layer;
         float x = 100;
+        if (bricks.empty()) bricks.emplace_back(L"plain", "");
         for (const auto& [id, script] : bricks) {
             le::Brick brick;
             brick.Id = id;
@@ -189,7 +191,7 @@ TEST_F(LevelScriptSandboxTest, WhatReachesTheMachineIsAbsentOrRefusedAndTheNextC
     EXPECT_TRUE(m_Boxes.empty());
     // What a level plays with stays.
     EXPECT_TRUE(
-        Lua().Run("assert(g_Level.EnumBricks() == 0 and brio.graphics.Color and brio.core.CTimer and "
+        Lua().Run("assert(g_Level.EnumBricks() == 1 and brio.graphics.Color and brio.core.CTimer and "
                   "brio.sound.CAudioManager and brio.misc.anim.CClipObject and brio.misc.CXmlWriter().Write "
                   "and brio.core.g_Application.GetSettings().GetChild and os.time and string.format)"));
 }
