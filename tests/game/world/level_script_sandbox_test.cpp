@@ -3,13 +3,19 @@
 // report, and the level plays on; nothing appears outside the test's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "binding/corvid/corvid.h"
+#include "binding/tarn/level_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
@@ -53,6 +59,14 @@ const char* const Refused[] = {
     "brio.misc.Compress(out .. '/keep', out .. '/compressed')",
     "brio.misc.SetCurrentDirectory(out)",
     "brio.gui.CWindow()",
+    // The engine's managers: the game's own timers and fonts are not a level's to free.
+    "local tm = brio.core.g_Application.GetTimeManager() "
+    "tm.RemoveTimer(tm.GetTimer(_T('brick_feedback_timer')))",
+    "brio.core.g_Application.GetResourceManager().RemoveFont(_T('regular_font'))",
+    "brio.core.g_Application.GetResourceManager().CollectUnusedResources()",
+    "brio.core.g_Application.GetSettings()",
+    "brio.misc.anim.CPath()",
+    "__cast_unsafe(g_Level, 'std.string').append('x')",
     "tarn.g_ProfileManager.Instance().Save()",
     "tarn.g_GameOptions.Instance().Save()",
     "tarn.g_RecordTable.Instance().Save()",
@@ -189,9 +203,88 @@ TEST_F(LevelScriptSandboxTest, WhatReachesTheMachineIsAbsentOrRefusedAndTheNextC
     EXPECT_TRUE(m_Boxes.empty());
     // What a level plays with stays.
     EXPECT_TRUE(
-        Lua().Run("assert(g_Level.EnumBricks() == 0 and brio.graphics.Color and brio.core.CTimer and "
-                  "brio.sound.CAudioManager and brio.misc.anim.CClipObject and brio.misc.CXmlWriter().Write "
-                  "and brio.core.g_Application.GetSettings().GetChild and os.time and string.format)"));
+        Lua().Run("assert(g_Level.EnumBricks() == 0 and g_Level.GetRect().GetUnion and "
+                  "brio.graphics.Color(1, 2, 3, 4) and brio.misc.FloatVector(1, 2).Dot and "
+                  "_T('x').size() == 1 and std.sqrt(4) == 2 and os.time and string.format)"));
+}
+
+/// Everything a level state offers: each bound class ("name") with its methods ("name:method",
+/// "name:()" for its constructors), and each path of the globals below the bound classes' tables.
+std::set<std::string> Offered(brio::lua::CLua& lua) {
+    std::set<std::string> offered;
+    for (const auto& [type, cls] : lua.GetClasses()) {
+        const std::string name = cls->GetQualifiedName().c_str();
+        offered.insert(name);
+        if (cls->HasConstructors()) offered.insert(name + ":()");
+        cls->RemoveMethodsIf([&](const corvid::impl::ShortString& method) {  // asks each name, removes none
+            if (std::strcmp(method.c_str(), corvid::impl::GenericClass::ConstructorName) != 0)
+                offered.insert(name + ":" + method.c_str());
+            return false;
+        });
+    }
+    EXPECT_TRUE(lua.Run(R"(
+        local seen = {}
+        local function walk(t, prefix)
+            seen[t] = true
+            for k, v in pairs(t) do
+                if type(k) == "string" and k ~= "__CORVID_LUANAMESPACEDESCRIPTIONTAG" then
+                    local name = prefix == "" and k or prefix .. "." .. k
+                    offered_paths[#offered_paths + 1] = name
+                    local bound = type(v) == "table" and rawget(v, "__CORVID_LUANAMESPACEDESCRIPTIONTAG")
+                    if type(v) == "table" and not seen[v] and not bound and k ~= "__CORVID_LUAOPERATORCLOSURESSTORAGE" then
+                        walk(v, name)
+                    end
+                end
+            end
+        end
+        offered_paths = {}
+        walk(_G, "")
+        offered_paths.offered_paths = nil)"));
+    lua_State* L = lua.GetLuaState();
+    lua_getglobal(L, "offered_paths");
+    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
+        lua_rawgeti(L, -1, i);
+        offered.insert(lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    offered.erase("offered_paths");
+    return offered;
+}
+
+/// The same names out of the list, with the namespaces above its items.
+std::set<std::string> Listed(const brio::lua::ReachList& list, const brio::lua::CLua& lua) {
+    std::set<std::string> listed;
+    for (const brio::lua::ReachableItem& entry : list) {
+        const std::string item = entry.item;
+        const bool cls = lua.FindClassByName(entry.item) != nullptr;
+        for (std::size_t dot = item.find('.'); dot != std::string::npos; dot = item.find('.', dot + 1))
+            listed.insert(item.substr(0, dot));
+        if (!item.empty()) listed.insert(item);
+        std::istringstream members(entry.members ? entry.members : "");
+        for (std::string member; members >> member;)
+            listed.insert(cls ? item + ":" + member : item.empty() ? member : item + "." + member);
+    }
+    return listed;
+}
+
+TEST_F(LevelScriptSandboxTest, ALevelStateOffersWhatItsListHoldsAndNothingElse) {
+    InstallCampaign("", {});
+    LoadLevel();
+    std::set<std::string> listed = Listed(LevelStateReach(), Lua());
+    for (const char* helper : {"CreateScript", "ManageThreads", "Wait"})
+        listed.insert(helper);  // helpers.lua
+    const std::set<std::string> offered = Offered(Lua());
+    std::vector<std::string> unlisted, absent;
+    std::set_difference(offered.begin(), offered.end(), listed.begin(), listed.end(),
+                        std::back_inserter(unlisted));
+    std::set_difference(listed.begin(), listed.end(), offered.begin(), offered.end(),
+                        std::back_inserter(absent));
+    EXPECT_TRUE(unlisted.empty()) << "offered but not listed: " << ::testing::PrintToString(unlisted);
+    EXPECT_TRUE(absent.empty()) << "listed but not offered: " << ::testing::PrintToString(absent);
+    // The list is the insert filter: what a later declaration brings past it stays out.
+    Lua().Insert(corvid::Namespace("brio")->AddFunction(corvid::Function("Unlisted", &GetElapsedTime)));
+    EXPECT_EQ(Offered(Lua()), offered);
 }
 
 TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneReportAndTheLevelPlaysOn) {
@@ -215,7 +308,7 @@ TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneR
     } cases[] = {
         {L"loops", "script stopped: it ran past its budget of", 0},
         {L"allocates", "script stopped: it ran past its budget of", 0},  // allocating is work
-        {L"reaches", "attempt to call field 'execute' (a nil value)", 1},
+        {L"reaches", "attempt to call field 'execute' (a nil value)", 0},
     };
     CBall ball;
     for (const auto& c : cases) {
@@ -262,8 +355,10 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
         const char* brick;   ///< the ball-collision script of the one brick, run by a hit
         const char* report;  ///< within the one report
     } cases[] = {
-        {"x = 1\nthis is not lua", "", "Level \"stranger's\", Init Level script, line 2: '=' expected near 'is'"},
-        {"x = 1\nif x then\ny = 2", "", "Level \"stranger's\", Init Level script, line 3: 'end' expected near '<eof>'"},
+        {"x = 1\nthis is not lua", "",
+         "Level \"stranger's\", Init Level script, line 2: '=' expected near 'is'"},
+        {"x = 1\nif x then\ny = 2", "",
+         "Level \"stranger's\", Init Level script, line 3: 'end' expected near '<eof>'"},
         {"x = 1\n\nerror('three')", "", "]:3: three"},
         {"Wait(0)\nlocal t\nt.x = 1", "", "]:3: attempt to index local 't'"},
         {"", "x = 1\nerror('two')", "]:2: two"},
@@ -316,7 +411,7 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "end string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b') function unused()",
          "pattern too complex for a subject of 30 characters", 0, false},
         {"settings groups", "for i = 1, 1e5 do brio.core.CSettingsGroup(_T(string.rep('z', 1000))) end", "",
-         "CSettingsGroup", 1, false},
+         "attempt to index field 'core' (a nil value)", 1, false},
         {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "",
          "script stopped: it ran past its budget of", 1, false},
         // What the engine holds for the state's objects counts against its memory; garbage is
@@ -336,7 +431,7 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "", "script stopped: it ran past its budget of", 1, false},
         {"an XML writer",
          "local w = brio.misc.CXmlWriter() local z = string.rep('z', 1e5) while true do w.Write(z, -1) end",
-         "", "not enough memory", 1, false},
+         "", "attempt to call field 'CXmlWriter' (a nil value)", 1, false},
         {"threads of one update",
          "function spin() while true do " + burn +
              "Wait(0) end end "
