@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
+#include "game/level_data/level_bounds.h"
 #include "platform/message_box.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
@@ -32,6 +36,14 @@ constexpr const char* BrickSetsXml = R"(<?xml version="1.0"?><TarnSettings><sett
     <brick_template id="plain" max_hp="3"><image hp="0" image_id="red"/><image hp="1" image_id="red"/>
     <image hp="2" image_id="red"/><image hp="3" image_id="red"/></brick_template></BrickTemplates></setting>
     </TarnSettings>)";
+
+/// The process's resident kilobytes now (VmRSS); 0 when unknown.
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 /// Counts its own runs, one a frame.
 constexpr const char* LevelScript = "ticks = 0\nwhile true do ticks = ticks + 1 Wait(0) end";
@@ -490,6 +502,123 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         EXPECT_EQ(Lua().Run("after = 1"), !c.stopped);
         EXPECT_LE(Lua().GetMemoryUsed(), std::size_t{64 + 5} << 20);
         // The level and its state close without running script code.
+        m_Level.reset();
+    }
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+// What the level's interface makes and moves holds the level's bounds while it plays, and what a
+// level state cannot reach stays out of it: each row ends with one report, and the level plays on.
+// With TARN_HOSTILE_MEASURE set each row prints its first and its slowest later update and the
+// process's largest resident size during them; TARN_HOSTILE_ROW=text runs only the rows whose name
+// holds the text.
+TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWithOneReport) {
+    /// Bricks in a grid that overlaps nowhere, moving or static.
+    struct Grid {
+        int count = 0;
+        bool moving = false;
+    };
+    const std::string eachBrick = "local it = g_Level.GetAllBricks() while not it.IsEnd() do ";
+    const struct {
+        const char* name;
+        Grid grid;
+        std::string levelScript;
+        const char* report;
+    } cases[] = {
+        {"the game's timers",
+         {},
+         "local tm = brio.core.g_Application.GetTimeManager()",
+         "attempt to index field 'core' (a nil value)"},
+        {"an unchecked cast",
+         {},
+         "__cast_unsafe(g_Level, 'std.string').append('x')",
+         "attempt to call global '__cast_unsafe' (a nil value)"},
+        {"bricks made each update",
+         {},
+         "for u = 1, 10 do for i = 1, 1000 do g_Level.CreateBrick('b' .. u .. '_' .. i, 'plain', "
+         "(i % 40) * 60, u * 300 + math.floor(i / 40) * 30) end Wait(0) end",
+         "Refused: a level plays with 1000 moving bricks at most"},
+        {"bricks made on one spot",
+         {8},
+         "for i = 1, 3000 do g_Level.CreateBrick('s' .. i, 'plain', 500, 300) end",
+         "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        {"explosions",
+         {},
+         "for u = 1, 5 do for i = 1, 5000 do g_Level.AddExplosion('none', 500, 300) end Wait(0) end",
+         "Refused: a script adds explosions while the level holds fewer than 64"},
+        {"bonuses",
+         {},
+         "for u = 1, 5 do for i = 1, 5000 do g_Level.CreateBonus('test_bonus', 500, 300, 1) end Wait(0) end",
+         "Refused: a script adds bonuses while the level holds fewer than 100"},
+        {"moving bricks moved to one point",
+         {1000, true},
+         eachBrick + "it.SetPos(500, 300) it.Next() end",
+         "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        {"moving bricks grown over each other",
+         {1000, true},
+         eachBrick + "it.SetSize(3000, 3000) it.Next() end",
+         "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        {"static bricks set moving",
+         {5000, false},
+         eachBrick + "it.SetPhysicalState(CBrick.PhysicalNoRotation) it.Next() end",
+         "Refused: a level plays with 1000 moving bricks at most"},
+    };
+    const bool measure = std::getenv("TARN_HOSTILE_MEASURE") != nullptr;
+    constexpr int UpdateCount = 12;
+    InstallCampaign("", {});
+    LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="test_bonus" bonus_name="Test"/></Bonuses>)");
+    const char* only = std::getenv("TARN_HOSTILE_ROW");  // a part of one row's name, to measure it alone
+    for (const auto& c : cases) {
+        if (only && !std::strstr(c.name, only)) continue;
+        SCOPED_TRACE(c.name);
+        le::Level record = MakeRecord(
+            "ticks = 0 function tick() while true do ticks = ticks + 1 Wait(0) end end CreateScript('tick') "
+            "Wait(0) " +
+                c.levelScript,
+            {});
+        le::Layer& layer = record.Data.Layers.front();
+        for (int i = 0; i < c.grid.count; ++i) {
+            le::Brick brick;
+            brick.Id = L"g" + std::to_wstring(i);
+            brick.SetTemplate(*CBrickTemplateSets::Instance().FindTemplate(L"plain"));
+            brick.Pos = {static_cast<float>(i % 100) * 60, static_cast<float>(i / 100) * 30};
+            brick.SetSize(50, 26);
+            brick.PhysicalState =
+                c.grid.moving ? CBrickTemplate::PhysicalDynamic : CBrickTemplate::PhysicalStatic;
+            layer.Objects.Bricks.push_back(brick);
+        }
+        CLevel& level = MakeLevel();
+        m_Reports = Reported([&] { level.Load(record); });
+        ASSERT_TRUE(m_Reports.empty()) << m_Reports.front();
+        ASSERT_EQ(level.EnumBricks(), c.grid.count);
+        std::vector<std::string> reports;
+        double first = 0, slowest = 0;  ///< the first update, which makes the bodies' contacts; the others
+        long largest = 0;
+        for (int update = 1; update <= UpdateCount; ++update) {
+            const auto start = std::chrono::steady_clock::now();
+            // A frame as the game runs it: the level's update, then the physics step.
+            const std::vector<std::string> more = Reported([&] {
+                Advance(20);
+                level.Update();
+                physics::CPhysicsManager::Instance().Simulate(20);
+                physics::CPhysicsManager::Instance().FetchResults();
+            });
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            (update == 1 ? first : slowest) = std::max(update == 1 ? first : slowest, ms);
+            largest = std::max(largest, ResidentKilobytes());
+            reports.insert(reports.end(), more.begin(), more.end());
+        }
+        if (measure)
+            std::printf("%-40s first update %7.1f ms, slowest later %7.1f ms, resident %5ld MB\n", c.name,
+                        first, slowest, largest / 1024);
+        ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
+        EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back();
+        // The level plays on: its other thread ran at every update after the first.
+        EXPECT_FALSE(Lua().IsStopped());
+        EXPECT_GE(Global("ticks"), UpdateCount - 2.0);
+        EXPECT_LE(static_cast<std::size_t>(level.EnumBricks()), le::MaxLevelBricks);
+        EXPECT_LE(static_cast<std::size_t>(level.EnumBonuses()), MaxScriptBonuses);
         m_Level.reset();
     }
     EXPECT_TRUE(m_Boxes.empty());
