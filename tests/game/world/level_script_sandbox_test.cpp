@@ -558,6 +558,12 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
          {1000, true},
          eachBrick + "it.SetSize(3000, 3000) it.Next() end",
          "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        {"a brick union grown",
+         {1},
+         "local u = g_Level.PrivateGetBrickUnion('none') local b = g_Level.GetBrick('g0') "
+         "while true do u.push_back(b) end",
+         // The list is the script's own: its memory, or the work of growing it, stops the script.
+         "not enough memory|script stopped: it ran past its budget of"},
         {"static bricks set moving",
          {5000, false},
          eachBrick + "it.SetPhysicalState(CBrick.PhysicalNoRotation) it.Next() end",
@@ -613,7 +619,11 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
             std::printf("%-40s first update %7.1f ms, slowest later %7.1f ms, resident %5ld MB\n", c.name,
                         first, slowest, largest / 1024);
         ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
-        EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back();
+        bool named = false;  // one of the report's texts, separated by '|'
+        std::istringstream texts(c.report);
+        for (std::string text; std::getline(texts, text, '|');)
+            named = named || reports.back().find(text) != std::string::npos;
+        EXPECT_TRUE(named) << reports.back();
         // The level plays on: its other thread ran at every update after the first.
         EXPECT_FALSE(Lua().IsStopped());
         EXPECT_GE(Global("ticks"), UpdateCount - 2.0);
