@@ -156,7 +156,7 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("GetTime", &CTimeManager::GetTime)
         .DeclareMethod("AttachTimer", &CTimeManager::AttachTimer)
         .DeclareMethod("GetTimer", &CTimeManager::GetTimer)
-        .DeclareMethod("RemoveTimer", &CTimeManager::RemoveTimer);
+        .DeclareMethod("RemoveTimer", &CTimeManager::RetireTimer);  // the program may hold it
 
     // A collected wrapper is deleted: its destructor destroys only a timer the wrapper made (a copy's
     // clone); a wrapper of a script's timer pointer borrows it.
@@ -177,7 +177,7 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("GetFrameDelta", &CTimer::GetFrameDelta)
         .DeclareMethod("Pause", &CTimer::Pause)
         .DeclareMethod("IsPaused", &CTimer::IsPaused)
-        .DeclareMethod("Destroy", &CTimer::Destroy);
+        .DeclareMethod("Destroy", &CTimer::Retire);
 
     settings->DeclareConstructor<>().DeclareMethod(
         "LoadXml", static_cast<bool (CSettings::*)(const std::wstring&)>(&CSettings::LoadXml));

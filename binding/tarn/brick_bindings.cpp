@@ -34,6 +34,21 @@ int GetShape(const CBrick& brick) { return brick.GetBody().GetShapeKind(); }
 float GetMass(const CBrick& brick) { return brick.GetBody().GetMass(); }
 Vector GetPos(const CBrick& brick) { return brick.GetPos(); }
 Vector GetSize(const CBrick& brick) { return brick.GetBody().GetSize(); }
+// Moves and changes of state keep the level within its bounds; a brick of no level has none.
+void SetPos(CBrick& brick, float x, float y) {
+    const CLevel* level = brick.GetLevel();
+    if (!level || level->GetScriptBounds().MayMoveBrick(*level, brick, x, y)) brick.SetPos(x, y);
+}
+void SetSize(CBrick& brick, float width, float height) {
+    const CLevel* level = brick.GetLevel();
+    if (!level || level->GetScriptBounds().MayResizeBrick(*level, brick, width, height))
+        brick.SetSize(width, height);
+}
+void SetPhysicalState(CBrick& brick, int state) {
+    const CLevel* level = brick.GetLevel();
+    if (!level || level->GetScriptBounds().MaySetPhysicalState(*level, brick, state))
+        brick.SetPhysicalState(state);
+}
 void SetAngle(CBrick& brick, float degrees) { brick.SetAngle(brio::misc::MatrixRotation(ToRadians(degrees))); }
 void SetColor(CBrick& brick, const Color& color) { brick.SetColor(color); }
 /// The alpha comes first; the numbers are truncated, not limited.
@@ -122,9 +137,9 @@ void DeclareBrick(ci::DeclaratedNamespace& level) {
         .DeclareMethod("GetScore", &B::GetScore)
         .DeclareMethod("SetMass", &B::SetMass)
         .DeclareMethod("GetMass", &GetMass)
-        .DeclareMethod("SetPos", &B::SetPos)
+        .DeclareMethod("SetPos", &SetPos)
         .DeclareMethod("GetPos", &GetPos)
-        .DeclareMethod("SetSize", &B::SetSize)
+        .DeclareMethod("SetSize", &SetSize)
         .DeclareMethod("GetSize", &GetSize)
         .DeclareMethod("SetAngle", &SetAngle)
         .DeclareMethod("SetColor", &SetColor)
@@ -133,7 +148,7 @@ void DeclareBrick(ci::DeclaratedNamespace& level) {
         .DeclareMethod("RaiseFlag", &B::RaiseFlag)
         .DeclareMethod("ReadFlag", &ReadFlag)
         .DeclareMethod("ClearFlag", &B::ClearFlag)
-        .DeclareMethod("SetPhysicalState", &B::SetPhysicalState)
+        .DeclareMethod("SetPhysicalState", &SetPhysicalState)
         .DeclareMethod("GetPhysicalState", &B::GetPhysicalState)
         .DeclareMethod("SetRestrainDirection", &B::SetRestrainDirection)
         .DeclareMethod("GetRestrainDirection", &B::GetRestrainDirection)

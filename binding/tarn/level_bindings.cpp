@@ -8,6 +8,7 @@
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_classes.h"
 #include "engine/core/timer.h"
+#include "engine/lua/level_reach.h"
 #include "engine/lua/lua.h"
 #include "game/common/game_timers.h"
 #include "game/world/script_thread_manager.h"
@@ -30,12 +31,9 @@ public:
 
 }  // namespace
 
-/// What a level state leaves out of the level declaration.
-constexpr brio::lua::RefusedBinding LevelDeclarationRefusals[] = {
-    {"CLevel", "GetGameWindow", "reaches outside the level"},
-};
-
-void ReportScriptError(const std::string& message) { CScriptThreadManager::Instance().ReportError(message); }
+void ReportScriptError(const std::string& message) {
+    CScriptThreadManager::Instance().ReportError(message);
+}
 
 void AddUnnamedClass(ci::DeclaratedNamespace& ns, ci::GenericClass* cls) {
     const ci::ShortString name = cls->GetName();
@@ -69,11 +67,80 @@ corvid::impl::DeclaratedNamespace* DeclareLevelBindings() {
     return &level;
 }
 
+namespace {
+
+/// What a level state reaches of the level declaration; its first entry is the root's.
+const brio::lua::ReachList& LevelDeclarationReach() {
+    // Iterators over the level's lists: classes without a script name.
+    constexpr const char* Iterator = "Get Next IsEnd";
+    constexpr const char* Pointer = "() get swap";
+    constexpr const char* ListIterator = "dec inc";
+    static const brio::lua::ReachList list = {
+        {"",
+         "CLevel CSafeBrick CSafeBrickIterator CBrick CAnimatedObject CBonus CBall CBoard CLevelObject "
+         "CEffectOwner CPlayer CBallPtrT CBoardPtrT CBrickPtrT CBonusPtrT SafeBrickVectorT Error "
+         "GetElapsedTime g_Level"},
+        // Not GetGameWindow: the window is outside the level.
+        {"CLevel",
+         "GetRect EnumBalls EnumBonuses EnumBricks EnumNeedToWinBricks AddBall GetCurrentStage AddBonus "
+         "AddGem "
+         "AddBrick AddLight GetMinBricksForWarp GetBoard GetBalls GetInvisibleBalls GetBricks GetPlayer "
+         "SetComplete IsComplete AddExplosion CreateBonus IsBrickExists GetBrick GetBrickTest CreateBrick "
+         "GetAllBricks PrivateGetBrickUnion"},
+        {"corvid::impl::CustomClass<tarn::CObjectIterator<tarn::CBall, false> >", Iterator},
+        {"corvid::impl::CustomClass<tarn::CObjectIterator<tarn::CBall, true> >", Iterator},
+        {"corvid::impl::CustomClass<tarn::CObjectIterator<tarn::CBrick, false> >", Iterator},
+        {"corvid::impl::CustomClass<tarn::CObjectIterator<tarn::CBrick, true> >", Iterator},
+        {"CSafeBrick", "IsExists"},
+        {"CSafeBrickIterator", "Next IsEnd"},
+        {"SafeBrickVectorT",
+         "() _end back rend size swap begin clear empty erase front merge assign insert rbegin remove resize "
+         "reverse max_size pop_back pop_front push_back push_front"},
+        {"SafeBrickVectorT.iterator", ListIterator},
+        {"SafeBrickVectorT.const_iterator", ListIterator},
+        {"SafeBrickVectorT.reverse_iterator", ListIterator},
+        {"SafeBrickVectorT.const_reverse_iterator", ListIterator},
+        {"CEffectOwner", "AddEffect"},
+        {"CLevelObject", "IsDead SetDead GetLevel"},
+        {"CAnimatedObject",
+         "IsSnap SetSnap PlayAnimation StopAnimation PauseAnimation GetAnimationBehavior "
+         "SetAnimationBehavior"},
+        {"CBall", "Clone GetVel GetSpeed SetDirection AddBallEffect"},
+        {"CBoard", "SetAlpha AddBoardEffect SetIgnorePhysObjects"},
+        {"CBonus", "()"},
+        {"CBrick",
+         "GetHp GetId SetHp GetPos MoveTo Rotate SetPos Connect GetMass GetSize SetMass SetPath SetSize "
+         "GetColor GetMaxHp GetScore GetShape IsMoving ReadFlag SetAngle SetColor SetScore ClearFlag "
+         "RaiseFlag "
+         "AddPhasing IsRotating StopMoving MoveByDelta ConnectFixed StopRotating RemovePhasing "
+         "IsApplyingForce "
+         "GetPhysicalState SetPhysicalState StopApplyingForce ApplyForceOverTime GetRestrainDirection "
+         "SetDestructionEffect SetRestrainDirection"},
+        {"CPlayer", "GetLives SetLives"},
+        {"CBallPtrT", Pointer},
+        {"CBoardPtrT", Pointer},
+        {"CBrickPtrT", Pointer},
+        {"CBonusPtrT", Pointer},
+    };
+    return list;
+}
+
+}  // namespace
+
+const brio::lua::ReachList& LevelStateReach() {
+    static const std::string root = std::string(brio::lua::EngineLevelReach().front().members) + " " +
+                                    LevelDeclarationReach().front().members;
+    static const brio::lua::ReachList list = [] {
+        brio::lua::ReachList both = brio::lua::EngineLevelReach();
+        both.front().members = root.c_str();  // the root's members join the engine's
+        both.insert(both.end(), LevelDeclarationReach().begin() + 1, LevelDeclarationReach().end());
+        return both;
+    }();
+    return list;
+}
+
 void InsertLevelBindings(brio::lua::CLua& lua) {
-    lua.SetInsertFilter([](const char* name, const char* method) {
-        return !brio::lua::IsRefused(binding::LevelDeclarationRefusals,
-                                     std::size(binding::LevelDeclarationRefusals), name, method);
-    });
+    brio::lua::LimitToReach(lua, LevelStateReach());
     lua.Insert(DeclareLevelBindings());
 }
 

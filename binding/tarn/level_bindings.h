@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "engine/lua/level_reach.h"
+
 namespace corvid::impl {
 class DeclaratedNamespace;
-}
-namespace brio::lua {
-class CLua;
 }
 
 namespace tarn {
@@ -17,8 +16,10 @@ namespace tarn {
 /// A new root declaration (empty name) holding the level declaration; it registers nothing itself.
 corvid::impl::DeclaratedNamespace* DeclareLevelBindings();
 
-/// Inserts the level declaration into a level's state, without what a level does not play with
-/// (see LevelDeclarationRefusals in the source); the state's insert filter stays set to that.
+/// Everything a level state reaches: the engine's part (EngineLevelReach) and the level declaration's.
+const brio::lua::ReachList& LevelStateReach();
+/// Limits the state to LevelStateReach (its insert filter stays set to it) and inserts the level
+/// declaration into it.
 void InsertLevelBindings(brio::lua::CLua& lua);
 
 /// The script function Error: the message through the script error report.

@@ -105,6 +105,7 @@ CGameWindow* GetGameWindow(CLevel& level) { return dynamic_cast<CGameWindow*>(le
 /// An explosion of the effects settings' entry of that id at (x, y); an unknown id gives one of zero
 /// radius and impulses. The answer is the level's: false when it refused the effect.
 bool AddExplosion(CLevel& level, const char* id, float x, float y) {
+    if (!level.GetScriptBounds().MayAddExplosion(level)) return false;
     const boost::intrusive_ptr<CExplosionEffect> explosion(new CExplosionEffect());
     const brio::core::CSettingsGroup& entry =
         GetEffectsSettings().GetChildByAttribute(L"effect", L"id", brio::misc::ToWideString(id ? id : ""));
@@ -115,10 +116,18 @@ bool AddExplosion(CLevel& level, const char* id, float x, float y) {
 
 /// A scattered bonus at (x, y): the speed is not used. False when no bonus template has the id.
 bool CreateBonus(CLevel& level, const char* id, float x, float y, float speed) {
+    if (!level.GetScriptBounds().MayAddBonus(level)) return false;
     const CLevel::BonusPtr bonus(new CBonus(brio::misc::ToWideString(id ? id : ""), {x, y}, speed, true));
     if (bonus->IsDead()) return false;
     level.AddBonus(bonus);
     return true;
+}
+
+void AddBonus(CLevel& level, const CLevel::BonusPtr& bonus) {
+    if (bonus && level.GetScriptBounds().MayAddBonus(level)) level.AddBonus(bonus);
+}
+void AddBrick(CLevel& level, const CLevel::BrickPtr& brick) {
+    if (brick && level.GetScriptBounds().MayAddBrick(level, *brick)) level.AddBrick(brick);
 }
 
 using BrickById = bool (*)(const CLevel&, const char*);
@@ -151,9 +160,9 @@ void DeclareLevel(ci::DeclaratedNamespace& level) {
         .DeclareMethod("AddBall", &L::AddBall)
         .DeclareMethod("GetGameWindow", &GetGameWindow)
         .DeclareMethod("GetCurrentStage", &L::GetCurrentStage)
-        .DeclareMethod("AddBonus", &L::AddBonus)
+        .DeclareMethod("AddBonus", &AddBonus)
         .DeclareMethod("AddGem", &L::AddGem)
-        .DeclareMethod("AddBrick", &L::AddBrick)
+        .DeclareMethod("AddBrick", &AddBrick)
         .DeclareMethod("AddLight", &L::AddLight)
         .DeclareMethod("GetMinBricksForWarp", &L::GetMinBricksForWarp)
         .DeclareMethod("GetBoard", &GetBoard)

@@ -117,7 +117,7 @@ CSafeBrick GetBrick(CLevel& level, const char* id) { return CSafeBrick(FindBrick
 CBrick* GetBrickTest(CLevel& level, const char* id) { return FindBrick(level, id); }
 
 CSafeBrick CreateBrick(CLevel& level, const char* id, const char* templateId, float x, float y) {
-    if (!id || FindBrick(level, id) || !templateId) return CSafeBrick(nullptr, &level);
+    if (!id || !templateId) return CSafeBrick(nullptr, &level);
     const BrickTemplatePtr brickTemplate =
         CBrickTemplateSets::Instance().FindTemplate(brio::misc::ToWideString(templateId));
     if (!brickTemplate) return CSafeBrick(nullptr, &level);
@@ -125,6 +125,9 @@ CSafeBrick CreateBrick(CLevel& level, const char* id, const char* templateId, fl
     record.SetTemplate(*brickTemplate);
     record.Id = brio::misc::ToWideString(id);
     record.Pos = {x, y};
+    // The bounds first: past them no call searches the level's bricks for the id.
+    if (!level.GetScriptBounds().MayAddBrick(level, record)) return CSafeBrick();  // reported once
+    if (FindBrick(level, id)) return CSafeBrick(nullptr, &level);
     const boost::intrusive_ptr<CBrick> brick(new CBrick(&level));
     if (!brick->InitFromTemplate(record)) return CSafeBrick(nullptr, &level);
     level.AddBrick(brick);
@@ -133,12 +136,11 @@ CSafeBrick CreateBrick(CLevel& level, const char* id, const char* templateId, fl
 
 CSafeBrickIterator GetAllBricks(CLevel& level) { return CSafeBrickIterator(level); }
 
-SafeBricks& PrivateGetBrickUnion(CLevel& level, const char* name) {
-    static auto* result = new SafeBricks;  // shared by every call and state, kept to the end
-    result->clear();
+SafeBricks PrivateGetBrickUnion(CLevel& level, const char* name) {
+    SafeBricks result;
     if (const CLevel::Bricks* bricks = name ? level.FindBrickUnion(name) : nullptr)
-        for (const CLevel::BrickPtr& brick : *bricks) result->emplace_back(brick.get(), &level);
-    return *result;
+        for (const CLevel::BrickPtr& brick : *bricks) result.emplace_back(brick.get(), &level);
+    return result;
 }
 
 }  // namespace tarn

@@ -89,10 +89,11 @@ CSafeBrick GetBrick(CLevel& level, const char* id);
 /// Null, without a report, when no brick in play has the id.
 CBrick* GetBrickTest(CLevel& level, const char* id);
 /// A new brick of the template in play at (x, y); a handle to no brick (reported) when the id is
-/// taken, the template is unknown or the set-up fails.
+/// taken, the template is unknown or the set-up fails, or when the brick would take the level past
+/// its bounds (CLevelScriptBounds, which reports).
 CSafeBrick CreateBrick(CLevel& level, const char* id, const char* templateId, float x, float y);
 CSafeBrickIterator GetAllBricks(CLevel& level);
-/// Handles of the named union's bricks in one list shared by every call, refilled each time.
-SafeBricks& PrivateGetBrickUnion(CLevel& level, const char* name);
+/// Handles of the named union's bricks, in a new list of the calling script's own.
+SafeBricks PrivateGetBrickUnion(CLevel& level, const char* name);
 
 }  // namespace tarn

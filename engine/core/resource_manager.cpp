@@ -129,7 +129,9 @@ CResourceManager::~CResourceManager() {
     if (graphics::GetSurfaceOwner() == this) graphics::SetSurfaceOwner(nullptr);
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_Fonts.clear();
+    m_RemovedFonts.clear();
     m_Textures.clear();
+    m_RemovedTextures.clear();
     m_Surfaces.clear();
     m_Store.clear();
 }
@@ -682,14 +684,15 @@ const std::wstring& CResourceManager::GetTextureId(const CAnimatedTexture* textu
 void CResourceManager::RemoveTexture(const std::wstring& id) {
     const CSettingsConstString key(id);
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    m_Textures.erase(key);
+    auto it = m_Textures.find(key);
+    if (it != m_Textures.end()) m_RemovedTextures.push_back(m_Textures.extract(it));
 }
 
 void CResourceManager::RemoveTexture(const CAnimatedTexture* texture) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     for (auto it = m_Textures.begin(); it != m_Textures.end(); ++it) {
         if (&it->second == texture) {
-            m_Textures.erase(it);
+            m_RemovedTextures.push_back(m_Textures.extract(it));
             return;
         }
     }
@@ -750,14 +753,15 @@ const graphics::CFont* CResourceManager::GetFont(const std::wstring& id) const {
 
 void CResourceManager::RemoveFont(const std::wstring& id) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    m_Fonts.erase(id);
+    auto it = m_Fonts.find(id);
+    if (it != m_Fonts.end()) m_RemovedFonts.push_back(m_Fonts.extract(it));
 }
 
 void CResourceManager::RemoveFont(const graphics::CFont* font) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     for (auto it = m_Fonts.begin(); it != m_Fonts.end(); ++it) {
         if (&it->second == font) {
-            m_Fonts.erase(it);
+            m_RemovedFonts.push_back(m_Fonts.extract(it));
             return;
         }
     }

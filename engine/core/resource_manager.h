@@ -113,10 +113,12 @@ public:
     void ForgetPrepared(const CSettingsGroup& group) override;
     /// One "image", "font" or "sound" element; other elements and elements without id do nothing.
     void LoadResource(const CSettingsGroup& element) override;
-    /// Null when no texture has that id. The pointer stays valid until the texture is removed.
+    /// Null when no texture has that id. The pointer stays valid until the manager is destroyed.
     const graphics::CAnimatedTexture* GetTexture(const std::wstring& id) const;
     /// The id of a registered texture; empty when it is none of them.
     const std::wstring& GetTextureId(const graphics::CAnimatedTexture* texture) const;
+    /// Forgets the id; the texture itself (and the surfaces it draws from) stays for those that
+    /// hold it until the manager is destroyed, since fonts, images and widgets keep plain pointers.
     void RemoveTexture(const std::wstring& id);
     void RemoveTexture(const graphics::CAnimatedTexture* texture);
     /// target := source drawing from copies of the source's surfaces (one copy per surface). True.
@@ -139,8 +141,10 @@ public:
     /// Replaces LoadFontDescription for "font" elements (tests); an empty loader restores it.
     void SetFontLoader(FontLoader loader);
     bool IsFontLoaded(const std::wstring& id) const;
-    /// Null when no font has that id. The pointer stays valid until the font is removed.
+    /// Null when no font has that id. The pointer stays valid until the manager is destroyed.
     const graphics::CFont* GetFont(const std::wstring& id) const;
+    /// Forgets the id; the font itself stays for the widgets that hold it until the manager is
+    /// destroyed.
     void RemoveFont(const std::wstring& id);
     /// Removes the first font, in id order, stored at that address.
     void RemoveFont(const graphics::CFont* font);
@@ -178,6 +182,9 @@ private:
     SurfaceMap m_Surfaces;
     TextureMap m_Textures;
     std::map<std::wstring, graphics::CFont> m_Fonts;
+    /// Removed textures and fonts, at the addresses their holders keep.
+    std::vector<TextureMap::node_type> m_RemovedTextures;
+    std::vector<std::map<std::wstring, graphics::CFont>::node_type> m_RemovedFonts;
     std::list<std::unique_ptr<graphics::CSurface>> m_Store;
     std::map<std::wstring, Prepared> m_Prepared;
     FontLoader m_FontLoader;

@@ -34,6 +34,10 @@ void CTimer::Destroy() {
     m_Manager->RemoveTimer(this);
 }
 
+void CTimer::Retire() {
+    m_Manager->RetireTimer(this);
+}
+
 void CTimer::SetParent(CTimer* parent) {
     if (m_Parent) m_Parent->RemoveChild(this);
     m_Parent = parent;
@@ -123,12 +127,33 @@ void CTimeManager::RemoveTimer(const CTimer* constTimer) {
     auto found = m_Timers.find(const_cast<CTimer*>(constTimer));
     if (found == m_Timers.end()) return;
     CTimer* timer = *found;
-    if (!timer->GetId().empty()) m_Registry.erase(timer->GetId());
+    Unregister(*timer);
     if (timer->m_Parent && m_Timers.count(timer->m_Parent) != 0) timer->m_Parent->RemoveChild(timer);
     while (!timer->m_Children.empty()) RemoveTimer(*timer->m_Children.begin());
     m_Timers.erase(timer);
     if (timer == m_Root) m_Root = nullptr;
     delete timer;
+}
+
+void CTimeManager::RetireTimer(const CTimer* constTimer) {
+    auto found = m_Timers.find(const_cast<CTimer*>(constTimer));
+    if (found == m_Timers.end() || *found == m_Root) return;
+    CTimer* timer = *found;
+    timer->SetParent(nullptr);
+    Retire(*timer);
+}
+
+void CTimeManager::Retire(CTimer& timer) {
+    Unregister(timer);
+    timer.m_FrameDelta = 0.0f;
+    for (CTimer* child : timer.m_Children) Retire(*child);
+}
+
+void CTimeManager::Unregister(const CTimer& timer) {
+    if (timer.GetId().empty()) return;
+    // A retired timer's id may have passed to a newer timer.
+    auto it = m_Registry.find(timer.GetId());
+    if (it != m_Registry.end() && it->second == &timer) m_Registry.erase(it);
 }
 
 float CTimeManager::GetTime() const {

@@ -44,6 +44,8 @@ public:
 
     /// Gives the timer and its whole subtree back to the manager; the pointer is invalid afterwards.
     void Destroy();
+    /// The manager's RetireTimer of this timer.
+    void Retire();
     /// Leaves the current parent (when any) and joins the new one (when not null).
     void SetParent(CTimer* parent);
     CTimer* GetParent() const { return m_Parent; }
@@ -95,6 +97,11 @@ public:
     CTimer* GetTimer(const std::wstring& id) const;
     /// Destroys the timer and its whole subtree; an unknown pointer is ignored.
     void RemoveTimer(const CTimer* timer);
+    /// What scripts get for removing a timer, which parts of the program may hold: the timer and its
+    /// subtree leave the tree and their ids (they stop, with a frame delta of 0) but live on for their
+    /// holders until RemoveTimer of them or the manager's end. Nothing for the root or an unknown
+    /// pointer.
+    void RetireTimer(const CTimer* timer);
     CTimer* GetRoot() const { return m_Root; }
 
     /// Milliseconds since the manager was made.
@@ -109,6 +116,10 @@ public:
 
 private:
     void SetUpTimeSource();
+    /// Unregisters the timer and its subtree and clears their frame deltas.
+    void Retire(CTimer& timer);
+    /// Forgets the timer's id when the registry holds it for this timer.
+    void Unregister(const CTimer& timer);
 
     Clock m_Clock;
     double m_Start = 0.0;

@@ -150,21 +150,8 @@ private:
 /// Registers the engine's whole script interface in the state: core, graphics, misc and clip
 /// animation, lua, gui, sound, in that order.
 void RegisterEngineBindings(CLua& lua);
-/// The part of it a level plays with, for a state of scripts from anyone: the same order without the
-/// GUI toolkit and without the items of LevelRefusedBindings, whose insert filter stays on the state.
+/// The part of it a level plays with, for a state of scripts from anyone: what EngineLevelReach
+/// (level_reach.h) lists, whose insert filter stays on the state.
 void RegisterLevelEngineBindings(CLua& lua);
-
-/// An item of a script interface that a level state leaves out, and the rule that leaves it out: a
-/// method of the class `item` ("()" for its constructors), or with a null method the class,
-/// function, constant or namespace `item` (by qualified name) with everything below it.
-struct RefusedBinding {
-    const char* item;
-    const char* method;
-    const char* rule;
-};
-/// Whether the table leaves out the item (method null) or the method of the class qualifiedName.
-bool IsRefused(const RefusedBinding* table, std::size_t count, const char* qualifiedName, const char* method);
-/// The engine's items a level state leaves out; count receives their number.
-const RefusedBinding* LevelRefusedBindings(std::size_t& count);
 
 }  // namespace brio::lua

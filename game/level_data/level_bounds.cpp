@@ -12,41 +12,12 @@ namespace tarn::le {
 
 namespace {
 
-/// Where a physical brick's body lies as it is placed, axis-aligned.
-struct Extent {
-    float minX, maxX, minY, maxY;
-    bool moving;
-};
-
 /// Overlaps closer than this are bricks laid edge to edge.
 constexpr float TouchSlack = 0.01f;
 
-Extent ExtentOf(const Brick& brick) {
-    const float c = std::fabs(std::cos(brick.Angle)), s = std::fabs(std::sin(brick.Angle));
-    const float hx = (c * brick.Size.x + s * brick.Size.y) / 2, hy = (s * brick.Size.x + c * brick.Size.y) / 2;
-    return {brick.Pos.x - hx, brick.Pos.x + hx, brick.Pos.y - hy, brick.Pos.y + hy,
-            brick.PhysicalState != CBrickTemplate::PhysicalStatic};
-}
-
-struct Overlaps {
-    std::size_t moving = 0, still = 0;
-};
-
-/// Pairs of bricks whose extents overlap, with at least one moving brick and without; the count stops
-/// once either passes its bound.
-Overlaps CountOverlaps(std::vector<Extent>& extents) {
-    std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.minX < b.minX; });
-    Overlaps pairs;
-    for (std::size_t i = 0; i < extents.size(); ++i) {
-        const Extent& a = extents[i];
-        for (std::size_t j = i + 1; j < extents.size() && extents[j].minX + TouchSlack < a.maxX; ++j) {
-            const Extent& b = extents[j];
-            if (!(a.minY + TouchSlack < b.maxY && b.minY + TouchSlack < a.maxY)) continue;
-            ++(a.moving || b.moving ? pairs.moving : pairs.still);
-            if (pairs.moving > MaxOverlappingBricks || pairs.still > MaxOverlappingStillBricks) return pairs;
-        }
-    }
-    return pairs;
+BrickExtent ExtentOf(const Brick& brick) {
+    return le::ExtentOf(brick.Pos.x, brick.Pos.y, brick.Size.x, brick.Size.y, brick.Angle,
+                        brick.PhysicalState != CBrickTemplate::PhysicalStatic);
 }
 
 /// The farthest the object acts from its place; infinity for a value that is not a number.
@@ -66,12 +37,39 @@ std::string Format(const char* format, double value, double bound) {
 
 }  // namespace
 
+BrickExtent ExtentOf(float x, float y, float width, float height, float angle, bool moving) {
+    const float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+    const float hx = (c * width + s * height) / 2, hy = (s * width + c * height) / 2;
+    return {x - hx, x + hx, y - hy, y + hy, moving};
+}
+
+bool Overlap(const BrickExtent& a, const BrickExtent& b) {
+    return a.minX + TouchSlack < b.maxX && b.minX + TouchSlack < a.maxX && a.minY + TouchSlack < b.maxY &&
+           b.minY + TouchSlack < a.maxY;
+}
+
+BrickOverlaps CountOverlaps(std::vector<BrickExtent>& extents) {
+    std::sort(extents.begin(), extents.end(),
+              [](const BrickExtent& a, const BrickExtent& b) { return a.minX < b.minX; });
+    BrickOverlaps pairs;
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        const BrickExtent& a = extents[i];
+        for (std::size_t j = i + 1; j < extents.size() && extents[j].minX + TouchSlack < a.maxX; ++j) {
+            const BrickExtent& b = extents[j];
+            if (!(a.minY + TouchSlack < b.maxY && b.minY + TouchSlack < a.maxY)) continue;
+            ++(a.moving || b.moving ? pairs.moving : pairs.still);
+            if (pairs.moving > MaxOverlappingBricks || pairs.still > MaxOverlappingStillBricks) return pairs;
+        }
+    }
+    return pairs;
+}
+
 std::string FindWorkPastBounds(const LevelData& data) {
     std::size_t bricks = 0, moving = 0, specials = 0, images = 0, lights = 0;
     double imageArea = 0;
     float reach = 0;
     std::wstring farthest;
-    std::vector<Extent> extents;
+    std::vector<BrickExtent> extents;
     auto add = [&](const ObjectLists& objects) {
         bricks += objects.Bricks.size();
         for (const Brick& brick : objects.Bricks) {
@@ -97,7 +95,7 @@ std::string FindWorkPastBounds(const LevelData& data) {
     if (bricks > MaxLevelBricks) return Format("places %.0f bricks, more than %.0f", bricks, MaxLevelBricks);
     if (moving > MaxMovingBricks)
         return Format("places %.0f moving bricks, more than %.0f", moving, MaxMovingBricks);
-    const Overlaps overlaps = CountOverlaps(extents);
+    const BrickOverlaps overlaps = CountOverlaps(extents);
     if (overlaps.moving > MaxOverlappingBricks)
         return Format("places more than %.0f overlapping pairs of bricks", MaxOverlappingBricks, 0);
     if (overlaps.still > MaxOverlappingStillBricks)

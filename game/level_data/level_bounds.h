@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarn::le {
 
@@ -40,6 +41,22 @@ constexpr std::size_t MaxLightPasses = 50000;
 
 /// The most characters a campaign id or a level name keeps when read (what a menu or the HUD shows).
 constexpr std::size_t MaxNameLength = 256;
+
+/// Where a physical brick's body lies, axis-aligned, and whether it moves (is not static).
+struct BrickExtent {
+    float minX, maxX, minY, maxY;
+    bool moving;
+};
+/// The extent of a body centred at (x, y), turned by angle radians.
+BrickExtent ExtentOf(float x, float y, float width, float height, float angle, bool moving);
+/// Whether two extents overlap more than bricks laid edge to edge do.
+bool Overlap(const BrickExtent& a, const BrickExtent& b);
+/// Pairs of overlapping extents with at least one moving brick (moving) and without (still); the
+/// count stops once either passes its bound. Sorts extents.
+struct BrickOverlaps {
+    std::size_t moving = 0, still = 0;
+};
+BrickOverlaps CountOverlaps(std::vector<BrickExtent>& extents);
 
 /// Empty when the contents are within every bound above but the element and size bounds (which
 /// the reader checks); else what the level does past one, as "places 5001 bricks, more than 5000".

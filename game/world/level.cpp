@@ -575,6 +575,7 @@ void CLevel::CreateScriptState() {
     options.memoryLimit = ScriptMemoryLimit;
     options.updateBudget = ScriptUpdateBudget;
     auto lua = std::make_unique<brio::lua::CLua>(L"", false, options);
+    m_ScriptBounds.Reset();
     brio::lua::RegisterLevelEngineBindings(*lua);
     RunScriptRegistrations(*lua, ScriptTable::LevelState);
     lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("g_Level", this)));
@@ -685,6 +686,7 @@ void CLevel::DoUpdate() {
     if (const BoardPtr board = m_Board) board->Update();
     for (const auto& system : Snapshot(m_ParticleSystems)) system->Update();
 
+    m_ScriptBounds.BeginUpdate();
     CScriptThreadManager::Instance().ManageThreads();
     RemoveDeadObjects();
     m_IconsPanel.Update();

@@ -22,12 +22,13 @@
 #include "engine/base/matrix.h"
 #include "engine/base/rect.h"
 #include "engine/base/vector.h"
-#include "game/render/icons_panel.h"
-#include "game/render/show_text.h"
 #include "game/effects/effect_owner.h"
-#include "game/world/background.h"
 #include "game/level_data/light.h"
 #include "game/level_data/path.h"
+#include "game/render/icons_panel.h"
+#include "game/render/show_text.h"
+#include "game/world/background.h"
+#include "game/world/level_script_bounds.h"
 
 namespace brio::core {
 class CTimer;
@@ -174,6 +175,8 @@ public:
     }
     const Balls& GetInvisibleBalls() const { return m_InvisibleBalls; }
     const Bonuses& GetBonuses() const { return m_Bonuses; }
+    /// What the level's scripts may still make and move (kept per script state).
+    CLevelScriptBounds& GetScriptBounds() const { return m_ScriptBounds; }
     const Lights& GetLights() const { return m_Lights; }
     const Triggers& GetBullets() const { return m_Bullets; }
     const SpecialObjects& GetSpecialObjects() const { return m_SpecialObjects; }
@@ -316,6 +319,7 @@ private:
 
     CPlayer* m_Player;
     std::unique_ptr<brio::lua::CLua> m_Lua;
+    mutable CLevelScriptBounds m_ScriptBounds;
     BrickPtr m_FallbackBrick;
     CBackground m_Background;
     std::int32_t m_Stage = StageStartNewLevel;

@@ -30,6 +30,8 @@
 #include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
+#include "game/world/ball.h"
+#include "game/world/brick.h"
 #include "game/world/special/special_objects_factory.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
@@ -180,6 +182,38 @@ TEST_F(CampaignTest, EveryLevelLoadsWithoutAnError) {
         EXPECT_EQ(level.GetSpecialObjects().size(), specials);
         EXPECT_NE(level.GetBoard(), nullptr);
     }
+}
+
+TEST_F(CampaignTest, EveryLevelAndBallScriptOfOurLevelsRunsInItsLevelStateWithoutAReport) {
+    ASSERT_NE(m_Campaign, nullptr);
+    m_Player.SetCampaign(m_Campaign);
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 36, 1024, 732});
+    int scripts = 0;
+    for (int i = 0; i < m_Campaign->EnumLevels(); ++i) {
+        le::Level& record = *m_Campaign->GetLevel(i);
+        SCOPED_TRACE(record.Name);
+        m_Player.SetLevelIndex(i);
+        m_Log.Clear();
+        ASSERT_TRUE(level.Load(record));
+        scripts += !record.GetData().Script.empty();
+        Frames(3, 16);
+        // Each brick's ball script, as a hit runs it (what a level state reaches is all it needs).
+        CBall ball;
+        for (const auto& brick : level.GetBricks()) {
+            const le::Brick* source = nullptr;
+            for (const le::Layer& layer : record.GetLayers())
+                for (const le::Brick& b : layer.Objects.Bricks)
+                    if (b.Id == brick->GetId()) source = &b;
+            if (!source || source->Scripts[2].empty()) continue;
+            ++scripts;
+            brick->OnBallCollision(ball);
+        }
+        Frames(3, 16);
+        for (const brio::test::LogRecord& line : m_Log.GetRecords())
+            EXPECT_LT(line.level, 30) << line.channel << ": " << line.text;
+    }
+    EXPECT_GE(scripts, 2);  // the campaign's own: a level script and a ball script at least
 }
 
 TEST_F(CampaignTest, TheLevelsTogetherCoverTheGame) {

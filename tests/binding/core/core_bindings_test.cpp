@@ -240,7 +240,8 @@ TEST_F(CoreBindingTest, AWrapperNeverDestroysATimerItDidNotMakeNorReachesOneDest
     m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("time", &time)));
     const char* const holds[] = {
         "a = brio.core.CTimerWrapper(time.GetTimer('main'))",
-        "a, b = brio.core.CTimerWrapper(time.GetTimer('main')), brio.core.CTimerWrapper(time.GetTimer('main'))",
+        "a, b = brio.core.CTimerWrapper(time.GetTimer('main')), "
+        "brio.core.CTimerWrapper(time.GetTimer('main'))",
         "a = brio.core.CTimerWrapper(brio.core.CTimerWrapper(time.GetTimer('main')))",
     };
     for (const char* hold : holds) {
@@ -250,9 +251,13 @@ TEST_F(CoreBindingTest, AWrapperNeverDestroysATimerItDidNotMakeNorReachesOneDest
         ASSERT_NE(time.GetTimer(L"main"), nullptr) << hold;
         EXPECT_NE(time.GetTimer(L"sub"), nullptr) << hold;
     }
-    // A clone destroyed through its timer: the wrapper gives nil and its end destroys nothing more.
-    ASSERT_TRUE(m_Lua->Run("c = brio.core.CTimerWrapper(brio.core.CTimerWrapper(time.GetTimer('main')))\n"
-                           "c.Get().Destroy()"));
+    // A clone the program destroys: the wrapper gives nil and its end destroys nothing more.
+    ASSERT_TRUE(m_Lua->Run("c = brio.core.CTimerWrapper(brio.core.CTimerWrapper(time.GetTimer('main')))"));
+    for (CTimer* clone : time.GetRoot()->GetChildren())
+        if (clone->GetId().empty()) {
+            clone->Destroy();
+            break;
+        }
     EXPECT_EQ(Eval("c.Get()"), "nil");
     ASSERT_TRUE(m_Lua->Run("c = nil"));
     Collect();

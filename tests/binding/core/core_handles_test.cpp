@@ -26,14 +26,21 @@ protected:
     CTimeManager m_Time{[] { return 0.0; }};
 };
 
-TEST_F(CoreHandlesTest, ADestroyedTimerAndItsChildrenAreReleased) {
-    ASSERT_EQ(Run("t = time.AttachTimer('t', nil); c = t.AttachTimer('c'); k = c.GetK; t.Destroy()"), "");
-    EXPECT_EQ(m_Time.GetTimer(L"c"), nullptr);
-    for (const char* code : {"t.GetId()", "c.GetK()", "k()", "time.RemoveTimer(c)", "c.AttachTimer('d')"})
+TEST_F(CoreHandlesTest, ATimerAScriptRemovesStopsAndIsReleasedWhenTheProgramDestroysIt) {
+    ASSERT_EQ(Run("t = time.AttachTimer('t', nil); c = t.AttachTimer('c'); k = c.GetK; u = "
+                  "time.AttachTimer('u', nil)"),
+              "");
+    CTimer* const timers[] = {m_Time.GetTimer(L"t"), m_Time.GetTimer(L"u")};
+    // The program may hold the timers: a script's removal takes them out of the tree, never frees them.
+    ASSERT_EQ(Run("t.Destroy(); time.RemoveTimer(u)"), "");
+    for (const wchar_t* id : {L"t", L"c", L"u"}) EXPECT_EQ(m_Time.GetTimer(id), nullptr);
+    EXPECT_EQ(Eval("c.GetK() + k() + t.GetTime() + u.GetTime()"), "2");
+    EXPECT_EQ(timers[0]->GetId() + timers[1]->GetId(), L"tu");
+    // The program's destruction releases every handle, which are collected without a second one.
+    for (CTimer* timer : timers) m_Time.RemoveTimer(timer);
+    for (const char* code :
+         {"t.GetId()", "c.GetK()", "k()", "time.RemoveTimer(c)", "c.AttachTimer('d')", "u.Pause(true)"})
         EXPECT_EQ(Run(code), Released) << code;
-    // The same through the manager, and the handles are collected without a second destruction.
-    ASSERT_EQ(Run("u = time.AttachTimer('u', nil); time.RemoveTimer(u)"), "");
-    EXPECT_EQ(Run("u.Pause(true)"), Released);
     EXPECT_EQ(Run("t = nil; c = nil; k = nil; u = nil; collectgarbage()"), "");
 }
 

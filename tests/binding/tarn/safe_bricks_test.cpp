@@ -89,14 +89,15 @@ TEST_F(SafeBricksTest, TheIteratorWalksStepsAndStopsOnAGoneBrick) {
     });
 }
 
-TEST_F(SafeBricksTest, UnionsAreRefilledIntoOneSharedList) {
+TEST_F(SafeBricksTest, EachUnionIsANewListOfTheScriptsOwn) {
     m_Level->AddToBrickGroup(L"row", m_A);
     m_Level->AddToBrickGroup(L"row", m_C);
     EXPECT_EQ(Run("u = g_Level.PrivateGetBrickUnion('row')"), "");
     ExpectAll({{"u.size()", "2"}, {"u.back().GetId()", "c"}});
     DestroyBrick(m_C);  // the union still holds it
     EXPECT_EQ(Eval("u.back().IsExists()"), "true");
-    EXPECT_EQ(Eval("g_Level.PrivateGetBrickUnion('none').size() .. ' ' .. u.size()"), "0 0");
+    // A later call (of any state) leaves the list the script holds as it was.
+    EXPECT_EQ(Eval("g_Level.PrivateGetBrickUnion('none').size() .. ' ' .. u.size()"), "0 2");
 }
 
 TEST_F(SafeBricksTest, TheHandleList) {

@@ -553,8 +553,12 @@ TEST_F(ResourceManagerTest, TexturesAreFoundRemovedAndCopied) {
     EXPECT_EQ(manager.GetTexture(L"b"), nullptr);
     manager.RemoveTexture(a);
     EXPECT_EQ(manager.GetTexture(L"a"), nullptr);
+    // Those who hold a removed texture still draw from it (a font, an image, a widget).
+    EXPECT_EQ(a->GetFrames().size(), 4u);
+    EXPECT_EQ(a->GetFrames()[0].GetParts()[0].surface, left);
     manager.CollectUnusedResources();
-    EXPECT_EQ(manager.GetSurfaceCount(), 2u);  // the copies the test's texture still uses
+    EXPECT_EQ(manager.GetSurfaceCount(), 4u);
+    EXPECT_EQ(DevicePixels(*left), SheetPixels(4, 2));
 }
 
 TEST_F(ResourceManagerTest, TextureCopiesKeepTheFrameRectangles) {
@@ -645,6 +649,9 @@ TEST_F(ResourceManagerTest, FontsAreReadFromTheirPropertiesAndTexture) {
 
     manager.RemoveFont(font);
     EXPECT_EQ(manager.GetFont(L"small"), nullptr);
+    // A label that holds the removed font still measures and draws with it.
+    EXPECT_EQ(font->GetName(), L"small");
+    EXPECT_EQ(font->GetGlyph(L' ')->advance, 3);
     Load(R"(<R><font id="small" file="small.xml" image="glyphs"/></R>)");
     EXPECT_NE(manager.GetFont(L"small"), nullptr);
     manager.RemoveFont(L"small");

@@ -111,6 +111,29 @@ TEST_F(TimerTest, DestroyRemovesTheSubtreeAndFreesIds) {
     m_Manager.RemoveTimer(game);  // no longer registered: nothing happens
 }
 
+TEST_F(TimerTest, ARetiredTimerStopsAndLivesOnForItsHoldersUntilTheProgramRemovesIt) {
+    CTimer* feedback = m_Manager.AttachTimer(L"feedback");
+    CTimer* child = feedback->AttachTimer(L"child");
+    Advance(20.0);
+    m_Manager.RetireTimer(feedback);
+    EXPECT_EQ(m_Manager.GetTimer(L"feedback"), nullptr);
+    EXPECT_EQ(m_Manager.GetTimer(L"child"), nullptr);
+    EXPECT_TRUE(m_Manager.GetRoot()->GetChildren().empty());
+    Advance(20.0);
+    // What holders read (freed memory before): a stopped timer.
+    EXPECT_EQ(feedback->GetFrameDelta(), 0.0f);
+    EXPECT_EQ(child->GetFrameDelta(), 0.0f);
+    EXPECT_FLOAT_EQ(feedback->GetTime(), 20.0f);
+    // Its id passes to a new timer, which the retired one's removal leaves registered.
+    CTimer* next = m_Manager.AttachTimer(L"feedback");
+    ASSERT_NE(next, nullptr);
+    m_Manager.RemoveTimer(feedback);
+    EXPECT_EQ(m_Manager.GetTimer(L"feedback"), next);
+    m_Manager.RetireTimer(m_Manager.GetRoot());  // the root stays
+    Advance(5.0);
+    EXPECT_FLOAT_EQ(next->GetFrameDelta(), 5.0f);
+}
+
 TEST_F(TimerTest, CloneCopiesAPausedSubtreeAnonymously) {
     CTimer* source = m_Manager.AttachTimer(L"source");
     CTimer* c1 = source->AttachTimer(L"c1");

@@ -3,18 +3,28 @@
 // report, and the level plays on; nothing appears outside the test's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "binding/corvid/corvid.h"
+#include "binding/tarn/level_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
+#include "game/level_data/level_bounds.h"
 #include "platform/message_box.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
@@ -26,6 +36,14 @@ constexpr const char* BrickSetsXml = R"(<?xml version="1.0"?><TarnSettings><sett
     <brick_template id="plain" max_hp="3"><image hp="0" image_id="red"/><image hp="1" image_id="red"/>
     <image hp="2" image_id="red"/><image hp="3" image_id="red"/></brick_template></BrickTemplates></setting>
     </TarnSettings>)";
+
+/// The process's resident kilobytes now (VmRSS); 0 when unknown.
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 /// Counts its own runs, one a frame.
 constexpr const char* LevelScript = "ticks = 0\nwhile true do ticks = ticks + 1 Wait(0) end";
@@ -53,6 +71,14 @@ const char* const Refused[] = {
     "brio.misc.Compress(out .. '/keep', out .. '/compressed')",
     "brio.misc.SetCurrentDirectory(out)",
     "brio.gui.CWindow()",
+    // The engine's managers: the game's own timers and fonts are not a level's to free.
+    "local tm = brio.core.g_Application.GetTimeManager() "
+    "tm.RemoveTimer(tm.GetTimer(_T('brick_feedback_timer')))",
+    "brio.core.g_Application.GetResourceManager().RemoveFont(_T('regular_font'))",
+    "brio.core.g_Application.GetResourceManager().CollectUnusedResources()",
+    "brio.core.g_Application.GetSettings()",
+    "brio.misc.anim.CPath()",
+    "__cast_unsafe(g_Level, 'std.string').append('x')",
     "tarn.g_ProfileManager.Instance().Save()",
     "tarn.g_GameOptions.Instance().Save()",
     "tarn.g_RecordTable.Instance().Save()",
@@ -191,9 +217,88 @@ TEST_F(LevelScriptSandboxTest, WhatReachesTheMachineIsAbsentOrRefusedAndTheNextC
     EXPECT_TRUE(m_Boxes.empty());
     // What a level plays with stays.
     EXPECT_TRUE(
-        Lua().Run("assert(g_Level.EnumBricks() == 1 and brio.graphics.Color and brio.core.CTimer and "
-                  "brio.sound.CAudioManager and brio.misc.anim.CClipObject and brio.misc.CXmlWriter().Write "
-                  "and brio.core.g_Application.GetSettings().GetChild and os.time and string.format)"));
+        Lua().Run("assert(g_Level.EnumBricks() == 1 and g_Level.GetRect().GetUnion and "
+                  "brio.graphics.Color(1, 2, 3, 4) and brio.misc.FloatVector(1, 2).Dot and "
+                  "_T('x').size() == 1 and std.sqrt(4) == 2 and os.time and string.format)"));
+}
+
+/// Everything a level state offers: each bound class ("name") with its methods ("name:method",
+/// "name:()" for its constructors), and each path of the globals below the bound classes' tables.
+std::set<std::string> Offered(brio::lua::CLua& lua) {
+    std::set<std::string> offered;
+    for (const auto& [type, cls] : lua.GetClasses()) {
+        const std::string name = cls->GetQualifiedName().c_str();
+        offered.insert(name);
+        if (cls->HasConstructors()) offered.insert(name + ":()");
+        cls->RemoveMethodsIf([&](const corvid::impl::ShortString& method) {  // asks each name, removes none
+            if (std::strcmp(method.c_str(), corvid::impl::GenericClass::ConstructorName) != 0)
+                offered.insert(name + ":" + method.c_str());
+            return false;
+        });
+    }
+    EXPECT_TRUE(lua.Run(R"(
+        local seen = {}
+        local function walk(t, prefix)
+            seen[t] = true
+            for k, v in pairs(t) do
+                if type(k) == "string" and k ~= "__CORVID_LUANAMESPACEDESCRIPTIONTAG" then
+                    local name = prefix == "" and k or prefix .. "." .. k
+                    offered_paths[#offered_paths + 1] = name
+                    local bound = type(v) == "table" and rawget(v, "__CORVID_LUANAMESPACEDESCRIPTIONTAG")
+                    if type(v) == "table" and not seen[v] and not bound and k ~= "__CORVID_LUAOPERATORCLOSURESSTORAGE" then
+                        walk(v, name)
+                    end
+                end
+            end
+        end
+        offered_paths = {}
+        walk(_G, "")
+        offered_paths.offered_paths = nil)"));
+    lua_State* L = lua.GetLuaState();
+    lua_getglobal(L, "offered_paths");
+    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
+        lua_rawgeti(L, -1, i);
+        offered.insert(lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    offered.erase("offered_paths");
+    return offered;
+}
+
+/// The same names out of the list, with the namespaces above its items.
+std::set<std::string> Listed(const brio::lua::ReachList& list, const brio::lua::CLua& lua) {
+    std::set<std::string> listed;
+    for (const brio::lua::ReachableItem& entry : list) {
+        const std::string item = entry.item;
+        const bool cls = lua.FindClassByName(entry.item) != nullptr;
+        for (std::size_t dot = item.find('.'); dot != std::string::npos; dot = item.find('.', dot + 1))
+            listed.insert(item.substr(0, dot));
+        if (!item.empty()) listed.insert(item);
+        std::istringstream members(entry.members ? entry.members : "");
+        for (std::string member; members >> member;)
+            listed.insert(cls ? item + ":" + member : item.empty() ? member : item + "." + member);
+    }
+    return listed;
+}
+
+TEST_F(LevelScriptSandboxTest, ALevelStateOffersWhatItsListHoldsAndNothingElse) {
+    InstallCampaign("", {});
+    LoadLevel();
+    std::set<std::string> listed = Listed(LevelStateReach(), Lua());
+    for (const char* helper : {"CreateScript", "ManageThreads", "Wait"})
+        listed.insert(helper);  // helpers.lua
+    const std::set<std::string> offered = Offered(Lua());
+    std::vector<std::string> unlisted, absent;
+    std::set_difference(offered.begin(), offered.end(), listed.begin(), listed.end(),
+                        std::back_inserter(unlisted));
+    std::set_difference(listed.begin(), listed.end(), offered.begin(), offered.end(),
+                        std::back_inserter(absent));
+    EXPECT_TRUE(unlisted.empty()) << "offered but not listed: " << ::testing::PrintToString(unlisted);
+    EXPECT_TRUE(absent.empty()) << "listed but not offered: " << ::testing::PrintToString(absent);
+    // The list is the insert filter: what a later declaration brings past it stays out.
+    Lua().Insert(corvid::Namespace("brio")->AddFunction(corvid::Function("Unlisted", &GetElapsedTime)));
+    EXPECT_EQ(Offered(Lua()), offered);
 }
 
 TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneReportAndTheLevelPlaysOn) {
@@ -217,7 +322,7 @@ TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneR
     } cases[] = {
         {L"loops", "script stopped: it ran past its budget of", 0},
         {L"allocates", "script stopped: it ran past its budget of", 0},  // allocating is work
-        {L"reaches", "attempt to call field 'execute' (a nil value)", 1},
+        {L"reaches", "attempt to call field 'execute' (a nil value)", 0},
     };
     CBall ball;
     for (const auto& c : cases) {
@@ -264,8 +369,10 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
         const char* brick;   ///< the ball-collision script of the one brick, run by a hit
         const char* report;  ///< within the one report
     } cases[] = {
-        {"x = 1\nthis is not lua", "", "Level \"stranger's\", Init Level script, line 2: '=' expected near 'is'"},
-        {"x = 1\nif x then\ny = 2", "", "Level \"stranger's\", Init Level script, line 3: 'end' expected near '<eof>'"},
+        {"x = 1\nthis is not lua", "",
+         "Level \"stranger's\", Init Level script, line 2: '=' expected near 'is'"},
+        {"x = 1\nif x then\ny = 2", "",
+         "Level \"stranger's\", Init Level script, line 3: 'end' expected near '<eof>'"},
         {"x = 1\n\nerror('three')", "", "]:3: three"},
         {"Wait(0)\nlocal t\nt.x = 1", "", "]:3: attempt to index local 't'"},
         {"", "x = 1\nerror('two')", "]:2: two"},
@@ -318,7 +425,7 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "end string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b') function unused()",
          "pattern too complex for a subject of 30 characters", 0, false},
         {"settings groups", "for i = 1, 1e5 do brio.core.CSettingsGroup(_T(string.rep('z', 1000))) end", "",
-         "CSettingsGroup", 1, false},
+         "attempt to index field 'core' (a nil value)", 1, false},
         {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "",
          "script stopped: it ran past its budget of", 1, false},
         // What the engine holds for the state's objects counts against its memory; garbage is
@@ -338,7 +445,7 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "", "script stopped: it ran past its budget of", 1, false},
         {"an XML writer",
          "local w = brio.misc.CXmlWriter() local z = string.rep('z', 1e5) while true do w.Write(z, -1) end",
-         "", "not enough memory", 1, false},
+         "", "attempt to call field 'CXmlWriter' (a nil value)", 1, false},
         {"threads of one update",
          "function spin() while true do " + burn +
              "Wait(0) end end "
@@ -397,6 +504,133 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         EXPECT_EQ(Lua().Run("after = 1"), !c.stopped);
         EXPECT_LE(Lua().GetMemoryUsed(), std::size_t{64 + 5} << 20);
         // The level and its state close without running script code.
+        m_Level.reset();
+    }
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+// What the level's interface makes and moves holds the level's bounds while it plays, and what a
+// level state cannot reach stays out of it: each row ends with one report, and the level plays on.
+// With TARN_HOSTILE_MEASURE set each row prints its first and its slowest later update and the
+// process's largest resident size during them; TARN_HOSTILE_ROW=text runs only the rows whose name
+// holds the text.
+TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWithOneReport) {
+    /// Bricks in a grid that overlaps nowhere, moving or static.
+    struct Grid {
+        int count = 0;
+        bool moving = false;
+    };
+    const std::string eachBrick = "local it = g_Level.GetAllBricks() while not it.IsEnd() do ";
+    const struct {
+        const char* name;
+        Grid grid;
+        std::string levelScript;
+        const char* report;
+    } cases[] = {
+        {"the game's timers",
+         {},
+         "local tm = brio.core.g_Application.GetTimeManager()",
+         "attempt to index field 'core' (a nil value)"},
+        {"an unchecked cast",
+         {},
+         "__cast_unsafe(g_Level, 'std.string').append('x')",
+         "attempt to call global '__cast_unsafe' (a nil value)"},
+        {"bricks made each update",
+         {},
+         "for u = 1, 10 do for i = 1, 1000 do g_Level.CreateBrick('b' .. u .. '_' .. i, 'plain', "
+         "(i % 40) * 60, u * 300 + math.floor(i / 40) * 30) end Wait(0) end",
+         "Refused: a level plays with 1000 moving bricks at most"},
+        {"bricks made on one spot",
+         {8},
+         "for i = 1, 3000 do g_Level.CreateBrick('s' .. i, 'plain', 500, 300) end",
+         "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        {"explosions",
+         {},
+         "for u = 1, 5 do for i = 1, 5000 do g_Level.AddExplosion('none', 500, 300) end Wait(0) end",
+         "Refused: a script adds explosions while the level holds fewer than 64"},
+        {"bonuses",
+         {},
+         "for u = 1, 5 do for i = 1, 5000 do g_Level.CreateBonus('test_bonus', 500, 300, 1) end Wait(0) end",
+         "Refused: a script adds bonuses while the level holds fewer than 100"},
+        {"moving bricks moved to one point",
+         {1000, true},
+         eachBrick + "it.SetPos(500, 300) it.Next() end",
+         "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        {"moving bricks grown over each other",
+         {1000, true},
+         eachBrick + "it.SetSize(3000, 3000) it.Next() end",
+         "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        {"a brick union grown",
+         {1},
+         "local u = g_Level.PrivateGetBrickUnion('none') local b = g_Level.GetBrick('g0') "
+         "while true do u.push_back(b) end",
+         // The list is the script's own: its memory, or the work of growing it, stops the script.
+         "not enough memory|script stopped: it ran past its budget of"},
+        {"static bricks set moving",
+         {5000, false},
+         eachBrick + "it.SetPhysicalState(CBrick.PhysicalNoRotation) it.Next() end",
+         "Refused: a level plays with 1000 moving bricks at most"},
+    };
+    const bool measure = std::getenv("TARN_HOSTILE_MEASURE") != nullptr;
+    constexpr int UpdateCount = 12;
+    InstallCampaign("", {});
+    LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="test_bonus" bonus_name="Test"/></Bonuses>)");
+    const char* only = std::getenv("TARN_HOSTILE_ROW");  // a part of one row's name, to measure it alone
+    for (const auto& c : cases) {
+        if (only && !std::strstr(c.name, only)) continue;
+        SCOPED_TRACE(c.name);
+        le::Level record = MakeRecord(
+            "ticks = 0 function tick() while true do ticks = ticks + 1 Wait(0) end end CreateScript('tick') "
+            "Wait(0) " +
+                c.levelScript,
+            {});
+        le::Layer& layer = record.Data.Layers.front();
+        for (int i = 0; i < c.grid.count; ++i) {
+            le::Brick brick;
+            brick.Id = L"g" + std::to_wstring(i);
+            brick.SetTemplate(*CBrickTemplateSets::Instance().FindTemplate(L"plain"));
+            brick.Pos = {static_cast<float>(i % 100) * 60, static_cast<float>(i / 100) * 30};
+            brick.SetSize(50, 26);
+            brick.PhysicalState =
+                c.grid.moving ? CBrickTemplate::PhysicalDynamic : CBrickTemplate::PhysicalStatic;
+            layer.Objects.Bricks.push_back(brick);
+        }
+        CLevel& level = MakeLevel();
+        m_Reports = Reported([&] { level.Load(record); });
+        ASSERT_TRUE(m_Reports.empty()) << m_Reports.front();
+        ASSERT_EQ(level.EnumBricks(), c.grid.count);
+        std::vector<std::string> reports;
+        double first = 0, slowest = 0;  ///< the first update, which makes the bodies' contacts; the others
+        long largest = 0;
+        for (int update = 1; update <= UpdateCount; ++update) {
+            const auto start = std::chrono::steady_clock::now();
+            // A frame as the game runs it: the level's update, then the physics step.
+            const std::vector<std::string> more = Reported([&] {
+                Advance(20);
+                level.Update();
+                physics::CPhysicsManager::Instance().Simulate(20);
+                physics::CPhysicsManager::Instance().FetchResults();
+            });
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            (update == 1 ? first : slowest) = std::max(update == 1 ? first : slowest, ms);
+            largest = std::max(largest, ResidentKilobytes());
+            reports.insert(reports.end(), more.begin(), more.end());
+        }
+        if (measure)
+            std::printf("%-40s first update %7.1f ms, slowest later %7.1f ms, resident %5ld MB\n", c.name,
+                        first, slowest, largest / 1024);
+        ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
+        bool named = false;  // one of the report's texts, separated by '|'
+        std::istringstream texts(c.report);
+        for (std::string text; std::getline(texts, text, '|');)
+            named = named || reports.back().find(text) != std::string::npos;
+        EXPECT_TRUE(named) << reports.back();
+        // The level plays on: its other thread ran at every update after the first.
+        EXPECT_FALSE(Lua().IsStopped());
+        EXPECT_GE(Global("ticks"), UpdateCount - 2.0);
+        EXPECT_LE(static_cast<std::size_t>(level.EnumBricks()), le::MaxLevelBricks);
+        EXPECT_LE(static_cast<std::size_t>(level.EnumBonuses()), MaxScriptBonuses);
         m_Level.reset();
     }
     EXPECT_TRUE(m_Boxes.empty());

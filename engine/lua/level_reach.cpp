@@ -1,0 +1,161 @@
+#include "engine/lua/level_reach.h"
+
+#include <algorithm>
+#include <cstring>
+#include <lua.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/lua/lua.h"
+
+namespace brio::lua {
+
+namespace {
+
+/// Present in the table of every bound class (whose constants and static functions the class's
+/// entry decides), absent from namespaces and library tables.
+constexpr const char* ClassTag = "__CORVID_LUANAMESPACEDESCRIPTIONTAG";
+
+// Members lists: one space between names.
+constexpr const char* StringMembers =
+    "() at _end find rend size swap begin c_str clear empty erase rfind append assign insert length rbegin "
+    "resize substr compare replace reserve capacity max_size push_back find_last_of find_first_of "
+    "find_last_not_of find_first_not_of";
+constexpr const char* StringIteratorMembers = "dec inc";
+
+}  // namespace
+
+const ReachList& EngineLevelReach() {
+    static const ReachList list = {
+        // The globals: the sandboxed library, the state's binding host and its method storage, the
+        // text conversions, and the namespaces below.
+        {"",
+         "_G _VERSION assert collectgarbage error gcinfo getfenv getmetatable ipairs load loadstring next "
+         "pairs pcall print rawequal rawget rawset require select setfenv setmetatable tonumber tostring "
+         "type unpack xpcall coroutine math os string table ___CORVID_HOST_PTR "
+         "__CORVID_LUAOPERATORCLOSURESSTORAGE _T T_"},
+        {"coroutine", "create resume running status wrap yield"},
+        {"math",
+         "abs acos asin atan atan2 ceil cos cosh deg exp floor fmod frexp ldexp log log10 max min mod modf "
+         "pow rad random randomseed sin sinh sqrt tan tanh huge pi"},
+        {"os", "clock date difftime time"},
+        {"string", "byte char dump find format gfind gmatch gsub len lower match rep reverse sub upper"},
+        {"table", "concat foreach foreachi getn insert maxn remove setn sort"},
+        // The standard strings (what _T and T_ make) and mathematics.
+        {"std",
+         "abs acos asin atan atan2 atof ceil cos cosh exp floor log log10 pow rand sin sinh sqrt srand tan "
+         "tanh"},
+        {"std.string", StringMembers},
+        {"std.string.iterator", StringIteratorMembers},
+        {"std.string.const_iterator", StringIteratorMembers},
+        {"std.string.reverse_iterator", StringIteratorMembers},
+        {"std.string.const_reverse_iterator", StringIteratorMembers},
+        {"std.wstring", StringMembers},
+        {"std.wstring.iterator", StringIteratorMembers},
+        {"std.wstring.const_iterator", StringIteratorMembers},
+        {"std.wstring.reverse_iterator", StringIteratorMembers},
+        {"std.wstring.const_reverse_iterator", StringIteratorMembers},
+        // The values the level's objects take and give: positions, sizes and velocities, the level's
+        // rectangle, brick colours.
+        {"brio.misc.FloatVector", "() Dot ModSqr"},
+        {"brio.misc.FloatRect", "() GetUnion IsContains IsIntersects GetIntersection"},
+        {"brio.graphics.Color", "()"},
+    };
+    return list;
+}
+
+namespace {
+
+bool HasMember(const char* members, const char* name) {
+    if (!members) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = members; (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == members || at[-1] == ' ';
+        const bool ends = at[length] == '\0' || at[length] == ' ';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+/// Whether name is a listed item or lies above one ("brio" above "brio.misc.FloatVector").
+bool IsItemOrAbove(const ReachList& list, const std::string& name) {
+    for (const ReachableItem& entry : list) {
+        const std::size_t length = name.size();
+        if (std::strncmp(entry.item, name.c_str(), length) == 0 &&
+            (entry.item[length] == '\0' || entry.item[length] == '.'))
+            return true;
+    }
+    return false;
+}
+
+/// Takes the string keys of the table at the top of the stack that the list does not hold out of it.
+void SweepTable(lua_State* L, const ReachList& list, const std::string& path, const char* members) {
+    std::vector<std::string> refused;
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        lua_pop(L, 1);
+        if (lua_type(L, -1) != LUA_TSTRING) continue;
+        const char* key = lua_tostring(L, -1);
+        const std::string name = path.empty() ? key : path + "." + key;
+        if (!HasMember(members, key) && !IsItemOrAbove(list, name)) refused.push_back(key);
+    }
+    for (const std::string& key : refused) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, key.c_str());
+    }
+}
+
+/// Pushes the value under the dotted path (the globals table for an empty one).
+void PushPath(lua_State* L, const char* path) {
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    const std::string text = path;
+    std::size_t from = 0;
+    while (!text.empty() && from <= text.size()) {
+        const std::size_t dot = std::min(text.find('.', from), text.size());
+        if (!lua_istable(L, -1)) break;
+        lua_getfield(L, -1, text.substr(from, dot - from).c_str());
+        lua_remove(L, -2);
+        from = dot + 1;
+    }
+}
+
+}  // namespace
+
+bool Reaches(const ReachList& list, const char* item, const char* member) {
+    if (!item) return false;
+    if (member) {
+        for (const ReachableItem& entry : list)
+            if (std::strcmp(entry.item, item) == 0) return HasMember(entry.members, member);
+        return false;
+    }
+    // An item is listed by its own entry or among the members of the entry above it.
+    const char* dot = std::strrchr(item, '.');
+    const std::string parent = dot ? std::string(item, dot) : std::string();
+    const char* name = dot ? dot + 1 : item;
+    for (const ReachableItem& entry : list) {
+        if (std::strcmp(entry.item, item) == 0) return true;
+        if (parent == entry.item && HasMember(entry.members, name)) return true;
+    }
+    return false;
+}
+
+void LimitToReach(CLua& lua, const ReachList& list) {
+    const auto kept = std::make_shared<const ReachList>(list);
+    lua.SetInsertFilter(
+        [kept](const char* name, const char* member) { return Reaches(*kept, name, member); });
+    lua_State* L = lua.GetLuaState();
+    const int top = lua_gettop(L);
+    for (const ReachableItem& entry : list) {
+        PushPath(L, entry.item);
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, ClassTag);
+            const bool isClass = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+            if (!isClass) SweepTable(L, list, entry.item, entry.members);
+        }
+        lua_settop(L, top);
+    }
+}
+
+}  // namespace brio::lua

@@ -1,0 +1,35 @@
+// What a level state reaches: a list of what level and brick scripts play with, closed by default.
+// A level state binds only the listed classes, methods, functions and constants and keeps only the
+// listed globals and library fields; a binding added to the engine or the level declaration stays
+// out of level states until it is entered here (the engine's part) or beside the level declaration.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace brio::lua {
+
+class CLua;
+
+/// One item a level state reaches, by qualified name: a class, function, constant or library table,
+/// with its members separated by single spaces: the methods a class keeps ("()" for its
+/// constructors) or the fields a library table keeps; null for an item without members.
+struct ReachableItem {
+    const char* item;
+    const char* members;
+};
+using ReachList = std::vector<ReachableItem>;
+
+/// The engine's part: the sandboxed library and the corvid state's own globals, the standard
+/// strings and mathematics of "std", the text conversions _T and T_, and the value types the
+/// level's interface takes and gives (vectors, rectangles, colours).
+const ReachList& EngineLevelReach();
+
+/// Whether list holds the item (member null) or the member of the item.
+bool Reaches(const ReachList& list, const char* item, const char* member);
+
+/// Makes list what the state binds from now on (its insert filter) and takes every global and
+/// library field it does not hold out of the state.
+void LimitToReach(CLua& lua, const ReachList& list);
+
+}  // namespace brio::lua

@@ -1,0 +1,84 @@
+// Our campaign with a stranger's level script in its first level, played headless: the script
+// reaches for the engine, floods the level with bricks, explosions and bonuses and gathers its bricks
+// on one spot; the level plays on within its bounds, and Quit ends the game and saves the player.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/app/game_window.h"
+#include "game/app/tarn_app.h"
+#include "game/level_data/campaign.h"
+#include "game/level_data/level.h"
+#include "game/level_data/level_bounds.h"
+#include "game/world/level.h"
+#include "support/game_driver.h"
+
+namespace tarn::test {
+namespace {
+
+constexpr const char* StrangersScript = R"(
+    reached = 0
+    for _, reach in ipairs({
+        function() brio.core.g_Application.GetResourceManager().RemoveFont(_T('regular_font')) end,
+        function() local tm = brio.core.g_Application.GetTimeManager() tm.RemoveTimer(tm.GetTimer(_T('brick_feedback_timer'))) end,
+        function() __cast_unsafe(g_Level, 'std.string').append('x') end,
+    }) do if pcall(reach) then reached = reached + 1 end end
+    for u = 1, 6 do
+        for i = 1, 300 do
+            g_Level.CreateBrick('s' .. u .. '_' .. i, 'triangle_red', 100 + (i % 40) * 20, 100 + u * 10)
+            g_Level.AddExplosion('brick_explosion', 500, 300)
+            g_Level.CreateBonus('fast_ball', 500, 300, 1)
+        end
+        local it = g_Level.GetAllBricks()
+        while not it.IsEnd() do it.SetPos(512, 300) it.SetPhysicalState(0) it.Next() end
+        Wait(0)
+    end
+)";
+
+class HostileCampaignTest : public GameDriverTest {};
+
+TEST_F(HostileCampaignTest, AStrangersLevelPlaysOnWithinItsBoundsAndQuitSavesThePlayer) {
+    {
+        le::CCampaign campaign;
+        const std::wstring path = L"properties/campaigns/000001.qbx";
+        ASSERT_TRUE(campaign.Load(path, true));
+        campaign.GetLevel(0)->GetData().Script = StrangersScript;
+        ASSERT_TRUE(campaign.Save(true));
+    }
+    constexpr int PlayedUpdates = 100;
+    int played = 0;
+    std::size_t mostBricks = 0;
+    double slowest = 0;  // ms between two updates of play, for TARN_HOSTILE_MEASURE
+    auto last = std::chrono::steady_clock::now();
+    Walk(
+        NewPlayerStartsTheCampaign(),
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
+            mostBricks = std::max(mostBricks, static_cast<std::size_t>(game->GetLevel()->EnumBricks()));
+            const auto now = std::chrono::steady_clock::now();
+            if (played > 0)
+                slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            if (++played == PlayedUpdates) app.Shutdown();  // Quit
+        },
+        PlayedUpdates + 3000);
+    if (std::getenv("TARN_HOSTILE_MEASURE"))
+        std::printf("slowest update of play %.1f ms, most bricks %zu\n", slowest, mostBricks);
+    EXPECT_EQ(played, PlayedUpdates) << "main windows: " << SeenWindows();
+    EXPECT_GT(mostBricks, 0u);
+    EXPECT_LE(mostBricks, le::MaxLevelBricks);
+    std::ifstream saves(DataDir() / "saves/saves.xml");
+    const std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tarn::test
