@@ -59,21 +59,24 @@ inline void ReportCppException(CHost* host, const std::string& where, const char
     host->ReportError("C++ exception in '%s': %s\n", where.c_str(), what);
 }
 
-/// Measures the objects among a call's arguments whose class has a footprint before the call and
-/// counts what they grew or shrank by after it (hosts that count engine memory only; the host may
-/// refuse the call first).
+/// The one guard of every bound call a script makes, in a host that guards its calls: measures the
+/// objects with a footprint among the call's arguments (and the object of a method) before the call,
+/// refuses it first unless the state has room for those the call may change to grow by their size,
+/// and after it (also when it fails with a Lua error) counts what every one of them grew or shrank
+/// by; then the host may end the call past its memory, budget or time (CHost::SettleBoundCall).
 class FootprintWatch {
 public:
     /// self: the object of a method call when it is not among the arguments, or null.
-    FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self);
+    FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes);
     ~FootprintWatch();
     FootprintWatch(const FootprintWatch&) = delete;
     FootprintWatch& operator=(const FootprintWatch&) = delete;
-    /// Counts the changes; may raise the host's memory error.
-    void Settle();
+    /// Counts the changes once; with mayRaise the host may then raise its error.
+    void Settle(bool mayRaise);
 
 private:
-    static constexpr int Slots = 8;
+    /// More than a bound call's arguments and its object.
+    static constexpr int Slots = 16;
     struct Watched {
         int index;  ///< on the stack, or 0 for self
         UserdataRecord* record;
@@ -86,12 +89,14 @@ private:
     bool m_Entered = false;
 };
 
-/// Runs call() inside a temporaries scope (none when Scoped is false: the call makes no temporaries).
-/// A C++ exception thrown by bound code is reported through ReportError (never thrown through Lua's
-/// frames) and the call returns no values. Lua errors pass.
+/// Runs call() inside a temporaries scope (none when Scoped is false: the call makes no temporaries),
+/// behind the guard (FootprintWatch). A C++ exception thrown by bound code is reported through
+/// ReportError (never thrown through Lua's frames) and the call returns no values. Lua errors pass,
+/// after what the call changed is counted.
 template <bool Scoped = true, class Call, class Describe>
-int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, Call call, Describe describe) {
-    FootprintWatch watch(host, L, self);
+int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes, Call call,
+                Describe describe) {
+    FootprintWatch watch(host, L, self, changes);
     std::string failure;
     try {
         int results;
@@ -101,12 +106,15 @@ int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, Call call, Desc
         } else {
             results = call();
         }
-        watch.Settle();
+        watch.Settle(true);
         return results;
     } catch (const std::exception& e) {
         failure = e.what();
+    } catch (...) {
+        watch.Settle(false);  // a Lua error: counted, then passed on
+        throw;
     }
-    watch.Settle();
+    watch.Settle(true);
     ReportCppException(host, describe(), failure.c_str());
     return 0;
 }

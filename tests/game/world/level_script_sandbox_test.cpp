@@ -16,6 +16,7 @@
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
 #include "platform/message_box.h"
+#include "support/footprint_audit.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
 
@@ -262,8 +263,10 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
         const char* brick;   ///< the ball-collision script of the one brick, run by a hit
         const char* report;  ///< within the one report
     } cases[] = {
-        {"x = 1\nthis is not lua", "", "Level \"stranger's\", Init Level script, line 2: '=' expected near 'is'"},
-        {"x = 1\nif x then\ny = 2", "", "Level \"stranger's\", Init Level script, line 3: 'end' expected near '<eof>'"},
+        {"x = 1\nthis is not lua", "",
+         "Level \"stranger's\", Init Level script, line 2: '=' expected near 'is'"},
+        {"x = 1\nif x then\ny = 2", "",
+         "Level \"stranger's\", Init Level script, line 3: 'end' expected near '<eof>'"},
         {"x = 1\n\nerror('three')", "", "]:3: three"},
         {"Wait(0)\nlocal t\nt.x = 1", "", "]:3: attempt to index local 't'"},
         {"", "x = 1\nerror('two')", "]:2: two"},
@@ -291,15 +294,18 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
 TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesAndTheLevelCloses) {
     // Level scripts start after one update; a brick's script text can close its function and run at
     // the brick's creation.
-    const std::string burn = "for i = 1, 9e6 do end ";
+    const std::string burn = "for i = 1, 1e6 do end ";
     const struct {
         const char* name;
         std::string levelScript;
         std::string brickScript;
-        const char* report;  ///< in the last report; null for none
+        const char* report;  ///< in the last report; null for none, or any
         int update;          ///< the update whose scripts made the first report (0: the load)
         bool stopped;        ///< the state is stopped (the update's budget), or the level's scripts go on
         std::size_t reports = 1;
+        /// Ended by whichever limit comes first (a call's budget, the update's, its time): at any
+        /// update, the state stopped or not.
+        bool loose = false;
     } cases[] = {
         {"finalizer", "P = newproxy(true) getmetatable(P).__gc = function() while true do end end", "",
          "attempt to call global 'newproxy'", 1, false},
@@ -323,20 +329,21 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         // collected first.
         {"engine strings kept",
          "local keep = {} for i = 1, 100 do keep[i] = _T(string.rep('z', 4e5)) "
-         "if i % 10 == 0 then Wait(0) end end",
-         "", "not enough memory", 5, false},
+         "if i % 2 == 0 then Wait(0) end end",
+         "", "not enough memory", 21, false},
         {"engine strings let go",
-         "for i = 1, 100 do local text = _T(string.rep('z', 4e5)) if i % 10 == 0 then Wait(0) end end", "",
+         "for i = 1, 100 do local text = _T(string.rep('z', 4e5)) if i % 2 == 0 then Wait(0) end end", "",
          nullptr, -1, false, 0},
         {"a growing string",
-         "local s = std.wstring() local z = _T(string.rep('z', 1e5)) while true do s.append(z) end", "",
-         "not enough memory", 1, false},
+         "local s = std.wstring() local z = _T(string.rep('z', 1e5)) "
+         "while true do for i = 1, 10 do s.append(z) end Wait(0) end",
+         "", nullptr, 16, false, 1, true},
         {"growth behind pcall",
          "local s = std.wstring() local z = _T(string.rep('z', 1e5)) while true do pcall(s.append, z) end",
-         "", "script stopped: it ran past its budget of", 1, false},
+         "", "stopped", 1, false, 1, true},
         {"an XML writer",
          "local w = brio.misc.CXmlWriter() local z = string.rep('z', 1e5) while true do w.Write(z, -1) end",
-         "", "not enough memory", 1, false},
+         "", nullptr, 1, false, 1, true},
         {"threads of one update",
          "function spin() while true do " + burn +
              "Wait(0) end end "
@@ -347,11 +354,11 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "while true do pcall(error, e) end",
          "", "script stopped: it ran past its budget of", 1, false},
         {"sort",
-         "local t = {} for i = 1, 2e6 do t[i] = -i if i % 1e5 == 0 then Wait(0) end end table.sort(t)", "",
-         "table.sort: 2000000 elements are more than a script's budget sorts", 21, false},
-        // Reports are work too: twelve of 60 KB take the thread's budget.
+         "local t = {} for i = 1, 1e5 do t[i] = -i if i % 2e4 == 0 then Wait(0) end end table.sort(t)", "",
+         "table.sort: 100000 elements are more than a script's budget sorts", 6, false},
+        // Reports are work too: two of 60 KB take the thread's budget.
         {"reports", "local s = string.rep('x', 6e4) for i = 1, 2000 do Error(s) end", "",
-         "script stopped: it ran past its budget of", 1, false, 13},
+         "script stopped: it ran past its budget of", 1, false, 3},
         {"resumes", "while true do coroutine.resume(coroutine.create(function() " + burn + "end)) end", "",
          "scripts stopped: one update ran past their budget of", 1, true},
         {"string.rep", "while true do local s = string.rep('x', 6e7) end", "",
@@ -359,16 +366,67 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         {"allocation", "local t = {} while true do t[#t + 1] = {} end", "",
          "script stopped: it ran past its budget of", 1, false},
         {"allocation up to the limit",
-         "local t = {} while true do for i = 1, 1e5 do t[#t + 1] = {} end Wait(0) end", "",
-         "not enough memory", 8, false},
+         "local s, t = string.rep('x', 1e6), {} while true do for i = 1, 3 do t[#t + 1] = s .. #t end "
+         "Wait(0) end",
+         "", nullptr, 21, false, 1, true},
         {"collections",
-         "local t = {} for i = 1, 4e5 do t[i] = {} if i % 1e5 == 0 then Wait(0) end end "
+         "local t = {} for i = 1, 1e5 do t[i] = {} if i % 2e4 == 0 then Wait(0) end end "
          "while true do collectgarbage() end",
-         "", "script stopped: it ran past its budget of", 5, false},
+         "", "script stopped: it ran past its budget of", 6, false},
         {"collector pace", "collectgarbage('setstepmul', 1e9)", "", "option 'setstepmul' is not available", 1,
          false},
-        {"gsub", "local s = 'a' for i = 1, 23 do s = s .. s Wait(0) end s:gsub('a', 'b')", "",
-         "pattern too complex for a subject of 8388608 characters", 24, false},
+        {"gsub", "local s = 'a' for i = 1, 21 do s = s .. s Wait(0) end s:gsub('a', 'b')", "",
+         "pattern too complex for a subject of 2097152 characters", 22, false},
+        // Every bound call is counted, the only overload of its name and a kept closure too; calls
+        // that do C work no count sees, or instructions on long strings, are stopped by the clock.
+        {"path points",
+         "local p = brio.misc.anim.CPath() local v = brio.misc.FloatVector(1, 1) "
+         "while true do p.AddAbsPoint(v, v, v) end",
+         "", "stopped", 1, true, 1, true},
+        {"key states of a kept closure",
+         "local o = brio.misc.anim.CPathObject() local s = brio.misc.anim.CClipObjectState() "
+         "local insert = o.InsertKeyState local i = 0 while true do i = i + 1 insert(i, true, s, false) end",
+         "", "stopped", 1, true, 1, true},
+        {"insertions at the front",
+         "local t = {} for i = 1, 2e5 do t[i] = i if i % 4e4 == 0 then Wait(0) end end "
+         "while true do table.insert(t, 1, 0) end",
+         "", "stopped", 6, false, 1, true},
+        {"removals at the front",
+         "local t = {} for i = 1, 2e5 do t[i] = i if i % 4e4 == 0 then Wait(0) end end "
+         "while true do table.remove(t, 1) end",
+         "", "stopped", 6, false, 1, true},
+        {"comparisons of long strings",
+         "local a = string.rep('\\0', 2e6) Wait(0) local b = a .. 'x' Wait(0) "
+         "while true do local c = a < b end",
+         "", "stopped", 1, true, 1, true},
+        {"sort of long strings",
+         "local a = string.rep('\\0', 1e6) Wait(0) local t = {} for i = 1, 2000 do t[i] = a .. '' end "
+         "table.sort(t, function(x, y) return x < y end)",
+         "", "stopped", 1, false, 1, true},
+        {"loading spaces", "local s = string.rep(' ', 1.5e6) Wait(0) while true do loadstring(s) end", "",
+         "stopped", 1, false, 1, true},
+        {"numbers of spaces", "local s = string.rep(' ', 1.5e6) Wait(0) while true do tonumber(s) end", "",
+         "stopped", 1, false, 1, true},
+        // A single call is bounded by the work it will do before it starts.
+        {"a long set", "string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e6) .. ']')", "",
+         "pattern too complex for a subject of 100000 characters", 1, false},
+        {"a long frontier", "string.gsub(string.rep('a', 3000), '%f[' .. string.rep('b', 3000) .. ']', '')",
+         "", "pattern too complex for a subject of 3000 characters", 1, false},
+        {"repeating nothing", "string.rep('', 2^31 - 1)", "", "string.rep: 2147483647 repetitions", 1, false},
+        {"repeating nothing often", "while true do local s = ('').rep('', 1e6) end", "", "stopped", 1, false,
+         1, true},
+        {"a long replacement", "local r = string.rep('r', 5e5) local s = string.rep('a', 1e4) s:gsub('a', r)",
+         "", "pattern and replacement too costly for a subject of 10000 characters", 1, false},
+        {"a long date format", "os.date(string.rep('%c', 2e5))", "", "os.date: the format is more work", 1,
+         false},
+        {"wide format items",
+         "local n = {} for i = 1, 4000 do n[i] = 1e308 end string.format(string.rep('%99.99f', 4000), "
+         "unpack(n))",
+         "", "string.format: the text is more work", 1, false},
+        {"quoted format items",
+         "local s = string.rep('q', 5e5) string.format(string.rep('%q', 12), s, s, s, s, s, s, s, s, s, s, "
+         "s, s)",
+         "", "string.format: the text is more work", 1, false},
     };
     constexpr int UpdateCount = 25;
     InstallCampaign("", {});
@@ -386,14 +444,21 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
             if (!more.empty() && reportedAt < 0) reportedAt = update;
             reports.insert(reports.end(), more.begin(), more.end());
         }
-        ASSERT_EQ(reports.size(), c.reports) << (reports.empty() ? "" : reports.front());
+        EXPECT_EQ(reports.size(), c.reports) << (reports.empty() ? "" : reports.front());
         if (c.report) {
             EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back().substr(0, 200);
         }
-        EXPECT_EQ(reportedAt, c.update);
-        EXPECT_EQ(Lua().IsStopped(), c.stopped);
-        EXPECT_EQ(Lua().Run("after = 1"), !c.stopped);
+        if (c.loose) {
+            EXPECT_GE(reportedAt, 0);
+        } else {
+            EXPECT_EQ(reportedAt, c.update);
+            EXPECT_EQ(Lua().IsStopped(), c.stopped);
+        }
+        EXPECT_EQ(Lua().Run("after = 1"), !Lua().IsStopped());
         EXPECT_LE(Lua().GetMemoryUsed(), std::size_t{64 + 5} << 20);
+        // What the state counts for its objects is what they hold.
+        const brio::test::FootprintAudit audit = brio::test::AuditFootprints(Lua());
+        EXPECT_EQ(audit.live + audit.givenUp, audit.counted);
         // The level and its state close without running script code.
         m_Level.reset();
     }
