@@ -170,8 +170,6 @@ bool ClockDue(ScriptLimits& limits) {
     return true;
 }
 
-void BudgetHook(lua_State* L, lua_Debug* event);
-
 /// Whether the update's script time, the running call's included, passed its limit.
 bool OverTime(const ScriptLimits& limits) {
     return limits.updateTimeLimit.count() > 0 && limits.callDepth > 0 &&
@@ -227,8 +225,8 @@ void BudgetHook(lua_State* L, lua_Debug* event) {
         return;
     }
     // A call's own work is no instruction; the work the program counted meanwhile is checked at
-    // the next call too. Every call of the hook reads the clock: what no count saw (a library call,
-    // a bound call, an instruction on long strings) is seen by its time.
+    // the next call too. The clock is read when due: what no count saw (a library call, a bound
+    // call, an instruction on long strings) is seen by its time.
     const bool count = event->event == LUA_HOOKCOUNT;
     Count(limits, count ? static_cast<std::uint64_t>(lua_gethookcount(L)) : CallWork);
     if (!OverBudget(limits, true)) {

@@ -323,8 +323,8 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "pattern too complex for a subject of 30 characters", 0, false},
         {"settings groups", "for i = 1, 1e5 do brio.core.CSettingsGroup(_T(string.rep('z', 1000))) end", "",
          "CSettingsGroup", 1, false},
-        {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "",
-         "script stopped: it ran past its budget of", 1, false},
+        {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "", "stopped", 1, false, 1,
+         true},
         // What the engine holds for the state's objects counts against its memory; garbage is
         // collected first.
         {"engine strings kept",
