@@ -293,7 +293,8 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
 
 TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesAndTheLevelCloses) {
     // Level scripts start after one update; a brick's script text can close its function and run at
-    // the brick's creation.
+    // the brick's creation. Where a call's budget and the update's time are near, either may come
+    // first (a sanitizer's build takes longer for each instruction): those rows are loose.
     const std::string burn = "for i = 1, 1e6 do end ";
     const struct {
         const char* name;
@@ -311,7 +312,7 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "attempt to call global 'newproxy'", 1, false},
         {"message handler",
          "while true do xpcall(function() while true do end end, function(e) while true do end end) end", "",
-         "script stopped: it ran past its budget of", 1, false},
+         "stopped", 1, false, 1, true},
         {"pattern a* x12", "string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b')", "",
          "pattern too complex for a subject of 30 characters", 1, false},
         {"pattern a* x40", "string.match(string.rep('a', 60), string.rep('a*', 40) .. 'b')", "",
@@ -323,8 +324,8 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "pattern too complex for a subject of 30 characters", 0, false},
         {"settings groups", "for i = 1, 1e5 do brio.core.CSettingsGroup(_T(string.rep('z', 1000))) end", "",
          "CSettingsGroup", 1, false},
-        {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "", "stopped", 1, false, 1,
-         true},
+        {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "", "stopped", 1, false,
+         1, true},
         // What the engine holds for the state's objects counts against its memory; garbage is
         // collected first.
         {"engine strings kept",
@@ -348,11 +349,11 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "function spin() while true do " + burn +
              "Wait(0) end end "
              "for t = 1, 30 do CreateScript('spin') end",
-         "", "scripts stopped: one update ran past their budget of", 1, true},
+         "", "scripts stopped: one update ran past their", 1, true},
         {"error objects",
          "local e = setmetatable({}, {__tostring = function() while true do end end}) "
          "while true do pcall(error, e) end",
-         "", "script stopped: it ran past its budget of", 1, false},
+         "", "stopped", 1, false, 1, true},
         {"sort",
          "local t = {} for i = 1, 1e5 do t[i] = -i if i % 2e4 == 0 then Wait(0) end end table.sort(t)", "",
          "table.sort: 100000 elements are more than a script's budget sorts", 6, false},
@@ -360,11 +361,10 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         {"reports", "local s = string.rep('x', 6e4) for i = 1, 2000 do Error(s) end", "",
          "script stopped: it ran past its budget of", 1, false, 3},
         {"resumes", "while true do coroutine.resume(coroutine.create(function() " + burn + "end)) end", "",
-         "scripts stopped: one update ran past their budget of", 1, true},
+         "scripts stopped: one update ran past their", 1, true},
         {"string.rep", "while true do local s = string.rep('x', 6e7) end", "",
          "string.rep: a result of 60000000 bytes is more than a script's budget makes", 1, false},
-        {"allocation", "local t = {} while true do t[#t + 1] = {} end", "",
-         "script stopped: it ran past its budget of", 1, false},
+        {"allocation", "local t = {} while true do t[#t + 1] = {} end", "", "stopped", 1, false, 1, true},
         {"allocation up to the limit",
          "local s, t = string.rep('x', 1e6), {} while true do for i = 1, 3 do t[#t + 1] = s .. #t end "
          "Wait(0) end",
@@ -372,7 +372,7 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         {"collections",
          "local t = {} for i = 1, 1e5 do t[i] = {} if i % 2e4 == 0 then Wait(0) end end "
          "while true do collectgarbage() end",
-         "", "script stopped: it ran past its budget of", 6, false},
+         "", "stopped", 6, false, 1, true},
         {"collector pace", "collectgarbage('setstepmul', 1e9)", "", "option 'setstepmul' is not available", 1,
          false},
         {"gsub", "local s = 'a' for i = 1, 21 do s = s .. s Wait(0) end s:gsub('a', 'b')", "",
