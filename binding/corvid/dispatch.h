@@ -59,7 +59,7 @@ inline void ReportCppException(CHost* host, const std::string& where, const char
     host->ReportError("C++ exception in '%s': %s\n", where.c_str(), what);
 }
 
-/// The one guard of every bound call a script makes, in a host that guards its calls: measures the
+/// The guard of every bound call a script makes in a host that guards its calls: measures the
 /// objects with a footprint among the call's arguments (and the object of a method) before the call,
 /// refuses it first unless the state has room for those the call may change to grow by their size,
 /// and after it (also when it fails with a Lua error) counts what every one of them grew or shrank
@@ -89,23 +89,39 @@ private:
     bool m_Entered = false;
 };
 
-/// Runs call() inside a temporaries scope (none when Scoped is false: the call makes no temporaries),
-/// behind the guard (FootprintWatch). A C++ exception thrown by bound code is reported through
-/// ReportError (never thrown through Lua's frames) and the call returns no values. Lua errors pass,
-/// after what the call changed is counted.
+/// Runs call() inside a temporaries scope (none when Scoped is false: the call makes no temporaries).
+template <bool Scoped, class Call>
+int RunScoped(CHost* host, Call& call) {
+    if constexpr (Scoped) {
+        ImplicitCreatedHolderScope scope(host);
+        return call();
+    } else {
+        (void)host;
+        return call();
+    }
+}
+
+/// Every bound call a script makes runs here: call() inside a temporaries scope (none when Scoped is
+/// false: the call makes no temporaries), behind the guard (FootprintWatch) in a host that guards
+/// its calls. A C++ exception thrown by bound code is reported through ReportError (never thrown
+/// through Lua's frames) and the call returns no values. Lua errors pass, after what the call
+/// changed is counted.
 template <bool Scoped = true, class Call, class Describe>
 int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes, Call call,
                 Describe describe) {
-    FootprintWatch watch(host, L, self, changes);
     std::string failure;
-    try {
-        int results;
-        if constexpr (Scoped) {
-            ImplicitCreatedHolderScope scope(host);
-            results = call();
-        } else {
-            results = call();
+    if (!host->GuardsCalls()) {
+        try {
+            return RunScoped<Scoped>(host, call);
+        } catch (const std::exception& e) {
+            failure = e.what();
         }
+        ReportCppException(host, describe(), failure.c_str());
+        return 0;
+    }
+    FootprintWatch watch(host, L, self, changes);
+    try {
+        const int results = RunScoped<Scoped>(host, call);
         watch.Settle(true);
         return results;
     } catch (const std::exception& e) {

@@ -868,7 +868,6 @@ int GenericClass::LuaConstructorCallProxieFunction(lua_State* L) {
 
 FootprintWatch::FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes)
     : m_Host(host), m_L(L) {
-    if (!host->GuardsCalls()) return;
     if (host->CountsEngineMemory()) {
         // Only a call that changes such objects can grow what the state holds without making
         // anything new, by about their size at most (a sequence doubles its storage): the state must
