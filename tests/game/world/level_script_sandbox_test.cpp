@@ -329,12 +329,13 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         // What the engine holds for the state's objects counts against its memory; garbage is
         // collected first.
         {"engine strings kept",
-         "local keep = {} for i = 1, 100 do keep[i] = _T(string.rep('z', 4e5)) "
-         "if i % 2 == 0 then Wait(0) end end",
+         "local z, keep = _T(string.rep('z', 1e5)), {} for i = 1, 400 do keep[i] = std.wstring(z) "
+         "if i % 8 == 0 then Wait(0) end end",
          "", "not enough memory", 21, false},
         {"engine strings let go",
-         "for i = 1, 100 do local text = _T(string.rep('z', 4e5)) if i % 2 == 0 then Wait(0) end end", "",
-         nullptr, -1, false, 0},
+         "local z = _T(string.rep('z', 1e5)) for i = 1, 400 do local text = std.wstring(z) "
+         "if i % 8 == 0 then Wait(0) end end",
+         "", nullptr, -1, false, 0},
         {"a growing string",
          "local s = std.wstring() local z = _T(string.rep('z', 1e5)) "
          "while true do for i = 1, 10 do s.append(z) end Wait(0) end",
