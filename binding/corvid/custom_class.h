@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "binding/corvid/dispatch.h"
 #include "binding/corvid/generic_class.h"
 #include "binding/corvid/generic_items.h"
 #include "binding/corvid/host.h"
@@ -54,6 +55,16 @@ int MatchArguments(lua_State* L, int first, int offered, bool allowImplicit) {
     }
 }
 
+/// A handle type (one with an element_type) passed by value reaches its object.
+template <class H>
+constexpr bool HoldsChangeable(typename H::element_type*) {
+    return !std::is_const_v<typename H::element_type>;
+}
+template <class H>
+constexpr bool HoldsChangeable(...) {
+    return false;
+}
+
 /// True when the values from first are exactly one per parameter of A..., each an exact match.
 template <class... A>
 bool ExactArguments(lua_State* L, int first) {
@@ -71,6 +82,30 @@ int CallWhenExact(GenericMethod* method, CHost* host, lua_State* L, UserdataReco
     return static_cast<M*>(method)->M::Call(host, L, record);
 }
 
+/// Whether a parameter of type A reaches an object the callee may change: a non-const reference or
+/// pointer, or a counted or shared pointer to a non-const object.
+template <class A>
+constexpr bool MayChange() {
+    using Bare = std::remove_cv_t<std::remove_reference_t<A>>;
+    if constexpr (std::is_pointer_v<Bare>)
+        return !std::is_const_v<std::remove_pointer_t<Bare>>;
+    else if constexpr (std::is_lvalue_reference_v<A>)
+        return !std::is_const_v<std::remove_reference_t<A>>;
+    else if constexpr (std::is_class_v<Bare>)
+        return HoldsChangeable<Bare>(0);
+    else
+        return false;
+}
+
+/// The ChangeMask of the parameters A... read from stack index 1, with bit 0 for the object itself.
+template <class... A>
+constexpr ChangeMask ChangesOf(bool self) {
+    ChangeMask mask = self ? 1u : 0u;
+    ChangeMask bit = 2u;
+    ((mask |= MayChange<A>() ? bit : 0u, bit <<= 1), ...);
+    return mask;
+}
+
 /// Results pushed as plain Lua values, never as a userdata: no owner needs keeping for them.
 template <class R>
 constexpr bool IsPlainResult =
@@ -79,7 +114,8 @@ constexpr bool IsPlainResult =
 
 /// The closure function of a method that is the only overload of its name (upvalues as the general
 /// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once,
-/// without scoring or a temporaries scope; anything else goes to the general proxy.
+/// without scoring or a temporaries scope, through the same guard as every bound call; anything
+/// else goes to the general proxy.
 template <class M, class... A>
 int OnlyOverloadProxy(lua_State* L) {
     const MethodClosure<false> closure(L);
@@ -87,13 +123,11 @@ int OnlyOverloadProxy(lua_State* L) {
     auto* method = static_cast<M*>(closure.only);
     if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
         return GenericClass::LuaMethodCallProxieFunction(L);
-    CHost* host = method->GetOwner()->GetInsertedHost();
-    int n = 0;
-    try {
-        n = method->M::Call(host, L, own);
-    } catch (const std::exception& e) {
-        return method->GetOwner()->ReportException(host, method, e.what());
-    }
+    GenericClass* found = method->GetOwner();
+    CHost* host = found->GetInsertedHost();
+    const int n = GuardedCall<false>(
+        host, L, own, method->GetChanges(), [&] { return method->M::Call(host, L, own); },
+        [&] { return found->DescribeMethod(host, method); });
     if constexpr (!IsPlainResult<typename M::Result>)
         GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
@@ -115,12 +149,9 @@ int OnlyAdaptedOverloadProxy(lua_State* L) {
     if (!fixed) return GenericClass::LuaAdaptedMethodCallProxieFunction<Light>(L);
     if (!object) return GenericClass::ReportMethodNotFound(host, method->GetName());
     UserdataRecord view{object, found, 0, own->isConst, 0, RecordMagic};
-    int n = 0;
-    try {
-        n = method->M::Call(host, L, &view);
-    } catch (const std::exception& e) {
-        return found->ReportException(host, method, e.what());
-    }
+    const int n = GuardedCall<false>(
+        host, L, own, method->GetChanges(), [&] { return method->M::Call(host, L, &view); },
+        [&] { return found->DescribeMethod(host, method); });
     if constexpr (!IsPlainResult<typename M::Result>)
         GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
     return n;
@@ -185,6 +216,7 @@ public:
         m_OnlyProxy = &OnlyOverloadProxy<MethodClass, A...>;
         m_OnlyAdaptedProxies[0] = &OnlyAdaptedOverloadProxy<false, MethodClass, A...>;
         m_OnlyAdaptedProxies[1] = &OnlyAdaptedOverloadProxy<true, MethodClass, A...>;
+        m_Changes = ChangesOf<A...>(!ConstMethod);
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -213,6 +245,7 @@ public:
         m_OnlyProxy = &OnlyOverloadProxy<GlobalMethodClass, A...>;
         m_OnlyAdaptedProxies[0] = &OnlyAdaptedOverloadProxy<false, GlobalMethodClass, A...>;
         m_OnlyAdaptedProxies[1] = &OnlyAdaptedOverloadProxy<true, GlobalMethodClass, A...>;
+        m_Changes = ChangesOf<A...>(!ConstMethod);
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -233,7 +266,9 @@ public:
     using Function = R (*)(A...);
 
     FunctionClass(const ShortString& name, Function function, GenericMethodPolicy* policy)
-        : GenericFunction(name, &MatchArguments<A...>, &SignatureText<A...>, policy), m_Function(function) {}
+        : GenericFunction(name, &MatchArguments<A...>, &SignatureText<A...>, policy), m_Function(function) {
+        m_Changes = ChangesOf<A...>(false);
+    }
 
     int Call(CHost* host, lua_State* L) override {
         return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
@@ -368,7 +403,10 @@ public:
     BinaryOperatorGenerator()
         : GenericMethod(OperatorNames[Op], SelfConst != 0, false, &MatchArguments<Left, Right>,
                         &SignatureText<Left, Right>, nullptr,
-                        &CallWhenExact<BinaryOperatorGenerator, Left, Right>) {}
+                        &CallWhenExact<BinaryOperatorGenerator, Left, Right>) {
+        // The operand that is the object is watched as the object.
+        m_Changes = ChangesOf<Left, Right>(SelfConst == 0);
+    }
 
     int Call(CHost* host, lua_State* L, UserdataRecord*) override {
         ImplicitCreatedHolderScope scope(host);
@@ -753,8 +791,9 @@ private:
                 storage);
         }
         static ClassConstructor* Make(GenericMethodPolicy* policy, bool isExplicit) {
-            return new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>,
-                                        &Construct, policy, isExplicit, static_cast<int>(sizeof...(A)));
+            return (new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>,
+                                         &Construct, policy, isExplicit, static_cast<int>(sizeof...(A))))
+                ->SetChanges(ChangesOf<A...>(false));
         }
     };
 
@@ -768,8 +807,9 @@ private:
 
     template <class... A>
     static ClassConstructor* MakeConstructor(GenericMethodPolicy* policy, bool isExplicit) {
-        return new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>,
-                                    &Construct<A...>, policy, isExplicit, static_cast<int>(sizeof...(A)));
+        return (new ClassConstructor(ClassTypeOf<T>(), &MatchArguments<A...>, &SignatureText<A...>,
+                                     &Construct<A...>, policy, isExplicit, static_cast<int>(sizeof...(A))))
+            ->SetChanges(ChangesOf<A...>(false));
     }
 };
 

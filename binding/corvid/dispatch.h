@@ -59,21 +59,24 @@ inline void ReportCppException(CHost* host, const std::string& where, const char
     host->ReportError("C++ exception in '%s': %s\n", where.c_str(), what);
 }
 
-/// Measures the objects among a call's arguments whose class has a footprint before the call and
-/// counts what they grew or shrank by after it (hosts that count engine memory only; the host may
-/// refuse the call first).
+/// The guard of every bound call a script makes in a host that guards its calls: measures the
+/// objects with a footprint among the call's arguments (and the object of a method) before the call,
+/// refuses it first unless the state has room for those the call may change to grow by their size,
+/// and after it (also when it fails with a Lua error) counts what every one of them grew or shrank
+/// by; then the host may end the call past its memory, budget or time (CHost::SettleBoundCall).
 class FootprintWatch {
 public:
     /// self: the object of a method call when it is not among the arguments, or null.
-    FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self);
+    FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes);
     ~FootprintWatch();
     FootprintWatch(const FootprintWatch&) = delete;
     FootprintWatch& operator=(const FootprintWatch&) = delete;
-    /// Counts the changes; may raise the host's memory error.
-    void Settle();
+    /// Counts the changes once; with mayRaise the host may then raise its error.
+    void Settle(bool mayRaise);
 
 private:
-    static constexpr int Slots = 8;
+    /// More than a bound call's arguments and its object.
+    static constexpr int Slots = 16;
     struct Watched {
         int index;  ///< on the stack, or 0 for self
         UserdataRecord* record;
@@ -87,26 +90,47 @@ private:
 };
 
 /// Runs call() inside a temporaries scope (none when Scoped is false: the call makes no temporaries).
-/// A C++ exception thrown by bound code is reported through ReportError (never thrown through Lua's
-/// frames) and the call returns no values. Lua errors pass.
+template <bool Scoped, class Call>
+int RunScoped(CHost* host, Call& call) {
+    if constexpr (Scoped) {
+        ImplicitCreatedHolderScope scope(host);
+        return call();
+    } else {
+        (void)host;
+        return call();
+    }
+}
+
+/// Every bound call a script makes runs here: call() inside a temporaries scope (none when Scoped is
+/// false: the call makes no temporaries), behind the guard (FootprintWatch) in a host that guards
+/// its calls. A C++ exception thrown by bound code is reported through ReportError (never thrown
+/// through Lua's frames) and the call returns no values. Lua errors pass, after what the call
+/// changed is counted.
 template <bool Scoped = true, class Call, class Describe>
-int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, Call call, Describe describe) {
-    FootprintWatch watch(host, L, self);
+int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes, Call call,
+                Describe describe) {
     std::string failure;
-    try {
-        int results;
-        if constexpr (Scoped) {
-            ImplicitCreatedHolderScope scope(host);
-            results = call();
-        } else {
-            results = call();
+    if (!host->GuardsCalls()) {
+        try {
+            return RunScoped<Scoped>(host, call);
+        } catch (const std::exception& e) {
+            failure = e.what();
         }
-        watch.Settle();
+        ReportCppException(host, describe(), failure.c_str());
+        return 0;
+    }
+    FootprintWatch watch(host, L, self, changes);
+    try {
+        const int results = RunScoped<Scoped>(host, call);
+        watch.Settle(true);
         return results;
     } catch (const std::exception& e) {
         failure = e.what();
+    } catch (...) {
+        watch.Settle(false);  // a Lua error: counted, then passed on
+        throw;
     }
-    watch.Settle();
+    watch.Settle(true);
     ReportCppException(host, describe(), failure.c_str());
     return 0;
 }

@@ -30,7 +30,9 @@ constexpr int MaxCastDepth = 32;
 
 /// Counts changes of what a method search can find (methods, adapters, classes inserted or gone).
 std::atomic<unsigned> g_DeclarationEdition{1};
-void DeclarationsChanged() { g_DeclarationEdition.fetch_add(1, std::memory_order_relaxed); }
+void DeclarationsChanged() {
+    g_DeclarationEdition.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Keys no script can make: the object in its method table, and the method tables' shared metatable in
 // the metatable storage.
@@ -311,7 +313,6 @@ void ClearRecord(UserdataRecord* record) {
     }
 }
 
-
 void GenericClass::SetMetatable(lua_State* L) {
     // The registry keeps the metatable under the class's address too: one lookup per new object.
     lua_pushlightuserdata(L, this);
@@ -404,25 +405,30 @@ void GenericClass::AttachOwnedObject(lua_State* L, UserdataRecord* record, void*
         CountFootprint(m_Host, L, record, 0, FootprintOf(object));
 }
 
-void GenericClass::CountFootprint(CHost* host, lua_State* L, UserdataRecord* record, std::size_t before,
-                                  std::size_t now) {
-    if (now == before) return;
+std::ptrdiff_t GenericClass::ChargeFootprint(UserdataRecord* record, std::size_t before, std::size_t now) {
     std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(now) - static_cast<std::ptrdiff_t>(before);
     if (record->owned) {
         if (delta < 0 && static_cast<std::size_t>(-delta) > record->charged)
             delta = -static_cast<std::ptrdiff_t>(record->charged);
         record->charged = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(record->charged) + delta);
     }
-    host->CountEngineMemory(L, delta);
+    return delta;
+}
+
+void GenericClass::CountFootprint(CHost* host, lua_State* L, UserdataRecord* record, std::size_t before,
+                                  std::size_t now) {
+    if (now == before) return;
+    host->CountEngineMemory(L, ChargeFootprint(record, before, now), host->IsInBoundCall());
 }
 
 bool GenericClass::SetOwned(CHost* host, lua_State* L, UserdataRecord* record, bool owned) const {
     if (static_cast<bool>(record->owned) == owned) return true;
     if (record->extras & RecordInline) return false;  // the object is the userdata's own memory
     record->owned = owned ? 1 : 0;
-    if (!owned)
+    if (!owned) {
+        host->CountGivenUp(record->charged);
         record->charged = 0;  // stays counted: the state made it
-    else if (m_Footprint && host->CountsEngineMemory())
+    } else if (m_Footprint && host->CountsEngineMemory())
         CountFootprint(host, L, record, 0, FootprintOf(record->object));
     if (!m_AddRef || !record->object) return true;
     if (owned)
@@ -545,10 +551,9 @@ int GenericClass::SearchAssignable(CHost* host, lua_State* L, const UserdataReco
 
 namespace {
 
-/// A C++ exception thrown by a property's accessor, reported as the call's failure.
-void ReportMemberException(CHost* host, const UserdataRecord& record, const ShortString& name,
-                           const char* what) {
-    ReportCppException(host, std::string(record.cls->GetQualifiedName().c_str()) + "." + name.c_str(), what);
+/// A property as the report of a C++ exception its accessor threw names it.
+std::string DescribeMember(const UserdataRecord& record, const ShortString& name) {
+    return std::string(record.cls->GetQualifiedName().c_str()) + "." + name.c_str();
 }
 
 }  // namespace
@@ -624,12 +629,18 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
         return 1;
     }
     const int top = lua_gettop(L);
-    int n = -1;
-    try {
-        n = record->cls->SearchProperty(host, L, *record, name);
-    } catch (const std::exception& e) {
+    // A property is read through the guard too: what it pushes is counted.
+    bool threw = true;
+    const int n = GuardedCall<false>(
+        host, L, record, 0,
+        [&] {
+            const int pushed = record->cls->SearchProperty(host, L, *record, name);
+            threw = false;
+            return pushed;
+        },
+        [&] { return DescribeMember(*record, name); });
+    if (threw) {  // reported
         lua_settop(L, top);
-        ReportMemberException(host, *record, name, e.what());
         return 0;
     }
     if (n >= 0) {
@@ -761,13 +772,9 @@ int GenericClass::MetaOperatorNewIndex(lua_State* L) {
         return 0;
     }
     bool found = false;
-    int n = 0;
-    try {
-        n = record->cls->SearchAssignable(host, L, *record, name, found);
-    } catch (const std::exception& e) {
-        ReportMemberException(host, *record, name, e.what());
-        return 0;
-    }
+    const int n = GuardedCall<false>(
+        host, L, record, 1, [&] { return record->cls->SearchAssignable(host, L, *record, name, found); },
+        [&] { return DescribeMember(*record, name); });
     if (found) return n;
     host->ReportError("MetaOperatorIndex: error - unknown symbol %s.\n", name.c_str());
     return 0;
@@ -859,22 +866,29 @@ int GenericClass::LuaConstructorCallProxieFunction(lua_State* L) {
 
 // Dispatchers
 
-FootprintWatch::FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self) : m_Host(host), m_L(L) {
-    if (!host->CountsEngineMemory()) return;
-    // Only a call on such objects can grow what the state holds without making anything new, by
-    // about their size at most (a sequence doubles its storage): the state must have that room.
-    std::size_t room = 0;
-    const auto watch = [&](int index, UserdataRecord* record) {
-        m_Watched[m_Count++] = Watched{index, record, record->cls->FootprintOf(record->object)};
-        room += m_Watched[m_Count - 1].size;
-    };
-    if (self && self->object && self->cls->HasFootprint()) watch(0, self);
-    const int top = lua_gettop(L);
-    for (int i = 1; i <= top && m_Count < Slots; ++i) {
-        UserdataRecord* record = ToRecord(L, i);
-        if (record && record != self && record->object && record->cls->HasFootprint()) watch(i, record);
+FootprintWatch::FootprintWatch(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes)
+    : m_Host(host), m_L(L) {
+    if (host->CountsEngineMemory()) {
+        // Only a call that changes such objects can grow what the state holds without making
+        // anything new, by about their size at most (a sequence doubles its storage): the state must
+        // have that room. Each object is watched once, however often it is passed.
+        std::size_t room = 0;
+        const auto watch = [&](int index, UserdataRecord* record) {
+            for (int k = 0; k < m_Count; ++k)
+                if (m_Watched[k].record == record) return;
+            const std::size_t size = record->cls->FootprintOf(record->object);
+            m_Watched[m_Count++] = Watched{index, record, size};
+            if (changes & (ChangeMask{1} << std::min(index, 31))) room += size;
+        };
+        if (self && self->object && self->cls->HasFootprint()) watch(0, self);
+        const int top = lua_gettop(L);
+        for (int i = 1; i <= top && m_Count < Slots; ++i) {
+            UserdataRecord* record = ToRecord(L, i);
+            if (record && record->object && record->cls->HasFootprint())
+                watch(record == self ? 0 : i, record);
+        }
+        if (room > 0) host->CheckEngineMemory(L, room);
     }
-    if (m_Count > 0) host->CheckEngineMemory(L, room);
     host->EnterBoundCall();
     m_Entered = true;
 }
@@ -883,17 +897,23 @@ FootprintWatch::~FootprintWatch() {
     if (m_Entered) m_Host->LeaveBoundCall();
 }
 
-void FootprintWatch::Settle() {
-    const int count = m_Count;
-    m_Count = 0;
-    for (int k = 0; k < count; ++k) {
+void FootprintWatch::Settle(bool mayRaise) {
+    if (!m_Entered) return;
+    // Every object is counted before anything may raise.
+    std::ptrdiff_t delta = 0;
+    for (int k = 0; k < m_Count; ++k) {
         const Watched& watched = m_Watched[k];
         // Self is kept alive by the method's closure; an argument must still be where it was.
         UserdataRecord* record = watched.index == 0 ? watched.record : ToRecord(m_L, watched.index);
         if (record != watched.record || !record->object) continue;  // no longer the object measured
-        GenericClass::CountFootprint(m_Host, m_L, record, watched.size,
-                                     record->cls->FootprintOf(record->object));
+        delta +=
+            GenericClass::ChargeFootprint(record, watched.size, record->cls->FootprintOf(record->object));
     }
+    m_Count = 0;
+    m_Entered = false;
+    m_Host->LeaveBoundCall();
+    if (delta != 0) m_Host->CountEngineMemory(m_L, delta, false);
+    if (mayRaise) m_Host->SettleBoundCall(m_L);
 }
 
 int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
@@ -903,7 +923,7 @@ int GenericClass::ConstructorCallDispatcher(CHost* host, lua_State* L) {
     if (choice.IsChosen()) {
         ClassConstructor* chosen = choice.ties[0];
         return GuardedCall(
-            host, L, nullptr, [&] { return chosen->Call(host, L); },
+            host, L, nullptr, chosen->GetChanges(), [&] { return chosen->Call(host, L); },
             [&] { return std::string(chosen->GetSignature(host).c_str()); });
     }
     const std::string candidates = choice.Candidates(
@@ -921,17 +941,15 @@ int GenericClass::ReportMethodNotFound(CHost* host, const ShortString& name) {
     return 0;
 }
 
-int GenericClass::ReportException(CHost* host, GenericMethod* method, const char* what) const {
-    const std::string where = std::string(m_QualifiedName.c_str()) + "." + method->GetSignature(host).c_str();
-    ReportCppException(host, where, what);
-    return 0;
+std::string GenericClass::DescribeMethod(CHost* host, GenericMethod* method) const {
+    return std::string(m_QualifiedName.c_str()) + "." + method->GetSignature(host).c_str();
 }
 
 int GenericClass::CallOnlyOverload(CHost* host, lua_State* L, UserdataRecord* record, GenericMethod* only,
                                    UserdataRecord* self) {
     return GuardedCall<false>(
-        host, L, self, [&] { return only->CallDirectly(host, L, record); },
-        [&] { return std::string(m_QualifiedName.c_str()) + "." + only->GetSignature(host).c_str(); });
+        host, L, self, only->GetChanges(), [&] { return only->CallDirectly(host, L, record); },
+        [&] { return DescribeMethod(host, only); });
 }
 
 int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord* record, const char* name,
@@ -951,8 +969,8 @@ int GenericClass::MethodCallDispatcher(CHost* host, lua_State* L, UserdataRecord
     if (choice.IsChosen()) {
         GenericMethod* chosen = choice.ties[0];
         return GuardedCall(
-            host, L, self, [&] { return chosen->Invoke(host, L, record); },
-            [&] { return std::string(m_QualifiedName.c_str()) + "." + chosen->GetSignature(host).c_str(); });
+            host, L, self, chosen->GetChanges(), [&] { return chosen->Invoke(host, L, record); },
+            [&] { return DescribeMethod(host, chosen); });
     }
     const std::string candidates = choice.Candidates(
         MethodCandidateTextLimit, [host](GenericMethod* m) { return m->GetSignature(host); });

@@ -147,8 +147,8 @@ public:
     CHost* GetInsertedHost() const { return m_Host; }
     /// Reports that a closure's overloads are no longer found for its object; returns 0.
     static int ReportMethodNotFound(CHost* host, const ShortString& name);
-    /// Reports a C++ exception that a bound overload threw; returns 0, the number of results.
-    int ReportException(CHost* host, GenericMethod* method, const char* what) const;
+    /// The overload as the report of a C++ exception it threw names it.
+    std::string DescribeMethod(CHost* host, GenericMethod* method) const;
 
     /// Called by the host at insertion; the adapters' target classes must be inserted already.
     void BuildConversionPaths(CHost* host);
@@ -193,6 +193,8 @@ public:
     /// record keeps its share, given back when it is collected.
     static void CountFootprint(CHost* host, lua_State* L, UserdataRecord* record, std::size_t before,
                                std::size_t now);
+    /// The record's share of that change, kept by an owned record; the bytes to count.
+    static std::ptrdiff_t ChargeFootprint(UserdataRecord* record, std::size_t before, std::size_t now);
     void PushConstantsInto(CHost* host, lua_State* L);
 
     bool HasConstructors() const { return !m_Constructors.empty(); }

@@ -3,6 +3,7 @@
 // families (custom_class.h) fill in the per-signature matcher, signature text and Call.
 #pragma once
 
+#include <cstdint>
 #include <typeindex>
 #include <vector>
 
@@ -25,6 +26,10 @@ using ArgumentMatcher = int (*)(lua_State* L, int first, int offered, bool allow
 /// Parameter types joined by ", ".
 using SignatureTextFn = ShortString (*)(CHost* host);
 class GenericMethod;
+/// The objects a call may change, whose growth the state must have room for: bit 0 the object a
+/// method is called on, bit k the value at stack index k. A read-only call needs no room.
+using ChangeMask = std::uint32_t;
+constexpr ChangeMask ChangesAll = ~ChangeMask{0};
 /// Calls the overload when the stack from 1 holds exactly one value per parameter and each matches
 /// exactly; -1, with nothing done, otherwise.
 using DirectCall = int (*)(GenericMethod* method, CHost* host, lua_State* L, UserdataRecord* record);
@@ -119,6 +124,8 @@ public:
     void SetOwner(GenericClass* owner) { m_Owner = owner; }
     bool IsConst() const { return m_IsConst; }
     bool IsSelfOnStack() const { return m_SelfOnStack; }
+    ChangeMask GetChanges() const { return m_Changes; }
+    void SetChanges(ChangeMask changes) { m_Changes = changes; }
 
 protected:
     bool m_IsConst;
@@ -131,6 +138,7 @@ protected:
     GenericClass* m_Owner = nullptr;
     lua_CFunction m_OnlyProxy = nullptr;
     lua_CFunction m_OnlyAdaptedProxies[2] = {nullptr, nullptr};
+    ChangeMask m_Changes = ChangesAll;
 };
 
 /// One global function overload.
@@ -145,11 +153,14 @@ public:
     int Match(lua_State* L) const;
     ShortString GetSignature(CHost* host) const;
     int Invoke(CHost* host, lua_State* L);
+    ChangeMask GetChanges() const { return m_Changes; }
+    void SetChanges(ChangeMask changes) { m_Changes = changes; }
 
 protected:
     ArgumentMatcher m_Matcher;
     SignatureTextFn m_Signature;
     GenericMethodPolicy* m_Policy;
+    ChangeMask m_Changes = ChangesAll;
 };
 
 /// One constant: a class constant (read through objects and copied into the class table) or a
@@ -195,6 +206,8 @@ public:
     void* CreateTemporary(CHost* host, lua_State* L, int idx) { return m_Factory(host, L, idx); }
     /// Creates the object from index 1 and pushes it as a userdata that Lua owns.
     int Call(CHost* host, lua_State* L);
+    ChangeMask GetChanges() const { return m_Changes; }
+    ClassConstructor* SetChanges(ChangeMask changes) { return m_Changes = changes, this; }
 
 private:
     std::type_index m_Type;
@@ -204,6 +217,7 @@ private:
     GenericMethodPolicy* m_Policy;
     bool m_Explicit;
     int m_ArgumentCount;
+    ChangeMask m_Changes = ChangesAll;
 };
 
 }  // namespace corvid::impl

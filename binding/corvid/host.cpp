@@ -118,9 +118,11 @@ const std::vector<impl::GenericFunction*>* CHost::FindFunctions(
     return it == m_Functions.end() ? nullptr : &it->second;
 }
 
-void CHost::CountEngineMemory(lua_State*, std::ptrdiff_t) {}
+void CHost::CountEngineMemory(lua_State*, std::ptrdiff_t, bool) {}
 
 void CHost::CheckEngineMemory(lua_State*, std::size_t) {}
+
+void CHost::SettleBoundCall(lua_State*) {}
 
 void CHost::PopHoldersTo(std::size_t depth) {
     while (m_Holders.size() > depth) {
@@ -333,7 +335,7 @@ int LuaGlobalFunctionDispatcher(lua_State* L) {
     if (choice.IsChosen()) {
         GenericFunction* chosen = choice.ties[0];
         return GuardedCall(
-            host, L, nullptr, [&] { return chosen->Invoke(host, L); },
+            host, L, nullptr, chosen->GetChanges(), [&] { return chosen->Invoke(host, L); },
             [&] { return std::string(chosen->GetSignature(host).c_str()); });
     }
     const std::string candidates = choice.Candidates(

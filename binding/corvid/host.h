@@ -92,15 +92,24 @@ public:
     /// hosts that limit their state's memory do.
     bool CountsEngineMemory() const { return m_CountsEngineMemory; }
     /// Bytes script objects of the state came to hold (less when negative), from code running on L;
-    /// inside a bound call a host may raise a Lua error on L when its state is past its limit.
-    virtual void CountEngineMemory(lua_State* L, std::ptrdiff_t delta);
-    /// Asked before a bound call a script makes on objects with footprints, which may grow by room
-    /// bytes (counting hosts only); may raise on L.
+    /// with mayRaise a host may raise a Lua error on L when its state is past its limit.
+    virtual void CountEngineMemory(lua_State* L, std::ptrdiff_t delta, bool mayRaise);
+    /// Asked before a bound call a script makes on objects with footprints that the call may change,
+    /// which may grow by room bytes (counting hosts only); may raise on L.
     virtual void CheckEngineMemory(lua_State* L, std::size_t room);
-    /// Whether bound code called by a script runs now (counting hosts only).
+    /// Asked after every bound call a script makes (guarding hosts only), once what it changed is
+    /// counted: a host may end the call with a Lua error on L (past its memory, budget or time).
+    virtual void SettleBoundCall(lua_State* L);
+    /// Whether every bound call passes the guard (impl::GuardedCall): hosts that count engine memory
+    /// or keep a budget do.
+    bool GuardsCalls() const { return m_GuardsCalls || m_CountsEngineMemory; }
+    /// Whether bound code called by a script runs now (guarding hosts only).
     bool IsInBoundCall() const { return m_BoundCalls > 0; }
     void EnterBoundCall() { ++m_BoundCalls; }
     void LeaveBoundCall() { --m_BoundCalls; }
+    /// Bytes that objects the state made held when the state gave them up; they stay counted.
+    std::size_t GetGivenUpMemory() const { return m_GivenUp; }
+    void CountGivenUp(std::size_t bytes) { m_GivenUp += bytes; }
 
     /// Binds everything declared in ns into the state; takes ownership of ns.
     void Insert(impl::DeclaratedNamespace* ns);
@@ -131,6 +140,7 @@ public:
 
 protected:
     void SetCountsEngineMemory(bool counts) { m_CountsEngineMemory = counts; }
+    void SetGuardsCalls(bool guards) { m_GuardsCalls = guards; }
 
 private:
     static int InsertProtected(lua_State* L);
@@ -154,7 +164,9 @@ private:
     std::vector<std::unique_ptr<impl::GenericClass>> m_Replaced;
     lua_State* m_L;
     bool m_CountsEngineMemory = false;
+    bool m_GuardsCalls = false;
     int m_BoundCalls = 0;
+    std::size_t m_GivenUp = 0;
 };
 
 /// The host stored in the state, or null.

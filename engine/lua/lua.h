@@ -3,7 +3,8 @@
 // and a process-wide registry of states by id. Script and binding failures end in ReportError, which
 // writes standard error and the "lua" channel and shows a "Lua Error!" message box; the script goes on.
 // A state for scripts from anyone (a level's) is made with Options: a sandbox of the safe libraries,
-// an instruction budget per script call and per update, and a memory limit.
+// an instruction budget per script call and per update, a clock behind them, and a memory limit
+// (their rules: level_sandbox.h).
 #pragma once
 
 #include <boost/noncopyable.hpp>
@@ -15,6 +16,7 @@
 #include "binding/corvid/call_lua_function.h"
 #include "binding/corvid/host.h"
 #include "engine/base/tracked_object.h"
+#include "engine/lua/level_sandbox.h"
 
 namespace brio::misc {
 class CFileWatcher;
@@ -26,25 +28,6 @@ namespace brio::lua {
 constexpr const char* ErrorBoxTitle = "Lua Error!";
 /// Size of the process-wide buffer ReportError formats into.
 constexpr std::size_t ReportBufferSize = 65536;
-
-/// What a state for untrusted scripts is refused; the defaults refuse nothing.
-struct StateOptions {
-    /// Of the libraries only base (without dofile, loadfile and newproxy; load and loadstring of
-    /// source text only; xpcall's handler runs after the call has unwound), string, table, math,
-    /// coroutine and os.time, os.clock, os.date, os.difftime;
-    /// require loads Lua files of scriptsFolder only.
-    bool sandbox = false;
-    std::wstring scriptsFolder = L"scripts";
-    /// Instructions one script call from the program, or one resume of a coroutine, may run
-    /// before it ends with an error; 0 for no limit.
-    std::uint64_t instructionBudget = 0;
-    /// Bytes the state may hold; an allocation past it fails with Lua's memory error. 0 for none.
-    std::size_t memoryLimit = 0;
-    /// With a budget: the work all script calls between two BeginUpdate calls may do; past it the
-    /// running call fails and the state is stopped. 0 for no limit. Work is instructions, and for
-    /// the library's C code (patterns, sorts, collections, allocations) a count of the same scale.
-    std::uint64_t updateBudget = 0;
-};
 
 /// Tracked: handles to a state (found by id) learn when the state is destroyed.
 class CLua : public corvid::CHost, public misc::CTrackedObject, private boost::noncopyable {
@@ -106,12 +89,16 @@ public:
 
     /// Bytes the state holds now, with the heap memory of its script objects.
     std::size_t GetMemoryUsed() const;
+    /// Of that, the heap memory of its script objects as counted.
+    std::size_t GetObjectMemoryCount() const;
     /// With a memory limit the heap memory of the state's script objects counts against it as Lua's
     /// own does: past it garbage is collected, and what is still over fails the bound call with
     /// Lua's memory error; a call on such objects fails first unless the state has room for them
     /// to grow by their size.
-    void CountEngineMemory(lua_State* L, std::ptrdiff_t delta) override;
+    void CountEngineMemory(lua_State* L, std::ptrdiff_t delta, bool mayRaise) override;
     void CheckEngineMemory(lua_State* L, std::size_t room) override;
+    /// After every bound call: past the memory limit, the budget or the update's time the call fails.
+    void SettleBoundCall(lua_State* L) override;
 
     const std::wstring& GetId() const { return m_Id; }
 
@@ -134,12 +121,10 @@ public:
     /// Standard error (text and "\n"), the "lua" channel at level Error, then the message box.
     static void DefaultReport(const std::string& text);
 
-    struct Limits;
-
 private:
     void OpenFileSystemLibrary();
 
-    std::unique_ptr<Limits> m_Limits;  ///< the allocator's and the hook's data; outlives the Lua state
+    std::unique_ptr<ScriptLimits> m_Limits;  ///< the allocator's and the hook's data; outlives the Lua state
     lua_State* m_L;
     std::wstring m_Id;
     bool m_WatchFiles;

@@ -63,13 +63,6 @@ namespace {
 constexpr std::size_t MaxStartTextLength = 255;
 constexpr const wchar_t* RandomBonusId = L"random_bonus";
 constexpr const wchar_t* BonusBrickBonusId = L"bonus_brick_ball";
-/// Instructions one script call, or one resume of a script thread, of a level may run.
-constexpr std::uint64_t ScriptInstructionBudget = 10'000'000;
-/// Work all script calls of one level update may do, the level's load included; past it the level's
-/// scripts are stopped.
-constexpr std::uint64_t ScriptUpdateBudget = 2 * ScriptInstructionBudget;
-/// Memory a level's script state may hold.
-constexpr std::size_t ScriptMemoryLimit = std::size_t{64} << 20;
 
 const brio::core::CSettingsGroup& Constants() {
     const brio::core::CApplication* app = brio::core::GetApplication();
@@ -569,12 +562,7 @@ bool CLevel::Load(le::Level& record) {
 
 void CLevel::CreateScriptState() {
     // Level and brick scripts come with campaigns from anyone: a sandbox with what a level plays with.
-    brio::lua::CLua::Options options;
-    options.sandbox = true;
-    options.instructionBudget = ScriptInstructionBudget;
-    options.memoryLimit = ScriptMemoryLimit;
-    options.updateBudget = ScriptUpdateBudget;
-    auto lua = std::make_unique<brio::lua::CLua>(L"", false, options);
+    auto lua = std::make_unique<brio::lua::CLua>(L"", false, LevelScriptOptions());
     m_ScriptBounds.Reset();
     brio::lua::RegisterLevelEngineBindings(*lua);
     RunScriptRegistrations(*lua, ScriptTable::LevelState);

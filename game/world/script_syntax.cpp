@@ -4,8 +4,38 @@
 #include <cstdlib>
 #include <lua.hpp>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace tarn {
+
+namespace {
+
+/// Instructions one script call, or one resume of a script thread, of a level may run: the work of
+/// about 20 to 50 ms, and a hundred times what an update of our levels' scripts does at most.
+constexpr std::uint64_t ScriptInstructionBudget = 2'000'000;
+/// Work all script calls of one level update may do, the level's load included; past it the level's
+/// scripts are stopped.
+constexpr std::uint64_t ScriptUpdateBudget = 2 * ScriptInstructionBudget;
+/// Script time all script calls of one level update may take; past it the level's scripts are
+/// stopped.
+constexpr std::chrono::milliseconds ScriptUpdateTime{50};
+/// Memory a level's script state may hold.
+constexpr std::size_t ScriptMemoryLimit = std::size_t{64} << 20;
+/// Bytes of texts whose check is remembered; past it the remembered checks are forgotten.
+constexpr std::size_t RememberedTextBytes = std::size_t{4} << 20;
+
+}  // namespace
+
+brio::lua::StateOptions LevelScriptOptions() {
+    brio::lua::StateOptions options;
+    options.sandbox = true;
+    options.instructionBudget = ScriptInstructionBudget;
+    options.memoryLimit = ScriptMemoryLimit;
+    options.updateBudget = ScriptUpdateBudget;
+    options.updateTime = ScriptUpdateTime;
+    return options;
+}
 
 // Each ends on the text's first line (the ";" keeps a text that opens with a bracket its own statement).
 const char* const BrickScriptHeads[3] = {"(self, brick) Wait(0); ", "(self, ball) Wait(0); ", "(self) "};
@@ -52,14 +82,47 @@ std::string RenumberReferences(std::string message, int headLines, int textLines
 
 }  // namespace
 
+namespace {
+
+/// The parser's message of the wrapped text, empty when it compiles: in a state under a level's
+/// memory limit (no script runs, so no budget applies), each distinct text once while its result
+/// is remembered.
+std::string CompileError(const std::string& wrapped) {
+    static std::mutex guard;
+    static std::unordered_map<std::string, std::string> remembered;
+    static std::size_t rememberedBytes = 0;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (auto it = remembered.find(wrapped); it != remembered.end()) return it->second;
+    brio::lua::StateOptions options;
+    options.memoryLimit = ScriptMemoryLimit;
+    const std::unique_ptr<lua_State, void (*)(lua_State*)> state(
+        brio::lua::NewLimitedState(options), [](lua_State* L) {
+            brio::lua::ScriptLimits* limits = &brio::lua::LimitsOf(L);
+            lua_close(L);
+            delete limits;
+        });
+    if (!state) return std::string();
+    std::string message;
+    const std::string name = std::string("=") + ChunkName;
+    if (luaL_loadbuffer(state.get(), wrapped.data(), wrapped.size(), name.c_str()) != 0) {
+        const char* raw = lua_tostring(state.get(), -1);
+        message = raw ? raw : "syntax error";
+    }
+    if (rememberedBytes + wrapped.size() > RememberedTextBytes) {
+        remembered.clear();
+        rememberedBytes = 0;
+    }
+    rememberedBytes += wrapped.size();
+    remembered.emplace(wrapped, message);
+    return message;
+}
+
+}  // namespace
+
 std::string FindScriptSyntaxError(const std::string& text, const char* head) {
     const std::string wrapped = std::string("function f") + head + text + "\nend";
-    const std::unique_ptr<lua_State, void (*)(lua_State*)> state(luaL_newstate(), &lua_close);
-    if (!state) return std::string();
-    const std::string name = std::string("=") + ChunkName;
-    if (luaL_loadbuffer(state.get(), wrapped.data(), wrapped.size(), name.c_str()) == 0) return std::string();
-    const char* raw = lua_tostring(state.get(), -1);
-    std::string message = raw ? raw : "syntax error";
+    std::string message = CompileError(wrapped);
+    if (message.empty()) return std::string();
     const int headLines = CountLines(head) - 1;
     const int textLines = CountLines(text);
     // The parser's form: "script:N: what".

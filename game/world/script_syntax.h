@@ -9,7 +9,13 @@
 
 #include <string>
 
+#include "engine/lua/level_sandbox.h"
+
 namespace tarn {
+
+/// The rules a level's script state runs under (its scripts come with campaigns from anyone): the
+/// sandbox, the budgets of a call and of an update, the update's script time and the memory limit.
+brio::lua::StateOptions LevelScriptOptions();
 
 /// The parameter list and first statement of the function each brick script is the body of, by the index
 /// of its text in the brick record: brick collision, ball collision, destruction.
@@ -21,7 +27,8 @@ constexpr const char* LevelScriptHead = "() ";
 constexpr const wchar_t* LevelScriptField = L"Init Level";
 
 /// Empty when the text compiles as the body of a function with that head; else "line N: message",
-/// N counted in the text (from 1, at most its last line), as are the lines the message names.
+/// N counted in the text (from 1, at most its last line), as are the lines the message names. The
+/// text is compiled under a level's memory limit, and each distinct text of a run only once.
 std::string FindScriptSyntaxError(const std::string& text, const char* head);
 
 }  // namespace tarn

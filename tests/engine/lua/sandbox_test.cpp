@@ -3,12 +3,14 @@
 // state's next call runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/lua/lua.h"
+#include "support/footprint_audit.h"
 #include "support/temp_dir.h"
 
 namespace brio::lua {
@@ -159,6 +161,32 @@ TEST_F(SandboxTest, TheLibrarysWorkIsCountedAndWorkPastTheBudgetIsRefusedBeforeI
         {"local t = {} for i = 1, 1e4 do t[i] = i end table.sort(t)",
          "table.sort: 10000 elements are more than a script's budget sorts"},
         {"collectgarbage('setpause', 0)", "collectgarbage: option 'setpause' is not available"},
+        // A single call whose work would pass the budget is refused before it starts: a set is read
+        // whole for each character, an empty text is repeated all the same, a replacement is copied
+        // at each match, each byte of a date's format may be a conversion, an item of a format may
+        // write hundreds of bytes.
+        {"string.find(string.rep('a', 1000), '[' .. string.rep('b', 1000) .. ']')",
+         "pattern too complex for a subject of 1000 characters"},
+        {"string.gmatch(string.rep('a', 1000), '%f[' .. string.rep('b', 1000) .. ']')",
+         "pattern too complex for a subject of 1000 characters"},
+        {"string.rep('', 2^31 - 1)",
+         "string.rep: 2147483647 repetitions are more than a script's budget makes"},
+        {"local s = ('x'):rep(0) .. ('').rep('', 1e9)", "string.rep: 1000000000 repetitions are more than"},
+        {"string.rep('a', 100):gsub('a', string.rep('r', 1e5))",
+         "pattern and replacement too costly for a subject of 100 characters"},
+        {"assert(select(2, string.rep('a', 100):gsub('a', string.rep('r', 2e4), 2)) == 2)", ""},
+        {"os.date(string.rep('%c', 5000))", "os.date: the format is more work than a script's budget allows"},
+        {"assert(#os.date('%Y-%m-%d %H:%M:%S') == 19)", ""},
+        {"local n = {} for i = 1, 4000 do n[i] = i end string.format(string.rep('%99d', 4000), unpack(n))",
+         "string.format: the text is more work than a script's budget allows"},
+        {"local s = string.rep('q', 1e5) string.format('%q%q%q%q%q%q', s, s, s, s, s, s)",
+         "string.format: the text is more work than a script's budget allows"},
+        {"assert(string.format('%5.2f|%s|%q|%%', 3.14159, 'a', 'b') == ' 3.14|a|\"b\"|%')", ""},
+        {"local t = {1, 2, 3} table.insert(t, 1, 0) table.insert(t, 9) assert(table.remove(t, 1) == 0 and #t "
+         "== 4)",
+         ""},
+        {"local t = {} for i = 1, 3e4 do t[i] = i end for k = 1, 10 do table.insert(t, 1, 0) end",
+         "script stopped: it ran past its budget of"},
         // Raising and catching errors, calls and reports are work beyond their instructions.
         {"n = 0 while true do n = n + 1 pcall(error, 'x') end", "script stopped: it ran past its budget of"},
         {"while true do xpcall(function() while true do end end, function() while true do end end) end",
@@ -211,6 +239,88 @@ TEST_F(SandboxTest, TheCallsOfOneUpdateShareItsBudgetAndAStatePastItIsStopped) {
     lua_pop(lua.GetLuaState(), 1);
 }
 
+/// A state whose script time runs on a clock the test moves: by hand, and by step at every reading.
+class ScriptClockTest : public SandboxTest {
+protected:
+    ScriptClockTest() {
+        StateOptions options;
+        options.sandbox = true;
+        options.instructionBudget = 1'000'000'000;  // the clock, not the counts, stops these scripts
+        options.updateTime = std::chrono::milliseconds(50);
+        options.clock = [this] { return m_Now += m_Step; };
+        m_Lua = std::make_unique<CLua>(L"", false, options);
+        // pass(ms): the script's own work takes that long.
+        lua_pushlightuserdata(m_Lua->GetLuaState(), this);
+        lua_pushcclosure(
+            m_Lua->GetLuaState(),
+            [](lua_State* L) {
+                auto* self = static_cast<ScriptClockTest*>(lua_touserdata(L, lua_upvalueindex(1)));
+                self->m_Now += std::chrono::milliseconds(static_cast<int>(luaL_checknumber(L, 1)));
+                return 0;
+            },
+            1);
+        lua_setglobal(m_Lua->GetLuaState(), "pass");
+    }
+
+    std::chrono::nanoseconds m_Now{0};
+    std::chrono::nanoseconds m_Step{0};
+};
+
+TEST_F(ScriptClockTest, TheCallsOfOneUpdateShareItsScriptTimeAndAStatePastItIsStopped) {
+    for (int update = 0; update < 3; ++update) {
+        m_Lua->BeginUpdate();
+        EXPECT_TRUE(m_Lua->Run("pass(20)"));
+        EXPECT_TRUE(m_Lua->Run("pass(20)"));
+        m_Now += std::chrono::seconds(1);  // the program's own time between script calls
+    }
+    EXPECT_TRUE(m_Reports.empty());
+    m_Lua->BeginUpdate();
+    EXPECT_TRUE(m_Lua->Run("pass(40)"));
+    // Read between instructions: a loop after the limit is stopped within a few thousand of them.
+    EXPECT_FALSE(m_Lua->Run("pass(20) n = 0 while true do n = n + 1 end"));
+    ASSERT_EQ(m_Reports.size(), 1u);
+    EXPECT_NE(m_Reports[0].find("scripts stopped: one update ran past their time of 50 ms"),
+              std::string::npos)
+        << m_Reports[0];
+    EXPECT_TRUE(m_Lua->IsStopped());
+    lua_getglobal(m_Lua->GetLuaState(), "n");
+    EXPECT_LT(lua_tonumber(m_Lua->GetLuaState(), -1), 20000.0);
+    lua_pop(m_Lua->GetLuaState(), 1);
+    m_Lua->BeginUpdate();
+    EXPECT_FALSE(m_Lua->Run("ran = true"));
+    EXPECT_EQ(m_Reports.size(), 1u);
+}
+
+TEST_F(ScriptClockTest, TheClockStopsWorkNoCountSees) {
+    // Each reading of the clock finds a millisecond gone: whatever runs between readings, the
+    // update is stopped once its readings add up to the limit.
+    m_Step = std::chrono::milliseconds(1);
+    const char* scripts[] = {
+        "while true do end",
+        "while true do pcall(function() while true do end end) end",
+        "local s = {} while true do s[1] = tostring(1) end",
+        "local t = {} for i = 1, 1e6 do t[i] = i end table.sort(t, function(a, b) return a > b end)",
+        "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        m_Lua = nullptr;
+        m_Reports.clear();
+        StateOptions options;
+        options.sandbox = true;
+        options.instructionBudget = 1'000'000'000;
+        options.updateTime = std::chrono::milliseconds(50);
+        options.clock = [this] { return m_Now += m_Step; };
+        m_Lua = std::make_unique<CLua>(L"", false, options);
+        m_Lua->BeginUpdate();
+        EXPECT_FALSE(m_Lua->Run(script));
+        ASSERT_EQ(m_Reports.size(), 1u);
+        EXPECT_NE(m_Reports[0].find("scripts stopped: one update ran past their time of 50 ms"),
+                  std::string::npos)
+            << m_Reports[0];
+    }
+}
+
 TEST_F(SandboxTest, MemoryPastTheLimitIsRefusedAndFreedAfterTheCall) {
     // Without a budget, whose count of allocated bytes would end the call first.
     StateOptions options;
@@ -227,6 +337,44 @@ TEST_F(SandboxTest, MemoryPastTheLimitIsRefusedAndFreedAfterTheCall) {
     EXPECT_EQ(Eval("select(2, pcall(function() local s = string.rep('x', 1e8) end)) .. "
                    "select(2, pcall(function() local s = string.rep('x', 1e8) end))"),
               "not enough memorynot enough memory");
+}
+
+TEST_F(SandboxTest, WhatEveryBoundCallOfALevelStateGrowsIsCountedAndReadingNeedsNoRoom) {
+    StateOptions options;
+    options.sandbox = true;
+    options.memoryLimit = MemoryLimit;
+    m_Lua = std::make_unique<CLua>(L"", false, options);
+    RegisterLevelEngineBindings(*m_Lua);
+    const struct {
+        const char* script;
+        std::size_t grown;  ///< at least, counted against the state
+    } cases[] = {
+        // The only overload of its name, called at once.
+        {"p = brio.misc.anim.CPath() local v = brio.misc.FloatVector(1, 1) "
+         "for i = 1, 1000 do p.AddAbsPoint(v, v, v) end",
+         100000},
+        // Found through a base class, and its closure kept.
+        {"o = brio.misc.anim.CPathObject() local s = brio.misc.anim.CClipObjectState() "
+         "local insert = o.InsertKeyState for i = 1, 4000 do insert(i, true, s, false) end",
+         100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::size_t before = m_Lua->GetObjectMemoryCount();
+        EXPECT_TRUE(m_Lua->Run(c.script)) << (m_Reports.empty() ? "" : m_Reports.back());
+        EXPECT_GE(m_Lua->GetObjectMemoryCount(), before + c.grown);
+        const test::FootprintAudit audit = test::AuditFootprints(*m_Lua);
+        EXPECT_EQ(audit.live + audit.givenUp, audit.counted);
+    }
+    // A text of more than half the room left is read, and refused only where it could grow.
+    ASSERT_TRUE(m_Lua->Run("p, o = nil, nil big = _T(string.rep('z', 1.2e6)) collectgarbage()"));
+    EXPECT_EQ(Eval("big.find(_T('q'), 0) == big.find(_T('q'), 0)"), "true");
+    EXPECT_TRUE(m_Reports.empty()) << m_Reports.front();
+    EXPECT_EQ(Eval("big.append(big)"), "<failed>");
+    ASSERT_EQ(m_Reports.size(), 1u);
+    EXPECT_NE(m_Reports[0].find("not enough memory"), std::string::npos) << m_Reports[0];
+    const test::FootprintAudit audit = test::AuditFootprints(*m_Lua);
+    EXPECT_EQ(audit.live + audit.givenUp, audit.counted);
 }
 
 TEST(LuaStateTest, AStateWithoutOptionsKeepsEveryLibrary) {

@@ -26,6 +26,7 @@
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
 #include "platform/message_box.h"
+#include "support/footprint_audit.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
 
@@ -399,22 +400,26 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
 
 TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesAndTheLevelCloses) {
     // Level scripts start after one update; a brick's script text can close its function and run at
-    // the brick's creation.
-    const std::string burn = "for i = 1, 9e6 do end ";
+    // the brick's creation. Where a call's budget and the update's time are near, either may come
+    // first (a sanitizer's build takes longer for each instruction): those rows are loose.
+    const std::string burn = "for i = 1, 1e6 do end ";
     const struct {
         const char* name;
         std::string levelScript;
         std::string brickScript;
-        const char* report;  ///< in the last report; null for none
+        const char* report;  ///< in the last report; null for none, or any
         int update;          ///< the update whose scripts made the first report (0: the load)
         bool stopped;        ///< the state is stopped (the update's budget), or the level's scripts go on
         std::size_t reports = 1;
+        /// Ended by whichever limit comes first (a call's budget, the update's, its time): at any
+        /// update, the state stopped or not.
+        bool loose = false;
     } cases[] = {
         {"finalizer", "P = newproxy(true) getmetatable(P).__gc = function() while true do end end", "",
          "attempt to call global 'newproxy'", 1, false},
         {"message handler",
          "while true do xpcall(function() while true do end end, function(e) while true do end end) end", "",
-         "script stopped: it ran past its budget of", 1, false},
+         "stopped", 1, false, 1, true},
         {"pattern a* x12", "string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b')", "",
          "pattern too complex for a subject of 30 characters", 1, false},
         {"pattern a* x40", "string.match(string.rep('a', 60), string.rep('a*', 40) .. 'b')", "",
@@ -426,23 +431,25 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "pattern too complex for a subject of 30 characters", 0, false},
         {"settings groups", "for i = 1, 1e5 do brio.core.CSettingsGroup(_T(string.rep('z', 1000))) end", "",
          "attempt to index field 'core' (a nil value)", 1, false},
-        {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "",
-         "script stopped: it ran past its budget of", 1, false},
+        {"engine calls", "while true do local text = _T(string.rep('z', 1000)) end", "", "stopped", 1, false,
+         1, true},
         // What the engine holds for the state's objects counts against its memory; garbage is
         // collected first.
         {"engine strings kept",
-         "local keep = {} for i = 1, 100 do keep[i] = _T(string.rep('z', 4e5)) "
-         "if i % 10 == 0 then Wait(0) end end",
-         "", "not enough memory", 5, false},
+         "local z, keep = _T(string.rep('z', 1e5)), {} for i = 1, 400 do keep[i] = std.wstring(z) "
+         "if i % 8 == 0 then Wait(0) end end",
+         "", "not enough memory", 21, false},
         {"engine strings let go",
-         "for i = 1, 100 do local text = _T(string.rep('z', 4e5)) if i % 10 == 0 then Wait(0) end end", "",
-         nullptr, -1, false, 0},
+         "local z = _T(string.rep('z', 1e5)) for i = 1, 400 do local text = std.wstring(z) "
+         "if i % 8 == 0 then Wait(0) end end",
+         "", nullptr, -1, false, 0},
         {"a growing string",
-         "local s = std.wstring() local z = _T(string.rep('z', 1e5)) while true do s.append(z) end", "",
-         "not enough memory", 1, false},
+         "local s = std.wstring() local z = _T(string.rep('z', 1e5)) "
+         "while true do for i = 1, 10 do s.append(z) end Wait(0) end",
+         "", nullptr, 16, false, 1, true},
         {"growth behind pcall",
          "local s = std.wstring() local z = _T(string.rep('z', 1e5)) while true do pcall(s.append, z) end",
-         "", "script stopped: it ran past its budget of", 1, false},
+         "", "stopped", 1, false, 1, true},
         {"an XML writer",
          "local w = brio.misc.CXmlWriter() local z = string.rep('z', 1e5) while true do w.Write(z, -1) end",
          "", "attempt to call field 'CXmlWriter' (a nil value)", 1, false},
@@ -450,34 +457,84 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "function spin() while true do " + burn +
              "Wait(0) end end "
              "for t = 1, 30 do CreateScript('spin') end",
-         "", "scripts stopped: one update ran past their budget of", 1, true},
+         "", "scripts stopped: one update ran past their", 1, true},
         {"error objects",
          "local e = setmetatable({}, {__tostring = function() while true do end end}) "
          "while true do pcall(error, e) end",
-         "", "script stopped: it ran past its budget of", 1, false},
+         "", "stopped", 1, false, 1, true},
         {"sort",
-         "local t = {} for i = 1, 2e6 do t[i] = -i if i % 1e5 == 0 then Wait(0) end end table.sort(t)", "",
-         "table.sort: 2000000 elements are more than a script's budget sorts", 21, false},
-        // Reports are work too: twelve of 60 KB take the thread's budget.
+         "local t = {} for i = 1, 1e5 do t[i] = -i if i % 2e4 == 0 then Wait(0) end end table.sort(t)", "",
+         "table.sort: 100000 elements are more than a script's budget sorts", 6, false},
+        // Reports are work too: two of 60 KB take the thread's budget.
         {"reports", "local s = string.rep('x', 6e4) for i = 1, 2000 do Error(s) end", "",
-         "script stopped: it ran past its budget of", 1, false, 13},
+         "script stopped: it ran past its budget of", 1, false, 3},
         {"resumes", "while true do coroutine.resume(coroutine.create(function() " + burn + "end)) end", "",
-         "scripts stopped: one update ran past their budget of", 1, true},
+         "scripts stopped: one update ran past their", 1, true},
         {"string.rep", "while true do local s = string.rep('x', 6e7) end", "",
          "string.rep: a result of 60000000 bytes is more than a script's budget makes", 1, false},
-        {"allocation", "local t = {} while true do t[#t + 1] = {} end", "",
-         "script stopped: it ran past its budget of", 1, false},
+        {"allocation", "local t = {} while true do t[#t + 1] = {} end", "", "stopped", 1, false, 1, true},
         {"allocation up to the limit",
-         "local t = {} while true do for i = 1, 1e5 do t[#t + 1] = {} end Wait(0) end", "",
-         "not enough memory", 8, false},
+         "local s, t = string.rep('x', 1e6), {} while true do for i = 1, 3 do t[#t + 1] = s .. #t end "
+         "Wait(0) end",
+         "", nullptr, 21, false, 1, true},
         {"collections",
-         "local t = {} for i = 1, 4e5 do t[i] = {} if i % 1e5 == 0 then Wait(0) end end "
+         "local t = {} for i = 1, 1e5 do t[i] = {} if i % 2e4 == 0 then Wait(0) end end "
          "while true do collectgarbage() end",
-         "", "script stopped: it ran past its budget of", 5, false},
+         "", "stopped", 6, false, 1, true},
         {"collector pace", "collectgarbage('setstepmul', 1e9)", "", "option 'setstepmul' is not available", 1,
          false},
-        {"gsub", "local s = 'a' for i = 1, 23 do s = s .. s Wait(0) end s:gsub('a', 'b')", "",
-         "pattern too complex for a subject of 8388608 characters", 24, false},
+        {"gsub", "local s = 'a' for i = 1, 21 do s = s .. s Wait(0) end s:gsub('a', 'b')", "",
+         "pattern too complex for a subject of 2097152 characters", 22, false},
+        // The clip classes are no level's (their counted calls are the plain sandbox's rows); calls
+        // that do C work no count sees, or instructions on long strings, are stopped by the clock.
+        {"path points",
+         "local p = brio.misc.anim.CPath() local v = brio.misc.FloatVector(1, 1) "
+         "while true do p.AddAbsPoint(v, v, v) end",
+         "", "attempt to index field 'anim' (a nil value)", 1, false},
+        {"key states of a kept closure",
+         "local o = brio.misc.anim.CPathObject() local s = brio.misc.anim.CClipObjectState() "
+         "local insert = o.InsertKeyState local i = 0 while true do i = i + 1 insert(i, true, s, false) end",
+         "", "attempt to index field 'anim' (a nil value)", 1, false},
+        {"insertions at the front",
+         "local t = {} for i = 1, 2e5 do t[i] = i if i % 4e4 == 0 then Wait(0) end end "
+         "while true do table.insert(t, 1, 0) end",
+         "", "stopped", 6, false, 1, true},
+        {"removals at the front",
+         "local t = {} for i = 1, 2e5 do t[i] = i if i % 4e4 == 0 then Wait(0) end end "
+         "while true do table.remove(t, 1) end",
+         "", "stopped", 6, false, 1, true},
+        {"comparisons of long strings",
+         "local a = string.rep('\\0', 2e6) Wait(0) local b = a .. 'x' Wait(0) "
+         "while true do local c = a < b end",
+         "", "stopped", 1, true, 1, true},
+        {"sort of long strings",
+         "local a = string.rep('\\0', 1e6) Wait(0) local t = {} for i = 1, 2000 do t[i] = a .. '' end "
+         "table.sort(t, function(x, y) return x < y end)",
+         "", "stopped", 1, false, 1, true},
+        {"loading spaces", "local s = string.rep(' ', 1.5e6) Wait(0) while true do loadstring(s) end", "",
+         "stopped", 1, false, 1, true},
+        {"numbers of spaces", "local s = string.rep(' ', 1.5e6) Wait(0) while true do tonumber(s) end", "",
+         "stopped", 1, false, 1, true},
+        // A single call is bounded by the work it will do before it starts.
+        {"a long set", "string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e6) .. ']')", "",
+         "pattern too complex for a subject of 100000 characters", 1, false},
+        {"a long frontier", "string.gsub(string.rep('a', 3000), '%f[' .. string.rep('b', 3000) .. ']', '')",
+         "", "pattern too complex for a subject of 3000 characters", 1, false},
+        {"repeating nothing", "string.rep('', 2^31 - 1)", "", "string.rep: 2147483647 repetitions", 1, false},
+        {"repeating nothing often", "while true do local s = ('').rep('', 1e6) end", "", "stopped", 1, false,
+         1, true},
+        {"a long replacement", "local r = string.rep('r', 5e5) local s = string.rep('a', 1e4) s:gsub('a', r)",
+         "", "pattern and replacement too costly for a subject of 10000 characters", 1, false},
+        {"a long date format", "os.date(string.rep('%c', 2e5))", "", "os.date: the format is more work", 1,
+         false},
+        {"wide format items",
+         "local n = {} for i = 1, 4000 do n[i] = 1e308 end string.format(string.rep('%99.99f', 4000), "
+         "unpack(n))",
+         "", "string.format: the text is more work", 1, false},
+        {"quoted format items",
+         "local s = string.rep('q', 5e5) string.format(string.rep('%q', 12), s, s, s, s, s, s, s, s, s, s, "
+         "s, s)",
+         "", "string.format: the text is more work", 1, false},
     };
     constexpr int UpdateCount = 25;
     InstallCampaign("", {});
@@ -495,14 +552,21 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
             if (!more.empty() && reportedAt < 0) reportedAt = update;
             reports.insert(reports.end(), more.begin(), more.end());
         }
-        ASSERT_EQ(reports.size(), c.reports) << (reports.empty() ? "" : reports.front());
+        EXPECT_EQ(reports.size(), c.reports) << (reports.empty() ? "" : reports.front());
         if (c.report) {
             EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back().substr(0, 200);
         }
-        EXPECT_EQ(reportedAt, c.update);
-        EXPECT_EQ(Lua().IsStopped(), c.stopped);
-        EXPECT_EQ(Lua().Run("after = 1"), !c.stopped);
+        if (c.loose) {
+            EXPECT_GE(reportedAt, 0);
+        } else {
+            EXPECT_EQ(reportedAt, c.update);
+            EXPECT_EQ(Lua().IsStopped(), c.stopped);
+        }
+        EXPECT_EQ(Lua().Run("after = 1"), !Lua().IsStopped());
         EXPECT_LE(Lua().GetMemoryUsed(), std::size_t{64 + 5} << 20);
+        // What the state counts for its objects is what they hold.
+        const brio::test::FootprintAudit audit = brio::test::AuditFootprints(Lua());
+        EXPECT_EQ(audit.live + audit.givenUp, audit.counted);
         // The level and its state close without running script code.
         m_Level.reset();
     }

@@ -1,0 +1,813 @@
+#include "engine/lua/level_sandbox.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/text_conversion.h"
+#include "platform/path.h"
+
+namespace brio::lua {
+
+namespace {
+
+/// Instructions between two calls of the budget hook.
+constexpr int HookInterval = 1000;
+/// The clock is read once this much work was counted since it was last read, or at the latest
+/// after this many calls of the budget hook and bound calls.
+constexpr std::uint64_t ClockWork = 2000;
+constexpr int ClockEvents = 8;
+/// A block at least this long makes single instructions long (a comparison of long strings): while
+/// the state holds such blocks the hook comes sooner, after an instruction per BytesPerHookInstruction
+/// of them, so that the clock is read about as often in time.
+constexpr std::size_t BigBlock = std::size_t{64} << 10;
+constexpr std::size_t BytesPerHookInstruction = std::size_t{64} << 20;
+/// The budget hook's events: instruction counts, and calls.
+constexpr int BudgetHookMask = LUA_MASKCOUNT | LUA_MASKCALL;
+/// Resumes' worth of budget one script call from the program may run in all, coroutines included.
+constexpr std::uint64_t CallBudgetResumes = 10;
+/// Memory a state past its limit may still take, so that the failed call's error can be reported.
+constexpr std::size_t MemoryReserve = 4u << 20;
+/// The first byte of a precompiled chunk; sandboxes load source text only.
+constexpr char BinaryChunkMark = '\033';
+/// Registry key of a sandbox: the modules require has loaded.
+constexpr const char* LoadedModulesKey = "brio.lua.sandbox.loaded";
+
+// The work of the library's C code, in instructions' worth (about one instruction's time each).
+/// The work of one function call, beyond its instructions.
+constexpr std::uint64_t CallWork = 50;
+/// The work of raising and catching one error.
+constexpr std::uint64_t ErrorWork = 1000;
+/// The work of one report, and of each byte of its text.
+constexpr std::uint64_t ReportBaseWork = 10000;
+constexpr std::uint64_t ReportWorkPerByte = 16;
+/// Bytes a script's allocations may grow by for the work of one instruction (the collector's
+/// work on them included).
+constexpr std::size_t BytesPerInstruction = 2;
+/// Bytes of the heap a full garbage collection goes through for the work of one instruction.
+constexpr std::size_t CollectedBytesPerInstruction = 16;
+/// Bytes copied (a replacement, a formatted text) or read (a number's text) for one instruction.
+constexpr std::size_t CopiedBytesPerInstruction = 8;
+/// string.rep: repetitions of a text for one instruction, however short the text.
+constexpr std::size_t RepetitionsPerInstruction = 4;
+/// Bytes of source text parsed for one instruction.
+constexpr std::size_t ParsedBytesPerInstruction = 2;
+/// os.date: each byte of its format may be a conversion of the C library's own.
+constexpr std::uint64_t DateWorkPerByte = 64;
+/// string.format: one item beyond the bytes it writes; a number's conversion (a huge one written
+/// with "%f" takes the C library microseconds).
+constexpr std::uint64_t FormatItemWork = 32;
+constexpr std::uint64_t FormatNumberWork = 1000;
+
+// ---- the account and the allocator ----
+
+ScriptLimits& LimitsFrom(void* data) {
+    return *static_cast<ScriptLimits*>(data);
+}
+
+/// Counts work of the running script call that runs no instructions (the library's C code).
+void Count(ScriptLimits& limits, std::uint64_t work) {
+    if (limits.callDepth == 0 || !limits.budget) return;
+    limits.callCount += work;
+    limits.resumeCount += work;
+    limits.updateCount += work;
+    limits.workSinceClock += work;
+}
+
+/// The most the state may hold: its limit, and once an allocation was refused the reserve too.
+std::size_t Cap(const ScriptLimits& limits) {
+    return limits.overLimit ? limits.limit + MemoryReserve : limits.limit;
+}
+
+/// Closes the reserve once the state is back under its limit.
+void Released(ScriptLimits& limits) {
+    if (limits.overLimit && HeldMemory(limits) < limits.limit) limits.overLimit = false;
+}
+
+void BudgetHook(lua_State* L, lua_Debug* event);
+
+/// The hook's interval while the state holds that many bytes in big blocks.
+int HookIntervalFor(std::size_t bigBytes) {
+    if (bigBytes == 0) return HookInterval;
+    return static_cast<int>(std::clamp<std::size_t>(BytesPerHookInstruction / bigBytes, 1, HookInterval));
+}
+
+/// Keeps the account of big blocks; with more of them the main thread's hook comes sooner at once,
+/// a coroutine's at its next call of the hook or resume.
+void CountBigBlocks(ScriptLimits& limits, std::size_t oldSize, std::size_t newSize) {
+    if (oldSize < BigBlock && newSize < BigBlock) return;
+    const int before = HookIntervalFor(limits.bigBytes);
+    if (oldSize >= BigBlock) limits.bigBytes -= oldSize;
+    if (newSize >= BigBlock) limits.bigBytes += newSize;
+    const int now = HookIntervalFor(limits.bigBytes);
+    if (now < before && limits.main && limits.callDepth > 0 && limits.budget &&
+        lua_gethookcount(limits.main) > now)
+        lua_sethook(limits.main, &BudgetHook, LUA_MASKCOUNT | LUA_MASKCALL, now);
+}
+
+void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
+    ScriptLimits& limits = LimitsFrom(data);
+    if (newSize == 0) {
+        std::free(block);
+        limits.used -= oldSize;
+        CountBigBlocks(limits, oldSize, 0);
+        Released(limits);
+        return nullptr;
+    }
+    if (limits.limit && newSize > oldSize) {
+        if (HeldMemory(limits) - oldSize + newSize > Cap(limits)) {
+            limits.overLimit = true;
+            return nullptr;
+        }
+    }
+    void* grown = std::realloc(block, newSize);
+    if (!grown) return nullptr;
+    limits.used = limits.used - oldSize + newSize;
+    CountBigBlocks(limits, block ? oldSize : 0, newSize);
+    // Filling the bytes is work the hook sees at its next call.
+    if (newSize > oldSize) Count(limits, (newSize - oldSize) / BytesPerInstruction);
+    return grown;
+}
+
+int Panic(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", text ? text : "?");
+    return 0;
+}
+
+/// Whether the state holds more than it may (its limit, or with the reserve open the reserve too),
+/// once the garbage is collected: garbage may hold what the collector does not know of.
+bool OverMemory(lua_State* L, ScriptLimits& limits, std::size_t room = 0) {
+    if (HeldMemory(limits) + room <= Cap(limits)) return false;
+    Count(limits, limits.used / CollectedBytesPerInstruction);  // the collection is work of the call
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    if (HeldMemory(limits) + room <= Cap(limits)) return false;
+    limits.overLimit = true;
+    return true;
+}
+
+// ---- the budgets and the clock ----
+
+/// Script time: the processor time of the thread that runs the scripts, which a busy machine does
+/// not lengthen.
+std::chrono::nanoseconds Now(const ScriptLimits& limits) {
+    if (limits.clock) return limits.clock();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+/// Whether the clock is due: every few thousand instructions' worth of work, or every few events.
+bool ClockDue(ScriptLimits& limits) {
+    if (++limits.clockEvents < ClockEvents && limits.workSinceClock < ClockWork) return false;
+    limits.clockEvents = 0;
+    limits.workSinceClock = 0;
+    return true;
+}
+
+/// Whether the update's script time, the running call's included, passed its limit.
+bool OverTime(const ScriptLimits& limits) {
+    return limits.updateTimeLimit.count() > 0 && limits.callDepth > 0 &&
+           limits.updateTime + (Now(limits) - limits.callStart) > limits.updateTimeLimit;
+}
+
+/// Whether the running call, resume or update has spent its budget; an update past its own budget
+/// or time stops the state.
+bool OverBudget(ScriptLimits& limits, bool readClock) {
+    if (limits.updateBudget && limits.updateCount > limits.updateBudget) limits.stopped = true;
+    if (readClock && !limits.stopped && limits.updateTimeLimit.count() > 0 && ClockDue(limits) &&
+        OverTime(limits))
+        limits.stopped = limits.timeStopped = true;
+    return limits.stopped || limits.resumeCount > limits.budget ||
+           limits.callCount > limits.budget * CallBudgetResumes;
+}
+
+/// From here every instruction of this thread fails, so that no pcall loop outlives the budget.
+void FailEveryInstruction(lua_State* L) {
+    lua_sethook(L, &BudgetHook, BudgetHookMask, 1);
+}
+
+/// Raises the budget's error.
+void RaiseBudgetError(lua_State* L) {
+    const ScriptLimits& limits = LimitsOf(L);
+    FailEveryInstruction(L);
+    luaL_where(L, 0);  // the running function: a hook has no frame of its own
+    if (limits.timeStopped)
+        lua_pushfstring(
+            L, "scripts stopped: one update ran past their time of %d ms",
+            static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(limits.updateTimeLimit).count()));
+    else if (limits.stopped)
+        lua_pushfstring(L, "scripts stopped: one update ran past their budget of %s instructions",
+                        std::to_string(limits.updateBudget).c_str());
+    else
+        lua_pushfstring(L, "script stopped: it ran past its budget of %s instructions",
+                        std::to_string(limits.budget).c_str());
+    lua_concat(L, 2);
+    lua_error(L);
+}
+
+/// Raises the budget's error if the budget is spent.
+void CheckBudget(lua_State* L) {
+    if (OverBudget(LimitsOf(L), false)) RaiseBudgetError(L);
+}
+
+void BudgetHook(lua_State* L, lua_Debug* event) {
+    ScriptLimits& limits = LimitsOf(L);
+    if (limits.callDepth == 0) {
+        // Code run outside a script call (a callback the program makes directly) is not counted.
+        if (lua_gethookcount(L) != HookInterval) lua_sethook(L, &BudgetHook, BudgetHookMask, HookInterval);
+        return;
+    }
+    // A call's own work is no instruction; the work the program counted meanwhile is checked at
+    // the next call too. The clock is read when due: what no count saw (a library call, a bound
+    // call, an instruction on long strings) is seen by its time.
+    const bool count = event->event == LUA_HOOKCOUNT;
+    Count(limits, count ? static_cast<std::uint64_t>(lua_gethookcount(L)) : CallWork);
+    if (!OverBudget(limits, true)) {
+        const int interval = HookIntervalFor(limits.bigBytes);
+        if (lua_gethookcount(L) != interval) lua_sethook(L, &BudgetHook, BudgetHookMask, interval);
+        return;
+    }
+    // A C function called past the budget still runs (the program's report of the failure is one);
+    // the next instruction fails.
+    if (!count && lua_getinfo(L, "S", event) && event->what[0] == 'C') return FailEveryInstruction(L);
+    RaiseBudgetError(L);
+}
+
+std::uint64_t ResumeBudget(lua_State* L) {
+    return LimitsOf(L).budget;
+}
+
+/// Counts work a library function is about to do, failing first if it goes past the budget.
+void Spend(lua_State* L, std::uint64_t work) {
+    ScriptLimits& limits = LimitsOf(L);
+    if (limits.callDepth == 0 || !limits.budget) return;
+    Count(limits, work);
+    CheckBudget(L);
+}
+
+/// Refuses, with that error, a single call whose work would pass a resume's budget before it
+/// starts; else spends the work. what names the call and its cause.
+void SpendOnce(lua_State* L, std::uint64_t work, const char* what) {
+    const std::uint64_t budget = ResumeBudget(L);
+    if (budget && work > budget) luaL_error(L, "%s is more work than a script's budget allows", what);
+    Spend(L, work);
+}
+
+/// Calls upvalue 1 with the arguments and returns its results.
+int CallUpvalue(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+/// Multiplies, saturating at the largest value.
+std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
+    if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
+    return a * b;
+}
+
+// ---- patterns ----
+
+/// The most nested calls one pattern may make the string library's matcher do; its recursion has no
+/// bound of its own and a deep pattern would overflow the C stack.
+constexpr int MaxPatternRecursion = 200;
+
+/// After a single-character item: a quantifier makes the matcher recurse once for the rest.
+const char* SkipQuantifier(const char* p, const char* end, int& depth) {
+    if (p < end && (*p == '?' || *p == '*' || *p == '+' || *p == '-')) {
+        ++depth;
+        ++p;
+    }
+    return p;
+}
+
+/// Past a set "[...]" starting at p (on '['), as the matcher reads it: the first character after
+/// '[' or "[^" never ends it, and '%' takes the next character.
+const char* SkipSet(const char* p, const char* end) {
+    ++p;
+    if (p < end && *p == '^') ++p;
+    do {
+        if (p >= end) return end;
+        p += *p == '%' ? 2 : 1;
+    } while (p < end && *p != ']');
+    return p < end ? p + 1 : end;
+}
+
+/// The deepest recursion the pattern can cause: each capture bracket and each quantified item nests
+/// one call for the rest of the pattern, and every nested call starts further on in it.
+int PatternRecursion(const char* p, std::size_t length) {
+    const char* end = p + length;
+    int depth = 0;
+    while (p < end) {
+        if (*p == '(' || *p == ')') {
+            ++depth;
+            ++p;
+        } else if (*p == '%' && p + 1 < end && p[1] == 'b') {
+            p += 4;
+        } else if (*p == '%' && p + 1 < end && p[1] == 'f') {
+            p = p + 2 < end && p[2] == '[' ? SkipSet(p + 2, end) : p + 2;
+        } else if (*p == '%' && p + 1 < end && p[1] >= '0' && p[1] <= '9') {
+            p += 2;  // a back reference is never quantified
+        } else {
+            p = *p == '[' ? SkipSet(p, end) : p + (*p == '%' ? 2 : 1);
+            p = SkipQuantifier(p, end, depth);
+        }
+    }
+    return depth;
+}
+
+/// A bound of the matcher's steps for a pattern over a subject of n characters: every start it
+/// tries (one when anchored), times every length each quantified item, balance "%b" and back
+/// reference may try, times the work of matching the pattern's items once, where a set "[...]"
+/// costs its length (the matcher reads it whole for each character). An item quantified at the very
+/// end of the pattern only ends a match, so it adds no factor.
+std::uint64_t PatternCost(const char* p, std::size_t length, std::size_t n, bool mayAnchor) {
+    const char* end = p + length;
+    const std::uint64_t reach = n + 1;
+    std::uint64_t cost = mayAnchor && p < end && *p == '^' ? 1 : reach;
+    std::uint64_t items = 1;
+    auto atEnd = [end](const char* q) {
+        while (q < end && *q == ')') ++q;
+        return q == end;
+    };
+    while (p < end) {
+        const char* item = p;
+        if (*p == '(' || *p == ')') {
+            ++p;
+        } else if (*p == '%' && p + 1 < end && p[1] == 'b') {
+            p += 4;
+            cost = SaturatingProduct(cost, reach);
+        } else if (*p == '%' && p + 1 < end && p[1] == 'f') {
+            p = p + 2 < end && p[2] == '[' ? SkipSet(p + 2, end) : p + 2;
+        } else if (*p == '%' && p + 1 < end && p[1] >= '0' && p[1] <= '9') {
+            p += 2;
+            cost = SaturatingProduct(cost, reach);
+        } else {
+            p = *p == '[' ? SkipSet(p, end) : p + (*p == '%' ? 2 : 1);
+            if (p < end && (*p == '*' || *p == '+' || *p == '-' || *p == '?')) {
+                const bool optional = *p == '?';
+                ++p;
+                if (!atEnd(p)) cost = SaturatingProduct(cost, optional ? 2 : reach);
+            }
+        }
+        items += static_cast<std::uint64_t>(std::min(p, end) - item);
+    }
+    return SaturatingProduct(cost, items);
+}
+
+/// string.find, match, gmatch and gsub: refuses a pattern that could recurse past the bound, or, in
+/// a state with a budget, whose work on the subject could exceed a resume's budget; the work is
+/// spent from the budget before the library's function (upvalue 1) runs. With upvalue 2 set a true
+/// fourth argument is find's plain search; with upvalue 3 set a leading '^' anchors the pattern;
+/// with upvalue 4 set the third argument is gsub's replacement, a text copied at every match.
+int BoundedPatternCall(lua_State* L) {
+    std::size_t length = 0, subject = 0;
+    const bool find = lua_toboolean(L, lua_upvalueindex(2));
+    const bool plain = find && lua_toboolean(L, 4);
+    const char* pattern = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : nullptr;
+    if (pattern && !plain && PatternRecursion(pattern, length) > MaxPatternRecursion)
+        return luaL_error(L, "pattern too complex (it nests more than %d items)", MaxPatternRecursion);
+    if (pattern && lua_isstring(L, 1) && ResumeBudget(L)) {
+        lua_tolstring(L, 1, &subject);
+        // gmatch reads '^' as a character; a plain search compares the pattern at every start.
+        std::uint64_t cost =
+            plain ? SaturatingProduct(subject + 1, length / 16 + 1)
+                  : PatternCost(pattern, length, subject, lua_toboolean(L, lua_upvalueindex(3)));
+        std::uint64_t copies = 0;
+        if (lua_toboolean(L, lua_upvalueindex(4)) && lua_type(L, 3) == LUA_TSTRING) {
+            std::size_t replacement = 0;
+            lua_tolstring(L, 3, &replacement);
+            // Every start may match, up to the count asked for.
+            std::uint64_t matches = subject + 1;
+            if (lua_isnumber(L, 4) && lua_tonumber(L, 4) >= 0 &&
+                lua_tonumber(L, 4) < static_cast<double>(matches))
+                matches = static_cast<std::uint64_t>(lua_tonumber(L, 4));
+            copies = SaturatingProduct(matches, replacement / CopiedBytesPerInstruction + 1);
+        }
+        if (cost > ResumeBudget(L) || copies > ResumeBudget(L) - cost)
+            return luaL_error(L,
+                              cost > copies
+                                  ? "pattern too complex for a subject of %d characters"
+                                  : "pattern and replacement too costly for a subject of %d characters",
+                              static_cast<int>(subject));
+        Spend(L, cost + copies);
+    }
+    return CallUpvalue(L);
+}
+
+// ---- the library's other costly calls ----
+
+/// table.sort of a sandbox: the comparisons are spent from the budget before the sort.
+int BudgetedSort(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const std::uint64_t n = lua_objlen(L, 1);
+    std::uint64_t depth = 1;
+    while ((std::uint64_t{1} << depth) < n && depth < 63) ++depth;
+    const std::uint64_t work = SaturatingProduct(n, 2 * depth);
+    if (work > ResumeBudget(L) && ResumeBudget(L))
+        return luaL_error(L, "table.sort: %d elements are more than a script's budget sorts",
+                          static_cast<int>(n));
+    Spend(L, work);
+    return CallUpvalue(L);
+}
+
+/// table.insert and table.remove of a sandbox: the elements moved up or down are spent first.
+int BudgetedShift(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const double n = static_cast<double>(lua_objlen(L, 1));
+    const bool insert = lua_toboolean(L, lua_upvalueindex(2));
+    // insert(t, pos, value) moves the elements from pos up; remove(t, pos) those after pos down.
+    const int positionIndex = insert ? (lua_gettop(L) >= 3 ? 2 : 0) : (lua_gettop(L) >= 2 ? 2 : 0);
+    if (positionIndex && lua_isnumber(L, positionIndex)) {
+        const double moved = std::max(0.0, n - lua_tonumber(L, positionIndex) + 1);
+        SpendOnce(L, static_cast<std::uint64_t>(std::min(moved, 1e18)),
+                  insert ? "table.insert: moving the elements" : "table.remove: moving the elements");
+    }
+    return CallUpvalue(L);
+}
+
+/// string.rep of a sandbox: a result of more bytes, or more repetitions, than a resume's budget is
+/// refused before it is built (the library builds it in pieces it copies again and again, and
+/// repeats even an empty text).
+int BudgetedRep(lua_State* L) {
+    std::size_t length = 0;
+    luaL_checklstring(L, 1, &length);
+    const lua_Number count = luaL_checknumber(L, 2);
+    const std::uint64_t budget = ResumeBudget(L);
+    const double bytes = static_cast<double>(length) * count;
+    if (budget && bytes > static_cast<double>(budget))
+        return luaL_error(L, "string.rep: a result of %s bytes is more than a script's budget makes",
+                          std::to_string(static_cast<std::uint64_t>(std::min(bytes, 1e19))).c_str());
+    const double repetitions = count / static_cast<double>(RepetitionsPerInstruction);  // of empty texts too
+    if (budget && repetitions > static_cast<double>(budget))
+        return luaL_error(L, "string.rep: %s repetitions are more than a script's budget makes",
+                          std::to_string(static_cast<std::uint64_t>(std::min(count, 1e19))).c_str());
+    if (count > 0) Spend(L, static_cast<std::uint64_t>(repetitions));
+    return CallUpvalue(L);
+}
+
+/// os.date of a sandbox: each byte of the format may be a conversion of its own.
+int BudgetedDate(lua_State* L) {
+    std::size_t length = 0;
+    if (lua_type(L, 1) == LUA_TSTRING) lua_tolstring(L, 1, &length);
+    SpendOnce(L, SaturatingProduct(length, DateWorkPerByte), "os.date: the format");
+    return CallUpvalue(L);
+}
+
+/// string.format of a sandbox: the bytes each item may write are spent before the text is made.
+int BudgetedFormat(lua_State* L) {
+    std::size_t length = 0;
+    const char* format = luaL_checklstring(L, 1, &length);
+    const char* end = format + length;
+    std::uint64_t bytes = length;
+    std::uint64_t items = 0;
+    int argument = 1;
+    for (const char* p = format; p < end; ++p) {
+        if (*p != '%') continue;
+        if (++p < end && *p == '%') continue;
+        ++argument;
+        ++items;
+        while (p < end && std::strchr("-+ #0", *p)) ++p;
+        std::uint64_t width = 0;
+        while (p < end && std::isdigit(static_cast<unsigned char>(*p))) width = width * 10 + (*p++ - '0');
+        if (p < end && *p == '.') {
+            ++p;
+            std::uint64_t precision = 0;
+            while (p < end && std::isdigit(static_cast<unsigned char>(*p)))
+                precision = precision * 10 + (*p++ - '0');
+            width += precision;
+        }
+        std::size_t text = 0;
+        if (p < end && (*p == 's' || *p == 'q') && lua_type(L, argument) == LUA_TSTRING)
+            lua_tolstring(L, argument, &text);
+        else if (p < end && *p != 's' && *p != 'q')
+            items += FormatNumberWork / FormatItemWork;
+        // "%q" may write each byte as an escape of up to four.
+        bytes += std::min<std::uint64_t>(width, UINT32_MAX) + (p < end && *p == 'q' ? 4 * text : text);
+        if (p >= end) break;
+    }
+    SpendOnce(L, SaturatingProduct(items, FormatItemWork) + bytes / CopiedBytesPerInstruction,
+              "string.format: the text");
+    return CallUpvalue(L);
+}
+
+/// tonumber of a sandbox: the text it reads is spent first.
+int BudgetedToNumber(lua_State* L) {
+    std::size_t length = 0;
+    if (lua_type(L, 1) == LUA_TSTRING) lua_tolstring(L, 1, &length);
+    SpendOnce(L, length / CopiedBytesPerInstruction, "tonumber: the text");
+    return CallUpvalue(L);
+}
+
+/// collectgarbage of a sandbox: a collection is spent from the budget by the heap it goes
+/// through; the collector's pace stays the library's.
+int BudgetedCollect(lua_State* L) {
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::strcmp(option, "setpause") == 0 || std::strcmp(option, "setstepmul") == 0)
+        return luaL_error(L, "collectgarbage: option '%s' is not available", option);
+    if (std::strcmp(option, "count") != 0) Spend(L, LimitsOf(L).used / CollectedBytesPerInstruction);
+    return CallUpvalue(L);
+}
+
+/// pcall of a sandbox: a caught error is counted as the work of raising it.
+int BudgetedPcall(lua_State* L) {
+    luaL_checkany(L, 1);
+    if (lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0) != 0) {
+        Count(LimitsOf(L), ErrorWork);
+        lua_pushboolean(L, 0);
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    lua_insert(L, 1);
+    return lua_gettop(L);
+}
+
+/// xpcall of a sandbox: the handler runs after the failed call has unwound, as script code under
+/// the budget; the library's runs with the hook off when the error came from the hook.
+int BudgetedXpcall(lua_State* L) {
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    lua_pushvalue(L, 1);
+    if (lua_pcall(L, 0, LUA_MULTRET, 0) == 0) {
+        lua_pushboolean(L, 1);
+        lua_insert(L, 3);
+        return lua_gettop(L) - 2;
+    }
+    Count(LimitsOf(L), ErrorWork);
+    lua_pushvalue(L, 2);
+    lua_insert(L, 3);
+    lua_pcall(L, 1, 1, 0);  // the handler's result, or its own error
+    lua_pushboolean(L, 0);
+    lua_insert(L, 3);
+    return 2;
+}
+
+/// coroutine.resume of a sandbox: each resume has a budget of its own within the call's.
+int BudgetedResume(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTHREAD);  // past it the library's resume raises no error
+    ScriptLimits& limits = LimitsOf(L);
+    const std::uint64_t saved = limits.resumeCount;
+    limits.resumeCount = 0;
+    lua_State* thread = lua_tothread(L, 1);
+    const int interval = HookIntervalFor(limits.bigBytes);
+    if (limits.budget && lua_gethookcount(thread) > interval)
+        lua_sethook(thread, &BudgetHook, BudgetHookMask, interval);
+    const int results = CallUpvalue(L);
+    limits.resumeCount = saved;
+    if (!lua_toboolean(L, 1)) Count(limits, ErrorWork);  // the thread died of an error
+    // A stopped state fails in the resuming thread at once, before it runs anything else.
+    if (limits.stopped) CheckBudget(L);
+    return results;
+}
+
+/// Loads source text as a chunk, never a precompiled one, its parsing spent first; false leaves the
+/// message on the stack.
+bool LoadSourceText(lua_State* L, const char* text, std::size_t size, const char* chunkName) {
+    if (size > 0 && text[0] == BinaryChunkMark) {
+        lua_pushstring(L, "precompiled chunks are not loaded");
+        return false;
+    }
+    SpendOnce(L, size / ParsedBytesPerInstruction, "loading: the source text");
+    return luaL_loadbuffer(L, text, size, chunkName) == 0;
+}
+
+/// load and loadstring of a sandbox: a string of source text and an optional chunk name.
+int LoadStringOnly(lua_State* L) {
+    std::size_t size = 0;
+    const char* text = luaL_checklstring(L, 1, &size);
+    const char* chunkName = luaL_optstring(L, 2, text);
+    if (LoadSourceText(L, text, size, chunkName)) return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+/// A module name of letters, digits and "_" in parts joined by "." (each a folder).
+bool IsModuleName(const char* name) {
+    bool partEmpty = true;
+    for (const char* p = name;; ++p) {
+        if (*p == '.' || *p == '\0') {
+            if (partEmpty) return false;
+            if (*p == '\0') return true;
+            partEmpty = true;
+        } else if (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_') {
+            partEmpty = false;
+        } else {
+            return false;
+        }
+    }
+}
+
+/// require of a sandbox: a Lua file of the scripts folder, run once; C modules are never loaded.
+int RequireScript(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, LoadedModulesKey);
+    lua_getfield(L, 2, name);
+    if (lua_toboolean(L, -1)) return 1;
+    lua_pop(L, 1);
+    if (!IsModuleName(name)) return luaL_error(L, "module '%s' not found: not a module name", name);
+    std::string path = LimitsOf(L).scriptsFolder + "/" + name + ".lua";
+    for (std::size_t i = LimitsOf(L).scriptsFolder.size() + 1; i + 4 < path.size(); ++i)
+        if (path[i] == '.') path[i] = '/';
+    std::ifstream file(path, std::ios::binary);
+    if (!platform::IsRegularFile(misc::Utf8ToWide(path)) || !file)
+        return luaL_error(L, "module '%s' not found in the scripts folder", name);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!LoadSourceText(L, text.data(), text.size(), ("@" + path).c_str())) return lua_error(L);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushboolean(L, 1);
+    }
+    lua_pushvalue(L, -1);
+    lua_setfield(L, 2, name);
+    return 1;
+}
+
+void OpenLibrary(lua_State* L, lua_CFunction open, const char* name) {
+    lua_pushcfunction(L, open);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 0);
+}
+
+/// Replaces the pattern functions of the string table (also what strings' methods find) by bounded ones.
+void BoundPatternCalls(lua_State* L) {
+    lua_getglobal(L, "string");
+    if (lua_istable(L, -1)) {
+        for (const char* name : {"find", "match", "gmatch", "gsub"}) {
+            lua_getfield(L, -1, name);
+            lua_pushboolean(L, name[0] == 'f');
+            lua_pushboolean(L, std::strcmp(name, "gmatch") != 0);  // '^' anchors the pattern
+            lua_pushboolean(L, std::strcmp(name, "gsub") == 0);
+            lua_pushcclosure(L, &BoundedPatternCall, 4);
+            lua_setfield(L, -2, name);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+void OpenSandboxLibraries(lua_State* L) {
+    OpenLibrary(L, luaopen_base, "");  // also opens coroutine
+    OpenLibrary(L, luaopen_table, LUA_TABLIBNAME);
+    OpenLibrary(L, luaopen_string, LUA_STRLIBNAME);
+    OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+    OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
+
+    // Globals replaced, or left out (null). newproxy would give scripts userdata of their own, whose
+    // finalizer runs outside the budget.
+    const struct {
+        const char* name;
+        lua_CFunction function;
+    } globals[] = {
+        {"dofile", nullptr},       {"loadfile", nullptr},           {"newproxy", nullptr},
+        {"load", &LoadStringOnly}, {"loadstring", &LoadStringOnly}, {"require", &RequireScript},
+        {"pcall", &BudgetedPcall}, {"xpcall", &BudgetedXpcall},
+    };
+    for (const auto& global : globals) {
+        if (global.function)
+            lua_pushcfunction(L, global.function);
+        else
+            lua_pushnil(L);
+        lua_setglobal(L, global.name);
+    }
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, LoadedModulesKey);
+
+    // os keeps its clock only.
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_newtable(L);
+    for (const char* kept : {"time", "clock", "date", "difftime"}) {
+        lua_getfield(L, -2, kept);
+        lua_setfield(L, -2, kept);
+    }
+    lua_setglobal(L, LUA_OSLIBNAME);
+    lua_pop(L, 1);
+
+    // Library functions whose C work is counted.
+    const struct {
+        const char* library;
+        const char* name;
+        lua_CFunction wrapper;
+        bool flag;  ///< upvalue 2
+    } budgeted[] = {
+        {LUA_COLIBNAME, "resume", &BudgetedResume, false}, {LUA_TABLIBNAME, "sort", &BudgetedSort, false},
+        {LUA_TABLIBNAME, "insert", &BudgetedShift, true},  {LUA_TABLIBNAME, "remove", &BudgetedShift, false},
+        {LUA_STRLIBNAME, "rep", &BudgetedRep, false},      {LUA_STRLIBNAME, "format", &BudgetedFormat, false},
+        {LUA_OSLIBNAME, "date", &BudgetedDate, false},     {"_G", "tonumber", &BudgetedToNumber, false},
+        {"_G", "collectgarbage", &BudgetedCollect, false},
+    };
+    for (const auto& entry : budgeted) {
+        lua_getglobal(L, entry.library);
+        lua_getfield(L, -1, entry.name);
+        lua_pushboolean(L, entry.flag);
+        lua_pushcclosure(L, entry.wrapper, 2);
+        lua_setfield(L, -2, entry.name);
+        lua_pop(L, 1);
+    }
+}
+
+lua_State* NewLimitedState(const StateOptions& options) {
+    auto* limits = new ScriptLimits;  // adopted by the state's owner right after
+    limits->limit = options.memoryLimit;
+    limits->budget = options.instructionBudget;
+    limits->updateBudget = options.updateBudget;
+    limits->updateTimeLimit = options.updateTime;
+    limits->clock = options.clock;
+    limits->scriptsFolder = platform::NativePath(options.scriptsFolder);
+    lua_State* L = lua_newstate(&Allocate, limits);
+    if (!L) {
+        delete limits;
+        return nullptr;
+    }
+    lua_atpanic(L, &Panic);
+    limits->main = L;
+    return L;
+}
+
+ScriptLimits& LimitsOf(lua_State* L) {
+    void* data = nullptr;
+    lua_getallocf(L, &data);
+    return LimitsFrom(data);
+}
+
+void BoundLibraryCalls(lua_State* L) {
+    BoundPatternCalls(L);
+    if (LimitsOf(L).budget) lua_sethook(L, &BudgetHook, BudgetHookMask, HookInterval);
+}
+
+void BeginScriptCall(lua_State* L) {
+    ScriptLimits& limits = LimitsOf(L);
+    if (limits.callDepth++ > 0) return;
+    limits.callCount = 0;
+    limits.resumeCount = 0;
+    if (limits.updateTimeLimit.count() > 0) limits.callStart = Now(limits);
+    // A call that ran past the budget left the main thread failing at every instruction; a stopped
+    // state keeps failing.
+    if (limits.budget && !limits.stopped)
+        lua_sethook(L, &BudgetHook, BudgetHookMask, HookIntervalFor(limits.bigBytes));
+}
+
+void EndScriptCall(lua_State* L) {
+    ScriptLimits& limits = LimitsOf(L);
+    if (--limits.callDepth > 0) return;
+    if (limits.updateTimeLimit.count() > 0) limits.updateTime += Now(limits) - limits.callStart;
+    if (!limits.overLimit) return;
+    // What the refused call held is garbage now or after the threads' next pass; the reserve closes
+    // once it is collected.
+    lua_cpcall(
+        L, [](lua_State* state) { return lua_gc(state, LUA_GCCOLLECT, 0), 0; }, nullptr);
+}
+
+void CheckCallBudget(lua_State* L) {
+    ScriptLimits& limits = LimitsOf(L);
+    if (limits.callDepth > 0 && limits.budget && OverBudget(limits, true)) RaiseBudgetError(L);
+}
+
+void CountWork(ScriptLimits& limits, std::uint64_t work) {
+    Count(limits, work);
+}
+
+std::uint64_t ReportWork(std::size_t length) {
+    return ReportBaseWork + ReportWorkPerByte * length;
+}
+
+void BeginUpdate(ScriptLimits& limits) {
+    limits.updateCount = 0;
+    limits.updateTime = std::chrono::nanoseconds{0};
+}
+
+std::size_t HeldMemory(const ScriptLimits& limits) {
+    return limits.used + limits.engine;
+}
+
+void CountObjectMemory(lua_State* L, std::ptrdiff_t delta, bool mayRaise) {
+    ScriptLimits& limits = LimitsOf(L);
+    if (delta < 0) {
+        limits.engine -= std::min(limits.engine, static_cast<std::size_t>(-delta));
+        Released(limits);
+        return;
+    }
+    limits.engine += static_cast<std::size_t>(delta);
+    Count(limits, static_cast<std::size_t>(delta) / CollectedBytesPerInstruction);  // made by copying
+    if (mayRaise && limits.limit && OverMemory(L, limits)) luaL_error(L, "not enough memory");
+}
+
+void CheckObjectMemory(lua_State* L, std::size_t room) {
+    ScriptLimits& limits = LimitsOf(L);
+    if (limits.limit && OverMemory(L, limits, room)) luaL_error(L, "not enough memory");
+}
+
+}  // namespace brio::lua
