@@ -368,7 +368,9 @@ TEST_F(MainWindowTest, AKeyStateTimeNearANeighbourIsIgnored) {
         Type(EditKeyPointNewPos, text);
         EXPECT_EQ(window->asked, refused ? std::vector<std::wstring>{L"dialog_key_time_refused"}
                                          : std::vector<std::wstring>{});
-        if (refused) EXPECT_EQ(window->questions.back(), L"Save " + std::wstring(text) + L"? (%s)");
+        if (refused) {
+            EXPECT_EQ(window->questions.back(), L"Save " + std::wstring(text) + L"? (%s)");
+        }
         EXPECT_FLOAT_EQ(middle->GetTime(), time);
         EXPECT_EQ(object.GetSelectedKeyState(), middle);
         EXPECT_EQ(Control<brio::gui::CLabelWidget>(LabelKeyPointCurPos)->GetText(), FloatToWString(time));
