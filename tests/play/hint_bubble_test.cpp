@@ -1,9 +1,9 @@
 // The hint bubbles as a new player meets them in our campaign: the first capsule of a kind that falls
 // opens a bubble with the kind's name, what it does and its icon, drawn on the screen, and the game
 // holds still under it until Enter closes it; bubbles opened together stand apart on the screen and
-// are answered top first; with "Show hints" unticked in Options no bubble opens, and ticking it
-// again brings them back; a focus loss, under a bubble or with a pause of its own on the way back,
-// never leaves the game paused with no menu.
+// are answered top first; the info panel says what a caught capsule gave; with "Show hints" unticked
+// in Options no bubble opens, and ticking it again brings them back; a focus loss, under a bubble or
+// with a pause of its own on the way back, never leaves the game paused with no menu.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +31,7 @@
 #include "game/player/profile_manager.h"
 #include "game/render/bubble_help_window.h"
 #include "game/world/ball.h"
+#include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/gem.h"
 #include "game/world/level.h"
@@ -367,6 +368,29 @@ TEST_F(HintBubbleTest, BubblesOpenedTogetherStandApartOnTheScreenAndEachAnswerCl
     ASSERT_GE(opened, 0) << "no bubble; main windows: " << SeenWindows();
     EXPECT_EQ(open, (std::vector<std::size_t>{4, 3, 2, 1, 0}));
     EXPECT_EQ(paused, (std::vector<bool>{true, true, true, true, false}));
+    ExpectCleanLog(true);
+}
+
+TEST_F(HintBubbleTest, ACaughtCapsuleOfExtraPointsSaysWhatItGave) {
+    int before = -1, gained = -1;
+    std::wstring said;
+    PlayAfter(NewPlayerStartsTheCampaign(), [&](CTarnApp& app, CGameWindow& game, int update) {
+        CLevel& level = *game.GetLevel();
+        if (update == 0) {
+            CProfileManager::Instance().GetCurrentProfile()->AddAction(kKind);  // no bubble in the way
+            before = game.GetPlayer()->GetScore();
+            level.AddBonus(new CBonus(L"extra_points", level.GetBoard()->GetPos(), 0, false));
+            return;
+        }
+        if (update < 30) return;
+        gained = game.GetPlayer()->GetScore() - before;
+        if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(game.GetWidget(L"information_value", true).get()))
+            said = label->GetText();
+        app.Shutdown();
+    });
+    ASSERT_GT(gained, 0) << "not caught; main windows: " << SeenWindows();
+    EXPECT_NE(said.find(L"+" + std::to_wstring(gained)), std::wstring::npos)
+        << brio::misc::WideToUtf8(said) << " for " << gained;
     ExpectCleanLog(true);
 }
 
