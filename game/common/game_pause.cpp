@@ -11,7 +11,9 @@ struct CPauseToken::State {
 
 CPauseToken::CPauseToken(const std::shared_ptr<State>& state) : m_Held(state) {}
 
-CPauseToken::CPauseToken(CPauseToken&& other) noexcept : m_Held(std::move(other.m_Held)) { other.m_Held.reset(); }
+CPauseToken::CPauseToken(CPauseToken&& other) noexcept : m_Held(std::move(other.m_Held)) {
+    other.m_Held.reset();
+}
 
 CPauseToken& CPauseToken::operator=(CPauseToken&& other) noexcept {
     if (this != &other) {

@@ -244,7 +244,8 @@ void CPhysicsManager::Simulate(float ms) {
     for (CPhysicsBody* body : m_Bodies) {
         if (!body->m_Fixture) continue;
         const ReportRole role = RoleOf(*body);
-        if (role == ReportRole::Ball && !body->IsFlag(FlagTrigger)) m_BallStarts.emplace_back(body, body->GetPos());
+        if (role == ReportRole::Ball && !body->IsFlag(FlagTrigger))
+            m_BallStarts.emplace_back(body, body->GetPos());
         if (role != ReportRole::Board) continue;
         // A board is put where the player moves it between two steps: it goes there from where the
         // last step left it while the balls make their way of this step.

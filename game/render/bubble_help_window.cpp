@@ -113,15 +113,16 @@ brio::misc::Rect<float> WithArrow(const brio::misc::Vector<float>& at, const bri
     const brio::misc::Rect<float> window(at.x, at.y, size.x, size.y);
     if (arrowSize <= 0) return window;
     const brio::misc::Vector<float> arrow = at + arrowAt;
-    return window.GetUnion(brio::misc::Rect<float>(arrow.x - arrowSize, arrow.y - arrowSize, 2 * arrowSize, 2 * arrowSize));
+    return window.GetUnion(
+        brio::misc::Rect<float>(arrow.x - arrowSize, arrow.y - arrowSize, 2 * arrowSize, 2 * arrowSize));
 }
 
 }  // namespace
 
 brio::misc::Rect<float> CBubbleHelpWindow::GetScreenRect() const {
     const float arrowSize = m_Arrow ? std::max(m_Arrow->GetSize().x, m_Arrow->GetSize().y) : 0.0f;
-    return WithArrow(HostOrigin() + GetOffset(), GetSize(), m_Arrow ? m_Arrow->GetOffset() : brio::misc::Vector<float>(),
-                     arrowSize);
+    return WithArrow(HostOrigin() + GetOffset(), GetSize(),
+                     m_Arrow ? m_Arrow->GetOffset() : brio::misc::Vector<float>(), arrowSize);
 }
 
 brio::misc::Vector<float> CBubbleHelpWindow::PlaceApart(brio::misc::Vector<float> at,
@@ -136,11 +137,13 @@ brio::misc::Vector<float> CBubbleHelpWindow::PlaceApart(brio::misc::Vector<float
     };
     std::vector<brio::misc::Rect<float>> others;
     for (const brio::gui::CBaseWindow* window = GetHostWindow(); window; window = window->GetParentWindow())
-        if (const auto* bubble = dynamic_cast<const CBubbleHelpWindow*>(window); bubble && !bubble->IsAnswered())
+        if (const auto* bubble = dynamic_cast<const CBubbleHelpWindow*>(window);
+            bubble && !bubble->IsAnswered())
             others.push_back(bubble->GetScreenRect());
     auto clear = [&](const brio::misc::Vector<float>& p) {
         const brio::misc::Rect<float> rect = WithArrow(p, size, arrowAt, arrowSize);
-        return std::none_of(others.begin(), others.end(), [&](const auto& other) { return rect.IsIntersects(other); });
+        return std::none_of(others.begin(), others.end(),
+                            [&](const auto& other) { return rect.IsIntersects(other); });
     };
     const brio::misc::Vector<float> start = onScreen(at);
     if (clear(start)) return start;

@@ -55,7 +55,8 @@ private:
     brio::misc::Vector<float> HostOrigin() const;
     /// The screen position nearest `at` where the bubble (its arrow `arrowAt` inside it) lies on the
     /// screen and clear of the bubbles below it.
-    brio::misc::Vector<float> PlaceApart(brio::misc::Vector<float> at, const brio::misc::Vector<float>& arrowAt) const;
+    brio::misc::Vector<float> PlaceApart(brio::misc::Vector<float> at,
+                                         const brio::misc::Vector<float>& arrowAt) const;
 
     CPauseToken m_Pause;
     boost::intrusive_ptr<brio::gui::CImageWidget> m_Arrow;

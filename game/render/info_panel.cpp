@@ -54,7 +54,8 @@ void ShowInfoPanelText(const std::wstring& text, const brio::graphics::Color& co
 
 void ClearInfoPanelText() {
     if (!g_InfoPanelWindow) return;
-    auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(g_InfoPanelWindow->GetWidget(L"information_value", true));
+    auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
+        g_InfoPanelWindow->GetWidget(L"information_value", true));
     if (!label) return;
     label->RemoveAllEffects();
     label->SetText(std::wstring());

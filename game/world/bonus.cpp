@@ -55,7 +55,8 @@ int BonusScore() { return GetConstantsSettings().GetChild(L"bonus").GetIntValue(
 void ShowCatchText(const std::wstring& id, int points) {
     const brio::core::CSettingsGroup* kind = FindKind(id);
     const brio::core::CSettingsGroup* icon = kind ? FindIconTemplate(*kind) : nullptr;
-    ShowInfoPanelText((kind ? kind->GetValue(L"bonus_name") : std::wstring()) + L"\n+" + std::to_wstring(points),
+    const std::wstring name = kind ? kind->GetValue(L"bonus_name") : std::wstring();
+    ShowInfoPanelText(name + L"\n+" + std::to_wstring(points),
                       brio::graphics::StringToColor(icon ? icon->GetValue(L"text_color") : std::wstring()));
 }
 

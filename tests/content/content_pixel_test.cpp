@@ -271,11 +271,14 @@ TEST_F(ContentPixelTest, EveryBonusKindsHintSaysWhatItDoesInLinesThatFitItsBubbl
         return it != strings.end() ? it->second : std::wstring();
     };
     brio::gui::RegisterWidgetTypes();
-    const brio::core::CSettingsGroup& window = brio::gui::description::FindWindow(*m_Settings, L"tarn_bonus_info_window");
-    const brio::core::CSettingsGroup* description = window.GetChildByAttributeRef(L"label_widget", L"id", L"text", true);
+    const brio::core::CSettingsGroup& window =
+        brio::gui::description::FindWindow(*m_Settings, L"tarn_bonus_info_window");
+    const brio::core::CSettingsGroup* description =
+        window.GetChildByAttributeRef(L"label_widget", L"id", L"text", true);
     ASSERT_NE(description, nullptr);
     std::unique_ptr<brio::gui::CWidget> created(brio::gui::GetWidgetFactory().CreateObject(L"label_widget"));
-    boost::intrusive_ptr<brio::gui::CLabelWidget> label(dynamic_cast<brio::gui::CLabelWidget*>(created.release()));
+    boost::intrusive_ptr<brio::gui::CLabelWidget> label(
+        dynamic_cast<brio::gui::CLabelWidget*>(created.release()));
     ASSERT_NE(label, nullptr);
     label->Load(*description, brio::gui::description::GetTemplates(*m_Settings));
     const brio::graphics::CFont* font = label->GetFont();

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/application_services.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/font.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/image_widget.h"
@@ -24,8 +26,6 @@
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
-#include "engine/base/text_conversion.h"
-#include "engine/graphics/font.h"
 #include "game/player/difficulty.h"
 #include "game/player/player.h"
 #include "game/player/profile_manager.h"
@@ -298,7 +298,8 @@ TEST_F(HintBubbleTest, TheGemHintCountsTheGemsForALifeAndReadsOnItsBubble) {
 /// The open windows over the game, lowest first.
 std::vector<CBubbleHelpWindow*> OpenBubbles(CGameWindow& game) {
     std::vector<CBubbleHelpWindow*> bubbles;
-    for (brio::gui::CBaseWindow* window = game.GetChildWindow().get(); window; window = window->GetChildWindow().get())
+    for (brio::gui::CBaseWindow* window = game.GetChildWindow().get(); window;
+         window = window->GetChildWindow().get())
         if (auto* bubble = dynamic_cast<CBubbleHelpWindow*>(window); bubble && !bubble->IsAnswered())
             bubbles.push_back(bubble);
     return bubbles;
@@ -307,7 +308,8 @@ std::vector<CBubbleHelpWindow*> OpenBubbles(CGameWindow& game) {
 /// The window's own rectangle on the screen (its arrow left out).
 brio::misc::Rect<float> WindowOnScreen(const brio::gui::CBaseWindow& window) {
     brio::misc::Vector<float> at = window.GetOffset();
-    for (const brio::gui::CBaseWindow* outer = window.GetParentWindow(); outer; outer = outer->GetParentWindow())
+    for (const brio::gui::CBaseWindow* outer = window.GetParentWindow(); outer;
+         outer = outer->GetParentWindow())
         at = at + outer->GetOffset();
     return {at.x, at.y, window.GetSize().x, window.GetSize().y};
 }
@@ -342,13 +344,17 @@ TEST_F(HintBubbleTest, BubblesOpenedTogetherStandApartOnTheScreenAndEachAnswerCl
             opened = update;
             ASSERT_EQ(bubbles.size(), 4u) << "opened together";
             const brio::misc::Vector<int> screen = GuiSourceResolution();
-            const brio::misc::Rect<float> whole(0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y));
+            const brio::misc::Rect<float> whole(0, 0, static_cast<float>(screen.x),
+                                                static_cast<float>(screen.y));
             for (std::size_t i = 0; i < bubbles.size(); ++i) {
                 SCOPED_TRACE(::testing::Message() << "bubble " << i);
                 EXPECT_TRUE(whole.IsContains(WindowOnScreen(*bubbles[i])));
-                ExpectReadable(*bubbles[i], bubbles[i]->GetId() == L"tarn_gem_info_window" ? L"bonus_info_label" : L"text");
+                ExpectReadable(*bubbles[i], bubbles[i]->GetId() == L"tarn_gem_info_window"
+                                                ? L"bonus_info_label"
+                                                : L"text");
                 for (std::size_t j = 0; j < i; ++j) {
-                    EXPECT_FALSE(WindowOnScreen(*bubbles[i]).IsIntersects(WindowOnScreen(*bubbles[j]))) << "over " << j;
+                    EXPECT_FALSE(WindowOnScreen(*bubbles[i]).IsIntersects(WindowOnScreen(*bubbles[j])))
+                        << "over " << j;
                 }
             }
         }
@@ -384,7 +390,8 @@ TEST_F(HintBubbleTest, ACaughtCapsuleOfExtraPointsSaysWhatItGave) {
         }
         if (update < 30) return;
         gained = game.GetPlayer()->GetScore() - before;
-        if (auto* label = dynamic_cast<brio::gui::CLabelWidget*>(game.GetWidget(L"information_value", true).get()))
+        if (auto* label =
+                dynamic_cast<brio::gui::CLabelWidget*>(game.GetWidget(L"information_value", true).get()))
             said = label->GetText();
         app.Shutdown();
     });

@@ -456,7 +456,8 @@ TEST_F(GameWindowTest, ANewGameLeavesNothingOfTheLastOneInPlayOrOnThePanel) {
     Key(KeyEscape);  // the pause menu, left for the main menu; a script still holds the window
     const boost::intrusive_ptr<CGameWindow> kept = m_Window;
     m_Window = new CGameWindow(false);
-    boost::intrusive_ptr<brio::gui::CLabelWidget> panel(new brio::gui::CLabelWidget(nullptr, L"", L"information_value", 0, 0));
+    boost::intrusive_ptr<brio::gui::CLabelWidget> panel(
+        new brio::gui::CLabelWidget(nullptr, L"", L"information_value", 0, 0));
     m_Window->AddWidget(panel);
     m_App->SetMainWindow(m_Window);
     ASSERT_TRUE(m_Window->InitGame(m_Guid, 0, 0, 0, 3));

@@ -75,7 +75,8 @@ public:
         auto device = std::make_unique<CRecordingAudioDevice>();
         m_Device = device.get();
         m_Audio = std::make_unique<brio::sound::CAudioManager>(time.AttachTimer(L"AudioManager"), std::move(device));
-        for (const wchar_t* name : names) EXPECT_TRUE(m_Audio->AddSoundType(name, group, m_Dir.File("sound.wav"), -1));
+        for (const wchar_t* name : names)
+            EXPECT_TRUE(m_Audio->AddSoundType(name, group, m_Dir.File("sound.wav"), -1));
         CSoundPlayer::Instance().SetAudioManager(m_Audio.get());
     }
     ~RecordingSounds() { CSoundPlayer::Instance().SetAudioManager(nullptr); }
@@ -92,7 +93,8 @@ public:
     /// Sounds standing paused on the device.
     int Paused() const {
         int n = 0;
-        for (const auto& [channel, state] : m_Device->states) n += state == brio::platform::audio::ChannelPaused ? 1 : 0;
+        for (const auto& [channel, state] : m_Device->states)
+            n += state == brio::platform::audio::ChannelPaused ? 1 : 0;
         return n;
     }
 

@@ -145,12 +145,9 @@ TEST_F(ReportTest, BoardTakesAFastBallWhereItStoodWhenTheBallCrossedItsTop) {
         float from, to;  ///< the board's x before and after the step
         bool bounced;
     } const cases[] = {
-        {"standing under it", 500, 500, true},
-        {"sweeping under it", 100, 900, true},
-        {"sweeping the other way", 900, 100, true},
-        {"arriving after it has passed", 900, 500, false},
-        {"leaving before it comes", 500, 150, false},
-        {"standing beside it", 800, 800, false},
+        {"standing under it", 500, 500, true},        {"sweeping under it", 100, 900, true},
+        {"sweeping the other way", 900, 100, true},   {"arriving after it has passed", 900, 500, false},
+        {"leaving before it comes", 500, 150, false}, {"standing beside it", 800, 800, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

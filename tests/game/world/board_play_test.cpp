@@ -183,7 +183,8 @@ TEST_F(BoardPlayTest, AMovingBoardTakesTheBallWhereItWasWhenTheBallCrossedItsLin
                 level.AddBall(ball);
                 // Where the ball's centre first touches the board's top.
                 auto lineY = [&] {
-                    return board->GetPos().y - board->GetBody().GetHeight() / 2 - ball->GetBody().GetWidth() / 2;
+                    return board->GetPos().y - board->GetBody().GetHeight() / 2 -
+                           ball->GetBody().GetWidth() / 2;
                 };
                 ball->SetPos(X, lineY() - 10 * speed * 0.02f);
                 ball->SetSpeed(speed);
@@ -207,7 +208,8 @@ TEST_F(BoardPlayTest, AMovingBoardTakesTheBallWhereItWasWhenTheBallCrossedItsLin
                     level.Update();
                     bounced = ball->GetDirection().y < 0;
                     passed = ball->GetPos().y > board->GetPos().y + 30;
-                    if (bounced) angle = std::atan2(-ball->GetDirection().y, ball->GetDirection().x) * 180 / 3.14159f;
+                    if (bounced)
+                        angle = std::atan2(-ball->GetDirection().y, ball->GetDirection().x) * 180 / 3.14159f;
                 }
                 ASSERT_TRUE(swept);
                 SCOPED_TRACE(::testing::Message() << "the board ended at " << board->GetPos().x);

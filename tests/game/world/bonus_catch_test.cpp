@@ -13,10 +13,10 @@
 #include "engine/gui/window.h"
 #include "engine/lua/lua.h"
 #include "game/effects/float_text_effect.h"
-#include "game/render/bubble_help_window.h"
-#include "game/render/info_panel.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/profile_manager.h"
+#include "game/render/bubble_help_window.h"
+#include "game/render/info_panel.h"
 #include "game/world/gem.h"
 #include "game/world/world_random.h"
 #include "support/temp_dir.h"
@@ -175,7 +175,8 @@ TEST_F(BonusCatchTest, TheInfoPanelSaysWhatTheCatchGave) {
         EXPECT_EQ(m_Label->GetText(), c.caught);
         Frames(1);
         EXPECT_EQ(m_Label->GetText(), c.applied);
-        EXPECT_EQ(std::to_wstring(m_Player.GetScore() - score), std::wstring(c.applied).substr(std::wstring(c.applied).find(L'+') + 1));
+        EXPECT_EQ(std::to_wstring(m_Player.GetScore() - score),
+                  std::wstring(c.applied).substr(std::wstring(c.applied).find(L'+') + 1));
     }
     player = nullptr;
 }
