@@ -909,7 +909,11 @@ function help_window.fill_bonus_info_window(window, id)
         window.Load(description, settings.GetChild("GUITemplates", false))
         local kind = settings.GetChild("Bonuses", false).GetChildByAttributeRef("bonus", "id", id, false)
         if kind ~= nil then
-            ui.set_text(window, "text", ui.string(ui.text(kind.GetValue("bonus_name"))))
+            -- The name on a line of its own, then what the bonus does.
+            local text = ui.string(ui.text(kind.GetValue("bonus_name")))
+            local description = ui.text(kind.GetValue("bonus_description"))
+            if description ~= "" then text = text .. "\n" .. ui.string(description) end
+            ui.set_text(window, "text", text)
             local icon = ui.widget(window, "icon", brio.gui.CImageWidget)
             if icon ~= nil then icon.SetImage(brio.graphics.CImage(ui.text(kind.GetValue("icon")))) end
         end

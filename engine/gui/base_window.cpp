@@ -9,7 +9,12 @@ namespace brio::gui {
 CBaseWindow::CBaseWindow(const std::wstring& id) : CBaseWidget(id) {}
 
 CBaseWindow::~CBaseWindow() {
-    if (m_ChildWindow) m_ChildWindow->m_ParentWindow = nullptr;
+    if (m_ChildWindow) DetachChild(m_ChildWindow);
+}
+
+void CBaseWindow::DetachChild(const WindowPtr& child) {
+    child->m_ParentWindow = nullptr;
+    child->OnLeftParent();
 }
 
 bool CBaseWindow::CanTakeChildWindow(const CBaseWindow* window) const {
@@ -30,7 +35,7 @@ void CBaseWindow::AddChildWindow(const WindowPtr& window) {
     if (!window) return;
     if (!CanTakeChildWindow(window.get())) return LogOwnAncestor(*window);
     WindowPtr held = window;
-    if (m_ChildWindow) m_ChildWindow->m_ParentWindow = nullptr;
+    if (const WindowPtr old = m_ChildWindow; old && old != held) DetachChild(old);
     m_ChildWindow = held;
     held->m_ParentWindow = this;  // a window whose run has ended stays closed: it acts on nothing again
     held->OnOpen();
@@ -38,9 +43,10 @@ void CBaseWindow::AddChildWindow(const WindowPtr& window) {
 
 void CBaseWindow::RemoveChildWindow() {
     if (!m_ChildWindow || !m_ChildWindow->OnClose()) return;
-    m_ChildWindow->m_ParentWindow = nullptr;
-    m_ChildWindow->m_Closed = true;
+    const WindowPtr child = m_ChildWindow;
+    child->m_Closed = true;
     m_ChildWindow.reset();
+    DetachChild(child);
 }
 
 int CBaseWindow::DoModal(const WindowPtr& window) {
@@ -71,9 +77,10 @@ int CBaseWindow::DoModal(const WindowPtr& window) {
 void CBaseWindow::UpdateTree() {
     CBaseWidget::UpdateTree();
     if (m_ChildWindow && (m_ChildWindow->GetFlags() & FlagDead)) {
-        m_ChildWindow->m_ParentWindow = nullptr;
-        m_ChildWindow->m_Closed = true;
+        const WindowPtr child = m_ChildWindow;
+        child->m_Closed = true;
         m_ChildWindow.reset();
+        DetachChild(child);
     }
     if (const WindowPtr child = m_ChildWindow) child->UpdateTree();
 }

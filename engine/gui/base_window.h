@@ -25,6 +25,9 @@ public:
     virtual void OnOpen() {}
     /// True when the window may close.
     virtual bool OnClose() { return true; }
+    /// Called once the window is no longer its parent's child window, however it went: closed,
+    /// removed as dead, replaced by another, or left by a parent that is destroyed.
+    virtual void OnLeftParent() {}
 
     WindowPtr GetChildWindow() const { return m_ChildWindow; }
     /// True once the window has been closed as a child window (a modal run's window when its run has
@@ -73,6 +76,8 @@ private:
     /// The open child window (counted: a handler may close it), or null.
     WindowPtr InputChild() const;
     static bool CanFocus(const CWidget* widget);
+    /// Unlinks the child window from this window (it stays held by the caller's pointer, if any).
+    void DetachChild(const WindowPtr& child);
 
     int m_ModalResult = 0;
     int m_ModalLevel = 0;  ///< nesting level of the modal loop this window runs in; 0: none

@@ -217,7 +217,11 @@ CGameWindow::CGameWindow(bool testMode)
 }
 
 CGameWindow::~CGameWindow() {
+    if (s_Playing == this) s_Playing = nullptr;
     if (!m_Level) return;  // a bare double
+    // The game's pause goes with the window, whoever still holds it.
+    GiveBackHolds();
+    if (m_Paused) ApplyPause(false);
     if (brio::sound::CAudioManager* audio = Audio()) audio->StopGroup(L"sound", 0);
     UpdateCursorClip(true);
     if (GetInfoPanelWindow() == this) SetInfoPanelWindow(nullptr);
@@ -332,8 +336,25 @@ void CGameWindow::ReportUnloadedLevel(const le::CCampaign* campaign, int levelIn
                                                   L"\" cannot be loaded. The game ends.");
 }
 
+void CGameWindow::GiveBackHolds() {
+    m_CallPauses.clear();
+    m_DebugPause.Release();
+}
+
+void CGameWindow::LeaveGame() {
+    GiveBackHolds();
+    RemoveChildWindow();
+    m_LevelLoaded = false;
+    m_Level->Clear();
+}
+
 bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives) {
     if (!m_Level) return false;
+    // One game at a time: a window kept from the last one (a script may still hold it) neither keeps
+    // the game's pause nor leaves its level's bodies in the physics scene, where its capsules would
+    // still be caught.
+    if (s_Playing && s_Playing != this) s_Playing->LeaveGame();
+    s_Playing = this;
     m_FinalBackgroundOn = false;
     m_PlayingCampaign = le::CCampaigns::Instance().GetCampaignByGUID(campaignGuid);
     le::CCampaign* campaign = m_PlayingCampaign;
@@ -352,6 +373,8 @@ bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int
         return false;
     }
     m_Player->SetLevelIndex(levelIndex);
+    // A message of the last game (a caught bonus) is no part of this one.
+    if (GetInfoPanelWindow() == this) ClearInfoPanelText();
     m_LevelLoaded = m_Level->Load(*record);
     if (!m_LevelLoaded) {
         // Nothing is played, counted or saved.
@@ -366,7 +389,9 @@ bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int
     m_GameEnded = false;
     if (IsPlayTestRun()) CStatistics::Instance().AddRecord(*m_Player);
     SaveProgress(false);
-    PauseGame(false);
+    // The menu that started the game, and any hold of the game before, give the game back.
+    GiveBackHolds();
+    if (!m_Paused) UpdateCursorClip(false);
     if (m_TestMode) {
         m_FadeState = FadeLit;
         m_OverlayAlpha = 0;
@@ -449,6 +474,7 @@ void CGameWindow::DoUpdate() {
     }
     UpdateGemToLiveHint();
     CWindow::DoUpdate();
+    if (s_PauseCheck) s_PauseCheck(*this);
 }
 
 bool CGameWindow::EndLevel() {
@@ -802,6 +828,16 @@ void CGameWindow::PlayFinalEffect() {
 // ---- pause, menus and input ----
 
 void CGameWindow::PauseGame(bool pause) {
+    if (pause) {
+        m_CallPauses.push_back(TakePause());
+    } else if (!m_CallPauses.empty()) {
+        CPauseToken last = std::move(m_CallPauses.back());
+        m_CallPauses.pop_back();
+        last.Release();
+    }
+}
+
+void CGameWindow::ApplyPause(bool pause) {
     brio::sound::CAudioManager* audio = Audio();
     brio::core::CTimer* game = FindGameTimer(L"game");
     if (pause) {
@@ -847,7 +883,14 @@ void CGameWindow::ShowDifficultyMenu() {
 }
 
 void CGameWindow::RaiseOnChild(const wchar_t* event) {
-    if (WindowPtr child = GetChildWindow()) child->OnChildAction(event, nullptr);
+    // The topmost window answers: the one every other input goes to (hints opened together stand
+    // one over the other, each the child window of the one before). An answered window still in
+    // the chain is going, with the windows over it.
+    WindowPtr top;
+    for (WindowPtr window = GetChildWindow(); window && !(window->GetFlags() & brio::gui::FlagDead);
+         window = window->GetChildWindow())
+        top = window;
+    if (top) top->OnChildAction(event, nullptr);
 }
 
 bool CGameWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
@@ -913,7 +956,10 @@ void CGameWindow::HandleCheatKey(int key) {
             m_Level->SetDebugFlags(m_Level->GetDebugFlags() ^ NoDropFlag);
             break;
         case KeyF3:
-            PauseGame(!m_Paused);
+            if (m_DebugPause.IsHeld())
+                m_DebugPause.Release();
+            else
+                m_DebugPause = TakePause();
             break;
         case KeyF4:
             m_Level->SetDebugFlags(m_Level->GetDebugFlags() ^ DebugTextFlag);
@@ -986,7 +1032,9 @@ void CGameWindow::CaptureThumbnail() {
 bool CGameWindow::OnMouseDown(const Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
     if (m_Level) {
         if (GetChildWindow() && button == RightButton) RaiseOnChild(L"mouse_right_click");
-        if (m_RightClickPause && button == RightButton && !broadcast && !m_Paused) {
+        // As for a menu request: a window still over the game (one answered but not yet removed
+        // included) is what the click went to, and a menu would not open over it.
+        if (m_RightClickPause && button == RightButton && !broadcast && !m_Paused && !GetChildWindow()) {
             if (!g_RightClickPauseSwitch)
                 g_RightClickPauseSwitch =
                     GetSettingsRoot().GetChild(L"settings").GetValue(L"enable_right_click_pause") == L"true";

@@ -69,9 +69,15 @@ public:
     /// "lua", the player's level index kept) or it cannot be loaded (logged, a message box); either
     /// way the window is left without a level and nothing is saved.
     bool InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives);
-    /// Pauses or resumes the timer "game" (counted) and the sounds of the group "sound".
-    void PauseGame(bool pause) override;
+    /// The hold of the game's flow and its scripts (a menu opened over the game): true takes a hold,
+    /// false gives back the last one taken (nothing when none is held).
+    void PauseGame(bool pause);
+    /// The timer "game" and the sounds of the group "sound" stand while any hold is taken.
+    CPauseToken TakePause() override { return m_Pause.Take(); }
+    /// True while any hold is taken.
     bool IsPaused() const { return m_Paused; }
+    /// Holds taken and not given back.
+    int GetPauseHolds() const { return m_Pause.GetHeld(); }
     /// Lives += n, with the add-life particles.
     void AddLivesToPlayer(int n);
     int GetLevelIndex() const;
@@ -128,6 +134,10 @@ public:
     static int GetInGameMouseMode();
     /// Tests: the next window built reads the mode again.
     static void ForgetInGameMouseMode();
+    /// Tests: a check of the window's pause that runs after every update of a window with a level
+    /// (null: none).
+    using PauseCheck = void (*)(const CGameWindow&);
+    static void SetPauseCheck(PauseCheck check) { s_PauseCheck = check; }
 
 protected:
     /// A bare window for doubles of the level's tests: no level, player, timers or HUD.
@@ -155,6 +165,12 @@ private:
     void EnterRecord();
     void LoseGame();
     void UpdateCursorClip(bool pausing);
+    /// Stops or runs on the timer "game" and the sounds of the group "sound".
+    void ApplyPause(bool pause);
+    /// Gives back the holds of the game's flow and of the debug key.
+    void GiveBackHolds();
+    /// Gives back every hold the window has and empties its level: a newer game window plays now.
+    void LeaveGame();
     void HandleCheatKey(int key);
     void DropBonus(int key);
     void DropGem();
@@ -197,8 +213,17 @@ private:
     brio::misc::Vector<float> m_GemIconCentre;
     brio::misc::Vector<float> m_LivesIconCentre;
 
+    static inline PauseCheck s_PauseCheck = nullptr;
+    /// The window whose game was started last (its level's bodies are the physics scene's), or null.
+    static inline CGameWindow* s_Playing = nullptr;
     bool m_GameEnded = false;
+    /// The paused state as applied to the timer and the sounds.
     bool m_Paused = false;
+    /// The holds taken by PauseGame, last taken last; the debug key's hold.
+    std::vector<CPauseToken> m_CallPauses;
+    CPauseToken m_DebugPause;
+    /// Declared after the holds it gives out, so that it goes first and they give back nothing then.
+    CGamePause m_Pause{[this](bool pause) { ApplyPause(pause); }};
     bool m_RightClickPause = true;
     bool m_FinalBackgroundOn = false;
     brio::misc::Vector<float> m_FlightPos;

@@ -42,14 +42,17 @@ ReportRole RoleOf(const CPhysicsBody& body) {
 }
 
 /// The share of the path p0 -> p1 at which a circle of radius r first touches the top of an upright
-/// box (centre c, size w by h) coming from above; negative when it does not within the path.
-float TopEntry(const Vector<float>& p0, const Vector<float>& p1, float r, const Vector<float>& c, float w,
-               float h) {
-    const float top = c.y - h / 2 - r;
-    if (p0.y >= top || p1.y < top) return -1;
-    const float t = (top - p0.y) / (p1.y - p0.y);
-    const float x = p0.x + (p1.x - p0.x) * t;
-    return std::fabs(x - c.x) <= w / 2 + r ? t : -1;
+/// box (size w by h) whose centre moves from c0 to c1 meanwhile, coming from above; negative when it
+/// does not within the path.
+float TopEntry(const Vector<float>& p0, const Vector<float>& p1, float r, const Vector<float>& c0,
+               const Vector<float>& c1, float w, float h) {
+    // Both move evenly within the step: the ball's path is taken relative to the box's centre.
+    const Vector<float> q0 = p0 - c0, q1 = p1 - c1;
+    const float top = -h / 2 - r;
+    if (q0.y >= top || q1.y < top) return -1;
+    const float t = (top - q0.y) / (q1.y - q0.y);
+    const float x = q0.x + (q1.x - q0.x) * t;
+    return std::fabs(x) <= w / 2 + r ? t : -1;
 }
 
 CollisionRule RuleOf(b2Fixture* a, b2Fixture* b) {
@@ -237,9 +240,19 @@ void CPhysicsManager::Simulate(float ms) {
     }
 
     m_BallStarts.clear();
-    for (CPhysicsBody* body : m_Bodies)
-        if (body->m_Fixture && RoleOf(*body) == ReportRole::Ball && !body->IsFlag(FlagTrigger))
+    m_BoardStarts.clear();
+    for (CPhysicsBody* body : m_Bodies) {
+        if (!body->m_Fixture) continue;
+        const ReportRole role = RoleOf(*body);
+        if (role == ReportRole::Ball && !body->IsFlag(FlagTrigger))
             m_BallStarts.emplace_back(body, body->GetPos());
+        if (role != ReportRole::Board) continue;
+        // A board is put where the player moves it between two steps: it goes there from where the
+        // last step left it while the balls make their way of this step.
+        const auto last = std::find_if(m_BoardEnds.begin(), m_BoardEnds.end(),
+                                       [body](const auto& end) { return end.first == body; });
+        m_BoardStarts.emplace_back(body, last != m_BoardEnds.end() ? last->second : body->GetPos());
+    }
 
     float maxSpeed = 0;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
@@ -271,15 +284,16 @@ void CPhysicsManager::SweepBallsOverBoards() {
                 e.EventKind = ReportEvent::TriggerStay;
     m_Swept.clear();
     // A fast ball can pass the board's trigger between two sub-steps, or come out past the height at
-    // which the board still takes it: its path of the whole step is checked against the board's box.
-    for (CPhysicsBody* board : m_Bodies) {
-        if (!board->m_Fixture || RoleOf(*board) != ReportRole::Board) continue;
+    // which the board still takes it: its path of the whole step is checked against the board's box
+    // along the board's own path of the step.
+    for (const auto& [board, boardStart] : m_BoardStarts) {
+        if (!board->m_Fixture) continue;
         for (const auto& [ball, start] : m_BallStarts) {
             if (!ball->m_Fixture || RuleOf(ball->m_Fixture, board->m_Fixture) != CollisionRule::Report)
                 continue;
             const Vector<float> end = ball->GetPos();
-            const float t = TopEntry(start, end, ball->GetWidth() / 2, board->GetPos(), board->GetWidth(),
-                                     board->GetHeight());
+            const float t = TopEntry(start, end, ball->GetWidth() / 2, boardStart, board->GetPos(),
+                                     board->GetWidth(), board->GetHeight());
             if (t < 0) continue;
             // The entry found along the path stands for the overlap Box2D saw at some sub-step.
             for (ReportEvent& seen : m_Events)
@@ -292,12 +306,16 @@ void CPhysicsManager::SweepBallsOverBoards() {
             e.BodyA = board;
             e.BodyB = ball;
             e.Point = start + (end - start) * t;
+            e.BoardPos = boardStart + (board->GetPos() - boardStart) * t;
             e.VelocityA = ToPixels(board->m_Body->GetLinearVelocity());
             e.VelocityB = ToPixels(ball->m_Body->GetLinearVelocity());
             m_Events.push_back(e);
         }
     }
     m_BallStarts.clear();
+    m_BoardEnds.clear();
+    for (const auto& [board, start] : m_BoardStarts) m_BoardEnds.emplace_back(board, board->GetPos());
+    m_BoardStarts.clear();
 }
 
 void CPhysicsManager::CollectStays() {
@@ -350,6 +368,9 @@ void CPhysicsManager::OnBodyDestroyed(CPhysicsBody& body) {
         std::remove_if(m_Swept.begin(), m_Swept.end(),
                        [&body](const auto& pair) { return pair.first == &body || pair.second == &body; }),
         m_Swept.end());
+    m_BoardEnds.erase(std::remove_if(m_BoardEnds.begin(), m_BoardEnds.end(),
+                                     [&body](const auto& end) { return end.first == &body; }),
+                      m_BoardEnds.end());
     auto it = std::find(m_Bodies.begin(), m_Bodies.end(), &body);
     if (it != m_Bodies.end()) {
         *it = m_Bodies.back();
@@ -362,6 +383,8 @@ void CPhysicsManager::Release() {
     m_Bodies.clear();
     m_Moves.clear();
     m_BallStarts.clear();
+    m_BoardStarts.clear();
+    m_BoardEnds.clear();
     m_Swept.clear();
     m_Events.clear();
     m_QueuedCallbacks.clear();

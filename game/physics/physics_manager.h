@@ -111,6 +111,10 @@ private:
     std::vector<CPhysicsBody*> m_Moves;
     /// Every ball's centre when the step began.
     std::vector<std::pair<CPhysicsBody*, brio::misc::Vector<float>>> m_BallStarts;
+    /// Every board's centre the step moves it from: where the last step left it.
+    std::vector<std::pair<CPhysicsBody*, brio::misc::Vector<float>>> m_BoardStarts;
+    /// Every board's centre when the last step ended (a destroyed board's is dropped).
+    std::vector<std::pair<const CPhysicsBody*, brio::misc::Vector<float>>> m_BoardEnds;
     /// The board and ball of each swept entry of the last step: Box2D sees the overlap a step later.
     std::vector<std::pair<const CPhysicsBody*, const CPhysicsBody*>> m_Swept;
     std::vector<ReportEvent> m_Events;

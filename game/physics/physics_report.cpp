@@ -129,22 +129,28 @@ void CPhysicsReport::BallOnBoard(const ReportEvent& e, CPhysicsBody& ball, CPhys
     IPhysicsOwner& ballOwner = *ball.GetOwner();
     IPhysicsOwner& boardOwner = *board.GetOwner();
     if (ballOwner.IsFrozen()) return;
-    const Vector<float> boardPos = boardOwner.GetPos();
     const float height = board.GetHeight();
-    auto tooLow = [&](const Vector<float>& at) {
-        return at.y - boardPos.y > -BoardBounceHeightShare * height;
+    auto tooLow = [&](const Vector<float>& at, const Vector<float>& boardAt) {
+        return at.y - boardAt.y > -BoardBounceHeightShare * height;
     };
-    // A ball that met the board within the step but came out too low bounces from where it met it.
-    const bool putBack = e.Swept && tooLow(ball.GetPos());
+    // A ball that met the board within the step but came out too low bounces from where it met it,
+    // as from the board where it stood then.
+    const bool putBack = e.Swept && tooLow(ball.GetPos(), boardOwner.GetPos());
     const Vector<float> ballPos = putBack ? e.Point : ball.GetPos();
-    if (tooLow(ballPos)) return;
+    const Vector<float> boardPos = putBack ? e.BoardPos : boardOwner.GetPos();
+    if (tooLow(ballPos, boardPos)) return;
     if (ball.GetVelocity().y < BoardBounceRisingSpeed) return;
-    const Vector<float> direction = boardOwner.GetBounceDirection(ballPos, boardPos);
+    // The part of the board the ball met decides the bounce: for an entry found along the step's
+    // paths, where both were then (the board may have gone on since).
+    const Vector<float> metBall = e.Swept ? e.Point : ballPos;
+    const Vector<float> metBoard = e.Swept ? e.BoardPos : boardPos;
+    const Vector<float> direction = boardOwner.GetBounceDirection(metBall, metBoard);
     boardOwner.OnBallHit(ballOwner);
     if (e.Released) return;
     if (putBack) ball.SetPos(ballPos.x, ballPos.y);
     ballOwner.SetDirection(direction.x, direction.y);
-    if (entering && !e.Released) ballOwner.SpawnSparks(Vector<float>(ballPos.x, boardPos.y - height / 2), Vector<float>(0, -1));
+    if (entering && !e.Released)
+        ballOwner.SpawnSparks(Vector<float>(metBall.x, metBoard.y - height / 2), Vector<float>(0, -1));
 }
 
 void CPhysicsReport::Trigger(const ReportEvent& e) {

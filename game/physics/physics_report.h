@@ -39,8 +39,10 @@ struct ReportEvent {
     /// Set when one of the bodies was released after the event was recorded: it is not dispatched.
     bool Released = false;
     /// A ball's entry into the board found along its path of the step (it may have passed the board
-    /// between two sub-steps): Point is the ball's centre where it first touched the board.
+    /// between two sub-steps): Point is the ball's centre where it first touched the board, and
+    /// BoardPos the board's centre at that moment (the board moves within the step too).
     bool Swept = false;
+    brio::misc::Vector<float> BoardPos;
     /// Contacts: the contact point and the unit normal from A to B, in pixels.
     brio::misc::Vector<float> Point;
     brio::misc::Vector<float> Normal;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/settings_group.h"
@@ -16,9 +17,8 @@ namespace tarn {
 
 namespace {
 
-void PauseHost(brio::gui::CBaseWindow* host, bool pause) {
-    if (auto* game = dynamic_cast<IGamePause*>(host)) game->PauseGame(pause);
-}
+/// Space kept between two bubbles moved apart.
+constexpr float BubbleGap = 4.0f;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ CBubbleHelpWindow::CBubbleHelpWindow(float targetX, float targetY, float targetW
     if (brio::gui::CBaseWindow* host = app ? app->GetTopWindow().get() : nullptr) {
         m_HostWindow = host;
         m_HostAlive = brio::misc::CWeakRef(*host);
-        PauseHost(host, true);
+        if (auto* game = dynamic_cast<IGamePause*>(host)) m_Pause = game->TakePause();
     }
 }
 
@@ -50,30 +50,24 @@ void CBubbleHelpWindow::Load(const brio::core::CSettingsGroup& description,
     const brio::misc::Vector<int> screen = GuiSourceResolution();
     const bool right = m_TargetX > static_cast<float>(screen.x / 2);
     const bool lower = m_TargetY > static_cast<float>(screen.y / 2);
-    float x, arrowX, y, arrowY, angle;
-    if (right) {
-        x = m_TargetX - w - aw - m_TargetWidth * 0.5f - b - g;
-        arrowX = g + w;
-    } else {
-        x = aw + m_TargetX + m_TargetWidth * 0.5f + b + g;
-        arrowX = -g;
-    }
-    if (lower) {
-        y = m_TargetY - h - ah - m_TargetHeight * 0.5f - b - g;
-        arrowY = g + h;
-        angle = right ? 360.0f : 450.0f;
-    } else {
-        y = ah + m_TargetY + m_TargetHeight * 0.5f + b + g;
-        arrowY = -g;
-        angle = right ? 270.0f : 180.0f;
-    }
-    // The host becomes the parent: a host that is itself a child window (a bubble over a bubble) lies
-    // away from the screen's corner.
-    brio::misc::Vector<float> origin;
-    for (const brio::gui::CBaseWindow* window = GetHostWindow(); window; window = window->GetParentWindow())
-        origin = origin + window->GetOffset();
-    SetOffset(x - origin.x, y - origin.y);
-    m_Arrow->SetOffset(arrowX, arrowY);
+    // The arrow at the window's corner that faces the target, turned towards it.
+    auto arrowAt = [&](bool leftOfTarget, bool aboveTarget) {
+        return brio::misc::Vector<float>(leftOfTarget ? g + w : -g, aboveTarget ? g + h : -g);
+    };
+    const float x = right ? m_TargetX - w - aw - m_TargetWidth * 0.5f - b - g
+                          : aw + m_TargetX + m_TargetWidth * 0.5f + b + g;
+    const float y = lower ? m_TargetY - h - ah - m_TargetHeight * 0.5f - b - g
+                          : ah + m_TargetY + m_TargetHeight * 0.5f + b + g;
+    const brio::misc::Vector<float> placed = PlaceApart({x, y}, arrowAt(right, lower));
+    // Moved onto the screen or off another bubble, the window may stand elsewhere round its target.
+    const bool moved = placed.x != x || placed.y != y;
+    const bool leftOfTarget = moved ? placed.x + w / 2 < m_TargetX : right;
+    const bool aboveTarget = moved ? placed.y + h / 2 < m_TargetY : lower;
+    const float angle = aboveTarget ? (leftOfTarget ? 360.0f : 450.0f) : (leftOfTarget ? 270.0f : 180.0f);
+    const brio::misc::Vector<float> at = placed - HostOrigin();
+    SetOffset(at.x, at.y);
+    const brio::misc::Vector<float> arrow = arrowAt(leftOfTarget, aboveTarget);
+    m_Arrow->SetOffset(arrow.x, arrow.y);
     const float radians = DegreesToRadians(angle);
     const float c = std::cos(radians), s = std::sin(radians);
     m_Arrow->SetRotation(brio::misc::Matrix<float>(c, s, 0, -s, c, 0, 0, 0, 1));
@@ -96,7 +90,86 @@ void CBubbleHelpWindow::OnChildAction(const std::wstring& event, brio::gui::CWid
     m_Answered = true;
     AddFlags(brio::gui::FlagDead);
     if (m_Arrow) m_Arrow->AddFlags(brio::gui::FlagHidden);
-    PauseHost(GetHostWindow(), false);
+    m_Pause.Release();
+}
+
+void CBubbleHelpWindow::OnLeftParent() { m_Pause.Release(); }
+
+brio::misc::Vector<float> CBubbleHelpWindow::HostOrigin() const {
+    // The host becomes the parent: a host that is itself a child window (a bubble over a bubble) lies
+    // away from the screen's corner.
+    brio::misc::Vector<float> origin;
+    for (const brio::gui::CBaseWindow* window = GetHostWindow(); window; window = window->GetParentWindow())
+        origin = origin + window->GetOffset();
+    return origin;
+}
+
+namespace {
+
+/// The window's rectangle at `at` with room for its arrow at `arrowAt` inside it, turned any way
+/// about its own origin.
+brio::misc::Rect<float> WithArrow(const brio::misc::Vector<float>& at, const brio::misc::Vector<float>& size,
+                                  const brio::misc::Vector<float>& arrowAt, float arrowSize) {
+    const brio::misc::Rect<float> window(at.x, at.y, size.x, size.y);
+    if (arrowSize <= 0) return window;
+    const brio::misc::Vector<float> arrow = at + arrowAt;
+    return window.GetUnion(
+        brio::misc::Rect<float>(arrow.x - arrowSize, arrow.y - arrowSize, 2 * arrowSize, 2 * arrowSize));
+}
+
+}  // namespace
+
+brio::misc::Rect<float> CBubbleHelpWindow::GetScreenRect() const {
+    const float arrowSize = m_Arrow ? std::max(m_Arrow->GetSize().x, m_Arrow->GetSize().y) : 0.0f;
+    return WithArrow(HostOrigin() + GetOffset(), GetSize(),
+                     m_Arrow ? m_Arrow->GetOffset() : brio::misc::Vector<float>(), arrowSize);
+}
+
+brio::misc::Vector<float> CBubbleHelpWindow::PlaceApart(brio::misc::Vector<float> at,
+                                                        const brio::misc::Vector<float>& arrowAt) const {
+    const brio::misc::Vector<float> size = GetSize();
+    const float arrowSize = m_Arrow ? std::max(m_Arrow->GetSize().x, m_Arrow->GetSize().y) : 0.0f;
+    const brio::misc::Vector<int> screen = GuiSourceResolution();
+    auto onScreen = [&](brio::misc::Vector<float> p) {
+        p.x = std::max(0.0f, std::min(p.x, static_cast<float>(screen.x) - size.x));
+        p.y = std::max(0.0f, std::min(p.y, static_cast<float>(screen.y) - size.y));
+        return p;
+    };
+    std::vector<brio::misc::Rect<float>> others;
+    for (const brio::gui::CBaseWindow* window = GetHostWindow(); window; window = window->GetParentWindow())
+        if (const auto* bubble = dynamic_cast<const CBubbleHelpWindow*>(window);
+            bubble && !bubble->IsAnswered())
+            others.push_back(bubble->GetScreenRect());
+    auto clear = [&](const brio::misc::Vector<float>& p) {
+        const brio::misc::Rect<float> rect = WithArrow(p, size, arrowAt, arrowSize);
+        return std::none_of(others.begin(), others.end(),
+                            [&](const auto& other) { return rect.IsIntersects(other); });
+    };
+    const brio::misc::Vector<float> start = onScreen(at);
+    if (clear(start)) return start;
+    // Beside each bubble below, on each of its four sides; the nearest that is clear wins.
+    const brio::misc::Rect<float> own = WithArrow(start, size, arrowAt, arrowSize);
+    const brio::misc::Vector<float> lead = {start.x - own.x, start.y - own.y};
+    brio::misc::Vector<float> best = start;
+    float bestDistance = -1;
+    for (const brio::misc::Rect<float>& other : others) {
+        const brio::misc::Vector<float> candidates[] = {
+            {start.x, other.y + other.height + BubbleGap + lead.y},
+            {start.x, other.y - own.height - BubbleGap + lead.y},
+            {other.x + other.width + BubbleGap + lead.x, start.y},
+            {other.x - own.width - BubbleGap + lead.x, start.y},
+        };
+        for (const brio::misc::Vector<float>& candidate : candidates) {
+            const brio::misc::Vector<float> p = onScreen(candidate);
+            if (!clear(p)) continue;
+            const float distance = (p - start).ModSqr();
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = p;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 std::wstring BreakToLabelWidth(const brio::gui::CLabelWidget& label, const std::wstring& text) {

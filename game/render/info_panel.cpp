@@ -52,6 +52,15 @@ void ShowInfoPanelText(const std::wstring& text, const brio::graphics::Color& co
     label->AddEffect(new CColorChangeEffect(color, appear, 0.0f));
 }
 
+void ClearInfoPanelText() {
+    if (!g_InfoPanelWindow) return;
+    auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
+        g_InfoPanelWindow->GetWidget(L"information_value", true));
+    if (!label) return;
+    label->RemoveAllEffects();
+    label->SetText(std::wstring());
+}
+
 void ShowInfoPanelMessage(const std::wstring& key) {
     ShowInfoPanelText(brio::misc::CStringTable::Instance().FormatByStringsID(key),
                       brio::graphics::StringToColor(InfoPanelSettings().GetValue(L"text_color")));

@@ -21,6 +21,8 @@ brio::gui::CBaseWindow* GetInfoPanelWindow();
 /// Fades the text in over Constants/info_panel "text_show_alpha_time", keeps it "text_show_time" and
 /// fades it out over "text_hide_alpha_time"; a message in progress is cut off.
 void ShowInfoPanelText(const std::wstring& text, const brio::graphics::Color& color);
+/// Cuts off the message in progress and empties the panel.
+void ClearInfoPanelText();
 /// The key's string references resolved, in the colour "text_color".
 void ShowInfoPanelMessage(const std::wstring& key);
 /// The resolved key with its first "%i" replaced by the value, shown as ShowInfoPanelMessage does.

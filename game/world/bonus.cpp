@@ -6,6 +6,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
+#include "engine/gui/label_widget.h"
 #include "binding/corvid/call_lua_function.h"
 #include "engine/base/text_conversion.h"
 #include "engine/lua/lua.h"
@@ -49,6 +50,15 @@ const brio::core::CSettingsGroup* FindIconTemplate(const brio::core::CSettingsGr
 
 /// Constants/bonus "score": what every caught bonus adds.
 int BonusScore() { return GetConstantsSettings().GetChild(L"bonus").GetIntValue(L"score"); }
+
+/// The kind's name and the points the catch gives, on the info panel in the kind's text colour.
+void ShowCatchText(const std::wstring& id, int points) {
+    const brio::core::CSettingsGroup* kind = FindKind(id);
+    const brio::core::CSettingsGroup* icon = kind ? FindIconTemplate(*kind) : nullptr;
+    const std::wstring name = kind ? kind->GetValue(L"bonus_name") : std::wstring();
+    ShowInfoPanelText(name + L"\n+" + std::to_wstring(points),
+                      brio::graphics::StringToColor(icon ? icon->GetValue(L"text_color") : std::wstring()));
+}
 
 void Centre(brio::graphics::CImage& image) {
     const auto& rect = image.GetRect();
@@ -167,9 +177,7 @@ void CBonus::OnCaught(physics::IPhysicsOwner& /*board*/) {
     const brio::core::CSettingsGroup* kind = FindKind(m_Id);
     const brio::core::CSettingsGroup* icon = kind ? FindIconTemplate(*kind) : nullptr;
     const std::wstring name = kind ? kind->GetValue(L"bonus_name") : std::wstring();
-    const std::wstring score = std::to_wstring(BonusScore());
-    ShowInfoPanelText(name + L"\n+" + score,
-                      brio::graphics::StringToColor(icon ? icon->GetValue(L"text_color") : std::wstring()));
+    ShowCatchText(m_Id, BonusScore());
     if (kind) CSoundPlayer::Instance().PlayAt(kind->GetValue(L"sound"), GetPos());
     if (m_Id == RandomBonusId || IsHeldBack() || !level) return;
     AddFloatText(*level, name, GetPos(),
@@ -178,10 +186,15 @@ void CBonus::OnCaught(physics::IPhysicsOwner& /*board*/) {
 
 void CBonus::Apply() {
     CLevel* level = GetLevel();
-    if (CPlayer* player = level ? level->GetPlayer() : nullptr) player->AddScore(BonusScore());
+    CPlayer* player = level ? level->GetPlayer() : nullptr;
+    const int before = player ? player->GetScore() : 0;
+    if (player) player->AddScore(BonusScore());
     if (!IsHeldBack() && !m_Script.empty())
         if (brio::lua::CLua* lua = brio::lua::CLua::GetLua(MainScriptId))
             corvid::CallLuaFunction<void>(lua->GetLuaState(), brio::misc::ToNarrowString(m_Script), m_Id);
+    // The info panel says what the player got: the kind's own points (extra points) come on top.
+    const int gained = player ? player->GetScore() - before : BonusScore();
+    if (gained != BonusScore()) ShowCatchText(m_Id, gained);
     SetDead(true);
 }
 
@@ -193,6 +206,9 @@ void CBonus::OpenHelp() {
         // As the window class it derives from, which scripts know: its own Load runs all the same.
         corvid::CallLuaFunction<void>(lua->GetLuaState(), "help_window.fill_bonus_info_window",
                                       static_cast<brio::gui::CWindow*>(window.get()), m_Id);
+    // The kind's name and what it does, in lines that fit the label.
+    if (auto* text = dynamic_cast<brio::gui::CLabelWidget*>(window->GetWidget(L"text", true).get()))
+        text->SetText(BreakToLabelWidth(*text, text->GetText()));
     top->AddChildWindow(window);
 }
 

@@ -64,7 +64,10 @@ boost::intrusive_ptr<CBubbleHelpWindow> MakeHintWindow(const brio::gui::CBaseWin
                                                        const brio::misc::Vector<float>& centre,
                                                        const brio::misc::Vector<float>& size) {
     brio::misc::Vector<float> at = centre;
-    if (const brio::gui::CBaseWidget::WidgetPtr levelWidget = top.GetWidget(L"tarn_level_widget", true))
+    // The level widget is the game window's, also when a hint is open over it.
+    const brio::gui::CBaseWindow* game = &top;
+    while (game->GetParentWindow()) game = game->GetParentWindow();
+    if (const brio::gui::CBaseWidget::WidgetPtr levelWidget = game->GetWidget(L"tarn_level_widget", true))
         at = at + levelWidget->GetOffset();
     return new CBubbleHelpWindow(at.x, at.y, size.x, size.y);
 }

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,10 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/gui_description.h"
+#include "engine/gui/label_widget.h"
 #include "engine/gui/widget.h"
 #include "engine/gui/widget_factory.h"
+#include "game/render/bubble_help_window.h"
 #include "support/gl_window.h"
 
 namespace tarn::test {
@@ -279,6 +283,57 @@ TEST_F(ContentPixelTest, TheForceFieldWallShinesWhereItTurnsBalls) {
     }
     const float fromEnd = static_cast<float>(image.width) - (brightest + 0.5f);
     EXPECT_LE(fromEnd, std::stof(field->GetValue(L"border_width"))) << "the wall shines " << fromEnd << " inside the end";
+}
+
+TEST_F(ContentPixelTest, EveryBonusKindsHintSaysWhatItDoesInLinesThatFitItsBubble) {
+    brio::core::CSettings texts;
+    ASSERT_TRUE(texts.LoadXml(L"properties/bonuses.xml"));
+    std::map<std::wstring, std::wstring> strings;  // "$n" -> its text
+    {
+        std::ifstream file("properties/strings.xml");
+        const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::regex entry("<string id=\"([0-9]+)\">([^<]*)</string>");
+        for (std::sregex_iterator it(xml.begin(), xml.end(), entry), end; it != end; ++it)
+            strings[L"$" + brio::misc::Utf8ToWide((*it)[1])] = brio::misc::Utf8ToWide((*it)[2]);
+    }
+    auto resolve = [&](const std::wstring& reference) {
+        const auto it = strings.find(reference);
+        return it != strings.end() ? it->second : std::wstring();
+    };
+    brio::gui::RegisterWidgetTypes();
+    const brio::core::CSettingsGroup& window =
+        brio::gui::description::FindWindow(*m_Settings, L"tarn_bonus_info_window");
+    const brio::core::CSettingsGroup* description =
+        window.GetChildByAttributeRef(L"label_widget", L"id", L"text", true);
+    ASSERT_NE(description, nullptr);
+    std::unique_ptr<brio::gui::CWidget> created(brio::gui::GetWidgetFactory().CreateObject(L"label_widget"));
+    boost::intrusive_ptr<brio::gui::CLabelWidget> label(
+        dynamic_cast<brio::gui::CLabelWidget*>(created.release()));
+    ASSERT_NE(label, nullptr);
+    label->Load(*description, brio::gui::description::GetTemplates(*m_Settings));
+    const brio::graphics::CFont* font = label->GetFont();
+    ASSERT_NE(font, nullptr);
+    const float width = label->GetSize().x / label->GetFontScale();
+    int kinds = 0;
+    for (const auto& bonus : texts.GetChild(L"Bonuses").GetChildren()) {
+        if (bonus->GetId() != L"bonus") continue;
+        ++kinds;
+        const std::string id = brio::misc::WideToUtf8(bonus->GetValue(L"id"));
+        const std::wstring name = resolve(bonus->GetValue(L"bonus_name"));
+        const std::wstring does = resolve(bonus->GetValue(L"bonus_description"));
+        EXPECT_FALSE(name.empty()) << id;
+        EXPECT_NE(does.find(L' '), std::wstring::npos) << id << ": a sentence of what it does";
+        const std::wstring text = tarn::BreakToLabelWidth(*label, name + L"\n" + does);
+        int lines = 0;
+        for (std::size_t from = 0; from <= text.size(); ++lines) {
+            const std::size_t end = std::min(text.find(L'\n', from), text.size());
+            EXPECT_LE(font->GetStringWidth(text.substr(from, end - from)), width) << id;
+            from = end + 1;
+        }
+        EXPECT_LE(lines * font->GetLineHeight() * label->GetFontScale(), label->GetSize().y)
+            << id << ": " << brio::misc::WideToUtf8(text);
+    }
+    EXPECT_EQ(kinds, 45);
 }
 
 TEST_F(ContentPixelTest, MenuButtonShowsTheFirstStateOfItsPicture) {

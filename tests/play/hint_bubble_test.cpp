@@ -1,8 +1,9 @@
 // The hint bubbles as a new player meets them in our campaign: the first capsule of a kind that falls
-// opens a bubble with the kind's name and icon, drawn on the screen, and the game holds still under
-// it until Enter closes it; with "Show hints" unticked in Options no bubble opens, and ticking it
-// again brings them back; a focus loss, under a bubble or with a pause of its own on the way back,
-// never leaves the game paused with no menu.
+// opens a bubble with the kind's name, what it does and its icon, drawn on the screen, and the game
+// holds still under it until Enter closes it; bubbles opened together stand apart on the screen and
+// are answered top first; the info panel says what a caught capsule gave; with "Show hints" unticked
+// in Options no bubble opens, and ticking it again brings them back; a focus loss, under a bubble or
+// with a pause of its own on the way back, never leaves the game paused with no menu.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/application_services.h"
 #include "engine/core/settings_group.h"
 #include "engine/core/system_integration.h"
 #include "engine/core/timer.h"
+#include "engine/graphics/font.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/image_widget.h"
@@ -23,13 +26,12 @@
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
-#include "engine/base/text_conversion.h"
-#include "engine/graphics/font.h"
 #include "game/player/difficulty.h"
 #include "game/player/player.h"
 #include "game/player/profile_manager.h"
 #include "game/render/bubble_help_window.h"
 #include "game/world/ball.h"
+#include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/gem.h"
 #include "game/world/level.h"
@@ -149,7 +151,7 @@ protected:
 };
 
 TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameUntilEnter) {
-    std::wstring text, expectedText;
+    std::wstring text, expectedText, description;
     bool iconIsTheKinds = false, drawn = false, closed = false, resumed = false;
     int opened = -1, lives = -1, balls = -1;
     float levelTime = -1, heldTime = -2;
@@ -165,7 +167,10 @@ TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameU
             levelTime = game.GetLevelTimer()->GetTime();
             auto* label = dynamic_cast<brio::gui::CLabelWidget*>(bubble->GetWidget(L"text", true).get());
             text = label ? label->GetText() : L"(no label)";
-            expectedText = brio::misc::CStringTable::Instance().FormatByStringsID(KindValue(app, L"bonus_name"));
+            const brio::misc::CStringTable& strings = brio::misc::CStringTable::Instance();
+            description = strings.FormatByStringsID(KindValue(app, L"bonus_description"));
+            expectedText = strings.FormatByStringsID(KindValue(app, L"bonus_name")) + L" " + description;
+            std::replace(text.begin(), text.end(), L'\n', L' ');  // broken into lines that fit
             auto* icon = dynamic_cast<brio::gui::CImageWidget*>(bubble->GetWidget(L"icon", true).get());
             const brio::graphics::CImage kindsIcon(KindValue(app, L"icon"));
             iconIsTheKinds = icon && kindsIcon.GetTexture() && icon->GetImage().GetTexture() == kindsIcon.GetTexture();
@@ -209,8 +214,9 @@ TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameU
         }
     });
     ASSERT_GE(opened, 0) << "no bubble; main windows: " << SeenWindows();
-    EXPECT_EQ(text, expectedText);
-    EXPECT_FALSE(expectedText.empty());
+    EXPECT_EQ(text, expectedText) << "the kind's name, then what it does";
+    EXPECT_FALSE(description.empty());
+    EXPECT_NE(description.find(L' '), std::wstring::npos) << "a sentence, not a string reference";
     EXPECT_TRUE(iconIsTheKinds);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(heldTime, levelTime) << "the level's clock stood still under the bubble";
@@ -286,6 +292,112 @@ TEST_F(HintBubbleTest, TheGemHintCountsTheGemsForALifeAndReadsOnItsBubble) {
     ASSERT_GT(gemsForLife, 0) << "no gem hint; main windows: " << SeenWindows();
     EXPECT_EQ(text.find(L'%'), std::wstring::npos) << brio::misc::WideToUtf8(text);
     EXPECT_NE(text.find(std::to_wstring(gemsForLife)), std::wstring::npos) << brio::misc::WideToUtf8(text);
+    ExpectCleanLog(true);
+}
+
+/// The open windows over the game, lowest first.
+std::vector<CBubbleHelpWindow*> OpenBubbles(CGameWindow& game) {
+    std::vector<CBubbleHelpWindow*> bubbles;
+    for (brio::gui::CBaseWindow* window = game.GetChildWindow().get(); window;
+         window = window->GetChildWindow().get())
+        if (auto* bubble = dynamic_cast<CBubbleHelpWindow*>(window); bubble && !bubble->IsAnswered())
+            bubbles.push_back(bubble);
+    return bubbles;
+}
+
+/// The window's own rectangle on the screen (its arrow left out).
+brio::misc::Rect<float> WindowOnScreen(const brio::gui::CBaseWindow& window) {
+    brio::misc::Vector<float> at = window.GetOffset();
+    for (const brio::gui::CBaseWindow* outer = window.GetParentWindow(); outer;
+         outer = outer->GetParentWindow())
+        at = at + outer->GetOffset();
+    return {at.x, at.y, window.GetSize().x, window.GetSize().y};
+}
+
+TEST_F(HintBubbleTest, BubblesOpenedTogetherStandApartOnTheScreenAndEachAnswerClosesTheTopOne) {
+    // Three capsules of new kinds and a gem start falling in the same update, where level 10 puts its
+    // bricks: four bubbles at once. Enter answers the top one, "Got it" the next, Enter the others.
+    const wchar_t* const kinds[] = {L"slow_ball", L"expand_board", L"grow_ball"};
+    int opened = -1, answers = 0;
+    std::vector<std::size_t> open;
+    std::vector<bool> paused;
+    PlayAfter(NewPlayerStartsTheCampaign(), [&](CTarnApp& app, CGameWindow& game, int update) {
+        CLevel& level = *game.GetLevel();
+        if (update == 0) {
+            // The fixture's own capsule opens nothing.
+            for (const auto& bonus : level.GetBonuses()) bonus->SetDead(true);
+            CProfileManager::Instance().GetCurrentProfile()->AddAction(kKind);
+            for (const wchar_t* kind : kinds) {
+                boost::intrusive_ptr<CBonus> bonus(new CBonus(kind, {700, 120}, 150, true));
+                level.AddBonus(bonus);
+                bonus->GetBody().SetVelocity(0, 40);
+            }
+            boost::intrusive_ptr<CGem> gem(new CGem(L"special_elements_gem_nmgem_gem"));
+            gem->SetPos(720, 130);
+            gem->SetVelocity(0, 40);
+            level.AddGem(gem);
+            return;
+        }
+        const std::vector<CBubbleHelpWindow*> bubbles = OpenBubbles(game);
+        if (opened < 0) {
+            if (bubbles.empty()) return;
+            opened = update;
+            ASSERT_EQ(bubbles.size(), 4u) << "opened together";
+            const brio::misc::Vector<int> screen = GuiSourceResolution();
+            const brio::misc::Rect<float> whole(0, 0, static_cast<float>(screen.x),
+                                                static_cast<float>(screen.y));
+            for (std::size_t i = 0; i < bubbles.size(); ++i) {
+                SCOPED_TRACE(::testing::Message() << "bubble " << i);
+                EXPECT_TRUE(whole.IsContains(WindowOnScreen(*bubbles[i])));
+                ExpectReadable(*bubbles[i], bubbles[i]->GetId() == L"tarn_gem_info_window"
+                                                ? L"bonus_info_label"
+                                                : L"text");
+                for (std::size_t j = 0; j < i; ++j) {
+                    EXPECT_FALSE(WindowOnScreen(*bubbles[i]).IsIntersects(WindowOnScreen(*bubbles[j])))
+                        << "over " << j;
+                }
+            }
+        }
+        if ((update - opened) % 20 != 10) return;
+        open.push_back(bubbles.size());
+        paused.push_back(game.IsPaused());
+        if (bubbles.empty()) {
+            app.Shutdown();
+            return;
+        }
+        if (answers++ == 1)
+            PushClick(CentreOf(*bubbles.back()->GetWidget(L"ok_button", true)).x,
+                      CentreOf(*bubbles.back()->GetWidget(L"ok_button", true)).y);
+        else
+            PushKey(SDLK_RETURN);
+    });
+    ASSERT_GE(opened, 0) << "no bubble; main windows: " << SeenWindows();
+    EXPECT_EQ(open, (std::vector<std::size_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(paused, (std::vector<bool>{true, true, true, true, false}));
+    ExpectCleanLog(true);
+}
+
+TEST_F(HintBubbleTest, ACaughtCapsuleOfExtraPointsSaysWhatItGave) {
+    int before = -1, gained = -1;
+    std::wstring said;
+    PlayAfter(NewPlayerStartsTheCampaign(), [&](CTarnApp& app, CGameWindow& game, int update) {
+        CLevel& level = *game.GetLevel();
+        if (update == 0) {
+            CProfileManager::Instance().GetCurrentProfile()->AddAction(kKind);  // no bubble in the way
+            before = game.GetPlayer()->GetScore();
+            level.AddBonus(new CBonus(L"extra_points", level.GetBoard()->GetPos(), 0, false));
+            return;
+        }
+        if (update < 30) return;
+        gained = game.GetPlayer()->GetScore() - before;
+        if (auto* label =
+                dynamic_cast<brio::gui::CLabelWidget*>(game.GetWidget(L"information_value", true).get()))
+            said = label->GetText();
+        app.Shutdown();
+    });
+    ASSERT_GT(gained, 0) << "not caught; main windows: " << SeenWindows();
+    EXPECT_NE(said.find(L"+" + std::to_wstring(gained)), std::wstring::npos)
+        << brio::misc::WideToUtf8(said) << " for " << gained;
     ExpectCleanLog(true);
 }
 

@@ -578,6 +578,8 @@ void Gui() {
     Save(Panel(320, 120, panel, 10), "images/gui/small_panel.png");
     Save(Panel(64, 32, Hex(0x283450), 6, 0.95f), "images/gui/tool_tip.png");
     Save(Panel(300, 110, Hex(0xF0E8C0), 10, 0.95f), "images/gui/bubble.png");
+    // The bonus hint: the kind's name and what it does.
+    Save(Panel(300, 140, Hex(0xF0E8C0), 10, 0.95f), "images/gui/bubble_tall.png");
     Save(Panel(64, 32, Hex(0x202A40), 6, 0.9f), "images/gui/hint_block.png");
     Save(StateStrip(220, 40, Hex(0x3A5CA8), 10), "images/gui/button.png");
     Save(StateStrip(120, 32, Hex(0x3A5CA8), 8), "images/gui/small_button.png");

@@ -9,6 +9,7 @@
 #include "engine/graphics/font.h"
 #include "engine/gui/label_widget.h"
 #include "game/render/bubble_help_window.h"
+#include "game/render/info_panel.h"
 #include "game/world/background_widget.h"
 #include "game/world/bonus.h"
 #include "platform/fake/window_system.h"
@@ -349,13 +350,128 @@ TEST_F(GameWindowTest, TheRightClickPauseNeedsTheSetting) {
     EXPECT_FALSE(window.IsPaused());
 }
 
-TEST_F(GameWindowTest, PausesAreCountedButTheFlagIsNot) {
+TEST_F(GameWindowTest, EveryHoldOnThePauseIsGivenBackOnceAndTheSoundsFollowIt) {
+    brio::core::CTimeManager soundTime;
+    test::RecordingSounds sounds(soundTime, {L"hum"}, L"sound");
     CGameWindow& window = StartGame(1);
+    CSoundPlayer::Instance().Play(L"hum");
+    auto expectPaused = [&](bool paused, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(window.IsPaused(), paused);
+        EXPECT_EQ(GameTimer().IsPaused(), paused);
+        EXPECT_EQ(sounds.Paused(), paused ? 1 : 0);
+    };
     window.PauseGame(true);
     window.PauseGame(true);
     window.PauseGame(false);
+    expectPaused(true, "two pauses, one resume");
+    EXPECT_EQ(GameTimer().GetPauseCount(), 1) << "one owner pauses the timer once";
+    window.PauseGame(false);
+    expectPaused(false, "both given back");
+    window.PauseGame(false);  // nothing held: nothing to give back
+    window.PauseGame(true);
+    expectPaused(true, "a resume too many does not pay for a later pause");
+
+    CPauseToken hint = window.TakePause();
+    window.PauseGame(false);
+    expectPaused(true, "a hint's hold is its own");
+    hint.Release();
+    hint.Release();
+    expectPaused(false, "given back once");
+    {
+        CPauseToken dropped = window.TakePause();
+        CPauseToken moved = std::move(dropped);
+    }
+    expectPaused(false, "a hold that goes gives itself back");
+    EXPECT_EQ(window.GetPauseHolds(), 0);
+}
+
+TEST_F(GameWindowTest, AHintThatGoesWithoutAnAnswerGivesTheGameBack) {
+    const struct {
+        const char* name;
+        std::function<void(CGameWindow&)> remove;
+    } cases[] = {
+        {"removed", [](CGameWindow& window) { window.RemoveChildWindow(); }},
+        {"replaced", [&](CGameWindow&) { OpenMenu(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGameWindow& window = StartGame(1);
+        Frames(2);
+        // Kept, as a script may keep it: the hint gives the game back when it goes, not when it dies.
+        boost::intrusive_ptr<CBubbleHelpWindow> hint(new CBubbleHelpWindow(100, 100, 20, 20));
+        window.AddChildWindow(hint);
+        EXPECT_TRUE(hint->HoldsPause());
+        EXPECT_TRUE(GameTimer().IsPaused());
+        c.remove(window);
+        EXPECT_FALSE(hint->HoldsPause());
+        EXPECT_FALSE(GameTimer().IsPaused());
+        EXPECT_FALSE(window.IsPaused());
+        Frames(2);
+        EXPECT_FALSE(window.IsPaused());
+        m_Window.reset();
+        le::CCampaigns::Instance().Clear();
+        m_App.reset();
+    }
+}
+
+TEST_F(GameWindowTest, HintsOpenedTogetherAreAnsweredTopFirstAndHoldTheGameUntilTheLast) {
+    CGameWindow& window = StartGame(1);
+    Frames(2);
+    std::vector<boost::intrusive_ptr<CBubbleHelpWindow>> hints;
+    for (int i = 0; i < 3; ++i) {
+        // Each opens on the top window, as a capsule's or a gem's does.
+        hints.emplace_back(new CBubbleHelpWindow(100, 100, 20, 20));
+        m_App->GetTopWindow()->AddChildWindow(hints.back());
+    }
+    for (int left = 2; left >= 0; --left) {
+        SCOPED_TRACE(left);
+        Key(KeyEnter);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(hints[i]->IsAnswered(), i >= left) << "hint " << i;
+        EXPECT_EQ(window.IsPaused(), left > 0);
+        Frames(1);
+    }
+    EXPECT_EQ(window.GetChildWindow(), nullptr);
+}
+
+TEST_F(GameWindowTest, ARightClickOnAnAnsweredHintThatHasNotGoneOpensNoMenu) {
+    WriteGameXml("enable_right_click_pause=\"true\"");
+    CGameWindow& window = StartGame(1);
+    Frames(3);
+    TakeCalls();
+    window.AddChildWindow(new CBubbleHelpWindow(100, 100, 20, 20));
+    Key(KeyEnter);  // answered; removed at the next update
+    window.OnMouseDown({100, 100}, brio::gui::CBaseWidget::RightButton, 0, false);
     EXPECT_FALSE(window.IsPaused());
-    EXPECT_TRUE(GameTimer().IsPaused());
+    EXPECT_EQ(Count(TakeCalls(), "menu"), 0);
+    Frames(2);
+    EXPECT_EQ(window.GetChildWindow(), nullptr);
+    EXPECT_FALSE(window.IsPaused());
+}
+
+TEST_F(GameWindowTest, ANewGameLeavesNothingOfTheLastOneInPlayOrOnThePanel) {
+    CGameWindow& last = StartGame(2);
+    Frames(3);
+    last.GetLevel()->AddBonus(new CBonus(L"fast_ball", {300, 300}, 100, false));
+    Key(KeyEscape);  // the pause menu, left for the main menu; a script still holds the window
+    const boost::intrusive_ptr<CGameWindow> kept = m_Window;
+    m_Window = new CGameWindow(false);
+    boost::intrusive_ptr<brio::gui::CLabelWidget> panel(
+        new brio::gui::CLabelWidget(nullptr, L"", L"information_value", 0, 0));
+    m_Window->AddWidget(panel);
+    m_App->SetMainWindow(m_Window);
+    ASSERT_TRUE(m_Window->InitGame(m_Guid, 0, 0, 0, 3));
+    EXPECT_TRUE(kept->GetLevel()->GetBonuses().empty()) << "the last game's capsules left the physics scene";
+    EXPECT_EQ(kept->GetPauseHolds(), 0);
+    Frames(3);
+    EXPECT_FALSE(m_Window->IsPaused());
+    EXPECT_FALSE(GameTimer().IsPaused());
+
+    // A retry in the same window: the message of the lost game goes.
+    ShowInfoPanelText(L"Wide board\n+50", brio::graphics::Color(255, 255, 255, 255));
+    ASSERT_TRUE(m_Window->InitGame(m_Guid, 0, 0, 0, 3));
+    Frames(3);
+    EXPECT_EQ(panel->GetText(), L"");
 }
 
 TEST_F(GameWindowTest, AHintHoldsTheGameWhileOpenAndEnterResumesItOnce) {
@@ -365,7 +481,8 @@ TEST_F(GameWindowTest, AHintHoldsTheGameWhileOpenAndEnterResumesItOnce) {
     boost::intrusive_ptr<CBubbleHelpWindow> hint(new CBubbleHelpWindow(100, 100, 20, 20));
     m_Window->AddChildWindow(hint);
     EXPECT_EQ(hint->GetHostWindow(), m_Window.get());
-    EXPECT_EQ(GameTimer().GetPauseCount(), 2);
+    EXPECT_EQ(window.GetPauseHolds(), 2);
+    EXPECT_EQ(GameTimer().GetPauseCount(), 1);
     window.PauseGame(false);
     const float time = window.GetLevelTimer()->GetTime();
     Frames(20);

@@ -68,12 +68,15 @@ private:
 /// The game's sound player on a recording device for as long as it lives, with the named sounds.
 class RecordingSounds {
 public:
-    RecordingSounds(brio::core::CTimeManager& time, std::initializer_list<const wchar_t*> names) {
+    /// The sounds in the group (the game pauses the group "sound").
+    RecordingSounds(brio::core::CTimeManager& time, std::initializer_list<const wchar_t*> names,
+                    const wchar_t* group = L"sfx") {
         std::ofstream(m_Dir.Path() / "sound.wav") << "RIFF sound";
         auto device = std::make_unique<CRecordingAudioDevice>();
         m_Device = device.get();
         m_Audio = std::make_unique<brio::sound::CAudioManager>(time.AttachTimer(L"AudioManager"), std::move(device));
-        for (const wchar_t* name : names) EXPECT_TRUE(m_Audio->AddSoundType(name, L"sfx", m_Dir.File("sound.wav"), -1));
+        for (const wchar_t* name : names)
+            EXPECT_TRUE(m_Audio->AddSoundType(name, group, m_Dir.File("sound.wav"), -1));
         CSoundPlayer::Instance().SetAudioManager(m_Audio.get());
     }
     ~RecordingSounds() { CSoundPlayer::Instance().SetAudioManager(nullptr); }
@@ -84,6 +87,14 @@ public:
     int Plays() const {
         int n = 0;
         for (const std::string& call : m_Device->calls) n += call.rfind("play", 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+    /// Sounds standing paused on the device.
+    int Paused() const {
+        int n = 0;
+        for (const auto& [channel, state] : m_Device->states)
+            n += state == brio::platform::audio::ChannelPaused ? 1 : 0;
         return n;
     }
 

@@ -136,6 +136,40 @@ TEST_F(ReportTest, BoardBouncesABallOnEnteringAndStayingWithSparksOnEnteringOnly
     }
 }
 
+/// The player puts the board between two steps; within a step it goes from where it stood to where it
+/// is put while the ball makes its way. A fast ball (60 px a step) falls at x 500 and crosses the
+/// board's top at mid-step, ending too low to be taken where it is.
+TEST_F(ReportTest, BoardTakesAFastBallWhereItStoodWhenTheBallCrossedItsTop) {
+    struct Case {
+        const char* name;
+        float from, to;  ///< the board's x before and after the step
+        bool bounced;
+    } const cases[] = {
+        {"standing under it", 500, 500, true},        {"sweeping under it", 100, 900, true},
+        {"sweeping the other way", 900, 100, true},   {"arriving after it has passed", 900, 500, false},
+        {"leaving before it comes", 500, 150, false}, {"standing beside it", 800, 800, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager().Release();
+        FakeOwner board(BoardType), ball(BallType);
+        MakeBoard(board, {c.from, 700});
+        Step();  // where the board stands before the player moves it
+        MakeBall(ball, 20, {500, 640}, {0, 3000});
+        board.body.SetPos(c.to, 700);
+        Step();
+        EXPECT_EQ(board.ballHits, c.bounced ? 1 : 0);
+        if (!c.bounced) {
+            EXPECT_TRUE(ball.directions.empty());
+            continue;
+        }
+        ASSERT_EQ(ball.sparks.size(), 1u);
+        EXPECT_NEAR(ball.sparks[0].Point.x, 500, 1e-3f);
+        EXPECT_NEAR(ball.sparks[0].Point.y, 680, 1e-3f);
+        EXPECT_NEAR(ball.body.GetPos().y, 670, 0.5f) << "put back where it met the board";
+    }
+}
+
 TEST_F(ReportTest, BoardMarksBricksDeadAndCatchesBonusesOnEnteringAndStaying) {
     FakeOwner board(BoardType), brick(BrickType), bonus(BonusType), gem(TriggerType);
     MakeBoard(board, {500, 700});

@@ -154,5 +154,76 @@ TEST_F(BoardPlayTest, TheBoardBouncesBallsOfEverySpeedAndAngle) {
     }
 }
 
+/// The player sweeps the board across in the frame in which a falling ball crosses its line (the
+/// mouse moves 600 px within one 20 ms frame): the ball bounces, as from the part of the board that
+/// was under it when it crossed, though the board has gone on by the end of the frame.
+TEST_F(BoardPlayTest, AMovingBoardTakesTheBallWhereItWasWhenTheBallCrossedItsLine) {
+    LoadSettings(R"(<?xml version="1.0"?><Constants><difficulty_levels><ball_max_speed normal="2000"/>
+        </difficulty_levels></Constants>)");
+    CLevel& level = MakeLevel();
+    level.SetRect({0, 0, 1024, 768});
+    physics::CPhysicsManager::Instance().CreateWalls();
+    for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
+    level.CreateBoard();
+    CBoard* board = level.GetBoard();
+    ASSERT_NE(board, nullptr);
+    for (const auto& ball : level.GetBalls()) ball->SetDead(true);
+    PlayFrame();
+    // The mouse that puts the board's centre at x (the board is 100 wide on a level 1024 wide).
+    auto mouseFor = [](float x) { return (x - 50) * 1024 / 924; };
+    constexpr float X = 500;
+    for (const float speed : {300.0f, 760.0f, 1520.0f}) {
+        for (const float side : {-1.0f, 1.0f}) {
+            for (const float met : {-40.0f, 0.0f, 40.0f}) {
+                SCOPED_TRACE(::testing::Message() << speed << " px/s, from " << (side < 0 ? "left" : "right")
+                                                  << ", met " << met << " px from its centre");
+                level.OnMouseMove({mouseFor(X + side * 300), 400});
+                for (int i = 0; i < 100; ++i) PlayFrame();  // risen again from the last hit
+                CLevel::BallPtr ball(new FakeBall);
+                level.AddBall(ball);
+                // Where the ball's centre first touches the board's top.
+                auto lineY = [&] {
+                    return board->GetPos().y - board->GetBody().GetHeight() / 2 -
+                           ball->GetBody().GetWidth() / 2;
+                };
+                ball->SetPos(X, lineY() - 10 * speed * 0.02f);
+                ball->SetSpeed(speed);
+                ball->SetDirection(0, 1);
+                bool swept = false, bounced = false, passed = false;
+                float angle = 0;
+                for (int frame = 0; frame < 80 && !bounced && !passed; ++frame) {
+                    Advance(20);
+                    physics::CPhysicsManager::Instance().Simulate(20);
+                    physics::CPhysicsManager::Instance().FetchResults();
+                    const float y = ball->GetPos().y;
+                    const float step = ball->GetBody().GetVelocity().y * 0.02f;  // as the level caps it
+                    if (!swept && y < lineY() && y + step >= lineY()) {
+                        // The next step crosses the line in its middle; the board goes from where
+                        // it stands to where the mouse puts it meanwhile, half way at the crossing.
+                        swept = true;
+                        ball->SetPos(X, lineY() - step / 2);
+                        const float from = board->GetPos().x;
+                        level.OnMouseMove({mouseFor(from + 2 * (X - met - from)), 400});
+                    }
+                    level.Update();
+                    bounced = ball->GetDirection().y < 0;
+                    passed = ball->GetPos().y > board->GetPos().y + 30;
+                    if (bounced)
+                        angle = std::atan2(-ball->GetDirection().y, ball->GetDirection().x) * 180 / 3.14159f;
+                }
+                ASSERT_TRUE(swept);
+                SCOPED_TRACE(::testing::Message() << "the board ended at " << board->GetPos().x);
+                EXPECT_TRUE(bounced);
+                EXPECT_FALSE(passed);
+                if (bounced) {
+                    EXPECT_NEAR(angle, 20 + 140 * (1 - (met / 100 + 0.5f)), 3.0f);
+                }
+                ball->SetDead(true);
+                PlayFrame();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarn::test

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "binding/corvid/call_lua_function.h"
+#include "engine/base/text_conversion.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/gui/window.h"
 #include "engine/lua/lua.h"
 #include "game/effects/float_text_effect.h"
-#include "game/render/bubble_help_window.h"
-#include "game/render/info_panel.h"
 #include "game/physics/physics_manager.h"
 #include "game/player/profile_manager.h"
+#include "game/render/bubble_help_window.h"
+#include "game/render/info_panel.h"
 #include "game/world/gem.h"
 #include "game/world/world_random.h"
 #include "support/temp_dir.h"
@@ -69,6 +70,7 @@ protected:
             <bonus id="extra_life" script="apply_extra_life" icon_template="icon" bonus_name="Extra life" sound="catch"/>
             <bonus id="fast_ball" script="apply_fast_ball" icon_template="icon" bonus_name="Fast ball"/>
             <bonus id="random_bonus" icon_template="icon" bonus_name="Random"/>
+            <bonus id="extra_points" script="apply_extra_points" icon_template="icon" bonus_name="Extra points"/>
             <bonus id="broken" script="no_such_function" bonus_name="Broken"/></Bonuses>)");
         LoadSettings(R"(<?xml version="1.0"?><GUITemplates><bonus_icon_template id="icon" text_color="#255 1 2 3"
             text_effect_color="#255 4 5 6" apply_particle_system="burst_fx"/></GUITemplates>)");
@@ -145,6 +147,38 @@ TEST_F(BonusCatchTest, TheCatchShowsAtOnceAndTheNextUpdateApplies) {
     EXPECT_EQ(m_Player.GetScore(), 50);
     EXPECT_EQ(Calls(), "life:extra_life");
     EXPECT_TRUE(m_Level->GetBonuses().empty());
+}
+
+TEST_F(BonusCatchTest, TheInfoPanelSaysWhatTheCatchGave) {
+    // The kind's own points come on top of every bonus's 50.
+    static CPlayer* player = nullptr;
+    player = &m_Player;
+    lua_register(m_Main.GetLuaState(), "add_points", [](lua_State* L) {
+        player->AddScore(static_cast<int>(lua_tointeger(L, 1)));
+        return 0;
+    });
+    ASSERT_EQ(luaL_dostring(m_Main.GetLuaState(), "function apply_extra_points(id) add_points(1000) end"), 0);
+    const struct {
+        const wchar_t* id;
+        const wchar_t* caught;
+        const wchar_t* applied;
+    } cases[] = {
+        {L"extra_points", L"Extra points\n+50", L"Extra points\n+1050"},
+        {L"fast_ball", L"Fast ball\n+50", L"Fast ball\n+50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(c.id));
+        PlayingLevel();
+        const int score = m_Player.GetScore();
+        const auto bonus = Added(c.id);
+        bonus->OnCaught(*bonus);
+        EXPECT_EQ(m_Label->GetText(), c.caught);
+        Frames(1);
+        EXPECT_EQ(m_Label->GetText(), c.applied);
+        EXPECT_EQ(std::to_wstring(m_Player.GetScore() - score),
+                  std::wstring(c.applied).substr(std::wstring(c.applied).find(L'+') + 1));
+    }
+    player = nullptr;
 }
 
 TEST_F(BonusCatchTest, AfterGameplayOnlyLivesAndPointsApplyOutsideTestPlay) {
