@@ -515,7 +515,9 @@ TEST_F(EditorWindowsTest, TheRemoveQuestionNamesAsManyLevelsAsItsLineHolds) {
         const bool cut = names.front().size() > 100;  // a name longer than the line ends in "..."
         EXPECT_NE(text.find(cut ? "W..." : "Checkerboard (Tarn)"), std::string::npos) << text;
         EXPECT_EQ(text.find("%s"), std::string::npos) << text;
-        if (names.size() > 1) EXPECT_NE(text.find(" more"), std::string::npos) << text;
+        if (names.size() > 1) {
+            EXPECT_NE(text.find(" more"), std::string::npos) << text;
+        }
     }
 }
 
