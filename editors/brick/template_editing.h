@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editors/brick/editor_brick_template.h"
+#include "editors/common/widget_helpers.h"
 #include "game/level_data/brick_template_sets.h"
 
 namespace brio::gui {
@@ -51,8 +52,8 @@ constexpr const wchar_t* BonusBrickRefusedWindowId = L"brick_template_bonus_bric
 /// The window shown when Add finds a picture on every hit point.
 constexpr const wchar_t* ImagesFullWindowId = L"brick_template_images_full_window";
 /// The windows shown when a typed id is refused: empty, or held by another template.
-constexpr const wchar_t* IdEmptyWindowId = L"dialog_object_id_empty";
-constexpr const wchar_t* IdTakenWindowId = L"dialog_object_id_already_used";
+constexpr const wchar_t* IdEmptyWindowId = IdEmptyMessage;
+constexpr const wchar_t* IdTakenWindowId = IdUsedMessage;
 /// The base of new template ids.
 constexpr const wchar_t* NewTemplateIdBase = L"brick_template";
 /// Degrees to radians as the angle edit converts them (3.1415 / 180 in single precision).

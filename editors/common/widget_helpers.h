@@ -17,6 +17,12 @@ class CSliderWidget;
 
 namespace tarn {
 
+/// The message windows the editors show for a refused id or name: empty, with a character ids do not
+/// take, or held by another object of its kind.
+constexpr const wchar_t* IdEmptyMessage = L"dialog_object_id_empty";
+constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
+constexpr const wchar_t* IdUsedMessage = L"dialog_object_id_already_used";
+
 /// The edit's number times the factor, stored when it differs from target by 0.001 or more. False
 /// (target untouched) for a null edit or a smaller change. Text that is no number reads as 0.
 bool UpdateFloatFromEdit(float& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit, float factor);

@@ -49,7 +49,6 @@ const wchar_t* const FlagIds[FlagCount] = {L"flag_not_need_to_win", L"flag_immor
 // Stored levels keep "flag_not_physical_object" in the bit scripts know as FlagIgnoreBalls.
 const std::uint32_t FlagBits[FlagCount] = {FlagNotNeedToWin, FlagImmortal, FlagIgnoreBalls,
                                            FlagIgnoreOtherBricks};
-constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
 
 template <class Widget>
 int IndexOf(const std::vector<boost::intrusive_ptr<Widget>>& widgets, const brio::gui::CWidget* sender) {

@@ -60,8 +60,6 @@ const wchar_t* const SliderIds[SliderCount] = {L"alpha_slider", L"red_slider", L
 constexpr float ChannelMax = 255.0f;
 /// The farthest a shadow may fall from what casts it, either way, in level units.
 constexpr double MaxShadowDistance = 1000.0;
-constexpr const wchar_t* IdEmptyMessage = L"dialog_object_id_empty";
-constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
 /// The characters a level name may hold besides those of an id.
 constexpr const wchar_t* NameExtraCharacters = L"$";
 

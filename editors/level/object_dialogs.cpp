@@ -35,9 +35,6 @@ namespace tarn::le {
 
 namespace {
 
-constexpr const wchar_t* IdEmptyMessage = L"dialog_object_id_empty";
-constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
-constexpr const wchar_t* IdUsedMessage = L"dialog_object_id_already_used";
 constexpr const wchar_t* MultipleObjectsText = L"multiple objects";
 /// Degrees and radians convert with this value of pi.
 constexpr double Pi = 3.1415;

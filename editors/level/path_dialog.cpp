@@ -2,6 +2,7 @@
 
 #include "editors/common/path_editor.h"
 #include "editors/common/path_editor_control.h"
+#include "editors/common/widget_helpers.h"
 #include "editors/level/layer.h"
 #include "editors/level/path_distribution.h"
 #include "editors/level/simple_dialogs.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const wchar_t* PathDialogId = L"dialog_path_edit";
 constexpr const wchar_t* NameEmptyMessage = L"dialog_path_name_empty";
-constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
 constexpr const wchar_t* NameUsedMessage = L"dialog_path_name_already_used";
 
 /// The widget ids by key.

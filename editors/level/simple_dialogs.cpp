@@ -20,8 +20,6 @@ namespace tarn::le {
 
 namespace {
 
-constexpr const wchar_t* IdEmptyMessage = L"dialog_object_id_empty";
-constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
 constexpr const wchar_t* CannotSaveCampaignMessage = L"dialog_cannot_save_campaign";
 constexpr const wchar_t* IdEdit = L"edit_id";
 /// The campaign dialog's filters, in the order the palette filler takes them.

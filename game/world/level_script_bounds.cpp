@@ -41,10 +41,12 @@ void CLevelScriptBounds::Reset() {
 void CLevelScriptBounds::Count(const CLevel& level) {
     m_Bricks = m_Moving = 0;
     m_Extents.clear();
+    m_Index.clear();
     for (const CLevel::BrickPtr& brick : level.GetBricks()) {
         if (brick->IsDead()) continue;
         ++m_Bricks;
         if (!IsPhysical(*brick)) continue;
+        m_Index[brick.get()] = m_Extents.size();
         m_Extents.push_back({brick.get(), ExtentOf(*brick)});
         if (m_Extents.back().extent.moving) ++m_Moving;
     }
@@ -75,9 +77,10 @@ bool CLevelScriptBounds::MayPlace(const CLevel& level, const CBrick* self, const
     }
     // Where the brick stands now, when the count holds it.
     Placed* placedBefore = nullptr;
-    if (!added)
-        for (Placed& placed : m_Extents)
-            if (placed.brick == self) placedBefore = &placed;
+    if (!added) {
+        const auto found = m_Index.find(self);
+        if (found != m_Index.end()) placedBefore = &m_Extents[found->second];
+    }
     const le::BrickExtent* before = placedBefore ? &placedBefore->extent : nullptr;
     const bool wasMoving = before && before->moving;
     if (after.moving && !wasMoving && m_Moving + 1 > le::MaxMovingBricks)
@@ -96,10 +99,12 @@ bool CLevelScriptBounds::MayPlace(const CLevel& level, const CBrick* self, const
     m_Bricks += added;
     m_Moving = m_Moving + after.moving - wasMoving;
     m_Pairs = gained < 0 && static_cast<std::size_t>(-gained) > m_Pairs ? 0 : m_Pairs + gained;
-    if (placedBefore)
+    if (placedBefore) {
         placedBefore->extent = after;
-    else
+    } else {
+        if (self) m_Index[self] = m_Extents.size();
         m_Extents.push_back({self, after});
+    }
     return true;
 }
 

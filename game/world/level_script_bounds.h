@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/level_data/level_bounds.h"
@@ -74,6 +75,7 @@ private:
     std::size_t m_Moving = 0;
     std::size_t m_Pairs = 0;  ///< overlapping pairs of physical bricks with a moving one
     std::vector<Placed> m_Extents;
+    std::unordered_map<const CBrick*, std::size_t> m_Index;  ///< a brick's place in m_Extents
 };
 
 }  // namespace tarn

@@ -242,20 +242,24 @@ TEST_F(EditorContentTest, QuestionsEndWithTheAnswerOfTheirButtonsEnterAndEscape)
 }
 
 TEST_F(EditorContentTest, TheTileDialogAnswersTheCheckedOrigin) {
-    const WindowPtr dialog = Load(L"dialog_tile_object");
-    auto* tile = dynamic_cast<brio::gui::CRadioButtonGroupWidget*>(
-        dialog->GetWidget(L"radio_group_tile", false).get());
-    ASSERT_NE(tile, nullptr);
-    ASSERT_EQ(tile->GetButtonCount(), 6u);
+    // A window whose run has ended stays closed: each answer is asked of a dialog of its own.
     auto* self = this;
-    for (int origin = 0; origin < 6; ++origin) {
+    auto answer = [self](int origin, bool enter) {
+        const WindowPtr dialog = self->Load(L"dialog_tile_object");
+        auto* tile = dynamic_cast<brio::gui::CRadioButtonGroupWidget*>(
+            dialog->GetWidget(L"radio_group_tile", false).get());
+        EXPECT_NE(tile, nullptr);
+        if (!tile) return -1;
+        EXPECT_EQ(tile->GetButtonCount(), 6u);
         tile->Check(origin);
-        EXPECT_EQ(Run(dialog, {[self, dialog] { self->Press(dialog, L"button_ok"); }}), origin + 1) << origin;
-        EXPECT_EQ(Run(dialog, {[dialog] { dialog->OnChildAction(L"key_down_enter", nullptr); }}), origin + 1)
-            << origin;
+        if (enter) return self->Run(dialog, {[dialog] { dialog->OnChildAction(L"key_down_enter", nullptr); }});
+        return self->Run(dialog, {[self, dialog] { self->Press(dialog, L"button_ok"); }});
+    };
+    for (int origin = 0; origin < 6; ++origin) {
+        EXPECT_EQ(answer(origin, false), origin + 1) << origin;
+        EXPECT_EQ(answer(origin, true), origin + 1) << origin;
     }
-    tile->Check(-1);  // none checked: refused
-    EXPECT_EQ(Run(dialog, {[dialog] { dialog->OnChildAction(L"key_down_enter", nullptr); }}), 0);
+    EXPECT_EQ(answer(-1, true), 0) << "none checked: refused";
 
     // The exit question names the background in place of its "%s".
     const WindowPtr exit = Load(L"dialog_save_before_exit");

@@ -1,6 +1,7 @@
 // The level properties dialog run modally over a level of no campaign: opening and OK keep every
 // property, the edits and sliders store what they read, the script window, and Cancel.
 #include "editors/level/level_dialog.h"
+#include "editors/level/level_ref.h"
 
 #include <gtest/gtest.h>
 
@@ -319,10 +320,13 @@ TEST_F(LevelDialogTest, AKeptDialogEditsNoLevelAddedAfterItsOwnWasRemoved) {
     CCampaign& campaign = *CCampaigns::Instance().GetCampaign(0);
     EXPECT_EQ(Run({[&] { Key(VK_ESCAPE); }}), 0);
     const boost::intrusive_ptr<CDialogLevelEdit> kept = m_Dialog;
+    const CLevelRef ref(m_Level);
     campaign.RemoveLevel(m_Level);
     Level added;
     added.Name = L"Added";
     Level& other = campaign.AddLevel(added);
+    EXPECT_EQ(ref.Get(), nullptr) << "the reference names its own level, not one added in its memory";
+    // A window whose run has ended is not run again: OK reaches nothing.
     EXPECT_EQ(
         RunSteps([&] { return RunModalWindowFromGUI(*kept, L"dialog_level_edit", m_Opener.get()); }, {[&] {
                      auto& edit = In<CEditWidget>(L"name");
@@ -330,7 +334,8 @@ TEST_F(LevelDialogTest, AKeptDialogEditsNoLevelAddedAfterItsOwnWasRemoved) {
                      edit.SetText(L"Late");
                      Press(L"ok");
                  }}),
-        1);
+        0);
+    kept->OnOk();
     EXPECT_EQ(other.Name, L"Added");
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "support/footprint_audit.h"
 #include "support/temp_dir.h"
@@ -339,12 +340,14 @@ TEST_F(SandboxTest, MemoryPastTheLimitIsRefusedAndFreedAfterTheCall) {
               "not enough memorynot enough memory");
 }
 
-TEST_F(SandboxTest, WhatEveryBoundCallOfALevelStateGrowsIsCountedAndReadingNeedsNoRoom) {
+// A sandboxed state with the value types and the clip classes, which no level state reaches but whose
+// calls are the only overloads of their names.
+TEST_F(SandboxTest, WhatEveryBoundCallOfASandboxedStateGrowsIsCountedAndReadingNeedsNoRoom) {
     StateOptions options;
     options.sandbox = true;
     options.memoryLimit = MemoryLimit;
     m_Lua = std::make_unique<CLua>(L"", false, options);
-    RegisterLevelEngineBindings(*m_Lua);
+    brio::misc::RegisterBindings(*m_Lua);
     const struct {
         const char* script;
         std::size_t grown;  ///< at least, counted against the state

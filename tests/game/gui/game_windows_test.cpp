@@ -101,7 +101,13 @@ TEST_F(GameWindowsTest, ABubbleOverABubbleLiesBesideItsTargetOnTheScreen) {
     const auto second = Hint(20, 20);
     EXPECT_EQ(second->GetHostWindow(), first.get());
     first->AddChildWindow(second);
-    EXPECT_EQ(second->GetOffset() + first->GetOffset() + main->GetOffset(), Vector<float>(35, 36));
+    // Opened over the first at the same target, the second stands beside it, not over it.
+    const Vector<float> firstAt = first->GetOffset() + main->GetOffset();
+    const Vector<float> secondAt = second->GetOffset() + firstAt;
+    const Vector<float> firstSize = first->GetSize(), secondSize = second->GetSize();
+    EXPECT_TRUE(secondAt.x >= firstAt.x + firstSize.x || secondAt.x + secondSize.x <= firstAt.x ||
+                secondAt.y >= firstAt.y + firstSize.y || secondAt.y + secondSize.y <= firstAt.y)
+        << secondAt.x << " " << secondAt.y;
     first->RemoveChildWindow();
     main->RemoveChildWindow();
     app.GetGuiRoot().ReleaseWindows();

@@ -26,6 +26,17 @@ protected:
     }
     ~BoardPlayTest() override { m_Player.SetCampaign(nullptr); }
 
+    /// A screen-sized level in play with its walls and board, whose balls may fly at up to 2000 px/s.
+    CLevel& FastBallLevelWithBoard() {
+        LoadSettings(R"(<?xml version="1.0"?><Constants><difficulty_levels><ball_max_speed normal="2000"/>
+        </difficulty_levels></Constants>)");
+        CLevel& level = MakeLevel();
+        level.SetRect({0, 0, 1024, 768});
+        physics::CPhysicsManager::Instance().CreateWalls();
+        for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
+        level.CreateBoard();
+        return level;
+    }
 
     le::CCampaign m_Campaign;
 };
@@ -96,13 +107,7 @@ TEST_F(BoardPlayTest, TheMouseLaunchesBouncesAndLosesTheBall) {
 /// from steep to flat, one alone or two exactly overlapping: in frames of 20 ms every one comes back
 /// up and none passes below the board.
 TEST_F(BoardPlayTest, TheBoardBouncesBallsOfEverySpeedAndAngle) {
-    LoadSettings(R"(<?xml version="1.0"?><Constants><difficulty_levels><ball_max_speed normal="2000"/>
-        </difficulty_levels></Constants>)");
-    CLevel& level = MakeLevel();
-    level.SetRect({0, 0, 1024, 768});
-    physics::CPhysicsManager::Instance().CreateWalls();
-    for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
-    level.CreateBoard();
+    CLevel& level = FastBallLevelWithBoard();
     level.OnMouseMove({512, 400});
     PlayFrame();
     CBoard* board = level.GetBoard();
@@ -158,13 +163,7 @@ TEST_F(BoardPlayTest, TheBoardBouncesBallsOfEverySpeedAndAngle) {
 /// mouse moves 600 px within one 20 ms frame): the ball bounces, as from the part of the board that
 /// was under it when it crossed, though the board has gone on by the end of the frame.
 TEST_F(BoardPlayTest, AMovingBoardTakesTheBallWhereItWasWhenTheBallCrossedItsLine) {
-    LoadSettings(R"(<?xml version="1.0"?><Constants><difficulty_levels><ball_max_speed normal="2000"/>
-        </difficulty_levels></Constants>)");
-    CLevel& level = MakeLevel();
-    level.SetRect({0, 0, 1024, 768});
-    physics::CPhysicsManager::Instance().CreateWalls();
-    for (int i = 0; i < 3 && level.GetCurrentStage() != CLevel::StageGameplay; ++i) PlayFrame();
-    level.CreateBoard();
+    CLevel& level = FastBallLevelWithBoard();
     CBoard* board = level.GetBoard();
     ASSERT_NE(board, nullptr);
     for (const auto& ball : level.GetBalls()) ball->SetDead(true);

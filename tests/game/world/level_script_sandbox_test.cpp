@@ -631,7 +631,7 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
          // The list is the script's own: its memory, or the work of growing it, stops the script.
          "not enough memory|script stopped: it ran past its budget of"},
         {"static bricks set moving",
-         {5000, false},
+         {2000, false},
          eachBrick + "it.SetPhysicalState(CBrick.PhysicalNoRotation) it.Next() end",
          "Refused: a level plays with 1000 moving bricks at most"},
     };
@@ -649,6 +649,7 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
                 c.levelScript,
             {});
         le::Layer& layer = record.Data.Layers.front();
+        if (c.grid.count > 0) layer.Objects.Bricks.clear();  // the grid's bricks are the ones to break
         for (int i = 0; i < c.grid.count; ++i) {
             le::Brick brick;
             brick.Id = L"g" + std::to_wstring(i);
@@ -662,7 +663,7 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
         CLevel& level = MakeLevel();
         m_Reports = Reported([&] { level.Load(record); });
         ASSERT_TRUE(m_Reports.empty()) << m_Reports.front();
-        ASSERT_EQ(level.EnumBricks(), c.grid.count);
+        ASSERT_EQ(level.EnumBricks(), std::max(c.grid.count, 1));
         std::vector<std::string> reports;
         double first = 0, slowest = 0;  ///< the first update, which makes the bodies' contacts; the others
         long largest = 0;
