@@ -247,10 +247,12 @@ TEST_F(ContentTest, EveryNamedPictureFontSoundAndEffectExists) {
     // modifier and ball transformer.
     for (const char* id : kNativeEffects)
         if (!effects.count(id)) unknown.push_back(std::string("effect ") + id);
-    for (const auto& [group, name] : {std::pair{L"Effects", "ball_effect_name"}, {L"SpecialObjects", "ball_effect"}})
-        WalkValues(Group(group), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
-            if (key == name && !effects.count(value + "_impl")) unknown.push_back(value + "_impl");
-        });
+    for (const auto& [group, name] :
+         {std::pair{L"Effects", "ball_effect_name"}, {L"SpecialObjects", "ball_effect"}})
+        WalkValues(Group(group),
+                   [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+                       if (key == name && !effects.count(value + "_impl")) unknown.push_back(value + "_impl");
+                   });
     // An entry shown as a particle system draws its `particle` children: one without any shows nothing.
     std::set<std::string> systems;
     for (const CSettingsGroup::Ptr& entry : Group(L"Effects").GetChildren())

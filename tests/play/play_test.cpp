@@ -128,7 +128,8 @@ public:
             const float c = board->GetSideMargin() + board->GetSize().x / 2;
             // The board follows the mouse an update late: where the ball will be then.
             const float x = ball->GetPos().x + ball->GetVelocity().x * 0.02f;
-            const float centre = Dodge(*level, *board, *ball, Catch(*level, *board, *ball, x - OffsetToTarget(*board, x)));
+            const float centre =
+                Dodge(*level, *board, *ball, Catch(*level, *board, *ball, x - OffsetToTarget(*board, x)));
             mouse = std::clamp((centre - c) * width / (width - 2 * c), 0.0f, width - 1);
         }
         const int x = static_cast<int>(origin.x + mouse), y = static_cast<int>(origin.y + level->GetRect().height - 40);
@@ -152,8 +153,8 @@ private:
         const float surface = board.GetPos().y - board.GetSize().y / 2;
         if (ball.GetVelocity().y >= 0 || ball.GetPos().y > surface / 2) return centre;
         for (const auto& bonus : level.GetBonuses())
-            if (bonus->GetId() != L"warp_level" && bonus->GetId() != L"life_loss" && bonus->GetPos().y > surface - 120 &&
-                bonus->GetPos().y < surface)
+            if (bonus->GetId() != L"warp_level" && bonus->GetId() != L"life_loss" &&
+                bonus->GetPos().y > surface - 120 && bonus->GetPos().y < surface)
                 return bonus->GetPos().x;
         return centre;
     }
@@ -395,77 +396,80 @@ TEST_F(PlayTest, ACaughtWeaponShowsItsIconInsideTheWindow) {
     std::vector<std::uint32_t> with;
     std::uint32_t stride = 0;
     boost::intrusive_ptr<CBonus> capsule;
-    Walk(kStartCampaign,
-         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-             auto* game = dynamic_cast<CGameWindow*>(main);
-             if (!game || step != kStartCampaign.size()) return;
-             ++played;
-             if (game->GetChildWindow()) {
-                 if (played % 10 == 0) PushKey(SDLK_RETURN);
-                 return;
-             }
-             CLevel* level = game->GetLevel();
-             const CBoard* board = level ? level->GetBoard() : nullptr;
-             if (!board || level->GetCurrentStage() != CLevel::StageGameplay || ++wait < 25) return;
-             switch (phase) {
-                 case Start:
-                     capsule = new CBonus(L"laser_gun", {board->GetPos().x, board->GetPos().y - 30}, 200, false);
-                     level->AddBonus(capsule);
-                     phase = Falling, wait = 0;
-                     return;
-                 case Falling:
-                     // Caught, and the icon has slid in.
-                     if (!capsule->IsDead() && wait < 100) return;
-                     capsule.reset();
-                     phase = Shown, wait = 0;
-                     return;
-                 case Shown: {
-                     const std::vector<IconPtr> icons = level->GetIconsPanel().GetShownIcons();
-                     if (icons.size() != 1) {
-                         ADD_FAILURE() << icons.size() << " icons shown";
-                         app.Shutdown();
-                         return;
-                     }
-                     const CIconObject& icon = *icons.front();
-                     const brio::misc::Vector<float> origin =
-                         AbsolutePosition(*game->GetWidget(L"tarn_level_widget", true));
-                     const brio::misc::Vector<float> corner = origin + level->GetIconsPanelCorner();
-                     cell = {static_cast<int>(corner.x), static_cast<int>(corner.y - icon.GetSlotHeight()),
-                             static_cast<int>(icon.GetWidth()), static_cast<int>(icon.GetHeight())};
-                     inside = cell.x >= 0 && cell.y >= 0 && cell.x + cell.width <= 1024 &&
-                              cell.y + cell.height <= 768 && cell.width > 0 && cell.height > 0;
-                     with = Frame(app, stride);
-                     alpha = CGameOptions::Instance().GetTransparencyHUD();
-                     CGameOptions::Instance().SetTransparencyHUD(0);
-                     phase = Without;
-                     return;
-                 }
-                 case Without: {
-                     CGameOptions::Instance().SetTransparencyHUD(alpha);
-                     const std::vector<std::uint32_t> without = Frame(app, stride);
-                     for (int y = cell.y; inside && y < cell.y + cell.height; ++y)
-                         for (int x = cell.x; x < cell.x + cell.width; ++x) {
-                             const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
-                             if (at >= with.size() || at >= without.size()) continue;
-                             int difference = 0;
-                             for (int shift : {0, 8, 16})
-                                 difference += std::abs(static_cast<int>((with[at] >> shift) & 0xFF) -
-                                                        static_cast<int>((without[at] >> shift) & 0xFF));
-                             ++sampled;
-                             if (difference > 30) ++changed;
-                         }
-                     phase = Done;
-                     app.Shutdown();
-                     return;
-                 }
-                 case Done:
-                     return;
-             }
-         },
-         3000);
+    Walk(
+        kStartCampaign,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != kStartCampaign.size()) return;
+            ++played;
+            if (game->GetChildWindow()) {
+                if (played % 10 == 0) PushKey(SDLK_RETURN);
+                return;
+            }
+            CLevel* level = game->GetLevel();
+            const CBoard* board = level ? level->GetBoard() : nullptr;
+            if (!board || level->GetCurrentStage() != CLevel::StageGameplay || ++wait < 25) return;
+            switch (phase) {
+                case Start:
+                    capsule =
+                        new CBonus(L"laser_gun", {board->GetPos().x, board->GetPos().y - 30}, 200, false);
+                    level->AddBonus(capsule);
+                    phase = Falling, wait = 0;
+                    return;
+                case Falling:
+                    // Caught, and the icon has slid in.
+                    if (!capsule->IsDead() && wait < 100) return;
+                    capsule.reset();
+                    phase = Shown, wait = 0;
+                    return;
+                case Shown: {
+                    const std::vector<IconPtr> icons = level->GetIconsPanel().GetShownIcons();
+                    if (icons.size() != 1) {
+                        ADD_FAILURE() << icons.size() << " icons shown";
+                        app.Shutdown();
+                        return;
+                    }
+                    const CIconObject& icon = *icons.front();
+                    const brio::misc::Vector<float> origin =
+                        AbsolutePosition(*game->GetWidget(L"tarn_level_widget", true));
+                    const brio::misc::Vector<float> corner = origin + level->GetIconsPanelCorner();
+                    cell = {static_cast<int>(corner.x), static_cast<int>(corner.y - icon.GetSlotHeight()),
+                            static_cast<int>(icon.GetWidth()), static_cast<int>(icon.GetHeight())};
+                    inside = cell.x >= 0 && cell.y >= 0 && cell.x + cell.width <= 1024 &&
+                             cell.y + cell.height <= 768 && cell.width > 0 && cell.height > 0;
+                    with = Frame(app, stride);
+                    alpha = CGameOptions::Instance().GetTransparencyHUD();
+                    CGameOptions::Instance().SetTransparencyHUD(0);
+                    phase = Without;
+                    return;
+                }
+                case Without: {
+                    CGameOptions::Instance().SetTransparencyHUD(alpha);
+                    const std::vector<std::uint32_t> without = Frame(app, stride);
+                    for (int y = cell.y; inside && y < cell.y + cell.height; ++y)
+                        for (int x = cell.x; x < cell.x + cell.width; ++x) {
+                            const std::size_t at =
+                                static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+                            if (at >= with.size() || at >= without.size()) continue;
+                            int difference = 0;
+                            for (int shift : {0, 8, 16})
+                                difference += std::abs(static_cast<int>((with[at] >> shift) & 0xFF) -
+                                                       static_cast<int>((without[at] >> shift) & 0xFF));
+                            ++sampled;
+                            if (difference > 30) ++changed;
+                        }
+                    phase = Done;
+                    app.Shutdown();
+                    return;
+                }
+                case Done:
+                    return;
+            }
+        },
+        3000);
     EXPECT_EQ(phase, Done);
-    EXPECT_TRUE(inside) << "the icon's cell " << cell.x << " " << cell.y << " " << cell.width << " by " << cell.height
-                        << " in the window of 1024 by 768";
+    EXPECT_TRUE(inside) << "the icon's cell " << cell.x << " " << cell.y << " " << cell.width << " by "
+                        << cell.height << " in the window of 1024 by 768";
     EXPECT_GT(changed, sampled / 2) << changed << " of " << sampled << " pixels of the cell show the icon";
     ExpectCleanLog(true);
 }
@@ -480,11 +484,15 @@ void SaveProgressAt(const fs::path& dataDir, const fs::path& contentDir, int lev
     fs::create_directories(dataDir / "saves");
     std::ofstream(dataDir / "saves/saves.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-        << "<Profiles current_profile_name=\"Ann\" current_profile_guid=\"p1\">\n<profile name=\"Ann\" guid=\"p1\">\n"
-        << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << guid[1] << "\"/>\n"
-        << "<campaigns>\n<campaign name=\"Tarn\" rating=\"-1\" guid=\"" << guid[1] << "\">\n<difficulty_levels>\n"
-        << "<difficulty_level id=\"Normal\" levels_fineshed=\"" << levelIndex << "\" current_game_last_level=\""
-        << levelIndex << "\" gems_colected=\"0\" lifes_count=\"3\" points_numer=\"0\" lastgd=\"2026 1 1 0 0 0\"/>\n"
+        << "<Profiles current_profile_name=\"Ann\" current_profile_guid=\"p1\">\n<profile name=\"Ann\" "
+           "guid=\"p1\">\n"
+        << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << guid[1]
+        << "\"/>\n"
+        << "<campaigns>\n<campaign name=\"Tarn\" rating=\"-1\" guid=\"" << guid[1]
+        << "\">\n<difficulty_levels>\n"
+        << "<difficulty_level id=\"Normal\" levels_fineshed=\"" << levelIndex
+        << "\" current_game_last_level=\"" << levelIndex
+        << "\" gems_colected=\"0\" lifes_count=\"3\" points_numer=\"0\" lastgd=\"2026 1 1 0 0 0\"/>\n"
         << "</difficulty_levels>\n</campaign>\n</campaigns>\n"
         << "<bubble_help show=\"true\">\n<actions>\n</actions>\n</bubble_help>\n</profile>\n</Profiles>\n";
 }
@@ -508,31 +516,32 @@ TEST_P(ScriptedPlayerTest, WinsTheLevelAtNormal) {
     bool won = false;
     std::size_t neededLeft = 0;
     ScriptedPlayer player;
-    Walk(steps,
-         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-             if (step != steps.size()) return;
-             auto* game = dynamic_cast<CGameWindow*>(main);
-             if (!game) {
-                 // The game is over, lost.
-                 if (updates > 0) app.Shutdown();
-                 return;
-             }
-             levelIndex = game->GetLevelIndex();
-             count = game->GetCampaignLevelCount();
-             const auto child = game->GetChildWindow();
-             won = levelIndex > target || (child && child->GetId() == L"win_menu");
-             if (won || levelIndex != target) {
-                 app.Shutdown();
-                 return;
-             }
-             player.Play(*game, ++updates);
-             if (const CLevel* level = game->GetLevel()) {
-                 neededLeft = NeededBricks(*level).size();
-                 balls = std::max(balls, level->EnumBalls());
-             }
-             if (traceEvery && updates % traceEvery == 0) TraceLevel(*game, updates);
-         },
-         kMaxUpdates);
+    Walk(
+        steps,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            if (step != steps.size()) return;
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game) {
+                // The game is over, lost.
+                if (updates > 0) app.Shutdown();
+                return;
+            }
+            levelIndex = game->GetLevelIndex();
+            count = game->GetCampaignLevelCount();
+            const auto child = game->GetChildWindow();
+            won = levelIndex > target || (child && child->GetId() == L"win_menu");
+            if (won || levelIndex != target) {
+                app.Shutdown();
+                return;
+            }
+            player.Play(*game, ++updates);
+            if (const CLevel* level = game->GetLevel()) {
+                neededLeft = NeededBricks(*level).size();
+                balls = std::max(balls, level->EnumBalls());
+            }
+            if (traceEvery && updates % traceEvery == 0) TraceLevel(*game, updates);
+        },
+        kMaxUpdates);
     const int seconds = updates / 50;
     std::printf("level %d: %s after %d:%02d of game time (%d updates), %zu bricks needed left\n", target + 1,
                 won ? "won" : "not won", seconds / 60, seconds % 60, updates, neededLeft);
@@ -543,7 +552,8 @@ TEST_P(ScriptedPlayerTest, WinsTheLevelAtNormal) {
         std::ifstream saves(DataDir() / "saves/saves.xml");
         std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("Ann"), std::string::npos) << text;
-        EXPECT_NE(text.find("current_game_last_level=\"" + std::to_string(target + 1) + "\""), std::string::npos)
+        EXPECT_NE(text.find("current_game_last_level=\"" + std::to_string(target + 1) + "\""),
+                  std::string::npos)
             << "progress saved: " << text;
     }
     ExpectCleanLog(true);
