@@ -893,8 +893,8 @@ void CLevel::DoDraw(brio::graphics::CRenderer& renderer) {
     }
     for (CRenderable* entry : m_RenderList) entry->Draw(renderer);
     physics::CPhysicsManager::Instance().DebugRender(renderer);
-    m_IconsPanel.Draw(renderer, m_BonusListOffset.x, m_BonusListOffset.y + m_Rect.height,
-                      CGameOptions::Instance().GetTransparencyHUD());
+    const brio::misc::Vector<float> corner = GetIconsPanelCorner();
+    m_IconsPanel.Draw(renderer, corner.x, corner.y, CGameOptions::Instance().GetTransparencyHUD());
     renderer.PopState();  // the state of DrawBackground stays until the effect owner's Draw ends
 
     if (!(m_DebugFlags & 1)) return;

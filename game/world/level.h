@@ -288,6 +288,10 @@ public:
 
     CBackground& GetBackground() { return m_Background; }
     CIconsPanel& GetIconsPanel() { return m_IconsPanel; }
+    /// The bottom-left corner of the bonus icon column, in level coordinates.
+    brio::misc::Vector<float> GetIconsPanelCorner() const {
+        return {m_BonusListOffset.x, m_BonusListOffset.y + m_Rect.height};
+    }
     brio::core::CTimer* GetLevelTimer() const { return m_LevelTimer; }
     float GetBallSpeedAtWin() const { return m_BallSpeedAtWin; }
     /// The level's own script state (owned); the thread holder is given it, not quiet in test play.

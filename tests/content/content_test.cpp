@@ -245,15 +245,16 @@ TEST_F(ContentTest, EveryNamedPictureFontSoundAndEffectExists) {
             check(element, key, value);
         });
     }
-    // Entries whose particles the code loads by id, and the per-ball form of every level-wide modifier.
+    // Entries whose particles the code loads by id, and the per-ball form ("_impl") of every level-wide
+    // modifier and ball transformer.
     for (const char* id : kNativeEffects)
         if (!effects.count(id)) unknown.push_back(std::string("effect ") + id);
-    WalkValues(Group(L"Effects"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
-        if (key == "ball_effect_name" && !effects.count(value + "_impl")) unknown.push_back(value + "_impl");
-    });
-    WalkValues(Group(L"SpecialObjects"), [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
-        if (key == "ball_effect" && !effects.count(value + "_effect_impl")) unknown.push_back(value + "_effect_impl");
-    });
+    for (const auto& [group, name] :
+         {std::pair{L"Effects", "ball_effect_name"}, {L"SpecialObjects", "ball_effect"}})
+        WalkValues(Group(group),
+                   [&](const CSettingsGroup&, const std::string& key, const std::string& value) {
+                       if (key == name && !effects.count(value + "_impl")) unknown.push_back(value + "_impl");
+                   });
     // An entry shown as a particle system draws its `particle` children: one without any shows nothing.
     std::set<std::string> systems;
     for (const CSettingsGroup::Ptr& entry : Group(L"Effects").GetChildren())

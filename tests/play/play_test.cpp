@@ -1,12 +1,13 @@
-// The game played headless from a copy of the content as a new user plays it: a new profile, our
-// campaign at Normal, then scripted mouse input only (the board under the lowest falling ball, aimed
-// at the bricks left, the left button to launch, Enter for every hint or menu the game window opens)
-// until the first level is won; and with the cheat setting on, F5 through every level to the campaign's
-// end. With TARN_PLAY_LEVEL=n set, the scripted player also plays level n (warped to with F5) until it
-// is won, and TARN_PLAY_TRACE=k prints the level's state every k updates of play:
-//   TARN_PLAY_LEVEL=7 ./tests/test_play --gtest_filter='*TheLevelOfTarnPlayLevel'
-// With TARN_PICTURES set to a folder, the README's pictures are taken from the game into it (docs/
-// for the README), and with TARN_PICTURES_TOUR set as well the start and every level besides:
+// The game played headless from a copy of the content as a user plays it, at Normal with scripted mouse
+// input only (the board under the lowest falling ball, aimed at the bricks left, the left button to
+// launch, Enter for every hint or menu the game window opens): each level of our campaign is a test of
+// its own, begun from a profile whose saved game stands at that level (the first from a new profile),
+// and won without warps or developer keys; each prints its game time. TARN_PLAY_TRACE=k prints the
+// level's state every k updates of play:
+//   TARN_PLAY_TRACE=1500 ./tests/test_play --gtest_filter='*WinsTheLevelAtNormal/level_07'
+// With the cheat setting on, F5 goes through every level to the campaign's end. With TARN_PICTURES
+// set to a folder, the README's pictures are taken from the game into it (docs/ for the README), and
+// with TARN_PICTURES_TOUR set as well the start and every level besides:
 //   TARN_PICTURES=$PWD/../../docs ./tests/test_play --gtest_filter='*ReadmePictures'
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,9 @@
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
+#include "game/player/game_options.h"
 #include "game/player/player.h"
+#include "game/render/icons_panel.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
@@ -98,8 +101,9 @@ void TraceLevel(const CGameWindow& game, int update) {
 /// The scripted player: Enter for a child window (every tenth update, as a user clicks ok), else the
 /// mouse to the x that brings the board under the ball, off its centre so that the ball leaves
 /// towards a target brick (the board sends a ball up straight from its centre and tilted from its
-/// sides; a new target, drawn from the bricks needed to win, each time a ball starts to fall), aside
-/// from a warp or life loss capsule unless the ball lands first, and the left button pressed every
+/// sides; a new target, drawn from the bricks needed to win, each time a ball starts to fall), under a
+/// capsule about to land while the ball is high, aside from a warp or life loss capsule unless the ball
+/// lands first, and the left button pressed every
 /// fifth update, held for two (a ball catcher lets go of its balls while the button is down).
 class ScriptedPlayer {
 public:
@@ -124,7 +128,8 @@ public:
             const float c = board->GetSideMargin() + board->GetSize().x / 2;
             // The board follows the mouse an update late: where the ball will be then.
             const float x = ball->GetPos().x + ball->GetVelocity().x * 0.02f;
-            const float centre = Dodge(*level, *board, *ball, x - OffsetToTarget(*board, x));
+            const float centre =
+                Dodge(*level, *board, *ball, Catch(*level, *board, *ball, x - OffsetToTarget(*board, x)));
             mouse = std::clamp((centre - c) * width / (width - 2 * c), 0.0f, width - 1);
         }
         const int x = static_cast<int>(origin.x + mouse), y = static_cast<int>(origin.y + level->GetRect().height - 40);
@@ -140,6 +145,18 @@ private:
         if (m_HasTarget) m_Target = needed[m_Random() % needed.size()]->GetPos();
         // A little off the target each time, so that no path the ball takes repeats for good.
         m_Jitter = (static_cast<float>(m_Random() % 9) - 4) * 0.03f;
+    }
+
+    /// The board's centre under a capsule about to land, other than a warp or a life loss, while the ball
+    /// rises high over the field (the board follows the mouse at once, so it is back in time).
+    static float Catch(const CLevel& level, const CBoard& board, const CBall& ball, float centre) {
+        const float surface = board.GetPos().y - board.GetSize().y / 2;
+        if (ball.GetVelocity().y >= 0 || ball.GetPos().y > surface / 2) return centre;
+        for (const auto& bonus : level.GetBonuses())
+            if (bonus->GetId() != L"warp_level" && bonus->GetId() != L"life_loss" &&
+                bonus->GetPos().y > surface - 120 && bonus->GetPos().y < surface)
+                return bonus->GetPos().x;
+        return centre;
     }
 
     /// The board's centre moved aside from a warp or life loss capsule about to land on it, unless the
@@ -237,28 +254,6 @@ protected:
         std::ofstream(file) << text;
     }
 };
-
-TEST_F(PlayTest, AScriptedPlayerWinsTheFirstLevel) {
-    int played = 0, levelIndex = 0, balls = 0;
-    ScriptedPlayer player;
-    Walk(kStartCampaign,
-         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-             auto* game = dynamic_cast<CGameWindow*>(main);
-             if (!game || step != kStartCampaign.size()) return;
-             if (game->GetLevel()) balls = std::max(balls, game->GetLevel()->EnumBalls());
-             levelIndex = game->GetLevelIndex();
-             if (levelIndex == 1) app.Shutdown();
-             player.Play(*game, ++played);
-         },
-         kMaxUpdates);
-    EXPECT_EQ(levelIndex, 1) << "after " << played << " updates of play; main windows: " << SeenWindows();
-    EXPECT_GT(balls, 0);
-    ExpectCleanLog(true);
-    std::ifstream saves(DataDir() / "saves/saves.xml");
-    std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Ann"), std::string::npos) << text;
-    EXPECT_NE(text.find("current_game_last_level=\"1\""), std::string::npos) << "progress saved: " << text;
-}
 
 TEST_F(PlayTest, WithCheatsOnF5WarpsThroughEveryLevelToTheCampaignsEnd) {
     EnableCheats();
@@ -389,44 +384,187 @@ TEST_F(PlayTest, SpecialObjectsShowWhereTheyStand) {
     ExpectCleanLog(true);
 }
 
-TEST_F(PlayTest, AScriptedPlayerWinsTheLevelOfTarnPlayLevel) {
-    const char* wanted = std::getenv("TARN_PLAY_LEVEL");
-    if (!wanted) GTEST_SKIP() << "TARN_PLAY_LEVEL=n plays level n";
-    const int target = std::atoi(wanted) - 1;
-    ASSERT_GE(target, 0) << wanted;
+/// Level 1 at the shipped HUD settings: a laser gun capsule caught by the board puts the weapon's icon
+/// in the column, and its cell, inside the window, shows the icon: its pixels change when the HUD's
+/// transparency is turned to none for one frame.
+TEST_F(PlayTest, ACaughtWeaponShowsItsIconInsideTheWindow) {
+    enum { Start, Falling, Shown, Without, Done } phase = Start;
+    int played = 0, wait = 0, changed = 0, sampled = 0;
+    float alpha = 0;
+    bool inside = false;
+    brio::misc::Rect<int> cell;
+    std::vector<std::uint32_t> with;
+    std::uint32_t stride = 0;
+    boost::intrusive_ptr<CBonus> capsule;
+    Walk(
+        kStartCampaign,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != kStartCampaign.size()) return;
+            ++played;
+            if (game->GetChildWindow()) {
+                if (played % 10 == 0) PushKey(SDLK_RETURN);
+                return;
+            }
+            CLevel* level = game->GetLevel();
+            const CBoard* board = level ? level->GetBoard() : nullptr;
+            if (!board || level->GetCurrentStage() != CLevel::StageGameplay || ++wait < 25) return;
+            switch (phase) {
+                case Start:
+                    capsule =
+                        new CBonus(L"laser_gun", {board->GetPos().x, board->GetPos().y - 30}, 200, false);
+                    level->AddBonus(capsule);
+                    phase = Falling, wait = 0;
+                    return;
+                case Falling:
+                    // Caught, and the icon has slid in.
+                    if (!capsule->IsDead() && wait < 100) return;
+                    capsule.reset();
+                    phase = Shown, wait = 0;
+                    return;
+                case Shown: {
+                    const std::vector<IconPtr> icons = level->GetIconsPanel().GetShownIcons();
+                    if (icons.size() != 1) {
+                        ADD_FAILURE() << icons.size() << " icons shown";
+                        app.Shutdown();
+                        return;
+                    }
+                    const CIconObject& icon = *icons.front();
+                    const brio::misc::Vector<float> origin =
+                        AbsolutePosition(*game->GetWidget(L"tarn_level_widget", true));
+                    const brio::misc::Vector<float> corner = origin + level->GetIconsPanelCorner();
+                    cell = {static_cast<int>(corner.x), static_cast<int>(corner.y - icon.GetSlotHeight()),
+                            static_cast<int>(icon.GetWidth()), static_cast<int>(icon.GetHeight())};
+                    inside = cell.x >= 0 && cell.y >= 0 && cell.x + cell.width <= 1024 &&
+                             cell.y + cell.height <= 768 && cell.width > 0 && cell.height > 0;
+                    with = Frame(app, stride);
+                    alpha = CGameOptions::Instance().GetTransparencyHUD();
+                    CGameOptions::Instance().SetTransparencyHUD(0);
+                    phase = Without;
+                    return;
+                }
+                case Without: {
+                    CGameOptions::Instance().SetTransparencyHUD(alpha);
+                    const std::vector<std::uint32_t> without = Frame(app, stride);
+                    for (int y = cell.y; inside && y < cell.y + cell.height; ++y)
+                        for (int x = cell.x; x < cell.x + cell.width; ++x) {
+                            const std::size_t at =
+                                static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+                            if (at >= with.size() || at >= without.size()) continue;
+                            int difference = 0;
+                            for (int shift : {0, 8, 16})
+                                difference += std::abs(static_cast<int>((with[at] >> shift) & 0xFF) -
+                                                       static_cast<int>((without[at] >> shift) & 0xFF));
+                            ++sampled;
+                            if (difference > 30) ++changed;
+                        }
+                    phase = Done;
+                    app.Shutdown();
+                    return;
+                }
+                case Done:
+                    return;
+            }
+        },
+        3000);
+    EXPECT_EQ(phase, Done);
+    EXPECT_TRUE(inside) << "the icon's cell " << cell.x << " " << cell.y << " " << cell.width << " by "
+                        << cell.height << " in the window of 1024 by 768";
+    EXPECT_GT(changed, sampled / 2) << changed << " of " << sampled << " pixels of the cell show the icon";
+    ExpectCleanLog(true);
+}
+
+/// A player who has reached a level: the profile "Ann" with a saved game of our campaign at Normal
+/// standing at the level of that index (0: no game saved), three lives and no score.
+void SaveProgressAt(const fs::path& dataDir, const fs::path& contentDir, int levelIndex) {
+    std::ifstream in(contentDir / "source/campaigns/campaign.xml");
+    const std::string campaign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch guid;
+    ASSERT_TRUE(std::regex_search(campaign, guid, std::regex("<campaign[^>]* guid=\"([^\"]+)\"")));
+    fs::create_directories(dataDir / "saves");
+    std::ofstream(dataDir / "saves/saves.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+        << "<Profiles current_profile_name=\"Ann\" current_profile_guid=\"p1\">\n<profile name=\"Ann\" "
+           "guid=\"p1\">\n"
+        << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << guid[1]
+        << "\"/>\n"
+        << "<campaigns>\n<campaign name=\"Tarn\" rating=\"-1\" guid=\"" << guid[1]
+        << "\">\n<difficulty_levels>\n"
+        << "<difficulty_level id=\"Normal\" levels_fineshed=\"" << levelIndex
+        << "\" current_game_last_level=\"" << levelIndex
+        << "\" gems_colected=\"0\" lifes_count=\"3\" points_numer=\"0\" lastgd=\"2026 1 1 0 0 0\"/>\n"
+        << "</difficulty_levels>\n</campaign>\n</campaigns>\n"
+        << "<bubble_help show=\"true\">\n<actions>\n</actions>\n</bubble_help>\n</profile>\n</Profiles>\n";
+}
+
+class ScriptedPlayerTest : public PlayTest, public ::testing::WithParamInterface<int> {};
+
+/// The level of the parameter's index won by the scripted player, with the shipped bonuses falling:
+/// the game goes on to the next level (the campaign's end after the last), and the progress is saved.
+TEST_P(ScriptedPlayerTest, WinsTheLevelAtNormal) {
+    const int target = GetParam();
     // TARN_PLAY_TRACE=n prints the level's state every n updates of play.
     const char* trace = std::getenv("TARN_PLAY_TRACE");
     const int traceEvery = trace ? std::max(1, std::atoi(trace)) : 0;
-    EnableCheats();
-    int played = 0, updates = 0, levelIndex = 0;
-    std::size_t neededLeft = 0;  // when the level was last seen: none once it is cleared, some after a warp
+    std::vector<MenuStep> steps = kStartCampaign;
+    if (target > 0) {
+        SaveProgressAt(DataDir(), Dir(), target);
+        // A saved profile: Play leads to the campaigns.
+        steps = {{L"main_menu", L"play"}, {L"campaigns_menu", L"start"}, {L"difficulty_menu", L"normal"}};
+    }
+    int updates = 0, levelIndex = -1, balls = 0, count = 0;
+    bool won = false;
+    std::size_t neededLeft = 0;
     ScriptedPlayer player;
-    Walk(kStartCampaign,
-         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-             auto* game = dynamic_cast<CGameWindow*>(main);
-             if (!game || step != kStartCampaign.size()) return;
-             levelIndex = game->GetLevelIndex();
-             if (levelIndex > target) {
-                 app.Shutdown();
-                 return;
-             }
-             ++played;
-             if (levelIndex == target) {
-                 player.Play(*game, ++updates);
-                 if (game->GetLevel()) neededLeft = NeededBricks(*game->GetLevel()).size();
-                 if (traceEvery && updates % traceEvery == 0) TraceLevel(*game, updates);
-             } else if (game->GetChildWindow()) {
-                 if (played % 10 == 0) PushKey(SDLK_RETURN);
-             } else if (played % 100 == 0) {
-                 PushKey(SDLK_F5);
-             }
-         },
-         kMaxUpdates + 200 * target);
-    EXPECT_EQ(levelIndex, target + 1) << "after " << updates << " updates of play; main windows: " << SeenWindows();
-    std::printf("level %d: %s after %d updates of play, %zu bricks needed left\n", target + 1,
-                levelIndex > target ? "won" : "not won", updates, neededLeft);
+    Walk(
+        steps,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            if (step != steps.size()) return;
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game) {
+                // The game is over, lost.
+                if (updates > 0) app.Shutdown();
+                return;
+            }
+            levelIndex = game->GetLevelIndex();
+            count = game->GetCampaignLevelCount();
+            const auto child = game->GetChildWindow();
+            won = levelIndex > target || (child && child->GetId() == L"win_menu");
+            if (won || levelIndex != target) {
+                app.Shutdown();
+                return;
+            }
+            player.Play(*game, ++updates);
+            if (const CLevel* level = game->GetLevel()) {
+                neededLeft = NeededBricks(*level).size();
+                balls = std::max(balls, level->EnumBalls());
+            }
+            if (traceEvery && updates % traceEvery == 0) TraceLevel(*game, updates);
+        },
+        kMaxUpdates);
+    const int seconds = updates / 50;
+    std::printf("level %d: %s after %d:%02d of game time (%d updates), %zu bricks needed left\n", target + 1,
+                won ? "won" : "not won", seconds / 60, seconds % 60, updates, neededLeft);
+    EXPECT_TRUE(won) << "level " << target + 1 << " after " << updates << " updates of play, " << neededLeft
+                     << " bricks needed left; main windows: " << SeenWindows();
+    EXPECT_GT(balls, 0);
+    if (won && target + 1 < count) {
+        std::ifstream saves(DataDir() / "saves/saves.xml");
+        std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+        EXPECT_NE(text.find("current_game_last_level=\"" + std::to_string(target + 1) + "\""),
+                  std::string::npos)
+            << "progress saved: " << text;
+    }
     ExpectCleanLog(true);
 }
+
+/// Our campaign's ten levels.
+INSTANTIATE_TEST_SUITE_P(OurCampaign, ScriptedPlayerTest, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             const std::string number = std::to_string(info.param + 1);
+                             return "level_" + std::string(number.size() < 2 ? "0" : "") + number;
+                         });
 
 TEST_F(PlayTest, ReadmePictures) {
     const char* folder = std::getenv("TARN_PICTURES");
