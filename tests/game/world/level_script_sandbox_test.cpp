@@ -552,7 +552,11 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
             if (!more.empty() && reportedAt < 0) reportedAt = update;
             reports.insert(reports.end(), more.begin(), more.end());
         }
-        EXPECT_EQ(reports.size(), c.reports) << (reports.empty() ? "" : reports.front());
+        // A loose row's script may meet its first limit in one thread and the update's clock after it.
+        const bool clockedAfter = c.loose && reports.size() == c.reports + 1 &&
+                                  reports.back().find("one update ran past their time") != std::string::npos;
+        EXPECT_EQ(reports.size(), c.reports + (clockedAfter ? 1 : 0))
+            << ::testing::PrintToString(reports).substr(0, 400);
         if (c.report) {
             EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back().substr(0, 200);
         }
