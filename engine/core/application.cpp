@@ -18,7 +18,6 @@
 #include "engine/misc/system_utils.h"
 #include "engine/sound/audio_manager.h"
 #include "platform/path.h"
-#include "platform/processors.h"
 #include "platform/window.h"
 
 namespace brio::core {
@@ -63,7 +62,6 @@ CApplication::CApplication() : CApplication(CTimeManager::Clock()) {}
 
 CApplication::CApplication(CTimeManager::Clock clock)
     : m_TimeManager(clock ? std::move(clock) : CTimeManager::Clock(&CTimeManager::MonotonicMilliseconds)) {
-    platform::PinToLowestProcessor();
     misc::SRand(misc::GetTickCount());
     g_Application = this;
 }

@@ -44,8 +44,8 @@ class CApplication {
 public:
     using WindowPtr = boost::intrusive_ptr<gui::CBaseWindow>;
 
-    /// Pins the process to its lowest processor, seeds the random generator and becomes the
-    /// process's application (GetApplication).
+    /// Seeds the random generator and becomes the process's application (GetApplication). The
+    /// threads keep the processors the process was given.
     CApplication();
     /// The same with the time manager on the given clock (tests run time faster than real time).
     explicit CApplication(CTimeManager::Clock clock);

@@ -7,7 +7,6 @@
 
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_window.h"
-#include "platform/processors.h"
 
 namespace brio::platform {
 
@@ -105,8 +104,6 @@ public:
         if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL)) return result::InvalidParams;
         if (!m_Context || m_Context->GetWindow() != w) {
             LeaveFullscreen();
-            // The software renderer's threads start with the context and keep the processors they get.
-            const CAllProcessors processors;
             KeepFreedMemory();
             m_Context = GlContext::Create(w);  // textures re-upload into a new context on first use
             if (!m_Context) {

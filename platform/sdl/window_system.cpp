@@ -7,7 +7,6 @@
 #include "engine/base/text_conversion.h"
 #include "platform/gl/gl_window.h"
 #include "platform/message_box.h"
-#include "platform/processors.h"
 #include "platform/sdl/virtual_keys.h"
 
 namespace brio::platform {
@@ -97,8 +96,6 @@ HWindow CSdlWindowSystem::DoCreateWindow(const WindowDesc& desc) {
     // The renderer draws with OpenGL; a driver without it still gets a window.
     SDL_Window* sdl = nullptr;
     if (desc.opengl) {
-        // The software renderer counts the processors and starts its threads as the GL driver loads.
-        const CAllProcessors processors;
         // The GL library stays loaded for the rest of the process: drivers keep state in it that
         // would otherwise be torn down (and reported as leaks of unloaded modules) at window close.
         static const bool s_GlHeld = SDL_GL_LoadLibrary(nullptr) == 0;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/core/settings.h"
 #include "engine/graphics/image_codec.h"
 #include "engine/graphics/renderer.h"
+#include "engine/lua/lua.h"
 #include "game/common/timer_names.h"
 #include "game/effects/effects_factory.h"
 #include "game/level_data/brick_template_sets.h"
@@ -32,6 +34,7 @@
 #include "game/level_data/level.h"
 #include "game/world/ball.h"
 #include "game/world/brick.h"
+#include "game/world/script_thread_manager.h"
 #include "game/world/special/special_objects_factory.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
@@ -198,18 +201,42 @@ TEST_F(CampaignTest, EveryLevelAndBallScriptOfOurLevelsRunsInItsLevelStateWithou
         ASSERT_TRUE(level.Load(record));
         scripts += !record.GetData().Script.empty();
         Frames(3, 16);
-        // Each brick's ball script, as a hit runs it (what a level state reaches is all it needs).
+        // Each brick's scripts, as the level starts them: a hit by another brick, by a ball, and its
+        // destruction (what a level state reaches is all they need). The state notes every start.
+        brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
+        ASSERT_NE(lua, nullptr);
+        ASSERT_TRUE(lua->Run("local create = CreateScript\n"
+                             "started = ''\n"
+                             "function CreateScript(name, ...)\n"
+                             "    started = started .. name .. ';'\n"
+                             "    return create(name, ...)\n"
+                             "end"));
         CBall ball;
+        std::map<std::string, int> expected;  // the starts by their names' ends
         for (const auto& brick : level.GetBricks()) {
             const le::Brick* source = nullptr;
             for (const le::Layer& layer : record.GetLayers())
                 for (const le::Brick& b : layer.Objects.Bricks)
                     if (b.Id == brick->GetId()) source = &b;
-            if (!source || source->Scripts[2].empty()) continue;
-            ++scripts;
-            brick->OnBallCollision(ball);
+            if (!source) continue;
+            for (const auto& [field, suffix] : {std::pair{0, "_brickcoll"}, {1, "_ballcoll"}, {2, "_destroy"}}) {
+                if (source->Scripts[field].empty()) continue;
+                ++scripts;
+                ++expected[suffix];
+                if (field == 0) brick->OnBrickCollision(*brick);
+                if (field == 1) brick->OnBallCollision(ball);
+                if (field == 2) brick->SetDead(true);  // destroyed by the level's next frame
+            }
         }
         Frames(3, 16);
+        lua_getglobal(lua->GetLuaState(), "started");
+        const char* text = lua_tostring(lua->GetLuaState(), -1);
+        std::map<std::string, int> started;
+        std::istringstream names(text ? text : "");
+        for (std::string name; std::getline(names, name, ';');)
+            if (name.rfind("brick_script", 0) == 0) ++started[name.substr(name.rfind('_'))];
+        lua_pop(lua->GetLuaState(), 1);
+        EXPECT_EQ(started, expected);
         for (const brio::test::LogRecord& line : m_Log.GetRecords())
             EXPECT_LT(line.level, 30) << line.channel << ": " << line.text;
     }

@@ -7,33 +7,33 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/application.h"
+
 namespace brio::platform {
 namespace {
 
-int ThreadProcessors() {
+cpu_set_t ThreadMask() {
     cpu_set_t mask;
     CPU_ZERO(&mask);
-    return sched_getaffinity(0, sizeof(mask), &mask) == 0 ? CPU_COUNT(&mask) : -1;
+    EXPECT_EQ(sched_getaffinity(0, sizeof(mask), &mask), 0);
+    return mask;
 }
 
-// The pin holds the main thread and what it starts; the helpers' scope gives every processor back to
-// the calling thread and to the threads it starts, and the pin returns with its end.
-TEST(Processors, HelpersGetEveryProcessorWhileThePinnedThreadKeepsOne) {
-    const int given = GetProcessorCount();
-    PinToLowestProcessor();
-    EXPECT_EQ(ThreadProcessors(), 1);
-    EXPECT_EQ(GetProcessorCount(), given) << "the count is the processors from before the pin";
-    int helper = 0;
+// The application leaves its thread, and the threads started from it, on the processors the process
+// was given.
+TEST(Processors, AnApplicationKeepsTheProcessorsItWasGiven) {
+    const cpu_set_t given = ThreadMask();
+    if (CPU_COUNT(&given) < 2) GTEST_SKIP() << "one processor: nothing to narrow";
     {
-        const CAllProcessors processors;
-        EXPECT_EQ(ThreadProcessors(), given);
-        std::thread([&] { helper = ThreadProcessors(); }).join();
+        const core::CApplication app;
+        const cpu_set_t mine = ThreadMask();
+        EXPECT_TRUE(CPU_EQUAL(&mine, &given)) << CPU_COUNT(&mine) << " of " << CPU_COUNT(&given);
+        cpu_set_t started;
+        std::thread([&] { started = ThreadMask(); }).join();
+        EXPECT_TRUE(CPU_EQUAL(&started, &given)) << CPU_COUNT(&started) << " of " << CPU_COUNT(&given);
+        EXPECT_EQ(GetProcessorCount(), CPU_COUNT(&given));
     }
-    EXPECT_EQ(helper, given);
-    EXPECT_EQ(ThreadProcessors(), 1);
-    int pinned = 0;
-    std::thread([&] { pinned = ThreadProcessors(); }).join();
-    EXPECT_EQ(pinned, 1);
+    sched_setaffinity(0, sizeof(given), &given);
 }
 
 TEST(Processors, ParallelWorkRunsEveryItemOnce) {
