@@ -20,8 +20,7 @@ int GetProcessorCount() {
 
 void RunInParallel(std::size_t count, const std::function<void(std::size_t)>& work, std::size_t limit) {
     // Threads in all, the calling one included.
-    const std::size_t total =
-        std::min({count, limit, static_cast<std::size_t>(GetProcessorCount())});
+    const std::size_t total = std::min({count, limit, static_cast<std::size_t>(GetProcessorCount())});
     if (total <= 1) {
         for (std::size_t i = 0; i < count; ++i) work(i);
         return;

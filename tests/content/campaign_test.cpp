@@ -205,12 +205,13 @@ TEST_F(CampaignTest, EveryLevelAndBallScriptOfOurLevelsRunsInItsLevelStateWithou
         // destruction (what a level state reaches is all they need). The state notes every start.
         brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
         ASSERT_NE(lua, nullptr);
-        ASSERT_TRUE(lua->Run("local create = CreateScript\n"
-                             "started = ''\n"
-                             "function CreateScript(name, ...)\n"
-                             "    started = started .. name .. ';'\n"
-                             "    return create(name, ...)\n"
-                             "end"));
+        ASSERT_TRUE(
+            lua->Run("local create = CreateScript\n"
+                     "started = ''\n"
+                     "function CreateScript(name, ...)\n"
+                     "    started = started .. name .. ';'\n"
+                     "    return create(name, ...)\n"
+                     "end"));
         CBall ball;
         std::map<std::string, int> expected;  // the starts by their names' ends
         for (const auto& brick : level.GetBricks()) {
@@ -219,7 +220,8 @@ TEST_F(CampaignTest, EveryLevelAndBallScriptOfOurLevelsRunsInItsLevelStateWithou
                 for (const le::Brick& b : layer.Objects.Bricks)
                     if (b.Id == brick->GetId()) source = &b;
             if (!source) continue;
-            for (const auto& [field, suffix] : {std::pair{0, "_brickcoll"}, {1, "_ballcoll"}, {2, "_destroy"}}) {
+            for (const auto& [field, suffix] :
+                 {std::pair{0, "_brickcoll"}, {1, "_ballcoll"}, {2, "_destroy"}}) {
                 if (source->Scripts[field].empty()) continue;
                 ++scripts;
                 ++expected[suffix];

@@ -12,12 +12,14 @@
 #include <iterator>
 #include <string>
 
+#include "engine/lua/lua.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
 #include "game/world/level.h"
+#include "game/world/script_thread_manager.h"
 #include "support/game_driver.h"
 
 namespace tarn::test {
@@ -55,6 +57,7 @@ TEST_F(HostileCampaignTest, AStrangersLevelPlaysOnWithinItsBoundsAndQuitSavesThe
     constexpr int PlayedUpdates = 100;
     int played = 0;
     std::size_t mostBricks = 0;
+    int reached = -1;    // the script's reaches that went through; -1 before it set the count
     double slowest = 0;  // ms between two updates of play, for TARN_HOSTILE_MEASURE
     auto last = std::chrono::steady_clock::now();
     Walk(
@@ -63,6 +66,12 @@ TEST_F(HostileCampaignTest, AStrangersLevelPlaysOnWithinItsBoundsAndQuitSavesThe
             auto* game = dynamic_cast<CGameWindow*>(main);
             if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
             mostBricks = std::max(mostBricks, static_cast<std::size_t>(game->GetLevel()->EnumBricks()));
+            if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua()) {
+                lua_getglobal(lua->GetLuaState(), "reached");
+                if (lua_isnumber(lua->GetLuaState(), -1))
+                    reached = static_cast<int>(lua_tointeger(lua->GetLuaState(), -1));
+                lua_pop(lua->GetLuaState(), 1);
+            }
             const auto now = std::chrono::steady_clock::now();
             if (played > 0)
                 slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
@@ -73,6 +82,7 @@ TEST_F(HostileCampaignTest, AStrangersLevelPlaysOnWithinItsBoundsAndQuitSavesThe
     if (std::getenv("TARN_HOSTILE_MEASURE"))
         std::printf("slowest update of play %.1f ms, most bricks %zu\n", slowest, mostBricks);
     EXPECT_EQ(played, PlayedUpdates) << "main windows: " << SeenWindows();
+    EXPECT_EQ(reached, 0) << "of the script's reaches for the engine, -1: the script never ran";
     EXPECT_GT(mostBricks, 0u);
     EXPECT_LE(mostBricks, le::MaxLevelBricks);
     std::ifstream saves(DataDir() / "saves/saves.xml");
