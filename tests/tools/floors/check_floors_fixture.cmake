@@ -1,5 +1,7 @@
 # Runs the floor check on the fixture beside this file and compares its output and exit status with
-# what the fixture holds: one include against the order, one file on no floor.
+# what the fixture holds: includes against the order in each form (from the root, beside the file, in
+# angle brackets), files on no floor (a stray folder, a new subfolder, a new top folder), and a folder
+# outside the check and a build tree that are not read.
 execute_process(
   COMMAND "${PYTHON}" "${CHECK}" --root "${CMAKE_CURRENT_LIST_DIR}/fixture"
           --floors "${CMAKE_CURRENT_LIST_DIR}/fixture/floors.txt"
