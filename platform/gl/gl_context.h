@@ -50,6 +50,10 @@ public:
     /// Deletes the queued names; drawing thread, context current.
     void CollectDeleted();
 
+    /// False when the environment held TARN_NO_PIXELS at the context's creation: the device takes every
+    /// call of a frame but clears, draws and presents nothing (for tests that look at no pixels).
+    bool DrawsPixels() const { return m_DrawsPixels; }
+
     /// Set by a presentation: the last frame is then in the front buffer.
     bool presented = false;
 
@@ -62,6 +66,7 @@ private:
     bool m_BgraColors = false;
     bool m_DoubleBuffered = false;
     int m_MaxTextureSize = 0;
+    bool m_DrawsPixels = true;
     std::mutex m_DeleteMutex;
     std::vector<GLuint> m_PendingDeletes;
 };

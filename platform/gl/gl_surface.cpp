@@ -1,5 +1,6 @@
 // GL context, texture surfaces and framebuffer surfaces.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gl/gl_context.h"
@@ -30,6 +31,7 @@ std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
     result->m_DoubleBuffered = doubleBuffer != 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &result->m_MaxTextureSize);
+    result->m_DrawsPixels = std::getenv("TARN_NO_PIXELS") == nullptr;
     return result;
 }
 
@@ -307,7 +309,7 @@ Result GlFrameSurface::Blt(const DeviceRect*, ISurface* source, const DeviceRect
     auto* frame = dynamic_cast<GlFrameSurface*>(source);
     if (m_Kind != Kind::Primary || !frame || frame->m_Kind != Kind::BackBuffer) return result::Unsupported;
     if (!m_Context->MakeCurrent()) return result::SurfaceLost;
-    SDL_GL_SwapWindow(m_Context->GetWindow());
+    if (m_Context->DrawsPixels()) SDL_GL_SwapWindow(m_Context->GetWindow());
     m_Context->presented = true;
     return result::Ok;
 }
@@ -315,7 +317,7 @@ Result GlFrameSurface::Blt(const DeviceRect*, ISurface* source, const DeviceRect
 Result GlFrameSurface::Flip(std::uint32_t) {
     if (m_Kind != Kind::Primary || !m_BackBuffer) return result::Unsupported;
     if (!m_Context->MakeCurrent()) return result::SurfaceLost;
-    SDL_GL_SwapWindow(m_Context->GetWindow());
+    if (m_Context->DrawsPixels()) SDL_GL_SwapWindow(m_Context->GetWindow());
     m_Context->presented = true;
     return result::Ok;
 }

@@ -68,6 +68,7 @@ protected:
 };
 
 TEST_F(BrickEditorEndToEndTest, ANewTemplateIsSavedListedAfterARestartAndPlaysWithItsPictureAndHitPoints) {
+    m_Pixels = true;  // reads the frames' pixels
     const Vector<float> at(512, 200);
     std::wstring campaignId, committedId, picture;
     int gameUpdates = 0;

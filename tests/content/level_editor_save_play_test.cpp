@@ -69,6 +69,7 @@ protected:
 };
 
 TEST_F(LevelEditorSavePlayTest, ABuiltLevelIsSavedReadBackPlayedAndAFailedSaveChangesNothing) {
+    m_Pixels = true;  // reads the frames' pixels
     const std::vector<Vector<float>> bricks = {{100, 100}, {200, 120}, {300, 140}, {400, 160}};
     const Vector<float> fifth(500, 180);
 

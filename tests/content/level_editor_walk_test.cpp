@@ -62,6 +62,7 @@ std::set<std::uint32_t> CanvasColours(CTarnApp& app, brio::gui::CBaseWindow& win
 }
 
 TEST_F(LevelEditorWalkTest, TheMainMenuOpensTheEditorWhichShowsALevelAndEscapeLeavesIt) {
+    m_Pixels = true;  // reads the frames' pixels
     const std::vector<MenuStep> walk = {{L"main_menu", L"level_editor"},
                                         {L"tarn_le_window", L"campaign_list"},
                                         {L"tarn_le_window", nullptr, nullptr, SDLK_ESCAPE, 120},

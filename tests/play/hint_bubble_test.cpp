@@ -151,6 +151,7 @@ protected:
 };
 
 TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameUntilEnter) {
+    m_Pixels = true;  // reads the frames' pixels
     std::wstring text, expectedText, description;
     bool iconIsTheKinds = false, drawn = false, closed = false, resumed = false;
     int opened = -1, lives = -1, balls = -1;

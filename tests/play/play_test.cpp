@@ -310,6 +310,7 @@ std::vector<std::uint32_t> Frame(CTarnApp& app, std::uint32_t& stride) {
 /// Levels 4 and 8, warped to with F5, a few seconds in: across every special object's place the frame
 /// differs from the frame drawn without the special objects; the HUD's clock shows its whole text.
 TEST_F(PlayTest, SpecialObjectsShowWhereTheyStand) {
+    m_Pixels = true;  // reads the frames' pixels
     EnableCheats();
     const std::vector<int> targets = {3, 7};
     std::map<int, int> shown, placed;  // level index -> objects that showed, objects there
@@ -388,6 +389,7 @@ TEST_F(PlayTest, SpecialObjectsShowWhereTheyStand) {
 /// in the column, and its cell, inside the window, shows the icon: its pixels change when the HUD's
 /// transparency is turned to none for one frame.
 TEST_F(PlayTest, ACaughtWeaponShowsItsIconInsideTheWindow) {
+    m_Pixels = true;  // reads the frames' pixels
     enum { Start, Falling, Shown, Without, Done } phase = Start;
     int played = 0, wait = 0, changed = 0, sampled = 0;
     float alpha = 0;
@@ -575,6 +577,7 @@ TEST_F(PlayTest, ReadmePictures) {
     const fs::path out(folder);
     fs::create_directories(out);
     EnableCheats();
+    m_Pixels = true;  // reads the frames' pixels
     constexpr int LevelShot = 300, TourShot = 120, TourWarp = 160;  // updates
     // The tour looks at the records and the credits first.
     std::vector<MenuStep> steps;

@@ -1,8 +1,10 @@
 #include "support/game_driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/base/text_conversion.h"
 #include "engine/core/system_integration.h"
@@ -131,6 +133,7 @@ void GameDriverTest::SetUp() {
 }
 
 void GameDriverTest::TearDown() {
+    unsetenv("TARN_NO_PIXELS");
     brio::lua::CLua::SetReportSink(nullptr);
     fs::current_path(m_Old);
 }
@@ -139,17 +142,33 @@ int GameDriverTest::Run(const OnUpdate& onUpdate, int safetyUpdates) {
     m_Updates = 0;
     RunHooks hooks;
     hooks.clock = [this] { return m_Now.load(); };
+    int loading = 0;  // updates while the loader thread works, counted apart
+    const auto start = std::chrono::steady_clock::now();
     hooks.tickWait = [&] {
         m_Now = m_Now + 20.0;
         CTarnApp* app = CTarnApp::Get();
-        if (++m_Updates == safetyUpdates) app->Shutdown();
+        // The loader runs in real time: its updates give it time and are no part of the safety count,
+        // however fast the updates come (a loader that never ends stops the run after ten minutes).
+        if (app->IsLoading()) {
+            ++loading;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(10)) {
+                ADD_FAILURE() << "the loader did not finish";
+                app->Shutdown();
+            }
+        }
+        if (++m_Updates - loading == safetyUpdates) app->Shutdown();
         const auto main = app->GetMainWindow();
         const std::string id = main ? brio::misc::WideToUtf8(main->GetId()) : std::string();
         if (m_Seen.empty() || m_Seen.back() != id) m_Seen.push_back(id);
         if (onUpdate) onUpdate(*app, main.get());
     };
+    if (m_Pixels)
+        unsetenv("TARN_NO_PIXELS");
+    else
+        setenv("TARN_NO_PIXELS", "1", 1);
     const int result = RunGame(0, 0, m_Mode.c_str(), &hooks);
-    EXPECT_LT(m_Updates, safetyUpdates) << "the game did not end; main windows: " << SeenWindows();
+    EXPECT_LT(m_Updates - loading, safetyUpdates) << "the game did not end; main windows: " << SeenWindows();
     return result;
 }
 

@@ -68,7 +68,8 @@ protected:
     void TearDown() override;
 
     /// Runs the game on the fake clock until it ends or `safetyUpdates` have passed (then it is shut
-    /// down and the test fails); `onUpdate` runs before each pass. RunGame's result.
+    /// down and the test fails; the updates while the loader works do not count); `onUpdate` runs
+    /// before each pass. RunGame's result.
     int Run(const OnUpdate& onUpdate, int safetyUpdates);
     /// Runs the game taking the steps in turn; `onUpdate` sees every update and the number of steps
     /// taken. The steps taken.
@@ -88,6 +89,9 @@ protected:
     int m_Updates = 0;
     /// The mode Run starts: "" the game, "bge" the background editor.
     std::string m_Mode;
+    /// Whether Run's frames are drawn into pixels; else (TARN_NO_PIXELS) every frame is walked as
+    /// drawn but the GL layer rasterizes nothing. A test that reads the frame's pixels sets it.
+    bool m_Pixels = false;
 
 private:
     brio::test::TempDir m_Dir{"game_driver"};

@@ -89,6 +89,7 @@ protected:
 };
 
 TEST_F(EditorRunTest, AnObjectAddedAndSavedIsWhatTheGameShows) {
+    m_Pixels = true;  // reads the frames' pixels
     constexpr int X = 400, Y = 300;  // where the ball goes, on the first canvas at (0, 0)
     std::size_t before = 0;
     std::vector<std::wstring> names;
