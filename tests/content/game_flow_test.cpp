@@ -2,12 +2,14 @@
 // options kept across a restart from both options windows, a lost game that starts afresh with its
 // record at the final score, and progress no game can have (an older build's) read as a fresh start.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/settings.h"
@@ -230,31 +232,46 @@ TEST_F(GameFlowTest, VolumesChosenBeforeTheFirstProfileAreKeptAndTheFirstProfile
 }
 
 /// Left from the pause menu, the game leaves the menus' sounds (group "sound") neither paused nor
-/// stopped: a menu sound started in the main menu plays on.
+/// stopped: a menu sound started in the main menu plays on, and the mixer moves it on.
 TEST_F(GameFlowTest, AfterLeavingAGameFromThePauseMenuTheMenuSoundsPlay) {
     std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
     walk.push_back({L"tarn_game_window", nullptr, nullptr, SDLK_ESCAPE, 150});
     walk.push_back({L"pause_menu", L"main_menu"});
     int inMenu = 0;
     unsigned int handle = 0;
-    bool playing = false;
-    float volume = -1;
-    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-        if (step != walk.size() || !main || main->GetId() != L"main_menu") return;
-        brio::sound::CAudioManager* audio = brio::sound::GetApplicationAudioManager();
-        ASSERT_NE(audio, nullptr);
-        if (++inMenu == 20) {
-            handle = audio->Play(L"menu_click", brio::sound::Unchanged, brio::sound::Unchanged,
-                                 brio::sound::UnchangedInt, brio::sound::UnchangedInt, brio::sound::Unchanged);
-            volume = audio->GetGroupVolume(L"sound");
-        }
-        if (inMenu == 22) {
-            playing = audio->IsSoundPlaying(handle);
-            app.Shutdown();
-        }
-    });
+    bool stopped = false;
+    float position = 0, volume = -1;
+    std::chrono::steady_clock::time_point started;
+    Walk(
+        walk,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            if (step != walk.size() || !main || main->GetId() != L"main_menu") return;
+            brio::sound::CAudioManager* audio = brio::sound::GetApplicationAudioManager();
+            ASSERT_NE(audio, nullptr);
+            if (++inMenu < 20) return;
+            if (inMenu == 20) {
+                // Repeated for good: only a stop ends it.
+                handle = audio->Play(L"menu_click", brio::sound::Unchanged, brio::sound::Unchanged,
+                                     brio::sound::UnchangedInt, brio::sound::RepeatForever,
+                                     brio::sound::Unchanged);
+                volume = audio->GetGroupVolume(L"sound");
+                started = std::chrono::steady_clock::now();
+                return;
+            }
+            // The mixer plays in real time: update by update until it has moved the sound on (a paused
+            // sound never moves; a minute is only the bound of a failure).
+            stopped = !audio->IsSoundPlaying(handle);
+            position = audio->GetPosition(handle);
+            if (stopped || position > 0 ||
+                std::chrono::steady_clock::now() - started > std::chrono::minutes(1))
+                app.Shutdown();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        100000);
     EXPECT_NE(handle, 0u) << SeenWindows();
-    EXPECT_TRUE(playing);
+    EXPECT_FALSE(stopped);
+    EXPECT_GT(position, 0.0f) << "the mixer never moved the sound on: paused";
     EXPECT_GT(volume, 0.0f);
     ExpectCleanLog(true);
 }
