@@ -148,11 +148,11 @@ int GameDriverTest::Run(const OnUpdate& onUpdate, int safetyUpdates) {
         m_Now = m_Now + 20.0;
         CTarnApp* app = CTarnApp::Get();
         // The loader runs in real time: its updates give it time and are no part of the safety count,
-        // however fast the updates come (a loader that never ends stops the run after ten minutes).
+        // however fast the updates come (a loader that never ends stops the run after five minutes).
         if (app->IsLoading()) {
             ++loading;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(10)) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(5)) {
                 ADD_FAILURE() << "the loader did not finish";
                 app->Shutdown();
             }
