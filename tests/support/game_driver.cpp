@@ -143,20 +143,25 @@ int GameDriverTest::Run(const OnUpdate& onUpdate, int safetyUpdates) {
     RunHooks hooks;
     hooks.clock = [this] { return m_Now.load(); };
     int loading = 0;  // updates while the loader thread works, counted apart
-    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point loadingSince;
+    bool wasLoading = false, stuck = false;
     hooks.tickWait = [&] {
         m_Now = m_Now + 20.0;
         CTarnApp* app = CTarnApp::Get();
         // The loader runs in real time: its updates give it time and are no part of the safety count,
         // however fast the updates come (a loader that never ends stops the run after five minutes).
-        if (app->IsLoading()) {
+        const bool isLoading = app->IsLoading();
+        if (isLoading && !wasLoading) loadingSince = std::chrono::steady_clock::now();
+        if (isLoading) {
             ++loading;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(5)) {
+            if (!stuck && std::chrono::steady_clock::now() - loadingSince > std::chrono::minutes(5)) {
+                stuck = true;
                 ADD_FAILURE() << "the loader did not finish";
                 app->Shutdown();
             }
         }
+        wasLoading = isLoading;
         if (++m_Updates - loading == safetyUpdates) app->Shutdown();
         const auto main = app->GetMainWindow();
         const std::string id = main ? brio::misc::WideToUtf8(main->GetId()) : std::string();
