@@ -491,7 +491,7 @@ int BudgetedConcat(lua_State* L) {
     SpendOnce(L,
               SaturatingProduct(static_cast<std::uint64_t>(items),
                                 ConcatItemWork + separator / CopiedBytesPerInstruction),
-              "table.concat: the elements");
+              "table.concat: joining the elements");
     return CallUpvalue(L);
 }
 

@@ -203,7 +203,7 @@ TEST_F(SandboxTest, TheLibrarysWorkIsCountedAndWorkPastTheBudgetIsRefusedBeforeI
          "table.sort: 100 strings of 100000 bytes are more than a script's budget sorts"},
         {"local t = {'b', 'c', 'a'} table.sort(t) assert(table.concat(t) == 'abc')", ""},
         {"local t = {} for i = 1, 1e4 do t[i] = i end table.concat(t, ',')",
-         "table.concat: the elements is more work than a script's budget allows"},
+         "table.concat: joining the elements is more work than a script's budget allows"},
         // A text of the budget's size, made in steps of their own: copying it takes the budget.
         {"big = string.rep('x', 1e5)", ""},
         {"big = big .. big", ""},
