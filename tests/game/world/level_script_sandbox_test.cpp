@@ -398,6 +398,7 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
     }
 }
 
+// With TARN_HOSTILE_MEASURE set each row prints its slowest update.
 TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesAndTheLevelCloses) {
     // Level scripts start after one update; a brick's script text can close its function and run at
     // the brick's creation. Where a call's budget and the update's time are near, either may come
@@ -572,9 +573,11 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "", "string.format: the text is more work", 1, false},
     };
     constexpr int UpdateCount = 25;
+    const bool measure = std::getenv("TARN_HOSTILE_MEASURE") != nullptr;  // each row's slowest update
     InstallCampaign("", {});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        double slowest = 0;
         std::vector<std::pair<std::wstring, std::string>> bricks;
         if (!c.brickScript.empty()) bricks.emplace_back(L"hostile", c.brickScript);
         le::Level record = MakeRecord("Wait(0) " + c.levelScript, bricks);
@@ -583,10 +586,15 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         std::vector<std::string> reports = m_Reports;
         int reportedAt = reports.empty() ? -1 : 0;
         for (int update = 1; update <= UpdateCount; ++update) {
+            const auto start = std::chrono::steady_clock::now();
             const std::vector<std::string> more = Reported([&] { Updates(1); });
+            slowest = std::max(
+                slowest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (!more.empty() && reportedAt < 0) reportedAt = update;
             reports.insert(reports.end(), more.begin(), more.end());
         }
+        if (measure) std::printf("%-45s slowest update %7.1f ms\n", c.name, slowest);
         // A loose row's script may meet its first limit in one thread and the update's clock after it.
         const bool clockedAfter = c.loose && reports.size() == c.reports + 1 &&
                                   reports.back().find("one update ran past their time") != std::string::npos;
