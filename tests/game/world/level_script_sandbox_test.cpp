@@ -518,6 +518,10 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "stopped", 1, false, 1, true},
         // Every library call is priced before it runs or of bounded work, gfind (gmatch's older
         // name) and the comparisons of a sort of strings too; print is no level's.
+        {"comparisons of long strings made in steps",
+         "local a = string.rep('\\0', 5e5) for i = 1, 2 do Wait(0) a = a .. a end Wait(0) local b = a .. 'x' "
+         "Wait(0) while true do local c = a < b end",
+         "", "one update ran past their time", 5, true},
         {"gfind of a deep pattern", "local p = string.rep('a?', 524288) Wait(0) string.gfind('x', p .. p)()",
          "", "pattern too complex (it nests more than 200 items)", 2, false},
         {"gfind of a costly pattern", "string.gfind(string.rep('a', 5000), string.rep('a*', 30) .. 'b')()",
