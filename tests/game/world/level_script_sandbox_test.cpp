@@ -522,6 +522,11 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "local a = string.rep('\\0', 5e5) for i = 1, 2 do Wait(0) a = a .. a end Wait(0) local b = a .. 'x' "
          "Wait(0) while true do local c = a < b end",
          "", "one update ran past their time", 5, true},
+        {"comparisons of long strings in a thread made before them",
+         "local a, b local loop = coroutine.wrap(function() while true do local c = a < b end end) "
+         "a = string.rep('\\0', 5e5) for i = 1, 2 do Wait(0) a = a .. a end Wait(0) b = a .. 'x' Wait(0) "
+         "loop()",
+         "", "one update ran past their time", 5, true},
         {"gfind of a deep pattern", "local p = string.rep('a?', 524288) Wait(0) string.gfind('x', p .. p)()",
          "", "pattern too complex (it nests more than 200 items)", 2, false},
         {"gfind of a costly pattern", "string.gfind(string.rep('a', 5000), string.rep('a*', 30) .. 'b')()",
