@@ -13,6 +13,12 @@ namespace {
 
 enum FindKind { Find, RFind, FindFirstOf, FindLastOf, FindFirstNotOf, FindLastNotOf };
 
+/// The most work one search from a script may do, in steps of comparing a short run of characters:
+/// past it the search is refused (length_error) before it starts.
+constexpr unsigned long long MaxSearchSteps = 1ull << 22;
+/// Characters compared in one step.
+constexpr unsigned long long CharactersPerStep = 16;
+
 /// The script forms of the operations of S. Texts are null-safe (a null text is the empty text), a
 /// text's count never reaches past its end and a count of repeated characters or of a new size is
 /// bounded by ScriptCount.
@@ -113,8 +119,23 @@ struct StringMembers {
     }
 
     // The find family
+    /// Refuses a search whose work could pass MaxSearchSteps: every place it may try (from position
+    /// on, or up to it searching backwards) compares up to the whole text, or tests the character
+    /// against each of the text's.
+    template <int K>
+    static void BoundSearch(const S& s, Size position, Size count) {
+        const bool backwards = K == RFind || K == FindLastOf || K == FindLastNotOf;
+        const Size size = s.size();
+        unsigned long long places =
+            backwards ? std::min(position, size) + 1 : (position > size ? 0 : size - position + 1);
+        if (K == Find || K == RFind)
+            places = count > size ? 0 : std::min<unsigned long long>(places, size - count + 1);
+        const unsigned long long perPlace = count / CharactersPerStep + 1;
+        if (places > MaxSearchSteps / perPlace) throw std::length_error("search from a script too costly");
+    }
     template <int K>
     static Size Search(const S& s, const Ch* text, Size position, Size count) {
+        BoundSearch<K>(s, position, count);
         if constexpr (K == Find)
             return s.find(text, position, count);
         else if constexpr (K == RFind)

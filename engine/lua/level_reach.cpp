@@ -23,6 +23,9 @@ constexpr const char* StringMembers =
     "resize substr compare replace reserve capacity max_size push_back find_last_of find_first_of "
     "find_last_not_of find_first_not_of";
 constexpr const char* StringIteratorMembers = "dec inc";
+constexpr const char* ObjectCalls = " __gc __index __newindex";
+constexpr const char* StdFunctions =
+    "abs acos asin atan atan2 atof ceil cos cosh exp floor log log10 pow rand sin sinh sqrt srand tan tanh";
 
 }  // namespace
 
@@ -32,7 +35,7 @@ const ReachList& EngineLevelReach() {
         // text conversions, and the namespaces below.
         {"",
          "_G _VERSION assert collectgarbage error gcinfo getfenv getmetatable ipairs load loadstring next "
-         "pairs pcall print rawequal rawget rawset require select setfenv setmetatable tonumber tostring "
+         "pairs pcall rawequal rawget rawset require select setfenv setmetatable tonumber tostring "
          "type unpack xpcall coroutine math os string table ___CORVID_HOST_PTR "
          "__CORVID_LUAOPERATORCLOSURESSTORAGE _T T_"},
         {"coroutine", "create resume running status wrap yield"},
@@ -40,12 +43,10 @@ const ReachList& EngineLevelReach() {
          "abs acos asin atan atan2 ceil cos cosh deg exp floor fmod frexp ldexp log log10 max min mod modf "
          "pow rad random randomseed sin sinh sqrt tan tanh huge pi"},
         {"os", "clock date difftime time"},
-        {"string", "byte char dump find format gfind gmatch gsub len lower match rep reverse sub upper"},
-        {"table", "concat foreach foreachi getn insert maxn remove setn sort"},
+        {"string", "byte char find format gfind gmatch gsub len lower match rep reverse sub upper"},
+        {"table", "concat foreach foreachi getn insert remove setn sort"},
         // The standard strings (what _T and T_ make) and mathematics.
-        {"std",
-         "abs acos asin atan atan2 atof ceil cos cosh exp floor log log10 pow rand sin sinh sqrt srand tan "
-         "tanh"},
+        {"std", StdFunctions},
         {"std.string", StringMembers},
         {"std.string.iterator", StringIteratorMembers},
         {"std.string.const_iterator", StringIteratorMembers},
@@ -61,6 +62,39 @@ const ReachList& EngineLevelReach() {
         {"brio.misc.FloatVector", "() Dot ModSqr"},
         {"brio.misc.FloatRect", "() GetUnion IsContains IsIntersects GetIntersection"},
         {"brio.graphics.Color", "()"},
+    };
+    return list;
+}
+
+const ReachList& EngineLevelBoundedCalls() {
+    // A string's calls copy or compare what it holds (counted as its memory) or refuse a count or a
+    // search whose work is past the binding's bound; the value types' calls are of fixed size; an
+    // object's member lookup, assignment and release are the binding's own.
+    static const std::string strings =
+        std::string(StringMembers) + " __add __concat __eq __tostring" + ObjectCalls;
+    static const std::string iterators =
+        std::string(StringIteratorMembers) + " __add __eq __le __lt __sub" + ObjectCalls;
+    static const std::string vectors =
+        std::string("() Dot ModSqr __add __div __eq __mul __sub __unm") + ObjectCalls;
+    static const std::string rects =
+        std::string("() GetUnion IsContains IsIntersects GetIntersection __eq") + ObjectCalls;
+    static const std::string colors = std::string("() __eq __mul") + ObjectCalls;
+    static const ReachList list = {
+        {"", "_T T_"},
+        {"std", StdFunctions},
+        {"std.string", strings.c_str()},
+        {"std.string.iterator", iterators.c_str()},
+        {"std.string.const_iterator", iterators.c_str()},
+        {"std.string.reverse_iterator", iterators.c_str()},
+        {"std.string.const_reverse_iterator", iterators.c_str()},
+        {"std.wstring", strings.c_str()},
+        {"std.wstring.iterator", iterators.c_str()},
+        {"std.wstring.const_iterator", iterators.c_str()},
+        {"std.wstring.reverse_iterator", iterators.c_str()},
+        {"std.wstring.const_reverse_iterator", iterators.c_str()},
+        {"brio.misc.FloatVector", vectors.c_str()},
+        {"brio.misc.FloatRect", rects.c_str()},
+        {"brio.graphics.Color", colors.c_str()},
     };
     return list;
 }

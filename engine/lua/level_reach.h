@@ -25,6 +25,11 @@ using ReachList = std::vector<ReachableItem>;
 /// level's interface takes and gives (vectors, rectangles, colours).
 const ReachList& EngineLevelReach();
 
+/// The engine's bound calls of EngineLevelReach whose work is bounded (by their nature, or by the
+/// binding's refusal of a count or a search past its bound), in the same form; with the sandbox's
+/// (SandboxBoundedCalls) and its priced calls every C function a level state reaches of the engine.
+const ReachList& EngineLevelBoundedCalls();
+
 /// Whether list holds the item (member null) or the member of the item.
 bool Reaches(const ReachList& list, const char* item, const char* member);
 

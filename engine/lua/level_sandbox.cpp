@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/base/text_conversion.h"
 #include "platform/path.h"
@@ -26,7 +27,7 @@ constexpr int ClockEvents = 8;
 /// the state holds such blocks the hook comes sooner, after an instruction per BytesPerHookInstruction
 /// of them, so that the clock is read about as often in time.
 constexpr std::size_t BigBlock = std::size_t{64} << 10;
-constexpr std::size_t BytesPerHookInstruction = std::size_t{64} << 20;
+constexpr std::size_t BytesPerHookInstruction = std::size_t{8} << 20;
 /// The budget hook's events: instruction counts, and calls.
 constexpr int BudgetHookMask = LUA_MASKCOUNT | LUA_MASKCALL;
 /// Resumes' worth of budget one script call from the program may run in all, coroutines included.
@@ -53,6 +54,13 @@ constexpr std::size_t BytesPerInstruction = 2;
 constexpr std::size_t CollectedBytesPerInstruction = 16;
 /// Bytes copied (a replacement, a formatted text) or read (a number's text) for one instruction.
 constexpr std::size_t CopiedBytesPerInstruction = 8;
+/// Bytes of two strings compared for one instruction (the library compares them in pieces between
+/// their zero bytes, a piece a call of the C library).
+constexpr std::size_t ComparedBytesPerInstruction = 4;
+/// Bytes a text is copied by for one instruction a character at a time (string.upper, reverse).
+constexpr std::size_t CopiedCharactersPerInstruction = 2;
+/// table.concat: each element beyond its bytes (a number's conversion, the buffer's work).
+constexpr std::uint64_t ConcatItemWork = 64;
 /// string.rep: repetitions of a text for one instruction, however short the text.
 constexpr std::size_t RepetitionsPerInstruction = 4;
 /// Bytes of source text parsed for one instruction.
@@ -405,17 +413,85 @@ int BoundedPatternCall(lua_State* L) {
 
 // ---- the library's other costly calls ----
 
-/// table.sort of a sandbox: the comparisons are spent from the budget before the sort.
+/// The length of the shorter of the two longest strings among the elements 1 to n of the table at
+/// index: what one comparison of two of them reads at most.
+std::size_t SecondLongestString(lua_State* L, int index, std::uint64_t n) {
+    std::size_t longest = 0, second = 0;
+    for (std::uint64_t i = 1; i <= n; ++i) {
+        lua_rawgeti(L, index, static_cast<int>(i));
+        std::size_t length = 0;
+        if (lua_type(L, -1) == LUA_TSTRING) lua_tolstring(L, -1, &length);
+        lua_pop(L, 1);
+        if (length > longest)
+            second = std::exchange(longest, length);
+        else if (length > second)
+            second = length;
+    }
+    return second;
+}
+
+/// table.sort of a sandbox: the comparisons are spent from the budget before the sort; without a
+/// comparison function (whose calls the hook counts) each comparison of strings is spent by the
+/// bytes it may read, which the library compares in C.
 int BudgetedSort(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
     const std::uint64_t n = lua_objlen(L, 1);
     std::uint64_t depth = 1;
     while ((std::uint64_t{1} << depth) < n && depth < 63) ++depth;
-    const std::uint64_t work = SaturatingProduct(n, 2 * depth);
-    if (work > ResumeBudget(L) && ResumeBudget(L))
+    const std::uint64_t comparisons = SaturatingProduct(n, 2 * depth);
+    const std::uint64_t budget = ResumeBudget(L);
+    if (comparisons > budget && budget)
         return luaL_error(L, "table.sort: %d elements are more than a script's budget sorts",
                           static_cast<int>(n));
+    std::uint64_t work = comparisons;
+    if (budget && lua_isnoneornil(L, 2)) {
+        const std::size_t compared = SecondLongestString(L, 1, n);
+        work = SaturatingProduct(comparisons, compared / ComparedBytesPerInstruction + 1);
+        if (work > budget)
+            return luaL_error(L, "table.sort: %d strings of %s bytes are more than a script's budget sorts",
+                              static_cast<int>(n), std::to_string(compared).c_str());
+    }
     Spend(L, work);
+    return CallUpvalue(L);
+}
+
+/// string.upper, lower and reverse of a sandbox: the text, copied a character at a time, is spent
+/// first; upvalue 3 names the call.
+int BudgetedCopy(lua_State* L) {
+    std::size_t length = 0;
+    luaL_checklstring(L, 1, &length);
+    SpendOnce(L, length / CopiedCharactersPerInstruction, lua_tostring(L, lua_upvalueindex(3)));
+    return CallUpvalue(L);
+}
+
+/// string.sub of a sandbox: the part it copies is spent first (its bounds read as the library
+/// reads them).
+int BudgetedSub(lua_State* L) {
+    std::size_t length = 0;
+    luaL_checklstring(L, 1, &length);
+    const double size = static_cast<double>(length);
+    const auto position = [size](double at) { return at < 0 ? size + at + 1 : at; };
+    const double first = std::max(1.0, position(luaL_optnumber(L, 2, 1)));
+    const double last = std::min(size, position(luaL_optnumber(L, 3, -1)));
+    const double copied = std::max(0.0, last - first + 1);
+    SpendOnce(L, static_cast<std::uint64_t>(copied) / CopiedBytesPerInstruction, "string.sub: the part");
+    return CallUpvalue(L);
+}
+
+/// table.concat of a sandbox: each element of the range, and the separator between them, is spent
+/// first (the elements' own bytes are counted as the result is made).
+int BudgetedConcat(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    std::size_t separator = 0;
+    if (lua_type(L, 2) == LUA_TSTRING) lua_tolstring(L, 2, &separator);
+    const double first = luaL_optnumber(L, 3, 1);
+    const double last =
+        lua_isnoneornil(L, 4) ? static_cast<double>(lua_objlen(L, 1)) : luaL_checknumber(L, 4);
+    const double items = std::min(std::max(0.0, last - first + 1), 1e15);
+    SpendOnce(L,
+              SaturatingProduct(static_cast<std::uint64_t>(items),
+                                ConcatItemWork + separator / CopiedBytesPerInstruction),
+              "table.concat: joining the elements");
     return CallUpvalue(L);
 }
 
@@ -653,11 +729,108 @@ void BoundPatternCalls(lua_State* L) {
             lua_pushcclosure(L, &BoundedPatternCall, 4);
             lua_setfield(L, -2, name);
         }
+        // The library's older name of gmatch, where it has one, is the bounded gmatch too.
+        lua_getfield(L, -1, "gfind");
+        const bool hasOldName = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (hasOldName) {
+            lua_getfield(L, -1, "gmatch");
+            lua_setfield(L, -2, "gfind");
+        }
     }
     lua_pop(L, 1);
 }
 
+/// Every priced call's C function.
+constexpr lua_CFunction PricedCalls[] = {
+    &BoundedPatternCall, &BudgetedSort,     &BudgetedShift,   &BudgetedConcat,
+    &BudgetedRep,        &BudgetedFormat,   &BudgetedSub,     &BudgetedCopy,
+    &BudgetedDate,       &BudgetedToNumber, &BudgetedCollect, &BudgetedPcall,
+    &BudgetedXpcall,     &BudgetedResume,   &LoadStringOnly,  &RequireScript,
+};
+
+// Library calls of bounded work; dump, maxn and print are left out of every level's state (a dump's,
+// a maxn's and a write's work is unbounded and nothing a level needs).
+constexpr const char* const BoundedCalls[] = {
+    "assert",
+    "error",
+    "gcinfo",
+    "getfenv",
+    "getmetatable",
+    "ipairs",
+    "ipairs()",
+    "next",
+    "pairs",
+    "rawequal",
+    "rawget",
+    "rawset",
+    "select",
+    "setfenv",
+    "setmetatable",
+    "tostring",
+    "type",
+    "unpack",  // at most the stack's limit of values
+    "coroutine.create",
+    "coroutine.running",
+    "coroutine.status",
+    "coroutine.wrap",
+    "coroutine.wrap()",
+    "coroutine.yield",
+    // Each element is a call of the function given, counted by the hook.
+    "table.foreach",
+    "table.foreachi",
+    "table.getn",
+    "table.setn",
+    "string.byte",
+    "string.char",
+    "string.len",
+    "string.gmatch()",  // its matches were spent by gmatch
+    "os.clock",
+    "os.difftime",
+    "os.time",
+    "math.abs",
+    "math.acos",
+    "math.asin",
+    "math.atan",
+    "math.atan2",
+    "math.ceil",
+    "math.cos",
+    "math.cosh",
+    "math.deg",
+    "math.exp",
+    "math.floor",
+    "math.fmod",
+    "math.frexp",
+    "math.ldexp",
+    "math.log",
+    "math.log10",
+    "math.max",
+    "math.min",
+    "math.mod",
+    "math.modf",
+    "math.pow",
+    "math.rad",
+    "math.random",
+    "math.randomseed",
+    "math.sin",
+    "math.sinh",
+    "math.sqrt",
+    "math.tan",
+    "math.tanh",
+    nullptr,
+};
+
 }  // namespace
+
+bool IsPricedCall(lua_State* L, int index) {
+    const lua_CFunction function = lua_tocfunction(L, index);
+    return function &&
+           std::find(std::begin(PricedCalls), std::end(PricedCalls), function) != std::end(PricedCalls);
+}
+
+const char* const* SandboxBoundedCalls() {
+    return BoundedCalls;
+}
 
 void OpenSandboxLibraries(lua_State* L) {
     OpenLibrary(L, luaopen_base, "");  // also opens coroutine
@@ -696,24 +869,35 @@ void OpenSandboxLibraries(lua_State* L) {
     lua_setglobal(L, LUA_OSLIBNAME);
     lua_pop(L, 1);
 
-    // Library functions whose C work is counted.
+    // Library functions whose C work is spent before it runs.
     const struct {
         const char* library;
         const char* name;
         lua_CFunction wrapper;
-        bool flag;  ///< upvalue 2
+        bool flag = false;      ///< upvalue 2
+        const char* what = "";  ///< upvalue 3: the call and what is spent, for its refusal
     } budgeted[] = {
-        {LUA_COLIBNAME, "resume", &BudgetedResume, false}, {LUA_TABLIBNAME, "sort", &BudgetedSort, false},
-        {LUA_TABLIBNAME, "insert", &BudgetedShift, true},  {LUA_TABLIBNAME, "remove", &BudgetedShift, false},
-        {LUA_STRLIBNAME, "rep", &BudgetedRep, false},      {LUA_STRLIBNAME, "format", &BudgetedFormat, false},
-        {LUA_OSLIBNAME, "date", &BudgetedDate, false},     {"_G", "tonumber", &BudgetedToNumber, false},
-        {"_G", "collectgarbage", &BudgetedCollect, false},
+        {LUA_COLIBNAME, "resume", &BudgetedResume},
+        {LUA_TABLIBNAME, "sort", &BudgetedSort},
+        {LUA_TABLIBNAME, "insert", &BudgetedShift, true},
+        {LUA_TABLIBNAME, "remove", &BudgetedShift},
+        {LUA_TABLIBNAME, "concat", &BudgetedConcat},
+        {LUA_STRLIBNAME, "rep", &BudgetedRep},
+        {LUA_STRLIBNAME, "format", &BudgetedFormat},
+        {LUA_STRLIBNAME, "sub", &BudgetedSub},
+        {LUA_STRLIBNAME, "upper", &BudgetedCopy, false, "string.upper: the text"},
+        {LUA_STRLIBNAME, "lower", &BudgetedCopy, false, "string.lower: the text"},
+        {LUA_STRLIBNAME, "reverse", &BudgetedCopy, false, "string.reverse: the text"},
+        {LUA_OSLIBNAME, "date", &BudgetedDate},
+        {"_G", "tonumber", &BudgetedToNumber},
+        {"_G", "collectgarbage", &BudgetedCollect},
     };
     for (const auto& entry : budgeted) {
         lua_getglobal(L, entry.library);
         lua_getfield(L, -1, entry.name);
         lua_pushboolean(L, entry.flag);
-        lua_pushcclosure(L, entry.wrapper, 2);
+        lua_pushstring(L, entry.what);
+        lua_pushcclosure(L, entry.wrapper, 3);
         lua_setfield(L, -2, entry.name);
         lua_pop(L, 1);
     }

@@ -77,6 +77,15 @@ ScriptLimits& LimitsOf(lua_State* L);
 
 /// The libraries of a sandbox (StateOptions::sandbox), their costly calls bounded.
 void OpenSandboxLibraries(lua_State* L);
+/// Whether the C function at index is one of the sandbox's library calls whose work is spent from
+/// the budget, or refused, before it runs (or, for pcall, xpcall and resume, whose own work is
+/// counted and whose calls run under the budget).
+bool IsPricedCall(lua_State* L, int index);
+/// The sandbox's library calls that are neither priced nor costly: each does bounded work whatever
+/// its arguments (a call of a function it is given is counted by the budget hook). Of the functions
+/// the library returns, "ipairs()", "string.gmatch()" and "coroutine.wrap()" name the iterator and
+/// the wrapper those make.
+const char* const* SandboxBoundedCalls();
 /// For every state: the pattern functions refuse a pattern whose recursion could overflow the C
 /// stack; with a budget their work is counted and refused past it. Starts the budget hook.
 void BoundLibraryCalls(lua_State* L);

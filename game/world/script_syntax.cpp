@@ -17,9 +17,17 @@ constexpr std::uint64_t ScriptInstructionBudget = 2'000'000;
 /// Work all script calls of one level update may do, the level's load included; past it the level's
 /// scripts are stopped.
 constexpr std::uint64_t ScriptUpdateBudget = 2 * ScriptInstructionBudget;
+/// The AddressSanitizer's build runs the same scripts about ten times slower on the same processor
+/// clock (our levels' slowest update of script time: 1.2 ms here, 12 ms there): it gives them this
+/// many times the time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int ScriptTimeFactor = 4;
+#else
+constexpr int ScriptTimeFactor = 1;
+#endif
 /// Script time all script calls of one level update may take; past it the level's scripts are
 /// stopped.
-constexpr std::chrono::milliseconds ScriptUpdateTime{50};
+constexpr std::chrono::milliseconds ScriptUpdateTime{50 * ScriptTimeFactor};
 /// Memory a level's script state may hold.
 constexpr std::size_t ScriptMemoryLimit = std::size_t{64} << 20;
 /// Bytes of texts whose check is remembered; past it the remembered checks are forgotten.

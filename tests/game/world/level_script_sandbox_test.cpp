@@ -377,7 +377,7 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
         {"x = 1\n\nerror('three')", "", "]:3: three"},
         {"Wait(0)\nlocal t\nt.x = 1", "", "]:3: attempt to index local 't'"},
         {"", "x = 1\nerror('two')", "]:2: two"},
-        {"", "(print)('a statement that starts with a bracket')\nerror('two')", "]:2: two"},
+        {"", "(type)('a statement that starts with a bracket')\nerror('two')", "]:2: two"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.level) + c.brick);
@@ -398,6 +398,7 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
     }
 }
 
+// With TARN_HOSTILE_MEASURE set each row prints its slowest update.
 TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesAndTheLevelCloses) {
     // Level scripts start after one update; a brick's script text can close its function and run at
     // the brick's creation. Where a call's budget and the update's time are near, either may come
@@ -515,6 +516,50 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "stopped", 1, false, 1, true},
         {"numbers of spaces", "local s = string.rep(' ', 1.5e6) Wait(0) while true do tonumber(s) end", "",
          "stopped", 1, false, 1, true},
+        // Every library call is priced before it runs or of bounded work, gfind (gmatch's older
+        // name) and the comparisons of a sort of strings too; print is no level's.
+        {"comparisons of long strings made in steps",
+         "local a = string.rep('\\0', 5e5) for i = 1, 2 do Wait(0) a = a .. a end Wait(0) local b = a .. 'x' "
+         "Wait(0) while true do local c = a < b end",
+         "", "one update ran past their time", 5, true},
+        {"comparisons of long strings in a thread made before them",
+         "local a, b local loop = coroutine.wrap(function() while true do local c = a < b end end) "
+         "a = string.rep('\\0', 5e5) for i = 1, 2 do Wait(0) a = a .. a end Wait(0) b = a .. 'x' Wait(0) "
+         "loop()",
+         "", "one update ran past their time", 5, true},
+        {"gfind of a deep pattern", "local p = string.rep('a?', 524288) Wait(0) string.gfind('x', p .. p)()",
+         "", "pattern too complex (it nests more than 200 items)", 2, false},
+        {"gfind of a costly pattern", "string.gfind(string.rep('a', 5000), string.rep('a*', 30) .. 'b')()",
+         "", "pattern too complex for a subject of 5000 characters", 1, false},
+        {"sort of one long string of zeros",
+         "local s = string.rep('\\0', 393216) Wait(0) s = s .. s Wait(0) s = s .. s Wait(0) local t = {} "
+         "for i = 1, 1000 do t[i] = s end table.sort(t)",
+         "", "table.sort: 1000 strings of 1572864 bytes are more than a script's budget sorts", 4, false},
+        {"sort of many references to a long string",
+         "local s = string.rep('x', 375000) for i = 1, 2 do Wait(0) s = s .. s end Wait(0) local t = {} "
+         "for i = 1, 5e4 do t[i] = s end table.sort(t)",
+         "", "table.sort: 50000 strings of 1500000 bytes are more than a script's budget sorts", 4, false},
+        {"a string's search for a long needle",
+         "local piece = string.rep('a', 2^18) for i = 1, 2 do Wait(0) piece = piece .. piece end "
+         "local s = std.string() for i = 1, 12 do Wait(0) s.append(piece) end Wait(0) "
+         "local needle = piece:sub(2) .. 'b' Wait(0) found = s.find(needle, 0) found = "
+         "s.find_first_of(needle, 0)",
+         "", "search from a script too costly", 17, false, 2},
+        {"print", "for i = 1, 100 do print(string.rep('x', 1e6)) end", "",
+         "attempt to call global 'print' (a nil value)", 1, false},
+        {"maxn", "local t = {} for i = 1, 1e4 do t[-i] = i end table.maxn(t)", "",
+         "attempt to call field 'maxn' (a nil value)", 1, false},
+        {"concat of numbers",
+         "local t = {} for i = 1, 2e5 do t[i] = i if i % 5e4 == 0 then Wait(0) end end table.concat(t)", "",
+         "table.concat: joining the elements is more work than a script's budget allows", 5, false},
+        {"upper of a long text",
+         "local s = string.rep('x', 375000) for i = 1, 2 do Wait(0) s = s .. s end Wait(0) "
+         "while true do s:upper() end",
+         "", "script stopped: it ran past its budget of", 4, false},
+        {"reverse of a long text",
+         "local s = string.rep('x', 375000) for i = 1, 2 do Wait(0) s = s .. s end Wait(0) "
+         "while true do s:reverse() end",
+         "", "script stopped: it ran past its budget of", 4, false},
         // A single call is bounded by the work it will do before it starts.
         {"a long set", "string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e6) .. ']')", "",
          "pattern too complex for a subject of 100000 characters", 1, false},
@@ -537,9 +582,11 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "", "string.format: the text is more work", 1, false},
     };
     constexpr int UpdateCount = 25;
+    const bool measure = std::getenv("TARN_HOSTILE_MEASURE") != nullptr;  // each row's slowest update
     InstallCampaign("", {});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        double slowest = 0;
         std::vector<std::pair<std::wstring, std::string>> bricks;
         if (!c.brickScript.empty()) bricks.emplace_back(L"hostile", c.brickScript);
         le::Level record = MakeRecord("Wait(0) " + c.levelScript, bricks);
@@ -548,10 +595,15 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         std::vector<std::string> reports = m_Reports;
         int reportedAt = reports.empty() ? -1 : 0;
         for (int update = 1; update <= UpdateCount; ++update) {
+            const auto start = std::chrono::steady_clock::now();
             const std::vector<std::string> more = Reported([&] { Updates(1); });
+            slowest = std::max(
+                slowest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (!more.empty() && reportedAt < 0) reportedAt = update;
             reports.insert(reports.end(), more.begin(), more.end());
         }
+        if (measure) std::printf("%-45s slowest update %7.1f ms\n", c.name, slowest);
         // A loose row's script may meet its first limit in one thread and the update's clock after it.
         const bool clockedAfter = c.loose && reports.size() == c.reports + 1 &&
                                   reports.back().find("one update ran past their time") != std::string::npos;
@@ -699,7 +751,8 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
         for (std::string text; std::getline(texts, text, '|');)
             named = named || reports.front().find(text) != std::string::npos;
         if (clocked) {
-            EXPECT_NE(reports.back().find("scripts stopped: one update ran past their time"), std::string::npos)
+            EXPECT_NE(reports.back().find("scripts stopped: one update ran past their time"),
+                      std::string::npos)
                 << reports.back();
         } else {
             EXPECT_TRUE(named) << reports.back();
