@@ -184,6 +184,12 @@ public:
     void RemoveBackground();
     /// Asks about each modified background, then shuts the application down, unless called off.
     void Exit();
+    /// A close of the program's window asks as Exit does (a question already open answers first).
+    bool OnCloseRequest() override;
+    /// A run that ends without Exit's questions (SIGTERM): every modified background and every removal
+    /// is written as Exit's "Save all" would; a file that cannot be written is logged. False when
+    /// something was to be kept and the file was not written.
+    bool KeepUnsavedWork();
 
     // Commands of the controls.
     void OnObjectLineSelected();
@@ -346,6 +352,8 @@ private:
     std::map<const CBackgroundWidget*, bool> m_Modified;
     /// The names of the backgrounds removed since the file was last written.
     std::vector<std::wstring> m_RemovedUnsaved;
+    /// Exit's questions were answered: what was left unsaved was left so on purpose.
+    bool m_Left = false;
     CBackgroundsFile m_File;
     CResourceLists m_Resources;
 };

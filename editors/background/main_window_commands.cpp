@@ -695,7 +695,14 @@ void W::TileObject() {
 
 void W::OnBackgroundNameEdited() {
     const brio::gui::CEditWidget* edit = Edit(EditBackgroundName);
-    if (!m_CurrentBackground || !edit) return;
+    if (!m_CurrentBackground || !edit || edit->GetText() == m_CurrentBackground->GetName()) return;
+    // Levels name their background: under a new name they would play on black.
+    const std::vector<std::wstring> levels = FindLevelsUsing(m_CurrentBackground->GetName());
+    if (!levels.empty()) {
+        RunDialog(L"dialog_rename_background_in_use", NamesInQuestion(levels));
+        SetEditText(EditBackgroundName, m_CurrentBackground->GetName());
+        return;
+    }
     m_CurrentBackground->SetName(edit->GetText());
     FillBackgroundList();
     MarkModified();

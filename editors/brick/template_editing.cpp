@@ -199,6 +199,7 @@ bool CTemplateEditing::ApplyId(const std::wstring& id) {
         return false;
     }
     m_Edited->SetId(id);
+    m_Edited->SetIdTyped();
     return true;
 }
 
@@ -282,7 +283,7 @@ bool CTemplateEditing::OnImageLineSelected(int line) {
 }
 
 bool CTemplateEditing::TakeTopImageId() {
-    if (!m_Edited || m_Edited->GetImages().empty()) return false;
+    if (!m_Edited || m_Edited->GetImages().empty() || m_Edited->IsIdTyped()) return false;
     const std::wstring& id = m_Edited->GetImages().rbegin()->second.GetImageId();
     if (id == m_Edited->GetId() || id.empty() || !IsIdFreeForEdited(id)) return false;
     // A template in use keeps its id: the levels, the canvas or a campaign name it.

@@ -151,8 +151,8 @@ public:
     bool ApplyFlag(bool checked, std::uint32_t bit);
     /// The current hp becomes the hp of that line of the images list (max hp past the end).
     bool OnImageLineSelected(int line);
-    /// The copy takes the id of its top image when that id is free and FindUse finds no use of the
-    /// selected template; true when the id changed. Nothing is shown.
+    /// The copy takes the id of its top image when that id is free, the designer typed none for it
+    /// and FindUse finds no use of the selected template; true when the id changed. Nothing is shown.
     bool TakeTopImageId();
 
     /// Stops the sound started last, then plays the sound of that line of a sound list (line 0

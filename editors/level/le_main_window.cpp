@@ -391,7 +391,10 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
         if (m_CurrentCampaign) {
             if (m_CurrentCampaign->GetFlags() & CCampaign::FlagCanNotBeDelete) {
                 ModalWindow(L"dialog_can_not_delete_campaign", this);
-            } else if (ModalWindow(L"dialog_delete_campaign_confirmation", this) == 0) {
+            } else if (const boost::intrusive_ptr<CLabelTextWindow> confirmation(
+                           new CLabelTextWindow(L"text", m_CurrentCampaign->GetId()));
+                       RunModalWindowFromGUI(*confirmation, L"dialog_delete_campaign_confirmation", this) ==
+                       0) {
                 return false;
             } else {
                 RemoveCampaign();
@@ -653,7 +656,11 @@ void CLevelEditorMainWindow::DoUpdate() {
 }
 
 void CLevelEditorMainWindow::UpdateBrickAmount() {
-    if (!m_CurrentCampaign || !m_CurrentLevel || !m_BrickAmountLabel) return;
+    if (!m_BrickAmountLabel) return;
+    if (!m_CurrentCampaign || !m_CurrentLevel) {
+        ShowBrickAmount(0);  // no level shown, no bricks
+        return;
+    }
     int count = 0;
     std::vector<const TreeNode*> stack{m_ObjectTree->GetFirstNode()};
     while (!stack.empty()) {

@@ -783,6 +783,24 @@ TEST_F(MainWindowTest, RemovingNamesTheLevelsThatUseItAndTheFileChangesAtTheSave
     }
 }
 
+TEST_F(MainWindowTest, ARenameOfABackgroundLevelsPlayOnIsRefusedNamingThem) {
+    Open();
+    window->levels[L"hills"] = {L"Checkerboard (ours)", L"Tunnels (ours)"};
+    Type(EditBackgroundName, L"meadow");
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_rename_background_in_use"}));
+    ASSERT_EQ(window->questions.size(), 1u);
+    EXPECT_EQ(window->questions[0], L"Save Checkerboard (ours), Tunnels (ours)? (%s)");
+    EXPECT_EQ(Current().GetName(), L"hills");
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditBackgroundName)->GetText(), L"hills");
+    EXPECT_FALSE(window->IsModified(&Current()));
+    // A background no level plays on takes its new name without a question.
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+    Type(EditBackgroundName, L"ocean");
+    EXPECT_EQ(window->asked.size(), 1u);
+    Press(ButtonSaveAll);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"ocean"}));
+}
+
 TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {
     const char* const three = R"(<?xml version="1.0"?>
 <Backgrounds><background name="a"/><background name="b"/><background name="c"/></Backgrounds>)";
