@@ -5,6 +5,7 @@
 
 #include "editors/brick/bonus_change_window.h"
 #include "editors/common/effect_list_dialogs.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/script_windows.h"
@@ -223,7 +224,7 @@ void CDialogBrickEdit::OnEditLostFocus(int index) {
             if (IsValidId(text, std::wstring()))
                 for (CBrickControl* brick : m_Selection) brick->SetGroup(text);
             else
-                ModalWindow(IncorrectCharactersMessage, this);
+                MessageWindow(IncorrectCharactersMessage, this);
             break;
         case EditHp:
         case EditScore:

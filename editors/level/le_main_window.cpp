@@ -390,7 +390,7 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
     } else if (id == L"remove_campaign") {
         if (m_CurrentCampaign) {
             if (m_CurrentCampaign->GetFlags() & CCampaign::FlagCanNotBeDelete) {
-                ModalWindow(L"dialog_can_not_delete_campaign", this);
+                MessageWindow(L"dialog_can_not_delete_campaign", this);
             } else if (const boost::intrusive_ptr<CLabelTextWindow> confirmation(
                            new CLabelTextWindow(L"text", m_CurrentCampaign->GetId()));
                        RunModalWindowFromGUI(*confirmation, L"dialog_delete_campaign_confirmation", this) ==
@@ -490,7 +490,7 @@ void CLevelEditorMainWindow::SelectLevel(int index) {
     Level* level = m_CurrentCampaign ? m_CurrentCampaign->GetLevel(index) : nullptr;
     if (level && level == m_CurrentLevel) return;
     if (level && !IsLevelOpenable(index)) {
-        ModalWindow(L"dialog_cannot_look_level", this);
+        MessageWindow(L"dialog_cannot_look_level", this);
         boost::intrusive_ptr<brio::gui::CListWidget> list;
         GetChildWidget(list, *this, L"level_list", true);
         if (list && m_CurrentLevel) list->SelectLine(m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel), false);

@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "editors/brick/bonus_change_window.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/le_main_window.h"
 #include "editors/level/script_windows.h"
@@ -339,7 +340,7 @@ bool CDialogLevelEdit::AcceptsTyped(int index, bool report) {
         return !text.empty() && IsValidId(text, std::wstring());
     }
     if (IsValidId(text, NameExtraCharacters)) return true;
-    if (report) ModalWindow(IncorrectCharactersMessage, this);
+    if (report) MessageWindow(IncorrectCharactersMessage, this);
     return false;
 }
 

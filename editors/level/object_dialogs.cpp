@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
@@ -325,7 +326,7 @@ void CObjectDialogBase::OnIdLostFocus() {
     if (text == control.GetName()) return;
     bool valid = ValidateId(this, text, IdEmptyMessage, IncorrectCharactersMessage, std::wstring());
     if (valid && m_Layers && !m_Layers->IsNameFree(text)) {
-        ModalWindow(IdUsedMessage, this);
+        MessageWindow(IdUsedMessage, this);
         valid = false;
     }
     if (valid) control.SetName(text);

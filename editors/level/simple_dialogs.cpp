@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/template_tables.h"
 #include "engine/gui/combo_box_widget.h"
@@ -61,11 +62,11 @@ bool IsValidId(const std::wstring& text, const std::wstring& extra) {
 bool ValidateId(brio::gui::CBaseWindow* parent, const std::wstring& text, const std::wstring& emptyMessage,
                 const std::wstring& badMessage, const std::wstring& extra) {
     if (text.empty()) {
-        ModalWindow(emptyMessage, parent);
+        MessageWindow(emptyMessage, parent);
         return false;
     }
     if (!IsValidId(text, extra)) {
-        ModalWindow(badMessage, parent);
+        MessageWindow(badMessage, parent);
         return false;
     }
     return true;
@@ -182,7 +183,7 @@ void CDialogCampaignEdit::OnOk() {
     CCampaign* campaign = Campaign();
     if (!campaign) return OnCancel();
     if (!(campaign->GetFlags() & CCampaign::FlagEditable)) {
-        ModalWindow(CannotSaveCampaignMessage, this);
+        MessageWindow(CannotSaveCampaignMessage, this);
         OnCancel();
         return;
     }
