@@ -106,6 +106,8 @@ enum WidgetNumber {
 /// The id of a control in the window description.
 const wchar_t* GetWidgetId(WidgetNumber number);
 
+/// The smallest side a box takes, and the largest turn either way in degrees.
+constexpr double MinTypedSide = 0.001, MaxTypedAngle = 36000.0;
 /// A place, size, angle or time as a field shows it: three decimals at most, no trailing zeros
 /// ("12", "0.125", "-3.5").
 std::wstring FormatFieldNumber(float value);
@@ -329,6 +331,9 @@ private:
     bool WriteRemovals();
     void SaveBackgroundCommand();
     void SaveAllBackgroundsCommand();
+    /// The box's number when it lies within low..high; else nothing, after the range window
+    /// (CheckTypedRange) for a number out of it.
+    std::optional<float> TypedNumber(const brio::gui::CEditWidget& edit, double low, double high);
     void OnSizeEdited(bool width);
     void OnPositionEdited(bool x);
     void EnablePathPointButtons();

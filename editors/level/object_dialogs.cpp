@@ -40,9 +40,6 @@ constexpr const wchar_t* MultipleObjectsText = L"multiple objects";
 /// Degrees and radians convert with this value of pi.
 constexpr double Pi = 3.1415;
 constexpr float ChannelMax = 255.0f;
-/// The farthest from the level's origin an object may be placed, either way, and its largest side,
-/// in level units (about ten screens).
-constexpr double MaxPlacement = 10000.0;
 
 enum EditIndex { EditId, EditX, EditY, EditAlpha };
 const wchar_t* const EditIds[] = {L"edit_id",  L"edit_x",     L"edit_y",   L"edit_alpha",
