@@ -132,6 +132,13 @@ void CDialogCampaignEdit::Load(const brio::core::CSettingsGroup& description,
     if (const auto& sets = m_Filters.front())
         for (const GameSetting& setting : GetSettingIdList()) sets->AddLine(setting.id);
     UpdateTemplateTable();
+    if (const CCampaign* campaign = Campaign()) ShowBonusBrick(campaign->GetBonusBrickTemplate());
+}
+
+void CDialogCampaignEdit::ShowBonusBrick(const std::wstring& id) {
+    if (auto label =
+            boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(GetWidget(L"brick_template_id", true)))
+        label->SetText(id);
 }
 
 void CDialogCampaignEdit::UpdateTemplateTable() {
@@ -173,9 +180,7 @@ void CDialogCampaignEdit::OnChildAction(const std::wstring& event, brio::gui::CW
         CCampaign* campaign = Campaign();
         if (!chosen || !campaign) return;
         campaign->SetBonusBrickTemplate(chosen->GetId());
-        if (auto label =
-                boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(GetWidget(L"brick_template_id", true)))
-            label->SetText(chosen->GetId());
+        ShowBonusBrick(chosen->GetId());
     }
 }
 
