@@ -3,6 +3,7 @@
 -- Windows come from properties/gui.xml; each menu's handlers are the table its "lua_table" names.
 
 dofile("scripts/helpers.lua")
+dofile("scripts/editor_dialogs.lua")
 
 -- ---------------------------------------------------------------------------------------------
 -- Small tools
@@ -452,15 +453,6 @@ function resolution_dialog.OnChildAction(w, event, sender)
     end
 end
 
--- The level editor's message windows: "ok", Enter and Escape close them.
-le_message = le_message or {}
-
-function le_message.OnChildAction(w, event, sender)
-    if ui.sender_id(sender) == "ok" or event == "key_down_enter" or event == "key_down_escape" then
-        ui.try("message window", function() w.EndModal(1) end)
-    end
-end
-
 -- The level editor: the main window while it is open; Escape goes back to the main menu, which
 -- releases it.
 tarn_le_window = tarn_le_window or {}
@@ -482,17 +474,6 @@ select_campaign = select_campaign or {}
 
 function select_campaign.update_game(w, id)
     ui.log(INFO, "the campaign " .. ui.text(id) .. " needs a newer version of the game")
-end
-
--- The level editor's questions: "yes" answers 1, "no" 0.
-le_confirm = le_confirm or {}
-
-function le_confirm.OnChildAction(w, event, sender)
-    if event ~= "pressed" then return end
-    local id = ui.sender_id(sender)
-    if id == "yes" then ui.try("confirmation", function() w.EndModal(1) end)
-    elseif id == "no" then ui.try("confirmation", function() w.EndModal(0) end)
-    end
 end
 
 -- Records: the local table, one difficulty at a time.

@@ -207,6 +207,7 @@ const wchar_t* GetWidgetId(WidgetNumber number) {
 CBackgroundEditorMainWindow::CBackgroundEditorMainWindow() : m_Resources(&MakePreview) {}
 
 CBackgroundEditorMainWindow::~CBackgroundEditorMainWindow() {
+    if (!m_Left) KeepUnsavedWork();
     m_Modified.clear();
     m_Controls.fill(nullptr);
     m_CurrentObject.reset();
@@ -832,7 +833,37 @@ void CBackgroundEditorMainWindow::Exit() {
         if (answer == ExitCancel) return;
         if (answer == ExitSave && !WriteRemovals()) return;
     }
+    m_Left = true;
     QuitEditor();
+}
+
+bool CBackgroundEditorMainWindow::OnCloseRequest() {
+    if (!GetChildWindow()) Exit();
+    return true;
+}
+
+bool CBackgroundEditorMainWindow::KeepUnsavedWork() {
+    bool modified = !m_RemovedUnsaved.empty();
+    for (const BackgroundPtr& background : m_Backgrounds) {
+        if (!IsModified(background.get())) continue;
+        modified = true;
+        background->Stop();
+        const BackgroundPtr snapshot(new CBackgroundWidget(*background));
+        m_Saved.Save(background.get(), [snapshot](std::string& file) { snapshot->Write(file, 1); });
+    }
+    if (!modified) return true;
+    if (m_File.Write(m_Saved.WriteElements())) {
+        GetLuaLogChannel().LogString(
+            brio::core::Info,
+            L"Background editor: the run ended unasked; the unsaved backgrounds are written");
+        m_Modified.clear();
+        m_RemovedUnsaved.clear();
+        return true;
+    }
+    GetLuaLogChannel().LogString(
+        brio::core::Error,
+        L"Background editor: the run ended unasked and the unsaved backgrounds could not be written");
+    return false;
 }
 
 void CBackgroundEditorMainWindow::QuitEditor() {

@@ -106,6 +106,8 @@ enum WidgetNumber {
 /// The id of a control in the window description.
 const wchar_t* GetWidgetId(WidgetNumber number);
 
+/// The smallest side a box takes, and the largest turn either way in degrees.
+constexpr double MinTypedSide = 0.001, MaxTypedAngle = 36000.0;
 /// A place, size, angle or time as a field shows it: three decimals at most, no trailing zeros
 /// ("12", "0.125", "-3.5").
 std::wstring FormatFieldNumber(float value);
@@ -184,6 +186,12 @@ public:
     void RemoveBackground();
     /// Asks about each modified background, then shuts the application down, unless called off.
     void Exit();
+    /// A close of the program's window asks as Exit does (a question already open answers first).
+    bool OnCloseRequest() override;
+    /// A run that ends without Exit's questions (SIGTERM): every modified background and every removal
+    /// is written as Exit's "Save all" would; a file that cannot be written is logged. False when
+    /// something was to be kept and the file was not written.
+    bool KeepUnsavedWork();
 
     // Commands of the controls.
     void OnObjectLineSelected();
@@ -323,6 +331,9 @@ private:
     bool WriteRemovals();
     void SaveBackgroundCommand();
     void SaveAllBackgroundsCommand();
+    /// The box's number when it lies within low..high; else nothing, after the range window
+    /// (CheckTypedRange) for a number out of it.
+    std::optional<float> TypedNumber(const brio::gui::CEditWidget& edit, double low, double high);
     void OnSizeEdited(bool width);
     void OnPositionEdited(bool x);
     void EnablePathPointButtons();
@@ -346,6 +357,8 @@ private:
     std::map<const CBackgroundWidget*, bool> m_Modified;
     /// The names of the backgrounds removed since the file was last written.
     std::vector<std::wstring> m_RemovedUnsaved;
+    /// Exit's questions were answered: what was left unsaved was left so on purpose.
+    bool m_Left = false;
     CBackgroundsFile m_File;
     CResourceLists m_Resources;
 };

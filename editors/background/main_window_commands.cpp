@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "editors/background/main_window.h"
+#include "editors/common/widget_helpers.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
@@ -195,11 +196,17 @@ void W::OnLayerEdited() {
     MarkModified();
 }
 
+std::optional<float> W::TypedNumber(const brio::gui::CEditWidget& edit, double low, double high) {
+    const std::optional<float> value = ReadFieldNumber(edit.GetText());
+    if (value && !CheckTypedRange(this, *value, low, high)) return std::nullopt;
+    return value;
+}
+
 void W::OnPositionEdited(bool x) {
     brio::gui::CEditWidget* edit = Edit(x ? EditPositionX : EditPositionY);
     if (!HasObject() || !edit) return;
     const Vector<float> at = m_CurrentObject->GetOffset();
-    if (const std::optional<float> v = ReadFieldNumber(edit->GetText()))
+    if (const std::optional<float> v = TypedNumber(*edit, -MaxPlacement, MaxPlacement))
         m_CurrentObject->SetOffset(x ? *v : at.x, x ? at.y : *v);
     else
         edit->SetText(FormatFieldNumber(x ? at.x : at.y));
@@ -218,7 +225,7 @@ void W::OnPositionYEdited() {
 void W::OnAngleEdited() {
     brio::gui::CEditWidget* edit = Edit(EditAngle);
     if (!HasObject() || !edit) return;
-    if (const std::optional<float> angle = ReadFieldNumber(edit->GetText()))
+    if (const std::optional<float> angle = TypedNumber(*edit, -MaxTypedAngle, MaxTypedAngle))
         m_CurrentObject->SetAngle(*angle);
     else
         edit->SetText(FormatFieldNumber(m_CurrentObject->GetAngle()));
@@ -231,8 +238,8 @@ void W::OnSizeEdited(bool width) {
     if (!HasObject() || !edit) return;
     const Vector<float> size = m_CurrentObject->GetSize();
     const float old = width ? size.x : size.y;
-    const std::optional<float> value = ReadFieldNumber(edit->GetText());
-    if (value && *value > 0.0f) {
+    const std::optional<float> value = TypedNumber(*edit, MinTypedSide, MaxPlacement);
+    if (value) {
         const float n = *value;
         const brio::gui::CCheckboxWidget* ratio = Check(CheckMaintainRatio);
         // A side of 0 has no ratio to keep: the other side stays.
@@ -695,7 +702,14 @@ void W::TileObject() {
 
 void W::OnBackgroundNameEdited() {
     const brio::gui::CEditWidget* edit = Edit(EditBackgroundName);
-    if (!m_CurrentBackground || !edit) return;
+    if (!m_CurrentBackground || !edit || edit->GetText() == m_CurrentBackground->GetName()) return;
+    // Levels name their background: under a new name they would play on black.
+    const std::vector<std::wstring> levels = FindLevelsUsing(m_CurrentBackground->GetName());
+    if (!levels.empty()) {
+        RunDialog(L"dialog_rename_background_in_use", NamesInQuestion(levels));
+        SetEditText(EditBackgroundName, m_CurrentBackground->GetName());
+        return;
+    }
     m_CurrentBackground->SetName(edit->GetText());
     FillBackgroundList();
     MarkModified();

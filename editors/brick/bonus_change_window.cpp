@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "editors/common/widget_helpers.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/button_widget.h"
@@ -369,6 +370,11 @@ void CBonusChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 bool CBonusChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (IsClosed()) return false;
     if (key == brio::platform::VK_RETURN) CommitFocusedChance(true);
+    // Escape closes an open drop-down list first, else cancels as the Cancel button does.
+    if (key == brio::platform::VK_ESCAPE && !broadcast && !GetChildWindow()) {
+        if (!CloseOpenDropDowns(*this)) OnCancel();
+        return true;
+    }
     return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);
 }
 

@@ -59,11 +59,16 @@ public:
     /// The shown picture changes places with the one a level above it; the keys stay.
     void SwapWithNextHpImage();
 
+    /// The designer typed the id: it stays when the top picture changes.
+    bool IsIdTyped() const { return m_IdTyped; }
+    void SetIdTyped() { m_IdTyped = true; }
+
 private:
     ImageMap::iterator FindShown();
     int ClampHp(int hp) const;
 
     int m_CurrentHp;
+    bool m_IdTyped = false;
 };
 
 using EditorBrickTemplatePtr = boost::intrusive_ptr<CEditorBrickTemplate>;

@@ -5,6 +5,7 @@
 
 #include "editors/brick/editor_brick_template.h"
 #include "editors/brick/image_list_widget.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/button_widget.h"
@@ -239,7 +240,7 @@ void CImageChangeWindow::OnOk() {
         if (m_ShowMessage)
             m_ShowMessage(HpTakenWindowId);
         else
-            ModalWindow(HpTakenWindowId, this);
+            tarn::MessageWindow(HpTakenWindowId, this);
         return;
     }
     EndModal(m_Entry.GetImageId().empty() ? 0 : 1);

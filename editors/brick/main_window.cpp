@@ -9,6 +9,7 @@
 #include "editors/brick/effects_change_window.h"
 #include "editors/brick/image_change_window.h"
 #include "editors/brick/light_window.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "engine/core/application.h"
 #include "engine/gui/button_widget.h"
@@ -54,7 +55,7 @@ CMainWindow::CMainWindow() : CMainWindow(nullptr) {}
 
 CMainWindow::CMainWindow(std::function<void()> onTemplatesChanged, CTemplateEditing::CanvasUse canvasUse)
     : m_Editing(CBrickTemplateSets::Instance(), le::CCampaigns::Instance()) {
-    m_Editing.SetMessageWindow([this](const std::wstring& id) { ModalWindow(id, this); });
+    m_Editing.SetMessageWindow([this](const std::wstring& id) { MessageWindow(id, this); });
     m_Editing.SetCommitListener(std::move(onTemplatesChanged));
     m_Editing.SetCanvasUse(std::move(canvasUse));
 }
@@ -188,7 +189,7 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
             ChangeLight();
         else if (is(m_EffectsButton))
             ChangeEffects();
-        else if (is(m_ExitButton))
+        else if (is(m_ExitButton) && m_Editing.MayClose())
             EndModal(0);
         else if (is(m_PlaySoundButton))
             PlaySound(m_SoundCombo);
@@ -245,10 +246,11 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
 }
 
 bool CMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (GetChildWindow()) return CWindow::OnKeyDown(key, keys, data, broadcast);  // a message answers first
     // Escape over an open drop-down list closes the list, not the editor.
     if (!broadcast && key == KeyEscape && CloseOpenDropDowns(*this)) return true;
     if (key == KeyEscape) {
-        EndModal(0);
+        if (m_Editing.MayClose()) EndModal(0);
         return true;
     }
     if (key == KeyEnter) {
@@ -439,7 +441,7 @@ void CMainWindow::AddImage() {
     const EditorBrickTemplatePtr edited(GetEdited());
     if (!edited) return;
     if (static_cast<int>(edited->GetImages().size()) >= edited->GetMaxHp()) {
-        ModalWindow(ImagesFullWindowId, this);
+        MessageWindow(ImagesFullWindowId, this);
         return;
     }
     const boost::intrusive_ptr<CImageChangeWindow> window(new CImageChangeWindow(edited.get()));

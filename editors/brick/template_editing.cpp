@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "engine/core/log.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
+#include "engine/misc/xml_writer.h"
 #include "engine/sound/audio_manager.h"
 #include "game/common/game_utils.h"
 #include "game/level_data/campaigns.h"
@@ -93,7 +96,11 @@ bool IsBonusBrickTemplate(le::CCampaigns& campaigns, const std::wstring& id) {
 CTemplateEditing::CTemplateEditing(CBrickTemplateSets& sets, le::CCampaigns& campaigns)
     : m_Sets(sets),
       m_Campaigns(campaigns),
-      m_ShowMessage([](const std::wstring& windowId) { ModalWindow(windowId, GetTopWindow().get()); }),
+      m_ShowMessage(
+          [](const std::wstring& windowId) { tarn::MessageWindow(windowId, GetTopWindow().get()); }),
+      m_Ask([](const std::wstring& windowId, const std::wstring& value) {
+          return RunLabelTextWindow(windowId, value, GetTopWindow().get());
+      }),
       m_Audio(brio::sound::GetApplicationAudioManager()) {}
 
 void CTemplateEditing::Select(const BrickTemplatePtr& registered) {
@@ -199,6 +206,7 @@ bool CTemplateEditing::ApplyId(const std::wstring& id) {
         return false;
     }
     m_Edited->SetId(id);
+    m_Edited->SetIdTyped();
     return true;
 }
 
@@ -281,8 +289,44 @@ bool CTemplateEditing::OnImageLineSelected(int line) {
     return true;
 }
 
+namespace {
+
+/// The template as the sets write it.
+std::string SavedText(const CBrickTemplate& brick) {
+    brio::misc::CXmlWriter writer(false);
+    {
+        brio::misc::CXmlElement root(writer, "t");
+        brick.Save(root);
+    }
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    if (!writer.GetBuffer(buffer, size)) return std::string();
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::wstring> CTemplateEditing::UnkeptIds() const {
+    std::vector<std::wstring> ids;
+    for (const CopyMap::value_type& entry : m_Copies)
+        if (entry.first && entry.second && SavedText(*entry.first) != SavedText(*entry.second))
+            ids.push_back(entry.second->GetId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool CTemplateEditing::MayClose() const {
+    const std::vector<std::wstring> ids = UnkeptIds();
+    if (ids.empty()) return true;
+    std::wstring names;
+    for (const std::wstring& id : ids) names += (names.empty() ? L"" : L", ") + id;
+    return m_Ask && m_Ask(UnkeptWindowId, names) == 1;
+}
+
 bool CTemplateEditing::TakeTopImageId() {
-    if (!m_Edited || m_Edited->GetImages().empty()) return false;
+    if (!m_Edited || m_Edited->GetImages().empty() || m_Edited->IsIdTyped()) return false;
     const std::wstring& id = m_Edited->GetImages().rbegin()->second.GetImageId();
     if (id == m_Edited->GetId() || id.empty() || !IsIdFreeForEdited(id)) return false;
     // A template in use keeps its id: the levels, the canvas or a campaign name it.

@@ -54,6 +54,8 @@ constexpr const wchar_t* ImagesFullWindowId = L"brick_template_images_full_windo
 /// The windows shown when a typed id is refused: empty, or held by another template.
 constexpr const wchar_t* IdEmptyWindowId = IdEmptyMessage;
 constexpr const wchar_t* IdTakenWindowId = IdUsedMessage;
+/// The question before the editor closes while an edit is not kept; its label "text" names them.
+constexpr const wchar_t* UnkeptWindowId = L"brick_template_unkept_window";
 /// The base of new template ids.
 constexpr const wchar_t* NewTemplateIdBase = L"brick_template";
 /// Degrees to radians as the angle edit converts them (3.1415 / 180 in single precision).
@@ -100,6 +102,10 @@ public:
     CTemplateEditing(CBrickTemplateSets& sets, le::CCampaigns& campaigns);
 
     void SetMessageWindow(MessageWindow show) { m_ShowMessage = std::move(show); }
+    /// Runs a question window of that id with the value in its label "text": its answer.
+    using QuestionWindow = std::function<int(const std::wstring& windowId, const std::wstring& value)>;
+    /// RunLabelTextWindow over the top window until set.
+    void SetQuestionWindow(QuestionWindow ask) { m_Ask = std::move(ask); }
     /// Run after every commit that reached the registry (the level editor re-applies its bricks).
     void SetCommitListener(std::function<void()> listener) { m_OnCommit = std::move(listener); }
     void SetCanvasUse(CanvasUse use) { m_CanvasUse = std::move(use); }
@@ -151,8 +157,8 @@ public:
     bool ApplyFlag(bool checked, std::uint32_t bit);
     /// The current hp becomes the hp of that line of the images list (max hp past the end).
     bool OnImageLineSelected(int line);
-    /// The copy takes the id of its top image when that id is free and FindUse finds no use of the
-    /// selected template; true when the id changed. Nothing is shown.
+    /// The copy takes the id of its top image when that id is free, the designer typed none for it
+    /// and FindUse finds no use of the selected template; true when the id changed. Nothing is shown.
     bool TakeTopImageId();
 
     /// Stops the sound started last, then plays the sound of that line of a sound list (line 0
@@ -178,6 +184,11 @@ public:
     /// empty or another template of that set holds it, and (with the rename or bonus-brick window)
     /// when FindUse finds the old id in use.
     CommitResult CommitTemplate();
+    /// The ids of the edited copies that differ from their templates (edits not kept), sorted.
+    std::vector<std::wstring> UnkeptIds() const;
+    /// True when the editor may close: every edit is kept, or UnkeptWindowId, naming the others, is
+    /// answered with yes.
+    bool MayClose() const;
     /// Removes the selected template from its set and forgets its copy; refused (with the delete or
     /// bonus-brick window) while FindUse finds it in use.
     DeleteResult DeleteTemplate();
@@ -196,6 +207,7 @@ private:
     BrickTemplatePtr m_Selected;
     EditorBrickTemplatePtr m_Edited;
     MessageWindow m_ShowMessage;
+    QuestionWindow m_Ask;
     std::function<void()> m_OnCommit;
     CanvasUse m_CanvasUse;
     brio::sound::CAudioManager* m_Audio;

@@ -9,12 +9,17 @@ namespace tarn {
 
 void CLabelTextWindow::Load(const brio::core::CSettingsGroup& description,
                             const brio::core::CSettingsGroup& templates) {
-    CWindow::Load(description, templates);
+    COnKeyDownWindow::Load(description, templates);
     auto* label = dynamic_cast<brio::gui::CLabelWidget*>(GetWidget(m_LabelId, true).get());
     if (!label) return;
     std::wstring text = label->GetText();
     const std::size_t at = text.find(L"%s");
     if (at != std::wstring::npos) label->SetText(text.replace(at, 2, m_Value));
+}
+
+int MessageWindow(const std::wstring& windowId, brio::gui::CBaseWindow* parent) {
+    const boost::intrusive_ptr<COnKeyDownWindow> window(new COnKeyDownWindow());
+    return RunModalWindowFromGUI(*window, windowId, parent);
 }
 
 int RunLabelTextWindow(const std::wstring& windowId, const std::wstring& value,

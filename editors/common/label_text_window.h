@@ -1,6 +1,6 @@
 // A message or question window whose label shows a value in place of the "%s" of its text: the name
 // of what is removed, the files that could not be saved, the range a typed number must keep, how
-// many objects follow a path.
+// many objects follow a path. Every such window answers Enter and Escape as its script table says.
 //
 //   boost::intrusive_ptr<CLabelTextWindow> question(new CLabelTextWindow(L"text", level.Name));
 //   if (RunModalWindowFromGUI(*question, L"dialog_delete_level_confirmation", window) == 0) return;
@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "engine/gui/window.h"
+#include "game/gui/on_key_down_window.h"
 
 namespace tarn {
 
-class CLabelTextWindow : public brio::gui::CWindow {
+class CLabelTextWindow : public COnKeyDownWindow {
 public:
     CLabelTextWindow(std::wstring labelId, std::wstring value)
         : m_LabelId(std::move(labelId)), m_Value(std::move(value)) {}
@@ -26,6 +26,10 @@ private:
     std::wstring m_Value;
 };
 
+/// The editors' messages and questions answer Enter and Escape: their script tables get
+/// "key_down_enter" and "key_down_escape" (COnKeyDownWindow).
+/// Runs the window of that id over parent (tarn::RunModalWindowFromGUI): its result.
+int MessageWindow(const std::wstring& windowId, brio::gui::CBaseWindow* parent);
 /// Runs the window of that id with the value in its label "text" over parent
 /// (tarn::RunModalWindowFromGUI): its result.
 int RunLabelTextWindow(const std::wstring& windowId, const std::wstring& value,

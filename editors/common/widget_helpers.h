@@ -32,6 +32,9 @@ bool UpdateIntFromEdit(std::int32_t& target, const boost::intrusive_ptr<brio::gu
 /// The slider's value (0..1) times the factor, truncated toward zero, stored when it differs.
 bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider,
                          std::int32_t factor);
+/// The farthest from the origin an object may be placed, either way, and its largest side, in level
+/// or background units (about ten screens).
+constexpr double MaxPlacement = 10000.0;
 /// The window that says which numbers a box takes; its label "text" shows the range for its "%s".
 constexpr const wchar_t* NumberRangeWindowId = L"dialog_number_out_of_range";
 /// True for a typed value within low..high; false after showing the range window over parent (no

@@ -1,10 +1,13 @@
 #include "editors/level/brick_dialog.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "editors/brick/bonus_change_window.h"
 #include "editors/common/effect_list_dialogs.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/script_windows.h"
@@ -44,6 +47,8 @@ enum BrickCombo { ComboPhysicalState, ComboSetting, ComboShape, ComboHp, ComboFl
 const wchar_t* const ComboIds[ComboCount] = {L"physical_state", L"filter_setting", L"filter_shape",
                                              L"filter_hp", L"filter_flag"};
 constexpr int FlagCount = 4;
+/// The largest score and mass a brick takes.
+constexpr double MaxScore = 1000000.0, MaxMass = 10000.0;
 const wchar_t* const FlagIds[FlagCount] = {L"flag_not_need_to_win", L"flag_immortal",
                                            L"flag_not_physical_object", L"flag_ignore_other_bricks"};
 // Stored levels keep "flag_not_physical_object" in the bit scripts know as FlagIgnoreBalls.
@@ -223,11 +228,19 @@ void CDialogBrickEdit::OnEditLostFocus(int index) {
             if (IsValidId(text, std::wstring()))
                 for (CBrickControl* brick : m_Selection) brick->SetGroup(text);
             else
-                ModalWindow(IncorrectCharactersMessage, this);
+                MessageWindow(IncorrectCharactersMessage, this);
             break;
         case EditHp:
-        case EditScore:
+        case EditScore: {
             if (!ParseWholeInt(text, whole)) break;
+            // The hit points a template's pictures cover: 1 to the smallest max hp of the selection.
+            int maxHp = std::numeric_limits<int>::max();
+            for (const CBrickControl* brick : m_Selection)
+                if (brick->GetData().Template)
+                    maxHp = std::min(maxHp, std::max(1, brick->GetData().Template->GetMaxHp()));
+            if (!(index == EditHp ? CheckTypedRange(this, whole, 1.0, static_cast<double>(maxHp))
+                                  : CheckTypedRange(this, whole, 0.0, MaxScore)))
+                break;
             for (CBrickControl* brick : m_Selection) {
                 if (index == EditHp)
                     brick->SetHp(whole);
@@ -235,8 +248,12 @@ void CDialogBrickEdit::OnEditLostFocus(int index) {
                     brick->SetScore(whole);
             }
             break;
-        default:
+        }
+        default: {
             if (!ParseWholeFloat(text, number)) break;
+            const double low = index == EditRestrainX || index == EditRestrainY ? -MaxPlacement : 0.0;
+            const double high = index == EditMass ? MaxMass : index == EditLightK ? 1.0 : MaxPlacement;
+            if (!CheckTypedRange(this, number, low, high)) break;
             for (CBrickControl* brick : m_Selection) {
                 const Vector<float> dir = brick->GetData().RestrainDir;
                 if (index == EditMass) brick->SetMass(number);
@@ -245,6 +262,7 @@ void CDialogBrickEdit::OnEditLostFocus(int index) {
                 if (index == EditRestrainY) brick->SetRestrainDirection(dir.x, number);
             }
             break;
+        }
     }
     ShowEdits();
     if (index == EditLightK) ShowLightK();

@@ -98,6 +98,22 @@ void CControl::SetPos(float x, float y) {
     }
 }
 
+void CControl::PlaceOnPath(const PathPosition& position) {
+    const CPath* path = GetPath();
+    if (!path) return;
+    const PathPosition start = path->GetPositionAtDistance(0);
+    const float shift = path->GetDistance(GetPathPosition(), position);
+    for (const auto& state : GetKeyStates()) {
+        const float along = path->GetDistance(start, state->GetPathPosition()) + shift;
+        state->SetPathPosition(path->GetPositionAtDistance(along));
+        if (auto* own = dynamic_cast<CControlState*>(state.get()))
+            own->SetPosition(path->GetPoint(own->GetPathPosition()));
+    }
+    SetPathPosition(position);
+    const Vector<float> point = path->GetPoint(position);
+    SetPos(point.x, point.y);
+}
+
 void CControl::SetSize(float width, float height) {
     m_Size = {width, height};
 }

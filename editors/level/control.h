@@ -85,6 +85,11 @@ public:
     /// Snapping: a control on a path stays on it, moving to the nearest path point when (x, y) lies
     /// more than 0.01 from its own one.
     virtual void SetPos(float x, float y);
+    /// Where an object on its path stands, for the canvas, the save and play alike: the position and
+    /// every key state's path position move along the course by the same distance, so that the key
+    /// states (what the game and a reopened level play from) hold the new place at the time shown.
+    /// Nothing without a path.
+    void PlaceOnPath(const PathPosition& position);
     virtual void SetSize(float width, float height);
     /// The point of the local frame (0, 0)..(width, height) that the position places.
     virtual Vector<float> GetPivot() const;

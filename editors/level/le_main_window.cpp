@@ -390,8 +390,11 @@ bool CLevelEditorMainWindow::OnButtonPressed(CWidget& sender) {
     } else if (id == L"remove_campaign") {
         if (m_CurrentCampaign) {
             if (m_CurrentCampaign->GetFlags() & CCampaign::FlagCanNotBeDelete) {
-                ModalWindow(L"dialog_can_not_delete_campaign", this);
-            } else if (ModalWindow(L"dialog_delete_campaign_confirmation", this) == 0) {
+                MessageWindow(L"dialog_can_not_delete_campaign", this);
+            } else if (const boost::intrusive_ptr<CLabelTextWindow> confirmation(
+                           new CLabelTextWindow(L"text", m_CurrentCampaign->GetId()));
+                       RunModalWindowFromGUI(*confirmation, L"dialog_delete_campaign_confirmation", this) ==
+                       0) {
                 return false;
             } else {
                 RemoveCampaign();
@@ -487,7 +490,7 @@ void CLevelEditorMainWindow::SelectLevel(int index) {
     Level* level = m_CurrentCampaign ? m_CurrentCampaign->GetLevel(index) : nullptr;
     if (level && level == m_CurrentLevel) return;
     if (level && !IsLevelOpenable(index)) {
-        ModalWindow(L"dialog_cannot_look_level", this);
+        MessageWindow(L"dialog_cannot_look_level", this);
         boost::intrusive_ptr<brio::gui::CListWidget> list;
         GetChildWidget(list, *this, L"level_list", true);
         if (list && m_CurrentLevel) list->SelectLine(m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel), false);
@@ -653,7 +656,11 @@ void CLevelEditorMainWindow::DoUpdate() {
 }
 
 void CLevelEditorMainWindow::UpdateBrickAmount() {
-    if (!m_CurrentCampaign || !m_CurrentLevel || !m_BrickAmountLabel) return;
+    if (!m_BrickAmountLabel) return;
+    if (!m_CurrentCampaign || !m_CurrentLevel) {
+        ShowBrickAmount(0);  // no level shown, no bricks
+        return;
+    }
     int count = 0;
     std::vector<const TreeNode*> stack{m_ObjectTree->GetFirstNode()};
     while (!stack.empty()) {

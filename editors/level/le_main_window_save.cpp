@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/path_editor.h"
 #include "editors/common/path_editor_control.h"
 #include "editors/level/brick_control.h"
@@ -124,7 +125,7 @@ void CLevelEditorMainWindow::CommitLevel(bool showRefusal) {
         return;
     }
     if (!(m_CurrentCampaign->GetFlags() & CCampaign::FlagEditable)) {
-        if (showRefusal) ModalWindow(L"dialog_cannot_save_campaign", this);
+        if (showRefusal) MessageWindow(L"dialog_cannot_save_campaign", this);
         return;
     }
     if (m_CurrentLevel->LoadFailed) {

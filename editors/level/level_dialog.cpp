@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "editors/brick/bonus_change_window.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/le_main_window.h"
 #include "editors/level/script_windows.h"
@@ -305,14 +306,19 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
         case EditDirY: {
             const float x = m_Edits[EditDirX] ? brio::misc::LeadingFloat(m_Edits[EditDirX]->GetText()) : 0.0f;
             const float y = m_Edits[EditDirY] ? brio::misc::LeadingFloat(m_Edits[EditDirY]->GetText()) : 0.0f;
-            light.SetDirection({x, y});
-            const brio::misc::Vector<float> dir = light.GetDirection();
+            // A refusal's message runs scripts: the level is found again after it.
+            if (CheckTypedRange(this, index == EditDirX ? x : y, -MaxPlacement, MaxPlacement))
+                light.SetDirection({x, y});
+            Level* still = Edited();
+            if (!still) break;
+            const brio::misc::Vector<float> dir = still->GetData().DirLight.GetDirection();
             if (m_Edits[EditDirX]) m_Edits[EditDirX]->SetText(TwoDecimals(dir.x));
             if (m_Edits[EditDirY]) m_Edits[EditDirY]->SetText(TwoDecimals(dir.y));
             break;
         }
         case EditShadowAlpha:
-            if (LeadingInt(text, number)) light.SetShadowAlpha(number);
+            if (LeadingInt(text, number) && CheckTypedRange(this, number, 0, ChannelMax))
+                light.SetShadowAlpha(number);
             SetSliderValues(false, true);
             break;
         default: {  // a colour channel: all four, or none
@@ -321,6 +327,7 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
             for (int i = 0; i < 4; ++i)
                 read = read && m_Edits[EditAlpha + i] &&
                        LeadingInt(m_Edits[EditAlpha + i]->GetText(), channels[i]);
+            read = read && CheckTypedRange(this, channels[index - EditAlpha], 0, ChannelMax);
             if (read)
                 light.SetColor(brio::graphics::Color(channels[1], channels[2], channels[3], channels[0]));
             SetSliderValues(true, false);
@@ -339,7 +346,7 @@ bool CDialogLevelEdit::AcceptsTyped(int index, bool report) {
         return !text.empty() && IsValidId(text, std::wstring());
     }
     if (IsValidId(text, NameExtraCharacters)) return true;
-    if (report) ModalWindow(IncorrectCharactersMessage, this);
+    if (report) MessageWindow(IncorrectCharactersMessage, this);
     return false;
 }
 

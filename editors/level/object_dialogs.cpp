@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/brick_control.h"
 #include "editors/level/group_control.h"
@@ -39,9 +40,6 @@ constexpr const wchar_t* MultipleObjectsText = L"multiple objects";
 /// Degrees and radians convert with this value of pi.
 constexpr double Pi = 3.1415;
 constexpr float ChannelMax = 255.0f;
-/// The farthest from the level's origin an object may be placed, either way, and its largest side,
-/// in level units (about ten screens).
-constexpr double MaxPlacement = 10000.0;
 
 enum EditIndex { EditId, EditX, EditY, EditAlpha };
 const wchar_t* const EditIds[] = {L"edit_id",  L"edit_x",     L"edit_y",   L"edit_alpha",
@@ -325,7 +323,7 @@ void CObjectDialogBase::OnIdLostFocus() {
     if (text == control.GetName()) return;
     bool valid = ValidateId(this, text, IdEmptyMessage, IncorrectCharactersMessage, std::wstring());
     if (valid && m_Layers && !m_Layers->IsNameFree(text)) {
-        ModalWindow(IdUsedMessage, this);
+        MessageWindow(IdUsedMessage, this);
         valid = false;
     }
     if (valid) control.SetName(text);

@@ -1,5 +1,6 @@
 #include "editors/level/path_dialog.h"
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/path_editor.h"
 #include "editors/common/path_editor_control.h"
 #include "editors/common/widget_helpers.h"
@@ -67,7 +68,7 @@ bool CDialogPathEdit::IsNameUsed(const std::wstring& name) const {
 bool CDialogPathEdit::Accepts(const std::wstring& name) {
     if (!ValidateId(this, name, NameEmptyMessage, IncorrectCharactersMessage, std::wstring())) return false;
     if (name != *m_Name && IsNameUsed(name)) {
-        ModalWindow(NameUsedMessage, this);
+        MessageWindow(NameUsedMessage, this);
         return false;
     }
     return true;

@@ -40,9 +40,7 @@ bool DistributeEvenly(const LayerList& layers, const CPathEditorControl& paths, 
         CControl& control = *snapped[k];
         const CPath& path = *control.GetPath();
         const float distance = static_cast<float>(k) * SpreadLength(path) / count;
-        control.SetPathPosition(path.GetPositionAtDistance(distance));
-        const Vector<float> point = path.GetPoint(control.GetPathPosition());
-        control.SetPos(point.x, point.y);
+        control.PlaceOnPath(path.GetPositionAtDistance(distance));
     }
     return true;
 }

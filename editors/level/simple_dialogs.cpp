@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editors/common/label_text_window.h"
 #include "editors/common/widget_helpers.h"
 #include "editors/level/template_tables.h"
 #include "engine/gui/combo_box_widget.h"
@@ -61,11 +62,11 @@ bool IsValidId(const std::wstring& text, const std::wstring& extra) {
 bool ValidateId(brio::gui::CBaseWindow* parent, const std::wstring& text, const std::wstring& emptyMessage,
                 const std::wstring& badMessage, const std::wstring& extra) {
     if (text.empty()) {
-        ModalWindow(emptyMessage, parent);
+        MessageWindow(emptyMessage, parent);
         return false;
     }
     if (!IsValidId(text, extra)) {
-        ModalWindow(badMessage, parent);
+        MessageWindow(badMessage, parent);
         return false;
     }
     return true;
@@ -131,6 +132,13 @@ void CDialogCampaignEdit::Load(const brio::core::CSettingsGroup& description,
     if (const auto& sets = m_Filters.front())
         for (const GameSetting& setting : GetSettingIdList()) sets->AddLine(setting.id);
     UpdateTemplateTable();
+    if (const CCampaign* campaign = Campaign()) ShowBonusBrick(campaign->GetBonusBrickTemplate());
+}
+
+void CDialogCampaignEdit::ShowBonusBrick(const std::wstring& id) {
+    if (auto label =
+            boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(GetWidget(L"brick_template_id", true)))
+        label->SetText(id);
 }
 
 void CDialogCampaignEdit::UpdateTemplateTable() {
@@ -172,9 +180,7 @@ void CDialogCampaignEdit::OnChildAction(const std::wstring& event, brio::gui::CW
         CCampaign* campaign = Campaign();
         if (!chosen || !campaign) return;
         campaign->SetBonusBrickTemplate(chosen->GetId());
-        if (auto label =
-                boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(GetWidget(L"brick_template_id", true)))
-            label->SetText(chosen->GetId());
+        ShowBonusBrick(chosen->GetId());
     }
 }
 
@@ -182,7 +188,7 @@ void CDialogCampaignEdit::OnOk() {
     CCampaign* campaign = Campaign();
     if (!campaign) return OnCancel();
     if (!(campaign->GetFlags() & CCampaign::FlagEditable)) {
-        ModalWindow(CannotSaveCampaignMessage, this);
+        MessageWindow(CannotSaveCampaignMessage, this);
         OnCancel();
         return;
     }

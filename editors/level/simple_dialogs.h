@@ -108,6 +108,8 @@ public:
     void OnCancel() override;
     /// Refills the table and selects the cell of the campaign's template, or none, without an event.
     void UpdateTemplateTable();
+    /// The bonus brick's id beside its caption ("brick_template_id").
+    void ShowBonusBrick(const std::wstring& id);
 
 private:
     /// The campaign while it is in the collection, else null.

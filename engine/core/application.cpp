@@ -512,8 +512,11 @@ platform::LResult CApplication::OnWindowMessage(platform::HWindow window, std::u
     if (m_ShutDown || !window || !m_SystemIntegration || window != m_SystemIntegration->GetWindow())
         return defaultProc();
     switch (message) {
-        case platform::WM_DESTROY:
         case platform::WM_CLOSE:
+            if (const WindowPtr main = GetMainWindow(); main && main->OnCloseRequest()) return 0;
+            m_SystemIntegration->RequestQuit();
+            return 0;
+        case platform::WM_DESTROY:
         case platform::WM_QUIT:
             m_SystemIntegration->RequestQuit();
             return 0;

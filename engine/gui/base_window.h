@@ -25,6 +25,9 @@ public:
     virtual void OnOpen() {}
     /// True when the window may close.
     virtual bool OnClose() { return true; }
+    /// The program's window is asked to close (its frame's close button): true when this main window
+    /// takes the request on itself (it may ask first, then end the run or not); false ends the run.
+    virtual bool OnCloseRequest() { return false; }
     /// Called once the window is no longer its parent's child window, however it went: closed,
     /// removed as dead, replaced by another, or left by a parent that is destroyed.
     virtual void OnLeftParent() {}

@@ -3,6 +3,7 @@
 -- reads properties/backgrounds.xml. Without the window the run ends: a log line says why.
 
 dofile("scripts/bge/dialogs.lua")
+dofile("scripts/editor_dialogs.lua")  -- the number boxes' refusal (a message of the other editors)
 
 bge = bge or {}
 

@@ -204,6 +204,8 @@ TEST_F(EditorContentTest, QuestionsEndWithTheAnswerOfTheirButtonsEnterAndEscape)
         {L"dialog_save_removal_before_exit", L"button_skip", 3},
         {L"dialog_save_removal_before_exit", L"button_cancel", 0},
         {L"dialog_save_removal_before_exit", nullptr, 1},
+        {L"dialog_rename_background_in_use", L"button_ok", 1},
+        {L"dialog_rename_background_in_use", nullptr, 1},
         {L"dialog_key_time_refused", L"button_ok", 1},
         {L"dialog_key_time_refused", nullptr, 1},
         {L"dialog_tile_object", L"button_ok", 1},  // the editor checks the first origin

@@ -2,9 +2,12 @@
 // right click that adds a ball to the first background, "Save all", and the game's reading and
 // drawing of what was saved; a second run lists it as saved.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 #include "engine/core/timer.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/combo_box_widget.h"
+#include "engine/gui/edit_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/list_widget.h"
 #include "game/app/tarn_app.h"
@@ -79,6 +83,26 @@ protected:
         CWidget* control = editor.GetControl(n);
         EXPECT_NE(control, nullptr) << brio::misc::WideToUtf8(GetWidgetId(n));
         return control;
+    }
+    /// Runs the editor: `step` sees it with the number of its update, from 1, once it is the main window.
+    int RunEditor(const std::function<void(CBackgroundEditorMainWindow&, int)>& step) {
+        int frame = 0;
+        return Run(
+            [&](CTarnApp&, brio::gui::CBaseWindow* main) {
+                if (auto* editor = dynamic_cast<CBackgroundEditorMainWindow*>(main)) step(*editor, ++frame);
+            },
+            200);
+    }
+    /// Presses the button of the editor's open dialog when it is the one of that id; false otherwise.
+    static bool Answer(CBackgroundEditorMainWindow& editor, const wchar_t* dialogId, const wchar_t* button) {
+        const auto dialog = editor.GetChildWindow();
+        if (!dialog || dialog->GetId() != dialogId) return false;
+        const CWidget::WidgetPtr widget = dialog->GetWidget(button, false);
+        EXPECT_NE(widget, nullptr);
+        if (!widget) return false;
+        const SDL_Point at = test::CentreOf(*widget);
+        test::PushClick(at.x, at.y);
+        return true;
     }
     static std::vector<std::wstring> Listed(CBackgroundEditorMainWindow& editor) {
         std::vector<std::wstring> lines;
@@ -197,6 +221,112 @@ TEST_F(EditorRunTest, AnObjectAddedAndSavedIsWhatTheGameShows) {
     EXPECT_NE(question.find(names[0]), std::wstring::npos) << brio::misc::WideToUtf8(question);
     EXPECT_EQ(question.find(L"%s"), std::wstring::npos);
     EXPECT_EQ(ReadText("properties/backgrounds.xml"), saved);
+    ExpectCleanLog(false);
+}
+
+/// A window close asks as Exit does: Cancel keeps the editor running, and SIGTERM, with no one to ask,
+/// then writes the object added; a second close answered with "Save" writes the next object and ends.
+TEST_F(EditorRunTest, AWindowCloseAsksAndATerminationWritesTheUnsavedEdits) {
+    const fs::path file = "properties/backgrounds.xml";
+    const auto objects = [&] { return FirstBackground(file.wstring()).background.GetObjects().size(); };
+    const std::size_t before = objects();
+    const std::string original = ReadText(file);
+    const auto pushClose = [] {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    };
+    const auto addObject = [](int x) {
+        test::PushMouseMove(x, 300);
+        test::PushButton(x, 300, true, SDL_BUTTON_RIGHT);
+        test::PushButton(x, 300, false, SDL_BUTTON_RIGHT);
+    };
+
+    int asked = 0, after = 0;
+    EXPECT_EQ(RunEditor([&](CBackgroundEditorMainWindow& editor, int frame) {
+                  if (frame == 5) {
+                      addObject(400);
+                  } else if (frame == 10) {
+                      EXPECT_TRUE(editor.IsModified(editor.GetBackgrounds()[0].get()));
+                      pushClose();
+                  } else if (frame > 10 && !asked) {
+                      if (Answer(editor, L"dialog_save_before_exit", L"button_cancel")) asked = frame;
+                  } else if (asked && ++after == 10) {
+                      EXPECT_EQ(editor.GetChildWindow(), nullptr);
+                      EXPECT_EQ(ReadText(file), original) << "Cancel writes nothing";
+                      EXPECT_EQ(kill(getpid(), SIGTERM), 0);
+                  }
+              }),
+              0);
+    EXPECT_GT(asked, 10) << "the close asked";
+    EXPECT_EQ(after, 10) << "Cancel kept the editor running until SIGTERM";
+    EXPECT_EQ(objects(), before + 1);
+    ExpectCleanLog(false);
+
+    const std::string terminated = ReadText(file);
+    asked = 0;
+    EXPECT_EQ(RunEditor([&](CBackgroundEditorMainWindow& editor, int frame) {
+                  if (frame == 5) {
+                      EXPECT_EQ(editor.GetBackgrounds()[0]->GetObjects().size(), before + 1);
+                      addObject(500);
+                  } else if (frame == 10) {
+                      pushClose();
+                  } else if (frame > 10 && !asked) {
+                      EXPECT_EQ(ReadText(file), terminated) << "nothing is written before the answer";
+                      if (Answer(editor, L"dialog_save_before_exit", L"button_save")) asked = frame;
+                  }
+              }),
+              0);
+    EXPECT_GT(asked, 10);
+    EXPECT_EQ(objects(), before + 2);
+    ExpectCleanLog(false);
+}
+
+/// The shipped levels play on "level_1": a rename typed and left with Tab is refused with a message
+/// naming them, which Enter closes, and "Save all" keeps the name they play on.
+TEST_F(EditorRunTest, ARenameOfAShippedBackgroundLevelsPlayOnIsRefused) {
+    int refused = 0;
+    std::wstring question;
+    EXPECT_EQ(RunEditor([&](CBackgroundEditorMainWindow& editor, int frame) {
+                  auto* name = dynamic_cast<brio::gui::CEditWidget*>(Find(editor, EditBackgroundName));
+                  ASSERT_NE(name, nullptr);
+                  if (frame == 5) {
+                      ASSERT_NE(editor.GetCurrentBackground(), nullptr);
+                      EXPECT_EQ(editor.GetCurrentBackground()->GetName(), L"level_1");
+                      const SDL_Point at = test::CentreOf(*name);
+                      test::PushClick(at.x, at.y);
+                  } else if (frame == 8) {
+                      name->SetText(L"meadow_b");
+                      test::PushKey(SDLK_TAB);
+                  } else if (frame > 8 && !refused) {
+                      const auto dialog = editor.GetChildWindow();
+                      if (!dialog) return;
+                      EXPECT_EQ(dialog->GetId(), L"dialog_rename_background_in_use");
+                      if (const auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
+                              dialog->GetWidget(L"label_question", false)))
+                          question = label->GetText();
+                      test::PushKey(SDLK_RETURN);
+                      refused = frame;
+                  } else if (refused && frame == refused + 5) {
+                      EXPECT_EQ(editor.GetChildWindow(), nullptr) << "Enter closes the message";
+                      EXPECT_EQ(editor.GetCurrentBackground()->GetName(), L"level_1");
+                      EXPECT_EQ(name->GetText(), L"level_1");
+                      const SDL_Point at = test::CentreOf(*Find(editor, ButtonSaveAll));
+                      test::PushClick(at.x, at.y);
+                  } else if (refused && frame == refused + 10) {
+                      const SDL_Point at = test::CentreOf(*Find(editor, ButtonExit));
+                      test::PushClick(at.x, at.y);
+                  }
+              }),
+              0);
+    EXPECT_GT(refused, 8);
+    EXPECT_NE(question.find(L"A wall with a gate (Tarn)"), std::wstring::npos)
+        << brio::misc::WideToUtf8(question);
+    brio::core::CSettings tree;
+    ASSERT_TRUE(tree.LoadXml(L"properties/backgrounds.xml"));
+    const auto groups = FindBackgroundGroups(tree);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.front()->GetValue(L"name"), L"level_1");
     ExpectCleanLog(false);
 }
 

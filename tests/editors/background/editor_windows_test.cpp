@@ -189,6 +189,27 @@ bool IsLabelled(const CWidget& box) {
     return isBox && IsLabelled(*nearest);
 }
 
+TEST_F(EditorWindowsTest, EveryLabelsTextLeavesRoomBeforeTheBoxBesideIt) {
+    constexpr float Room = 4;  // pixels between a caption's last letter and the box it names
+    ForEachEditorWidget([](const std::wstring& window, const CWidget& widget) {
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(&widget);
+        if (!label || label->GetText().empty() || !label->GetParent()) return;
+        const auto o = label->GetOffset(), e = label->GetSize();
+        const float textEnd =
+            o.x + label->GetPreferredSize().x;  // the captions beside boxes start at their left
+        for (const auto& sibling : label->GetParent()->GetChildren()) {
+            const auto* box = dynamic_cast<const CWidget*>(sibling.get());
+            if (!box || !(dynamic_cast<const brio::gui::CEditWidget*>(box) ||
+                          dynamic_cast<const brio::gui::CComboBoxWidget*>(box)))
+                continue;
+            const auto bo = box->GetOffset(), be = box->GetSize();
+            const bool sameRow = bo.y < o.y + e.y && bo.y + be.y > o.y;
+            if (sameRow && bo.x >= o.x + e.x - 1 && bo.x < textEnd + Room)
+                ADD_FAILURE() << Name(window, widget) << " touches " << Name(window, *box);
+        }
+    });
+}
+
 TEST_F(EditorWindowsTest, TheLevelEditorsTemplateFiltersHaveLabels) {
     int filters = 0;
     ForEachEditorWidget([&filters](const std::wstring& window, const CWidget& widget) {

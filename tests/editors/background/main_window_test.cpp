@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editors/background/panel_widget.h"
+#include "editors/common/widget_helpers.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/gui/checkbox_widget.h"
@@ -292,6 +293,16 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
         EXPECT_EQ(object.GetSize(), c.size);
         EXPECT_EQ(Control<brio::gui::CEditWidget>(c.field)->GetText(), c.shown);
     }
+    // A number out of the box's range is refused with the range named (CheckTypedRange's window), and
+    // the box shows the value again.
+    log.Clear();
+    Type(EditPositionY, L"1e12");
+    Type(EditWidth, L"-5");
+    EXPECT_EQ(object.GetOffset(), V(0.125f, -7));
+    EXPECT_EQ(object.GetSize(), V(20.5f, 10));
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditPositionY)->GetText(), L"-7");
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditWidth)->GetText(), L"20.5");
+    EXPECT_EQ(log.FindRecords(L"lua", NumberRangeWindowId).size(), 2u);
     // Keeping the ratio, twice the width doubles the height.
     Tick(CheckMaintainRatio, true);
     Type(EditWidth, L"41");
@@ -781,6 +792,24 @@ TEST_F(MainWindowTest, RemovingNamesTheLevelsThatUseItAndTheFileChangesAtTheSave
         EXPECT_EQ(window->quits, c.quits);
         EXPECT_EQ(SavedNames(), c.saved);
     }
+}
+
+TEST_F(MainWindowTest, ARenameOfABackgroundLevelsPlayOnIsRefusedNamingThem) {
+    Open();
+    window->levels[L"hills"] = {L"Checkerboard (ours)", L"Tunnels (ours)"};
+    Type(EditBackgroundName, L"meadow");
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_rename_background_in_use"}));
+    ASSERT_EQ(window->questions.size(), 1u);
+    EXPECT_EQ(window->questions[0], L"Save Checkerboard (ours), Tunnels (ours)? (%s)");
+    EXPECT_EQ(Current().GetName(), L"hills");
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditBackgroundName)->GetText(), L"hills");
+    EXPECT_FALSE(window->IsModified(&Current()));
+    // A background no level plays on takes its new name without a question.
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+    Type(EditBackgroundName, L"ocean");
+    EXPECT_EQ(window->asked.size(), 1u);
+    Press(ButtonSaveAll);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"ocean"}));
 }
 
 TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {

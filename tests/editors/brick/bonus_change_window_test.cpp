@@ -144,6 +144,15 @@ TEST_F(BonusChangeWindowTest, AddingAndRemovingRows) {
               }}),
               1);
     EXPECT_EQ(map, (le::BonusMap{{L"b", 60.0f}, {L"c", 0.0f}}));
+
+    // Escape cancels: the rows added and removed leave the map as it was.
+    Open(map);
+    EXPECT_EQ(Run(*m_Window, {[&] {
+                  Press(Cell<brio::gui::CButtonWidget>(0, 2));
+                  EXPECT_TRUE(m_Window->OnKeyDown(brio::platform::VK_ESCAPE, 0, 0, false));
+              }}),
+              0);
+    EXPECT_EQ(map, (le::BonusMap{{L"b", 60.0f}, {L"c", 0.0f}}));
 }
 
 TEST_F(BonusChangeWindowTest, ChoosingAnotherBonusKeepsTheRowsPlace) {

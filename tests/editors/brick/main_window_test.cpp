@@ -19,6 +19,7 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/image_widget.h"
 #include "game/gui/fixed_table_widget.h"
+#include "game/gui/on_key_down_window.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/world/brick_template_renderer_widget.h"
 #include "support/log_service.h"
@@ -187,6 +188,56 @@ TEST_F(MainWindowTest, EscapeAndTheExitButtonEndWithZeroWithoutApplyingAFocusedE
               0);
     EXPECT_EQ(window->GetEdited()->GetMass(), 1.0f);
     EXPECT_TRUE(mass->IsFocused());
+}
+
+TEST_F(MainWindowTest, AnEditNotKeptIsAskedAboutBeforeClosingAndKeysGoToAnOpenMessage) {
+    Add(Set(L"stone"), L"a");
+    const auto window = Open();
+    std::vector<std::wstring> asked;
+    int answer = 0;
+    window->GetEditing().SetQuestionWindow([&](const std::wstring& id, const std::wstring& names) {
+        asked.push_back(id + L" " + names);
+        return answer;
+    });
+    auto* mass = Edit(*window, L"brick_template_mass_edit");
+    window->SetChildFocused(mass);
+    mass->SetText(L"5");
+    window->OnKeyDown(13, 0, 0, false);
+    ASSERT_EQ(window->GetEditing().UnkeptIds(), std::vector<std::wstring>{L"a"});
+    // Back: neither Escape nor the exit button closes.
+    EXPECT_EQ(
+        Run(window,
+            {[&] { window->OnKeyDown(27, 0, 0, false); },
+             [&] { window->OnChildAction(L"pressed", Child<brio::gui::CWidget>(*window, L"exit_button")); }}),
+        -1);
+    EXPECT_EQ(asked, (std::vector<std::wstring>{std::wstring(UnkeptWindowId) + L" a",
+                                                std::wstring(UnkeptWindowId) + L" a"}));
+    answer = 1;
+    EXPECT_EQ(Run(window, {[&] { window->OnKeyDown(27, 0, 0, false); }}), 0);
+    // Kept, the template closes without a question.
+    window->CommitTemplate();
+    EXPECT_TRUE(window->GetEditing().UnkeptIds().empty());
+    asked.clear();
+    EXPECT_EQ(Run(window, {[&] { window->OnKeyDown(27, 0, 0, false); }}), 0);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(MainWindowTest, KeysOverAnOpenMessageAreTheMessages) {
+    Add(Set(L"stone"), L"one", 1);  // its one hit point has its picture: Add shows a message
+    const auto window = Open();
+    auto& log = brio::test::LogService::Instance();
+    log.Clear();
+    bool keyed = false;
+    loop.steps = {[&] {
+        const auto message = window->GetChildWindow();
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(dynamic_cast<COnKeyDownWindow*>(message.get())) << "it answers Enter and Escape";
+        keyed = window->OnKeyDown(27, 0, 0, false);
+        message->EndModal(0);
+    }};
+    window->AddImage();
+    EXPECT_TRUE(keyed);
+    EXPECT_FALSE(log.HasRecord(L"core", L"EndModal")) << "the editor did not take the key";
 }
 
 TEST_F(MainWindowTest, EnterAppliesTheMassAtOnceButTheWidthOnlyWhenItLosesTheFocus) {

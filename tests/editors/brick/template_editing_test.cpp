@@ -185,9 +185,15 @@ TEST_F(TemplateEditingTest, ShapesChoicesAndIds) {
     EXPECT_TRUE(editing.ApplyId(L"red"));   // its template's own id comes back
     EXPECT_EQ(copy.GetId(), L"red");
 
+    // A typed id stays when a new top picture comes; an id the designer did not type follows it.
     copy.AddHpImage(CBrickTemplate::Image(L"red_big"), 4);
+    EXPECT_FALSE(editing.TakeTopImageId());
+    EXPECT_EQ(copy.GetId(), L"red");
+    editing.Select(Blue());
+    ASSERT_NE(editing.GetEdited(), nullptr);
+    editing.GetEdited()->AddHpImage(CBrickTemplate::Image(L"blue_big"), editing.GetEdited()->GetMaxHp() + 1);
     EXPECT_TRUE(editing.TakeTopImageId());
-    EXPECT_EQ(copy.GetId(), L"red_big");
+    EXPECT_EQ(editing.GetEdited()->GetId(), L"blue_big");
 }
 
 TEST_F(TemplateEditingTest, NewTemplatesTakeTheFirstFreeNumberedId) {

@@ -88,6 +88,7 @@ std::string Windows() {
         <button_widget id="cancel" x="60" y="270" width="40" height="20"/></window>)";
     return "<GUI>" + brick + script + be::test::BonusChangeWindowDescription + R"(
         <window id="dialog_incorrect_characters" width="100" height="50"/>
+        <window id="dialog_number_out_of_range" width="100" height="50"/>
       </GUI>)";
 }
 
@@ -223,19 +224,30 @@ TEST_F(BrickDialogTest, FieldsTakeWholeNumbersAndShowTheCommonValue) {
         const wchar_t* typed;
         const wchar_t* shown;
         std::function<bool(const Brick&)> holds;
+        bool refused = false;  // out of the box's range: the range window says so
     };
     const Case cases[] = {
         {L"edit_mass", L"abc", L"", [](const Brick& b) { return b.Mass == 1 || b.Mass == 2; }},
         {L"edit_mass", L"3 ", L"", [](const Brick& b) { return b.Mass != 3; }},
         {L"edit_mass", L"3", L"3", [](const Brick& b) { return b.Mass == 3; }},
-        {L"edit_score", L"-5", L"0", [](const Brick& b) { return b.Score == 0; }},
+        {L"edit_mass", L"-5", L"3", [](const Brick& b) { return b.Mass == 3; }, true},
+        {L"edit_mass", L"1e12", L"3", [](const Brick& b) { return b.Mass == 3; }, true},
+        {L"edit_score", L"-5", L"0", [](const Brick& b) { return b.Score == 0; }, true},
+        {L"edit_score", L"-99999", L"0", [](const Brick& b) { return b.Score == 0; }, true},
+        {L"edit_score", L"12", L"12", [](const Brick& b) { return b.Score == 12; }},
         {L"edit_hp", L"2.5", L"1", [](const Brick& b) { return b.Hp == 1; }},
+        {L"edit_hp", L"0", L"1", [](const Brick& b) { return b.Hp == 1; }, true},
         {L"edit_hp", L"7", L"7", [](const Brick& b) { return b.Hp == 7; }},  // no template: as typed
-        {L"edit_light_k", L"1.5", L"1", [](const Brick& b) { return b.LightK == 1; }},
+        {L"edit_light_k", L"1.5", L"1", [](const Brick& b) { return b.LightK == 1; }, true},
+        {L"edit_light_k", L"1e12", L"1", [](const Brick& b) { return b.LightK == 1; }, true},
         {L"edit_restrain_dir_x", L"2", L"2",
          [](const Brick& b) { return b.RestrainDir == brio::misc::Vector<float>(2, 0); }},
+        {L"edit_restrain_dir_y", L"1e39", L"0",  // no float holds it: the box shows its value again
+         [](const Brick& b) { return b.RestrainDir == brio::misc::Vector<float>(2, 0); }},
+        {L"edit_restrain_dir_y", L"-20000", L"0",
+         [](const Brick& b) { return b.RestrainDir == brio::misc::Vector<float>(2, 0); }, true},
         {L"edit_brick_group", L"a (b)_1", L"a (b)_1", [](const Brick& b) { return b.Group == L"a (b)_1"; }},
-        {L"edit_brick_group", L"a-b", L"a (b)_1", [](const Brick& b) { return b.Group == L"a (b)_1"; }},
+        {L"edit_brick_group", L"a-b", L"a (b)_1", [](const Brick& b) { return b.Group == L"a (b)_1"; }, true},
         {L"edit_brick_group", L"", L"", [](const Brick& b) { return b.Group.empty(); }},
     };
     std::vector<Step> steps;
@@ -252,7 +264,7 @@ TEST_F(BrickDialogTest, FieldsTakeWholeNumbersAndShowTheCommonValue) {
             if (std::wstring(c.field) == L"edit_light_k")
                 slider = In<brio::gui::CSliderWidget>(L"slider_light_k").GetValue();
         });
-        if (std::wstring(c.typed) == L"a-b") steps.push_back(CloseMessage());  // runs in the message's loop
+        if (c.refused) steps.push_back(CloseMessage());  // runs in the message's loop
     }
     steps.push_back([&] { Press(L"ok"); });
     EXPECT_EQ(Run(std::move(steps)), 1);
@@ -263,7 +275,12 @@ TEST_F(BrickDialogTest, FieldsTakeWholeNumbersAndShowTheCommonValue) {
         EXPECT_TRUE(held[i]) << what;
     }
     EXPECT_EQ(slider, 1.0f);
-    EXPECT_EQ(m_Messages, std::vector<std::wstring>{L"dialog_incorrect_characters"});
+    std::vector<std::wstring> refusals;
+    for (const Case& c : cases)
+        if (c.refused)
+            refusals.push_back(std::wstring(c.field) == L"edit_brick_group" ? L"dialog_incorrect_characters"
+                                                                            : L"dialog_number_out_of_range");
+    EXPECT_EQ(m_Messages, refusals);
 }
 
 TEST_F(BrickDialogTest, FlagBoxesAndThePhysicalStateActOnEveryBrick) {
@@ -375,6 +392,7 @@ TEST_F(BrickDialogTest, TheTemplateTableAndItsFiltersActOnEveryBrickAndCancelPut
                  auto& sets = In<brio::gui::CComboBoxWidget>(L"filter_setting");
                  setLine = sets.GetLine(static_cast<unsigned int>(sets.GetSelectedLine()));
              },
+             CloseMessage(), CloseMessage(),  // the two refusals, run inside the first step
              [&] {
                  EXPECT_EQ(Data(0).Template, templates[1]);
                  EXPECT_EQ(Data(1).Template, templates[1]);
@@ -383,7 +401,10 @@ TEST_F(BrickDialogTest, TheTemplateTableAndItsFiltersActOnEveryBrickAndCancelPut
     EXPECT_EQ(result, 0);
     EXPECT_EQ(selectedAtOpen, brio::misc::Vector<int>(0, 0));  // the bricks' shared t1
     EXPECT_NE(t2, brio::misc::Vector<int>(-1, -1));
-    EXPECT_EQ(hps, (std::vector<std::int32_t>{1, 1, 3, 3}));  // within 1 and the template's 3
+    // Refused, naming 1 to the template's 3: the bricks keep theirs.
+    EXPECT_EQ(hps, (std::vector<std::int32_t>{3, 3, 3, 3}));
+    EXPECT_EQ(m_Messages,
+              (std::vector<std::wstring>{L"dialog_number_out_of_range", L"dialog_number_out_of_range"}));
     EXPECT_EQ(setLine, L"first");
     EXPECT_EQ(flagCaption, L"all");  // the filter the opener does not set shows its first line
     for (int i = 0; i < 2; ++i) {

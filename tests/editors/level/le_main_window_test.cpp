@@ -402,8 +402,13 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     EXPECT_EQ(amount.GetText(), L"0") << "no level, no bricks";
 
     LevelList().SelectLine(0, true);
-    Steps({Answer(0), Answer(1)});
+    Steps({[this, &question] {
+               question = dynamic_cast<brio::gui::CLabelWidget&>(*Top()->GetWidget(L"text", true)).GetText();
+               Answer(0)();
+           },
+           Answer(1)});
     Click(L"remove_campaign");
+    EXPECT_EQ(question, L"Remove the campaign \"only\" and its file?");
     EXPECT_EQ(CCampaigns::Instance().EnumCampaigns(), 1);
     Click(L"remove_campaign");
     EXPECT_EQ(m_Modals,
@@ -522,7 +527,7 @@ TEST_F(LevelEditorCanvasTest, NoLevelShowsNothingAndTheBrickCountIncludesGroups)
     EXPECT_EQ(Pixel(60, 60), Red);
     editor.SelectCampaign(-1);
     m_Root.Update();
-    EXPECT_EQ(amount.GetText(), L"3") << "kept without a level";
+    EXPECT_EQ(amount.GetText(), L"0") << "no level shown, no bricks";
     EXPECT_EQ(Pixel(60, 60), 0u) << "nothing drawn";
     EXPECT_EQ(Pixel(108, 88), 0u) << "not even the background";
     EXPECT_EQ(editor.GetObjectTree()->GetFirstNode(), nullptr);

@@ -172,11 +172,22 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
         const wchar_t* typed;
         std::vector<std::pair<const wchar_t*, const wchar_t*>> shown;
         std::function<bool(Level&)> holds;
+        bool refused = false;  // out of the box's range: the range window says so
     };
     auto light = [](Level& l) -> CDirectionalLight& { return l.GetData().DirLight; };
     const Case cases[] = {
         {L"red_edit",
          L"300",
+         {{L"red_edit", L"17"}},
+         [&](Level& l) { return light(l).GetColor().r == 17 && light(l).GetColor().g == 128; },
+         true},
+        {L"alpha_edit",
+         L"999",
+         {{L"alpha_edit", L"3"}},
+         [&](Level& l) { return light(l).GetColor().a == 3; },
+         true},
+        {L"red_edit",
+         L"255",
          {{L"red_edit", L"255"}},
          [&](Level& l) { return light(l).GetColor().r == 255 && light(l).GetColor().g == 128; }},
         {L"green_edit",
@@ -184,7 +195,12 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
          {{L"green_edit", L"128"}},
          [&](Level& l) { return light(l).GetColor().g == 128; }},
         {L"shadow_alpha_edit",
-         L"999",
+         L"99999",
+         {{L"shadow_alpha_edit", L"100"}},
+         [&](Level& l) { return light(l).GetShadowAlpha() == 100; },
+         true},
+        {L"shadow_alpha_edit",
+         L"255",
          {{L"shadow_alpha_edit", L"255"}},
          [&](Level& l) { return light(l).GetShadowAlpha() == 255; }},
         {L"min_warp_bricks_edit",
@@ -211,6 +227,11 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
          L"4",
          {{L"dir_x", L"0.60"}, {L"dir_y", L"4.00"}},
          [&](Level& l) { return light(l).GetDirection() == brio::misc::Vector<float>(0.6f, 4); }},
+        {L"dir_x",
+         L"1e39",
+         {{L"dir_x", L"0.60"}, {L"dir_y", L"4.00"}},
+         [&](Level& l) { return light(l).GetDirection() == brio::misc::Vector<float>(0.6f, 4); },
+         true},
         {L"name", L"Two $", {{L"name", L"Two $"}}, [](Level& l) { return l.Name == L"Two $"; }},
     };
     std::vector<Step> steps;
@@ -226,12 +247,16 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
             if (std::wstring(c.field) == L"red_edit")
                 red = In<brio::gui::CSliderWidget>(L"red_slider").GetValue();
         });
+        if (c.refused) steps.push_back(CloseMessage());  // runs in the message's loop
     }
     steps.push_back([&] { Press(L"ok"); });
     EXPECT_EQ(Run(std::move(steps)), 1);
     EXPECT_EQ(failures, std::vector<std::string>());
     EXPECT_EQ(red, 1.0f);
-    EXPECT_EQ(m_Messages, std::vector<std::wstring>{});
+    std::vector<std::wstring> refusals;
+    for (const Case& c : cases)
+        if (c.refused) refusals.push_back(L"dialog_number_out_of_range");
+    EXPECT_EQ(m_Messages, refusals);
 }
 
 TEST_F(LevelDialogTest, ARefusedIdOrNameKeepsTheDialogOpenWithTheTypedText) {

@@ -79,6 +79,49 @@ TEST_F(PathDistributionTest, SnappedObjectsSpreadOverTheCourse) {
     }
 }
 
+TEST_F(PathDistributionTest, ASpreadIsSavedAndReplayedWhereTheCanvasShowsIt) {
+    // A closed triangle of 300; the two pictures stand close together, each with a key state.
+    const auto path = AddPath({{0, 0}, {100, 0}, {100, 100}}, true, true);
+    const auto first = AddImage(10, path, true), second = AddImage(20, path, true);
+    for (const auto& image : {first, second}) {
+        image->SetPos(image->GetPos().x, 0);  // snapped onto its path
+        ASSERT_TRUE(image->AddKeyState(0.0f));
+    }
+    second->SetPos(60, 0);
+    ASSERT_TRUE(second->AddKeyState(2.0f));  // a second state 40 further on: it moves along the path
+    ASSERT_TRUE(second->ApplyState(second->GetKeyState(0), nullptr, 0.0f));  // the canvas at time 0
+    const CPath& course = path->GetPath();
+    ASSERT_TRUE(DistributeEvenly(m_List, *m_Paths, path.get()));
+
+    EXPECT_NEAR(course.GetDistance(first->GetPathPosition(), second->GetPathPosition()),
+                course.GetLength() / 2, 0.5f);
+
+    for (const auto& image : {first, second}) {
+        Image saved;
+        image->WriteRecord(saved);
+        // The game and a reopened level start from the first key state.
+        ASSERT_FALSE(saved.Animation.States.empty());
+        const Vector<float> played = course.GetPoint(saved.Animation.States.front()->GetPathPosition());
+        EXPECT_NEAR(played.x, image->GetPos().x, 0.01f);
+        EXPECT_NEAR(played.y, image->GetPos().y, 0.01f);
+        EXPECT_EQ(saved.Animation.PathPos, image->GetPathPosition());
+        const auto reopened = Make<CImageControl>(saved, TreeNodeImage, m_Layer->GetNode());
+        reopened->SetPathEditor(path);
+        ASSERT_TRUE(reopened->ApplyState(reopened->GetKeyState(0), nullptr, 0.0f));
+        EXPECT_NEAR(reopened->GetPos().x, image->GetPos().x, 0.01f);
+        EXPECT_NEAR(reopened->GetPos().y, image->GetPos().y, 0.01f);
+    }
+    // The moving one keeps its course: its states lie as far apart as before.
+    EXPECT_NEAR(course.GetDistance(second->GetKeyState(0)->GetPathPosition(),
+                                   second->GetKeyState(1)->GetPathPosition()),
+                40.0f, 0.01f);
+    // A second spread (a dialog cancelled, a save) places nothing elsewhere.
+    const Vector<float> at = second->GetPos();
+    ASSERT_TRUE(DistributeEvenly(m_List, *m_Paths, path.get()));
+    EXPECT_NEAR(second->GetPos().x, at.x, 0.01f);
+    EXPECT_NEAR(second->GetPos().y, at.y, 0.01f);
+}
+
 TEST_F(PathDistributionTest, TheSelectedPathStandsInAndAPathWithoutObjectsPlacesNothing) {
     const auto path = AddPath({{0, 0}, {40, 0}}, false, true);
     EXPECT_FALSE(DistributeEvenly(m_List, *m_Paths, nullptr));  // nothing selected

@@ -261,7 +261,7 @@ TEST_F(CampaignDialogTest, OpensOnTheCampaignsTemplateAndCancelAfterTwoChoicesRe
         Run(*m_Dialog, L"dialog_campaign_edit",
             {[&] {
                  EXPECT_EQ(Table().GetSelectedCell(), Vector<int>(1, 0));  // (column, row) of "b"
-                 EXPECT_EQ(ShownId(), L"");                                // opening names nothing
+                 EXPECT_EQ(ShownId(), L"b");  // the campaign's bonus brick from the start
                  brio::gui::CComboBoxWidget& sets = Filter(L"filter_setting");
                  ASSERT_EQ(sets.EnumLines(), 3u);
                  EXPECT_EQ(sets.GetLine(1), L"s1");

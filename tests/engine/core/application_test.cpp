@@ -171,6 +171,21 @@ TEST_F(FrameTest, MessagesOfOtherWindowsGoStraightOn) {
     m_Fake.DestroyWindow(other);
 }
 
+TEST_F(FrameTest, AMainWindowThatTakesTheCloseRequestKeepsTheLoopGoing) {
+    struct Asking : gui::CBaseWindow {
+        int requests = 0;
+        bool OnCloseRequest() override { return ++requests > 0; }
+    };
+    ASSERT_TRUE(InitAndOpen());
+    const boost::intrusive_ptr<Asking> main(new Asking());
+    m_App.SetMainWindow(main);
+    m_App.GetGuiRoot().Update();
+    EXPECT_EQ(Send(platform::WM_CLOSE), 0);
+    EXPECT_EQ(main->requests, 1);
+    EXPECT_FALSE(m_System.IsQuitRequested());
+    m_App.GetGuiRoot().ReleaseWindows();
+}
+
 TEST_F(FrameTest, EndSessionShutsDownOnce) {
     auto& log = brio::test::LogService::Instance();
     ASSERT_TRUE(InitAndOpen());
