@@ -368,6 +368,41 @@ TEST_F(TextDrawTest, GlyphsAreClippedAndNothingIsDrawnForInvalidFlags) {
     renderer->EndScene();
 }
 
+TEST_F(TextDrawTest, AMegabyteTextWalksOnlyWhatTheScreenShows) {
+    std::wstring lines;
+    while (lines.size() < (1u << 20)) lines += L"ab\n";
+    struct Case {
+        const char* what;
+        std::wstring text;
+        int flags;
+        float dx, dy;  ///< the drawing moved by this much
+    } const cases[] = {
+        {"one line", std::wstring(1u << 20, L'a'), TextAlignLeft | TextAlignTop, 0, 0},
+        {"wrapped", std::wstring(1u << 20, L'a'), TextWordWrap, 0, 0},
+        {"lines", lines, TextAlignLeft | TextAlignTop, 0, 0},
+        {"lines scrolled up", lines, TextAlignLeft | TextAlignTop, 0, -600000},
+        {"lines in the middle", lines, TextAlignLeft | TextAlignMiddle, 0, 0},
+    };
+    // The box is far larger than the 64 by 64 screen: the screen bounds the walk. A glyph is 5 wide
+    // and a line 12 high: 13 to a line and 6 lines show, a line more on either side.
+    const Rect<int> box(0, 0, 100, 100000000);
+    const Color red(255, 0, 0, 255);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->PushState();
+        renderer->ApplyMatrix(misc::MatrixTranslation(c.dx, c.dy));
+        EXPECT_TRUE(renderer->RenderString(&font, c.text, &box, c.flags, 0, &red, nullptr, nullptr, nullptr, -1, -1))
+            << c.what;
+        renderer->PopState();
+        const long long walked = renderer->GetTextRender().GetWalkedChars();
+        EXPECT_GT(walked, 0) << c.what;
+        EXPECT_LE(walked, 8 * 24) << c.what;
+        Grab();
+        if (c.dy == 0) EXPECT_TRUE(Near(1, 2, Red)) << c.what;  // the first glyph is drawn all the same
+        renderer->EndScene();
+    }
+}
+
 TEST_F(TextDrawTest, SelectionLineBackgroundsAndUnderline) {
     // "ab\nab" at (4, 4); characters 1 to 3 ("b", the newline, "a") are selected.
     const Rect<int> box(4, 4, 56, 56);
