@@ -177,7 +177,12 @@ void CLevelEditorMainWindow::SaveOnClose() {
     CommitLevel(false);
     std::vector<std::wstring> failed;
     // After a failed write the levels keep their data in memory, so that a later save still has it.
-    if (SaveFiles(failed)) CCampaigns::Instance().ClearCache();
+    if (!SaveFiles(failed)) return;
+    // Written: the open level's contents may go with the others' (they read back as saved).
+    Level* open = m_CurrentLevel;
+    m_CurrentLevel = nullptr;
+    CCampaigns::Instance().ClearCache();
+    m_CurrentLevel = open;
 }
 
 bool CLevelEditorMainWindow::OnClose() {

@@ -370,14 +370,24 @@ bool CTextRender::Prepare(const CFont* font, const wchar_t* text, const Rect<int
 }
 
 void CTextRender::ClipToTarget(const CRenderer& renderer) {
-    const Vector<int> screen = renderer.GetSourceResolution();
-    if (screen.x <= 0 || screen.y <= 0) return;
+    // The whole back buffer in the drawing's coordinates: the source resolution's, when set, with
+    // the margins around its active rectangle.
+    const float width = static_cast<float>(renderer.GetWidth()), height = static_cast<float>(renderer.GetHeight());
+    if (width <= 0.0f || height <= 0.0f) return;
+    float x0 = 0.0f, y0 = 0.0f, x1 = width, y1 = height;
+    const Vector<int> source = renderer.GetSourceResolution();
+    if (source.x > 0 && source.y > 0) {
+        const Rect<float> active = renderer.GetActiveRect();
+        if (active.width <= 0.0f || active.height <= 0.0f) return;
+        const float sx = active.width / static_cast<float>(source.x), sy = active.height / static_cast<float>(source.y);
+        x0 = -active.x / sx;
+        y0 = -active.y / sy;
+        x1 = (width - active.x) / sx;
+        y1 = (height - active.y) / sy;
+    }
     // The screen's corners in the drawing's frame; their bounding box holds what shows.
     const misc::Matrix<float> inverse = misc::MatrixInvert(renderer.GetMatrix());
-    const Vector<float> corners[4] = {{0.0f, 0.0f},
-                                      {static_cast<float>(screen.x), 0.0f},
-                                      {0.0f, static_cast<float>(screen.y)},
-                                      {static_cast<float>(screen.x), static_cast<float>(screen.y)}};
+    const Vector<float> corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
     float top = 0.0f, right = 0.0f, bottom = 0.0f;
     for (int i = 0; i < 4; ++i) {
         const Vector<float> p = corners[i].Transform(inverse);

@@ -375,13 +375,14 @@ TEST_F(TextDrawTest, AMegabyteTextWalksOnlyWhatTheScreenShows) {
         const char* what;
         std::wstring text;
         int flags;
-        float dx, dy;  ///< the drawing moved by this much
+        float dy;    ///< the drawing moved up or down by this much
+        bool shows;  ///< the first glyph lies on the screen
     } const cases[] = {
-        {"one line", std::wstring(1u << 20, L'a'), TextAlignLeft | TextAlignTop, 0, 0},
-        {"wrapped", std::wstring(1u << 20, L'a'), TextWordWrap, 0, 0},
-        {"lines", lines, TextAlignLeft | TextAlignTop, 0, 0},
-        {"lines scrolled up", lines, TextAlignLeft | TextAlignTop, 0, -600000},
-        {"lines in the middle", lines, TextAlignLeft | TextAlignMiddle, 0, 0},
+        {"one line", std::wstring(1u << 20, L'a'), TextAlignLeft | TextAlignTop, 0, true},
+        {"wrapped", std::wstring(1u << 20, L'a'), TextWordWrap, 0, true},
+        {"lines", lines, TextAlignLeft | TextAlignTop, 0, true},
+        {"lines scrolled up by 50000", lines, TextAlignLeft | TextAlignTop, -600000, true},
+        {"lines in the middle of the box, below the screen", lines, TextAlignLeft | TextAlignMiddle, 0, false},
     };
     // The box is far larger than the 64 by 64 screen: the screen bounds the walk. A glyph is 5 wide
     // and a line 12 high: 13 to a line and 6 lines show, a line more on either side.
@@ -390,15 +391,15 @@ TEST_F(TextDrawTest, AMegabyteTextWalksOnlyWhatTheScreenShows) {
     for (const Case& c : cases) {
         ASSERT_TRUE(renderer->BeginScene());
         renderer->PushState();
-        renderer->ApplyMatrix(misc::MatrixTranslation(c.dx, c.dy));
+        renderer->ApplyMatrix(misc::MatrixTranslation(0, c.dy));
         EXPECT_TRUE(renderer->RenderString(&font, c.text, &box, c.flags, 0, &red, nullptr, nullptr, nullptr, -1, -1))
             << c.what;
         renderer->PopState();
         const long long walked = renderer->GetTextRender().GetWalkedChars();
-        EXPECT_GT(walked, 0) << c.what;
+        EXPECT_EQ(walked > 0, c.shows) << c.what;
         EXPECT_LE(walked, 8 * 24) << c.what;
         Grab();
-        if (c.dy == 0) EXPECT_TRUE(Near(1, 2, Red)) << c.what;  // the first glyph is drawn all the same
+        EXPECT_EQ(Near(1, 2, Red), c.shows) << c.what;  // what shows is drawn all the same
         renderer->EndScene();
     }
 }

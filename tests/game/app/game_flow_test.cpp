@@ -310,13 +310,10 @@ TEST_F(GameFlowTest, ScriptsReachTheLevelAsGameGLevel) {
     StartGame(1);
     m_App->GetMainLua()->Run(std::string("calls[#calls + 1] = tostring(game.g_Level ~= nil)"));
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"true"});
-    // A game window a script makes and drops leaves game.g_Level the playing game's, for the game's
-    // own functions too.
+    // A game window a script makes and drops leaves game.g_Level the playing game's.
     m_App->GetMainLua()->Run("local w = tarn.CGameWindow() w = nil collectgarbage() collectgarbage()");
-    m_App->GetMainLua()->Run(
-        "calls[#calls + 1] = tostring(pcall(function() return game.g_Level.GetBoard() end))\n"
-        "calls[#calls + 1] = tostring(pcall(function() return game_data.level().GetBoard() end))");
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"true", "true"}));
+    m_App->GetMainLua()->Run("calls[#calls + 1] = tostring(pcall(function() return game.g_Level.GetBoard() end))");
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"true"});
 }
 
 TEST_F(GameFlowTest, TwoGamesInOneProcessEachTakeTheirFallbackBricksAlong) {

@@ -121,6 +121,9 @@ TEST_F(WindowEffectsTest, ClosedWindowIsDrawnByItsDrawWidgetUntilTheHideHasEnded
 TEST_F(WindowEffectsTest, AHidingWindowCannotTakeTheParentThatStillDrawsIt) {
     LoadAppSettings(Effects);
     const auto dialog = Open();
+    Advance(400);
+    main->UpdateTree();
+    main->UpdateTree();
     main->RemoveChildWindow();
     ASSERT_NE(DrawWidget(), nullptr);
     EXPECT_FALSE(dialog->CanTakeChildWindow(main.get()));
