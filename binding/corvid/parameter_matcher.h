@@ -169,7 +169,8 @@ struct WideCharParam {
 /// refused (thrown, so reported to the script as the call's failure).
 inline const char* WholeText(lua_State* L, int idx, std::size_t& length) {
     const char* text = lua_tolstring(L, idx, &length);
-    if (std::memchr(text, 0, length)) throw std::invalid_argument("a text holding a zero character is refused");
+    if (std::memchr(text, 0, length))
+        throw std::invalid_argument("a text holding a zero character is refused");
     return text;
 }
 

@@ -127,8 +127,9 @@ void CLevelEditorMainWindow::CommitLevel(bool showRefusal) {
     if (!IsCampaignListed(m_CurrentCampaign)) {
         // Removed or reloaded under the window: nothing saves it. The hold keeps it (and the level the
         // callers took from it) alive while it is open here.
-        GetLuaLogChannel().LogString(brio::core::Warning,
-                                     L"Level editor: the open level's campaign is gone; the canvas is not written");
+        GetLuaLogChannel().LogString(
+            brio::core::Warning,
+            L"Level editor: the open level's campaign is gone; the canvas is not written");
         return;
     }
     if (!(m_CurrentCampaign->GetFlags() & CCampaign::FlagEditable)) {

@@ -372,14 +372,16 @@ bool CTextRender::Prepare(const CFont* font, const wchar_t* text, const Rect<int
 void CTextRender::ClipToTarget(const CRenderer& renderer) {
     // The whole back buffer in the drawing's coordinates: the source resolution's, when set, with
     // the margins around its active rectangle.
-    const float width = static_cast<float>(renderer.GetWidth()), height = static_cast<float>(renderer.GetHeight());
+    const float width = static_cast<float>(renderer.GetWidth()),
+                height = static_cast<float>(renderer.GetHeight());
     if (width <= 0.0f || height <= 0.0f) return;
     float x0 = 0.0f, y0 = 0.0f, x1 = width, y1 = height;
     const Vector<int> source = renderer.GetSourceResolution();
     if (source.x > 0 && source.y > 0) {
         const Rect<float> active = renderer.GetActiveRect();
         if (active.width <= 0.0f || active.height <= 0.0f) return;
-        const float sx = active.width / static_cast<float>(source.x), sy = active.height / static_cast<float>(source.y);
+        const float sx = active.width / static_cast<float>(source.x),
+                    sy = active.height / static_cast<float>(source.y);
         x0 = -active.x / sx;
         y0 = -active.y / sy;
         x1 = (width - active.x) / sx;
@@ -399,8 +401,10 @@ void CTextRender::ClipToTarget(const CRenderer& renderer) {
     constexpr float Far = 1e15f;  // within long long
     m_Params.clipped = true;
     m_Params.visibleTop = static_cast<long long>(std::floor(std::clamp(top, -Far, Far))) - m_Params.rect->y;
-    m_Params.visibleRight = static_cast<long long>(std::ceil(std::clamp(right, -Far, Far))) - m_Params.rect->x;
-    m_Params.visibleBottom = static_cast<long long>(std::ceil(std::clamp(bottom, -Far, Far))) - m_Params.rect->y;
+    m_Params.visibleRight =
+        static_cast<long long>(std::ceil(std::clamp(right, -Far, Far))) - m_Params.rect->x;
+    m_Params.visibleBottom =
+        static_cast<long long>(std::ceil(std::clamp(bottom, -Far, Far))) - m_Params.rect->y;
 }
 
 long long CTextRender::Advance(CFont::Code previous, CFont::Code code) const {

@@ -40,8 +40,8 @@ CCampaign::CCampaign(int)
 
 bool IsWholePath(const std::wstring& path, const char* what) {
     if (path.find(L'\0') == std::wstring::npos) return true;
-    GetLuaLogChannel().LogFormat(brio::core::Error, "%s: the path \"%s\" holds a zero character; refused", what,
-                                 Narrow(path.substr(0, path.find(L'\0'))).c_str());
+    GetLuaLogChannel().LogFormat(brio::core::Error, "%s: the path \"%s\" holds a zero character; refused",
+                                 what, Narrow(path.substr(0, path.find(L'\0'))).c_str());
     return false;
 }
 
@@ -123,12 +123,13 @@ void CCampaign::SetMinVersionFromProgram() {
 bool CCampaign::Save(bool force) {
     if (!force && !((m_Flags & FlagEditable) && m_Modified)) return true;
     if (!IsWholePath(m_FilePath, "Campaign save")) return false;
-    const auto unfiled = std::count_if(m_Levels.begin(), m_Levels.end(), [](const Level& l) { return l.File.empty(); });
+    const auto unfiled =
+        std::count_if(m_Levels.begin(), m_Levels.end(), [](const Level& l) { return l.File.empty(); });
     if (unfiled > CounterEnd - m_FreeLevelFile) {
         // The file names would repeat: the archive stays as it is and the levels in memory.
-        GetLuaLogChannel().LogFormat(brio::core::Error,
-                                     "Campaign file \"%s\" is not written: its level file counter is at its end",
-                                     Narrow(m_FilePath).c_str());
+        GetLuaLogChannel().LogFormat(
+            brio::core::Error, "Campaign file \"%s\" is not written: its level file counter is at its end",
+            Narrow(m_FilePath).c_str());
         return false;
     }
     brio::misc::CSimpleArchiveWriter archive;

@@ -203,7 +203,9 @@ CKeptLevel& CKeptLevel::operator=(Level* level) {
     return *this;
 }
 
-bool CKeptLevel::IsKept(const Level& level) { return KeptSerials().count(level.Serial.Get()) > 0; }
+bool CKeptLevel::IsKept(const Level& level) {
+    return KeptSerials().count(level.Serial.Get()) > 0;
+}
 
 void Level::ClearCache() {
     if (CKeptLevel::IsKept(*this)) return;

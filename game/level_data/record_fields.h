@@ -3,8 +3,8 @@
 // field as it is with a log line, so one damaged value never stops a level from loading.
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <string>
 
 #include "engine/base/vector.h"

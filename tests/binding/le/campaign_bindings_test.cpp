@@ -121,12 +121,15 @@ TEST_F(CampaignBindingsTest, APathWithAZeroIsRefusedAndNeverNamesTheFileBeforeIt
     brio::test::TempDir dir{"le_bindings_zero"};
     std::ofstream(dir.Path() / "victim") << "kept";
     const std::string victim = (dir.Path() / "victim").string();
-    ASSERT_EQ(Run("c = tarn.le.CCampaign() c.SetGUIDStr('g') cs = tarn.le.CCampaigns() cs.AddCampaign(c, false)"), "");
+    ASSERT_EQ(
+        Run("c = tarn.le.CCampaign() c.SetGUIDStr('g') cs = tarn.le.CCampaigns() cs.AddCampaign(c, false)"),
+        "");
     // A script's text holding a zero is refused where it becomes the engine's text, never cut.
     EXPECT_NE(Run("c.SetFilePath('" + victim + "\\0.qbx')"), "");
     EXPECT_NE(Run("c.SetFilePath(std.wstring('" + victim + "\\0.qbx'))"), "");
     // One built in a string object reaches the campaign, which refuses it as a path.
-    EXPECT_EQ(Run("p = std.wstring('" + victim + "') p.push_back('\\0') p.append('.qbx') c.SetFilePath(p)"), "");
+    EXPECT_EQ(Run("p = std.wstring('" + victim + "') p.push_back('\\0') p.append('.qbx') c.SetFilePath(p)"),
+              "");
     EXPECT_EQ(Eval("tostring(c.GetFilePath())"), "");
     EXPECT_EQ(Run("c.Save(true) cs.RemoveCampaign('g')"), "");
     std::string kept;

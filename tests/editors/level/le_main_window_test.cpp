@@ -16,8 +16,8 @@
 #include "editors/level/brick_control.h"
 #include "editors/level/layer.h"
 #include "editors/level/le_time_line_widget.h"
-#include "editors/level/level_dialog.h"
 #include "editors/level/le_view_widget.h"
+#include "editors/level/level_dialog.h"
 #include "editors/level/light_control.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
@@ -445,7 +445,10 @@ TEST_F(LevelEditorWindowTest, WhatTheCommandsTookOfACampaignRemovedByAScriptLive
         {"another level", {}, [&] { LevelList().SelectLine(0, true); }, {}},
         {"play", {}, [&] { Click(L"play"); }, {}},
         // No editable campaign is listed: a new one comes first and the editor leaves the source's.
-        {"copy", {Answer(1), Answer(0)}, [&] { Click(L"copy_level"); }, {L"dialog_new_campaign", L"dialog_level_copy"}},
+        {"copy",
+         {Answer(1), Answer(0)},
+         [&] { Click(L"copy_level"); },
+         {L"dialog_new_campaign", L"dialog_level_copy"}},
     };
     for (const Case& c : cases) {
         ResetCampaigns();

@@ -382,7 +382,8 @@ TEST_F(TextDrawTest, AMegabyteTextWalksOnlyWhatTheScreenShows) {
         {"wrapped", std::wstring(1u << 20, L'a'), TextWordWrap, 0, true},
         {"lines", lines, TextAlignLeft | TextAlignTop, 0, true},
         {"lines scrolled up by 50000", lines, TextAlignLeft | TextAlignTop, -600000, true},
-        {"lines in the middle of the box, below the screen", lines, TextAlignLeft | TextAlignMiddle, 0, false},
+        {"lines in the middle of the box, below the screen", lines, TextAlignLeft | TextAlignMiddle, 0,
+         false},
     };
     // The box is far larger than the 64 by 64 screen: the screen bounds the walk. A glyph is 5 wide
     // and a line 12 high: 13 to a line and 6 lines show, a line more on either side.
@@ -392,7 +393,8 @@ TEST_F(TextDrawTest, AMegabyteTextWalksOnlyWhatTheScreenShows) {
         ASSERT_TRUE(renderer->BeginScene());
         renderer->PushState();
         renderer->ApplyMatrix(misc::MatrixTranslation(0, c.dy));
-        EXPECT_TRUE(renderer->RenderString(&font, c.text, &box, c.flags, 0, &red, nullptr, nullptr, nullptr, -1, -1))
+        EXPECT_TRUE(
+            renderer->RenderString(&font, c.text, &box, c.flags, 0, &red, nullptr, nullptr, nullptr, -1, -1))
             << c.what;
         renderer->PopState();
         const long long walked = renderer->GetTextRender().GetWalkedChars();

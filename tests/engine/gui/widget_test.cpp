@@ -218,7 +218,8 @@ TEST(Window, AWindowThatLeavesItsParentByAnyWayIsClosedAndNotRunAgain) {
              child.AddFlags(FlagDead);
              parent->UpdateTree();
          }},
-        {"replaced", [](WindowPtr& parent, CBaseWindow&) { parent->AddChildWindow(WindowPtr(new CBaseWindow)); }},
+        {"replaced",
+         [](WindowPtr& parent, CBaseWindow&) { parent->AddChildWindow(WindowPtr(new CBaseWindow)); }},
         {"parent destroyed", [](WindowPtr& parent, CBaseWindow&) { parent.reset(); }},
     };
     for (const Case& c : cases) {

@@ -311,7 +311,8 @@ TEST_F(GameFlowTest, ScriptsReachTheLevelAsGameGLevel) {
     m_App->GetMainLua()->Run(std::string("calls[#calls + 1] = tostring(game.g_Level ~= nil)"));
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"true"});
     // A game window a script makes, kept or dropped, leaves game.g_Level the playing game's.
-    const std::string bricks = "calls[#calls + 1] = tostring(select(2, pcall(function() return game.g_Level.EnumBricks() end)))";
+    const std::string bricks =
+        "calls[#calls + 1] = tostring(select(2, pcall(function() return game.g_Level.EnumBricks() end)))";
     m_App->GetMainLua()->Run(bricks);
     const std::vector<std::string> playing = TakeCalls();
     ASSERT_NE(playing, std::vector<std::string>{"0"});

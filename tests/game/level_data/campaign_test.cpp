@@ -333,15 +333,17 @@ TEST_F(CampaignTest, TheCampaignCounterStaysInItsRangeAndTheFileCounterIsWritten
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ucampaignid);
         m_Log.Clear();
-        WriteText("properties/campaigns/misc.xml", std::string("<?xml version=\"1.0\"?>\n<CampaignsInfo ucampaignid=\"") +
-                                                       c.ucampaignid + "\" uidfilename=\"4294967295\"/>\n");
+        WriteText("properties/campaigns/misc.xml",
+                  std::string("<?xml version=\"1.0\"?>\n<CampaignsInfo ucampaignid=\"") + c.ucampaignid +
+                      "\" uidfilename=\"4294967295\"/>\n");
         CCampaigns campaigns;
         campaigns.Load();
         EXPECT_EQ(campaigns.NextCampaignNumber(), c.first);
         EXPECT_EQ(campaigns.NextCampaignNumber(), c.second);
         EXPECT_EQ(m_Log.FindRecords(L"lua", L"the campaign counter is past its range").empty(), !c.refused);
         campaigns.WriteInfo();
-        EXPECT_NE(ReadText("properties/campaigns/misc.xml").find("uidfilename=\"4294967295\""), std::string::npos);
+        EXPECT_NE(ReadText("properties/campaigns/misc.xml").find("uidfilename=\"4294967295\""),
+                  std::string::npos);
     }
 }
 
@@ -383,7 +385,8 @@ TEST_F(CampaignTest, ANewLevelFileNumberPastTheCountersEndIsRefusedAndTheArchive
         SCOPED_TRACE(c.freelevelfile);
         m_Log.Clear();
         const std::string header =
-            Header("flags=\"1\" freelevelfile=\"" + std::string(c.freelevelfile) + "\"", R"(<level id="a" file="1"/>)");
+            Header("flags=\"1\" freelevelfile=\"" + std::string(c.freelevelfile) + "\"",
+                   R"(<level id="a" file="1"/>)");
         WriteArchive("c.qbx", {{L"header", header}, {L"1", LevelText("")}});
         const std::string before = ReadText("c.qbx");
         CCampaign campaign;
