@@ -93,8 +93,11 @@ void CCampaign::SetGUIDStr(const std::wstring& guid) {
 }
 
 bool CCampaign::ReadHeader(const brio::core::CSettingsGroup& root) {
-    if (!ReadCounter(root, L"ulevelid", m_ULevelId) || !ReadCounter(root, L"freelevelfile", m_FreeLevelFile))
+    std::int32_t levelId = m_ULevelId, levelFile = m_FreeLevelFile;
+    if (!ReadCounter(root, L"ulevelid", levelId) || !ReadCounter(root, L"freelevelfile", levelFile))
         return false;
+    m_ULevelId = levelId;
+    m_FreeLevelFile = levelFile;
     root.ReadValue(L"id", m_Id);
     if (m_Id.size() > MaxNameLength) m_Id.resize(MaxNameLength);
     root.ReadValue(L"average_rating", m_AverageRating);
