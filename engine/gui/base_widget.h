@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/color.h"
 #include "engine/base/matrix.h"
 #include "engine/base/poly.h"
 #include "engine/base/vector.h"
+#include "engine/base/color.h"
 #include "engine/gui/effect.h"
 #include "engine/gui/insets.h"
 #include "engine/gui/layout_box.h"
