@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -163,6 +165,15 @@ struct WideCharParam {
     static ShortString TypeName(CHost*) { return Ref ? "const wchar_t&" : "wchar_t"; }
 };
 
+/// The string at idx as a C string; one holding a zero byte, which the C string would cut short, is
+/// refused (thrown, so reported to the script as the call's failure).
+inline const char* WholeText(lua_State* L, int idx, std::size_t& length) {
+    const char* text = lua_tolstring(L, idx, &length);
+    if (std::memchr(text, 0, length))
+        throw std::invalid_argument("a text holding a zero character is refused");
+    return text;
+}
+
 /// const char*: nil (null) or a string, valid while the value stays on the stack.
 struct TextParam {
     using Storage = const char*;
@@ -171,7 +182,8 @@ struct TextParam {
         return type == LUA_TNIL || type == LUA_TSTRING ? CostExact : CostNoMatch;
     }
     static bool ExtractParam(CHost*, lua_State* L, int idx, Storage& out) {
-        out = lua_type(L, idx) == LUA_TNIL ? nullptr : lua_tostring(L, idx);
+        std::size_t length = 0;
+        out = lua_type(L, idx) == LUA_TNIL ? nullptr : WholeText(L, idx, length);
         return true;
     }
     static const char* Get(Storage& s) { return s; }
@@ -193,7 +205,7 @@ struct WideTextParam {
         out.null = lua_type(L, idx) == LUA_TNIL;
         if (!out.null) {
             std::size_t length = 0;
-            const char* text = lua_tolstring(L, idx, &length);
+            const char* text = WholeText(L, idx, length);
             out.text = brio::misc::ToWideString(std::string(text, length));
         }
         return true;

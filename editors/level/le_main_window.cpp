@@ -217,7 +217,7 @@ void CLevelEditorMainWindow::Load(const brio::core::CSettingsGroup& description,
             m_ScrollV->SetMaxValue(std::max(level.y, view.y));
             m_ScrollV->SetPageSize(view.y);
         }
-        m_ViewWidget->AttachView(m_Background, *m_Layers, m_PathEditorControl.get(), &m_CurrentLevel,
+        m_ViewWidget->AttachView(m_Background, *m_Layers, m_PathEditorControl.get(), m_CurrentLevel.Address(),
                                  m_ScrollH.get(), m_ScrollV.get());
         for (auto& [index, tool] : m_Tools) {
             tool->SetSize(m_ViewWidget->GetSize().x, m_ViewWidget->GetSize().y);
@@ -438,12 +438,11 @@ void CLevelEditorMainWindow::CampaignProperties() {
 void CLevelEditorMainWindow::SelectCampaign(int index) {
     CCampaign* campaign = CCampaigns::Instance().GetCampaign(index);
     if (!campaign) {
-        m_CurrentCampaign = nullptr;
-        if (m_LevelList) {
-            m_LevelList->SelectLine(-1, true);
-            m_LevelList->ClearLines();
-        }
+        // The open level is written back while its campaign is still held.
+        if (m_LevelList) m_LevelList->SelectLine(-1, true);
         SelectLevel(-1);
+        m_CurrentCampaign = nullptr;
+        if (m_LevelList) m_LevelList->ClearLines();
         return;
     }
     if (campaign == m_CurrentCampaign) return;

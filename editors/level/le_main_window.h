@@ -256,7 +256,8 @@ private:
     void CopyLevel();
     void RunBrickTemplateEditor();
 
-    Level* m_CurrentLevel = nullptr;
+    /// Its contents stay in memory while it is open (ClearCache passes it).
+    CKeptLevel m_CurrentLevel;
     /// Held: the campaign lives while it is open here, also when the collection removes it.
     CCampaignHold m_CurrentCampaign;
     CBackground m_Background;

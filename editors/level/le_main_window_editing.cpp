@@ -170,7 +170,10 @@ void CLevelEditorMainWindow::OnTreeSelection() {
 // Copying a level.
 
 void CLevelEditorMainWindow::CopyLevel() {
-    // The level chosen now is the one copied, also when a new campaign has to come first.
+    // The level chosen now is the one copied, also when a new campaign has to come first; the hold
+    // keeps its campaign alive meanwhile, also when that campaign is removed and left.
+    if (!m_CurrentLevel || !m_CurrentCampaign) return;
+    const CCampaignHold sourceCampaign = m_CurrentCampaign;
     Level& source = *m_CurrentLevel;
     CCampaigns& campaigns = CCampaigns::Instance();
     bool editable = false;

@@ -100,15 +100,18 @@ std::wstring FileNames(const std::vector<std::wstring>& paths) {
     return names;
 }
 
-/// The level is still one of a campaign of the process's collection (compared by address, never read).
-bool IsLevelHeld(const CCampaign* campaign, const Level* level) {
+/// The campaign is still one of the process's collection (compared by address, never read).
+bool IsCampaignListed(const CCampaign* campaign) {
     CCampaigns& campaigns = CCampaigns::Instance();
-    for (int i = 0; i < campaigns.EnumCampaigns(); ++i) {
-        CCampaign* held = campaigns.GetCampaign(i);
-        if (held != campaign) continue;
-        for (const Level& candidate : held->GetLevels())
-            if (&candidate == level) return true;
-    }
+    for (int i = 0; i < campaigns.EnumCampaigns(); ++i)
+        if (campaigns.GetCampaign(i) == campaign) return true;
+    return false;
+}
+
+/// The level is still one of the campaign's (compared by address, never read).
+bool IsLevelOf(CCampaign& campaign, const Level* level) {
+    for (const Level& candidate : campaign.GetLevels())
+        if (&candidate == level) return true;
     return false;
 }
 
@@ -116,12 +119,18 @@ bool IsLevelHeld(const CCampaign* campaign, const Level* level) {
 
 void CLevelEditorMainWindow::CommitLevel(bool showRefusal) {
     if (!m_CurrentLevel || !m_CurrentCampaign) return;
-    if (!IsLevelHeld(m_CurrentCampaign, m_CurrentLevel)) {
-        // The collection was emptied or reloaded under the window: there is nothing to write into.
+    if (!IsLevelOf(*m_CurrentCampaign, m_CurrentLevel)) {
         GetLuaLogChannel().LogString(brio::core::Warning,
-                                     L"Level editor: the open level's campaign is gone; the canvas is not written");
-        m_CurrentCampaign = nullptr;
+                                     L"Level editor: the open level is gone; the canvas is not written");
         m_CurrentLevel = nullptr;
+        return;
+    }
+    if (!IsCampaignListed(m_CurrentCampaign)) {
+        // Removed or reloaded under the window: nothing saves it. The hold keeps it (and the level the
+        // callers took from it) alive while it is open here.
+        GetLuaLogChannel().LogString(
+            brio::core::Warning,
+            L"Level editor: the open level's campaign is gone; the canvas is not written");
         return;
     }
     if (!(m_CurrentCampaign->GetFlags() & CCampaign::FlagEditable)) {
@@ -170,7 +179,12 @@ void CLevelEditorMainWindow::SaveOnClose() {
     CommitLevel(false);
     std::vector<std::wstring> failed;
     // After a failed write the levels keep their data in memory, so that a later save still has it.
-    if (SaveFiles(failed)) CCampaigns::Instance().ClearCache();
+    if (!SaveFiles(failed)) return;
+    // Written: the open level's contents may go with the others' (they read back as saved).
+    Level* open = m_CurrentLevel;
+    m_CurrentLevel = nullptr;
+    CCampaigns::Instance().ClearCache();
+    m_CurrentLevel = open;
 }
 
 bool CLevelEditorMainWindow::OnClose() {
@@ -183,9 +197,9 @@ bool CLevelEditorMainWindow::OnClose() {
 void CLevelEditorMainWindow::PlayTest() {
     if (!m_CurrentCampaign || !m_CurrentLevel) return;
     CommitLevel(true);
-    const std::wstring guid = m_CurrentCampaign->GetGUIDStr();
+    const std::wstring guid = m_CurrentCampaign ? m_CurrentCampaign->GetGUIDStr() : std::wstring();
     CCampaign* campaign = CCampaigns::Instance().GetCampaignByGUID(guid);
-    const int index = campaign ? campaign->IndexOfLevel(*m_CurrentLevel) : -1;
+    const int index = campaign && m_CurrentLevel ? campaign->IndexOfLevel(*m_CurrentLevel) : -1;
     if (index < 0) {
         GetLuaLogChannel().LogString(brio::core::Error, L"Level editor: no play-test, the campaign \"" +
                                                             guid + L"\" does not hold the level");

@@ -123,9 +123,15 @@ void LevelProperties::WriteTo(Level& level) const {
 }
 
 CDialogLevelEdit::CDialogLevelEdit(CLevelEditorMainWindow* mainWindow, Level& level)
-    : m_Level(level), m_Saved(LevelProperties::From(level)), m_MainWindow(mainWindow) {}
+    : m_Level(level), m_Saved(LevelProperties::From(level)), m_MainWindow(mainWindow) {
+    if (m_MainWindow) m_MainWindowAlive = brio::misc::CWeakRef(*m_MainWindow);
+}
 
 Level* CDialogLevelEdit::Edited() const { return m_Level.Get(); }
+
+void CDialogLevelEdit::ReloadBackground() const {
+    if (m_MainWindow && m_MainWindowAlive) m_MainWindow->ReloadBackground();
+}
 
 CDialogLevelEdit::~CDialogLevelEdit() = default;
 
@@ -223,7 +229,7 @@ void CDialogLevelEdit::SetBackground(const std::wstring& background) {
     Level* level = Edited();
     if (!level || background == level->Background) return;
     level->Background = background;
-    if (m_MainWindow) m_MainWindow->ReloadBackground();
+    ReloadBackground();
 }
 
 void CDialogLevelEdit::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
@@ -407,7 +413,7 @@ void CDialogLevelEdit::OnCancel() {
     if (!level) return;
     const bool background = level->Background != m_Saved.Background;
     m_Saved.WriteTo(*level);
-    if (background && m_MainWindow) m_MainWindow->ReloadBackground();
+    if (background) ReloadBackground();
 }
 
 }  // namespace tarn::le

@@ -17,6 +17,7 @@
 
 #include "editors/common/dialog.h"
 #include "editors/level/level_ref.h"
+#include "engine/base/tracked_object.h"
 #include "game/level_data/level.h"
 
 namespace brio::gui {
@@ -52,7 +53,7 @@ struct LevelProperties {
 class CDialogLevelEdit : public CDialog {
 public:
     /// A level of a campaign of the collection (CCampaigns). The main window is not owned and may be
-    /// null (nothing reloads the background then).
+    /// null or destroyed before the dialog (nothing reloads the background then).
     CDialogLevelEdit(CLevelEditorMainWindow* mainWindow, Level& level);
     ~CDialogLevelEdit() override;
 
@@ -83,10 +84,13 @@ private:
     void EditScript();
     /// The level while it is still one of its campaign's, else null.
     Level* Edited() const;
+    /// Reloads the main window's background while that window lives.
+    void ReloadBackground() const;
 
     CLevelRef m_Level;
     LevelProperties m_Saved;
     CLevelEditorMainWindow* m_MainWindow;
+    brio::misc::CWeakRef m_MainWindowAlive;
     std::vector<boost::intrusive_ptr<brio::gui::CEditWidget>> m_Edits;
     std::vector<boost::intrusive_ptr<brio::gui::CSliderWidget>> m_Sliders;
     boost::intrusive_ptr<brio::gui::CComboBoxWidget> m_CreationEffect;

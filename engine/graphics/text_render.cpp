@@ -369,6 +369,44 @@ bool CTextRender::Prepare(const CFont* font, const wchar_t* text, const Rect<int
     return true;
 }
 
+void CTextRender::ClipToTarget(const CRenderer& renderer) {
+    // The whole back buffer in the drawing's coordinates: the source resolution's, when set, with
+    // the margins around its active rectangle.
+    const float width = static_cast<float>(renderer.GetWidth()),
+                height = static_cast<float>(renderer.GetHeight());
+    if (width <= 0.0f || height <= 0.0f) return;
+    float x0 = 0.0f, y0 = 0.0f, x1 = width, y1 = height;
+    const Vector<int> source = renderer.GetSourceResolution();
+    if (source.x > 0 && source.y > 0) {
+        const Rect<float> active = renderer.GetActiveRect();
+        if (active.width <= 0.0f || active.height <= 0.0f) return;
+        const float sx = active.width / static_cast<float>(source.x),
+                    sy = active.height / static_cast<float>(source.y);
+        x0 = -active.x / sx;
+        y0 = -active.y / sy;
+        x1 = (width - active.x) / sx;
+        y1 = (height - active.y) / sy;
+    }
+    // The screen's corners in the drawing's frame; their bounding box holds what shows.
+    const misc::Matrix<float> inverse = misc::MatrixInvert(renderer.GetMatrix());
+    const Vector<float> corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    float top = 0.0f, right = 0.0f, bottom = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vector<float> p = corners[i].Transform(inverse);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;  // a flattened drawing: no clipping
+        top = i == 0 ? p.y : std::min(top, p.y);
+        right = i == 0 ? p.x : std::max(right, p.x);
+        bottom = i == 0 ? p.y : std::max(bottom, p.y);
+    }
+    constexpr float Far = 1e15f;  // within long long
+    m_Params.clipped = true;
+    m_Params.visibleTop = static_cast<long long>(std::floor(std::clamp(top, -Far, Far))) - m_Params.rect->y;
+    m_Params.visibleRight =
+        static_cast<long long>(std::ceil(std::clamp(right, -Far, Far))) - m_Params.rect->x;
+    m_Params.visibleBottom =
+        static_cast<long long>(std::ceil(std::clamp(bottom, -Far, Far))) - m_Params.rect->y;
+}
+
 long long CTextRender::Advance(CFont::Code previous, CFont::Code code) const {
     const CFont::Glyph* glyph = m_Params.font->GetGlyph(code);
     if (!glyph) return 0;
@@ -420,7 +458,11 @@ void CTextRender::Walk() {
         return true;
     };
 
+    m_WalkedChars = 0;
     bool going = each([&](WalkModule& m) { return m.OnStart(m_Params); });
+    const bool clipped = m_Params.clipped;
+    // Kerning may pull a glyph back a little: a line's characters stop showing a line height past the edge.
+    const long long margin = lineStep + font.GetLineHeight();
 
     long long y = 0;
     if (going && (flags & (TextAlignMiddle | TextAlignBottom))) {
@@ -437,6 +479,12 @@ void CTextRender::Walk() {
     }
 
     for (int from = 0, lineIndex = 0; going && from < length; ++lineIndex) {
+        if (clipped && y > m_Params.visibleBottom) break;
+        if (clipped && y + lineStep < m_Params.visibleTop) {
+            from += MeasureLine(from, length, wrap).count;
+            y += lineStep;
+            continue;
+        }
         const int lineY = Saturate(y);
         going = each([&](WalkModule& m) { return m.OnLineBegin(m_Params, lineIndex, lineY); });
         if (!going) break;
@@ -454,6 +502,8 @@ void CTextRender::Walk() {
         long long pen = x;
         CFont::Code previous = 0;
         for (int i = from; going && i < from + line.count; ++i) {
+            if (clipped && pen - margin > m_Params.visibleRight) break;
+            ++m_WalkedChars;
             const CFont::Code code = m_Params.text[i];
             CharInfo info;
             info.code = code;
@@ -495,6 +545,7 @@ bool CTextRender::RenderText(CRenderer* renderer, CRenderer::StateBlock* state, 
     m_Params.selectionStart = selectionStart;
     m_Params.selectionEnd = selectionEnd;
 
+    ClipToTarget(*renderer);
     m_NormalRender->SetTarget(renderer, state ? state : &renderer->GetStateBlock());
     m_SelectionRender->SetTarget(renderer);
     m_UnderlineRender->SetTarget(renderer);

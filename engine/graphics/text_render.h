@@ -57,6 +57,11 @@ public:
         int selectionEnd = -1;
         /// Set by the walk: the font's line height.
         float lineHeight = 0.0f;
+        /// Set when drawing: the part of the plane the target shows, relative to the rectangle's
+        /// corner. Lines wholly above or below it, and the characters of a line past its right edge,
+        /// are handed to no module.
+        bool clipped = false;
+        long long visibleTop = 0, visibleRight = 0, visibleBottom = 0;
     };
 
     struct CharInfo {
@@ -118,6 +123,8 @@ public:
     /// The widest line and the bottom of the last line, laid out with TextPlain added. True.
     bool RenderText(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags,
                     int length, misc::Vector<int>& size);
+    /// The characters the last operation's walk went through (its work, apart from measuring lines).
+    long long GetWalkedChars() const { return m_WalkedChars; }
 
 private:
     // Layout sums are 64-bit and saturate into the int range where modules receive them.
@@ -129,12 +136,15 @@ private:
 
     /// Fills the parameter record after the checks; false when they fail.
     bool Prepare(const CFont* font, const wchar_t* text, const misc::Rect<int>* rect, int flags, int length);
+    /// Sets the visible part from the renderer's screen and matrix.
+    void ClipToTarget(const CRenderer& renderer);
     /// Kerning + symbol gap + advance; 0 for a character without a glyph.
     long long Advance(CFont::Code previous, CFont::Code code) const;
     LineMeasure MeasureLine(int from, int to, bool wrap) const;
     void Walk();
 
     TextParams m_Params;
+    long long m_WalkedChars = 0;
     std::unique_ptr<WalkModuleNormalRender> m_NormalRender;
     std::unique_ptr<WalkModuleSelectionRender> m_SelectionRender;
     std::unique_ptr<WalkModuleUnderlineRender> m_UnderlineRender;

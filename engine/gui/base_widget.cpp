@@ -114,7 +114,7 @@ bool CBaseWidget::CanTakeChild(const CBaseWidget* child) const {
         if (!next) continue;
         if (next == this) return false;
         for (const WidgetPtr& below : next->m_Children) pending.push_back(below.get());
-        pending.push_back(next->GetChildWindowBase());
+        next->ListDrawnWidgets(pending);
     }
     return true;
 }

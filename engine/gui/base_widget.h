@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/matrix.h"
 #include "engine/base/poly.h"
@@ -101,8 +102,8 @@ public:
     /// Adds a child (null or present: nothing), keeping the list in descending layer order. A widget
     /// that CanTakeChild refuses is logged and not added.
     void AddWidget(const WidgetPtr& widget);
-    /// False for a child that would close a loop: this widget, or one that holds this widget below
-    /// itself (among its child widgets or, for a window, its child windows).
+    /// False for a child that would close a loop: this widget, or one that draws this widget below
+    /// itself (among its child widgets or any widget ListDrawnWidgets names).
     bool CanTakeChild(const CBaseWidget* child) const;
     /// Marks a child dead; it leaves the list at the next update. False when it is not a child.
     bool RemoveWidget(CWidget* widget);
@@ -171,8 +172,10 @@ protected:
     /// The child that took the last left press, while it may still take input; else null.
     CWidget* CapturedChild() const;
 
-    /// The window shown above this one; null for widgets.
-    virtual const CBaseWidget* GetChildWindowBase() const { return nullptr; }
+    /// Appends every widget this one draws besides its children (a window's child window, a closed
+    /// window still drawn while it hides...): the edges the loop check follows. None in the base; an
+    /// override appends its base class's too.
+    virtual void ListDrawnWidgets(std::vector<const CBaseWidget*>& /*drawn*/) const {}
     /// Drawn after DoDraw inside the widget's transform; windows draw their child window here.
     virtual void RenderOverlay(graphics::CRenderer* /*renderer*/) {}
     virtual void OnHiddenChanged(bool /*hidden*/) {}

@@ -13,6 +13,8 @@ CBaseWindow::~CBaseWindow() {
 }
 
 void CBaseWindow::DetachChild(const WindowPtr& child) {
+    // However it leaves (closed, dead, replaced, its parent destroyed) its run is over for good.
+    child->m_Closed = true;
     child->m_ParentWindow = nullptr;
     child->OnLeftParent();
 }
@@ -37,14 +39,13 @@ void CBaseWindow::AddChildWindow(const WindowPtr& window) {
     WindowPtr held = window;
     if (const WindowPtr old = m_ChildWindow; old && old != held) DetachChild(old);
     m_ChildWindow = held;
-    held->m_ParentWindow = this;  // a window whose run has ended stays closed: it acts on nothing again
+    held->m_ParentWindow = this;  // a window that has left a parent stays closed: it acts on nothing again
     held->OnOpen();
 }
 
 void CBaseWindow::RemoveChildWindow() {
     if (!m_ChildWindow || !m_ChildWindow->OnClose()) return;
     const WindowPtr child = m_ChildWindow;
-    child->m_Closed = true;
     m_ChildWindow.reset();
     DetachChild(child);
 }
@@ -78,7 +79,6 @@ void CBaseWindow::UpdateTree() {
     CBaseWidget::UpdateTree();
     if (m_ChildWindow && (m_ChildWindow->GetFlags() & FlagDead)) {
         const WindowPtr child = m_ChildWindow;
-        child->m_Closed = true;
         m_ChildWindow.reset();
         DetachChild(child);
     }

@@ -33,8 +33,9 @@ public:
     virtual void OnLeftParent() {}
 
     WindowPtr GetChildWindow() const { return m_ChildWindow; }
-    /// True once the window has been closed as a child window (a modal run's window when its run has
-    /// ended), for good: a window kept past its run acts on nothing, also when it is opened again.
+    /// True once the window has left its place as a child window by any way (closed, dead, replaced,
+    /// its parent destroyed), for good: a window kept past its run acts on nothing, also when it is
+    /// opened again, and DoModal refuses it.
     bool IsClosed() const { return m_Closed; }
     CBaseWindow* GetParentWindow() const { return m_ParentWindow; }
     /// Shows the window as this window's child in a nested message loop; its modal result. An empty
@@ -71,7 +72,9 @@ public:
     bool OnMouseWheel(const misc::Vector<int>& point, int delta, int keys, bool broadcast) override;
 
 protected:
-    const CBaseWidget* GetChildWindowBase() const override { return m_ChildWindow.get(); }
+    void ListDrawnWidgets(std::vector<const CBaseWidget*>& drawn) const override {
+        drawn.push_back(m_ChildWindow.get());
+    }
     /// The child window, above the window's own drawing.
     void RenderOverlay(graphics::CRenderer* renderer) override;
 

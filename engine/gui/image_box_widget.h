@@ -22,6 +22,12 @@ public:
     /// Every box showing the widget forgets it; the widget base calls it as a widget is destroyed.
     static void ForgetContent(const CBaseWidget* widget);
 
+protected:
+    void ListDrawnWidgets(std::vector<const CBaseWidget*>& drawn) const override {
+        CWidget::ListDrawnWidgets(drawn);
+        drawn.push_back(m_Content);
+    }
+
 private:
     void Centre();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/text_render.h"
@@ -48,6 +49,14 @@ int JustificationOf(const std::wstring& text, const wchar_t* first, const wchar_
     return 2;
 }
 
+/// The text's first MaxLabelLength characters; a longer text is logged.
+std::wstring Bounded(const std::wstring& text) {
+    if (text.size() <= MaxLabelLength) return text;
+    GetLog().LogFormat(core::Warning, "A label text of %zu characters keeps its first %zu", text.size(),
+                       MaxLabelLength);
+    return text.substr(0, MaxLabelLength);
+}
+
 graphics::CTextRender& MeasuringRender() {
     static graphics::CTextRender render;
     return render;
@@ -72,12 +81,12 @@ CLabelWidget::CLabelWidget() : m_TextFlags(graphics::TextAlignLeft | graphics::T
 CLabelWidget::CLabelWidget(const graphics::CFont* font, const std::wstring& text, const std::wstring& id,
                            unsigned int layer, int broadcastMask)
     : CWidget(id, layer, broadcastMask),
-      m_Text(text),
+      m_Text(Bounded(text)),
       m_Font(font),
       m_TextFlags(graphics::TextAlignLeft | graphics::TextAlignTop) {}
 
 void CLabelWidget::SetText(const std::wstring& text) {
-    m_Text = text;
+    m_Text = Bounded(text);
 }
 
 void CLabelWidget::ResizeToFitText(bool exact) {

@@ -3,6 +3,8 @@
 // rectangle; the font scale (0.1 to 100) scales the drawn text.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/gui/widget.h"
 #include "engine/misc/string_table.h"
 
@@ -20,6 +22,9 @@ enum JustificationV { JustifyTop = -1, JustifyCenterV = 0, JustifyBottom = 1 };
 void ReadJustifications(const core::CSettingsGroup& group, JustificationH& horizontal,
                         JustificationV& vertical);
 
+/// The characters a label (a button's caption, a list line) keeps of a text: it is laid out every frame.
+constexpr std::size_t MaxLabelLength = 32768;
+
 constexpr float MinFontScale = 0.1f;
 constexpr float MaxFontScale = 100.0f;
 
@@ -31,7 +36,8 @@ public:
     CLabelWidget(const graphics::CFont* font, const std::wstring& text, const std::wstring& id,
                  unsigned int layer, int broadcastMask);
 
-    /// The new source text; string references are resolved. Raises no event.
+    /// The new source text, its first MaxLabelLength characters (a longer one is logged); string
+    /// references are resolved. Raises no event.
     void SetText(const std::wstring& text);
     /// The text as shown (references resolved).
     const std::wstring& GetText() const { return m_Text.GetResolved(); }

@@ -198,12 +198,9 @@ CGameWindow::CGameWindow(bool testMode)
       m_Labels(std::make_unique<HudLabels>()) {
     m_Level = std::make_unique<CLevel>(this, m_Player.get(), testMode);
     GetInGameMouseMode();
-    // Scripts see the level once its class is bound.
-    if (m_Lua && m_Lua->FindClass(corvid::impl::ClassTypeOf<CLevel>())) {
-        auto* game = corvid::Namespace("game");
-        game->AddConstant(corvid::Constant("g_Level", m_Level.get()));
-        m_Lua->Insert(game);
-    }
+    // game.g_Level is the playing game's level: a window made while a game plays takes it only when
+    // it starts its own game.
+    if (!s_Playing) PublishLevel();
     SetLua(m_Lua);
     const CSettingsGroup& gui = GetGUISettings();
     const CSettingsGroup* description = gui.GetChildByAttributeRef(L"window", L"id", L"tarn_game_window", true);
@@ -336,6 +333,14 @@ void CGameWindow::ReportUnloadedLevel(const le::CCampaign* campaign, int levelIn
                                                   L"\" cannot be loaded. The game ends.");
 }
 
+void CGameWindow::PublishLevel() {
+    // Scripts see the level once its class is bound.
+    if (!m_Lua || !m_Lua->FindClass(corvid::impl::ClassTypeOf<CLevel>())) return;
+    auto* game = corvid::Namespace("game");
+    game->AddConstant(corvid::Constant("g_Level", m_Level.get()));
+    m_Lua->Insert(game);
+}
+
 void CGameWindow::GiveBackHolds() {
     m_CallPauses.clear();
     m_DebugPause.Release();
@@ -355,6 +360,7 @@ bool CGameWindow::InitGame(const std::wstring& campaignGuid, int levelIndex, int
     // still be caught.
     if (s_Playing && s_Playing != this) s_Playing->LeaveGame();
     s_Playing = this;
+    PublishLevel();
     m_FinalBackgroundOn = false;
     m_PlayingCampaign = le::CCampaigns::Instance().GetCampaignByGUID(campaignGuid);
     le::CCampaign* campaign = m_PlayingCampaign;

@@ -213,6 +213,9 @@ private:
     brio::misc::Vector<float> m_GemIconCentre;
     brio::misc::Vector<float> m_LivesIconCentre;
 
+    /// Sets `game.g_Level` of the main script state to this window's level.
+    void PublishLevel();
+
     static inline PauseCheck s_PauseCheck = nullptr;
     /// The window whose game was started last (its level's bodies are the physics scene's), or null.
     static inline CGameWindow* s_Playing = nullptr;

@@ -106,6 +106,12 @@ public:
     void DoDraw(brio::graphics::CRenderer* renderer) override;
     brio::gui::CBaseWindow* GetWindow() const { return m_Window.get(); }
 
+protected:
+    void ListDrawnWidgets(std::vector<const brio::gui::CBaseWidget*>& drawn) const override {
+        CWidget::ListDrawnWidgets(drawn);
+        drawn.push_back(m_Window.get());
+    }
+
 private:
     brio::gui::CBaseWindow::WindowPtr m_Window;
 };

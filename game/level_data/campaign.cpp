@@ -38,7 +38,19 @@ void CopyEntry(brio::misc::CSimpleArchiveFSReader& from, brio::misc::CSimpleArch
 CCampaign::CCampaign(int)
     : m_Archive(new brio::misc::CSimpleArchiveFSReader), m_GUID(NewGUIDString()), m_LastUpdate(GetCurrTime()) {}
 
+bool IsWholePath(const std::wstring& path, const char* what) {
+    if (path.find(L'\0') == std::wstring::npos) return true;
+    GetLuaLogChannel().LogFormat(brio::core::Error, "%s: the path \"%s\" holds a zero character; refused",
+                                 what, Narrow(path.substr(0, path.find(L'\0'))).c_str());
+    return false;
+}
+
+void CCampaign::SetFilePath(const std::wstring& path) {
+    if (IsWholePath(path, "Campaign path")) m_FilePath = path;
+}
+
 bool CCampaign::Load(const std::wstring& path, bool readLevels) {
+    if (!IsWholePath(path, "Campaign load")) return false;
     m_Archive->Close();
     if (!m_Archive->Open(path)) return false;
     unsigned char* text = nullptr;
@@ -58,7 +70,13 @@ bool CCampaign::Load(const std::wstring& path, bool readLevels) {
         return false;
     }
     const brio::core::CSettingsGroup& root = tree.GetFirstChild();
-    ReadHeader(root);
+    if (!ReadHeader(root)) {
+        m_Archive->Close();
+        GetLuaLogChannel().LogFormat(brio::core::Error,
+                                     "The header of campaign file \"%s\" has a counter past its range",
+                                     Narrow(path).c_str());
+        return false;
+    }
     m_FilePath = path;
     for (const auto& child : root.GetChildren()) {
         if (child->GetId() != L"level") continue;
@@ -74,8 +92,12 @@ void CCampaign::SetGUIDStr(const std::wstring& guid) {
     m_GUID = guid.substr(0, MaxNameLength);
 }
 
-void CCampaign::ReadHeader(const brio::core::CSettingsGroup& root) {
-    ReadUnsigned(root, L"ulevelid", m_ULevelId);
+bool CCampaign::ReadHeader(const brio::core::CSettingsGroup& root) {
+    std::int32_t levelId = m_ULevelId, levelFile = m_FreeLevelFile;
+    if (!ReadCounter(root, L"ulevelid", levelId) || !ReadCounter(root, L"freelevelfile", levelFile))
+        return false;
+    m_ULevelId = levelId;
+    m_FreeLevelFile = levelFile;
     root.ReadValue(L"id", m_Id);
     if (m_Id.size() > MaxNameLength) m_Id.resize(MaxNameLength);
     root.ReadValue(L"average_rating", m_AverageRating);
@@ -88,7 +110,7 @@ void CCampaign::ReadHeader(const brio::core::CSettingsGroup& root) {
     const std::wstring& version = root.GetValue(L"min_version");
     if (version.empty()) SetMinVersionFromProgram();
     else m_MinVersion = StringToIntVector(version);
-    ReadUnsigned(root, L"freelevelfile", m_FreeLevelFile);
+    return true;
 }
 
 void CCampaign::SetMinVersionFromProgram() {
@@ -103,6 +125,16 @@ void CCampaign::SetMinVersionFromProgram() {
 
 bool CCampaign::Save(bool force) {
     if (!force && !((m_Flags & FlagEditable) && m_Modified)) return true;
+    if (!IsWholePath(m_FilePath, "Campaign save")) return false;
+    const auto unfiled =
+        std::count_if(m_Levels.begin(), m_Levels.end(), [](const Level& l) { return l.File.empty(); });
+    if (unfiled > CounterEnd - m_FreeLevelFile) {
+        // The file names would repeat: the archive stays as it is and the levels in memory.
+        GetLuaLogChannel().LogFormat(
+            brio::core::Error, "Campaign file \"%s\" is not written: its level file counter is at its end",
+            Narrow(m_FilePath).c_str());
+        return false;
+    }
     brio::misc::CSimpleArchiveWriter archive;
     if (brio::misc::CheckExistPath(m_FilePath)) m_Archive->Open(m_FilePath);  // else nothing to copy
     for (Level& level : m_Levels) {
@@ -150,6 +182,7 @@ void CCampaign::WriteHeader(brio::misc::CSimpleArchiveWriter& archive) const {
 }
 
 bool CCampaign::ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size) {
+    if (!IsWholePath(m_FilePath, "Campaign read")) return false;
     if (!m_Archive->IsOpen() && !m_Archive->Open(m_FilePath)) return false;
     const bool read = m_Archive->ReadEntry(name, data, size, MaxEntrySize);
     m_Archive->Close();

@@ -18,6 +18,7 @@
 #include "engine/graphics/animated_texture.h"
 #include "game/common/system_time.h"
 #include "game/level_data/level.h"
+#include "game/level_data/record_fields.h"
 
 namespace brio::core {
 class CSettingsGroup;
@@ -51,13 +52,14 @@ public:
     /// The entry of the archive (a malloc'ed buffer the caller frees); false when the archive cannot
     /// be opened or lacks it. An archive this call opened is closed again.
     bool ReadEntry(const std::wstring& name, unsigned char*& data, std::uint32_t& size);
-    /// The header's values; the id and the GUID are cut to MaxNameLength characters.
-    void ReadHeader(const brio::core::CSettingsGroup& root);
+    /// The header's values; the id and the GUID are cut to MaxNameLength characters. False (logged)
+    /// when a counter ("ulevelid", "freelevelfile") is no number of 0 .. CounterEnd.
+    bool ReadHeader(const brio::core::CSettingsGroup& root);
     /// The program's version (settings group "version": x, y), or (-1, -1) without one.
     void SetMinVersionFromProgram();
 
-    /// m_ULevelId, which then advances.
-    std::int32_t NextLevelNumber() { return m_ULevelId++; }
+    /// m_ULevelId, which then advances; at CounterEnd the number repeats.
+    std::int32_t NextLevelNumber() { return NextCount(m_ULevelId); }
     /// Appends a copy linked to this campaign.
     Level& AddLevel(const Level& level);
     /// Removes that very level; nothing for a level of another list.
@@ -94,7 +96,8 @@ public:
     const SYSTEMTIME& GetLastUpdate() const { return m_LastUpdate; }
     void SetLastUpdate(const SYSTEMTIME& time) { m_LastUpdate = time; }
     const std::wstring& GetFilePath() const { return m_FilePath; }
-    void SetFilePath(const std::wstring& path) { m_FilePath = path; }
+    /// A path holding a zero character is refused (logged): a file system would name another file.
+    void SetFilePath(const std::wstring& path);
     const std::wstring& GetBonusBrickTemplate() const { return m_BonusBrickTemplate; }
     void SetBonusBrickTemplate(const std::wstring& id) { m_BonusBrickTemplate = id; }
     const brio::misc::Vector<int>& GetMinVersion() const { return m_MinVersion; }
@@ -127,6 +130,10 @@ private:
     std::wstring m_BonusBrickTemplate = DefaultBonusBrickTemplate;
     bool m_Modified = false;
 };
+
+/// False, logged with what, for a path holding a zero character: a file system would take the text
+/// before it, another file.
+bool IsWholePath(const std::wstring& path, const char* what);
 
 /// The counted hold of a campaign of a collection (the level editor's open campaign, the game's
 /// playing one). A campaign no collection shares (a script's own) cannot be held and reads as null.

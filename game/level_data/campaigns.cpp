@@ -41,7 +41,13 @@ void CCampaigns::Load() {
     const bool read = LoadSaveFile(info, infoPath, L"CampaignsInfo") || (!exists && ReadShippedInfo(info));
     if (read) {
         const brio::core::CSettingsGroup& counters = info.GetChild(L"CampaignsInfo", true);
-        ReadUnsigned(counters, L"ucampaignid", m_UCampaignId);
+        std::int32_t campaignId = static_cast<std::int32_t>(m_UCampaignId);
+        if (ReadCounter(counters, L"ucampaignid", campaignId))
+            m_UCampaignId = static_cast<std::uint32_t>(campaignId);
+        else
+            GetLuaLogChannel().LogFormat(brio::core::Error,
+                                         "\"%s\": the campaign counter is past its range; it starts at %u",
+                                         brio::misc::WideToUtf8(infoPath).c_str(), m_UCampaignId);
         ReadUnsigned(counters, L"uidfilename", m_UIdFileName);
     }
     m_InfoRead = true;
@@ -128,7 +134,7 @@ void CCampaigns::RemoveCampaign(const std::wstring& guid) {
     auto it = std::find_if(m_Campaigns.begin(), m_Campaigns.end(),
                            [&guid](const std::shared_ptr<CCampaign>& campaign) { return campaign->GetGUIDStr() == guid; });
     if (it == m_Campaigns.end()) return;
-    brio::misc::ShDeleteFile((*it)->GetFilePath());
+    if (IsWholePath((*it)->GetFilePath(), "RemoveCampaign")) brio::misc::ShDeleteFile((*it)->GetFilePath());
     m_Campaigns.erase(it);
 }
 

@@ -73,8 +73,10 @@ public:
         m_InfoRead = false;
         m_Folder.clear();
     }
-    /// UCampaignId, which then advances.
-    std::uint32_t NextCampaignNumber() { return m_UCampaignId++; }
+    /// The next campaign number (0 .. CounterEnd, which then repeats).
+    std::uint32_t NextCampaignNumber() {
+        return m_UCampaignId < static_cast<std::uint32_t>(CounterEnd) ? m_UCampaignId++ : m_UCampaignId;
+    }
     std::uint32_t GetUIdFileName() const { return m_UIdFileName; }
     void SetUIdFileName(std::uint32_t value) { m_UIdFileName = value; }
 
@@ -85,7 +87,8 @@ private:
 
     /// Shared with the holds of the campaigns in use.
     std::list<std::shared_ptr<CCampaign>> m_Campaigns;
-    /// Unsigned counters, written back as read: values past 2^31 stay what they are.
+    /// Written back as read; the campaign number stays within 0 .. CounterEnd (it names campaigns as
+    /// an int), the file number is unsigned.
     std::uint32_t m_UCampaignId = 1;
     std::uint32_t m_UIdFileName = 1;
     bool m_Loaded = false;

@@ -186,7 +186,29 @@ void Level::WriteHeader(brio::misc::CXmlElement& parent) const {
     element.Attr("file", File);
 }
 
+namespace {
+/// The serials the CKeptLevel objects point at (main thread), one entry per pointer.
+std::multiset<std::uint64_t>& KeptSerials() {
+    static auto* kept = new std::multiset<std::uint64_t>;  // never destroyed: levels outlive statics
+    return *kept;
+}
+}  // namespace
+
+CKeptLevel& CKeptLevel::operator=(Level* level) {
+    std::multiset<std::uint64_t>& kept = KeptSerials();
+    if (m_Level) kept.erase(kept.find(m_Serial));
+    m_Level = level;
+    m_Serial = level ? level->Serial.Get() : 0;
+    if (m_Level) kept.insert(m_Serial);
+    return *this;
+}
+
+bool CKeptLevel::IsKept(const Level& level) {
+    return KeptSerials().count(level.Serial.Get()) > 0;
+}
+
 void Level::ClearCache() {
+    if (CKeptLevel::IsKept(*this)) return;
     Loaded = false;
     LoadFailed = false;
     Thumbnail.reset();

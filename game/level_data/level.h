@@ -120,7 +120,8 @@ public:
     /// Writes the header's level element below parent.
     void WriteHeader(brio::misc::CXmlElement& parent) const;
     /// Releases what a read restores: the pending thumbnail, the script, bonus tables, change effect,
-    /// layers, paths and selections. The light, switches, warp minimum and counters stay.
+    /// layers, paths and selections. The light, switches, warp minimum and counters stay. Nothing for
+    /// a level a CKeptLevel holds.
     void ClearCache();
 
     /// Reads the contents from the campaign's entry File; a missing entry, one beyond the bounds of
@@ -154,6 +155,30 @@ public:
     std::shared_ptr<std::vector<std::uint32_t>> Thumbnail;
     /// This object's own number (see LevelSerial).
     LevelSerial Serial;
+};
+
+/// A pointer to a level whose contents ClearCache leaves in memory while it points at it (the level
+/// editor's open level: its canvas is written back into the contents, which may never have been
+/// saved). It keeps the level's serial, never reads the level: a level removed meanwhile is not
+/// touched.
+class CKeptLevel {
+public:
+    CKeptLevel() = default;
+    CKeptLevel(const CKeptLevel&) = delete;
+    CKeptLevel& operator=(const CKeptLevel&) = delete;
+    ~CKeptLevel() { *this = nullptr; }
+    CKeptLevel& operator=(Level* level);
+    Level* get() const { return m_Level; }
+    operator Level*() const { return m_Level; }
+    Level* operator->() const { return m_Level; }
+    /// Where the pointer is kept, for a watcher that reads it later.
+    Level* const* Address() const { return &m_Level; }
+    /// True while a CKeptLevel points at the level of that serial.
+    static bool IsKept(const Level& level);
+
+private:
+    Level* m_Level = nullptr;
+    std::uint64_t m_Serial = 0;
 };
 
 }  // namespace tarn::le

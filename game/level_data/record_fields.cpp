@@ -25,6 +25,20 @@ void ReadUnsigned(const brio::core::CSettingsGroup& group, const wchar_t* name, 
     }
 }
 
+bool ReadCounter(const brio::core::CSettingsGroup& group, const wchar_t* name, std::int32_t& out) {
+    if (!group.IsValue(name)) return true;
+    const std::wstring& text = group.GetValue(name);
+    if (text.size() > 10) return false;
+    std::int64_t value = 0;  // an empty text reads 0
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+        value = value * 10 + (c - L'0');
+    }
+    if (value > CounterEnd) return false;
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
 void ReadVector(const brio::core::CSettingsGroup& group, const wchar_t* name, brio::misc::Vector<float>& out) {
     if (!group.IsValue(name)) return;
     float parts[2] = {0.0f, 0.0f};

@@ -3,6 +3,7 @@
 // field as it is with a log line, so one damaged value never stops a level from loading.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,16 @@ namespace tarn::le {
 /// what the writer wrote signed reads back unchanged.
 void ReadUnsigned(const brio::core::CSettingsGroup& group, const wchar_t* name, std::int32_t& out);
 void ReadUnsigned(const brio::core::CSettingsGroup& group, const wchar_t* name, std::uint32_t& out);
+/// The largest value of a counter (a campaign's next level number or level file, the next campaign
+/// number): they are used as int.
+constexpr std::int32_t CounterEnd = INT32_MAX;
+/// A counter: a decimal of 0 .. CounterEnd (empty: 0). Absent: true, out unchanged; any other text
+/// (a sign, a value past the end): false, out unchanged.
+bool ReadCounter(const brio::core::CSettingsGroup& group, const wchar_t* name, std::int32_t& out);
+/// The counter's value, which then advances; at CounterEnd it stays there (the number repeats).
+inline std::int32_t NextCount(std::int32_t& counter) {
+    return counter < CounterEnd ? counter++ : counter;
+}
 /// "%f %f" when present; the parts not found are 0.
 void ReadVector(const brio::core::CSettingsGroup& group, const wchar_t* name, brio::misc::Vector<float>& out);
 /// Signed; 0 when the attribute is missing.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "binding/corvid/call_lua_function.h"
 #include "editors/level/le_main_window.h"
@@ -113,6 +115,26 @@ TEST_F(CampaignBindingsTest, AReadOnlyCampaignAndCollectionCanBeSaved) {
     EXPECT_EQ(Run("campaign.Save(true)"), "");
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "one.qbx"));
     EXPECT_EQ(Run("campaigns.Save()"), "");
+}
+
+TEST_F(CampaignBindingsTest, APathWithAZeroIsRefusedAndNeverNamesTheFileBeforeIt) {
+    brio::test::TempDir dir{"le_bindings_zero"};
+    std::ofstream(dir.Path() / "victim") << "kept";
+    const std::string victim = (dir.Path() / "victim").string();
+    ASSERT_EQ(
+        Run("c = tarn.le.CCampaign() c.SetGUIDStr('g') cs = tarn.le.CCampaigns() cs.AddCampaign(c, false)"),
+        "");
+    // A script's text holding a zero is refused where it becomes the engine's text, never cut.
+    EXPECT_NE(Run("c.SetFilePath('" + victim + "\\0.qbx')"), "");
+    EXPECT_NE(Run("c.SetFilePath(std.wstring('" + victim + "\\0.qbx'))"), "");
+    // One built in a string object reaches the campaign, which refuses it as a path.
+    EXPECT_EQ(Run("p = std.wstring('" + victim + "') p.push_back('\\0') p.append('.qbx') c.SetFilePath(p)"),
+              "");
+    EXPECT_EQ(Eval("tostring(c.GetFilePath())"), "");
+    EXPECT_EQ(Run("c.Save(true) cs.RemoveCampaign('g')"), "");
+    std::string kept;
+    std::ifstream(dir.Path() / "victim") >> kept;
+    EXPECT_EQ(kept, "kept");
 }
 
 TEST_F(CampaignBindingsTest, BrickRecordsRefuseAPhysicalStateAndTakeNumbersAndBooleans) {

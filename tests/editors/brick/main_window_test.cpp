@@ -77,7 +77,10 @@ const char* const LightWindow =
     <combobox_widget id="light_type_combobox" combobox_template="drop" width="60" height="10">
       <line text="none"/><line text="circling"/><line text="dragged"/></combobox_widget>
     <button_widget id="ok_button" width="10" height="10"/>
-  </window><window id="brick_template_images_full_window" width="100" height="50"/></GUI>)";
+    <button_widget id="cancel_button" width="10" height="10"/>
+  </window><window id="brick_template_images_full_window" width="100" height="50"/>
+  <window id="brick_template_editor_effects_change_window" width="100" height="50">
+    <button_widget id="cancel" width="10" height="10"/></window></GUI>)";
 
 const char* const Resources = R"(<Resources><group id="sounds"><sound id="hit"/><other id="x"/>
     <group id="metal"><sound id="clank"/></group><sound id="thud"/></group></Resources>)";
@@ -452,6 +455,41 @@ TEST_F(MainWindowTest, EveryCommitCallsTheOpenersCallForChangedTemplates) {
     window->CommitTemplate();
     EXPECT_EQ(window->GetEditing().GetSelected(), t);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MainWindowTest, ItsLightAndEffectsWindowsLeftWhileTheyRunActOnNothingOnceTheEditorIsGone) {
+    struct Case {
+        const char* window;
+        void (CMainWindow::*open)();
+        const wchar_t* cancel;
+    };
+    for (const Case& c : {Case{"light", &CMainWindow::ChangeLight, L"cancel_button"},
+                          Case{"effects", &CMainWindow::ChangeEffects, L"cancel"}}) {
+        CBrickTemplateSets::Instance().Clear();
+        Add(Set(L"stone"), L"a");
+        boost::intrusive_ptr<CMainWindow> window = Open();
+        ASSERT_TRUE(window->GetEdited()) << c.window;
+        brio::gui::CBaseWindow::WindowPtr kept;
+        loop.steps = {[&] {
+            kept = window->GetChildWindow();
+            window->AddChildWindow(new brio::gui::CWindow());  // replaced while it runs
+        }};
+        ((*window).*c.open)();
+        ASSERT_TRUE(kept) << c.window;
+        EXPECT_TRUE(kept->IsClosed()) << c.window;
+        window.reset();  // the editor window goes with what the kept window edited
+        // Opened again either way, Cancel and Escape reach nothing.
+        opener->AddChildWindow(kept);
+        const brio::gui::CBaseWidget::WidgetPtr cancel = kept->GetWidget(c.cancel, true);
+        ASSERT_TRUE(cancel) << c.window;
+        kept->OnChildAction(L"pressed", cancel.get());
+        kept->OnKeyDown(27, 0, 0, false);
+        opener->RemoveChildWindow();
+        loop.steps = {[&] { kept->OnChildAction(L"pressed", cancel.get()); }};
+        EXPECT_EQ(opener->DoModal(kept), 0) << c.window;
+        EXPECT_EQ(loop.loops, 1) << c.window << ": no second run";
+        loop.loops = 0;
+    }
 }
 
 TEST_F(MainWindowTest, TheGameDescriptionsHoldEveryWidgetTheWindowsLookUp) {

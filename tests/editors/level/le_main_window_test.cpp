@@ -17,6 +17,7 @@
 #include "editors/level/layer.h"
 #include "editors/level/le_time_line_widget.h"
 #include "editors/level/le_view_widget.h"
+#include "editors/level/level_dialog.h"
 #include "editors/level/light_control.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
@@ -436,6 +437,84 @@ TEST_F(LevelEditorWindowTest, TheOpenCampaignRemovedByAScriptLivesOnForTheEditor
     editor.GetCurrentCampaign()->AddLevel(Level());
     m_Root.Update();
     EXPECT_EQ(editor.GetCurrentCampaign()->EnumLevels(), 3);
+}
+
+TEST_F(LevelEditorWindowTest, WhatTheCommandsTookOfACampaignRemovedByAScriptLivesWhileTheyRun) {
+    struct Case {
+        const char* command;
+        std::vector<std::function<void()>> steps;
+        std::function<void()> run;
+        Texts modals;
+    };
+    const Case cases[] = {
+        {"another level", {}, [&] { LevelList().SelectLine(0, true); }, {}},
+        {"play", {}, [&] { Click(L"play"); }, {}},
+        // No editable campaign is listed: a new one comes first and the editor leaves the source's.
+        {"copy",
+         {Answer(1), Answer(0)},
+         [&] { Click(L"copy_level"); },
+         {L"dialog_new_campaign", L"dialog_level_copy"}},
+    };
+    for (const Case& c : cases) {
+        ResetCampaigns();
+        LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+        const std::wstring guid = AddCampaign(L"open", 2).GetGUIDStr();
+        Window& editor = Open();
+        CampaignList().SelectLine(0, true);
+        LevelList().SelectLine(1, true);
+        CCampaigns::Instance().RemoveCampaign(guid);
+        log.Clear();
+        Steps(c.steps);
+        c.run();
+        EXPECT_EQ(m_Modals, c.modals) << c.command;
+        EXPECT_FALSE(log.FindRecords(L"lua", L"the open level's campaign is gone").empty()) << c.command;
+        if (c.modals.empty()) {
+            ASSERT_NE(editor.GetCurrentCampaign(), nullptr) << c.command;
+            EXPECT_EQ(editor.GetCurrentCampaign()->GetGUIDStr(), guid) << c.command;
+            EXPECT_NE(editor.GetCurrentLevel(), nullptr) << c.command;
+        }
+    }
+}
+
+TEST_F(LevelEditorWindowTest, ALevelDialogLeftWhileItRunsActsOnNothingOnceTheEditorIsGone) {
+    LoadAppSettings("<version x=\"1\" y=\"0\"/>");
+    CCampaign& campaign = AddCampaign(L"c", 1);
+    Window& editor = Open();
+    CampaignList().SelectLine(0, true);
+    LevelList().SelectLine(0, true);
+    boost::intrusive_ptr<CDialogLevelEdit> kept;
+    Steps({[&] {
+        kept = dynamic_cast<CDialogLevelEdit*>(Top());
+        editor.AddChildWindow(new brio::gui::CWindow());  // replaced while it runs
+    }});
+    Click(L"edit_level");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->IsClosed());
+    m_Root.ReleaseWindows();
+    m_Editor.reset();  // the editor closes
+    const boost::intrusive_ptr<brio::gui::CWindow> menu(new brio::gui::CWindow());
+    EXPECT_EQ(menu->DoModal(kept), 0);
+    EXPECT_EQ(menu->GetChildWindow(), nullptr);
+    // Cancel puts back a changed background: the editor that would reload it is gone.
+    campaign.GetLevel(0)->Background = L"changed";
+    kept->OnCancel();
+    EXPECT_EQ(campaign.GetLevel(0)->Background, L"");
+}
+
+TEST_F(LevelEditorCanvasTest, ClearCacheWithANeverSavedLevelOpenKeepsItsLayers) {
+    Layer layers[3];
+    for (int i = 0; i < 3; ++i) layers[i].Id = L"layer" + std::to_wstring(i);
+    Window& editor = OpenLevel({layers[0], layers[1], layers[2]});
+    ASSERT_EQ(editor.GetLayers().GetLayers().size(), 3u);
+    Level& level = *editor.GetCurrentLevel();
+    ASSERT_TRUE(level.File.empty());
+    CCampaigns::Instance().ClearCache();  // as a script, or a play test's level end, may
+    editor.SelectLevel(-1);               // the canvas is written back
+    EXPECT_FALSE(level.LoadFailed);
+    EXPECT_EQ(level.GetData().Layers.size(), 3u);
+    // Once it is no longer open it is unloaded like any other.
+    CCampaigns::Instance().ClearCache();
+    EXPECT_FALSE(level.Loaded);
 }
 
 TEST_F(LevelEditorWindowTest, ALevelWhoseEntryCannotBeReadOpensEmpty) {

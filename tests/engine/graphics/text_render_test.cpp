@@ -368,6 +368,44 @@ TEST_F(TextDrawTest, GlyphsAreClippedAndNothingIsDrawnForInvalidFlags) {
     renderer->EndScene();
 }
 
+TEST_F(TextDrawTest, AMegabyteTextWalksOnlyWhatTheScreenShows) {
+    std::wstring lines;
+    while (lines.size() < (1u << 20)) lines += L"ab\n";
+    struct Case {
+        const char* what;
+        std::wstring text;
+        int flags;
+        float dy;    ///< the drawing moved up or down by this much
+        bool shows;  ///< the first glyph lies on the screen
+    } const cases[] = {
+        {"one line", std::wstring(1u << 20, L'a'), TextAlignLeft | TextAlignTop, 0, true},
+        {"wrapped", std::wstring(1u << 20, L'a'), TextWordWrap, 0, true},
+        {"lines", lines, TextAlignLeft | TextAlignTop, 0, true},
+        {"lines scrolled up by 50000", lines, TextAlignLeft | TextAlignTop, -600000, true},
+        {"lines in the middle of the box, below the screen", lines, TextAlignLeft | TextAlignMiddle, 0,
+         false},
+    };
+    // The box is far larger than the 64 by 64 screen: the screen bounds the walk. A glyph is 5 wide
+    // and a line 12 high: 13 to a line and 6 lines show, a line more on either side.
+    const Rect<int> box(0, 0, 100, 100000000);
+    const Color red(255, 0, 0, 255);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->PushState();
+        renderer->ApplyMatrix(misc::MatrixTranslation(0, c.dy));
+        EXPECT_TRUE(
+            renderer->RenderString(&font, c.text, &box, c.flags, 0, &red, nullptr, nullptr, nullptr, -1, -1))
+            << c.what;
+        renderer->PopState();
+        const long long walked = renderer->GetTextRender().GetWalkedChars();
+        EXPECT_EQ(walked > 0, c.shows) << c.what;
+        EXPECT_LE(walked, 8 * 24) << c.what;
+        Grab();
+        EXPECT_EQ(Near(1, 2, Red), c.shows) << c.what;  // what shows is drawn all the same
+        renderer->EndScene();
+    }
+}
+
 TEST_F(TextDrawTest, SelectionLineBackgroundsAndUnderline) {
     // "ab\nab" at (4, 4); characters 1 to 3 ("b", the newline, "a") are selected.
     const Rect<int> box(4, 4, 56, 56);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/gui/base_window.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/effect.h"
+#include "engine/gui/image_box_widget.h"
 #include "engine/gui/image_widget.h"
 #include "engine/gui/label_widget.h"
 #include "engine/gui/widget_factory.h"
@@ -201,6 +203,52 @@ TEST(Window, FocusAndChildWindows) {
     window->RemoveChildWindow();
     EXPECT_EQ(window->GetChildWindow(), nullptr);
     EXPECT_EQ(child->GetParentWindow(), nullptr);
+}
+
+TEST(Window, AWindowThatLeavesItsParentByAnyWayIsClosedAndNotRunAgain) {
+    using WindowPtr = CBaseWindow::WindowPtr;
+    struct Case {
+        const char* how;
+        std::function<void(WindowPtr& parent, CBaseWindow& child)> leave;
+    };
+    const Case cases[] = {
+        {"closed", [](WindowPtr& parent, CBaseWindow&) { parent->RemoveChildWindow(); }},
+        {"dead",
+         [](WindowPtr& parent, CBaseWindow& child) {
+             child.AddFlags(FlagDead);
+             parent->UpdateTree();
+         }},
+        {"replaced",
+         [](WindowPtr& parent, CBaseWindow&) { parent->AddChildWindow(WindowPtr(new CBaseWindow)); }},
+        {"parent destroyed", [](WindowPtr& parent, CBaseWindow&) { parent.reset(); }},
+    };
+    for (const Case& c : cases) {
+        WindowPtr parent(new CBaseWindow(L"parent"));
+        const WindowPtr child(new CBaseWindow(L"child"));
+        parent->AddChildWindow(child);
+        EXPECT_FALSE(child->IsClosed()) << c.how;
+        c.leave(parent, *child);
+        EXPECT_TRUE(child->IsClosed()) << c.how;
+        EXPECT_EQ(child->GetParentWindow(), nullptr) << c.how;
+        const WindowPtr other(new CBaseWindow(L"other"));
+        EXPECT_EQ(other->DoModal(child), 0) << c.how;
+        EXPECT_EQ(other->GetChildWindow(), nullptr) << c.how << ": refused before it opens";
+    }
+}
+
+TEST(Widget, TheLoopCheckFollowsWhatAWidgetDrawsBesidesItsChildren) {
+    // outer holds the box, the box draws shown: shown may not take outer.
+    const boost::intrusive_ptr<CWidget> outer(new CWidget(L"outer"));
+    const boost::intrusive_ptr<CImageBoxWidget> box(new CImageBoxWidget());
+    outer->AddWidget(box);
+    const boost::intrusive_ptr<CWidget> shown(new CWidget(L"shown"));
+    box->SetContent(shown.get());
+    EXPECT_FALSE(shown->CanTakeChild(outer.get()));
+    shown->AddWidget(outer);
+    EXPECT_TRUE(shown->GetChildren().empty());
+    outer->Render(nullptr);  // ends
+    box->SetContent(nullptr);
+    EXPECT_TRUE(shown->CanTakeChild(outer.get()));
 }
 
 /// Records its own steps into a shared log.

@@ -439,6 +439,18 @@ TEST_F(WindowTest, ModalChildWindowTakesTheInputUntilItEnds) {
     EXPECT_EQ(Events(), "pressed nil nil; key up 13");
 }
 
+TEST(Label, ATextPastTheBoundKeepsItsFirstCharacters) {
+    // Laid out every frame: a label, a button's caption or a list line takes a bounded text.
+    CLabelWidget label;
+    label.SetText(std::wstring(1u << 20, L'x'));
+    EXPECT_EQ(label.GetText(), std::wstring(MaxLabelLength, L'x'));
+    const CLabelWidget made(nullptr, std::wstring(MaxLabelLength + 1, L'y'), L"", LayerTop, 0);
+    EXPECT_EQ(made.GetText().size(), MaxLabelLength);
+    const std::wstring fits(MaxLabelLength, L'z');
+    label.SetText(fits);
+    EXPECT_EQ(label.GetText(), fits);
+}
+
 TEST(Label, TextScaleAndJustification) {
     CLabelWidget label(nullptr, L"plain", L"id", 4, 1);
     EXPECT_EQ(label.GetId(), L"id");

@@ -310,6 +310,20 @@ TEST_F(GameFlowTest, ScriptsReachTheLevelAsGameGLevel) {
     StartGame(1);
     m_App->GetMainLua()->Run(std::string("calls[#calls + 1] = tostring(game.g_Level ~= nil)"));
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"true"});
+    // A game window a script makes, kept or dropped, leaves game.g_Level the playing game's.
+    const std::string bricks =
+        "calls[#calls + 1] = tostring(select(2, pcall(function() return game.g_Level.EnumBricks() end)))";
+    m_App->GetMainLua()->Run(bricks);
+    const std::vector<std::string> playing = TakeCalls();
+    ASSERT_NE(playing, std::vector<std::string>{"0"});
+    m_App->GetMainLua()->Run("kept = tarn.CGameWindow()");
+    m_App->GetMainLua()->Run(bricks);
+    EXPECT_EQ(TakeCalls(), playing);
+    m_App->GetMainLua()->Run("kept = nil collectgarbage() collectgarbage()");
+    m_KeepBricks = true;
+    Frames(1);
+    m_App->GetMainLua()->Run(bricks);
+    EXPECT_EQ(TakeCalls(), playing);
 }
 
 TEST_F(GameFlowTest, TwoGamesInOneProcessEachTakeTheirFallbackBricksAlong) {

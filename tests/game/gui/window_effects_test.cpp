@@ -118,6 +118,20 @@ TEST_F(WindowEffectsTest, ClosedWindowIsDrawnByItsDrawWidgetUntilTheHideHasEnded
     EXPECT_EQ(Behind(), 255);
 }
 
+TEST_F(WindowEffectsTest, AHidingWindowCannotTakeTheParentThatStillDrawsIt) {
+    LoadAppSettings(Effects);
+    const auto dialog = Open();
+    Advance(400);
+    main->UpdateTree();
+    main->UpdateTree();
+    main->RemoveChildWindow();
+    ASSERT_NE(DrawWidget(), nullptr);
+    EXPECT_FALSE(dialog->CanTakeChildWindow(main.get()));
+    dialog->AddChildWindow(main);
+    ASSERT_EQ(dialog->GetChildWindow(), nullptr);
+    EXPECT_EQ(PixelAfterDraw(*main, 50, 50), Blue);  // the draw ends
+}
+
 TEST_F(WindowEffectsTest, WithoutTheShadowElementTheWindowOnlyScalesAndVanishesWhenClosed) {
     LoadAppSettings(
         R"(<Effects><gui_effect id="show_window_effect" begin_scale="0 0" time="100"/></Effects>)");

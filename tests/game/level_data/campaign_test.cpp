@@ -317,17 +317,110 @@ TEST_F(CampaignTest, AHugeCampaignIdGuidAndLevelNameAreCutWhereRead) {
     EXPECT_EQ(campaign.GetGUIDStr(), std::wstring(MaxNameLength, L'h'));
 }
 
-TEST_F(CampaignTest, CountersPastTwoToTheThirtyFirstAreWrittenAsRead) {
+TEST_F(CampaignTest, TheCampaignCounterStaysInItsRangeAndTheFileCounterIsWrittenAsRead) {
+    struct Case {
+        const char* ucampaignid;
+        std::uint32_t first, second;
+        bool refused;
+    } const cases[] = {
+        {"2147483646", 2147483646u, 2147483647u, false},
+        {"2147483647", 2147483647u, 2147483647u, false},  // at the end it repeats
+        {"2147483648", 1u, 2u, true},
+        {"4294967295", 1u, 2u, true},
+        {"-1", 1u, 2u, true},
+    };
     fs::create_directories("properties/campaigns");
-    WriteText("properties/campaigns/misc.xml",
-              "<?xml version=\"1.0\"?>\n<CampaignsInfo ucampaignid=\"3000000000\" uidfilename=\"4294967295\"/>\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ucampaignid);
+        m_Log.Clear();
+        WriteText("properties/campaigns/misc.xml",
+                  std::string("<?xml version=\"1.0\"?>\n<CampaignsInfo ucampaignid=\"") + c.ucampaignid +
+                      "\" uidfilename=\"4294967295\"/>\n");
+        CCampaigns campaigns;
+        campaigns.Load();
+        EXPECT_EQ(campaigns.NextCampaignNumber(), c.first);
+        EXPECT_EQ(campaigns.NextCampaignNumber(), c.second);
+        EXPECT_EQ(m_Log.FindRecords(L"lua", L"the campaign counter is past its range").empty(), !c.refused);
+        campaigns.WriteInfo();
+        EXPECT_NE(ReadText("properties/campaigns/misc.xml").find("uidfilename=\"4294967295\""),
+                  std::string::npos);
+    }
+}
+
+TEST_F(CampaignTest, AHeaderCounterPastItsRangeRefusesTheFileAndOneAtItsEndNumbersOnWithoutOverflow) {
+    struct Case {
+        const char* attributes;
+        bool loads;
+        std::int32_t first, second;  ///< NextLevelNumber twice
+    } const cases[] = {
+        {"ulevelid=\"2147483646\"", true, 2147483646, 2147483647},
+        {"ulevelid=\"2147483647\"", true, 2147483647, 2147483647},
+        {"ulevelid=\"0\" freelevelfile=\"2147483647\"", true, 0, 1},
+        {"ulevelid=\"2147483648\"", false, 0, 0},
+        {"ulevelid=\"4294967295\"", false, 0, 0},
+        {"ulevelid=\"-1\"", false, 0, 0},
+        {"ulevelid=\"12x\"", false, 0, 0},
+        {"freelevelfile=\"4294967295\"", false, 0, 0},
+        {"freelevelfile=\"99999999999\"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        m_Log.Clear();
+        WriteArchive("c.qbx", {{L"header", Header(c.attributes, R"(<level id="a"/>)")}});
+        CCampaign campaign;
+        EXPECT_EQ(campaign.Load(L"c.qbx", false), c.loads);
+        EXPECT_EQ(m_Log.FindRecords(L"lua", L"has a counter past its range").empty(), c.loads);
+        if (!c.loads) continue;
+        EXPECT_EQ(campaign.NextLevelNumber(), c.first);
+        EXPECT_EQ(campaign.NextLevelNumber(), c.second);
+    }
+}
+
+TEST_F(CampaignTest, ANewLevelFileNumberPastTheCountersEndIsRefusedAndTheArchiveKept) {
+    struct Case {
+        const char* freelevelfile;
+        bool saved;
+    } const cases[] = {{"2147483646", true}, {"2147483647", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freelevelfile);
+        m_Log.Clear();
+        const std::string header =
+            Header("flags=\"1\" freelevelfile=\"" + std::string(c.freelevelfile) + "\"",
+                   R"(<level id="a" file="1"/>)");
+        WriteArchive("c.qbx", {{L"header", header}, {L"1", LevelText("")}});
+        const std::string before = ReadText("c.qbx");
+        CCampaign campaign;
+        ASSERT_TRUE(campaign.Load(L"c.qbx", false));
+        campaign.AddLevel(Level());
+        EXPECT_EQ(campaign.Save(true), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(campaign.GetLevel(1)->File, L"2147483646");
+            EXPECT_EQ(campaign.GetFreeLevelFile(), 2147483647);
+        } else {
+            EXPECT_FALSE(m_Log.FindRecords(L"lua", L"its level file counter is at its end").empty());
+            EXPECT_EQ(ReadText("c.qbx"), before);
+            EXPECT_TRUE(campaign.GetLevel(1)->File.empty());
+        }
+    }
+}
+
+TEST_F(CampaignTest, APathHoldingAZeroIsRefusedAndTheFileBeforeTheZeroIsLeftAlone) {
+    WriteText("victim", "kept");
+    const std::wstring path(L"victim\0.qbx", 11);
+    CCampaign campaign;
+    campaign.SetFilePath(L"own.qbx");
+    campaign.SetFilePath(path);
+    EXPECT_EQ(campaign.GetFilePath(), L"own.qbx");
+    EXPECT_FALSE(campaign.Load(path, false));
+    // A path that got in by another door is refused where it would be used.
+    const_cast<std::wstring&>(campaign.GetFilePath()) = path;
+    EXPECT_FALSE(campaign.Save(true));
     CCampaigns campaigns;
-    campaigns.Load();
-    EXPECT_EQ(campaigns.NextCampaignNumber(), 3000000000u);
-    campaigns.WriteInfo();
-    EXPECT_EQ(ReadText("properties/campaigns/misc.xml"),
-              "<?xml version=\"1.0\"?>\r\n<CampaignsInfo ucampaignid=\"3000000001\" uidfilename=\"4294967295\">\r\n"
-              "</CampaignsInfo>\r\n");
+    campaigns.AddCampaign(campaign, false);
+    campaigns.RemoveCampaign(campaign.GetGUIDStr());
+    EXPECT_EQ(campaigns.EnumCampaigns(), 0);
+    EXPECT_EQ(ReadText("victim"), "kept");
+    EXPECT_GE(m_Log.FindRecords(L"lua", L"holds a zero character").size(), 4u);
 }
 
 TEST_F(CampaignTest, BadArchivesAreLeftOutWithALogLine) {
