@@ -271,7 +271,9 @@ TEST_F(GameFlowTest, AfterLeavingAGameFromThePauseMenuTheMenuSoundsPlay) {
         100000);
     EXPECT_NE(handle, 0u) << SeenWindows();
     EXPECT_FALSE(stopped);
-    if (!stopped) EXPECT_GT(position, 0.0f) << "the mixer never moved the sound on: paused";
+    if (!stopped) {
+        EXPECT_GT(position, 0.0f) << "the mixer never moved the sound on: paused";
+    }
     EXPECT_GT(volume, 0.0f);
     ExpectCleanLog(true);
 }
