@@ -19,8 +19,10 @@
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/gui/fixed_slider_widget.h"
+#include "game/player/game_options.h"
 #include "game/player/player.h"
 #include "game/player/record_table.h"
+#include "game/world/brick.h"
 #include "game/world/level.h"
 #include "support/game_driver.h"
 
@@ -311,6 +313,44 @@ TEST_F(GameFlowTest, ALostGameIsOverItsRecordTakesTheFinalScoreAndTryAgainStarts
     EXPECT_EQ(bestRecord, finalScore);
     EXPECT_EQ(levelAfter, 0);
     EXPECT_EQ(livesAfter, lives);
+    ExpectCleanLog(true);
+}
+
+/// A new profile on the shipped settings wins levels 1 and 2 by breaking their needed bricks: each
+/// level ends on its "level complete" stage, and the difficulty question comes after level 2 only.
+TEST_F(GameFlowTest, ANewProfileSeesEachLevelCompleteAndTheDifficultyQuestionAfterLevel2) {
+    const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    bool completeStage[2] = {false, false}, asked[2] = {false, false};
+    int index = -1, inLevel = 0;
+    bool reached = false, remembered = false;
+    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        auto* game = dynamic_cast<CGameWindow*>(main);
+        if (!game || step != walk.size() || !game->GetLevel()) return;
+        if (game->GetLevelIndex() != index) index = game->GetLevelIndex(), inLevel = 0;
+        if (index >= 2) {
+            reached = true;
+            remembered = CGameOptions::Instance().GetCurrentProfileOptions().DifDialogShowed;
+            app.Shutdown();
+            return;
+        }
+        ++inLevel;
+        if (const auto child = game->GetChildWindow()) {
+            if (child->GetId() == L"difficulty_menu") asked[index] = true;
+            if (inLevel % 10 == 0) PushKey(SDLK_RETURN);  // a hint, or the question answered
+            return;
+        }
+        CLevel& level = *game->GetLevel();
+        if (level.GetCurrentStage() == CLevel::StageLevelEffects) completeStage[index] = true;
+        if (inLevel > 100 && level.GetCurrentStage() == CLevel::StageGameplay)
+            for (const auto& brick : level.GetBricks())
+                if (!brick->IsFlag(CBrick::FlagNotNeedToWin)) brick->SetHp(0);
+    });
+    EXPECT_TRUE(reached) << SeenWindows();
+    EXPECT_TRUE(completeStage[0]);
+    EXPECT_TRUE(completeStage[1]);
+    EXPECT_FALSE(asked[0]);
+    EXPECT_TRUE(asked[1]);
+    EXPECT_TRUE(remembered) << "the profile keeps that it was asked";
     ExpectCleanLog(true);
 }
 

@@ -107,7 +107,7 @@ TEST_F(GameFlowTest, NoPerSecondCallWhilePaused) {
 }
 
 TEST_F(GameFlowTest, APlayTestLevelEndRatesSavesTheStatisticsAndGoesOn) {
-    WriteGameXml("enable_finish_level_effect=\"true\" play_test=\"true\"");
+    WriteGameXml(test::ShippedFlowSettings() + " play_test=\"true\"");
     StartApp();
     const std::wstring guid = AddCampaign(2);
     for (const bool warp : {false, true}) {
@@ -149,7 +149,7 @@ TEST_F(GameFlowTest, TheSendRequestFollowsTheUnsentRecordCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.max ? c.max : "default");
-        WriteGameXml(std::string("enable_finish_level_effect=\"true\" play_test=\"true\"") +
+        WriteGameXml(test::ShippedFlowSettings() + " play_test=\"true\"" +
                      (c.max ? std::string(" max_count_no_sended_records=\"") + c.max + "\"" : std::string()));
         {
             std::ofstream stat(m_Dir.Path() / "stat.txt");
@@ -166,7 +166,7 @@ TEST_F(GameFlowTest, TheSendRequestFollowsTheUnsentRecordCount) {
 }
 
 TEST_F(GameFlowTest, LosingEveryLifeCallsTheLoseScript) {
-    WriteGameXml("enable_finish_level_effect=\"true\" play_test=\"true\"");
+    WriteGameXml(test::ShippedFlowSettings() + " play_test=\"true\"");
     CGameWindow& window = StartGame(3);
     Frames(5);
     TakeCalls();
