@@ -16,12 +16,15 @@
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/list_widget.h"
 #include "engine/sound/audio_manager.h"
+#include "engine/base/text_conversion.h"
 #include "game/app/game_window.h"
+#include "game/app/main_menu.h"
 #include "game/app/tarn_app.h"
 #include "game/gui/fixed_slider_widget.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
 #include "game/player/record_table.h"
+#include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/level.h"
 #include "support/game_driver.h"
@@ -352,6 +355,45 @@ TEST_F(GameFlowTest, ANewProfileSeesEachLevelCompleteAndTheDifficultyQuestionAft
     EXPECT_TRUE(asked[1]);
     EXPECT_TRUE(remembered) << "the profile keeps that it was asked";
     ExpectCleanLog(true);
+}
+
+/// Level 1 warped with F5 in the developer keys' drop mode, capsules dropped by keys at each of its
+/// finishing stages: level 2 starts without any of them, and none is caught there.
+TEST_F(GameFlowTest, CapsulesOfAFinishedLevelDoNotFollowIntoTheNext) {
+    CMainMenu::SetCheatsEnabled(true);
+    const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    int index = -1, inLevel = 0, lastStage = -1, scoreAtStart = -1, dropped = 0;
+    std::vector<std::wstring> seen;  // capsules in level 2
+    int scoreGained = 0;
+    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        auto* game = dynamic_cast<CGameWindow*>(main);
+        if (!game || step != walk.size() || !game->GetLevel()) return;
+        if (game->GetLevelIndex() != index) index = game->GetLevelIndex(), inLevel = 0;
+        ++inLevel;
+        if (const auto child = game->GetChildWindow()) {
+            if (inLevel % 10 == 0) PushKey(SDLK_RETURN);  // a hint
+            return;
+        }
+        const CLevel& level = *game->GetLevel();
+        if (index == 0) {
+            if (inLevel == 100) PushKey(SDLK_F5);
+            if (level.GetCurrentStage() != lastStage && level.GetCurrentStage() >= CLevel::StageStopBalls) {
+                for (SDL_Keycode key : {SDLK_t, SDLK_a, SDLK_s}) PushKey(key);
+                ++dropped;
+            }
+            lastStage = level.GetCurrentStage();
+            return;
+        }
+        if (scoreAtStart < 0) scoreAtStart = game->GetPlayer()->GetScore();
+        for (const auto& bonus : level.GetBonuses()) seen.push_back(bonus->GetId());
+        scoreGained = game->GetPlayer()->GetScore() - scoreAtStart;
+        if (inLevel > 250) app.Shutdown();
+    });
+    CMainMenu::SetCheatsEnabled(false);
+    EXPECT_GE(dropped, 3) << "finishing stages seen";
+    EXPECT_EQ(index, 1) << SeenWindows();
+    EXPECT_TRUE(seen.empty()) << brio::misc::WideToUtf8(seen.front());
+    EXPECT_EQ(scoreGained, 0);
 }
 
 /// Ann's saved progress in the shipped campaign on Normal: that level, that lives count, 4670 points.
