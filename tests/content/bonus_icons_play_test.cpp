@@ -1,0 +1,90 @@
+// The shipped bonus kinds whose effect is timed, caught one after another in the first level of our
+// campaign: the HUD shows the kind's icon while its effect lasts, not only for its first moments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/text_conversion.h"
+#include "engine/gui/base_window.h"
+#include "game/app/game_window.h"
+#include "game/app/tarn_app.h"
+#include "game/effects/start_level_board_effect.h"
+#include "game/render/icons_panel.h"
+#include "game/world/ball.h"
+#include "game/world/board.h"
+#include "game/world/bonus.h"
+#include "game/world/level.h"
+#include "support/game_driver.h"
+
+namespace tarn::test {
+namespace {
+
+class BonusIconsPlayTest : public GameDriverTest {};
+
+bool ShowsIcon(CLevel& level, const std::wstring& bonus) {
+    const std::vector<IconPtr> shown = level.GetIconsPanel().GetShownIcons();
+    return std::any_of(shown.begin(), shown.end(), [&](const IconPtr& icon) { return icon->GetBonusId() == bonus; });
+}
+
+/// Each kind's capsule dropped onto the board; 3 s after the catch its icon is still shown.
+TEST_F(BonusIconsPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
+    const std::vector<std::wstring> kinds = {L"fast_ball",    L"slow_ball",    L"shrink_ball", L"grow_ball",
+                                             L"shrink_board", L"expand_board", L"gold_ball",   L"bonus_brick_ball"};
+    std::vector<MenuStep> start = {{L"main_menu", L"options"},
+                                   {L"options_menu", L"show_hint"},
+                                   {L"options_menu", L"apply"},
+                                   {L"options_menu", L"back"}};
+    start.insert(start.end(), NewPlayerStartsTheCampaign().begin(), NewPlayerStartsTheCampaign().end());
+    std::size_t next = 0;
+    int wait = 0, played = 0;
+    boost::intrusive_ptr<CBonus> capsule;
+    std::vector<std::wstring> missing;
+    Walk(
+        start,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != start.size()) return;
+            ++played;
+            if (game->GetChildWindow()) {
+                if (played % 10 == 0) PushKey(SDLK_RETURN);
+                return;
+            }
+            CLevel* level = game->GetLevel();
+            if (!level || level->GetCurrentStage() != CLevel::StageGameplay || !level->GetBoard()) return;
+            if (next >= kinds.size()) {
+                app.Shutdown();
+                return;
+            }
+            CBoard& board = *level->GetBoard();
+            if (board.FindEffect(CStartLevelBoardEffect::Name)) {
+                if (played % 10 == 0) PushButton(512, 700, true), PushButton(512, 700, false);  // launch
+                return;
+            }
+            // The ball kept in play under the bricks, so that no life is lost meanwhile.
+            for (const CLevel::BallPtr& ball : level->GetBalls())
+                if (ball->GetPos().y > level->GetRect().height * 0.6f) ball->SetDirection(ball->GetVel().x, -std::abs(ball->GetVel().y));
+            if (!capsule) {
+                capsule = new CBonus(kinds[next], {board.GetPos().x, board.GetPos().y - 30}, 200, false);
+                level->AddBonus(capsule);
+                wait = 0;
+                return;
+            }
+            if (!capsule->IsDead()) return;
+            if (++wait < 150) return;
+            if (!ShowsIcon(*level, kinds[next])) missing.push_back(kinds[next]);
+            board.DetachAllEffects();
+            level->DetachAllEffects();
+            capsule.reset();
+            ++next;
+        },
+        6000);
+    EXPECT_EQ(next, kinds.size()) << SeenWindows();
+    for (const std::wstring& kind : missing) ADD_FAILURE() << brio::misc::WideToUtf8(kind) << ": no icon 3 s on";
+    ExpectCleanLog(true);
+}
+
+}  // namespace
+}  // namespace tarn::test
