@@ -1,5 +1,6 @@
-// The shipped bonus kinds whose effect is timed, caught one after another in the first level of our
-// campaign: the HUD shows the kind's icon while its effect lasts, not only for its first moments.
+// Capsules of the shipped content in the first level of our campaign: the kinds whose effect is
+// timed show their icon while it lasts, not only for its first moments; a random bonus turns into
+// another kind on a level without a table of its own and opens its own hint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 
 #include "engine/base/text_conversion.h"
 #include "engine/gui/base_window.h"
+#include "engine/gui/label_widget.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
 #include "game/effects/start_level_board_effect.h"
+#include "game/render/bubble_help_window.h"
 #include "game/render/icons_panel.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
@@ -22,7 +25,7 @@
 namespace tarn::test {
 namespace {
 
-class BonusIconsPlayTest : public GameDriverTest {};
+class BonusCapsulesPlayTest : public GameDriverTest {};
 
 bool ShowsIcon(CLevel& level, const std::wstring& bonus) {
     const std::vector<IconPtr> shown = level.GetIconsPanel().GetShownIcons();
@@ -30,7 +33,7 @@ bool ShowsIcon(CLevel& level, const std::wstring& bonus) {
 }
 
 /// Each kind's capsule dropped onto the board; 3 s after the catch its icon is still shown.
-TEST_F(BonusIconsPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
+TEST_F(BonusCapsulesPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
     const std::vector<std::wstring> kinds = {L"fast_ball",    L"slow_ball",    L"shrink_ball", L"grow_ball",
                                              L"shrink_board", L"expand_board", L"gold_ball",   L"bonus_brick_ball"};
     std::vector<MenuStep> start = {{L"main_menu", L"options"},
@@ -83,6 +86,43 @@ TEST_F(BonusIconsPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
         6000);
     EXPECT_EQ(next, kinds.size()) << SeenWindows();
     for (const std::wstring& kind : missing) ADD_FAILURE() << brio::misc::WideToUtf8(kind) << ": no icon 3 s on";
+    ExpectCleanLog(true);
+}
+
+/// Level 1 has no random table: a random capsule dropped there becomes a kind of the content's
+/// default table, and its hint (hints on, a new profile) is the random bonus's own.
+TEST_F(BonusCapsulesPlayTest, ARandomBonusTurnsIntoAKindAndOpensItsOwnHint) {
+    const std::vector<MenuStep> start = NewPlayerStartsTheCampaign();
+    int played = 0;
+    boost::intrusive_ptr<CBonus> capsule;
+    std::wstring turnedInto, hint;
+    Walk(
+        start,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != start.size()) return;
+            ++played;
+            if (const auto child = game->GetChildWindow()) {
+                if (capsule && dynamic_cast<CBubbleHelpWindow*>(child.get())) {
+                    if (auto* text = dynamic_cast<brio::gui::CLabelWidget*>(child->GetWidget(L"text", true).get()))
+                        hint = text->GetText();
+                    app.Shutdown();
+                    return;
+                }
+                if (played % 10 == 0) PushKey(SDLK_RETURN);  // a hint before the capsule's
+                return;
+            }
+            CLevel* level = game->GetLevel();
+            if (!level || level->GetCurrentStage() != CLevel::StageGameplay || capsule) return;
+            capsule = new CBonus(CBonus::RandomBonusId, {512, 150}, 120, true);
+            level->AddBonus(capsule);
+            turnedInto = capsule->GetId();
+        },
+        3000);
+    EXPECT_NE(turnedInto, L"");
+    EXPECT_NE(turnedInto, CBonus::RandomBonusId);
+    EXPECT_NE(hint.find(L"Any one of the bonuses"), std::wstring::npos) << brio::misc::WideToUtf8(hint);
+    EXPECT_FALSE(m_Log.HasRecord(L"lua", L"has no effect"));
     ExpectCleanLog(true);
 }
 
