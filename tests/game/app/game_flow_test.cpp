@@ -330,5 +330,37 @@ TEST_F(GameFlowTest, TwoGamesInOneProcessEachTakeTheirFallbackBricksAlong) {
     }
 }
 
+/// The end of a game is the window's own hold: a script's releases, however many, leave the game
+/// paused under the win or the lose screen, while the pause menu's hold is the script's to give back.
+TEST_F(GameFlowTest, AScriptsExtraReleaseLeavesTheGamePausedUnderTheWinOrLoseScreen) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        m_KeepBricks = true;
+        CGameWindow& window = StartGame(1);
+        Frames(5);
+        window.OnKeyDown(brio::platform::VK_ESCAPE, 0, 0, false);
+        EXPECT_TRUE(window.IsPaused());
+        window.PauseGame(false);  // the pause menu answered
+        EXPECT_FALSE(window.IsPaused());
+        if (win) {
+            m_KeepBricks = false;
+            ASSERT_TRUE(FramesUntil([&] { return window.IsGameEnded(); }, 4000));
+        } else {
+            window.GetPlayer()->SetLives(-1);
+            Frames(1);
+        }
+        ASSERT_EQ(Count(TakeCalls(), win ? "win" : "lose"), 1);
+        for (int i = 0; i < 3; ++i) window.PauseGame(false);
+        Frames(5);
+        EXPECT_TRUE(window.IsPaused());
+        window.PauseGame(true);  // a script's own hold and its release
+        window.PauseGame(false);
+        EXPECT_TRUE(window.IsPaused());
+        m_Window.reset();
+        le::CCampaigns::Instance().Clear();
+        m_App.reset();
+    }
+}
+
 }  // namespace
 }  // namespace tarn
