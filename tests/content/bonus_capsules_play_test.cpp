@@ -13,6 +13,8 @@
 #include "engine/gui/label_widget.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
+#include "engine/graphics/font.h"
+#include "game/effects/float_text_effect.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/render/bubble_help_window.h"
 #include "game/render/icons_panel.h"
@@ -124,6 +126,70 @@ TEST_F(BonusCapsulesPlayTest, ARandomBonusTurnsIntoAKindAndOpensItsOwnHint) {
     EXPECT_NE(hint.find(L"Any one of the bonuses"), std::wstring::npos) << brio::misc::WideToUtf8(hint);
     EXPECT_FALSE(m_Log.HasRecord(L"lua", L"has no effect"));
     ExpectCleanLog(true);
+}
+
+/// Ten capsules caught within a moment, here and there on the board: while their names float up, no two shown names overlap
+/// and each stays inside the field.
+TEST_F(BonusCapsulesPlayTest, NamesOfCapsulesCaughtTogetherStayReadable) {
+    const std::vector<std::wstring> kinds = {L"fast_ball", L"slow_ball",   L"grow_ball",    L"shrink_ball",
+                                             L"extra_points", L"air_ball", L"expand_board", L"bonus_magnet",
+                                             L"aim_ball",  L"barrier"};
+    std::vector<MenuStep> start = {{L"main_menu", L"options"},
+                                   {L"options_menu", L"show_hint"},
+                                   {L"options_menu", L"apply"},
+                                   {L"options_menu", L"back"}};
+    start.insert(start.end(), NewPlayerStartsTheCampaign().begin(), NewPlayerStartsTheCampaign().end());
+    int played = 0, after = -1, mostShown = 0;
+    std::vector<std::string> faults;
+    Walk(
+        start,
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != start.size()) return;
+            ++played;
+            if (game->GetChildWindow()) {
+                if (played % 10 == 0) PushKey(SDLK_RETURN);
+                return;
+            }
+            CLevel* level = game->GetLevel();
+            if (!level || level->GetCurrentStage() != CLevel::StageGameplay || !level->GetBoard()) return;
+            // One capsule every other update, across the board's middle.
+            if (after < 0) after = 0;
+            const std::size_t next = static_cast<std::size_t>(after / 2);
+            if (after % 2 == 0 && next < kinds.size()) {
+                const CBoard& board = *level->GetBoard();
+                const float x = board.GetPos().x + static_cast<float>(static_cast<int>(next % 3) - 1) * 30;
+                level->AddBonus(new CBonus(kinds[next], {x, board.GetPos().y - 30}, 200, false));
+            }
+            if (++after > 100) {
+                app.Shutdown();
+                return;
+            }
+            struct Shown {
+                float x, y, w, h;
+                std::string text;
+            };
+            std::vector<Shown> shown;
+            for (const EffectPtr& effect : level->GetEffects())
+                if (auto* t = dynamic_cast<CFloatTextEffect*>(effect.get()); t && t->GetFont() && t->GetColor().a > 60)
+                    shown.push_back({t->GetPosition().x, t->GetPosition().y,
+                                     static_cast<float>(t->GetFont()->GetStringWidth(t->GetText())),
+                                     static_cast<float>(t->GetFont()->GetLineStep()), brio::misc::WideToUtf8(t->GetText())});
+            mostShown = std::max(mostShown, static_cast<int>(shown.size()));
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const Shown& a = shown[i];
+                if (a.y < 0) faults.push_back(a.text + " above the field at update " + std::to_string(after));
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    const Shown& b = shown[j];
+                    if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h - 1 && b.y < a.y + a.h - 1)
+                        faults.push_back(a.text + " over " + b.text + " at update " + std::to_string(after));
+                }
+            }
+        },
+        3000);
+    EXPECT_GE(mostShown, 3) << "names shown together";
+    for (std::size_t i = 0; i < std::min<std::size_t>(faults.size(), 5); ++i) ADD_FAILURE() << faults[i];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps";
 }
 
 }  // namespace
