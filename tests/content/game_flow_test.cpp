@@ -20,10 +20,13 @@
 #include "game/app/game_window.h"
 #include "game/app/main_menu.h"
 #include "game/app/tarn_app.h"
+#include "game/effects/start_level_board_effect.h"
 #include "game/gui/fixed_slider_widget.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
 #include "game/player/record_table.h"
+#include "game/world/ball.h"
+#include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/level.h"
@@ -394,6 +397,64 @@ TEST_F(GameFlowTest, CapsulesOfAFinishedLevelDoNotFollowIntoTheNext) {
     EXPECT_EQ(index, 1) << SeenWindows();
     EXPECT_TRUE(seen.empty()) << brio::misc::WideToUtf8(seen.front());
     EXPECT_EQ(scoreGained, 0);
+}
+
+/// The field's walls are edges that hold a body on either side: a ball or a moving brick needed to
+/// win that physics carried past one would stay out of sight for good. In play, level 1: the ball
+/// put past the left wall, past the top, and a brick made to move put past the right wall each come
+/// back inside within a few updates, and no life is lost for it.
+TEST_F(GameFlowTest, ABallOrANeededBrickCarriedPastTheFieldsWallsComesBack) {
+    const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    int played = 0, phase = 0, wait = 0, lives = -1;
+    std::vector<std::string> faults;
+    boost::intrusive_ptr<CBrick> moved;
+    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        auto* game = dynamic_cast<CGameWindow*>(main);
+        if (!game || step != walk.size() || !game->GetLevel()) return;
+        ++played;
+        if (game->GetChildWindow()) {
+            if (played % 10 == 0) PushKey(SDLK_RETURN);  // a hint
+            return;
+        }
+        CLevel& level = *game->GetLevel();
+        if (level.GetCurrentStage() != CLevel::StageGameplay || !level.GetBoard()) return;
+        if (level.GetBoard()->FindEffect(CStartLevelBoardEffect::Name)) {
+            if (played % 10 == 0) PushButton(512, 700, true), PushButton(512, 700, false);  // launch
+            return;
+        }
+        if (level.GetBalls().empty()) return;
+        CBall& ball = *level.GetBalls().front();
+        const brio::misc::Rect<float>& field = level.GetRect();
+        auto inside = [&](const brio::misc::Vector<float>& at) {
+            return at.x >= field.x && at.x <= field.x + field.width && at.y >= field.y;
+        };
+        if (wait++ == 0) {
+            lives = game->GetPlayer()->GetLives();
+            if (phase == 0) ball.GetBody().SetPos(field.x - 30, 300), ball.SetDirection(-1, -0.2f);
+            if (phase == 1) ball.GetBody().SetPos(field.x + 200, field.y - 30), ball.SetDirection(0.2f, -1);
+            if (phase == 2)
+                for (const auto& brick : level.GetBricks())
+                    if (!brick->IsFlag(CBrick::FlagNotNeedToWin)) {
+                        moved = brick;
+                        brick->SetPhysicalState(CBrick::PhysicalDynamic);
+                        brick->GetBody().SetPos(field.x + field.width + 40, 200);
+                        break;
+                    }
+            return;
+        }
+        if (wait < 10) return;
+        const brio::misc::Vector<float> at = phase == 2 ? (moved ? moved->GetPos() : brio::misc::Vector<float>())
+                                                        : ball.GetPos();
+        if (!inside(at) || (phase == 2 && !moved))
+            faults.push_back("case " + std::to_string(phase) + ": at " + std::to_string(at.x) + " " +
+                             std::to_string(at.y));
+        if (game->GetPlayer()->GetLives() != lives) faults.push_back("case " + std::to_string(phase) + ": a life lost");
+        moved.reset();
+        wait = 0;
+        if (++phase == 3) app.Shutdown();
+    });
+    EXPECT_EQ(phase, 3) << SeenWindows();
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 /// Ann's saved progress in the shipped campaign on Normal: that level, that lives count, 4670 points.
