@@ -29,6 +29,16 @@ namespace {
 
 class BonusCapsulesPlayTest : public GameDriverTest {};
 
+/// Hints off, as a player who knows the capsules, then a new player's start of the campaign.
+std::vector<MenuStep> HintsOffThenStart() {
+    std::vector<MenuStep> start = {{L"main_menu", L"options"},
+                                   {L"options_menu", L"show_hint"},
+                                   {L"options_menu", L"apply"},
+                                   {L"options_menu", L"back"}};
+    start.insert(start.end(), NewPlayerStartsTheCampaign().begin(), NewPlayerStartsTheCampaign().end());
+    return start;
+}
+
 bool ShowsIcon(CLevel& level, const std::wstring& bonus) {
     const std::vector<IconPtr> shown = level.GetIconsPanel().GetShownIcons();
     return std::any_of(shown.begin(), shown.end(), [&](const IconPtr& icon) { return icon->GetBonusId() == bonus; });
@@ -38,11 +48,7 @@ bool ShowsIcon(CLevel& level, const std::wstring& bonus) {
 TEST_F(BonusCapsulesPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
     const std::vector<std::wstring> kinds = {L"fast_ball",    L"slow_ball",    L"shrink_ball", L"grow_ball",
                                              L"shrink_board", L"expand_board", L"gold_ball",   L"bonus_brick_ball"};
-    std::vector<MenuStep> start = {{L"main_menu", L"options"},
-                                   {L"options_menu", L"show_hint"},
-                                   {L"options_menu", L"apply"},
-                                   {L"options_menu", L"back"}};
-    start.insert(start.end(), NewPlayerStartsTheCampaign().begin(), NewPlayerStartsTheCampaign().end());
+    const std::vector<MenuStep> start = HintsOffThenStart();
     std::size_t next = 0;
     int wait = 0, played = 0;
     boost::intrusive_ptr<CBonus> capsule;
@@ -134,11 +140,7 @@ TEST_F(BonusCapsulesPlayTest, NamesOfCapsulesCaughtTogetherStayReadable) {
     const std::vector<std::wstring> kinds = {L"fast_ball", L"slow_ball",   L"grow_ball",    L"shrink_ball",
                                              L"extra_points", L"air_ball", L"expand_board", L"bonus_magnet",
                                              L"aim_ball",  L"barrier"};
-    std::vector<MenuStep> start = {{L"main_menu", L"options"},
-                                   {L"options_menu", L"show_hint"},
-                                   {L"options_menu", L"apply"},
-                                   {L"options_menu", L"back"}};
-    start.insert(start.end(), NewPlayerStartsTheCampaign().begin(), NewPlayerStartsTheCampaign().end());
+    const std::vector<MenuStep> start = HintsOffThenStart();
     int played = 0, after = -1, mostShown = 0;
     std::vector<std::string> faults;
     Walk(
