@@ -88,7 +88,8 @@ CBonus::CBonus(CLevel* level) : CLevelObject(level), m_Body(this) {
 }
 
 CBonus::CBonus(const std::wstring& id, const brio::misc::Vector<float>& pos, float speed, bool thrown)
-    : CLevelObject(nullptr), m_Body(this), m_Id(id), m_HintId(id), m_Timer(AttachChildOf(L"game")), m_Thrown(thrown),
+    : CLevelObject(nullptr), m_Body(this), m_Id(id), m_HintId(id), m_Timer(AttachChildOf(L"game")),
+      m_Thrown(thrown),
       m_Light(new CPointLight) {
     m_RenderLayer = RenderLayer;
     if (const brio::core::CSettingsGroup* kind = FindKind(id))

@@ -30,11 +30,15 @@ void BounceOffFieldSides(physics::CPhysicsBody& body, const brio::misc::Rect<flo
 
 bool BringBackIntoField(physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect) {
     const brio::misc::Vector<float> at = body.GetPos();
-    const bool left = at.x < rect.x, right = at.x > rect.x + rect.width, above = at.y < rect.y;
+    const bool left = at.x < rect.x;
+    const bool right = at.x > rect.x + rect.width;
+    const bool above = at.y < rect.y;
     if (!left && !right && !above) return false;
-    const float halfW = std::min(body.GetWidth() / 2, rect.width / 2), halfH = std::min(body.GetHeight() / 2, rect.height / 2);
+    const float halfW = std::min(body.GetWidth() / 2, rect.width / 2);
+    const float halfH = std::min(body.GetHeight() / 2, rect.height / 2);
     const brio::misc::Vector<float> v = body.GetVelocity();
-    body.SetPos(std::clamp(at.x, rect.x + halfW, rect.x + rect.width - halfW), std::max(at.y, rect.y + halfH));
+    body.SetPos(std::clamp(at.x, rect.x + halfW, rect.x + rect.width - halfW),
+                std::max(at.y, rect.y + halfH));
     body.SetVelocity(left ? std::fabs(v.x) : right ? -std::fabs(v.x) : v.x, above ? std::fabs(v.y) : v.y);
     return true;
 }

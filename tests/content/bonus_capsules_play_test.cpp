@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/base/text_conversion.h"
+#include "engine/graphics/font.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/label_widget.h"
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
-#include "engine/graphics/font.h"
 #include "game/effects/float_text_effect.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/render/bubble_help_window.h"
@@ -41,13 +41,15 @@ std::vector<MenuStep> HintsOffThenStart() {
 
 bool ShowsIcon(CLevel& level, const std::wstring& bonus) {
     const std::vector<IconPtr> shown = level.GetIconsPanel().GetShownIcons();
-    return std::any_of(shown.begin(), shown.end(), [&](const IconPtr& icon) { return icon->GetBonusId() == bonus; });
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const IconPtr& icon) { return icon->GetBonusId() == bonus; });
 }
 
 /// Each kind's capsule dropped onto the board; 3 s after the catch its icon is still shown.
 TEST_F(BonusCapsulesPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
-    const std::vector<std::wstring> kinds = {L"fast_ball",    L"slow_ball",    L"shrink_ball", L"grow_ball",
-                                             L"shrink_board", L"expand_board", L"gold_ball",   L"bonus_brick_ball"};
+    const std::vector<std::wstring> kinds = {L"fast_ball", L"slow_ball",       L"shrink_ball",
+                                             L"grow_ball", L"shrink_board",    L"expand_board",
+                                             L"gold_ball", L"bonus_brick_ball"};
     const std::vector<MenuStep> start = HintsOffThenStart();
     std::size_t next = 0;
     int wait = 0, played = 0;
@@ -76,7 +78,8 @@ TEST_F(BonusCapsulesPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
             }
             // The ball kept in play under the bricks, so that no life is lost meanwhile.
             for (const CLevel::BallPtr& ball : level->GetBalls())
-                if (ball->GetPos().y > level->GetRect().height * 0.6f) ball->SetDirection(ball->GetVel().x, -std::abs(ball->GetVel().y));
+                if (ball->GetPos().y > level->GetRect().height * 0.6f)
+                    ball->SetDirection(ball->GetVel().x, -std::abs(ball->GetVel().y));
             if (!capsule) {
                 capsule = new CBonus(kinds[next], {board.GetPos().x, board.GetPos().y - 30}, 200, false);
                 level->AddBonus(capsule);
@@ -93,7 +96,8 @@ TEST_F(BonusCapsulesPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
         },
         6000);
     EXPECT_EQ(next, kinds.size()) << SeenWindows();
-    for (const std::wstring& kind : missing) ADD_FAILURE() << brio::misc::WideToUtf8(kind) << ": no icon 3 s on";
+    for (const std::wstring& kind : missing)
+        ADD_FAILURE() << brio::misc::WideToUtf8(kind) << ": no icon 3 s on";
     ExpectCleanLog(true);
 }
 
@@ -112,7 +116,8 @@ TEST_F(BonusCapsulesPlayTest, ARandomBonusTurnsIntoAKindAndOpensItsOwnHint) {
             ++played;
             if (const auto child = game->GetChildWindow()) {
                 if (capsule && dynamic_cast<CBubbleHelpWindow*>(child.get())) {
-                    if (auto* text = dynamic_cast<brio::gui::CLabelWidget*>(child->GetWidget(L"text", true).get()))
+                    if (auto* text =
+                            dynamic_cast<brio::gui::CLabelWidget*>(child->GetWidget(L"text", true).get()))
                         hint = text->GetText();
                     app.Shutdown();
                     return;
@@ -134,12 +139,12 @@ TEST_F(BonusCapsulesPlayTest, ARandomBonusTurnsIntoAKindAndOpensItsOwnHint) {
     ExpectCleanLog(true);
 }
 
-/// Ten capsules caught within a moment, here and there on the board: while their names float up, no two shown names overlap
-/// and each stays inside the field.
+/// Ten capsules caught within a moment, here and there on the board: while their names float up, no two shown
+/// names overlap and each stays inside the field.
 TEST_F(BonusCapsulesPlayTest, NamesOfCapsulesCaughtTogetherStayReadable) {
-    const std::vector<std::wstring> kinds = {L"fast_ball", L"slow_ball",   L"grow_ball",    L"shrink_ball",
-                                             L"extra_points", L"air_ball", L"expand_board", L"bonus_magnet",
-                                             L"aim_ball",  L"barrier"};
+    const std::vector<std::wstring> kinds = {L"fast_ball",    L"slow_ball", L"grow_ball",    L"shrink_ball",
+                                             L"extra_points", L"air_ball",  L"expand_board", L"bonus_magnet",
+                                             L"aim_ball",     L"barrier"};
     const std::vector<MenuStep> start = HintsOffThenStart();
     int played = 0, after = -1, mostShown = 0;
     std::vector<std::string> faults;
@@ -173,10 +178,12 @@ TEST_F(BonusCapsulesPlayTest, NamesOfCapsulesCaughtTogetherStayReadable) {
             };
             std::vector<Shown> shown;
             for (const EffectPtr& effect : level->GetEffects())
-                if (auto* t = dynamic_cast<CFloatTextEffect*>(effect.get()); t && t->GetFont() && t->GetColor().a > 60)
+                if (auto* t = dynamic_cast<CFloatTextEffect*>(effect.get());
+                    t && t->GetFont() && t->GetColor().a > 60)
                     shown.push_back({t->GetPosition().x, t->GetPosition().y,
                                      static_cast<float>(t->GetFont()->GetStringWidth(t->GetText())),
-                                     static_cast<float>(t->GetFont()->GetLineStep()), brio::misc::WideToUtf8(t->GetText())});
+                                     static_cast<float>(t->GetFont()->GetLineStep()),
+                                     brio::misc::WideToUtf8(t->GetText())});
             mostShown = std::max(mostShown, static_cast<int>(shown.size()));
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const Shown& a = shown[i];
