@@ -343,6 +343,7 @@ void CGameWindow::PublishLevel() {
 
 void CGameWindow::GiveBackHolds() {
     m_CallPauses.clear();
+    m_EndPause.Release();
     m_DebugPause.Release();
 }
 
@@ -451,7 +452,7 @@ void CGameWindow::DoUpdate() {
         // A window opened since the request (a menu, a hint) holds the game already and is what the
         // player answers: a second pause would outlive it with no menu to undo it.
         if (!GetChildWindow()) {
-            PauseGame(true);
+            HoldForMenu();
             CallScript("game_window.start_game_menu_script");
         }
     }
@@ -498,7 +499,7 @@ bool CGameWindow::EndLevel() {
     const bool playTest = IsPlayTestRun();
     if (playTest) {
         m_GameEnded = true;
-        PauseGame(true);
+        CPauseToken rating = TakePause();
         CallScript("game_window.level_rating");
         const CSettingsGroup& settings = GetSettingsRoot().GetChild(L"settings");
         unsigned int max = DefaultMaxUnsentRecords;
@@ -514,7 +515,7 @@ bool CGameWindow::EndLevel() {
         if (unsent != 0 && max != 0 && static_cast<unsigned int>(unsent) % max == 0)
             CallScript("game_window.need_send_statistics");
         m_GameEnded = false;
-        PauseGame(false);
+        rating.Release();
     }
 
     const int next = m_Player->GetLevelIndex() + 1;
@@ -534,7 +535,7 @@ bool CGameWindow::EndLevel() {
             m_LevelLoaded = false;
             m_Level->Clear();
             m_GameEnded = true;
-            PauseGame(true);
+            HoldAtEnd();
             ReportUnloadedLevel(campaign, next);
             CallScript("game_window.start_game_menu_script");
             return false;
@@ -550,7 +551,7 @@ bool CGameWindow::EndLevel() {
     m_GameEnded = true;
     SaveProgress(true);
     records.Save();
-    PauseGame(true);
+    HoldAtEnd();
     // Won without a current profile: the script gets an empty name.
     CProfile* current = CProfileManager::Instance().GetCurrentProfile();
     const std::wstring name = current ? current->GetName() : std::wstring();
@@ -575,7 +576,7 @@ void CGameWindow::LoseGame() {
     EnterRecord();
     CRecordTable::Instance().Save();
     SaveProgress(true);
-    PauseGame(true);
+    HoldAtEnd();
     CSoundPlayer::Instance().Play(
         GetConstantsSettings().GetChild(L"campaign").GetChild(L"sounds").GetValue(L"lose"));
     CallScript("game_window.lose_game_script");
@@ -882,7 +883,7 @@ void CGameWindow::ShowDifficultyMenu() {
     ProfileOptions& options = CGameOptions::Instance().GetCurrentProfileOptions();
     if (options.DifDialogShowed) return;
     m_ShowDifDialog = false;
-    PauseGame(true);
+    HoldForMenu();
     CallScript("game_window.start_dificulty_menu_script");
     options.DifDialogShowed = true;
     CGameOptions::Instance().Save();
@@ -912,7 +913,7 @@ bool CGameWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
         if (m_TestMode) {
             EndModal(0);
         } else {
-            PauseGame(true);
+            HoldForMenu();
             CallScript("game_window.start_game_menu_script");
         }
         return true;
@@ -1045,7 +1046,7 @@ bool CGameWindow::OnMouseDown(const Vector<int>& point, MouseButtons button, int
                 g_RightClickPauseSwitch =
                     GetSettingsRoot().GetChild(L"settings").GetValue(L"enable_right_click_pause") == L"true";
             if (*g_RightClickPauseSwitch) {
-                PauseGame(true);
+                HoldForMenu();
                 CallScript("game_window.start_game_menu_script");
                 return true;
             }

@@ -69,8 +69,10 @@ public:
     /// "lua", the player's level index kept) or it cannot be loaded (logged, a message box); either
     /// way the window is left without a level and nothing is saved.
     bool InitGame(const std::wstring& campaignGuid, int levelIndex, int score, int gems, int lives);
-    /// The hold of the game's flow and its scripts (a menu opened over the game): true takes a hold,
-    /// false gives back the last one taken (nothing when none is held).
+    /// The scripts' hold: true takes one, false gives back the newest of those the scripts took and
+    /// of those of the menus the window opened for them to answer (pause menu, difficulty question);
+    /// nothing when none is held. The end of a game (won, lost, unplayable) is held by the window
+    /// itself until the game is left or starts afresh: no script gives it back.
     void PauseGame(bool pause);
     /// The timer "game" and the sounds of the group "sound" stand while any hold is taken.
     CPauseToken TakePause() override { return m_Pause.Take(); }
@@ -167,6 +169,12 @@ private:
     void UpdateCursorClip(bool pausing);
     /// Stops or runs on the timer "game" and the sounds of the group "sound".
     void ApplyPause(bool pause);
+    /// A hold for a menu the scripts answer: theirs to give back with PauseGame(false).
+    void HoldForMenu() { m_CallPauses.push_back(TakePause()); }
+    /// Holds the game at its end (once, whichever end comes).
+    void HoldAtEnd() {
+        if (!m_EndPause.IsHeld()) m_EndPause = TakePause();
+    }
     /// Gives back the holds of the game's flow and of the debug key.
     void GiveBackHolds();
     /// Gives back every hold the window has and empties its level: a newer game window plays now.
@@ -222,8 +230,10 @@ private:
     bool m_GameEnded = false;
     /// The paused state as applied to the timer and the sounds.
     bool m_Paused = false;
-    /// The holds taken by PauseGame, last taken last; the debug key's hold.
+    /// The holds of scripts and of the menus they answer, last taken last; the end of the game's
+    /// hold; the debug key's hold.
     std::vector<CPauseToken> m_CallPauses;
+    CPauseToken m_EndPause;
     CPauseToken m_DebugPause;
     /// Declared after the holds it gives out, so that it goes first and they give back nothing then.
     CGamePause m_Pause{[this](bool pause) { ApplyPause(pause); }};

@@ -39,6 +39,10 @@ private:
     brio::core::CTimer* m_Timer;
     std::wstring m_BallEffectName;
     IconPtr m_Icon;
+    /// Its own `time`: how long the icon shows when the ball effects it hands out are changes that
+    /// stay once made (size and speed steps, capsule drops), which end long before.
+    float m_OwnTime = 0;
+    bool m_IconTimed = false;
 };
 
 }  // namespace tarn

@@ -3,6 +3,7 @@
 #include "engine/core/settings_group.h"
 #include "game/effects/effects_factory.h"
 #include "game/world/board.h"
+#include "game/world/level.h"
 #include "game/common/game_timers.h"
 #include "game/common/timer_names.h"
 
@@ -14,6 +15,10 @@ CBoardChangeSizeEffect::CBoardChangeSizeEffect(const std::wstring& name)
 bool CBoardChangeSizeEffect::Load(const brio::core::CSettingsGroup& group) {
     if (group.IsValue(L"grow")) m_Grow = group.GetValue(L"grow") == L"true";
     group.ReadValue(L"time", m_RequiredTime);
+    if (group.IsValue(L"bonus_id")) {
+        m_Icon = new CIconObject();
+        m_Icon->Load(group);
+    }
     const bool loaded = CTimerEffect::Load(group);
     return m_RequiredTime > 0 && loaded;
 }
@@ -26,6 +31,7 @@ bool CBoardChangeSizeEffect::OnAttach() {
     const int index = board->GetSizeIndex();
     if (m_Grow ? index >= CBoard::StateCount - 1 : index <= 0) return false;
     board->SetSizeIndex(m_Grow ? index + 1 : index - 1, true);
+    if (CLevel* level = board->GetLevel()) level->GetIconsPanel().AddTimedIcon(m_Icon, m_RequiredTime);
     return true;
 }
 

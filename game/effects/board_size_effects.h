@@ -17,7 +17,8 @@ public:
     /// `grow` ("true" grows, any other text shrinks) and `time`; true only for a time above 0. The
     /// factory attaches the effect whatever this answers.
     bool Load(const brio::core::CSettingsGroup& group) override;
-    /// One size step on the board, then finished; refused at the end of the size range or off a board.
+    /// One size step on the board, its icon shown for the time, then finished; refused at the end of
+    /// the size range or off a board.
     bool OnAttach() override;
     void Update() override {}
 
@@ -26,6 +27,8 @@ public:
 private:
     float m_RequiredTime = 0;
     bool m_Grow = true;
+    /// Shown in the level's icons panel for `time` after the step (the size stays once changed).
+    IconPtr m_Icon;
 };
 
 class CLifeLossEffect : public CBoardEffect {

@@ -67,6 +67,9 @@ public:
     /// The height the icon takes in the column; shrinks while its slot collapses.
     float GetSlotHeight() const { return m_SlotHeight; }
     void SetSlotHeight(float height) { m_SlotHeight = height; }
+    /// Panel time at which an icon shown for a time of its own leaves (ms); below 0 for none.
+    float GetExpiry() const { return m_Expiry; }
+    void SetExpiry(float expiry) { m_Expiry = expiry; }
 
     float GetWidth() const { return m_Width; }
     float GetHeight() const { return m_Height; }
@@ -81,6 +84,7 @@ private:
     std::int32_t m_Kind = KindNone;
     std::uint32_t m_Flags = 0;
     float m_Stamp = 0;
+    float m_Expiry = -1;
     brio::graphics::CImage m_BonusImage;
     brio::graphics::CImage m_BackImage;
     float m_SlotHeight = 30;

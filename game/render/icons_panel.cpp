@@ -47,6 +47,20 @@ void CIconsPanel::AddIcon(const IconPtr& icon) {
     icon->SetStamp(Now());
 }
 
+void CIconsPanel::AddTimedIcon(const IconPtr& icon, float ms) {
+    if (!icon || ms <= 0) return;
+    const float now = Now();
+    for (const IconPtr& shown : m_Icons)
+        if (!shown->IsLeaving() && shown->GetExpiry() >= 0 && shown->GetBonusId() == icon->GetBonusId()) {
+            shown->SetExpiry(shown->GetExpiry() + ms);
+            shown->SetValue((shown->GetExpiry() - now) / 1000);
+            return;
+        }
+    icon->SetExpiry(now + ms);
+    icon->SetValue(ms / 1000);
+    AddIcon(icon);
+}
+
 void CIconsPanel::RemoveIcon(const IconPtr& icon) {
     if (!icon) return;
     icon->RaiseFlag(CIconObject::FlagLeaving);
@@ -55,6 +69,13 @@ void CIconsPanel::RemoveIcon(const IconPtr& icon) {
 
 void CIconsPanel::Update() {
     const float now = Now();
+    for (const IconPtr& icon : m_Icons) {
+        if (icon->IsLeaving() || icon->GetExpiry() < 0) continue;
+        if (now >= icon->GetExpiry())
+            RemoveIcon(icon);
+        else
+            icon->SetValue((icon->GetExpiry() - now) / 1000);
+    }
     // Faded icons at the top of the column go at once.
     for (auto it = m_Icons.rbegin(); it != m_Icons.rend() && IsExpired(**it, now); ++it)
         (*it)->RaiseFlag(CIconObject::FlagDead);

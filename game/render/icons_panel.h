@@ -28,6 +28,10 @@ public:
 
     /// At the top of the column, stamped with the panel time; an icon already listed stays as it is.
     void AddIcon(const IconPtr& icon);
+    /// For an effect whose change stays once made (a size or speed step): the icon shows for `ms`
+    /// with the seconds left as its value, then leaves. A shown timed icon of the same bonus gets the
+    /// time added instead.
+    void AddTimedIcon(const IconPtr& icon, float ms);
     /// Starts the icon's fade-out; it stays listed until the panel drops it.
     void RemoveIcon(const IconPtr& icon);
     /// Drops faded icons at the top of the column and collapses the slot of the oldest faded one.

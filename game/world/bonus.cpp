@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
@@ -60,6 +61,19 @@ void ShowCatchText(const std::wstring& id, int points) {
                       brio::graphics::StringToColor(icon ? icon->GetValue(L"text_color") : std::wstring()));
 }
 
+/// RandomBonusPossibleEffect/Bonuses of the settings: the kinds a random bonus turns into on a level
+/// without a table of its own, by chance.
+std::map<std::wstring, float> DefaultRandomBonuses() {
+    std::map<std::wstring, float> rows;
+    const brio::core::CSettingsGroup* bonuses =
+        GetSettingsRoot().GetChild(L"RandomBonusPossibleEffect").GetChildRef(L"Bonuses");
+    if (!bonuses) return rows;
+    for (const auto& row : bonuses->GetChildren())
+        if (row->GetId() == L"Bonus" && row->IsValue(L"id") && row->GetValue(L"id") != CBonus::RandomBonusId)
+            rows[row->GetValue(L"id")] = row->GetFloatValue(L"chance");
+    return rows;
+}
+
 void Centre(brio::graphics::CImage& image) {
     const auto& rect = image.GetRect();
     image.SetTransformationMatrix(brio::misc::MatrixTranslation(-rect.width / 2, -rect.height / 2));
@@ -74,7 +88,8 @@ CBonus::CBonus(CLevel* level) : CLevelObject(level), m_Body(this) {
 }
 
 CBonus::CBonus(const std::wstring& id, const brio::misc::Vector<float>& pos, float speed, bool thrown)
-    : CLevelObject(nullptr), m_Body(this), m_Id(id), m_Timer(AttachChildOf(L"game")), m_Thrown(thrown),
+    : CLevelObject(nullptr), m_Body(this), m_Id(id), m_HintId(id), m_Timer(AttachChildOf(L"game")),
+      m_Thrown(thrown),
       m_Light(new CPointLight) {
     m_RenderLayer = RenderLayer;
     if (const brio::core::CSettingsGroup* kind = FindKind(id))
@@ -157,8 +172,12 @@ void CBonus::OnRemove() { LeaveTrailToLevel(m_Trail, *this); }
 void CBonus::OnAddedToLevel() {
     CLevel* level = GetLevel();
     if (level && m_Light) level->AddLight(m_Light);
-    if (m_Id != RandomBonusId || !level || level->GetRandomBonuses().empty()) return;
-    m_Id = CBrick::ChooseBonus(level->GetRandomBonuses(), static_cast<float>(DrawRandom() % 10000) / 100.0f);
+    if (m_Id != RandomBonusId || !level) return;
+    // The level's own table, else the content's default one.
+    const std::map<std::wstring, float> table =
+        level->GetRandomBonuses().empty() ? DefaultRandomBonuses() : level->GetRandomBonuses();
+    if (table.empty()) return;
+    m_Id = CBrick::ChooseBonus(table, static_cast<float>(DrawRandom() % 10000) / 100.0f);
     if (const brio::core::CSettingsGroup* kind = FindKind(m_Id))
         if (kind->IsValue(L"script")) m_Script = kind->GetValue(L"script");
 }
@@ -205,7 +224,7 @@ void CBonus::OpenHelp() {
     if (brio::lua::CLua* lua = brio::lua::CLua::GetLua(MainScriptId))
         // As the window class it derives from, which scripts know: its own Load runs all the same.
         corvid::CallLuaFunction<void>(lua->GetLuaState(), "help_window.fill_bonus_info_window",
-                                      static_cast<brio::gui::CWindow*>(window.get()), m_Id);
+                                      static_cast<brio::gui::CWindow*>(window.get()), m_HintId);
     // The kind's name and what it does, in lines that fit the label.
     if (auto* text = dynamic_cast<brio::gui::CLabelWidget*>(window->GetWidget(L"text", true).get()))
         text->SetText(BreakToLabelWidth(*text, text->GetText()));
@@ -224,7 +243,7 @@ void CBonus::DoUpdate() {
         if (GetLevel()) BounceOffFieldSides(m_Body, rect);
         if (m_Body.GetVelocity().y > 0 && !m_HelpShown) {
             m_HelpShown = true;
-            if (TakeFirstAction(m_Id)) OpenHelp();
+            if (TakeFirstAction(m_HintId)) OpenHelp();
         }
     }
     if (GetLevel() && IsBelowField(m_Body, rect)) {

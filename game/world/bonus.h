@@ -88,6 +88,8 @@ private:
     brio::graphics::CImage m_BackPicture;
     brio::graphics::CImage m_GlarePicture;
     std::wstring m_Id;
+    /// The kind it was dropped as: its hint bubble (a random bonus keeps its own until caught).
+    std::wstring m_HintId;
     std::wstring m_Script;
     CCompositeParticleSystem m_Trail;
     brio::core::CTimer* m_Timer = nullptr;

@@ -1,5 +1,8 @@
 #include "game/world/falling_object.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/gui/base_window.h"
 #include "game/effects/effects_factory.h"
 #include "game/fx/composite_particle_system.h"
@@ -23,6 +26,21 @@ void BounceOffFieldSides(physics::CPhysicsBody& body, const brio::misc::Rect<flo
     if (body.GetPos().x <= w / 2) bounce(w / 2, body.GetPos().y, true);
     if (body.GetPos().x >= rect.width - w / 2) bounce(rect.width - w / 2, body.GetPos().y, true);
     if (body.GetPos().y <= h / 2) bounce(body.GetPos().x, h / 2, false);
+}
+
+bool BringBackIntoField(physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect) {
+    const brio::misc::Vector<float> at = body.GetPos();
+    const bool left = at.x < rect.x;
+    const bool right = at.x > rect.x + rect.width;
+    const bool above = at.y < rect.y;
+    if (!left && !right && !above) return false;
+    const float halfW = std::min(body.GetWidth() / 2, rect.width / 2);
+    const float halfH = std::min(body.GetHeight() / 2, rect.height / 2);
+    const brio::misc::Vector<float> v = body.GetVelocity();
+    body.SetPos(std::clamp(at.x, rect.x + halfW, rect.x + rect.width - halfW),
+                std::max(at.y, rect.y + halfH));
+    body.SetVelocity(left ? std::fabs(v.x) : right ? -std::fabs(v.x) : v.x, above ? std::fabs(v.y) : v.y);
+    return true;
 }
 
 bool IsBelowField(const physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect) {

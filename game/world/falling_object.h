@@ -27,6 +27,10 @@ class CLevelObject;
 /// Puts a body touching the left, right or top side of the level rectangle back inside and turns the
 /// velocity away from that side; each test reads the position the previous one left.
 void BounceOffFieldSides(physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect);
+/// A body whose centre has passed the left, right or top side of the rectangle (physics squeezed or
+/// threw it through the wall, where nothing brings it back) is put back inside, moving away from
+/// that side; true when it was.
+bool BringBackIntoField(physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect);
 /// The body's centre has passed the rectangle's bottom by half its height.
 bool IsBelowField(const physics::CPhysicsBody& body, const brio::misc::Rect<float>& rect);
 /// A copy of the trail, emission stopped and static emitters hidden, on the object's render layer,

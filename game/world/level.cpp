@@ -38,6 +38,7 @@
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/fallback_brick.h"
+#include "game/world/falling_object.h"
 #include "game/common/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/layer_merge.h"
@@ -676,6 +677,7 @@ void CLevel::DoUpdate() {
 
     m_ScriptBounds.BeginUpdate();
     CScriptThreadManager::Instance().ManageThreads();
+    if (m_Stage == StageGameplay) BringBackIntoField();
     RemoveDeadObjects();
     m_IconsPanel.Update();
 }
@@ -846,6 +848,15 @@ void CLevel::RemoveDeadObjects() {
     // Finished at its last update and neither restarted nor triggered since.
     RemoveWhere(m_ParticleSystems, [](const ParticlePtr& system) { return system->IsFinished() && !system->IsStarted(); });
     RemoveWhere(m_Images, [](const ImagePtr& image) { return image->IsRemoved(); });
+}
+
+void CLevel::BringBackIntoField() {
+    for (const BallPtr& ball : m_Balls)
+        if (!ball->IsDead() && !ball->IsFrozen()) tarn::BringBackIntoField(ball->GetBody(), m_Rect);
+    for (const BrickPtr& brick : m_Bricks)
+        if (!brick->IsDead() && !brick->IsFlag(CBrick::FlagNotNeedToWin) &&
+            brick->GetPhysicalState() != CBrick::PhysicalStatic)
+            tarn::BringBackIntoField(brick->GetBody(), m_Rect);
 }
 
 void CLevel::RemoveFromBrickGroups(const CBrick* brick) {

@@ -308,6 +308,8 @@ private:
     void StageWait(float delay, bool withDifficultyMenu);
     void Win(bool warp);
     void RemoveDeadObjects();
+    /// Balls, and moving bricks needed to win, that physics carried past the field's walls come back in.
+    void BringBackIntoField();
     template <class List, class Pick>
     void RemoveWhere(List& list, Pick pick);
     /// At the back of the list, into the render list, the level set.

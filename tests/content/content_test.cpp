@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -704,6 +705,39 @@ TEST_F(ContentTest, EveryHintActionHasAName) {
         names.insert(action->GetValue(L"name"));
     }
     EXPECT_GT(names.size(), 1u);
+}
+
+/// Every bonus kind has a hint, as its first capsule opens one.
+TEST_F(ContentTest, EveryBonusKindHasAHintAction) {
+    const std::set<std::string> actions =
+        Ids(Group(L"Constants").GetChild(L"bubble_help").GetChild(L"actions"), L"action", L"name");
+    for (const CSettingsGroup::Ptr& bonus : Group(L"Bonuses").GetChildren())
+        if (bonus->GetId() == L"bonus")
+            EXPECT_TRUE(actions.count(Narrow(bonus->GetValue(L"id")))) << Narrow(bonus->GetValue(L"id"));
+}
+
+/// The hints say where the droid works and how far the nuke reaches, as their effects do.
+TEST_F(ContentTest, TheDroidAndNukeHintsSayWhatTheirEffectsDo) {
+    std::ifstream in("properties/strings.xml");
+    const std::string strings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto description = [&](const wchar_t* bonus) {
+        const CSettingsGroup* kind = Group(L"Bonuses").GetChildByAttributeRef(L"bonus", L"id", bonus);
+        const std::string id = kind ? Narrow(kind->GetValue(L"bonus_description")).substr(1) : std::string();
+        std::smatch text;
+        return std::regex_search(strings, text, std::regex("<string id=\"" + id + "\">([^<]*)<")) ? text.str(1)
+                                                                                                 : std::string();
+    };
+    const CSettingsGroup& effects = Group(L"Effects");
+    const CSettingsGroup* droid = effects.GetChildByAttributeRef(L"effect", L"id", L"droid_effect");
+    ASSERT_NE(droid, nullptr);
+    ASSERT_LT(droid->GetFloatValue(L"vertical_offset"), 0) << "the droid works above the board";
+    EXPECT_NE(description(L"droid").find("above yours"), std::string::npos) << description(L"droid");
+    EXPECT_EQ(description(L"droid").find("below"), std::string::npos) << description(L"droid");
+    const CSettingsGroup* blast = effects.GetChildByAttributeRef(L"effect", L"id", L"nuke_explosion");
+    ASSERT_NE(blast, nullptr);
+    ASSERT_LT(blast->GetFloatValue(L"explosion_radius"), 1024) << "each ball's blast is local";
+    EXPECT_EQ(description(L"nuke").find("all over"), std::string::npos) << description(L"nuke");
+    EXPECT_NE(description(L"nuke").find("around"), std::string::npos) << description(L"nuke");
 }
 
 /// "scripts/main.lua" run in a main state with the engine's and the game's interfaces.

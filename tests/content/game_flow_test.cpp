@@ -18,11 +18,19 @@
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/list_widget.h"
 #include "engine/sound/audio_manager.h"
+#include "engine/base/text_conversion.h"
 #include "game/app/game_window.h"
+#include "game/app/main_menu.h"
 #include "game/app/tarn_app.h"
+#include "game/effects/start_level_board_effect.h"
 #include "game/gui/fixed_slider_widget.h"
+#include "game/player/game_options.h"
 #include "game/player/player.h"
 #include "game/player/record_table.h"
+#include "game/world/ball.h"
+#include "game/world/board.h"
+#include "game/world/bonus.h"
+#include "game/world/brick.h"
 #include "game/world/level.h"
 #include "support/game_driver.h"
 
@@ -331,6 +339,141 @@ TEST_F(GameFlowTest, ALostGameIsOverItsRecordTakesTheFinalScoreAndTryAgainStarts
     EXPECT_EQ(levelAfter, 0);
     EXPECT_EQ(livesAfter, lives);
     ExpectCleanLog(true);
+}
+
+/// A new profile on the shipped settings wins levels 1 and 2 by breaking their needed bricks: each
+/// level ends on its "level complete" stage, and the difficulty question comes after level 2 only.
+TEST_F(GameFlowTest, ANewProfileSeesEachLevelCompleteAndTheDifficultyQuestionAfterLevel2) {
+    const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    bool completeStage[2] = {false, false}, asked[2] = {false, false};
+    int index = -1, inLevel = 0;
+    bool reached = false, remembered = false;
+    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        auto* game = dynamic_cast<CGameWindow*>(main);
+        if (!game || step != walk.size() || !game->GetLevel()) return;
+        if (game->GetLevelIndex() != index) index = game->GetLevelIndex(), inLevel = 0;
+        if (index >= 2) {
+            reached = true;
+            remembered = CGameOptions::Instance().GetCurrentProfileOptions().DifDialogShowed;
+            app.Shutdown();
+            return;
+        }
+        ++inLevel;
+        if (const auto child = game->GetChildWindow()) {
+            if (child->GetId() == L"difficulty_menu") asked[index] = true;
+            if (inLevel % 10 == 0) PushKey(SDLK_RETURN);  // a hint, or the question answered
+            return;
+        }
+        CLevel& level = *game->GetLevel();
+        if (level.GetCurrentStage() == CLevel::StageLevelEffects) completeStage[index] = true;
+        if (inLevel > 100 && level.GetCurrentStage() == CLevel::StageGameplay)
+            for (const auto& brick : level.GetBricks())
+                if (!brick->IsFlag(CBrick::FlagNotNeedToWin)) brick->SetHp(0);
+    });
+    EXPECT_TRUE(reached) << SeenWindows();
+    EXPECT_TRUE(completeStage[0]);
+    EXPECT_TRUE(completeStage[1]);
+    EXPECT_FALSE(asked[0]);
+    EXPECT_TRUE(asked[1]);
+    EXPECT_TRUE(remembered) << "the profile keeps that it was asked";
+    ExpectCleanLog(true);
+}
+
+/// Level 1 warped with F5 in the developer keys' drop mode, capsules dropped by keys at each of its
+/// finishing stages: level 2 starts without any of them, and none is caught there.
+TEST_F(GameFlowTest, CapsulesOfAFinishedLevelDoNotFollowIntoTheNext) {
+    CMainMenu::SetCheatsEnabled(true);
+    const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    int index = -1, inLevel = 0, lastStage = -1, scoreAtStart = -1, dropped = 0;
+    std::vector<std::wstring> seen;  // capsules in level 2
+    int scoreGained = 0;
+    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        auto* game = dynamic_cast<CGameWindow*>(main);
+        if (!game || step != walk.size() || !game->GetLevel()) return;
+        if (game->GetLevelIndex() != index) index = game->GetLevelIndex(), inLevel = 0;
+        ++inLevel;
+        if (const auto child = game->GetChildWindow()) {
+            if (inLevel % 10 == 0) PushKey(SDLK_RETURN);  // a hint
+            return;
+        }
+        const CLevel& level = *game->GetLevel();
+        if (index == 0) {
+            if (inLevel == 100) PushKey(SDLK_F5);
+            if (level.GetCurrentStage() != lastStage && level.GetCurrentStage() >= CLevel::StageStopBalls) {
+                for (SDL_Keycode key : {SDLK_t, SDLK_a, SDLK_s}) PushKey(key);
+                ++dropped;
+            }
+            lastStage = level.GetCurrentStage();
+            return;
+        }
+        if (scoreAtStart < 0) scoreAtStart = game->GetPlayer()->GetScore();
+        for (const auto& bonus : level.GetBonuses()) seen.push_back(bonus->GetId());
+        scoreGained = game->GetPlayer()->GetScore() - scoreAtStart;
+        if (inLevel > 250) app.Shutdown();
+    });
+    CMainMenu::SetCheatsEnabled(false);
+    EXPECT_GE(dropped, 3) << "finishing stages seen";
+    EXPECT_EQ(index, 1) << SeenWindows();
+    EXPECT_TRUE(seen.empty()) << brio::misc::WideToUtf8(seen.front());
+    EXPECT_EQ(scoreGained, 0);
+}
+
+/// The field's walls are edges that hold a body on either side: a ball or a moving brick needed to
+/// win that physics carried past one would stay out of sight for good. In play, level 1: the ball
+/// put past the left wall, past the top, and a brick made to move put past the right wall each come
+/// back inside within a few updates, and no life is lost for it.
+TEST_F(GameFlowTest, ABallOrANeededBrickCarriedPastTheFieldsWallsComesBack) {
+    const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
+    int played = 0, phase = 0, wait = 0, lives = -1;
+    std::vector<std::string> faults;
+    boost::intrusive_ptr<CBrick> moved;
+    Walk(walk, [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+        auto* game = dynamic_cast<CGameWindow*>(main);
+        if (!game || step != walk.size() || !game->GetLevel()) return;
+        ++played;
+        if (game->GetChildWindow()) {
+            if (played % 10 == 0) PushKey(SDLK_RETURN);  // a hint
+            return;
+        }
+        CLevel& level = *game->GetLevel();
+        if (level.GetCurrentStage() != CLevel::StageGameplay || !level.GetBoard()) return;
+        if (level.GetBoard()->FindEffect(CStartLevelBoardEffect::Name)) {
+            if (played % 10 == 0) PushButton(512, 700, true), PushButton(512, 700, false);  // launch
+            return;
+        }
+        if (level.GetBalls().empty()) return;
+        CBall& ball = *level.GetBalls().front();
+        const brio::misc::Rect<float>& field = level.GetRect();
+        auto inside = [&](const brio::misc::Vector<float>& at) {
+            return at.x >= field.x && at.x <= field.x + field.width && at.y >= field.y;
+        };
+        if (wait++ == 0) {
+            lives = game->GetPlayer()->GetLives();
+            if (phase == 0) ball.GetBody().SetPos(field.x - 30, 300), ball.SetDirection(-1, -0.2f);
+            if (phase == 1) ball.GetBody().SetPos(field.x + 200, field.y - 30), ball.SetDirection(0.2f, -1);
+            if (phase == 2)
+                for (const auto& brick : level.GetBricks())
+                    if (!brick->IsFlag(CBrick::FlagNotNeedToWin)) {
+                        moved = brick;
+                        brick->SetPhysicalState(CBrick::PhysicalDynamic);
+                        brick->GetBody().SetPos(field.x + field.width + 40, 200);
+                        break;
+                    }
+            return;
+        }
+        if (wait < 10) return;
+        const brio::misc::Vector<float> at = phase == 2 ? (moved ? moved->GetPos() : brio::misc::Vector<float>())
+                                                        : ball.GetPos();
+        if (!inside(at) || (phase == 2 && !moved))
+            faults.push_back("case " + std::to_string(phase) + ": at " + std::to_string(at.x) + " " +
+                             std::to_string(at.y));
+        if (game->GetPlayer()->GetLives() != lives) faults.push_back("case " + std::to_string(phase) + ": a life lost");
+        moved.reset();
+        wait = 0;
+        if (++phase == 3) app.Shutdown();
+    });
+    EXPECT_EQ(phase, 3) << SeenWindows();
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 /// Ann's saved progress in the shipped campaign on Normal: that level, that lives count, 4670 points.

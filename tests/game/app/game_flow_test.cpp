@@ -107,7 +107,7 @@ TEST_F(GameFlowTest, NoPerSecondCallWhilePaused) {
 }
 
 TEST_F(GameFlowTest, APlayTestLevelEndRatesSavesTheStatisticsAndGoesOn) {
-    WriteGameXml("enable_finish_level_effect=\"true\" play_test=\"true\"");
+    WriteGameXml(test::ShippedFlowSettings() + " play_test=\"true\"");
     StartApp();
     const std::wstring guid = AddCampaign(2);
     for (const bool warp : {false, true}) {
@@ -149,7 +149,7 @@ TEST_F(GameFlowTest, TheSendRequestFollowsTheUnsentRecordCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.max ? c.max : "default");
-        WriteGameXml(std::string("enable_finish_level_effect=\"true\" play_test=\"true\"") +
+        WriteGameXml(test::ShippedFlowSettings() + " play_test=\"true\"" +
                      (c.max ? std::string(" max_count_no_sended_records=\"") + c.max + "\"" : std::string()));
         {
             std::ofstream stat(m_Dir.Path() / "stat.txt");
@@ -166,7 +166,7 @@ TEST_F(GameFlowTest, TheSendRequestFollowsTheUnsentRecordCount) {
 }
 
 TEST_F(GameFlowTest, LosingEveryLifeCallsTheLoseScript) {
-    WriteGameXml("enable_finish_level_effect=\"true\" play_test=\"true\"");
+    WriteGameXml(test::ShippedFlowSettings() + " play_test=\"true\"");
     CGameWindow& window = StartGame(3);
     Frames(5);
     TakeCalls();
@@ -341,6 +341,38 @@ TEST_F(GameFlowTest, TwoGamesInOneProcessEachTakeTheirFallbackBricksAlong) {
         m_App.reset();
         le::CCampaigns::Instance().Clear();
         EXPECT_TRUE(CBrick::LiveBricks.empty());  // nothing of the game outlives its timers
+    }
+}
+
+/// The end of a game is the window's own hold: a script's releases, however many, leave the game
+/// paused under the win or the lose screen, while the pause menu's hold is the script's to give back.
+TEST_F(GameFlowTest, AScriptsExtraReleaseLeavesTheGamePausedUnderTheWinOrLoseScreen) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        m_KeepBricks = true;
+        CGameWindow& window = StartGame(1);
+        Frames(5);
+        window.OnKeyDown(brio::platform::VK_ESCAPE, 0, 0, false);
+        EXPECT_TRUE(window.IsPaused());
+        window.PauseGame(false);  // the pause menu answered
+        EXPECT_FALSE(window.IsPaused());
+        if (win) {
+            m_KeepBricks = false;
+            ASSERT_TRUE(FramesUntil([&] { return window.IsGameEnded(); }, 4000));
+        } else {
+            window.GetPlayer()->SetLives(-1);
+            Frames(1);
+        }
+        ASSERT_EQ(Count(TakeCalls(), win ? "win" : "lose"), 1);
+        for (int i = 0; i < 3; ++i) window.PauseGame(false);
+        Frames(5);
+        EXPECT_TRUE(window.IsPaused());
+        window.PauseGame(true);  // a script's own hold and its release
+        window.PauseGame(false);
+        EXPECT_TRUE(window.IsPaused());
+        m_Window.reset();
+        le::CCampaigns::Instance().Clear();
+        m_App.reset();
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include <lua.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,16 @@
 
 namespace tarn::test {
 
+/// The game's flow as shipped: the attribute "enable_finish_level_effect" of the content's game.xml
+/// (absent there, none).
+inline std::string ShippedFlowSettings() {
+    std::ifstream in(std::string(TARN_CONTENT_DIR) + "/game.xml");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch found;
+    return std::regex_search(text, found, std::regex("enable_finish_level_effect=\"[^\"]*\"")) ? found.str()
+                                                                                                 : std::string();
+}
+
 class GameWindowFixture : public AppFixture {
 protected:
     GameWindowFixture() {
@@ -35,7 +48,7 @@ protected:
         CMainMenu::SetCheatsEnabled(false);
         Write("properties/gui.xml", GameWindowGui);
         Write("properties/constants.xml", GameWindowConstants);
-        WriteGameXml("enable_finish_level_effect=\"true\"");
+        WriteGameXml(ShippedFlowSettings());
         Write("scripts/helpers.lua", "function ManageThreads() end");  // the level's script threads
     }
     ~GameWindowFixture() override {
@@ -53,8 +66,8 @@ protected:
 
     /// game.xml with these attributes of "settings" and of its group "gameplay".
     void WriteGameSettings(const std::string& settings, const std::string& gameplay) {
-        Write("game.xml", "<settings company=\"Test Co\" product=\"Tarn\" version=\"100\" log=\"false\" "
-                          "enable_finish_level_effect=\"true\" " + settings + "><gameplay " + gameplay +
+        Write("game.xml", "<settings company=\"Test Co\" product=\"Tarn\" version=\"100\" log=\"false\" " +
+                          ShippedFlowSettings() + " " + settings + "><gameplay " + gameplay +
                           "/></settings>");
     }
     /// The application on the folder (after the test wrote its files) and the recording scripts.

@@ -303,7 +303,7 @@ TEST_F(GameWindowTest, F3PausesAndResumes) {
 }
 
 TEST_F(GameWindowTest, MenusTakeTheKeysAndTheRightClick) {
-    WriteGameXml("enable_finish_level_effect=\"true\" enable_right_click_pause=\"true\"");
+    WriteGameXml(test::ShippedFlowSettings() + " enable_right_click_pause=\"true\"");
     CGameWindow& window = StartGame(1);
     Frames(3);
     TakeCalls();

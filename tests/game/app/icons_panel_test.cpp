@@ -108,6 +108,27 @@ TEST_F(IconsPanelTest, ARemovedIconFadesThenItsSlotCollapses) {
     EXPECT_FLOAT_EQ(third->GetSlotHeight(), 30);
 }
 
+/// An icon shown for a time of its own counts its seconds down, gets a second catch's time added
+/// (one icon per bonus), leaves when the time is up, and a later catch shows a fresh one.
+TEST_F(IconsPanelTest, ATimedIconCountsDownTakesMoreTimeAndLeavesWhenItIsUp) {
+    const IconPtr first = Icon(L"big", L"time"), second = Icon(L"big", L"time"), other = Icon(L"bare", L"time");
+    Panel().AddTimedIcon(first, 3000);
+    Panel().AddTimedIcon(other, 1000);
+    Step(1000);
+    EXPECT_FLOAT_EQ(first->GetValue(), 2);
+    Panel().AddTimedIcon(second, 3000);  // the same bonus again
+    ASSERT_EQ(Panel().GetShownIcons().size(), 1u) << "the other bonus's time is up";
+    EXPECT_EQ(Panel().GetShownIcons().front(), first);
+    EXPECT_FLOAT_EQ(first->GetValue(), 5);
+    Step(4900);
+    EXPECT_FALSE(first->IsLeaving());
+    Step(200);
+    EXPECT_TRUE(first->IsLeaving());
+    Panel().AddTimedIcon(second, 2000);
+    EXPECT_FALSE(second->IsLeaving());
+    EXPECT_FLOAT_EQ(second->GetValue(), 2);
+}
+
 TEST_F(IconsPanelTest, NothingMovesWhileTheGameIsPaused) {
     const IconPtr first = Icon(L"x"), second = Icon(L"x");
     Panel().AddIcon(first);
