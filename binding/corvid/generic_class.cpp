@@ -9,18 +9,9 @@
 
 namespace corvid::impl {
 
-const char* const OperatorNames[OperatorCount] = {"__add",
-                                                      "__sub",
-                                                      "__mul",
-                                                      "__div",
-                                                      "__mod",
-                                                      "__unm",
-                                                      "__eq",
-                                                      "__lt",
-                                                      "__le",
-                                                      "__tostring",
-                                                      "__concat",
-                                                      "__call"};
+const char* const OperatorNames[OperatorCount] = {"__add", "__sub",      "__mul",    "__div",
+                                                  "__mod", "__unm",      "__eq",     "__lt",
+                                                  "__le",  "__tostring", "__concat", "__call"};
 
 namespace {
 

@@ -70,9 +70,9 @@ TEST_F(HostTest, AnInsertFilterLeavesOutItemsMethodsPropertiesAndOperators) {
                        ->AddClass(vec)
                        ->AddFunction(corvid::Function("Npos", &Npos))
                        ->AddConstant(corvid::Constant("Answer", 42)));
-    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set", "k.Tracked:flag",
-                                               "k.Tracked:value", "k.Tracked:__unm", "k.Tracked:()", "k.Vec",
-                                               "k.Vec:()", "k.Npos", "k.Answer"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set",
+                                               "k.Tracked:flag", "k.Tracked:value", "k.Tracked:__unm",
+                                               "k.Tracked:()", "k.Vec", "k.Vec:()", "k.Npos", "k.Answer"}));
     EXPECT_EQ(Eval("k.Tracked(3).Get()"), "3");
     EXPECT_EQ(Eval("k.Tracked(3).flag"), "false");
     EXPECT_NE(Eval("pcall(function() return k.Tracked(3).value end)"), "true");

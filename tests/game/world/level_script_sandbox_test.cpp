@@ -454,15 +454,17 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "__CORVID_LUAOPERATORCLOSURESSTORAGE = {['brio.misc.FloatVector'] = {__gc = function() while true "
          "do end end}} for i = 1, 100 do local v = brio.misc.FloatVector(i, i) end collectgarbage()",
          "", nullptr, -1, false, 0},
-        {"the host taken", "___CORVID_HOST_PTR = nil local v = brio.misc.FloatVector(3, 4) assert(v.Dot(v) == 25)",
-         "", nullptr, -1, false, 0},
+        {"the host taken",
+         "___CORVID_HOST_PTR = nil local v = brio.misc.FloatVector(3, 4) assert(v.Dot(v) == 25)", "", nullptr,
+         -1, false, 0},
         {"a host written",
          "___CORVID_HOST_PTR = _T('x') assert(std.sqrt(4) == 2) "
          "___CORVID_HOST_PTR = next(__CORVID_LUAOPERATORCLOSURESSTORAGE)",
          "", "bad argument #1 to 'next'", 1, false},
         // Overloads of classes the level does not bind are no candidates, and cost no report.
         {"vector arithmetic",
-         "local s, v = brio.misc.FloatVector(0, 0), brio.misc.FloatVector(1, 2) for i = 1, 1000 do s = s + v end "
+         "local s, v = brio.misc.FloatVector(0, 0), brio.misc.FloatVector(1, 2) for i = 1, 1000 do s = s + v "
+         "end "
          "assert(s == brio.misc.FloatVector(1000, 2000) and s.Dot(v) == 5000 and (s - v * 2).X == 998)",
          "", nullptr, -1, false, 0},
         {"globals that raise",
