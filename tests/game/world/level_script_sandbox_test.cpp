@@ -280,7 +280,6 @@ std::set<std::string> Offered(brio::lua::CLua& lua) {
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
-    offered.erase("offered_paths");
     return offered;
 }
 
