@@ -9,19 +9,9 @@
 
 namespace corvid::impl {
 
-const char* const OperatorNames[OperatorCount + 1] = {"__add",
-                                                      "__sub",
-                                                      "__mul",
-                                                      "__div",
-                                                      "__mod",
-                                                      "__unm",
-                                                      "__eq",
-                                                      "__lt",
-                                                      "__le",
-                                                      "__tostring",
-                                                      "__concat",
-                                                      "__call",
-                                                      MetatableStorageKey};
+const char* const OperatorNames[OperatorCount] = {"__add", "__sub",      "__mul",    "__div",
+                                                  "__mod", "__unm",      "__eq",     "__lt",
+                                                  "__le",  "__tostring", "__concat", "__call"};
 
 namespace {
 
@@ -35,7 +25,7 @@ void DeclarationsChanged() {
 }
 
 // Keys no script can make: the object in its method table, and the method tables' shared metatable in
-// the metatable storage.
+// the registry.
 const char g_SelfKey = 0;
 const char g_MissMetatableKey = 0;
 
@@ -108,6 +98,22 @@ void GenericClass::RemoveMethodsIf(const std::function<bool(const ShortString& n
         }
         for (GenericMethod* m : it->second) delete m;
         it = m_Methods.erase(it);
+    }
+    for (auto it = m_Members.begin(); it != m_Members.end();) {
+        if (!refused(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second;
+        it = m_Members.erase(it);
+    }
+    for (auto it = m_Operators.begin(); it != m_Operators.end();) {
+        if (!refused(ShortString(OperatorNames[it->first]))) {
+            ++it;
+            continue;
+        }
+        for (GenericMethod* m : it->second) delete m;
+        it = m_Operators.erase(it);
     }
     if (!refused(ShortString(ConstructorName))) return;
     for (ClassConstructor* c : m_Constructors) delete c;
@@ -314,29 +320,16 @@ void ClearRecord(UserdataRecord* record) {
 }
 
 void GenericClass::SetMetatable(lua_State* L) {
-    // The registry keeps the metatable under the class's address too: one lookup per new object.
-    lua_pushlightuserdata(L, this);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        lua_setmetatable(L, -2);
-        return;
-    }
-    lua_pop(L, 1);
-    lua_getfield(L, LUA_GLOBALSINDEX, MetatableStorageKey);
+    // The registry keeps the metatable under the class's address: one lookup per new object. Only the
+    // library reaches it there; scripts never see a class metatable.
+    PushRegistryValue(L, this);
     if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_GLOBALSINDEX, MetatableStorageKey);
-    }
-    lua_getfield(L, -1, m_QualifiedName.c_str());
-    if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         CHost* host = GetHost(L);
         lua_createtable(L, 0, MetatableSize());
         lua_pushcfunction(L, &GenericClass::MetaGc);
         lua_setfield(L, -2, "__gc");
-        // Scripts never see the metatable: a script calling __gc itself would free what handles to the
+        // getmetatable gives false: a script calling __gc itself would free what handles to the
         // object's parts still keep alive.
         lua_pushboolean(L, 0);
         lua_setfield(L, -2, "__metatable");
@@ -354,15 +347,9 @@ void GenericClass::SetMetatable(lua_State* L) {
             lua_setfield(L, -2, OperatorNames[op]);
         }
         lua_pushvalue(L, -1);
-        lua_setfield(L, -3, m_QualifiedName.c_str());
+        SetRegistryValue(L, this);
     }
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, this);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    lua_setmetatable(L, -3);
-    lua_pop(L, 1);
+    lua_setmetatable(L, -2);
 }
 
 UserdataRecord* GenericClass::CreateOwnedUserdata(lua_State* L, std::size_t inlineSize) {
@@ -684,25 +671,17 @@ void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
         lua_pushlightuserdata(L, const_cast<char*>(&g_SelfKey));
         lua_pushvalue(L, 1);
         lua_rawset(L, -3);
-        lua_getfield(L, LUA_GLOBALSINDEX, MetatableStorageKey);
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 4);
-            return;
-        }
-        lua_pushlightuserdata(L, const_cast<char*>(&g_MissMetatableKey));
-        lua_rawget(L, -2);
+        PushRegistryValue(L, &g_MissMetatableKey);
         if (!lua_istable(L, -1)) {
             lua_pop(L, 1);
             lua_createtable(L, 0, 1);
             lua_pushlightuserdata(L, GetHost(L));
             lua_pushcclosure(L, &GenericClass::MetaCacheMiss, 1);
             lua_setfield(L, -2, "__index");
-            lua_pushlightuserdata(L, const_cast<char*>(&g_MissMetatableKey));
-            lua_pushvalue(L, -2);
-            lua_rawset(L, -4);
+            lua_pushvalue(L, -1);
+            SetRegistryValue(L, &g_MissMetatableKey);
         }
-        lua_setmetatable(L, -3);  // stack: ..., closure, class mt, own mt, methods, storage
-        lua_pop(L, 1);
+        lua_setmetatable(L, -2);  // stack: ..., closure, class mt, own mt, methods
         lua_setfield(L, -2, "__index");
         lua_setmetatable(L, 1);
         lua_pop(L, 1);

@@ -131,8 +131,9 @@ public:
     // Registration; each takes ownership.
     void AddConstructor(ClassConstructor* constructor);
     void AddMethod(const ShortString& name, GenericMethod* method);
-    /// Deletes every overload whose name refused answers true for (a host that leaves methods out);
-    /// the constructors go when it answers true for ConstructorName.
+    /// Deletes every method overload, member and operator (named by its metamethod key, "__add")
+    /// whose name refused answers true for (a host that leaves them out); the constructors go when it
+    /// answers true for ConstructorName.
     void RemoveMethodsIf(const std::function<bool(const ShortString& name)>& refused);
     static constexpr const char* ConstructorName = "()";
     void AddOperator(int op, GenericMethod* method);

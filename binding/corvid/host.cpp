@@ -21,6 +21,9 @@ constexpr std::size_t MaxComponentLength = 255;
 
 char g_ReportBuffer[ReportBufferSize];
 
+/// The registry key of the state's host.
+const char g_HostKey = 0;
+
 /// One item of Insert, run in protected mode so that a failure of one item leaves the others.
 struct InsertJob {
     CHost* host;
@@ -46,13 +49,24 @@ bool SplitName(const char* name, std::vector<std::string>& parts) {
     return !parts.empty();
 }
 
+/// Reads and writes the field of the table at idx raw: no script metatable runs.
+void GetRawField(lua_State* L, int idx, const std::string& key) {
+    lua_pushlstring(L, key.data(), key.size());
+    lua_rawget(L, idx < 0 ? idx - 1 : idx);
+}
+void SetRawField(lua_State* L, int idx, const std::string& key) {
+    lua_pushlstring(L, key.data(), key.size());
+    lua_insert(L, -2);
+    lua_rawset(L, idx < 0 ? idx - 1 : idx);
+}
+
 /// Pushes the globals and the tables of every component but the last (made when missing).
 /// Returns the number of tables pushed, or -1 (stack unchanged) when a component names a non-table.
 int OpenNamespaceTables(lua_State* L, const std::vector<std::string>& parts) {
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     int pushed = 1;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        lua_getfield(L, -1, parts[i].c_str());
+        GetRawField(L, -1, parts[i]);
         if (lua_isnil(L, -1)) {
             lua_pop(L, 1);
             lua_newtable(L);
@@ -67,7 +81,7 @@ int OpenNamespaceTables(lua_State* L, const std::vector<std::string>& parts) {
 
 /// Stores every opened table back under its component and pops them all.
 void CloseNamespaceTables(lua_State* L, const std::vector<std::string>& parts, int pushed) {
-    for (int i = pushed - 1; i >= 1; --i) lua_setfield(L, -2, parts[static_cast<std::size_t>(i) - 1].c_str());
+    for (int i = pushed - 1; i >= 1; --i) SetRawField(L, -2, parts[static_cast<std::size_t>(i) - 1]);
     lua_pop(L, 1);
 }
 
@@ -76,7 +90,7 @@ void CloseNamespaceTables(lua_State* L, const std::vector<std::string>& parts, i
 CHost::CHost(lua_State* L) : m_L(L) {
     impl::RegisterBuiltins(L);
     lua_pushlightuserdata(L, this);
-    lua_setfield(L, LUA_GLOBALSINDEX, impl::HostPointerKey);
+    impl::SetRegistryValue(L, &g_HostKey);
 }
 
 CHost::~CHost() {
@@ -218,8 +232,8 @@ void CHost::InsertClass(impl::GenericClass* cls) {
         ReportError("CHost::Insert: a part of '%s' is not a table.\n", cls->GetQualifiedName().c_str());
         return;
     }
-    const char* shortName = parts.back().c_str();
-    lua_getfield(m_L, -1, shortName);
+    const std::string& shortName = parts.back();
+    GetRawField(m_L, -1, shortName);
     if (!lua_istable(m_L, -1)) {
         lua_pop(m_L, 1);
         lua_newtable(m_L);
@@ -232,11 +246,11 @@ void CHost::InsertClass(impl::GenericClass* cls) {
         lua_pushlightuserdata(m_L, cls);
         lua_pushlightuserdata(m_L, this);
         lua_pushcclosure(m_L, &impl::GenericClass::LuaConstructorCallProxieFunction, 2);
-        lua_setfield(m_L, -2, "__call");
+        SetRawField(m_L, -2, "__call");
     }
     lua_setmetatable(m_L, -2);
     cls->PushConstantsInto(this, m_L);
-    lua_setfield(m_L, -2, shortName);
+    SetRawField(m_L, -2, shortName);
     CloseNamespaceTables(m_L, parts, pushed);
 }
 
@@ -254,7 +268,7 @@ void CHost::InsertFunction(impl::GenericFunction* function) {
     }
     lua_pushstring(m_L, function->GetQualifiedName().c_str());
     lua_pushcclosure(m_L, &impl::LuaGlobalFunctionDispatcher, 1);
-    lua_setfield(m_L, -2, parts.back().c_str());
+    SetRawField(m_L, -2, parts.back());
     CloseNamespaceTables(m_L, parts, pushed);
     m_Functions[function->GetQualifiedName()].push_back(owned.release());
 }
@@ -281,7 +295,7 @@ void CHost::InsertConstant(impl::GenericConstant* constant) {
 }
 
 CHost* GetHost(lua_State* L) {
-    lua_getfield(L, LUA_GLOBALSINDEX, impl::HostPointerKey);
+    impl::PushRegistryValue(L, &g_HostKey);
     void* host = lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
     lua_pop(L, 1);
     return static_cast<CHost*>(host);
@@ -304,7 +318,11 @@ bool FindLuaObject(lua_State* L, const char* name) {
         }
         if (!indexable) break;
         lua_pushlstring(L, p, length);
-        lua_gettable(L, -2);
+        // A table is read raw: no script metatable runs (nor raises) here.
+        if (type == LUA_TTABLE)
+            lua_rawget(L, -2);
+        else
+            lua_gettable(L, -2);
         lua_remove(L, -2);
         if (!dot) {
             if (lua_isnil(L, -1)) break;

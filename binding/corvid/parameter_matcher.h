@@ -227,15 +227,10 @@ struct ParameterMatcherForClasses {
         }
         if (!allowImplicit) return CostNoMatch;
         CHost* host = GetHost(L);
+        // A class the state does not bind (left out by its insert filter) makes no temporary: such an
+        // overload is no candidate, without a report.
         GenericClass* cls = host ? host->FindClass(type) : nullptr;
-        if (!cls) {
-            if (host)
-                host->ReportError(
-                    "ParameterMatcherForClasses::MatchParam: panic - can't find generic class for '%s'.",
-                    Demangle(type.name()).c_str());
-            return CostNoMatch;
-        }
-        return cls->CanConstructObjectFrom(host, L, idx) ? CostImplicitConstruction : CostNoMatch;
+        return cls && cls->CanConstructObjectFrom(host, L, idx) ? CostImplicitConstruction : CostNoMatch;
     }
 
     /// The object to use: the argument converted to U, or an implicit temporary owned by the host.

@@ -104,12 +104,23 @@ enum OperatorCode : int {
     OperatorCount = 12
 };
 
-/// The operator keys followed by the key of the metatable storage (entry OperatorCount).
-extern const char* const OperatorNames[OperatorCount + 1];
+/// The operator keys.
+extern const char* const OperatorNames[OperatorCount];
 
-/// Keys the library keeps in every Lua state.
-constexpr const char* HostPointerKey = "___CORVID_HOST_PTR";
+/// The tag of every class table: the class's qualified name.
 constexpr const char* NamespaceTagKey = "__CORVID_LUANAMESPACEDESCRIPTIONTAG";
-constexpr const char* MetatableStorageKey = "__CORVID_LUAOPERATORCLOSURESSTORAGE";
+
+/// Pushes the value the library keeps in the registry under key (the address of one of its own
+/// objects: a light userdata no script can make), read raw.
+inline void PushRegistryValue(lua_State* L, const void* key) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+/// Stores the value at the top of the stack (popped) in the registry under key.
+inline void SetRegistryValue(lua_State* L, const void* key) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
 
 }  // namespace corvid::impl

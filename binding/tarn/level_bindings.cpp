@@ -71,10 +71,10 @@ namespace {
 
 /// What a level state reaches of the level declaration; its first entry is the root's.
 const brio::lua::ReachList& LevelDeclarationReach() {
-    // Iterators over the level's lists: classes without a script name.
+    // Iterators over the level's lists: classes scripts cannot name, under the level's class.
     constexpr const char* Iterator = "Get Next IsEnd";
     constexpr const char* Pointer = "() get swap";
-    constexpr const char* ListIterator = "dec inc";
+    constexpr const char* ListIterator = "dec inc value __eq";
     static const brio::lua::ReachList list = {
         {"",
          "CLevel CSafeBrick CSafeBrickIterator CBrick CAnimatedObject CBonus CBall CBoard CLevelObject "
@@ -87,12 +87,12 @@ const brio::lua::ReachList& LevelDeclarationReach() {
          "AddBrick AddLight GetMinBricksForWarp GetBoard GetBalls GetInvisibleBalls GetBricks GetPlayer "
          "SetComplete IsComplete AddExplosion CreateBonus IsBrickExists GetBrick GetBrickTest CreateBrick "
          "GetAllBricks PrivateGetBrickUnion"},
-        {"corvid::impl::CustomClass<tarn::CObjectIterator<tarn::CBall, false> >", Iterator},
-        {"corvid::impl::CustomClass<tarn::CObjectIterator<tarn::CBall, true> >", Iterator},
-        {"corvid::impl::CustomClass<tarn::CObjectIterator<tarn::CBrick, false> >", Iterator},
-        {"corvid::impl::CustomClass<tarn::CObjectIterator<tarn::CBrick, true> >", Iterator},
+        {"CLevel.BallIterator", Iterator},
+        {"CLevel.ConstBallIterator", Iterator},
+        {"CLevel.BrickIterator", Iterator},
+        {"CLevel.ConstBrickIterator", Iterator},
         {"CSafeBrick", "IsExists"},
-        {"CSafeBrickIterator", "Next IsEnd"},
+        {"CSafeBrickIterator", "Next IsEnd __add"},
         {"SafeBrickVectorT",
          "() _end back rend size swap begin clear empty erase front merge assign insert rbegin remove resize "
          "reverse max_size pop_back pop_front push_back push_front"},

@@ -134,8 +134,8 @@ using BrickById = bool (*)(const CLevel&, const char*);
 using BrickByPointer = bool (*)(const CLevel&, const CBrick*);
 
 template <class Iterator>
-ci::GenericClass* DeclareIterator() {
-    auto* cls = new ci::CustomClass<Iterator>();
+ci::GenericClass* DeclareIterator(const char* name) {
+    auto* cls = new ci::CustomClass<Iterator>(name);
     cls->DeclareMethod("Get", &Iterator::Get);
     cls->DeclareMethod("Next", &Iterator::Next).DeclareMethod("IsEnd", &Iterator::IsEnd);
     return cls;
@@ -186,10 +186,10 @@ void DeclareLevel(ci::DeclaratedNamespace& level) {
         .DeclareMethod("GetAllBricks", &GetAllBricks)
         .DeclareMethod("PrivateGetBrickUnion", &PrivateGetBrickUnion);
     level.AddClass(cls);
-    AddUnnamedClass(level, DeclareIterator<BallIterator>());
-    AddUnnamedClass(level, DeclareIterator<ConstBallIterator>());
-    AddUnnamedClass(level, DeclareIterator<BrickIterator>());
-    AddUnnamedClass(level, DeclareIterator<ConstBrickIterator>());
+    AddUnnamedClass(level, DeclareIterator<BallIterator>("CLevel.BallIterator"));
+    AddUnnamedClass(level, DeclareIterator<ConstBallIterator>("CLevel.ConstBallIterator"));
+    AddUnnamedClass(level, DeclareIterator<BrickIterator>("CLevel.BrickIterator"));
+    AddUnnamedClass(level, DeclareIterator<ConstBrickIterator>("CLevel.ConstBrickIterator"));
 }
 
 }  // namespace binding

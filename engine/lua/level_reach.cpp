@@ -17,12 +17,13 @@ namespace {
 /// entry decides), absent from namespaces and library tables.
 constexpr const char* ClassTag = "__CORVID_LUANAMESPACEDESCRIPTIONTAG";
 
-// Members lists: one space between names.
+// Members lists: one space between names; a class's list holds its methods, its properties and its
+// operators (by their metamethod keys).
 constexpr const char* StringMembers =
     "() at _end find rend size swap begin c_str clear empty erase rfind append assign insert length rbegin "
     "resize substr compare replace reserve capacity max_size push_back find_last_of find_first_of "
-    "find_last_not_of find_first_not_of";
-constexpr const char* StringIteratorMembers = "dec inc";
+    "find_last_not_of find_first_not_of __add __concat __eq __tostring";
+constexpr const char* StringIteratorMembers = "dec inc value __add __sub __eq __lt __le";
 constexpr const char* ObjectCalls = " __gc __index __newindex";
 constexpr const char* StdFunctions =
     "abs acos asin atan atan2 atof ceil cos cosh exp floor log log10 pow rand sin sinh sqrt srand tan tanh";
@@ -31,13 +32,11 @@ constexpr const char* StdFunctions =
 
 const ReachList& EngineLevelReach() {
     static const ReachList list = {
-        // The globals: the sandboxed library, the state's binding host and its method storage, the
-        // text conversions, and the namespaces below.
+        // The globals: the sandboxed library, the text conversions, and the namespaces below.
         {"",
          "_G _VERSION assert collectgarbage error gcinfo getfenv getmetatable ipairs load loadstring next "
          "pairs pcall rawequal rawget rawset require select setfenv setmetatable tonumber tostring "
-         "type unpack xpcall coroutine math os string table ___CORVID_HOST_PTR "
-         "__CORVID_LUAOPERATORCLOSURESSTORAGE _T T_"},
+         "type unpack xpcall coroutine math os string table _T T_"},
         {"coroutine", "create resume running status wrap yield"},
         {"math",
          "abs acos asin atan atan2 ceil cos cosh deg exp floor fmod frexp ldexp log log10 max min mod modf "
@@ -59,9 +58,9 @@ const ReachList& EngineLevelReach() {
         {"std.wstring.const_reverse_iterator", StringIteratorMembers},
         // The values the level's objects take and give: positions, sizes and velocities, the level's
         // rectangle, brick colours.
-        {"brio.misc.FloatVector", "() Dot ModSqr"},
-        {"brio.misc.FloatRect", "() GetUnion IsContains IsIntersects GetIntersection"},
-        {"brio.graphics.Color", "()"},
+        {"brio.misc.FloatVector", "() Dot ModSqr X Y __add __sub __mul __div __unm __eq"},
+        {"brio.misc.FloatRect", "() GetUnion IsContains IsIntersects GetIntersection X Y Width Height __eq"},
+        {"brio.graphics.Color", "() Red Green Blue Alpha __mul __eq"},
     };
     return list;
 }

@@ -12,8 +12,9 @@ namespace brio::lua {
 class CLua;
 
 /// One item a level state reaches, by qualified name: a class, function, constant or library table,
-/// with its members separated by single spaces: the methods a class keeps ("()" for its
-/// constructors) or the fields a library table keeps; null for an item without members.
+/// with its members separated by single spaces: the methods, properties and operators ("__add") a
+/// class keeps ("()" for its constructors) or the fields a library table keeps; null for an item
+/// without members.
 struct ReachableItem {
     const char* item;
     const char* members;

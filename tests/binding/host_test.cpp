@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/corvid/call_lua_function.h"
 #include "tests/binding/corvid_fixture.h"
 #include "tests/binding/test_classes.h"
 
@@ -47,18 +48,21 @@ TEST_F(HostTest, NamespacesPrefixTheirItemsInnermostFirst) {
     EXPECT_EQ(Eval("brio.gui.Npos()"), "4294967295");
 }
 
-TEST_F(HostTest, AnInsertFilterLeavesOutItemsAndMethods) {
+TEST_F(HostTest, AnInsertFilterLeavesOutItemsMethodsPropertiesAndOperators) {
     std::vector<std::string> asked;
     m_Host->SetInsertFilter([&asked](const char* name, const char* method) {
         asked.push_back(std::string(name) + (method ? ":" + std::string(method) : ""));
-        return std::string(name) != "k.Npos" && std::string(name) != "k.Answer" &&
-               !(method && std::string(method) == "Set") &&
-               !(method && std::string(name) == "k.Vec" && std::string(method) == "()");
+        const std::string member = method ? method : "";
+        return std::string(name) != "k.Npos" && std::string(name) != "k.Answer" && member != "Set" &&
+               member != "value" && member != "__unm" && !(std::string(name) == "k.Vec" && member == "()");
     });
     auto* tracked = new impl::CustomClass<Tracked>("Tracked");
     tracked->DeclareConstructor<int>()
         .DeclareMethod("Get", &Tracked::Get)
-        .DeclareMethod("Set", &Tracked::Set);
+        .DeclareMethod("Set", &Tracked::Set)
+        .DeclareMember("value", &Tracked::value)
+        .DeclareMember("flag", &Tracked::flag)
+        .DeclareOperatorMethod(impl::OpUnm, &Tracked::Negate);
     auto* vec = new impl::CustomClass<Vec>("Vec");
     vec->DeclareConstructor<double>();
     m_Host->Insert(corvid::Namespace("k")
@@ -66,9 +70,13 @@ TEST_F(HostTest, AnInsertFilterLeavesOutItemsAndMethods) {
                        ->AddClass(vec)
                        ->AddFunction(corvid::Function("Npos", &Npos))
                        ->AddConstant(corvid::Constant("Answer", 42)));
-    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set", "k.Tracked:()",
-                                               "k.Vec", "k.Vec:()", "k.Npos", "k.Answer"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"k.Tracked", "k.Tracked:Get", "k.Tracked:Set",
+                                               "k.Tracked:flag", "k.Tracked:value", "k.Tracked:__unm",
+                                               "k.Tracked:()", "k.Vec", "k.Vec:()", "k.Npos", "k.Answer"}));
     EXPECT_EQ(Eval("k.Tracked(3).Get()"), "3");
+    EXPECT_EQ(Eval("k.Tracked(3).flag"), "false");
+    EXPECT_NE(Eval("pcall(function() return k.Tracked(3).value end)"), "true");
+    EXPECT_NE(Eval("pcall(function() return -k.Tracked(3) end)"), "true");
     EXPECT_NE(Eval("pcall(function() return k.Vec(1) end)"), "true");  // "()" names the constructors
     EXPECT_EQ(Eval("tostring(k.Npos) .. tostring(k.Answer)"), "nilnil");
     EXPECT_NE(Eval("pcall(function() k.Tracked(3).Set(4) end)"), "true");
@@ -112,6 +120,52 @@ TEST_F(HostTest, FindLuaObjectPushesOnlyWhatItFinds) {
         EXPECT_FALSE(FindLuaObject(m_L, name)) << name;
         EXPECT_EQ(lua_gettop(m_L), top) << name;
     }
+}
+
+TEST_F(HostTest, TheBindingKeepsNothingInTheGlobalsAndItsLookupsRunNoScriptMetatable) {
+    RegisterTestClasses(*m_Host);
+    // Each row runs on a state that made objects of its classes and looked up their methods first.
+    const struct {
+        const char* script;
+        const char* result;  ///< of the expression `result`
+    } cases[] = {
+        // Nothing of the binding is a global, nor a key or value of one (a light userdata).
+        {"local found = {} for k, v in pairs(_G) do if type(k) ~= 'string' or type(v) == 'userdata' or "
+         "k:find('CORVID') then found[#found + 1] = tostring(k) end end result = table.concat(found, ' ')",
+         ""},
+        {"result = tostring(getmetatable(test.Tracked(1)))", "false"},
+        // What a script writes under the old names is its own.
+        {"___CORVID_HOST_PTR = nil __CORVID_LUAOPERATORCLOSURESSTORAGE = {['test.Vec'] = {__gc = error}} "
+         "local v = test.Vec(2) result = tostring(v.x + test.Tracked(3).Get())",
+         "5"},
+        {"___CORVID_HOST_PTR = io.stdout result = tostring(test.Tracked(4).Get())", "4"},
+        // The globals' metatable is not asked for what the binding keeps.
+        {"rawset(_G, '___CORVID_HOST_PTR', nil) setmetatable(_G, {__index = function(t, k) "
+         "error('no global ' .. tostring(k)) end, __newindex = function() error('read only') end}) "
+         "rawset(_G, 'result', tostring(test.Tracked(5).Get()))",
+         "5"},
+    };
+    const auto result = [this] {
+        lua_pushstring(m_L, "result");
+        lua_rawget(m_L, LUA_GLOBALSINDEX);
+        const std::string text = lua_isstring(m_L, -1) ? lua_tostring(m_L, -1) : "(none)";
+        lua_pop(m_L, 1);
+        return text;
+    };
+    ASSERT_EQ(Run("local t = test.Tracked(1) t.Get() t.Get() local v = test.Vec(1) local c = v.x"), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(Run(c.script), "");
+        EXPECT_EQ(result(), c.result);
+        Collect();
+    }
+    // A call that fails reports through the host, found without the globals' metatable; a later
+    // insertion writes past __newindex.
+    ASSERT_EQ(Run("rawset(_G, 'fails', function() error('failed') end)"), "");
+    CallLuaFunction<void>(m_L, "fails");
+    m_Host->Insert(corvid::Namespace("later")->AddFunction(corvid::Function("Npos", &Npos)));
+    EXPECT_EQ(Run("rawset(_G, 'result', tostring(rawget(_G, 'later').Npos()))"), "");
+    EXPECT_EQ(result(), "4294967295");
 }
 
 TEST_F(HostTest, TheHostsReportRaisesTheTextAsALuaError) {

@@ -137,16 +137,14 @@ TEST_F(LuaTest, ABindingFailureIsReportedAndTheScriptGoesOn) {
     ASSERT_EQ(g_Boxes.size(), 1u);
     EXPECT_EQ(g_Boxes[0], std::string("Lua Error!|") + expected);
     EXPECT_NE(errors.find(expected + "\n"), std::string::npos);
-    // Nothing binds std::string here, so the argument cannot be converted.
+    // Nothing binds std::string here, so the argument cannot be converted: the one report is the
+    // failed choice.
     g_Boxes.clear();
     testing::internal::CaptureStderr();
     EXPECT_TRUE(lua.Run("t.Twice('a')"));
     testing::internal::GetCapturedStderr();
-    ASSERT_EQ(g_Boxes.size(), 2u);  // the panic, then the failed choice
-    EXPECT_NE(
-        g_Boxes[0].find("ParameterMatcherForClasses::MatchParam: panic - can't find generic class for "),
-        std::string::npos);
-    EXPECT_NE(g_Boxes[1].find("Caused by: no one can be used."), std::string::npos);
+    ASSERT_EQ(g_Boxes.size(), 1u);
+    EXPECT_NE(g_Boxes[0].find("Caused by: no one can be used."), std::string::npos);
 }
 
 TEST_F(LuaTest, AReportSinkReplacesTheDefaultReport) {

@@ -223,8 +223,10 @@ TEST_F(LevelScriptSandboxTest, WhatReachesTheMachineIsAbsentOrRefusedAndTheNextC
                   "_T('x').size() == 1 and std.sqrt(4) == 2 and os.time and string.format)"));
 }
 
-/// Everything a level state offers: each bound class ("name") with its methods ("name:method",
-/// "name:()" for its constructors), and each path of the globals below the bound classes' tables.
+/// Everything a level state offers: each bound class ("name") with its methods, members and
+/// operators ("name:method", "name:x", "name:__add", "name:()" for its constructors), each path of the
+/// globals below the bound classes' tables, a key that is no string ("path[type]"), and what a
+/// metatable a script can read holds ("path#key"; a class table's __call is its constructors).
 std::set<std::string> Offered(brio::lua::CLua& lua) {
     std::set<std::string> offered;
     for (const auto& [type, cls] : lua.GetClasses()) {
@@ -237,24 +239,39 @@ std::set<std::string> Offered(brio::lua::CLua& lua) {
             return false;
         });
     }
-    EXPECT_TRUE(lua.Run(R"(
-        local seen = {}
+    EXPECT_TRUE(lua.Run(R"lua(
+        offered_paths = nil
+        local seen, offered = {}, {}
+        local function offer(name) offered[#offered + 1] = name end
+        local function metatable(v, name, bound)
+            local mt = getmetatable(v)
+            if type(mt) ~= "table" then return end
+            for k in pairs(mt) do
+                offer(bound and k == "__call" and name .. ":()" or name .. "#" .. tostring(k))
+            end
+        end
         local function walk(t, prefix)
             seen[t] = true
             for k, v in pairs(t) do
-                if type(k) == "string" and k ~= "__CORVID_LUANAMESPACEDESCRIPTIONTAG" then
+                if type(k) ~= "string" then
+                    offer(prefix .. "[" .. type(k) .. "]")
+                elseif k ~= "__CORVID_LUANAMESPACEDESCRIPTIONTAG" then
                     local name = prefix == "" and k or prefix .. "." .. k
-                    offered_paths[#offered_paths + 1] = name
+                    offer(name)
                     local bound = type(v) == "table" and rawget(v, "__CORVID_LUANAMESPACEDESCRIPTIONTAG")
-                    if type(v) == "table" and not seen[v] and not bound and k ~= "__CORVID_LUAOPERATORCLOSURESSTORAGE" then
+                    if (type(v) == "table" or type(v) == "userdata") and not seen[v] then
+                        metatable(v, name, bound)
+                    end
+                    if type(v) == "table" and not seen[v] and not bound then
                         walk(v, name)
                     end
                 end
             end
         end
-        offered_paths = {}
+        metatable(_G, "_G")
+        metatable("", "<string>")
         walk(_G, "")
-        offered_paths.offered_paths = nil)"));
+        offered_paths = offered)lua"));
     lua_State* L = lua.GetLuaState();
     lua_getglobal(L, "offered_paths");
     for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
@@ -263,7 +280,6 @@ std::set<std::string> Offered(brio::lua::CLua& lua) {
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
-    offered.erase("offered_paths");
     return offered;
 }
 
@@ -289,6 +305,7 @@ TEST_F(LevelScriptSandboxTest, ALevelStateOffersWhatItsListHoldsAndNothingElse) 
     std::set<std::string> listed = Listed(LevelStateReach(), Lua());
     for (const char* helper : {"CreateScript", "ManageThreads", "Wait"})
         listed.insert(helper);  // helpers.lua
+    listed.insert("<string>#__index");  // the string library
     const std::set<std::string> offered = Offered(Lua());
     std::vector<std::string> unlisted, absent;
     std::set_difference(offered.begin(), offered.end(), listed.begin(), listed.end(),
@@ -297,6 +314,15 @@ TEST_F(LevelScriptSandboxTest, ALevelStateOffersWhatItsListHoldsAndNothingElse) 
                         std::back_inserter(absent));
     EXPECT_TRUE(unlisted.empty()) << "offered but not listed: " << ::testing::PrintToString(unlisted);
     EXPECT_TRUE(absent.empty()) << "listed but not offered: " << ::testing::PrintToString(absent);
+    // No object's metatable is a script's to read or to replace.
+    lua_State* L = Lua().GetLuaState();
+    for (const auto& [type, cls] : Lua().GetClasses()) {
+        lua_getglobal(L, "getmetatable");
+        cls->CreateReferenceUserdata(L, nullptr, false);
+        lua_call(L, 1, 1);
+        EXPECT_TRUE(lua_isboolean(L, -1) && !lua_toboolean(L, -1)) << cls->GetQualifiedName().c_str();
+        lua_pop(L, 1);
+    }
     // The list is the insert filter: what a later declaration brings past it stays out.
     Lua().Insert(corvid::Namespace("brio")->AddFunction(corvid::Function("Unlisted", &GetElapsedTime)));
     EXPECT_EQ(Offered(Lua()), offered);
@@ -418,6 +444,33 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
     } cases[] = {
         {"finalizer", "P = newproxy(true) getmetatable(P).__gc = function() while true do end end", "",
          "attempt to call global 'newproxy'", 1, false},
+        // The binding's own state is nowhere a script reaches: what it writes under the old names of
+        // the class metatables and the host is its own.
+        {"a class finalizer called",
+         "local s = _T(string.rep('x', 64)) local it = s.begin() "
+         "__CORVID_LUAOPERATORCLOSURESSTORAGE['std.wstring'].__gc(s) print(it.value)",
+         "", "attempt to index global '__CORVID_LUAOPERATORCLOSURESSTORAGE' (a nil value)", 1, false},
+        {"a class finalizer replaced",
+         "__CORVID_LUAOPERATORCLOSURESSTORAGE = {['brio.misc.FloatVector'] = {__gc = function() while true "
+         "do end end}} for i = 1, 100 do local v = brio.misc.FloatVector(i, i) end collectgarbage()",
+         "", nullptr, -1, false, 0},
+        {"the host taken",
+         "___CORVID_HOST_PTR = nil local v = brio.misc.FloatVector(3, 4) assert(v.Dot(v) == 25)", "", nullptr,
+         -1, false, 0},
+        {"a host written",
+         "___CORVID_HOST_PTR = _T('x') assert(std.sqrt(4) == 2) "
+         "___CORVID_HOST_PTR = next(__CORVID_LUAOPERATORCLOSURESSTORAGE)",
+         "", "bad argument #1 to 'next'", 1, false},
+        // Overloads of classes the level does not bind are no candidates, and cost no report.
+        {"vector arithmetic",
+         "local s, v = brio.misc.FloatVector(0, 0), brio.misc.FloatVector(1, 2) for i = 1, 1000 do s = s + v "
+         "end "
+         "assert(s == brio.misc.FloatVector(1000, 2000) and s.Dot(v) == 5000 and (s - v * 2).X == 998)",
+         "", nullptr, -1, false, 0},
+        {"globals that raise",
+         "rawset(_G, '___CORVID_HOST_PTR', nil) "
+         "setmetatable(_G, {__index = function(t, k) error('no global ' .. tostring(k)) end}) error('ends')",
+         "", "ends", 1, false},
         {"message handler",
          "while true do xpcall(function() while true do end end, function(e) while true do end end) end", "",
          "stopped", 1, false, 1, true},
