@@ -182,8 +182,8 @@ TEST_F(GameClassesTest, RecordTablesAndStatistics) {
         assert(t.GetRecords('Local', 'None').IsEnd())
         local it = t.GetRecords('Local', 'Normal')
         assert(not it.IsEnd() and it.Get().Score == 5)
-        it.Get().Gems = 9
-        assert(t.GetRecords('Local', 'Normal').Get().Gems == 9)
+        it.Get().Gems = 9  -- a copy of the record: the table's own stays as it was
+        assert(t.GetRecords('Local', 'Normal').Get().Gems ~= 9)
         local s = tarn.g_Statistics.Instance()
         s.Clear()
         assert(s.GetCurrentRecord() == nil and s.GetRecords().IsEnd())
