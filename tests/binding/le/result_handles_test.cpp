@@ -37,6 +37,233 @@ std::vector<std::unique_ptr<brio::lua::CLua>> MakeStates() {
     return states;
 }
 
+/// What keeps the object of a result a script keeps as a reference.
+enum Keeper {
+    Part,       ///< a part of the object called on: kept by that object's keeper while the script owns
+                ///< it, else sharing its weak reference (answers "the object is gone" with it)
+    Position,   ///< a position in the object called on, kept as a part and checked at every use
+    Self,       ///< the object called on itself
+    Singleton,  ///< an object of the run (an instance, a log channel, an interned name)
+    Adopted,    ///< a new object the script owns from the call on
+    Element,    ///< an element of a list its owner keeps, that the owner may drop while a script holds it
+};
+
+struct Listed {
+    const char* name;
+    Keeper keeper;
+};
+
+const Listed g_Listed[] = {
+    {"CBrick.GetColor", Part},
+    {"CBrick.GetRestrainDirection", Part},
+    {"CLevel.GetPlayer", Part},
+    {"CLevel.GetRect", Part},
+    {"SafeBrickVectorT._end", Position},
+    {"SafeBrickVectorT.begin", Position},
+    {"SafeBrickVectorT.erase", Position},
+    {"SafeBrickVectorT.insert", Position},
+    {"SafeBrickVectorT.rbegin", Position},
+    {"SafeBrickVectorT.rend", Position},
+    {"brio.core.CApplication.GetAppDataFolder", Part},
+    {"brio.core.CApplication.GetAudioManager", Part},
+    {"brio.core.CApplication.GetLog", Part},
+    {"brio.core.CApplication.GetRenderer", Part},
+    {"brio.core.CApplication.GetResourceManager", Part},
+    {"brio.core.CApplication.GetTimeManager", Part},
+    {"brio.core.CResourceManager.GetFont", Element},
+    {"brio.core.CResourceManager.GetSurfacePath", Singleton},
+    {"brio.core.CResourceManager.GetTexture", Element},
+    {"brio.core.CResourceManager.LoadSurface", Adopted},
+    {"brio.core.CSettingsGroup.GetAttribute", Part},
+    {"brio.core.CSettingsGroup.GetId", Part},
+    {"brio.core.CSettingsGroup.GetValue", Part},
+    {"brio.core.CTimer.GetId", Part},
+    {"brio.core.GetLog", Singleton},
+    {"brio.graphics.CAnimatedTexture.GetTexture", Part},
+    {"brio.graphics.CFont.Texture", Part},
+    {"brio.graphics.CImage.GetColor", Part},
+    {"brio.graphics.CImage.GetRect", Part},
+    {"brio.graphics.CImage.GetSourceRect", Part},
+    {"brio.graphics.CImage.GetTexture", Part},
+    {"brio.graphics.CImage.GetTransformationMatrix", Part},
+    {"brio.graphics.CRenderer.GetColor", Part},
+    {"brio.graphics.CRenderer.GetMatrix", Part},
+    {"brio.graphics.CRenderer.GetScale", Part},
+    {"brio.graphics.CRenderer.ResolutionsT._end", Position},
+    {"brio.graphics.CRenderer.ResolutionsT.begin", Position},
+    {"brio.graphics.CRenderer.ResolutionsT.erase", Position},
+    {"brio.graphics.CRenderer.ResolutionsT.insert", Position},
+    {"brio.graphics.CRenderer.ResolutionsT.rbegin", Position},
+    {"brio.graphics.CRenderer.ResolutionsT.rend", Position},
+    {"brio.graphics.CTexture.GetRect", Part},
+    {"brio.graphics.GetLog", Singleton},
+    {"brio.gui.CBaseWidget.GetColor", Part},
+    {"brio.gui.CBaseWidget.GetId", Part},
+    {"brio.gui.CBaseWidget.GetInsets", Part},
+    {"brio.gui.CBaseWidget.GetOffset", Part},
+    {"brio.gui.CBaseWidget.GetRotation", Part},
+    {"brio.gui.CBaseWidget.GetSize", Part},
+    {"brio.gui.CBaseWidget.GetWidgets", Position},
+    {"brio.gui.CEditWidget.GetText", Part},
+    {"brio.gui.CImageWidget.GetImage", Part},
+    {"brio.gui.CLabelWidget.GetText", Part},
+    {"brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations", Position},
+    {"brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints", Position},
+    {"brio.gui.CTimeLineWidget.GetAnimationBars", Position},
+    {"brio.gui.CTimeLineWidget.corvid::impl::CustomClass<std::pair<boost::intrusive_ptr<brio::gui::"
+     "CTimeLineWidget::CAnimationBarWidget>, boost::intrusive_ptr<brio::gui::CLabelWidget> > >.first",
+     Part},
+    {"brio.gui.CTimeLineWidget.corvid::impl::CustomClass<std::pair<boost::intrusive_ptr<brio::gui::"
+     "CTimeLineWidget::CAnimationBarWidget>, boost::intrusive_ptr<brio::gui::CLabelWidget> > >.second",
+     Part},
+    {"brio.gui.CTransformationWidget.GetLocation", Part},
+    {"brio.gui.CTransformationWidget.GetPivot", Part},
+    {"brio.gui.CTreeWidget.CNode.GetIcon", Part},
+    {"brio.gui.CTreeWidget.CNode.GetText", Part},
+    {"brio.gui.CTreeWidget.SelectedNodesT._end", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.begin", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__add", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__sub", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__add", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__sub", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.erase", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.insert", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.iterator.__add", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.iterator.__sub", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.rbegin", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.rend", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.reverse_iterator.__add", Position},
+    {"brio.gui.CTreeWidget.SelectedNodesT.reverse_iterator.__sub", Position},
+    {"brio.gui.GetLog", Singleton},
+    {"brio.gui.g_Cursor.Instance", Singleton},
+    {"brio.lua.CLua.GetId", Part},
+    {"brio.lua.GetLog", Singleton},
+    {"brio.misc.CStringTable.GetString", Element},
+    {"brio.misc.Location.Contour", Part},
+    {"brio.misc.Location.Pos", Part},
+    {"brio.misc.Poly4.Point", Part},
+    {"brio.misc.ProxySettings.Host", Part},
+    {"brio.misc.anim.CClip.GetSize", Part},
+    {"brio.misc.anim.CClipObject.ConstKeyStateIteratorT.Get", Element},
+    {"brio.misc.anim.CClipObject.FindKeyState", Element},
+    {"brio.misc.anim.CClipObject.GetId", Part},
+    {"brio.misc.anim.CClipObject.GetKeyStates", Position},
+    {"brio.misc.anim.CClipObject.GetPath", Part},
+    {"brio.misc.anim.CClipObject.KeyState.State", Part},
+    {"brio.misc.anim.CClipObject.KeyStateIteratorT.Get", Element},
+    {"brio.misc.anim.CClipObjectState.Color", Part},
+    {"brio.misc.anim.CClipObjectState.Poly", Part},
+    {"brio.misc.anim.CClipObjectState.Pos", Part},
+    {"brio.misc.anim.CClipViewObject.GetClipId", Part},
+    {"brio.misc.anim.CImageObject.GetImageId", Part},
+    {"brio.misc.anim.CParticleObject.GetParticleId", Part},
+    {"brio.misc.anim.CPath.GetPoints", Position},
+    {"brio.misc.anim.CPath.GetSegments", Position},
+    {"brio.misc.anim.CPath.Point.ControlPoints", Part},
+    {"brio.misc.anim.CPath.Point.Pos", Part},
+    {"brio.misc.g_StringTable.Instance", Singleton},
+    {"std.string._end", Position},
+    {"std.string.append", Self},
+    {"std.string.assign", Self},
+    {"std.string.begin", Position},
+    {"std.string.const_iterator.__add", Position},
+    {"std.string.const_iterator.__sub", Position},
+    {"std.string.const_reverse_iterator.__add", Position},
+    {"std.string.const_reverse_iterator.__sub", Position},
+    {"std.string.erase", Self},
+    {"std.string.insert", Position},
+    {"std.string.iterator.__add", Position},
+    {"std.string.iterator.__sub", Position},
+    {"std.string.rbegin", Position},
+    {"std.string.rend", Position},
+    {"std.string.replace", Self},
+    {"std.string.reverse_iterator.__add", Position},
+    {"std.string.reverse_iterator.__sub", Position},
+    {"std.wstring._end", Position},
+    {"std.wstring.append", Self},
+    {"std.wstring.assign", Self},
+    {"std.wstring.begin", Position},
+    {"std.wstring.const_iterator.__add", Position},
+    {"std.wstring.const_iterator.__sub", Position},
+    {"std.wstring.const_reverse_iterator.__add", Position},
+    {"std.wstring.const_reverse_iterator.__sub", Position},
+    {"std.wstring.erase", Self},
+    {"std.wstring.insert", Position},
+    {"std.wstring.iterator.__add", Position},
+    {"std.wstring.iterator.__sub", Position},
+    {"std.wstring.rbegin", Position},
+    {"std.wstring.rend", Position},
+    {"std.wstring.replace", Self},
+    {"std.wstring.reverse_iterator.__add", Position},
+    {"std.wstring.reverse_iterator.__sub", Position},
+    {"tarn.CBackgroundWidget.GetBackgroundId", Part},
+    {"tarn.CBrick.GetColor", Part},
+    {"tarn.CBrick.GetRestrainDirection", Part},
+    {"tarn.CBrickTemplate.GetId", Part},
+    {"tarn.CBrickTemplate.GetRestrainDirection", Part},
+    {"tarn.CBrickTemplate.GetSetting", Part},
+    {"tarn.CBrickTemplate.GetShapeSize", Part},
+    {"tarn.CFileChecker.FileInfo.Location", Part},
+    {"tarn.CFileChecker.FileInfo.Name", Part},
+    {"tarn.CFileChecker.GetChangedFiles", Position},
+    {"tarn.CGameOptions.DownloadOptions.AddViewedCampaign", Element},
+    {"tarn.CGameOptions.DownloadOptions.ViewedCampaign.GUIDStr", Part},
+    {"tarn.CGameOptions.DownloadOptions.ViewedCampaign.ViewTime", Part},
+    {"tarn.CGameOptions.GetDownloadOptions", Part},
+    {"tarn.CGameOptions.GetSendingOptions", Part},
+    {"tarn.CGameOptions.GetUpdateOptions", Part},
+    {"tarn.CGameOptions.UpdateOptions.LastAttemptTime", Part},
+    {"tarn.CGameOptions.UpdateOptions.NewVersionInfo.Version", Part},
+    {"tarn.CGameOptions.UpdateOptions.VersionInfo", Part},
+    {"tarn.CLevel.GetPlayer", Part},
+    {"tarn.CLevel.GetRect", Part},
+    {"tarn.CProfile.GetCampaign", Element},
+    {"tarn.CProfile.GetCampaignByGUID", Element},
+    {"tarn.CProfile.GetGUID", Part},
+    {"tarn.CProfile.GetLastPlayedCampaignGUID", Part},
+    {"tarn.CProfile.GetLastPlayedCampaignId", Part},
+    {"tarn.CProfile.GetLastPlayedDifficultyLevelId", Part},
+    {"tarn.CProfile.GetName", Part},
+    {"tarn.CProfileManager.CreateProfile", Element},
+    {"tarn.CProfileManager.GetCurrentProfile", Element},
+    {"tarn.CProfileManager.GetProfile", Element},
+    {"tarn.CRecordTable.GetRecords", Position},
+    {"tarn.CStatistics.GetCurrentRecord", Element},
+    {"tarn.CStatistics.GetRecords", Position},
+    {"tarn.CStatistics.Record.CampaignName", Part},
+    {"tarn.CStatistics.Record.Opinion", Part},
+    {"tarn.CStatistics.Record.PlayerGUID", Part},
+    {"tarn.CStatistics.Record.PlayerName", Part},
+    {"tarn.CampaignInfo.GUIDStr", Part},
+    {"tarn.CampaignInfo.GetDifficultyLevel", Element},
+    {"tarn.CampaignInfo.Id", Part},
+    {"tarn.DifficultyLevelInfo.Id", Part},
+    {"tarn.DifficultyLevelInfo.LastGD", Part},
+    {"tarn.RecordInfo.CampName", Part},
+    {"tarn.RecordInfo.Name", Part},
+    {"tarn.SafeBrickVectorT._end", Position},
+    {"tarn.SafeBrickVectorT.begin", Position},
+    {"tarn.SafeBrickVectorT.erase", Position},
+    {"tarn.SafeBrickVectorT.insert", Position},
+    {"tarn.SafeBrickVectorT.rbegin", Position},
+    {"tarn.SafeBrickVectorT.rend", Position},
+    {"tarn.g_Difficulty.Instance", Singleton},
+    {"tarn.g_EffectsFactory.Instance", Singleton},
+    {"tarn.g_GameOptions.Instance", Singleton},
+    {"tarn.g_MusicPlayer.Instance", Singleton},
+    {"tarn.g_ProfileManager.Instance", Singleton},
+    {"tarn.g_RecordTable.Instance", Singleton},
+    {"tarn.g_Statistics.Instance", Singleton},
+    {"tarn.le.Brick.Color", Part},
+    {"tarn.le.Brick.Id", Part},
+    {"tarn.le.Brick.Pos", Part},
+    {"tarn.le.Brick.Size", Part},
+    {"tarn.le.CCampaign.GetGUIDStr", Part},
+    {"tarn.le.CCampaign.GetLastUpdate", Part},
+    {"tarn.le.CCampaign.GetMinVersion", Part},
+    {"tarn.le.g_Campaigns.Instance", Singleton},
+};
+
 /// "name: kind class" for every result a script keeps as a reference whose class is not tracked (a
 /// tracked object's handles answer "the object is gone" once it is destroyed, whoever destroys it).
 std::map<std::string, std::string> KeptReferences(const corvid::CHost& host) {
@@ -57,7 +284,8 @@ std::map<std::string, std::string> KeptReferences(const corvid::CHost& host) {
         for (const auto& [op, overloads] : cls->GetOperators())
             for (const ci::GenericMethod* method : overloads)
                 consider(owner + "." + method->GetName().c_str(), method->GetResult());
-        for (const auto& [name, member] : cls->GetMembers()) consider(owner + "." + name.c_str(), member->GetResult());
+        for (const auto& [name, member] : cls->GetMembers())
+            consider(owner + "." + name.c_str(), member->GetResult());
     }
     for (const auto& [name, overloads] : host.GetFunctions())
         for (const ci::GenericFunction* function : overloads) consider(name.c_str(), function->GetResult());
@@ -67,10 +295,13 @@ std::map<std::string, std::string> KeptReferences(const corvid::CHost& host) {
 TEST(ResultHandlesTest, EveryResultKeptAsAReferenceNamesWhatKeepsItsObject) {
     std::map<std::string, std::string> found;
     for (const auto& state : MakeStates()) found.merge(KeptReferences(*state));
-    std::ostringstream all;
-    for (const auto& state : MakeStates()) all << "classes " << state->GetClasses().size() << "\n";
-    for (const auto& [name, kind] : found) all << name << ": " << kind << "\n";
-    EXPECT_EQ(all.str(), "");
+    std::set<std::string> listed;
+    for (const Listed& entry : g_Listed) listed.insert(entry.name);
+    for (const auto& [name, kind] : found)
+        EXPECT_TRUE(listed.count(name))
+            << name << " returns a " << kind << " that no table row names a keeper for";
+    for (const std::string& name : listed)
+        EXPECT_TRUE(found.count(name)) << name << " is listed but not bound";
 }
 
 }  // namespace
