@@ -2,6 +2,7 @@
 // argument matching.
 #include <gtest/gtest.h>
 
+#include "binding/corvid/call_lua_function.h"
 #include "binding/std/std_bindings.h"
 #include "engine/core/log.h"
 #include "engine/gui/base_window.h"
@@ -134,8 +135,10 @@ TEST_F(GuiBindingTest, ACursorsElementIsTheScriptsOwnCopyThatNoSwapWritesBack) {
                   "w = brio.gui.CBaseWindow('w') w.AddWidget(a)"),
               "");
     // The widget itself, its ancestor, an empty pointer: each swap changes the script's copy only.
-    for (const char* other : {"brio.gui.CWidgetPtrT(b)", "brio.gui.CWidgetPtrT(a)", "brio.gui.CWidgetPtrT(nil)"})
-        EXPECT_EQ(Run(std::string("local p = ") + other + " b.GetWidgets().Get().swap(p) a.GetWidgets().Get().swap(p)"),
+    for (const char* other :
+         {"brio.gui.CWidgetPtrT(b)", "brio.gui.CWidgetPtrT(a)", "brio.gui.CWidgetPtrT(nil)"})
+        EXPECT_EQ(Run(std::string("local p = ") + other +
+                      " b.GetWidgets().Get().swap(p) a.GetWidgets().Get().swap(p)"),
                   "")
             << other;
     ASSERT_EQ(Run("kept = a.GetWidgets().Get()"), "");
@@ -148,6 +151,22 @@ TEST_F(GuiBindingTest, ACursorsElementIsTheScriptsOwnCopyThatNoSwapWritesBack) {
     Collect();
     EXPECT_EQ(Eval("a.GetWidgets().IsEnd()"), "true");
     EXPECT_EQ(Eval("kept.get().GetId()"), "b");
+}
+
+TEST_F(GuiBindingTest, ACursorOverTheChildrenOfAWidgetDestroyedElsewhereIsAtItsEnd) {
+    boost::intrusive_ptr<CWidget> native(new CWidget(L"n", 0, 0));
+    native->AddWidget(CBaseWidget::WidgetPtr(new CWidget(L"c", 0, 0)));
+    ASSERT_EQ(Run("function keep(w) it = w.GetWidgets() cit = __const(w).GetWidgets() end"), "");
+    corvid::CallLuaFunction<void>(m_Lua.GetLuaState(), "keep", native.get());
+    EXPECT_EQ(Eval("it.Get().get().GetId()"), "c");
+    native.reset();
+    const Case cases[] = {
+        {"it.IsEnd()", "true"},
+        {"cit.IsEnd()", "true"},
+        {"it.Get().get()", "nil"},
+        {"(function() it.Next() return it.IsEnd() end)()", "true"},
+    };
+    ExpectAll(cases);
 }
 
 TEST_F(GuiBindingTest, ObjectsLiveAsLongAsTheirLastReference) {
