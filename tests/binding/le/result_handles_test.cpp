@@ -224,9 +224,6 @@ const Listed g_Listed[] = {
     {"tarn.CProfile.GetLastPlayedCampaignId", Part},
     {"tarn.CProfile.GetLastPlayedDifficultyLevelId", Part},
     {"tarn.CProfile.GetName", Part},
-    {"tarn.CProfileManager.CreateProfile", Element},
-    {"tarn.CProfileManager.GetCurrentProfile", Element},
-    {"tarn.CProfileManager.GetProfile", Element},
     {"tarn.CRecordTable.GetRecords", Position},
     {"tarn.CStatistics.GetCurrentRecord", Element},
     {"tarn.CStatistics.GetRecords", Position},
@@ -301,7 +298,7 @@ TEST(ResultHandlesTest, EveryResultKeptAsAReferenceNamesWhatKeepsItsObject) {
         EXPECT_TRUE(listed.count(name))
             << name << " returns a " << kind << " that no table row names a keeper for";
     for (const std::string& name : listed)
-        EXPECT_TRUE(found.count(name)) << name << " is listed but not bound";
+        EXPECT_TRUE(found.count(name)) << name << " is listed but no longer kept as a reference";
 }
 
 }  // namespace
