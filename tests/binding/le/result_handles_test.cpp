@@ -39,8 +39,9 @@ std::vector<std::unique_ptr<brio::lua::CLua>> MakeStates() {
 
 /// What keeps the object of a result a script keeps as a reference.
 enum Keeper {
-    Part,       ///< a part of the object called on: kept by that object's keeper while the script owns
-                ///< it, else sharing its weak reference (answers "the object is gone" with it)
+    Part,       ///< a part of the object called on (or an element of a linked list of it that scripts
+                ///< only add to): kept by that object's keeper while the script owns it, else sharing
+                ///< its weak reference (answers "the object is gone" with it)
     Position,   ///< a position in the object called on, kept as a part and checked at every use
     Self,       ///< the object called on itself
     Singleton,  ///< an object of the run (an instance, a log channel, an interned name)
@@ -206,7 +207,7 @@ const Listed g_Listed[] = {
     {"tarn.CFileChecker.FileInfo.Location", Part},
     {"tarn.CFileChecker.FileInfo.Name", Part},
     {"tarn.CFileChecker.GetChangedFiles", Position},
-    {"tarn.CGameOptions.DownloadOptions.AddViewedCampaign", Element},
+    {"tarn.CGameOptions.DownloadOptions.AddViewedCampaign", Part},
     {"tarn.CGameOptions.DownloadOptions.ViewedCampaign.GUIDStr", Part},
     {"tarn.CGameOptions.DownloadOptions.ViewedCampaign.ViewTime", Part},
     {"tarn.CGameOptions.GetDownloadOptions", Part},
@@ -217,22 +218,22 @@ const Listed g_Listed[] = {
     {"tarn.CGameOptions.UpdateOptions.VersionInfo", Part},
     {"tarn.CLevel.GetPlayer", Part},
     {"tarn.CLevel.GetRect", Part},
-    {"tarn.CProfile.GetCampaign", Element},
-    {"tarn.CProfile.GetCampaignByGUID", Element},
+    {"tarn.CProfile.GetCampaign", Part},
+    {"tarn.CProfile.GetCampaignByGUID", Part},
     {"tarn.CProfile.GetGUID", Part},
     {"tarn.CProfile.GetLastPlayedCampaignGUID", Part},
     {"tarn.CProfile.GetLastPlayedCampaignId", Part},
     {"tarn.CProfile.GetLastPlayedDifficultyLevelId", Part},
     {"tarn.CProfile.GetName", Part},
     {"tarn.CRecordTable.GetRecords", Position},
-    {"tarn.CStatistics.GetCurrentRecord", Element},
+    {"tarn.CStatistics.GetCurrentRecord", Adopted},
     {"tarn.CStatistics.GetRecords", Position},
     {"tarn.CStatistics.Record.CampaignName", Part},
     {"tarn.CStatistics.Record.Opinion", Part},
     {"tarn.CStatistics.Record.PlayerGUID", Part},
     {"tarn.CStatistics.Record.PlayerName", Part},
     {"tarn.CampaignInfo.GUIDStr", Part},
-    {"tarn.CampaignInfo.GetDifficultyLevel", Element},
+    {"tarn.CampaignInfo.GetDifficultyLevel", Part},
     {"tarn.CampaignInfo.Id", Part},
     {"tarn.DifficultyLevelInfo.Id", Part},
     {"tarn.DifficultyLevelInfo.LastGD", Part},
