@@ -39,7 +39,9 @@ using DirectCall = int (*)(GenericMethod* method, CHost* host, lua_State* L, Use
 /// a reference (a C++ reference or a pointer) to an object kept elsewhere. `type` is the class copied
 /// or referred to, as the host registers it (ClassTypeOf); null for plain values.
 struct ResultShape {
-    enum Kind : std::uint8_t { Plain, Copy, Reference };
+    /// Element: a reference to an element of a container that answers "the object is gone" once
+    /// the container is edited.
+    enum Kind : std::uint8_t { Plain, Copy, Reference, Element };
     Kind kind = Plain;
     const std::type_info* type = nullptr;
 };

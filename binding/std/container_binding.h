@@ -268,12 +268,21 @@ struct ElementRef {
 template <class V>
 struct ResultPusher<ElementRef<V>> {
     static int Push(lua_State* L, CHost* host, ElementRef<V>&& ref) {
+        if (!ref.element) {
+            lua_pushnil(L);
+            return 1;
+        }
         const int pushed = ResultPusher<V&>::Push(L, host, *ref.element);
         if (pushed == 1)
             if (UserdataRecord* record = ToRecord(L, -1); record && !record->token)
                 record->token = EditionToken(ref.container);
         return pushed;
     }
+};
+
+template <class V>
+struct ResultShapeOf<ElementRef<V>> {
+    static ResultShape Get() { return {ResultShape::Element, &typeid(CustomClass<std::remove_const_t<V>>)}; }
 };
 
 namespace container_detail {

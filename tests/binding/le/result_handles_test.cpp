@@ -46,7 +46,6 @@ enum Keeper {
     Self,       ///< the object called on itself
     Singleton,  ///< an object of the run (an instance, a log channel, an interned name)
     Adopted,    ///< a new object the script owns from the call on
-    Element,    ///< an element of a list its owner keeps, that the owner may drop while a script holds it
 };
 
 struct Listed {
@@ -71,9 +70,9 @@ const Listed g_Listed[] = {
     {"brio.core.CApplication.GetRenderer", Part},
     {"brio.core.CApplication.GetResourceManager", Part},
     {"brio.core.CApplication.GetTimeManager", Part},
-    {"brio.core.CResourceManager.GetFont", Element},
+    {"brio.core.CResourceManager.GetFont", Part},
     {"brio.core.CResourceManager.GetSurfacePath", Singleton},
-    {"brio.core.CResourceManager.GetTexture", Element},
+    {"brio.core.CResourceManager.GetTexture", Part},
     {"brio.core.CResourceManager.LoadSurface", Adopted},
     {"brio.core.CSettingsGroup.GetAttribute", Part},
     {"brio.core.CSettingsGroup.GetId", Part},
@@ -139,19 +138,15 @@ const Listed g_Listed[] = {
     {"brio.gui.g_Cursor.Instance", Singleton},
     {"brio.lua.CLua.GetId", Part},
     {"brio.lua.GetLog", Singleton},
-    {"brio.misc.CStringTable.GetString", Element},
     {"brio.misc.Location.Contour", Part},
     {"brio.misc.Location.Pos", Part},
     {"brio.misc.Poly4.Point", Part},
     {"brio.misc.ProxySettings.Host", Part},
     {"brio.misc.anim.CClip.GetSize", Part},
-    {"brio.misc.anim.CClipObject.ConstKeyStateIteratorT.Get", Element},
-    {"brio.misc.anim.CClipObject.FindKeyState", Element},
     {"brio.misc.anim.CClipObject.GetId", Part},
     {"brio.misc.anim.CClipObject.GetKeyStates", Position},
     {"brio.misc.anim.CClipObject.GetPath", Part},
     {"brio.misc.anim.CClipObject.KeyState.State", Part},
-    {"brio.misc.anim.CClipObject.KeyStateIteratorT.Get", Element},
     {"brio.misc.anim.CClipObjectState.Color", Part},
     {"brio.misc.anim.CClipObjectState.Poly", Part},
     {"brio.misc.anim.CClipObjectState.Pos", Part},
@@ -267,7 +262,9 @@ const Listed g_Listed[] = {
 std::map<std::string, std::string> KeptReferences(const corvid::CHost& host) {
     std::map<std::string, std::string> found;
     const auto consider = [&](const std::string& name, const ci::ResultShape& shape) {
-        if (shape.kind == ci::ResultShape::Plain || !shape.type) return;
+        // An element reference answers "the object is gone" once its container is edited.
+        if (shape.kind == ci::ResultShape::Plain || shape.kind == ci::ResultShape::Element || !shape.type)
+            return;
         ci::GenericClass* cls = host.FindClass(std::type_index(*shape.type));
         if (!cls || cls->IsTracked()) return;  // an unbound class is pushed as nothing
         if (shape.kind == ci::ResultShape::Copy && !cls->IsDependent()) return;  // the script's own copy
