@@ -9,7 +9,9 @@
 // a position and the container it belongs to; the class is dependent, so an iterator keeps a
 // script-owned container alive. Every step, offset and element access first checks that the position
 // lies in its container (a position that an edit invalidated, or one past the end, is refused with an
-// out_of_range exception, reported as the call's failure).
+// out_of_range exception, reported as the call's failure). An element reaches a script as a copy (a
+// plain value or a handle) or as a reference that answers "the object is gone" after the container's
+// next edit through the binding.
 #pragma once
 
 #include <cstdint>
