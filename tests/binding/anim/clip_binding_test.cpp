@@ -69,7 +69,8 @@ TEST_F(ClipBindingTest, KeyStatesDriveTheObject) {
     // A key state a script kept is gone with its entry, whichever way it was taken and removed.
     for (const char* stale : {"local t = kept.Time", "local t = found.Time", "found.Time = 1"})
         EXPECT_NE(Run(stale).find("the object is gone"), std::string::npos) << stale;
-    ASSERT_EQ(Run("o.InsertKeyState(7, false, s, false) k = o.FindKeyState(7) o.DeleteKeyState(k, false)"), "");
+    ASSERT_EQ(Run("o.InsertKeyState(7, false, s, false) k = o.FindKeyState(7) o.DeleteKeyState(k, false)"),
+              "");
     EXPECT_NE(Run("local t = k.State").find("the object is gone"), std::string::npos);
 }
 
