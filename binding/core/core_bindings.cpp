@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -46,8 +47,8 @@ struct AdoptedGroupDeleter {
 
 // A pointer made for one call: an adoption nobody else kept is undone.
 template <>
-inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CSettingsGroup::Ptr>::
-    ~ConcreteImplicitCreatedHolder() {
+inline corvid::impl::ConcreteImplicitCreatedHolder<
+    brio::core::CSettingsGroup::Ptr>::~ConcreteImplicitCreatedHolder() {
     if (!m_Object) return;
     if (auto* deleter = boost::get_deleter<brio::core::AdoptedGroupDeleter>(*m_Object)) {
         auto& state = *deleter->state;
@@ -75,6 +76,34 @@ const graphics::CRenderer* ConstRenderer(const CApplication& app) {
     CFrameRenderer* frame = app.GetRenderer();
     return frame ? frame->GetRenderer() : nullptr;
 }
+/// A surface a script loaded, held by the script's handle (one use, given back when the handle goes):
+/// collections keep it meanwhile. Null when the load failed.
+graphics::CSurfaceUse* LoadSurface(CResourceManager& resources, const std::wstring& path, bool mipmaps,
+                                   bool loadOnDemand) {
+    graphics::CSurface* surface = resources.LoadSurface(path, mipmaps, loadOnDemand);
+    return surface ? new graphics::CSurfaceUse(surface) : nullptr;
+}
+void RemoveHeldSurface(CResourceManager& resources, const graphics::CSurfaceUse& held) {
+    resources.RemoveSurface(held.Get());
+}
+/// The held surface; refused once its owner destroyed it anyway.
+const graphics::CSurface& HeldSurface(const graphics::CSurfaceUse& held) {
+    if (!held.Get()) throw std::out_of_range("the surface is gone");
+    return *held.Get();
+}
+bool HeldIsValid(const graphics::CSurfaceUse& held) {
+    return HeldSurface(held).IsValid();
+}
+int HeldWidth(const graphics::CSurfaceUse& held) {
+    return HeldSurface(held).GetWidth();
+}
+int HeldHeight(const graphics::CSurfaceUse& held) {
+    return HeldSurface(held).GetHeight();
+}
+std::wstring HeldSurfacePath(const CResourceManager& resources, const graphics::CSurfaceUse& held) {
+    return resources.GetSurfacePath(HeldSurface(held));
+}
+
 CResourceManager* Resources(CApplication& app) {
     return dynamic_cast<CResourceManager*>(app.GetResourceManager());
 }
@@ -238,14 +267,14 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("GetFont", &RM::GetFont)
         .DeclareMethod("RemoveFont", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveFont))
         .DeclareMethod("RemoveFont", static_cast<void (RM::*)(const graphics::CFont*)>(&RM::RemoveFont))
-        .DeclareMethod(
-            "LoadSurface",
-            static_cast<graphics::CSurface* (RM::*)(const std::wstring&, bool, bool)>(&RM::LoadSurface))
+        .DeclareMethod("LoadSurface", &LoadSurface, corvid::impl::NewAdoptPolicy(-1))
         .DeclareMethod("GetSurface", &RM::GetSurface)
         .DeclareMethod("GetSurfacePath", &RM::GetSurfacePath)
+        .DeclareMethod("GetSurfacePath", &HeldSurfacePath)
         .DeclareMethod("RemoveSurface", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveSurface))
         .DeclareMethod("RemoveSurface",
                        static_cast<void (RM::*)(const graphics::CSurface*)>(&RM::RemoveSurface))
+        .DeclareMethod("RemoveSurface", &RemoveHeldSurface)
         .DeclareMethod("CreateSurfaceCopy", &RM::CreateSurfaceCopy)
         .DeclareMethod("CreateTextureCopy", &RM::CreateTextureCopy)
         .DeclareMethod("InvalidateSurfaces", &RM::InvalidateSurfaces)
@@ -274,6 +303,11 @@ void RegisterBindings(lua::CLua& lua) {
         .DeclareMethod("GetAudioManager", &ConstAudio)
         .DeclareMethod("GetAudioManager", &Audio);
 
+    auto* surfaceUse = new CustomClass<graphics::CSurfaceUse>("CSurfaceUse");
+    surfaceUse->DeclareMethod("IsValid", &HeldIsValid)
+        .DeclareMethod("GetWidth", &HeldWidth)
+        .DeclareMethod("GetHeight", &HeldHeight);
+
     auto* getLog = corvid::Function("GetLog", &lua::GetLog);
 
     using Log = CSubSystemLogClient;
@@ -289,6 +323,7 @@ void RegisterBindings(lua::CLua& lua) {
         ->AddFunction(getLog)
         ->AddClass(app)
         ->AddClass(resources)
+        ->AddClass(surfaceUse)
         ->AddClass(group)
         ->AddClass(groupPtr)
         ->AddClass(settings)

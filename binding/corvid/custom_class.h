@@ -217,6 +217,7 @@ public:
         m_OnlyAdaptedProxies[0] = &OnlyAdaptedOverloadProxy<false, MethodClass, A...>;
         m_OnlyAdaptedProxies[1] = &OnlyAdaptedOverloadProxy<true, MethodClass, A...>;
         m_Changes = ChangesOf<A...>(!ConstMethod);
+        m_Result = ShapeOf<R>();
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -246,6 +247,7 @@ public:
         m_OnlyAdaptedProxies[0] = &OnlyAdaptedOverloadProxy<false, GlobalMethodClass, A...>;
         m_OnlyAdaptedProxies[1] = &OnlyAdaptedOverloadProxy<true, GlobalMethodClass, A...>;
         m_Changes = ChangesOf<A...>(!ConstMethod);
+        m_Result = ShapeOf<R>();
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
@@ -268,6 +270,7 @@ public:
     FunctionClass(const ShortString& name, Function function, GenericMethodPolicy* policy)
         : GenericFunction(name, &MatchArguments<A...>, &SignatureText<A...>, policy), m_Function(function) {
         m_Changes = ChangesOf<A...>(false);
+        m_Result = ShapeOf<R>();
     }
 
     int Call(CHost* host, lua_State* L) override {
@@ -406,6 +409,11 @@ public:
                         &CallWhenExact<BinaryOperatorGenerator, Left, Right>) {
         // The operand that is the object is watched as the object.
         m_Changes = ChangesOf<Left, Right>(SelfConst == 0);
+        m_Result = ShapeOf<decltype(detail::ApplyOperator<Op>(
+            detail::OperandValue(
+                ParameterMatcher<Left>::Get(std::declval<typename ParameterMatcher<Left>::Storage&>())),
+            detail::OperandValue(ParameterMatcher<Right>::Get(
+                std::declval<typename ParameterMatcher<Right>::Storage&>()))))>();
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord*) override {
@@ -434,6 +442,8 @@ public:
     using Setter = void (*)(T&, S);
 
     FreePropertyClass(Getter getter, Setter setter) : m_Getter(getter), m_Setter(setter) {}
+
+    ResultShape GetResult() const override { return ShapeOf<G>(); }
 
     int Get(lua_State* L, UserdataRecord* record) override {
         return ResultPusher<G>::Push(L, GetHost(L), m_Getter(*static_cast<T*>(record->object)));
@@ -477,6 +487,9 @@ template <class T, class M>
 class MemberClass : public GenericMember {
 public:
     explicit MemberClass(M T::*member) : m_Member(member) {}
+
+    /// A class member is read as a reference to the part of the object.
+    ResultShape GetResult() const override { return ShapeOf<M&>(); }
 
     int Get(lua_State* L, UserdataRecord* record) override {
         M& value = static_cast<T*>(record->object)->*m_Member;

@@ -701,8 +701,13 @@ void GenericClass::KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataR
     const int top = lua_gettop(L);
     for (int idx = top - results + 1; idx <= top; ++idx) {
         UserdataRecord* result = ToRecord(L, idx);
-        if (!result || result == self || (result->extras & RecordKeeper)) continue;
+        if (!result || result == self) continue;
         if (result->owned && !result->cls->m_Dependent) continue;
+        if (self->token && !result->token && !result->owned && result->object) {
+            self->token->AddRef();
+            result->token = self->token;
+        }
+        if ((result->extras & RecordKeeper) || !(self->owned || (self->extras & RecordKeeper))) continue;
         // The keeper: what keeps self alive, else self when Lua owns it; chains stay one step long.
         if (self->extras & RecordKeeper) {
             lua_getfenv(L, selfIdx);

@@ -202,6 +202,12 @@ public:
     const std::vector<GenericMethod*>* FindMethods(const ShortString& name) const;
     const std::vector<GenericMethod*>* FindOperators(int op) const;
     bool IsCounted() const { return m_AddRef != nullptr; }
+    /// Every handle of a tracked class learns when its object is destroyed.
+    bool IsTracked() const { return m_Token != nullptr; }
+    /// The class's own declarations, for walks over what a state offers.
+    const std::map<ShortString, std::vector<GenericMethod*>>& GetMethods() const { return m_Methods; }
+    const std::map<int, std::vector<GenericMethod*>>& GetOperators() const { return m_Operators; }
+    const std::map<ShortString, GenericMember*>& GetMembers() const { return m_Members; }
     /// Objects of a dependent class point into the object they were obtained from (iterators): those
     /// returned by value keep that object alive, as references do.
     bool IsDependent() const { return m_Dependent; }
@@ -209,11 +215,13 @@ public:
 
     /// Makes the userdata among the top `results` values that refer to objects elsewhere (not owned,
     /// or of a dependent class) keep alive what the userdata at selfIdx owns or is kept by: a handle to
-    /// a part of a script-owned object keeps that object alive.
+    /// a part of a script-owned object keeps that object alive. A handle to a part of an object owned
+    /// elsewhere that is not tracked itself shares the owner's weak reference: it answers "the object
+    /// is gone" once its owner is destroyed.
     static void KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
-        // Only what Lua owns, or what is itself kept, can keep anything alive; a single result that
-        // is no userdata needs nothing.
-        if (results > 0 && (self->owned || (self->extras & RecordKeeper)) &&
+        // Only what Lua owns, what is itself kept, or what is tracked can keep anything; a single
+        // result that is no userdata needs nothing.
+        if (results > 0 && (self->owned || (self->extras & RecordKeeper) || self->token) &&
             (results > 1 || lua_type(L, -1) == LUA_TUSERDATA))
             KeepOwnerOfResults(L, selfIdx, self, results);
     }

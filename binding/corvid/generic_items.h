@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "binding/corvid/declarations.h"
@@ -33,6 +34,17 @@ constexpr ChangeMask ChangesAll = ~ChangeMask{0};
 /// Calls the overload when the stack from 1 holds exactly one value per parameter and each matches
 /// exactly; -1, with nothing done, otherwise.
 using DirectCall = int (*)(GenericMethod* method, CHost* host, lua_State* L, UserdataRecord* record);
+
+/// What a bound call's result hands a script: nothing or a plain Lua value; a copy the script owns; or
+/// a reference (a C++ reference or a pointer) to an object kept elsewhere. `type` is the class copied
+/// or referred to, as the host registers it (ClassTypeOf); null for plain values.
+struct ResultShape {
+    /// Element: a reference to an element of a container that answers "the object is gone" once
+    /// the container is edited.
+    enum Kind : std::uint8_t { Plain, Copy, Reference, Element };
+    Kind kind = Plain;
+    const std::type_info* type = nullptr;
+};
 
 /// A call policy and a policy list at once. A default-constructed policy has an empty list and stands
 /// for "no policy"; a concrete policy puts itself into its own list when constructed.
@@ -126,6 +138,7 @@ public:
     bool IsSelfOnStack() const { return m_SelfOnStack; }
     ChangeMask GetChanges() const { return m_Changes; }
     void SetChanges(ChangeMask changes) { m_Changes = changes; }
+    const ResultShape& GetResult() const { return m_Result; }
 
 protected:
     bool m_IsConst;
@@ -139,6 +152,7 @@ protected:
     lua_CFunction m_OnlyProxy = nullptr;
     lua_CFunction m_OnlyAdaptedProxies[2] = {nullptr, nullptr};
     ChangeMask m_Changes = ChangesAll;
+    ResultShape m_Result;
 };
 
 /// One global function overload.
@@ -155,12 +169,14 @@ public:
     int Invoke(CHost* host, lua_State* L);
     ChangeMask GetChanges() const { return m_Changes; }
     void SetChanges(ChangeMask changes) { m_Changes = changes; }
+    const ResultShape& GetResult() const { return m_Result; }
 
 protected:
     ArgumentMatcher m_Matcher;
     SignatureTextFn m_Signature;
     GenericMethodPolicy* m_Policy;
     ChangeMask m_Changes = ChangesAll;
+    ResultShape m_Result;
 };
 
 /// One constant: a class constant (read through objects and copied into the class table) or a
@@ -180,6 +196,8 @@ public:
     virtual int Get(lua_State* L, UserdataRecord* record);
     /// Assigns the value at valueIndex; returns 0.
     virtual int PerformNewIndexOperator(lua_State* L, UserdataRecord* record, int valueIndex);
+    /// What reading the property hands a script.
+    virtual ResultShape GetResult() const { return {}; }
 };
 
 /// One constructor of a class (the family member of CustomClass<T>).

@@ -125,6 +125,9 @@ public:
     const std::map<std::type_index, impl::GenericClass*, impl::TypeOrder>& GetClasses() const {
         return m_ClassesByType;
     }
+    const std::map<impl::ShortString, std::vector<impl::GenericFunction*>>& GetFunctions() const {
+        return m_Functions;
+    }
     /// The overloads of a global function, or null.
     const std::vector<impl::GenericFunction*>* FindFunctions(const impl::ShortString& qualifiedName) const;
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "binding/corvid/generic_class.h"
@@ -136,5 +137,29 @@ struct ResultPusher {
         }
     }
 };
+
+/// The shape of a result of type R as ResultPusher<R> pushes it; `type` names the class as the host
+/// registers it (ClassTypeOf). A binding that pushes a result type of its own specialises it.
+template <class R>
+struct ResultShapeOf {
+    static ResultShape Get() {
+        using Bare = std::remove_cv_t<std::remove_reference_t<R>>;
+        if constexpr (std::is_void_v<R> || std::is_arithmetic_v<Bare> || std::is_enum_v<Bare> ||
+                      std::is_same_v<Bare, const char*> || std::is_same_v<Bare, char*> ||
+                      std::is_same_v<Bare, const wchar_t*> || std::is_same_v<Bare, wchar_t*>)
+            return {};
+        else if constexpr (std::is_pointer_v<Bare>)
+            return {ResultShape::Reference,
+                    &typeid(CustomClass<std::remove_cv_t<std::remove_pointer_t<Bare>>>)};
+        else if constexpr (std::is_lvalue_reference_v<R>)
+            return {ResultShape::Reference, &typeid(CustomClass<Bare>)};
+        else
+            return {ResultShape::Copy, &typeid(CustomClass<Bare>)};
+    }
+};
+template <class R>
+ResultShape ShapeOf() {
+    return ResultShapeOf<R>::Get();
+}
 
 }  // namespace corvid::impl

@@ -7,8 +7,10 @@
 
 #include <boost/intrusive_ptr.hpp>
 #include <string>
+#include <utility>
 
 #include "binding/corvid/corvid.h"
+#include "engine/base/tracked_object.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/label_widget.h"
@@ -115,23 +117,52 @@ void DeclareWithPtr(ci::DeclaratedNamespace& ns, ci::CustomClass<T>* cls) {
     ns.AddClass(cls)->AddClass(DeclarePtrClass<T>(name));
 }
 
-/// A list iterator class, no constructor: a writable iterator declares Get (const), Get, Next, IsEnd,
-/// a read-only one Next, Get (const), IsEnd. An iterator keeps the object whose list it walks alive.
+/// A list cursor that also watches the tracked object owning the list: once that object is gone the
+/// cursor is at its end and reads nothing.
+template <class Iterator>
+class COwnedListCursor {
+public:
+    using Element = typename Iterator::Element;
+
+    COwnedListCursor(const misc::CTrackedObject& owner, Iterator it) : m_Owner(owner), m_It(std::move(it)) {}
+
+    bool IsEnd() const { return !m_Owner || m_It.IsEnd(); }
+    void Next() {
+        if (m_Owner) m_It.Next();
+    }
+    const Element& Get() const { return IsEnd() ? Iterator().Get() : m_It.Get(); }
+
+private:
+    misc::CWeakRef m_Owner;
+    Iterator m_It;
+};
+
+/// The bound forms of a list getter of a tracked owner: a cursor that watches the owner.
+template <auto Getter, class Owner>
+auto OwnedWalk(Owner& owner) {
+    return COwnedListCursor<decltype((owner.*Getter)())>(owner, (owner.*Getter)());
+}
+template <auto Getter, class Owner>
+auto OwnedConstWalk(const Owner& owner) {
+    return COwnedListCursor<decltype((owner.*Getter)())>(owner, (owner.*Getter)());
+}
+
+/// The element at a cursor, copied: a script keeps no reference into the list (a counted pointer
+/// copied is a handle of its own to the object).
+template <class Iterator>
+typename Iterator::Element ElementCopy(const Iterator& it) {
+    return it.Get();
+}
+
+/// A list cursor class, no constructor: Next, Get (a copy of the element, empty at the end), IsEnd.
+/// A cursor keeps the object whose list it walks alive while that object is the script's.
 template <class Iterator>
 ci::GenericClass* DeclareListIterator(const char* name) {
-    using Element = typename Iterator::Element;
     auto* cls = new ci::CustomClass<Iterator>(name);
-    cls->DeclareDependent();
-    if constexpr (std::is_same_v<decltype(std::declval<Iterator&>().Get()), Element&>) {
-        cls->DeclareMethod("Get", static_cast<const Element& (Iterator::*)() const>(&Iterator::Get))
-            .DeclareMethod("Get", static_cast<Element& (Iterator::*)()>(&Iterator::Get))
-            .DeclareMethod("Next", &Iterator::Next)
-            .DeclareMethod("IsEnd", &Iterator::IsEnd);
-    } else {
-        cls->DeclareMethod("Next", &Iterator::Next)
-            .DeclareMethod("Get", &Iterator::Get)
-            .DeclareMethod("IsEnd", &Iterator::IsEnd);
-    }
+    cls->DeclareDependent()
+        .DeclareMethod("Next", &Iterator::Next)
+        .DeclareMethod("Get", &ElementCopy<Iterator>)
+        .DeclareMethod("IsEnd", &Iterator::IsEnd);
     return cls;
 }
 

@@ -92,9 +92,12 @@ ci::GenericClass* DeclareTimeLineClass() {
         .DeclareMethod("GetSelectedAnimation", &T::GetSelectedAnimation)
         .DeclareMethod("RemoveAnimationBar", &T::RemoveAnimationBar)
         .DeclareMethod("Clear", &T::Clear)
-        .DeclareMethod("GetAnimationBars", static_cast<T::AnimationBarIteratorT (T::*)()>(&T::GetAnimationBars))
         .DeclareMethod("GetAnimationBars",
-                       static_cast<T::ConstAnimationBarIteratorT (T::*)() const>(&T::GetAnimationBars));
+                       &OwnedWalk<static_cast<T::AnimationBarIteratorT (T::*)()>(&T::GetAnimationBars), T>)
+        .DeclareMethod(
+            "GetAnimationBars",
+            &OwnedConstWalk<static_cast<T::ConstAnimationBarIteratorT (T::*)() const>(&T::GetAnimationBars),
+                            T>);
     return cls;
 }
 
@@ -105,16 +108,23 @@ ci::GenericClass* DeclareBar() {
     cls->DeclareMethod("EnumKeyPoints", &Bar::EnumKeyPoints)
         .DeclareMethod("InsertKeyPoint", &InsertKeyPoint)
         .DeclareMethod("RemoveKeyPoint", &Bar::RemoveKeyPoint)
-        .DeclareMethod("GetKeyPoints", static_cast<T::KeyPointIteratorT (Bar::*)()>(&Bar::GetKeyPoints))
-        .DeclareMethod("GetKeyPoints", static_cast<T::ConstKeyPointIteratorT (Bar::*)() const>(&Bar::GetKeyPoints))
+        .DeclareMethod("GetKeyPoints",
+                       &OwnedWalk<static_cast<T::KeyPointIteratorT (Bar::*)()>(&Bar::GetKeyPoints), Bar>)
+        .DeclareMethod(
+            "GetKeyPoints",
+            &OwnedConstWalk<static_cast<T::ConstKeyPointIteratorT (Bar::*)() const>(&Bar::GetKeyPoints), Bar>)
         .DeclareMethod("GetKeyPointByFrame", static_cast<FrameLookup>(&Bar::GetKeyPointByFrame))
         .DeclareMethod("GetKeyPointByFrame", static_cast<ConstFrameLookup>(&Bar::GetKeyPointByFrame))
         .DeclareMethod("GetNearestKeyPointByFrame", static_cast<FrameLookup>(&Bar::GetNearestKeyPointByFrame))
-        .DeclareMethod("GetNearestKeyPointByFrame", static_cast<ConstFrameLookup>(&Bar::GetNearestKeyPointByFrame))
+        .DeclareMethod("GetNearestKeyPointByFrame",
+                       static_cast<ConstFrameLookup>(&Bar::GetNearestKeyPointByFrame))
         .DeclareMethod("IsKeyPointSelected", &Bar::IsKeyPointSelected)
-        .DeclareMethod("GetAnimations", static_cast<T::AnimationIteratorT (Bar::*)()>(&Bar::GetAnimations))
         .DeclareMethod("GetAnimations",
-                       static_cast<T::ConstAnimationIteratorT (Bar::*)() const>(&Bar::GetAnimations))
+                       &OwnedWalk<static_cast<T::AnimationIteratorT (Bar::*)()>(&Bar::GetAnimations), Bar>)
+        .DeclareMethod(
+            "GetAnimations",
+            &OwnedConstWalk<static_cast<T::ConstAnimationIteratorT (Bar::*)() const>(&Bar::GetAnimations),
+                            Bar>)
         .DeclareMethod("Clear", &Bar::Clear)
         .DeclareMethod("GetSelectedKeyPoint", &Bar::GetSelectedKeyPoint)
         .DeclareMethod("GetSelectedAnimation", &Bar::GetSelectedAnimation)
@@ -153,21 +163,25 @@ ci::GenericClass* DeclarePair() {
 
 void DeclareTimeLine(ci::DeclaratedNamespace& gui) {
     gui.AddClass(DeclareTransformation())->AddClass(DeclareTimeLineClass());
-    gui.AddNamespace(corvid::Namespace("CTimeLineWidget")
-                         ->AddClass(DeclareBar())
-                         ->AddClass(DeclareAnimation())
-                         ->AddClass(DeclareKeyPoint())
-                         ->AddClass(DeclarePair())
-                         ->AddClass(DeclarePtrClass<Bar>("CAnimationBarWidget"))
-                         ->AddClass(DeclarePtrClass<KeyPoint>("CKeyPointWidget"))
-                         ->AddClass(DeclarePtrClass<Animation>("CAnimationWidget"))
-                         ->AddClass(DeclareListIterator<T::KeyPointIteratorT>("KeyPointIteratorT"))
-                         ->AddClass(DeclareListIterator<T::ConstKeyPointIteratorT>("ConstKeyPointIteratorT"))
-                         ->AddClass(DeclareListIterator<T::AnimationIteratorT>("AnimationIteratorT"))
-                         ->AddClass(DeclareListIterator<T::ConstAnimationIteratorT>("ConstAnimationIteratorT"))
-                         ->AddClass(DeclareListIterator<T::AnimationBarIteratorT>("AnimationBarIteratorT"))
-                         ->AddClass(DeclareListIterator<T::ConstAnimationBarIteratorT>(
-                             "ConstAnimationBarIteratorT")));
+    gui.AddNamespace(
+        corvid::Namespace("CTimeLineWidget")
+            ->AddClass(DeclareBar())
+            ->AddClass(DeclareAnimation())
+            ->AddClass(DeclareKeyPoint())
+            ->AddClass(DeclarePair())
+            ->AddClass(DeclarePtrClass<Bar>("CAnimationBarWidget"))
+            ->AddClass(DeclarePtrClass<KeyPoint>("CKeyPointWidget"))
+            ->AddClass(DeclarePtrClass<Animation>("CAnimationWidget"))
+            ->AddClass(DeclareListIterator<COwnedListCursor<T::KeyPointIteratorT>>("KeyPointIteratorT"))
+            ->AddClass(
+                DeclareListIterator<COwnedListCursor<T::ConstKeyPointIteratorT>>("ConstKeyPointIteratorT"))
+            ->AddClass(DeclareListIterator<COwnedListCursor<T::AnimationIteratorT>>("AnimationIteratorT"))
+            ->AddClass(
+                DeclareListIterator<COwnedListCursor<T::ConstAnimationIteratorT>>("ConstAnimationIteratorT"))
+            ->AddClass(
+                DeclareListIterator<COwnedListCursor<T::AnimationBarIteratorT>>("AnimationBarIteratorT"))
+            ->AddClass(DeclareListIterator<COwnedListCursor<T::ConstAnimationBarIteratorT>>(
+                "ConstAnimationBarIteratorT")));
 }
 
 }  // namespace brio::gui::binding

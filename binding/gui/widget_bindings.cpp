@@ -72,8 +72,8 @@ ci::CustomClass<CBaseWidget>* DeclareBaseWidget() {
         .DeclareMethod("GetWidget", static_cast<ConstLookup>(&B::GetWidget))
         .DeclareMethod("GetWidget", &GetChild)
         .DeclareMethod("GetWidget", &GetConstChild)
-        .DeclareMethod("GetWidgets", static_cast<Iterators>(&B::GetWidgets))
-        .DeclareMethod("GetWidgets", static_cast<ConstIterators>(&B::GetWidgets))
+        .DeclareMethod("GetWidgets", &OwnedWalk<static_cast<Iterators>(&B::GetWidgets), B>)
+        .DeclareMethod("GetWidgets", &OwnedConstWalk<static_cast<ConstIterators>(&B::GetWidgets), B>)
         .DeclareMethod("AddEffect", &B::AddEffect)
         .DeclareMethod("RemoveAllEffects", &B::RemoveAllEffects)
         .DeclareMethod("GetId", &B::GetId)
@@ -123,8 +123,9 @@ void DeclareWidgetBases(ci::DeclaratedNamespace& gui) {
     DeclareWithPtr(gui, DeclareWidget());
     gui.AddNamespace(
         corvid::Namespace("CBaseWidget")
-            ->AddClass(DeclareListIterator<CBaseWidget::WidgetIteratorT>("WidgetIteratorT"))
-            ->AddClass(DeclareListIterator<CBaseWidget::ConstWidgetIteratorT>("ConstWidgetIteratorT")));
+            ->AddClass(DeclareListIterator<COwnedListCursor<CBaseWidget::WidgetIteratorT>>("WidgetIteratorT"))
+            ->AddClass(DeclareListIterator<COwnedListCursor<CBaseWidget::ConstWidgetIteratorT>>(
+                "ConstWidgetIteratorT")));
 }
 
 }  // namespace brio::gui::binding

@@ -29,8 +29,9 @@ std::int32_t PhysicalState(Brick& brick) {
 std::wstring CampaignId(const CCampaign& campaign) {
     return campaign.GetId();
 }
-std::wstring& WritableFilePath(CCampaign& campaign) {
-    return const_cast<std::wstring&>(campaign.GetFilePath());
+/// A copy: the campaign's own path is no script's to keep or change.
+std::wstring FilePath(const CCampaign& campaign) {
+    return campaign.GetFilePath();
 }
 int EnumLevels(const CCampaign& campaign) {
     return campaign.EnumLevels();
@@ -84,8 +85,7 @@ ci::GenericClass* DeclareCampaign() {
         .DeclareMethod("GetFlags", &C::GetFlags)
         .DeclareMethod("GetGUIDStr", &C::GetGUIDStr)
         .DeclareMethod("GetLastUpdate", &C::GetLastUpdate)
-        .DeclareMethod("GetFilePath", &C::GetFilePath)
-        .DeclareMethod("GetFilePath", &WritableFilePath)
+        .DeclareMethod("GetFilePath", &FilePath)
         .DeclareMethod("SetId", &C::SetId)
         .DeclareMethod("SetAverageRating", &C::SetAverageRating)
         .DeclareMethod("AddFlags", &C::AddFlags)

@@ -205,6 +205,27 @@ KeyStateIterator GetKeyStates(CClipObject& object) {
 ConstKeyStateIterator GetConstKeyStates(const CClipObject& object) {
     return ConstKeyStateIterator{object.GetKeyStates().begin(), &object.GetKeyStates()};
 }
+// Key states reach scripts as element references of their list: deleting or clearing ends them.
+corvid::impl::ElementRef<KeyState> FindKeyStateRef(CClipObject& object, int time) {
+    return {object.FindKeyState(time), &object.GetKeyStates()};
+}
+corvid::impl::ElementRef<KeyState> KeyStateAt(KeyStateIterator& it) {
+    return {it.Get(), it.list};
+}
+corvid::impl::ElementRef<const KeyState> ConstKeyStateAt(const KeyStateIterator& it) {
+    return {it.GetConst(), it.list};
+}
+corvid::impl::ElementRef<const KeyState> ConstKeyStateOf(const ConstKeyStateIterator& it) {
+    return {it.Get(), it.list};
+}
+bool DeleteKeyStateOf(CClipObject& object, const KeyState* key, bool apply) {
+    corvid::impl::NewEdition(&object.GetKeyStates());
+    return object.DeleteKeyState(key, apply);
+}
+void ClearKeyStatesOf(CClipObject& object) {
+    corvid::impl::NewEdition(&object.GetKeyStates());
+    object.ClearKeyStates();
+}
 /// A non-string argument arrives as a null text, taken as the empty id.
 const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 CParticleObject* NewParticleObject(const char* id) { return new CParticleObject(TextOrEmpty(id)); }
@@ -299,10 +320,10 @@ corvid::impl::GenericClass* DeclareClipObjectClass() {
         .DeclareMethod("GetTime", &C::GetTime)
         .DeclareMethod("GetPeriodTime", &C::GetPeriodTime)
         .DeclareMethod("InsertKeyState", &C::InsertKeyState)
-        .DeclareMethod("DeleteKeyState", &C::DeleteKeyState)
+        .DeclareMethod("DeleteKeyState", &DeleteKeyStateOf)
         .DeclareMethod("EnumKeyStates", &C::EnumKeyStates)
-        .DeclareMethod("ClearKeyStates", &C::ClearKeyStates)
-        .DeclareMethod("FindKeyState", &C::FindKeyState)
+        .DeclareMethod("ClearKeyStates", &ClearKeyStatesOf)
+        .DeclareMethod("FindKeyState", &FindKeyStateRef)
         .DeclareMethod("GetKeyStates", &GetKeyStates)
         .DeclareMethod("GetKeyStates", &GetConstKeyStates)
         .DeclareMethod("UpdateState", &C::UpdateState)
@@ -354,11 +375,20 @@ corvid::impl::GenericClass* DeclareKeyStateClass() {
     return cls;
 }
 
+corvid::impl::GenericClass* DeclareKeyStateConstIterator() {
+    auto* cls = new corvid::impl::CustomClass<ConstKeyStateIterator>("ConstKeyStateIteratorT");
+    cls->DeclareDependent()
+        .DeclareMethod("Next", &ConstKeyStateIterator::Next)
+        .DeclareMethod("Get", &ConstKeyStateOf)
+        .DeclareMethod("IsEnd", &ConstKeyStateIterator::IsEnd);
+    return cls;
+}
+
 corvid::impl::GenericClass* DeclareKeyStateIteratorClass() {
     auto* cls = new corvid::impl::CustomClass<KeyStateIterator>("KeyStateIteratorT");
     cls->DeclareDependent()
-        .DeclareMethod("Get", &KeyStateIterator::GetConst)
-        .DeclareMethod("Get", &KeyStateIterator::Get)
+        .DeclareMethod("Get", &ConstKeyStateAt)
+        .DeclareMethod("Get", &KeyStateAt)
         .DeclareMethod("Next", &KeyStateIterator::Next)
         .DeclareMethod("IsEnd", &KeyStateIterator::IsEnd);
     return cls;
@@ -453,7 +483,7 @@ corvid::impl::DeclaratedNamespace* DeclareAnimNamespace() {
                            ->AddClass(DeclareKeyStateClass())
                            ->AddClass(new corvid::impl::CustomClass<CClipObject::LoadPathHelper>("LoadPathHelper"))
                            ->AddClass(DeclareKeyStateIteratorClass())
-                           ->AddClass(DeclareConstIterator<ConstKeyStateIterator>("ConstKeyStateIteratorT")))
+                           ->AddClass(DeclareKeyStateConstIterator()))
         ->AddClass(DeclarePathObjectClass())
         ->AddNamespace(corvid::Namespace("CPathObject")->AddFunction(corvid::Function("GetClassType", &PathClassType)))
         ->AddClass(DeclareParticleObjectClass())

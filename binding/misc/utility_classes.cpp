@@ -89,12 +89,21 @@ ci::GenericClass* DeclareFileWatcherClass() {
     return cls;
 }
 
+namespace {
+
+/// A copy: a reload of the table frees its texts.
+std::wstring StringCopy(const CStringTable& table, int id) {
+    return table.GetString(id);
+}
+
+}  // namespace
+
 ci::GenericClass* DeclareStringTableClass() {
     auto* cls = new ci::CustomClass<CStringTable>("CStringTable");
     cls->DeclareConstructor<>()
         .DeclareMethod("SetFileName", &CStringTable::SetFileName)
         .DeclareMethod("CheckChanges", &CStringTable::CheckChanges)
-        .DeclareMethod("GetString", &CStringTable::GetString)
+        .DeclareMethod("GetString", &StringCopy)
         .DeclareMethod("FormatByStringsID", &CStringTable::FormatByStringsID);
     return cls;
 }

@@ -9,7 +9,9 @@
 // a position and the container it belongs to; the class is dependent, so an iterator keeps a
 // script-owned container alive. Every step, offset and element access first checks that the position
 // lies in its container (a position that an edit invalidated, or one past the end, is refused with an
-// out_of_range exception, reported as the call's failure).
+// out_of_range exception, reported as the call's failure). An element reaches a script as a copy (a
+// plain value or a handle) or as a reference that answers "the object is gone" after the container's
+// next edit through the binding.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <utility>
 
 #include "binding/corvid/corvid.h"
+#include "engine/base/tracked_object.h"
 
 namespace corvid::impl {
 
@@ -244,12 +247,68 @@ struct ElementCheck {
     }
 };
 
+/// Element types that are handles themselves (counted or weak pointers, brick handles): a script gets
+/// a copy of the element, a handle of its own. A binding specialises it for its handle types.
+template <class V, class = void>
+struct ElementsAreHandles : std::false_type {};
+template <class V>
+struct ElementsAreHandles<V, std::void_t<typename V::element_type>> : std::true_type {};
+
+/// The edition of a container's elements: every element reference a script got carries the weak
+/// reference of its container's current edition, which each edit that may free or move elements ends
+/// (NewEdition); the references then answer "the object is gone".
+brio::misc::CLifetimeToken* EditionToken(const void* container);
+void NewEdition(const void* container);
+
+/// A reference to an element of a container, pushed with the container's edition.
+template <class V>
+struct ElementRef {
+    V* element;
+    const void* container;
+};
+
+template <class V>
+struct ResultPusher<ElementRef<V>> {
+    static int Push(lua_State* L, CHost* host, ElementRef<V>&& ref) {
+        if (!ref.element) {
+            lua_pushnil(L);
+            return 1;
+        }
+        const int pushed = ResultPusher<V&>::Push(L, host, *ref.element);
+        if (pushed == 1)
+            if (UserdataRecord* record = ToRecord(L, -1); record && !record->token)
+                record->token = EditionToken(ref.container);
+        return pushed;
+    }
+};
+
+template <class V>
+struct ResultShapeOf<ElementRef<V>> {
+    static ResultShape Get() { return {ResultShape::Element, &typeid(CustomClass<std::remove_const_t<V>>)}; }
+};
+
 namespace container_detail {
 
-/// The element designated: a reference into the container (const for the constant kinds).
+/// What a script gets for an element: a copy of a plain value or of a handle, else a reference
+/// carrying the container's edition (const for the constant kinds).
+template <class V, bool Const>
+using ElementResult = std::conditional_t<!std::is_class_v<V> || ElementsAreHandles<V>::value, V,
+                                         ElementRef<std::conditional_t<Const, const V, V>>>;
+
+template <class R, class V, class C>
+R ElementOf(V& element, const C& container) {
+    if constexpr (std::is_same_v<R, std::remove_const_t<V>>)
+        return element;
+    else
+        return R{&element, &container};
+}
+
+/// The element designated (see ElementResult).
 template <class H>
-typename std::iterator_traits<typename H::Iterator>::reference GetValue(H& holder) {
-    return ElementCheck<typename H::Value>::Pass(*holder.Checked(false));
+auto GetValue(H& holder) {
+    using Ref = typename std::iterator_traits<typename H::Iterator>::reference;
+    using R = ElementResult<typename H::Value, std::is_const_v<std::remove_reference_t<Ref>>>;
+    return ElementOf<R>(ElementCheck<typename H::Value>::Pass(*holder.Checked(false)), *holder.container);
 }
 template <class H>
 using SetterArgument =
@@ -293,23 +352,35 @@ struct Members {
     static ConstRevIt ConstRBegin(const C& c) { return ConstRevIt{std::reverse_iterator(P::End(c)), &c}; }
     static RevIt REnd(C& c) { return RevIt{std::reverse_iterator(P::Begin(c)), &c}; }
     static ConstRevIt ConstREnd(const C& c) { return ConstRevIt{std::reverse_iterator(P::Begin(c)), &c}; }
-    static void Clear(C& c) { c.clear(); }
+    static void Clear(C& c) {
+        NewEdition(&c);
+        c.clear();
+    }
     static bool Empty(const C& c) { return c.empty(); }
     static unsigned Size(const C& c) { return static_cast<unsigned>(c.size()); }
-    static void Swap(C& c, ExistingRef<C> other) { c.swap(other.object); }
+    static void Swap(C& c, ExistingRef<C> other) {
+        NewEdition(&c);
+        NewEdition(&other.object);
+        c.swap(other.object);
+    }
     static It Erase(C& c, const It& pos) {
         const auto& at = PositionIn(c, pos);
         if (at == P::End(c)) throw std::out_of_range("iterator at the end");
+        NewEdition(&c);
         return It{P::Erase(c, at), &c};
     }
     static It EraseRange(C& c, const It& first, const It& last) {
         PositionIn(c, first);
         const auto range = RangeOf(first, last);
+        NewEdition(&c);
         return It{P::Erase(c, range.first, range.second), &c};
     }
     template <class X>
     static void InsertRange(C& c, const It& pos, const X& first, const X& last) {
-        P::Insert(c, PositionIn(c, pos), RangeOf(first, last).first, last.it);
+        const auto& at = PositionIn(c, pos);
+        const auto range = RangeOf(first, last);
+        NewEdition(&c);
+        P::Insert(c, at, range.first, last.it);
     }
 };
 
@@ -328,31 +399,84 @@ struct SequenceWrappers {
     }
     static C* NewSized(unsigned int n) { return new C(ScriptCount(n)); }
     static C* NewFilled(unsigned int n, Param value) { return new C(ScriptCount(n), value); }
-    static void AssignCopies(C& c, unsigned int n, Param value) { c.assign(ScriptCount(n), value); }
-    static V& Back(C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.back()); }
-    static const V& ConstBack(const C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.back()); }
-    static V& Front(C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.front()); }
-    static const V& ConstFront(const C& c) { RequireElements(c); return ElementCheck<V>::Pass(c.front()); }
+    static void AssignCopies(C& c, unsigned int n, Param value) {
+        const V copy(value);  // the value may be an element of c
+        NewEdition(&c);
+        c.assign(ScriptCount(n), copy);
+    }
+    static ElementResult<V, false> Back(C& c) {
+        RequireElements(c);
+        return ElementOf<ElementResult<V, false>>(ElementCheck<V>::Pass(c.back()), c);
+    }
+    static ElementResult<V, true> ConstBack(const C& c) {
+        RequireElements(c);
+        return ElementOf<ElementResult<V, true>>(ElementCheck<V>::Pass(c.back()), c);
+    }
+    static ElementResult<V, false> Front(C& c) {
+        RequireElements(c);
+        return ElementOf<ElementResult<V, false>>(ElementCheck<V>::Pass(c.front()), c);
+    }
+    static ElementResult<V, true> ConstFront(const C& c) {
+        RequireElements(c);
+        return ElementOf<ElementResult<V, true>>(ElementCheck<V>::Pass(c.front()), c);
+    }
     /// The element at n, refused past the end.
-    static V& At(C& c, unsigned int n) { return ElementCheck<V>::Pass(c.at(n)); }
-    static const V& ConstAt(const C& c, unsigned int n) { return ElementCheck<V>::Pass(c.at(n)); }
+    static ElementResult<V, false> At(C& c, unsigned int n) {
+        return ElementOf<ElementResult<V, false>>(ElementCheck<V>::Pass(c.at(n)), c);
+    }
+    static ElementResult<V, true> ConstAt(const C& c, unsigned int n) {
+        return ElementOf<ElementResult<V, true>>(ElementCheck<V>::Pass(c.at(n)), c);
+    }
     static unsigned int MaxSize(const C&) { return 4294967295u; }
-    static void PopBack(C& c) { RequireElements(c); c.pop_back(); }
-    static void PopFront(C& c) { RequireElements(c); c.pop_front(); }
-    static void PushBack(C& c, Param value) { c.push_back(value); }
-    static void PushFront(C& c, Param value) { c.push_front(value); }
-    static void ResizeWith(C& c, unsigned int n, V value) { c.resize(ScriptCount(n), value); }
-    static void Resize(C& c, unsigned int n) { c.resize(ScriptCount(n)); }
+    static void PopBack(C& c) {
+        RequireElements(c);
+        NewEdition(&c);
+        c.pop_back();
+    }
+    static void PopFront(C& c) {
+        RequireElements(c);
+        NewEdition(&c);
+        c.pop_front();
+    }
+    static void PushBack(C& c, Param value) {
+        const V copy(value);
+        NewEdition(&c);
+        c.push_back(copy);
+    }
+    static void PushFront(C& c, Param value) {
+        const V copy(value);
+        NewEdition(&c);
+        c.push_front(copy);
+    }
+    static void ResizeWith(C& c, unsigned int n, V value) {
+        ScriptCount(n);
+        NewEdition(&c);
+        c.resize(n, value);
+    }
+    static void Resize(C& c, unsigned int n) {
+        ScriptCount(n);
+        NewEdition(&c);
+        c.resize(n);
+    }
     template <class H>
     static void AssignRange(C& c, const H& first, const H& last) {
         const auto range = RangeOf(first, last);
-        c = C(range.first, range.second);  // the range may lie inside the container itself
+        C copy(range.first, range.second);  // the range may lie inside the container itself
+        NewEdition(&c);
+        c = std::move(copy);
     }
     static void InsertCopies(C& c, const typename P::Iterator& pos, unsigned int n, Param value) {
-        c.insert(PositionIn(c, pos), ScriptCount(n), value);
+        const auto& at = PositionIn(c, pos);
+        const V copy(value);
+        ScriptCount(n);
+        NewEdition(&c);
+        c.insert(at, n, copy);
     }
     static typename P::Iterator InsertOne(C& c, const typename P::Iterator& pos, Param value) {
-        return typename P::Iterator{c.insert(PositionIn(c, pos), value), &c};
+        const auto& at = PositionIn(c, pos);
+        const V copy(value);
+        NewEdition(&c);
+        return typename P::Iterator{c.insert(at, copy), &c};
     }
 };
 
@@ -369,8 +493,8 @@ CustomClass<H>* DeclareIteratorClass(const char* name) {
     return cls;
 }
 
-/// The property "value" of an iterator class: the designated element (a reference into the container
-/// for class elements, const for the constant kinds); writable only when Writable.
+/// The property "value" of an iterator class: the designated element (see ElementResult); written
+/// (the element replaced in place) only when Writable.
 template <class H, bool Writable>
 CustomClass<H>& DeclareValueProperty(CustomClass<H>& cls) {
     if constexpr (Writable)
@@ -380,8 +504,8 @@ CustomClass<H>& DeclareValueProperty(CustomClass<H>& cls) {
         return cls.DeclareFreeProperty("value", &container_detail::GetValue<H>);
 }
 
-/// A random-access iterator class: ordering, offsets and the property "value" (writable
-/// only through the non-constant kinds).
+/// A random-access iterator class: ordering, offsets and the property "value" (written only through
+/// the non-constant kinds).
 template <class H, bool Writable>
 CustomClass<H>* DeclareRandomIteratorClass(const char* name) {
     CustomClass<H>* cls = DeclareIteratorClass<H>(name);

@@ -41,6 +41,11 @@ int GetLastRecordPos(CRecordTable& table, const std::wstring& tableId, const std
     return table.GetLastRecordPos(tableId, difficultyId);
 }
 void AddStatisticsRecord(CStatistics& statistics, const CPlayer& player) { statistics.AddRecord(player); }
+/// A copy the script owns (Clear frees the list's records), or nil.
+CStatistics::Record* CurrentRecordCopy(CStatistics& statistics) {
+    const CStatistics::Record* current = statistics.GetCurrentRecord();
+    return current ? new CStatistics::Record(*current) : nullptr;
+}
 
 }  // namespace
 
@@ -98,7 +103,7 @@ void DeclareStatistics(ci::DeclaratedNamespace& tarn) {
         .AddEnumConstant("AbortByMainMenu", S::AbortByMainMenu)
         .AddEnumConstant("AbortByCloseButton", S::AbortByCloseButton)
         .AddEnumConstant("LostAllLives", S::LostAllLives)
-        .DeclareMethod("GetCurrentRecord", &S::GetCurrentRecord)
+        .DeclareMethod("GetCurrentRecord", &CurrentRecordCopy, ci::NewAdoptPolicy(-1))
         .DeclareMethod("AddRecord", &AddStatisticsRecord)
         .DeclareMethod("GetRecords", &GetStatisticsRecords)
         .DeclareMethod("GetCountNoSendedRecords", +[](S& statistics) { return statistics.GetCountNoSendedRecords(); })

@@ -7,6 +7,10 @@
 #include "binding/tarn/safe_bricks.h"
 #include "game/world/brick.h"
 
+/// An element of the handle list is a brick handle: scripts get copies of their own.
+template <>
+struct corvid::impl::ElementsAreHandles<tarn::CSafeBrick> : std::true_type {};
+
 namespace tarn::binding {
 
 namespace {

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "engine/base/tracked_object.h"
 #include "platform/device.h"
 
 namespace brio::graphics {
@@ -38,7 +40,8 @@ bool IsSurfacesDetached();
 void SetMipMapsDisabled(bool disabled);
 bool IsMipMapsDisabled();
 
-class CSurface {
+/// Tracked: a holder learns when the surface owner destroyed it.
+class CSurface : public misc::CTrackedObject {
 public:
     enum Formats : int { PF_R5G6B5 = 0, PF_A1R5G5B5 = 1, PF_A4R4G4B4 = 2, PF_A8R8G8B8 = 3, PF_X8R8G8B8 = 4 };
     enum Flags : int { FlagMipMaps = 1, FlagLoadOnDemand = 2, FlagNotLoaded = 4 };
@@ -96,6 +99,36 @@ private:
     std::atomic<int> m_UseCount{0};
     int m_MipCount = 0;
     int m_Flags;
+};
+
+/// One use of a surface for as long as the holder lives (the surface owner keeps a used surface); the
+/// surface as it is when it was destroyed anyway (its owner gone): null.
+class CSurfaceUse {
+public:
+    explicit CSurfaceUse(CSurface* surface = nullptr) : m_Surface(surface) {
+        if (surface) {
+            m_Alive = misc::CWeakRef(*surface);
+            surface->AddUse();
+        }
+    }
+    CSurfaceUse(const CSurfaceUse& other) : CSurfaceUse(other.Get()) {}
+    CSurfaceUse& operator=(const CSurfaceUse& other) {
+        if (this != &other) {
+            CSurfaceUse copy(other);
+            std::swap(m_Surface, copy.m_Surface);
+            std::swap(m_Alive, copy.m_Alive);
+        }
+        return *this;
+    }
+    ~CSurfaceUse() {
+        if (CSurface* surface = Get()) surface->ReleaseUse();
+    }
+
+    CSurface* Get() const { return m_Alive ? m_Surface : nullptr; }
+
+private:
+    CSurface* m_Surface;
+    misc::CWeakRef m_Alive;
 };
 
 }  // namespace brio::graphics

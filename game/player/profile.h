@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/base/tracked_object.h"
 #include "game/common/system_time.h"
 
 namespace brio::core {
@@ -58,7 +59,8 @@ private:
     std::list<DifficultyLevelInfo> m_Levels;
 };
 
-class CProfile {
+/// Tracked: a script's handle learns when DeleteProfile removed the profile.
+class CProfile : public brio::misc::CTrackedObject {
 public:
     /// A new GUID, no campaigns, no last game, no shown actions, help bubbles on.
     explicit CProfile(const std::wstring& name);

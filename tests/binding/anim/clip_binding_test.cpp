@@ -64,8 +64,14 @@ TEST_F(ClipBindingTest, KeyStatesDriveTheObject) {
     EXPECT_NE(Run("__const(__cast(o, anim.CImageObject)).GetKeyStates().Get().Time = 6"), "");
     EXPECT_EQ(Eval("o.FindKeyState(6)"), "nil");
     ExpectAll({{"n", "1000"}, {"gone", "true"}, {"foreign", "false"}, {"o.EnumKeyStates()", "1"}});
-    ASSERT_EQ(Run("o.ClearKeyStates()"), "");
+    ASSERT_EQ(Run("kept = o.GetKeyStates().Get() found = o.FindKeyState(5) o.ClearKeyStates()"), "");
     ExpectAll({{"o.GetKeyStates().IsEnd()", "true"}, {"o.GetTime()", "0"}, {"o.GetPeriodTime()", "0"}});
+    // A key state a script kept is gone with its entry, whichever way it was taken and removed.
+    for (const char* stale : {"local t = kept.Time", "local t = found.Time", "found.Time = 1"})
+        EXPECT_NE(Run(stale).find("the object is gone"), std::string::npos) << stale;
+    ASSERT_EQ(Run("o.InsertKeyState(7, false, s, false) k = o.FindKeyState(7) o.DeleteKeyState(k, false)"),
+              "");
+    EXPECT_NE(Run("local t = k.State").find("the object is gone"), std::string::npos);
 }
 
 TEST_F(ClipBindingTest, AnimationTypeAndDirectionIgnoreLargeValues) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "binding/corvid/corvid.h"
 #include "binding/std/std_bindings.h"
@@ -14,6 +15,8 @@
 #include "engine/core/timer.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
+#include "support/temp_dir.h"
+#include "tests/engine/graphics/image_codec_test_files.h"
 
 namespace brio::core {
 namespace {
@@ -283,6 +286,43 @@ TEST_F(CoreBindingTest, ResourceLookupsThatMissGiveNil) {
     ASSERT_TRUE(m_Lua->Run("rm.CollectUnusedResources()"));
     EXPECT_EQ(resources.GetSurfaceCount(), 0u);
     EXPECT_EQ(m_Reports, "");
+}
+
+TEST_F(CoreBindingTest, ASurfaceAScriptLoadedLivesWhileItsHandleDoesAndGoesWithIt) {
+    test::TempDir dir{"core_surfaces"};
+    codec_test::PngImage png;  // load on demand reads only the size, of a PNG or JPEG
+    png.width = 3;
+    png.height = 2;
+    png.colourType = PNG_COLOR_TYPE_RGBA;
+    png.rows.assign(3 * 2 * 4, 0xFF);
+    ASSERT_TRUE(codec_test::WritePng((dir.Path() / "a.png").string(), png));
+    CResourceManager resources;
+    m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("rm", &resources)));
+    const std::string path = (dir.Path() / "a.png").string();
+    ASSERT_TRUE(m_Lua->Run("s = rm.LoadSurface('" + path + "', false, true) t = rm.LoadSurface('" + path +
+                           "', false, true) missing = rm.LoadSurface('none.png', false, true)"));
+    EXPECT_EQ(Eval("missing"), "nil");
+    // Collected at every level's end, removed by name or by handle: the handles keep it.
+    for (const std::string& removal :
+         {std::string(), std::string("rm.RemoveSurface(s)"), "rm.RemoveSurface('" + path + "')"}) {
+        ASSERT_TRUE(m_Lua->Run(removal + " rm.CollectUnusedResources()")) << removal;
+        EXPECT_EQ(Eval("s.GetWidth() .. 'x' .. t.GetHeight()"), "3x2") << removal;
+        EXPECT_EQ(resources.GetSurfaceCount(), 1u) << removal;
+    }
+    // The last handle gone, the next collection destroys it.
+    ASSERT_TRUE(m_Lua->Run("s = nil collectgarbage() rm.CollectUnusedResources()"));
+    EXPECT_EQ(resources.GetSurfaceCount(), 1u);
+    ASSERT_TRUE(m_Lua->Run("t = nil collectgarbage() rm.CollectUnusedResources()"));
+    EXPECT_EQ(resources.GetSurfaceCount(), 0u);
+    // A handle whose surface its owner destroyed anyway (the manager gone) is refused.
+    auto owner = std::make_unique<CResourceManager>();
+    m_Lua->Insert(corvid::Namespace("")->AddConstant(corvid::Constant("other", owner.get())));
+    ASSERT_TRUE(m_Lua->Run("u = other.LoadSurface('" + path + "', false, true)"));
+    owner.reset();
+    m_Reports.clear();
+    m_Lua->Run("u.GetWidth()");
+    EXPECT_NE(m_Reports.find("the surface is gone"), std::string::npos) << m_Reports;
+    EXPECT_TRUE(m_Lua->Run("u = nil collectgarbage()"));
 }
 
 }  // namespace

@@ -117,6 +117,38 @@ TEST_F(GraphicsBindingsTest, ResolutionListMergeAppendsAndEmptiesTheOther) {
     EXPECT_EQ(Eval("a.front().Width .. a.rbegin().value.Width"), "33");
 }
 
+TEST_F(GraphicsBindingsTest, AnElementReferenceEndsWithTheNextEditOfItsList) {
+    // Until the list is edited an element is changed in place; every edit that may free or move
+    // elements ends the references taken before: they answer "the object is gone".
+    ASSERT_EQ(Run("R = brio.graphics.CRenderer.ResolutionsT"), "");
+    const char* const takes[] = {"l.front()", "l.back()", "l.begin().value", "l.rbegin().value"};
+    const char* const edits[] = {
+        "l.clear()",
+        "l.pop_back()",
+        "l.erase(l.begin())",
+        "l.assign(1, R(1).front())",
+        "l.resize(0)",
+        "l.resize(3)",
+        "l.push_back(R(1).front())",
+        "l.insert(l.begin(), R(1).front())",
+        "l.swap(R(2))",
+        "l.assign(l.begin(), l._end())",
+    };
+    for (const char* take : takes)
+        for (const char* edit : edits) {
+            ASSERT_EQ(Run(std::string("l = R(1) e = ") + take + " e.Width = 5"), "") << take;
+            EXPECT_EQ(Eval("l.front().Width"), "5") << take;
+            ASSERT_EQ(Run(edit), "") << edit;
+            EXPECT_NE(Run("local w = e.Width").find("the object is gone"), std::string::npos)
+                << take << " " << edit;
+            EXPECT_NE(Run("e.Width = 6").find("the object is gone"), std::string::npos)
+                << take << " " << edit;
+        }
+    // A copy of the list's element taken through the constructor lives on.
+    ASSERT_EQ(Run("l = R(1) l.front().Width = 7 c = R(1, l.front()) l.clear()"), "");
+    EXPECT_EQ(Eval("c.front().Width"), "7");
+}
+
 TEST_F(GraphicsBindingsTest, ResolutionListEmptyAccessIsRefused) {
     ASSERT_EQ(Run("l = brio.graphics.CRenderer.ResolutionsT()"), "");
     EXPECT_NE(Run("l.pop_back()"), "");

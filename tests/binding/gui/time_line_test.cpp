@@ -99,7 +99,9 @@ TEST_F(TimeLineBindingTest, ReadOnlyBarsRefuseChanges) {
 TEST_F(TimeLineBindingTest, ConstTwinsGiveReadOnlyParts) {
     EXPECT_TRUE(Fails("__const(tl).GetAnimationBarByUserData(7).InsertKeyPoint(3, false, 0)"));
     EXPECT_EQ(Eval("__const(tl).GetAnimationBarByUserData(7).GetNearestKeyPointByFrame(12).GetFrame()"), "10");
-    EXPECT_TRUE(Fails("__const(tl).GetAnimationBars().Get().first = nil"));
+    // An element read through a cursor is a copy: changing it leaves the bar list alone.
+    EXPECT_EQ(Run("local e = __const(tl).GetAnimationBars().Get() e.first = nil"), "");
+    EXPECT_EQ(Eval("tl.GetAnimationBars().Get().first.get() ~= nil"), "true");
 }
 
 TEST_F(TimeLineBindingTest, TransformationWidgetMovesAndReports) {

@@ -2,6 +2,7 @@
 // argument matching.
 #include <gtest/gtest.h>
 
+#include "binding/corvid/call_lua_function.h"
 #include "binding/std/std_bindings.h"
 #include "engine/core/log.h"
 #include "engine/gui/base_window.h"
@@ -97,7 +98,7 @@ TEST_F(GuiBindingTest, ChildrenAreAddedFoundRemovedAndWalked) {
               "nil b");
     EXPECT_EQ(Eval("__get_typeex(brio.gui.CWidget('c', 0, 0).GetWidgets())"),
               "brio.gui.CBaseWidget.WidgetIteratorT owned");
-    EXPECT_EQ(Eval("__get_typeex(__const(p).GetWidgets().Get())"), "brio.gui.CWidgetPtrT const");
+    EXPECT_EQ(Eval("__get_typeex(__const(p).GetWidgets().Get())"), "brio.gui.CWidgetPtrT owned");
 }
 
 TEST_F(GuiBindingTest, AWidgetThatWouldBecomeItsOwnChildOrAncestorIsRefused) {
@@ -129,6 +130,45 @@ TEST_F(GuiBindingTest, AWidgetThatWouldBecomeItsOwnChildOrAncestorIsRefused) {
     EXPECT_EQ(a->GetWidget(L"a", false), nullptr);
 }
 
+TEST_F(GuiBindingTest, ACursorsElementIsTheScriptsOwnCopyThatNoSwapWritesBack) {
+    ASSERT_EQ(Run("a = brio.gui.CWidget('a', 0, 0) b = brio.gui.CWidget('b', 0, 0) a.AddWidget(b)\n"
+                  "w = brio.gui.CBaseWindow('w') w.AddWidget(a)"),
+              "");
+    // The widget itself, its ancestor, an empty pointer: each swap changes the script's copy only.
+    for (const char* other :
+         {"brio.gui.CWidgetPtrT(b)", "brio.gui.CWidgetPtrT(a)", "brio.gui.CWidgetPtrT(nil)"})
+        EXPECT_EQ(Run(std::string("local p = ") + other +
+                      " b.GetWidgets().Get().swap(p) a.GetWidgets().Get().swap(p)"),
+                  "")
+            << other;
+    ASSERT_EQ(Run("kept = a.GetWidgets().Get()"), "");
+    Native<CBaseWindow>("w")->UpdateTree();
+    Native<CBaseWindow>("w")->RemoveDeadWidgets();
+    EXPECT_EQ(Eval("a.GetWidgets().Get().get().GetId()"), "b");
+    // The copy holds its widget after the list let go of it.
+    ASSERT_EQ(Run("a.RemoveAllWidgets() b = nil"), "");
+    Native<CWidget>("a")->RemoveDeadWidgets();
+    Collect();
+    EXPECT_EQ(Eval("a.GetWidgets().IsEnd()"), "true");
+    EXPECT_EQ(Eval("kept.get().GetId()"), "b");
+}
+
+TEST_F(GuiBindingTest, ACursorOverTheChildrenOfAWidgetDestroyedElsewhereIsAtItsEnd) {
+    boost::intrusive_ptr<CWidget> native(new CWidget(L"n", 0, 0));
+    native->AddWidget(CBaseWidget::WidgetPtr(new CWidget(L"c", 0, 0)));
+    ASSERT_EQ(Run("function keep(w) it = w.GetWidgets() cit = __const(w).GetWidgets() end"), "");
+    corvid::CallLuaFunction<void>(m_Lua.GetLuaState(), "keep", native.get());
+    EXPECT_EQ(Eval("it.Get().get().GetId()"), "c");
+    native.reset();
+    const Case cases[] = {
+        {"it.IsEnd()", "true"},
+        {"cit.IsEnd()", "true"},
+        {"it.Get().get()", "nil"},
+        {"(function() it.Next() return it.IsEnd() end)()", "true"},
+    };
+    ExpectAll(cases);
+}
+
 TEST_F(GuiBindingTest, ObjectsLiveAsLongAsTheirLastReference) {
     ASSERT_EQ(
         Run("p = brio.gui.CWidget('p', 0, 0) p.AddWidget(ProbeWidget('kept')) lost = ProbeWidget('lost')"
@@ -158,12 +198,17 @@ TEST_F(GuiBindingTest, ObjectsLiveAsLongAsTheirLastReference) {
     ASSERT_EQ(Run("child = nil"), "");
     Collect();
     EXPECT_EQ(ProbeWidget::destroyed, 5);
-    // A plain reference to a widget destroyed elsewhere is refused instead of used.
+    // A child read through a cursor is a counted pointer of the script's own: the child lives while
+    // the script holds it, and a plain reference to a widget destroyed elsewhere is refused.
     ASSERT_EQ(Run("p.AddWidget(ProbeWidget('last')) last = p.GetWidgets().Get().get()"), "");
     Collect();
     ASSERT_EQ(Run("p.RemoveAllWidgets()"), "");
+    Native<CWidget>("p")->RemoveDeadWidgets();
+    EXPECT_EQ(ProbeWidget::destroyed, 5);
+    EXPECT_EQ(Eval("last.GetId()"), "last");
+    ASSERT_EQ(Run("last = nil"), "");
+    Collect();
     EXPECT_EQ(ProbeWidget::destroyed, 6);
-    EXPECT_NE(Run("last.GetId()"), "");
     // A window made for a counted pointer from a string stays alive while the pointer holds it.
     ASSERT_EQ(Run("wp = brio.gui.CBaseWindowPtrT(std.wstring('made'))"), "");
     Collect();

@@ -63,9 +63,10 @@ TEST_F(CampaignBindingsTest, FlagsAndTheTwoFormsOfRemoveCampaignAndGetFilePath) 
     EXPECT_EQ(Eval("tostring(cs.GetCampaign(0).GetGUIDStr())"), "g2");
     EXPECT_EQ(Run("cs.RemoveCampaign('g2')"), "");
     EXPECT_EQ(Eval("cs.EnumCampaigns()"), "0");
-    // The writable form hands out the campaign's own text.
+    // The path is the script's own copy: changing it leaves the campaign's alone.
     EXPECT_EQ(Run("c.GetFilePath().append('.old')"), "");
-    EXPECT_EQ(Eval("tostring(c.GetFilePath())"), "no such folder/one.qbx.old");
+    EXPECT_EQ(Eval("tostring(c.GetFilePath())"), "no such folder/one.qbx");
+    EXPECT_EQ(Eval("__get_typeex(c.GetFilePath())"), "std.wstring owned");
 }
 
 TEST_F(CampaignBindingsTest, ACampaignLivesWhileHeldAndAHandleToARemovedOneIsRefused) {
@@ -75,8 +76,10 @@ TEST_F(CampaignBindingsTest, ACampaignLivesWhileHeldAndAHandleToARemovedOneIsRef
     source.SetFilePath(L"no such folder/one.qbx");
     source.AddLevel(Level());
     campaigns.AddCampaign(source, false);
-    ASSERT_EQ(Run("function keep(cs) campaigns = cs kept = cs.GetCampaign(0) thumb = kept.GetLevelThumbnail(0) end"),
-              "");
+    ASSERT_EQ(
+        Run("function keep(cs) campaigns = cs kept = cs.GetCampaign(0) thumb = kept.GetLevelThumbnail(0)\n"
+            "  path = kept.GetFilePath() end"),
+        "");
     corvid::CallLuaFunction<void>(m_Lua.GetLuaState(), "keep", &campaigns);
     // The editor's open campaign, the game's playing one: removed from the collection, alive.
     CCampaignHold open;
@@ -89,12 +92,21 @@ TEST_F(CampaignBindingsTest, ACampaignLivesWhileHeldAndAHandleToARemovedOneIsRef
     EXPECT_EQ(Eval("kept.EnumLevels()"), "1");
     open = nullptr;  // the last hold lets go: the campaign is destroyed
     const char* stale[] = {
-        "kept.GetId()",           "kept.EnumLevels()",          "kept.SetId('x')",
-        "kept.GetLevelThumbnail(0)", "kept.LoadLevelsThumbnails()", "kept.Save(true)",
-        "campaigns.RemoveCampaign(kept)", "campaigns.AddCampaign(kept, false)",
+        "kept.GetId()",
+        "kept.EnumLevels()",
+        "kept.SetId('x')",
+        "kept.GetFilePath()",
+        "kept.GetLevelThumbnail(0)",
+        "kept.LoadLevelsThumbnails()",
+        "kept.Save(true)",
+        "campaigns.RemoveCampaign(kept)",
+        "campaigns.AddCampaign(kept, false)",
     };
     for (const char* call : stale) EXPECT_NE(Run(call).find("the object is gone"), std::string::npos) << call;
     EXPECT_EQ(campaigns.EnumCampaigns(), 0);
+    // The path taken before is the script's own: read and changed after its campaign went.
+    EXPECT_EQ(Run("path.assign('elsewhere.qbx')"), "");
+    EXPECT_EQ(Eval("tostring(path)"), "elsewhere.qbx");
     // A thumbnail is the script's own copy: it outlives its campaign and the cache, and no image keeps it.
     EXPECT_EQ(Run("campaigns.ClearCache()"), "");
     EXPECT_EQ(Eval("thumb.GetWidth()"), "0");
@@ -200,7 +212,8 @@ TEST_F(CampaignBindingsTest, ACampaignDialogAScriptKeepsPastItsCampaignChangesAn
     brio::gui::CBaseWindow* window = dialog.get();
     corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr>(m_Lua.GetLuaState(), &m_Lua, window);
     lua_setglobal(m_Lua.GetLuaState(), "d");
-    ASSERT_EQ(Run("kept = brio.gui.CBaseWindowPtrT(d) tarn.le.g_Campaigns.Instance().RemoveCampaign('" + guid + "')"),
+    ASSERT_EQ(Run("kept = brio.gui.CBaseWindowPtrT(d) tarn.le.g_Campaigns.Instance().RemoveCampaign('" +
+                  guid + "')"),
               "");
     // The dialog's own buttons: each finds no campaign and leaves the collection alone.
     const char* presses[] = {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "game/player/game_options.h"
-#include "game/player/profile_manager.h"
 #include "game/gui/text_slide_widget.h"
 #include "game/level_data/brick_template.h"
+#include "game/player/game_options.h"
+#include "game/player/profile_manager.h"
 #include "support/temp_dir.h"
 #include "tests/binding/tarn/game_fixture.h"
 
@@ -19,7 +19,8 @@ using GameClassesTest = GameBindingTest;
 TEST_F(GameClassesTest, ScreenModesAndOptions) {
     ExpectAll({
         {"(function() local m = tarn.ScreenModeInfo(true, false, 1024, 768); "
-         "return m.Width .. ' ' .. m.Height .. ' ' .. tostring(m.Bpp) .. ' ' .. tostring(m.FullScreen) end)()",
+         "return m.Width .. ' ' .. m.Height .. ' ' .. tostring(m.Bpp) .. ' ' .. tostring(m.FullScreen) "
+         "end)()",
          "1024 768 false true"},
         {"(function() local m = tarn.ScreenModeInfo(false, true, 800, 600); "
          "return tostring(m.Bpp) .. ' ' .. tostring(m.FullScreen) end)()",
@@ -69,6 +70,7 @@ TEST_F(GameClassesTest, ProfilesAndTheDifficulty) {
         local campaign = current.GetCampaign('c')
         assert(campaign.Rating == 2.5 and tostring(campaign.GUIDStr) == 'g' and campaign.EnumDifficultyLevels() == 0)
         assert(tostring(current.GetCampaignByGUID('g').Id) == 'c')
+        deleted, deletedName, deletedCampaign = current, current.GetName(), campaign
         m.DeleteProfile('bob')
         assert(m.GetCurrentProfile() == nil and m.EnumProfiles() == 1)
         constProfile = m.GetProfile(0)
@@ -80,12 +82,20 @@ TEST_F(GameClassesTest, ProfilesAndTheDifficulty) {
         assert(other.GetDifficultyLevel() == 1 and d.GetDifficultyLevel() == 7)
     )"),
               "");
+    // A deleted profile, and the parts of it a script kept, answer "the object is gone"; a name
+    // taken before is the script's own (kept by the profile's handle, gone with it).
+    for (const char* stale :
+         {"deleted.GetName()", "deleted.GetCampaign('c')", "local r = deletedCampaign.Rating"})
+        EXPECT_NE(Run(stale).find("the object is gone"), std::string::npos) << stale;
     EXPECT_NE(Run("constProfile.SetName('x')"), "");  // const: refused
     EXPECT_EQ(Eval("tostring(constProfile.GetName())"), "ann");
     const std::string report = Run("tarn.CampaignInfo(1)");
-    EXPECT_NE(report.find("CampaignInfo(const std.wstring&, const float&, const std.wstring&)"), std::string::npos)
+    EXPECT_NE(report.find("CampaignInfo(const std.wstring&, const float&, const std.wstring&)"),
+              std::string::npos)
         << report;
-    EXPECT_NE(Run("tarn.g_ProfileManager.Instance().GetProfile(0).AddCampaign(tarn.CampaignInfo('c', 1, 'g'))"), "");
+    EXPECT_NE(
+        Run("tarn.g_ProfileManager.Instance().GetProfile(0).AddCampaign(tarn.CampaignInfo('c', 1, 'g'))"),
+        "");
 }
 
 TEST_F(GameClassesTest, TextConversions) {
@@ -97,15 +107,19 @@ TEST_F(GameClassesTest, TextConversions) {
         {"tarn.StringToFloat('1.5e2')", "150"},
         {"tarn.StringToFloat('')", "0"},
         {"(function() local v = tarn.StringToFloatVector('5'); return v.X .. ' ' .. v.Y end)()", "5 0"},
-        {"(function() local v = tarn.StringToFloatVector('1.5 -2'); return v.X .. ' ' .. v.Y end)()", "1.5 -2"},
+        {"(function() local v = tarn.StringToFloatVector('1.5 -2'); return v.X .. ' ' .. v.Y end)()",
+         "1.5 -2"},
         {"(function() local v = tarn.StringToFloatVector(''); return v.X .. ' ' .. v.Y end)()", "0 0"},
         {"(function() local v = tarn.StringToIntVector('0x10 010'); return v.X .. ' ' .. v.Y end)()", "16 8"},
-        {"(function() local t = tarn.StringToTime('2010 5 8 13 45 7'); return t.wYear .. ' ' .. t.wMonth .. ' ' "
+        {"(function() local t = tarn.StringToTime('2010 5 8 13 45 7'); return t.wYear .. ' ' .. t.wMonth .. "
+         "' ' "
          ".. t.wDay .. ' ' .. t.wHour .. ' ' .. t.wMinute .. ' ' .. t.wSecond .. ' ' .. t.wDayOfWeek end)()",
          "2010 5 8 13 45 7 0"},
-        {"(function() local t = tarn.StringToTime('2010 5'); return t.wYear .. ' ' .. t.wMonth .. ' ' .. t.wDay end)()",
+        {"(function() local t = tarn.StringToTime('2010 5'); return t.wYear .. ' ' .. t.wMonth .. ' ' .. "
+         "t.wDay end)()",
          "2010 5 0"},
-        {"(function() local t = tarn.StringToTime('2010 05 08 1 2 3'); return t.wMonth .. ' ' .. t.wDay .. ' ' "
+        {"(function() local t = tarn.StringToTime('2010 05 08 1 2 3'); return t.wMonth .. ' ' .. t.wDay .. ' "
+         "' "
          ".. t.wHour .. ' ' .. t.wMinute .. ' ' .. t.wSecond end)()",
          "5 0 8 1 2"},
         {"tarn.GetCurrTime().wYear > 2000", "true"},
@@ -128,7 +142,8 @@ TEST_F(GameClassesTest, FactoryTemplatesAndSingletons) {
               "");
     BrickTemplatePtr triangle = Template("shape=\"1\"");
     lua_State* L = m_Lua->GetLuaState();
-    corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr, CBrickTemplate>(L, m_Lua.get(), triangle.get());
+    corvid::impl::CreateCustomLuaVariable<corvid::impl::ByPtr, CBrickTemplate>(L, m_Lua.get(),
+                                                                               triangle.get());
     lua_setglobal(L, "template");
     ExpectAll({
         {"template.GetShape() == tarn.CBrickTemplate.ShapeTriangle", "true"},
@@ -157,7 +172,8 @@ TEST_F(GameClassesTest, ScriptMadeWidgetsLiveByTheirOwnersCount) {
         {"tarn.CFixedTableWidget().GetCell(0, 0)", "nil"},
         {"tarn.CBackgroundWidget().Stop()", "true"},
         {"(function() local w = tarn.CBackgroundWidget(); w.Stop(); return w.Stop() end)()", "false"},
-        {"(function() local w = tarn.CBackgroundWidget(); w.Stop(); w.Play(); return w.Stop() end)()", "true"},
+        {"(function() local w = tarn.CBackgroundWidget(); w.Stop(); w.Play(); return w.Stop() end)()",
+         "true"},
         {"tarn.ModalWindow('none', tarn.CMainMenu())", "0"},
         {"tarn.ModalWindow('none', nil)", "0"},
     });
@@ -182,8 +198,8 @@ TEST_F(GameClassesTest, RecordTablesAndStatistics) {
         assert(t.GetRecords('Local', 'None').IsEnd())
         local it = t.GetRecords('Local', 'Normal')
         assert(not it.IsEnd() and it.Get().Score == 5)
-        it.Get().Gems = 9
-        assert(t.GetRecords('Local', 'Normal').Get().Gems == 9)
+        it.Get().Gems = 9  -- a copy of the record: the table's own stays as it was
+        assert(t.GetRecords('Local', 'Normal').Get().Gems ~= 9)
         local s = tarn.g_Statistics.Instance()
         s.Clear()
         assert(s.GetCurrentRecord() == nil and s.GetRecords().IsEnd())
@@ -208,7 +224,8 @@ TEST_F(GameClassesTest, AWidgetHeldNativelySurvivesItsScriptValues) {
     lua_getglobal(L, "p");
     corvid::impl::UserdataRecord* record = corvid::impl::ToRecord(L, -1);
     ASSERT_NE(record, nullptr);
-    const boost::intrusive_ptr<CTextSlideWidget> kept = *static_cast<boost::intrusive_ptr<CTextSlideWidget>*>(record->object);
+    const boost::intrusive_ptr<CTextSlideWidget> kept =
+        *static_cast<boost::intrusive_ptr<CTextSlideWidget>*>(record->object);
     lua_pop(L, 1);
     EXPECT_EQ(Run("w, p = nil, nil\ncollectgarbage()\ncollectgarbage()"), "");
     EXPECT_EQ(kept->GetRefCount(), 1);  // only ours: the script's counts are gone, the widget is not

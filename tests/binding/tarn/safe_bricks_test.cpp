@@ -119,6 +119,26 @@ TEST_F(SafeBricksTest, TheHandleList) {
     });
 }
 
+TEST_F(SafeBricksTest, AnElementTakenFromTheListOutlivesEveryEditOfTheList) {
+    // front, back, at and an iterator's value are copies of the handle: each edit that frees the
+    // list's nodes leaves them usable, naming the same brick.
+    const char* const takes[] = {"l.front()", "l.back()", "l.begin().value", "l.rbegin().value"};
+    const char* const edits[] = {"l.clear()",           "l.pop_back()",
+                                 "l.pop_front()",       "l.erase(l.begin())",
+                                 "l.remove(l.front())", "l.assign(0, SafeBrickVectorT(1).front())",
+                                 "l.resize(0)",         "l = nil collectgarbage() collectgarbage()"};
+    for (const char* take : takes)
+        for (const char* edit : edits) {
+            const std::string setup =
+                std::string("l = SafeBrickVectorT() l.push_back(g_Level.GetBrick('b')) h = ") + take + " " +
+                edit;
+            ASSERT_EQ(Run(setup), "") << take << " then " << edit;
+            EXPECT_EQ(Eval("tostring(h.IsExists()) .. ' ' .. tostring(h.GetId())"), "true b")
+                << take << " then " << edit;
+        }
+    EXPECT_EQ(Eval("__get_typeex(SafeBrickVectorT(1).front())"), "CSafeBrick owned");
+}
+
 TEST_F(SafeBricksTest, MisuseOfTheListIsReportedAndDoesNothing) {
     const char* misuse[] = {
         "SafeBrickVectorT().front()", "SafeBrickVectorT().back()", "SafeBrickVectorT().pop_back()",
