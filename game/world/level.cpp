@@ -378,7 +378,7 @@ void CLevel::AddObjectGroup(const GroupPtr& group) {
 }
 
 void CLevel::AddParticleSystem(const ParticlePtr& system) {
-    if (!system) return;
+    if (!system || !HasRoomForParticles(*this)) return;
     system->SetEndless(false);
     InsertIntoRenderList(system.get());
     m_ParticleSystems.push_back(system);

@@ -146,7 +146,8 @@ public:
     /// Groups draw through their members; they are updated, not drawn.
     void AddObjectGroup(const GroupPtr& group);
     void AddPath(const CPath& path) { m_Paths.push_back(path); }
-    /// Clears the endless flag of every emitter; the level drops the system once it has finished.
+    /// Clears the endless flag of every emitter; the level drops the system once it has finished. Left
+    /// out (logged once) while the level shows MaxLevelParticleSystems.
     void AddParticleSystem(const ParticlePtr& system);
     /// Only while the level has no board.
     void SetBoard(const BoardPtr& board);
