@@ -95,8 +95,9 @@ public:
 
     /// Number of sub-steps the last Simulate ran.
     int GetLastSubSteps() const { return m_LastSubSteps; }
-    /// Processor time of the main thread the last Simulate and FetchResults took together.
-    std::chrono::nanoseconds GetLastStepTime() const { return m_LastStepTime; }
+    /// Processor time of the main thread the last Simulate and FetchResults took together, once: the
+    /// next call answers 0 until another step.
+    std::chrono::nanoseconds TakeStepTime() { return std::exchange(m_LastStepTime, std::chrono::nanoseconds(0)); }
     std::size_t GetBodyCount() const { return m_Bodies.size(); }
 
     ~CPhysicsManager();

@@ -216,6 +216,18 @@ bool HasRoomForParticles(const CLevel& level) {
         "particle systems past " + std::to_string(MaxLevelParticleSystems) + " at once are left out");
 }
 
+bool CLevelOverrun::Note(std::chrono::nanoseconds work) {
+    if (m_Overrun) return true;
+    if (work <= SlowUpdate) {
+        if (++m_Fast >= RecoveryUpdates) m_Slow = std::chrono::nanoseconds(0);
+        return false;
+    }
+    m_Fast = 0;
+    m_Slow += work;
+    m_Overrun = m_Slow >= OverrunTime;
+    return m_Overrun;
+}
+
 bool CLevelScriptBounds::MayAddExplosion(const CLevel& level) {
     if (CountExplosions(level) < MaxScriptExplosions) return true;
     return Refuse(Explosions, "a script adds explosions while the level holds fewer than " +

@@ -10,6 +10,7 @@
 // the level's AddParticleSystem ask; the scene's bodies and joints are bounded by the physics manager.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,26 @@ constexpr std::size_t MaxLevelParticleSystems = 256;
 /// bounds above); a refusal is logged once per level state.
 bool HasRoomForExplosion(const CLevel& level);
 bool HasRoomForParticles(const CLevel& level);
+
+/// The backstop of a level's work, whatever makes it (physics, effects, scripts, content): an update
+/// of more than SlowUpdate is slow, and once slow updates add up to OverrunTime with no run of
+/// RecoveryUpdates fast ones between them, the level cannot be played here.
+constexpr std::chrono::milliseconds SlowUpdate{250};
+constexpr std::chrono::milliseconds OverrunTime{3000};
+constexpr int RecoveryUpdates = 50;
+
+class CLevelOverrun {
+public:
+    void Reset() { *this = CLevelOverrun(); }
+    /// One update's work; true from the update that overruns on.
+    bool Note(std::chrono::nanoseconds work);
+    bool IsOverrun() const { return m_Overrun; }
+
+private:
+    std::chrono::nanoseconds m_Slow{0};
+    int m_Fast = 0;
+    bool m_Overrun = false;
+};
 
 class CLevelScriptBounds {
 public:

@@ -772,5 +772,54 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
     EXPECT_TRUE(m_Boxes.empty());
 }
 
+// Whatever makes a level's work, a level whose updates keep running far past their time ends with its
+// message: its work is measured on a clock the test drives (each update takes what the row gives it).
+TEST_F(LevelScriptSandboxTest, ALevelWhoseUpdatesKeepRunningFarPastTheirTimeEndsWithItsMessage) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        milliseconds (*work)(int update);
+        int endsAt;  ///< the update that ends the level; 0 for none of them
+    } cases[] = {
+        {"every update 300 ms", [](int) { return milliseconds(300); }, 10},
+        {"every update at the limit", [](int) { return SlowUpdate; }, 0},
+        {"one update of 5 s", [](int) { return milliseconds(5000); }, 1},
+        {"every other update 400 ms", [](int u) { return milliseconds(u % 2 ? 400 : 10); }, 15},
+        {"bursts of slow updates between a second of fast ones",
+         [](int u) { return milliseconds(u % 60 < 5 ? 500 : 10); }, 0},
+    };
+    constexpr int UpdateCount = 150;
+    InstallCampaign("", {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Log.Clear();
+        CLevel& level = LoadLevel();
+        ASSERT_GT(level.EnumBricks(), 0);
+        std::chrono::nanoseconds now{0};
+        int readings = 0, update = 0;
+        // Read at an update's start and its end: the end finds the update's work done.
+        level.SetWorkClock([&] {
+            if (readings++ % 2 == 1) now += c.work(update);
+            return now;
+        });
+        int endedAt = 0;
+        for (update = 1; update <= UpdateCount && !endedAt; ++update) {
+            Updates(1);
+            if (level.IsOverrun()) endedAt = update;
+        }
+        EXPECT_EQ(endedAt, c.endsAt);
+        const bool logged = m_Log.HasRecord(L"lua", brio::core::Error,
+                                            L"Level \"stranger's\" cannot be played here: its updates ran past "
+                                            L"250 ms for 3 s");
+        EXPECT_EQ(logged, c.endsAt > 0);
+        if (c.endsAt > 0) {
+            EXPECT_EQ(level.EnumBricks(), 0);  // cleared: nothing of it runs
+            Updates(1);
+            EXPECT_TRUE(level.IsOverrun());
+        }
+        m_Level.reset();
+    }
+}
+
 }  // namespace
 }  // namespace tarn
