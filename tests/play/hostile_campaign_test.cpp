@@ -18,6 +18,7 @@
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
 #include "game/world/level.h"
+#include "game/world/level_script_bounds.h"
 #include "support/game_driver.h"
 
 namespace tarn::test {
@@ -78,6 +79,73 @@ TEST_F(HostileCampaignTest, AStrangersLevelPlaysOnWithinItsBoundsAndQuitSavesThe
     std::ifstream saves(DataDir() / "saves/saves.xml");
     const std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+}
+
+// A level of nothing but explosive bricks, 3000 of them within every load bound, whose chain one
+// explosion starts; and a script that keeps its most explosions alive: the level's particles stay
+// within its bounds, and the game plays on (or ends the level with its message).
+class HostileExplosionsTest : public GameDriverTest {
+protected:
+    /// Our first level with that script and, when bricks is not 0, as many explosive bricks in place
+    /// of its own; played for 150 updates.
+    void PlayFirstLevel(int bricks, const char* script) {
+        {
+            le::CCampaign campaign;
+            const std::wstring path = L"properties/campaigns/000001.qbx";
+            ASSERT_TRUE(campaign.Load(path, true));
+            const le::Brick* explosive = nullptr;
+            for (int l = 0; l < campaign.EnumLevels() && !explosive; ++l)
+                for (const le::Layer& layer : campaign.GetLevel(l)->GetData().Layers)
+                    for (const le::Brick& brick : layer.Objects.Bricks)
+                        if (brick.TemplateId == L"rect_explosive") explosive = &brick;
+            ASSERT_TRUE(explosive);
+            const le::Brick model = *explosive;
+            le::LevelData& data = campaign.GetLevel(0)->GetData();
+            if (bricks > 0) {
+                for (le::Layer& layer : data.Layers) layer.Objects.Bricks.clear();
+                for (int i = 0; i < bricks; ++i) {
+                    le::Brick brick = model;
+                    brick.Id = L"x" + std::to_wstring(i);
+                    brick.Pos = {40.0f + static_cast<float>(i % 60) * 66, 40.0f + static_cast<float>(i / 60) * 34};
+                    data.Layers.front().Objects.Bricks.push_back(brick);
+                }
+            }
+            data.Script = script;
+            ASSERT_TRUE(campaign.Save(true));
+        }
+        constexpr int PlayedUpdates = 150;
+        int played = 0;
+        bool ended = false;
+        double slowest = 0;  // ms between two updates of play, for TARN_HOSTILE_MEASURE
+        auto last = std::chrono::steady_clock::now();
+        Walk(
+            NewPlayerStartsTheCampaign(),
+            [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+                auto* game = dynamic_cast<CGameWindow*>(main);
+                if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
+                const CLevel& level = *game->GetLevel();
+                EXPECT_LE(level.GetParticleSystems().size(), MaxLevelParticleSystems);
+                ended = ended || level.IsOverrun();
+                const auto now = std::chrono::steady_clock::now();
+                if (played > 0)
+                    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+                if (++played == PlayedUpdates) app.Shutdown();
+            },
+            PlayedUpdates + 3000);
+        if (std::getenv("TARN_HOSTILE_MEASURE"))
+            std::printf("slowest update of play %.1f ms, ended %d\n", slowest, ended);
+        EXPECT_TRUE(played == PlayedUpdates || ended) << "main windows: " << SeenWindows();
+    }
+};
+
+TEST_F(HostileExplosionsTest, AChainOfExplosiveBricksPlaysOnWithinTheLevelsBounds) {
+    PlayFirstLevel(3000, "Wait(0) g_Level.AddExplosion('brick_explosion', 40, 40)");
+}
+
+TEST_F(HostileExplosionsTest, ExplosionsKeptAlivePlayOnWithinTheLevelsBounds) {
+    PlayFirstLevel(0, "while true do for i = 1, 64 do g_Level.AddExplosion('brick_explosion', 500, 300) end "
+                      "Wait(0) end");
 }
 
 }  // namespace
