@@ -671,9 +671,8 @@ std::chrono::nanoseconds CLevel::WorkNow() const {
 
 void CLevel::DidUpdate() {
     if (m_Overrun.IsOverrun()) return;
-    const std::chrono::nanoseconds work =
-        WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime();
-    if (!m_Overrun.Note(work)) return;
+    m_LastWork = WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime();
+    if (!m_Overrun.Note(m_LastWork)) return;
     GetLuaLogChannel().LogFormat(brio::core::Error,
                                  "Level \"%s\" cannot be played here: its updates ran past %d ms for %d s",
                                  brio::misc::WideToUtf8(m_Name).c_str(), static_cast<int>(SlowUpdate.count()),

@@ -185,6 +185,8 @@ public:
     /// The clock an update's work is measured by (the main thread's processor time when empty).
     using WorkClock = std::function<std::chrono::nanoseconds()>;
     void SetWorkClock(WorkClock clock) { m_WorkClock = std::move(clock); }
+    /// The work of the last update, as the backstop counted it.
+    std::chrono::nanoseconds GetLastWorkTime() const { return m_LastWork; }
     /// What the level's scripts may still make and move (kept per script state).
     CLevelScriptBounds& GetScriptBounds() const { return m_ScriptBounds; }
     const Lights& GetLights() const { return m_Lights; }
@@ -340,6 +342,7 @@ private:
     CLevelOverrun m_Overrun;
     WorkClock m_WorkClock;
     std::chrono::nanoseconds m_UpdateStart{0};
+    std::chrono::nanoseconds m_LastWork{0};
     BrickPtr m_FallbackBrick;
     CBackground m_Background;
     std::int32_t m_Stage = StageStartNewLevel;

@@ -116,7 +116,8 @@ protected:
         constexpr int PlayedUpdates = 150;
         int played = 0;
         bool ended = false;
-        double slowest = 0;  // ms between two updates of play, for TARN_HOSTILE_MEASURE
+        double slowest = 0;  // ms between two updates of play, drawing included, for TARN_HOSTILE_MEASURE
+        std::chrono::nanoseconds mostWork{0};  // the level's own, its physics step's included
         auto last = std::chrono::steady_clock::now();
         Walk(
             NewPlayerStartsTheCampaign(),
@@ -129,13 +130,19 @@ protected:
                 const auto now = std::chrono::steady_clock::now();
                 if (played > 0)
                     slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
+                mostWork = std::max(mostWork, level.GetLastWorkTime());
                 last = now;
                 if (++played == PlayedUpdates) app.Shutdown();
             },
             PlayedUpdates + 3000);
+        const double workMs = std::chrono::duration<double, std::milli>(mostWork).count();
         if (std::getenv("TARN_HOSTILE_MEASURE"))
-            std::printf("slowest update of play %.1f ms, ended %d\n", slowest, ended);
+            std::printf("slowest update of play %.1f ms, most work of one %.1f ms, ended %d\n", slowest, workMs,
+                        ended);
         EXPECT_TRUE(played == PlayedUpdates || ended) << "main windows: " << SeenWindows();
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(workMs, 1000.0);
+#endif
     }
 };
 
