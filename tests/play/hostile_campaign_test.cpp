@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/app/game_window.h"
 #include "game/app/tarn_app.h"
@@ -19,6 +20,7 @@
 #include "game/level_data/level_bounds.h"
 #include "game/world/level.h"
 #include "game/world/level_script_bounds.h"
+#include "platform/message_box.h"
 #include "support/game_driver.h"
 
 namespace tarn::test {
@@ -153,6 +155,40 @@ TEST_F(HostileExplosionsTest, AChainOfExplosiveBricksPlaysOnWithinTheLevelsBound
 TEST_F(HostileExplosionsTest, ExplosionsKeptAlivePlayOnWithinTheLevelsBounds) {
     PlayFirstLevel(0, "while true do for i = 1, 64 do g_Level.AddExplosion('brick_explosion', 500, 300) end "
                       "Wait(0) end");
+}
+
+TEST_F(HostileExplosionsTest, ALevelWhoseUpdatesRunFarPastTheirTimeEndsWithItsMessageAndTheSaveIsKept) {
+    // The level's work measured on a clock that finds 300 ms gone in each update.
+    std::vector<std::wstring> boxes;
+    brio::platform::SetMessageBoxHandler(
+        [&](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
+    std::chrono::nanoseconds now{0};
+    int readings = 0, played = 0, endedAt = 0;
+    Walk(
+        NewPlayerStartsTheCampaign(),
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
+            if (played++ == 0)
+                game->GetLevel()->SetWorkClock([&] {
+                    if (readings++ % 2 == 1) now += std::chrono::milliseconds(300);
+                    return now;
+                });
+            if (!endedAt && game->GetLevel()->IsOverrun()) endedAt = played;
+            if (played == 100) app.Shutdown();  // Quit
+        },
+        3000);
+    brio::platform::SetMessageBoxHandler(nullptr);
+    // Ten updates of 300 ms pass the 3 s; the level is cleared and the game's menu holds the game.
+    EXPECT_GE(endedAt, 10);
+    EXPECT_LE(endedAt, 12);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"Level 1 cannot be played here: its updates ran far past their time"),
+              std::wstring::npos);
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"cannot be played here: its updates ran past"));
+    std::ifstream saves(DataDir() / "saves/saves.xml");
+    const std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Ann"), std::string::npos) << text;
 }
 
 }  // namespace
