@@ -203,10 +203,14 @@ bool CLevelScriptBounds::MayRotateBrick(const CLevel& level, const CBrick& brick
 }
 
 bool HasRoomForExplosion(const CLevel& level) {
-    if (CountExplosions(level) < MaxScriptExplosions) return true;
-    return level.GetScriptBounds().Drop(
-        level, CLevelScriptBounds::ContentExplosions,
-        "explosions past " + std::to_string(MaxScriptExplosions) + " at once are left out");
+    CLevelScriptBounds& bounds = level.GetScriptBounds();
+    if (bounds.m_UpdateExplosions < MaxScriptExplosions && CountExplosions(level) < MaxScriptExplosions) {
+        ++bounds.m_UpdateExplosions;
+        return true;
+    }
+    return bounds.Drop(level, CLevelScriptBounds::ContentExplosions,
+                       "explosions past " + std::to_string(MaxScriptExplosions) +
+                           " at once, or in one update, are left out");
 }
 
 bool HasRoomForParticles(const CLevel& level) {

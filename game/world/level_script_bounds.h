@@ -35,8 +35,10 @@ constexpr std::size_t MaxScriptBonuses = 100;
 /// The most particle systems a level shows at once (each is drawn and moved at every update).
 constexpr std::size_t MaxLevelParticleSystems = 256;
 
-/// Whether the level, whoever asks, takes one more explosion or particle system (fewer than the
-/// bounds above); a refusal is logged once per level state.
+/// Whether the level, whoever asks, takes one more explosion (fewer than MaxScriptExplosions at once,
+/// and as many taken since the update began: a chain of explosions spreads over updates) or particle
+/// system (fewer than MaxLevelParticleSystems); a refusal is logged once per level state. A true
+/// answer for an explosion counts it.
 bool HasRoomForExplosion(const CLevel& level);
 bool HasRoomForParticles(const CLevel& level);
 
@@ -64,8 +66,12 @@ class CLevelScriptBounds {
 public:
     /// A new script state: refusals are reported afresh.
     void Reset();
-    /// A new update: the level's bricks are counted afresh at the next question.
-    void BeginUpdate() { m_Counted = false; }
+    /// A new update: the level's bricks are counted afresh at the next question, and explosions start
+    /// a new update's count.
+    void BeginUpdate() {
+        m_Counted = false;
+        m_UpdateExplosions = 0;
+    }
 
     /// A brick a script adds to the level, where and as it stands (none already in the level), or as
     /// the record makes it (asked before the brick is made).
@@ -116,6 +122,7 @@ private:
     };
 
     std::uint32_t m_Reported = 0;
+    std::size_t m_UpdateExplosions = 0;  ///< explosions taken since the update began
     bool m_Counted = false;
     std::size_t m_Bricks = 0;
     std::size_t m_Moving = 0;
