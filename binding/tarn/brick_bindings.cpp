@@ -1,6 +1,8 @@
 // The brick script class: hit points, score, body, colour, flags and physical state, the path, the
 // scripted phasing, and the scripted motions, each kind running at most once per brick under its own
 // effect name. Angles from scripts are degrees.
+#include <cmath>
+
 #include "binding/tarn/level_classes.h"
 #include "binding/tarn/safe_bricks.h"
 #include "engine/base/matrix.h"
@@ -49,7 +51,12 @@ void SetPhysicalState(CBrick& brick, int state) {
     if (!level || level->GetScriptBounds().MaySetPhysicalState(*level, brick, state))
         brick.SetPhysicalState(state);
 }
-void SetAngle(CBrick& brick, float degrees) { brick.SetAngle(brio::misc::MatrixRotation(ToRadians(degrees))); }
+void SetAngle(CBrick& brick, float degrees) {
+    const CLevel* level = brick.GetLevel();
+    const float angle = ToRadians(degrees);
+    if (!level || level->GetScriptBounds().MayTurnBrick(*level, brick, angle))
+        brick.SetAngle(brio::misc::MatrixRotation(angle));
+}
 void SetColor(CBrick& brick, const Color& color) { brick.SetColor(color); }
 /// The alpha comes first; the numbers are truncated, not limited.
 void SetColorChannels(CBrick& brick, int alpha, int red, int green, int blue) {
@@ -84,18 +91,33 @@ bool IsStatic(const CBrick& brick, const char* member) {
     ReportScriptError(std::string("Cannot use \"") + member + "\" on non-static brick!");
     return false;
 }
+/// The whole way of a move within the bounds.
+bool MayMoveAlong(const CBrick& brick, float x, float y) {
+    const CLevel* level = brick.GetLevel();
+    return !level || level->GetScriptBounds().MayMoveBrickAlong(*level, brick, x, y);
+}
 void MoveTo(CBrick& brick, float x, float y, float time) {
-    if (IsStatic(brick, "MoveTo")) brick.MoveTo(x, y, time);
+    if (IsStatic(brick, "MoveTo") && MayMoveAlong(brick, x, y)) brick.MoveTo(x, y, time);
 }
 void MoveByDelta(CBrick& brick, float dx, float dy, float time) {
-    if (IsStatic(brick, "MoveByDelta")) brick.MoveByDelta(dx, dy, time);
+    const Vector pos = brick.GetPos();
+    if (IsStatic(brick, "MoveByDelta") && MayMoveAlong(brick, pos.x + dx, pos.y + dy))
+        brick.MoveByDelta(dx, dy, time);
 }
+/// Every place the turn round (x, y) may take the brick within the bounds.
 void Rotate(CBrick& brick, float x, float y, float degrees, float time, bool turnBrick) {
-    if (IsStatic(brick, "Rotate")) brick.Rotate(x, y, degrees, time, turnBrick);
+    if (!IsStatic(brick, "Rotate")) return;
+    const CLevel* level = brick.GetLevel();
+    if (!level || level->GetScriptBounds().MayRotateBrick(*level, brick, x, y))
+        brick.Rotate(x, y, degrees, time, turnBrick);
 }
 void RotateTurning(CBrick& brick, float x, float y, float degrees, float time) { Rotate(brick, x, y, degrees, time, true); }
-/// Any physical state; an interval of 0 is 5 ms.
+/// Any physical state; an interval of 0 is 5 ms. A force that is not a number is refused.
 void ApplyForceOverTime(CBrick& brick, float fx, float fy, int interval, float time) {
+    if (!std::isfinite(fx) || !std::isfinite(fy)) {
+        ReportScriptError("ApplyForceOverTime: the force is not a number");
+        return;
+    }
     brick.ApplyForceOverTime(fx, fy, interval, time);
 }
 

@@ -461,6 +461,18 @@ void CGameWindow::DoUpdate() {
     if (m_Flying || m_Landing) UpdateFlight();
     if (m_LevelLoaded) {
         m_Level->Update();
+        if (m_Level->IsOverrun()) {
+            // Cleared by the level (logged): the game ends here, its progress kept as saved at the start.
+            m_LevelLoaded = false;
+            m_GameEnded = true;
+            PauseGame(true);
+            brio::platform::ShowMessageBox(L"Error!", L"Level " + std::to_wstring(GetLevelIndex() + 1) +
+                                                          L" cannot be played here: its updates ran far past "
+                                                          L"their time. The game ends.");
+            CallScript("game_window.start_game_menu_script");
+        }
+    }
+    if (m_LevelLoaded) {
         CMusicPlayer::Instance().Update();
         m_Level->CheckBallLost();
 

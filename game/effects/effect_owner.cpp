@@ -82,6 +82,7 @@ void CEffectOwner::Update() {
         effect->Update();
         ++it;
     }
+    DidUpdate();
 }
 
 void CEffectOwner::DetachAllEffects() {

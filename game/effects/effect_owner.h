@@ -33,6 +33,8 @@ public:
     virtual const TypeId& GetTypeId() const { return ClassTypeId; }
     /// The owner's own per-frame work, run before its effects.
     virtual void DoUpdate() {}
+    /// Runs once the effects of the update have run.
+    virtual void DidUpdate() {}
 
     // Attaching: false, nothing changed, for a null effect or one that has an owner (this one too);
     // false, and the effect keeps this owner so that it can never be attached again, when its

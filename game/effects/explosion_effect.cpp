@@ -52,6 +52,7 @@ bool CExplosionEffect::Load(const brio::core::CSettingsGroup& group) {
 
 bool CExplosionEffect::OnAttach() {
     auto* level = dynamic_cast<CLevel*>(GetOwner());
+    if (level && !HasRoomForExplosion(*level)) return false;  // logged once
     if (m_Particles && level) {
         m_Particles->AttachTimers(FindGameTimer(VisualEffectsTimerId));
         m_Particles->SetPosition(m_Centre);

@@ -37,7 +37,7 @@ public:
     /// Blasts once, on the update that finishes the effect.
     void Update() override;
     /// On a level: the particles go to the level at the centre and the sound plays there; then the
-    /// countdown starts. True.
+    /// countdown starts. True, but false on a level that holds its most explosions (level_script_bounds.h).
     bool OnAttach() override;
 
     /// The centre; set before attaching.

@@ -28,7 +28,9 @@ bool IsValidSize(float v) { return std::isfinite(v) && v >= CPhysicsBody::MinSha
 }  // namespace
 
 CPhysicsBody::CPhysicsBody(IPhysicsOwner* owner) : m_Owner(owner) {
-    CPhysicsManager::Instance().m_Bodies.push_back(this);
+    CPhysicsManager& manager = CPhysicsManager::Instance();
+    if (!manager.HasRoomForBody()) return;  // out of the scene, as after DetachFromScene
+    manager.m_Bodies.push_back(this);
     m_Registered = true;
     CreateBody();
 }

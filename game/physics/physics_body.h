@@ -49,7 +49,8 @@ brio::misc::Vector<float> CenterOffsetOfShape(int kind, float width, float heigh
 
 class CPhysicsBody {
 public:
-    /// Registers with CPhysicsManager::Instance(); owner may be null (no reports reach it).
+    /// Registers with CPhysicsManager::Instance(); owner may be null (no reports reach it). Past the
+    /// scene's MaxBodies the body stays out of it: no shape, nothing moves it (logged once).
     explicit CPhysicsBody(IPhysicsOwner* owner);
     /// Frees the body and its joints; pending reports of it are dropped.
     ~CPhysicsBody();

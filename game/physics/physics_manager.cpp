@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -30,6 +31,21 @@ constexpr int MaxSubSteps = 64;
 constexpr int VelocityIterations = 8;
 constexpr int PositionIterations = 3;
 constexpr int CircleOutlinePoints = 16;
+
+/// Processor time of the calling thread: what the step costs, which a busy machine does not lengthen.
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+/// Whether within; the first time not, the text (of the bound) is logged, and logged marks it.
+bool LogOnce(bool within, bool& logged, const char* text, std::size_t bound) {
+    if (within) return true;
+    if (!logged) GetLog().LogFormat(brio::core::Error, text, bound);
+    logged = true;
+    return false;
+}
 
 int GroupOf(b2Fixture* f) {
     const CPhysicsBody* body = BodyOf(f->GetBody());
@@ -210,6 +226,7 @@ bool CPhysicsManager::CreateJoint(CPhysicsBody& a, CPhysicsBody& b, bool fixed, 
         GetLog().LogString(brio::core::Warning, "CreateJoint: the anchor is not a number");
         return false;
     }
+    if (!HasRoomForJoint()) return false;
     if (fixed) {
         b2WeldJointDef def;
         def.Initialize(a.m_Body, b.m_Body, ToMetres(anchor));
@@ -226,7 +243,35 @@ void CPhysicsManager::QueueMove(CPhysicsBody& body) {
     if (std::find(m_Moves.begin(), m_Moves.end(), &body) == m_Moves.end()) m_Moves.push_back(&body);
 }
 
+bool CPhysicsManager::HasRoomForBody() {
+    return LogOnce(m_Bodies.size() < MaxBodies, m_BodiesRefused,
+                   "The scene holds %zu bodies at most: more are left out of it", MaxBodies);
+}
+
+bool CPhysicsManager::HasRoomForJoint() {
+    return LogOnce(static_cast<std::size_t>(GetWorld().GetJointCount()) < MaxJoints, m_JointsRefused,
+                   "The scene holds %zu joints at most: more are refused", MaxJoints);
+}
+
+void CPhysicsManager::HoldMovingBodies() {
+    const auto moves = [](const b2Body* b) {
+        return b->GetType() != b2_staticBody && b->IsEnabled() && b->GetFixtureList();
+    };
+    std::size_t moving = 0;
+    for (const b2Body* b = m_World->GetBodyList(); b; b = b->GetNext()) moving += moves(b);
+    if (LogOnce(moving <= MaxMovingBodies, m_MovingHeld,
+                "The scene moves %zu bodies at most: the newest past them are held", MaxMovingBodies))
+        return;
+    // The world lists its newest bodies first.
+    for (b2Body* b = m_World->GetBodyList(); b && moving > MaxMovingBodies; b = b->GetNext()) {
+        if (!moves(b)) continue;
+        b->SetEnabled(false);
+        --moving;
+    }
+}
+
 void CPhysicsManager::Simulate(float ms) {
+    m_StepStart = ThreadTime();
     b2World& world = GetWorld();
     m_InsideStep = true;
     ++m_Callbacks->Frame;
@@ -254,6 +299,7 @@ void CPhysicsManager::Simulate(float ms) {
         m_BoardStarts.emplace_back(body, last != m_BoardEnds.end() ? last->second : body->GetPos());
     }
 
+    HoldMovingBodies();
     float maxSpeed = 0;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
         if (b->GetType() != b2_staticBody) maxSpeed = std::max(maxSpeed, b->GetLinearVelocity().Length());
@@ -347,6 +393,7 @@ void CPhysicsManager::FetchResults() {
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(m_QueuedCallbacks);
     for (auto& callback : callbacks) callback();
+    m_LastStepTime = ThreadTime() - m_StepStart;
 }
 
 void CPhysicsManager::QueueCallback(std::function<void()> callback) {
@@ -393,6 +440,7 @@ void CPhysicsManager::Release() {
     m_Ground = nullptr;
     m_World.reset();
     m_InsideStep = false;
+    m_BodiesRefused = m_JointsRefused = m_MovingHeld = false;
 }
 
 std::vector<std::vector<Vector<float>>> CPhysicsManager::GetOutlines() const {

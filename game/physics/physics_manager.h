@@ -6,6 +6,8 @@
 // change and release bodies: the world is never changed inside Box2D's own callbacks.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +38,15 @@ brio::core::CSubSystemLogClient& GetLog();
 /// Pixels to one metre of the simulation.
 constexpr float PixelsPerMetre = 50.0f;
 
+/// The most bodies, and the most joints, the scene holds: a body made past the first is left out of it
+/// (inert, without shape), a joint past the second is refused, each logged once per scene. Far above
+/// what a level may place (level_bounds.h) with its balls, bonuses and shots.
+constexpr std::size_t MaxBodies = 6000;
+constexpr std::size_t MaxJoints = 3000;
+/// The most bodies with a shape that are not static the step moves: past them the newest are held
+/// (taken out of the step for good, logged once per scene).
+constexpr std::size_t MaxMovingBodies = 1500;
+
 /// The scene's extent: the walls reach as far as it along the level rectangle's sides.
 inline const brio::misc::Rect<float> SceneBounds(-1024.0f, -768.0f, 2048.0f, 1536.0f);
 
@@ -60,7 +71,8 @@ public:
     bool SetActorGroupMode(CPhysicsBody& body, int group, int mode);
 
     /// A fixed (welded) joint when fixed, else a revolute joint at the anchor (pixels). False (logged)
-    /// for a body joined to itself or a body without a shape. The joint goes with either body.
+    /// for a body joined to itself, a body without a shape, or a scene of MaxJoints joints. The joint
+    /// goes with either body.
     bool CreateJoint(CPhysicsBody& a, CPhysicsBody& b, bool fixed, const brio::misc::Vector<float>& anchor);
 
     /// Runs a step of ms / 1000 seconds, split into equal sub-steps so that no body moves further
@@ -83,6 +95,10 @@ public:
 
     /// Number of sub-steps the last Simulate ran.
     int GetLastSubSteps() const { return m_LastSubSteps; }
+    /// Processor time of the main thread the last Simulate and FetchResults took together, once: the
+    /// next call answers 0 until another step.
+    std::chrono::nanoseconds TakeStepTime() { return std::exchange(m_LastStepTime, std::chrono::nanoseconds(0)); }
+    std::size_t GetBodyCount() const { return m_Bodies.size(); }
 
     ~CPhysicsManager();
 
@@ -99,6 +115,11 @@ private:
     void CollectStays();
     /// Swept entries of the balls' paths since the step began into the board's box.
     void SweepBallsOverBoards();
+    /// Whether one more body, or joint, fits the scene; the first refusal of each is logged.
+    bool HasRoomForBody();
+    bool HasRoomForJoint();
+    /// Holds the newest moving bodies past MaxMovingBodies.
+    void HoldMovingBodies();
 
     std::unique_ptr<b2World> m_World;
     std::unique_ptr<Callbacks> m_Callbacks;
@@ -107,6 +128,11 @@ private:
     brio::misc::Rect<float> m_LevelRect;
     bool m_InsideStep = false;
     int m_LastSubSteps = 0;
+    std::chrono::nanoseconds m_StepStart{0};
+    std::chrono::nanoseconds m_LastStepTime{0};
+    bool m_BodiesRefused = false;
+    bool m_JointsRefused = false;
+    bool m_MovingHeld = false;
     std::vector<CPhysicsBody*> m_Bodies;
     std::vector<CPhysicsBody*> m_Moves;
     /// Every ball's centre when the step began.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <cwchar>
 #include <set>
 #include <vector>
@@ -379,7 +380,7 @@ void CLevel::AddObjectGroup(const GroupPtr& group) {
 }
 
 void CLevel::AddParticleSystem(const ParticlePtr& system) {
-    if (!system) return;
+    if (!system || !HasRoomForParticles(*this)) return;
     system->SetEndless(false);
     InsertIntoRenderList(system.get());
     m_ParticleSystems.push_back(system);
@@ -495,6 +496,7 @@ void LogUnknownIds(const le::Level& record) {
 }  // namespace
 
 bool CLevel::Load(le::Level& record) {
+    m_Overrun.Reset();
     Clear();
     SetRect(m_Rect);
     m_FallbackBrick = MakeFallbackBrick(this);  // the clear dropped the previous one
@@ -521,10 +523,17 @@ bool CLevel::Load(le::Level& record) {
     for (const CPath& path : data.Paths) m_Paths.push_back(path);
     for (const le::Layer& layer : data.Layers) CreateObjects(layer.Objects, layer.Groups, nullptr);
     LogUnknownIds(record);
-    // Played, a level with nothing needed to win would be won at once (a brick whose shape physics
-    // refused is not made).
-    const bool toBreak = std::any_of(m_Bricks.begin(), m_Bricks.end(), [](const BrickPtr& brick) {
-        return (brick->GetFlags() & CBrick::FlagNotNeedToWin) == 0;
+    // Played, a level with nothing needed to win would be won at once, and one whose needed bricks
+    // are all immortal or more than a field away from it never (a brick whose shape physics refused
+    // is not made). A field is the level's rectangle, at least a screen of 1024 by 768.
+    const float fieldWidth = std::max(m_Rect.width, 1024.0f), fieldHeight = std::max(m_Rect.height, 768.0f);
+    const brio::misc::Rect<float> reach(m_Rect.x - fieldWidth, m_Rect.y - fieldHeight, m_Rect.width + 2 * fieldWidth,
+                                        m_Rect.height + 2 * fieldHeight);
+    const bool toBreak = std::any_of(m_Bricks.begin(), m_Bricks.end(), [&reach](const BrickPtr& brick) {
+        const brio::misc::Vector<float> pos = brick->GetPos();
+        return (brick->GetFlags() & (CBrick::FlagNotNeedToWin | CBrick::FlagImmortal)) == 0 &&
+               pos.x >= reach.x && pos.x <= reach.x + reach.width && pos.y >= reach.y &&
+               pos.y <= reach.y + reach.height;
     });
     if (!toBreak) {
         GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\" has no brick to break",
@@ -654,7 +663,26 @@ void CLevel::SetLevelTexts(const ShowTextPtr& start, const ShowTextPtr& levelEnd
     m_CampaignEndText = campaignEnd;
 }
 
+std::chrono::nanoseconds CLevel::WorkNow() const {
+    if (m_WorkClock) return m_WorkClock();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+void CLevel::DidUpdate() {
+    if (m_Overrun.IsOverrun()) return;
+    m_LastWork = WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime();
+    if (!m_Overrun.Note(m_LastWork)) return;
+    GetLuaLogChannel().LogFormat(brio::core::Error,
+                                 "Level \"%s\" cannot be played here: its updates ran past %d ms for %d s",
+                                 brio::misc::WideToUtf8(m_Name).c_str(), static_cast<int>(SlowUpdate.count()),
+                                 static_cast<int>(OverrunTime.count() / 1000));
+    Clear();  // after every object's update and every effect's: nothing of the level runs now
+}
+
 void CLevel::DoUpdate() {
+    m_UpdateStart = WorkNow();
     if (m_Lua) m_Lua->BeginUpdate();
     brio::graphics::UpdateParticleStatistics();
     RunStage();

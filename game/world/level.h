@@ -11,7 +11,9 @@
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -118,7 +120,8 @@ public:
     /// layer, groups, board, level-start effects and the level script. Objects the record describes
     /// badly are left out with a log line; the rest of the level loads. False, the level left empty,
     /// when the record could not be read, makes more work than the bounds of level_bounds.h allow,
-    /// or places bricks of which none can be made (logged).
+    /// or has no brick to break: none can be made, or every one needed to win is immortal or centred
+    /// more than a field's width or height (at least 1024 by 768) outside the field (logged).
     bool Load(le::Level& record);
 
     /// Creates the objects of one layer (with its groups) or of one group (parent given, no groups),
@@ -146,7 +149,8 @@ public:
     /// Groups draw through their members; they are updated, not drawn.
     void AddObjectGroup(const GroupPtr& group);
     void AddPath(const CPath& path) { m_Paths.push_back(path); }
-    /// Clears the endless flag of every emitter; the level drops the system once it has finished.
+    /// Clears the endless flag of every emitter; the level drops the system once it has finished. Left
+    /// out (logged once) while the level shows MaxLevelParticleSystems.
     void AddParticleSystem(const ParticlePtr& system);
     /// Only while the level has no board.
     void SetBoard(const BoardPtr& board);
@@ -175,6 +179,14 @@ public:
     }
     const Balls& GetInvisibleBalls() const { return m_InvisibleBalls; }
     const Bonuses& GetBonuses() const { return m_Bonuses; }
+    /// The level's updates ran far past their time (CLevelOverrun): it has been cleared and cannot be
+    /// played here (logged); the next Load plays again.
+    bool IsOverrun() const { return m_Overrun.IsOverrun(); }
+    /// The clock an update's work is measured by (the main thread's processor time when empty).
+    using WorkClock = std::function<std::chrono::nanoseconds()>;
+    void SetWorkClock(WorkClock clock) { m_WorkClock = std::move(clock); }
+    /// The work of the last update, as the backstop counted it.
+    std::chrono::nanoseconds GetLastWorkTime() const { return m_LastWork; }
     /// What the level's scripts may still make and move (kept per script state).
     CLevelScriptBounds& GetScriptBounds() const { return m_ScriptBounds; }
     const Lights& GetLights() const { return m_Lights; }
@@ -299,6 +311,8 @@ public:
 
 protected:
     void DoUpdate() override;
+    /// The update's work, its effects' and the last physics step's, to the backstop.
+    void DidUpdate() override;
 
 private:
     void RunStage();
@@ -320,12 +334,17 @@ private:
     float GetElapsed() const;
     bool IsLastLevel() const;
     void CreateScriptState();
+    std::chrono::nanoseconds WorkNow() const;
     /// The error box when a brick uses the random or the bonus-brick bonus the level does not set up.
     void CheckBonuses() const;
 
     CPlayer* m_Player;
     std::unique_ptr<brio::lua::CLua> m_Lua;
     mutable CLevelScriptBounds m_ScriptBounds;
+    CLevelOverrun m_Overrun;
+    WorkClock m_WorkClock;
+    std::chrono::nanoseconds m_UpdateStart{0};
+    std::chrono::nanoseconds m_LastWork{0};
     BrickPtr m_FallbackBrick;
     CBackground m_Background;
     std::int32_t m_Stage = StageStartNewLevel;

@@ -1,9 +1,14 @@
 #include "game/world/level_script_bounds.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/base/text_conversion.h"
+#include "engine/core/log.h"
 #include "engine/lua/lua.h"
+#include "game/common/game_utils.h"
 #include "game/effects/explosion_effect.h"
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
@@ -31,6 +36,18 @@ le::BrickExtent ExtentOf(const CBrick& brick) {
     return ExtentAt(brick, pos.x, pos.y, size.x, size.y, IsMoving(brick.GetPhysicalState()));
 }
 
+le::BrickExtent Union(const le::BrickExtent& a, const le::BrickExtent& b) {
+    return {std::min(a.minX, b.minX), std::max(a.maxX, b.maxX), std::min(a.minY, b.minY),
+            std::max(a.maxY, b.maxY), a.moving};
+}
+
+std::size_t CountExplosions(const CLevel& level) {
+    std::size_t explosions = 0;
+    for (const auto& effect : level.GetEffects())
+        explosions += dynamic_cast<const CExplosionEffect*>(effect.get()) != nullptr;
+    return explosions;
+}
+
 }  // namespace
 
 void CLevelScriptBounds::Reset() {
@@ -42,7 +59,10 @@ void CLevelScriptBounds::Count(const CLevel& level) {
     m_Bricks = m_Moving = 0;
     m_Extents.clear();
     m_Index.clear();
+    m_Listed.clear();
+    for (const CLevel::BrickPtr& brick : level.GetDyingBricks()) m_Listed.insert(brick.get());
     for (const CLevel::BrickPtr& brick : level.GetBricks()) {
+        m_Listed.insert(brick.get());
         if (brick->IsDead()) continue;
         ++m_Bricks;
         if (!IsPhysical(*brick)) continue;
@@ -53,7 +73,9 @@ void CLevelScriptBounds::Count(const CLevel& level) {
     std::vector<le::BrickExtent> extents;
     extents.reserve(m_Extents.size());
     for (const Placed& placed : m_Extents) extents.push_back(placed.extent);
-    m_Pairs = le::CountOverlaps(extents).moving;
+    const le::BrickOverlaps overlaps = le::CountOverlaps(extents);
+    m_Pairs = overlaps.moving;
+    m_StillPairs = overlaps.still;
     m_Counted = true;
 }
 
@@ -63,6 +85,14 @@ bool CLevelScriptBounds::Refuse(Bound bound, const std::string& text) {
     const std::string message = "Refused: " + text;
     if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua()) lua->CountReport(message.size());
     CScriptThreadManager::Instance().ReportError(message);
+    return false;
+}
+
+bool CLevelScriptBounds::Drop(const CLevel& level, Bound bound, const std::string& text) {
+    if (m_Reported & bound) return false;
+    m_Reported |= bound;
+    GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\": %s",
+                                 brio::misc::WideToUtf8(level.GetName()).c_str(), text.c_str());
     return false;
 }
 
@@ -86,19 +116,27 @@ bool CLevelScriptBounds::MayPlace(const CLevel& level, const CBrick* self, const
     if (after.moving && !wasMoving && m_Moving + 1 > le::MaxMovingBricks)
         return Refuse(MovingBricks,
                       "a level plays with " + std::to_string(le::MaxMovingBricks) + " moving bricks at most");
-    long gained = 0;
+    long gained = 0, gainedStill = 0;  // pairs with a moving brick, and of still ones
     for (const Placed& placed : m_Extents) {
         if (!added && placed.brick == self) continue;
         const le::BrickExtent& other = placed.extent;
-        gained += (after.moving || other.moving) && le::Overlap(after, other);
-        if (before) gained -= (wasMoving || other.moving) && le::Overlap(*before, other);
+        if (le::Overlap(after, other)) ++(after.moving || other.moving ? gained : gainedStill);
+        if (before && le::Overlap(*before, other)) --(wasMoving || other.moving ? gained : gainedStill);
     }
     if (gained > 0 && m_Pairs + static_cast<std::size_t>(gained) > le::MaxOverlappingBricks)
         return Refuse(OverlappingBricks, "a level plays with " + std::to_string(le::MaxOverlappingBricks) +
                                              " overlapping pairs of bricks at most, one of them moving");
+    if (gainedStill > 0 &&
+        m_StillPairs + static_cast<std::size_t>(gainedStill) > le::MaxOverlappingStillBricks)
+        return Refuse(StillOverlaps, "a level plays with " + std::to_string(le::MaxOverlappingStillBricks) +
+                                         " overlapping pairs of static bricks at most");
+    auto add = [](std::size_t& count, long change) {
+        count = change < 0 && static_cast<std::size_t>(-change) > count ? 0 : count + change;
+    };
     m_Bricks += added;
     m_Moving = m_Moving + after.moving - wasMoving;
-    m_Pairs = gained < 0 && static_cast<std::size_t>(-gained) > m_Pairs ? 0 : m_Pairs + gained;
+    add(m_Pairs, gained);
+    add(m_StillPairs, gainedStill);
     if (placedBefore) {
         placedBefore->extent = after;
     } else {
@@ -115,7 +153,11 @@ bool CLevelScriptBounds::MayAddBrick(const CLevel& level, const le::Brick& recor
 }
 
 bool CLevelScriptBounds::MayAddBrick(const CLevel& level, const CBrick& brick) {
-    return MayPlace(level, &brick, ExtentOf(brick), IsPhysical(brick), true);
+    if (!m_Counted) Count(level);
+    if (m_Listed.count(&brick)) return Refuse(Listed, "a brick is added to its level once");
+    if (!MayPlace(level, &brick, ExtentOf(brick), IsPhysical(brick), true)) return false;
+    m_Listed.insert(&brick);
+    return true;
 }
 
 bool CLevelScriptBounds::MayMoveBrick(const CLevel& level, const CBrick& brick, float x, float y) {
@@ -137,11 +179,61 @@ bool CLevelScriptBounds::MaySetPhysicalState(const CLevel& level, const CBrick& 
     return MayPlace(level, &brick, after, IsPhysical(brick), false);
 }
 
+bool CLevelScriptBounds::MayMoveBrickAlong(const CLevel& level, const CBrick& brick, float x, float y) {
+    const brio::misc::Vector<float> size = brick.GetBody().GetSize();
+    const le::BrickExtent from = ExtentOf(brick);
+    return MayPlace(level, &brick, Union(from, ExtentAt(brick, x, y, size.x, size.y, from.moving)),
+                    IsPhysical(brick), false);
+}
+
+bool CLevelScriptBounds::MayTurnBrick(const CLevel& level, const CBrick& brick, float angle) {
+    const brio::misc::Vector<float> pos = brick.GetPos(), size = brick.GetBody().GetSize();
+    return MayPlace(level, &brick,
+                    le::ExtentOf(pos.x, pos.y, size.x, size.y, angle, IsMoving(brick.GetPhysicalState())),
+                    IsPhysical(brick), false);
+}
+
+bool CLevelScriptBounds::MayRotateBrick(const CLevel& level, const CBrick& brick, float x, float y) {
+    const brio::misc::Vector<float> pos = brick.GetPos(), size = brick.GetBody().GetSize();
+    // The centre keeps its distance from (x, y); the body reaches half its diagonal beyond it.
+    const float reach = std::hypot(pos.x - x, pos.y - y) + std::hypot(size.x, size.y) / 2;
+    const le::BrickExtent round{x - reach, x + reach, y - reach, y + reach,
+                                IsMoving(brick.GetPhysicalState())};
+    return MayPlace(level, &brick, round, IsPhysical(brick), false);
+}
+
+bool HasRoomForExplosion(const CLevel& level) {
+    CLevelScriptBounds& bounds = level.GetScriptBounds();
+    if (bounds.m_UpdateExplosions < MaxScriptExplosions && CountExplosions(level) < MaxScriptExplosions) {
+        ++bounds.m_UpdateExplosions;
+        return true;
+    }
+    return bounds.Drop(level, CLevelScriptBounds::ContentExplosions,
+                       "explosions past " + std::to_string(MaxScriptExplosions) +
+                           " at once, or in one update, are left out");
+}
+
+bool HasRoomForParticles(const CLevel& level) {
+    if (level.GetParticleSystems().size() < MaxLevelParticleSystems) return true;
+    return level.GetScriptBounds().Drop(
+        level, CLevelScriptBounds::ContentParticles,
+        "particle systems past " + std::to_string(MaxLevelParticleSystems) + " at once are left out");
+}
+
+bool CLevelOverrun::Note(std::chrono::nanoseconds work) {
+    if (m_Overrun) return true;
+    if (work <= SlowUpdate) {
+        if (++m_Fast >= RecoveryUpdates) m_Slow = std::chrono::nanoseconds(0);
+        return false;
+    }
+    m_Fast = 0;
+    m_Slow += work;
+    m_Overrun = m_Slow >= OverrunTime;
+    return m_Overrun;
+}
+
 bool CLevelScriptBounds::MayAddExplosion(const CLevel& level) {
-    std::size_t explosions = 0;
-    for (const auto& effect : level.GetEffects())
-        explosions += dynamic_cast<const CExplosionEffect*>(effect.get()) != nullptr;
-    if (explosions < MaxScriptExplosions) return true;
+    if (CountExplosions(level) < MaxScriptExplosions) return true;
     return Refuse(Explosions, "a script adds explosions while the level holds fewer than " +
                                   std::to_string(MaxScriptExplosions));
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/lua/lua.h"
 #include "game/app/game_window.h"
@@ -19,7 +20,9 @@
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
 #include "game/world/level.h"
+#include "game/world/level_script_bounds.h"
 #include "game/world/script_thread_manager.h"
+#include "platform/message_box.h"
 #include "support/game_driver.h"
 
 namespace tarn::test {
@@ -85,6 +88,114 @@ TEST_F(HostileCampaignTest, AStrangersLevelPlaysOnWithinItsBoundsAndQuitSavesThe
     EXPECT_EQ(reached, 0) << "of the script's reaches for the engine, -1: the script never ran";
     EXPECT_GT(mostBricks, 0u);
     EXPECT_LE(mostBricks, le::MaxLevelBricks);
+    std::ifstream saves(DataDir() / "saves/saves.xml");
+    const std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+}
+
+// A level of nothing but explosive bricks, 3000 of them within every load bound, whose chain one
+// explosion starts; and a script that keeps its most explosions alive: the level's particles stay
+// within its bounds, and the game plays on (or ends the level with its message).
+class HostileExplosionsTest : public GameDriverTest {
+protected:
+    /// Our first level with that script and, when bricks is not 0, as many explosive bricks in place
+    /// of its own; played for 150 updates.
+    void PlayFirstLevel(int bricks, const char* script) {
+        {
+            le::CCampaign campaign;
+            const std::wstring path = L"properties/campaigns/000001.qbx";
+            ASSERT_TRUE(campaign.Load(path, true));
+            const le::Brick* explosive = nullptr;
+            for (int l = 0; l < campaign.EnumLevels() && !explosive; ++l)
+                for (const le::Layer& layer : campaign.GetLevel(l)->GetData().Layers)
+                    for (const le::Brick& brick : layer.Objects.Bricks)
+                        if (brick.TemplateId == L"rect_explosive") explosive = &brick;
+            ASSERT_TRUE(explosive);
+            const le::Brick model = *explosive;
+            le::LevelData& data = campaign.GetLevel(0)->GetData();
+            if (bricks > 0) {
+                for (le::Layer& layer : data.Layers) layer.Objects.Bricks.clear();
+                for (int i = 0; i < bricks; ++i) {
+                    le::Brick brick = model;
+                    brick.Id = L"x" + std::to_wstring(i);
+                    brick.Pos = {40.0f + static_cast<float>(i % 60) * 66, 40.0f + static_cast<float>(i / 60) * 34};
+                    data.Layers.front().Objects.Bricks.push_back(brick);
+                }
+            }
+            data.Script = script;
+            ASSERT_TRUE(campaign.Save(true));
+        }
+        constexpr int PlayedUpdates = 150;
+        int played = 0;
+        bool ended = false;
+        double slowest = 0;  // ms between two updates of play, drawing included, for TARN_HOSTILE_MEASURE
+        std::chrono::nanoseconds mostWork{0};  // the level's own, its physics step's included
+        auto last = std::chrono::steady_clock::now();
+        Walk(
+            NewPlayerStartsTheCampaign(),
+            [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+                auto* game = dynamic_cast<CGameWindow*>(main);
+                if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
+                const CLevel& level = *game->GetLevel();
+                EXPECT_LE(level.GetParticleSystems().size(), MaxLevelParticleSystems);
+                ended = ended || level.IsOverrun();
+                const auto now = std::chrono::steady_clock::now();
+                if (played > 0)
+                    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
+                mostWork = std::max(mostWork, level.GetLastWorkTime());
+                last = now;
+                if (++played == PlayedUpdates) app.Shutdown();
+            },
+            PlayedUpdates + 3000);
+        const double workMs = std::chrono::duration<double, std::milli>(mostWork).count();
+        if (std::getenv("TARN_HOSTILE_MEASURE"))
+            std::printf("slowest update of play %.1f ms, most work of one %.1f ms, ended %d\n", slowest, workMs,
+                        ended);
+        EXPECT_TRUE(played == PlayedUpdates || ended) << "main windows: " << SeenWindows();
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(workMs, 1000.0);
+#endif
+    }
+};
+
+TEST_F(HostileExplosionsTest, AChainOfExplosiveBricksPlaysOnWithinTheLevelsBounds) {
+    PlayFirstLevel(3000, "Wait(0) g_Level.AddExplosion('brick_explosion', 40, 40)");
+}
+
+TEST_F(HostileExplosionsTest, ExplosionsKeptAlivePlayOnWithinTheLevelsBounds) {
+    PlayFirstLevel(0, "while true do for i = 1, 64 do g_Level.AddExplosion('brick_explosion', 500, 300) end "
+                      "Wait(0) end");
+}
+
+TEST_F(HostileExplosionsTest, ALevelWhoseUpdatesRunFarPastTheirTimeEndsWithItsMessageAndTheSaveIsKept) {
+    // The level's work measured on a clock that finds 300 ms gone in each update.
+    std::vector<std::wstring> boxes;
+    brio::platform::SetMessageBoxHandler(
+        [&](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
+    std::chrono::nanoseconds now{0};
+    int readings = 0, played = 0, endedAt = 0;
+    Walk(
+        NewPlayerStartsTheCampaign(),
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
+            if (played++ == 0)
+                game->GetLevel()->SetWorkClock([&] {
+                    if (readings++ % 2 == 1) now += std::chrono::milliseconds(300);
+                    return now;
+                });
+            if (!endedAt && game->GetLevel()->IsOverrun()) endedAt = played;
+            if (played == 100) app.Shutdown();  // Quit
+        },
+        3000);
+    brio::platform::SetMessageBoxHandler(nullptr);
+    // Ten updates of 300 ms pass the 3 s; the level is cleared and the game's menu holds the game.
+    EXPECT_GE(endedAt, 10);
+    EXPECT_LE(endedAt, 12);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"Level 1 cannot be played here: its updates ran far past their time"),
+              std::wstring::npos);
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error, L"cannot be played here: its updates ran past"));
     std::ifstream saves(DataDir() / "saves/saves.xml");
     const std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Ann"), std::string::npos) << text;

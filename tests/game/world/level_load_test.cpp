@@ -314,6 +314,9 @@ TEST_F(LevelLoadTest, ALevelWithNoBrickToBreakOrPastAWorkBoundIsRefused) {
     const auto notNeeded = [](le::Brick& b) { b.Flags |= le::FlagNotNeedToWin; };
     const auto noSize = [](le::Brick& b) { b.Size = {0, 0}; };
     const auto none = [](le::Brick&) {};
+    const auto immortal = [](le::Brick& b) { b.Flags |= le::FlagImmortal; };
+    const auto farOut = [](le::Brick& b) { b.Pos = {-3000, 300}; };
+    const auto justOut = [](le::Brick& b) { b.Pos = {-200, 300}; };
     const Case cases[] = {
         {"every brick without a template", 5, 5, noTemplate, 100, nothing},
         {"one brick of five with a template", 5, 4, noTemplate, 100, nullptr},
@@ -323,6 +326,11 @@ TEST_F(LevelLoadTest, ALevelWithNoBrickToBreakOrPastAWorkBoundIsRefused) {
         {"one brick of three needed to win", 3, 2, notNeeded, 100, nullptr},
         {"every brick's shape refused by physics", 3, 3, noSize, 100, nothing},
         {"one brick of three with a shape physics takes", 3, 2, noSize, 100, nullptr},
+        {"every needed brick immortal", 3, 3, immortal, 100, nothing},
+        {"one needed brick of three mortal", 3, 2, immortal, 100, nullptr},
+        {"the only brick far outside the field", 1, 1, farOut, 0, nothing},
+        {"the only brick just outside the field", 1, 1, justOut, 0, nullptr},
+        {"one brick of three in the field", 3, 2, farOut, 100, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,7 +348,8 @@ TEST_F(LevelLoadTest, ALevelWithNoBrickToBreakOrPastAWorkBoundIsRefused) {
             EXPECT_EQ(m_Level->EnumBricks(), 0);
             EXPECT_TRUE(m_Level->GetImages().empty());
         } else {
-            EXPECT_EQ(m_Level->EnumBricks(), c.change == +notNeeded ? c.bricks : c.bricks - c.changed);
+            const bool made = c.change != +noTemplate && c.change != +noSize;
+            EXPECT_EQ(m_Level->EnumBricks(), made ? c.bricks : c.bricks - c.changed);
         }
     }
     // A level file whose bricks stand where the reader does not look is one with none.

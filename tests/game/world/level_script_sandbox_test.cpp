@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "game/level_data/campaigns.h"
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
+#include "game/physics/physics_manager.h"
 #include "platform/message_box.h"
 #include "support/footprint_audit.h"
 #include "support/temp_dir.h"
@@ -44,6 +46,14 @@ long ResidentKilobytes() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
+}
+
+/// The processor time of this thread, in milliseconds: an update's work, which a busy machine does
+/// not lengthen.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 /// Counts its own runs, one a frame.
@@ -688,10 +698,11 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
 // process's largest resident size during them; TARN_HOSTILE_ROW=text runs only the rows whose name
 // holds the text.
 TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWithOneReport) {
-    /// Bricks in a grid that overlaps nowhere, moving or static.
+    /// Bricks in a grid that overlaps nowhere, moving or static, of 50 by 26 or as wide as given.
     struct Grid {
         int count = 0;
         bool moving = false;
+        float width = 50;
     };
     const std::string eachBrick = "local it = g_Level.GetAllBricks() while not it.IsEnd() do ";
     const struct {
@@ -743,6 +754,42 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
          {2000, false},
          eachBrick + "it.SetPhysicalState(CBrick.PhysicalNoRotation) it.Next() end",
          "Refused: a level plays with 1000 moving bricks at most"},
+        // Objects the scene holds whoever keeps them, and every way a brick is moved or turned.
+        {"bonuses made and kept",
+         {},
+         "local keep, at = {}, brio.misc.FloatVector(500, 300) for u = 1, 10 do for i = 1, 1000 do "
+         "keep[#keep + 1] = CBonus(_T('test_bonus'), at, 1, true) end Wait(0) end",
+         nullptr},
+        {"joints",
+         {2, true},
+         "local a, b = g_Level.GetBrick('g0'), g_Level.GetBrick('g1') for u = 1, 5 do for i = 1, 14000 do "
+         "if u % 2 == 0 then a.Connect(b) else a.ConnectFixed(b) end end Wait(0) end",
+         nullptr},
+        {"a brick added again",
+         {12},
+         "for u = 1, 5 do local it = g_Level.GetBricks() while not it.IsEnd() do "
+         "for i = 1, 400 do g_Level.AddBrick(it.Get()) end it.Next() end Wait(0) end",
+         "Refused: a brick is added to its level once"},
+        {"static bricks moved to one point",
+         {5000, false},
+         eachBrick + "it.MoveTo(500, 300, 1000) it.Next() end",
+         "Refused: a level plays with 50000 overlapping pairs of static bricks at most"},
+        {"static bricks moved by a delta along their rows",
+         {5000, false},
+         eachBrick + "it.MoveByDelta(-6000, 0, 1000) it.Next() end",
+         "Refused: a level plays with 50000 overlapping pairs of static bricks at most"},
+        {"static bricks turned round one point",
+         {5000, false},
+         eachBrick + "it.Rotate(500, 300, 360, 1000) it.Next() end",
+         "Refused: a level plays with 50000 overlapping pairs of static bricks at most"},
+        {"long moving bricks turned",
+         {600, true, 1000},
+         eachBrick + "it.SetAngle(90) it.Next() end",
+         "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        {"forces that are no number",
+         {100, true},
+         "g_Level.GetBrick('g0').ApplyForceOverTime(1 / 0, 0 / 0, 0, 100000)",
+         "ApplyForceOverTime: the force is not a number"},
     };
     const bool measure = std::getenv("TARN_HOSTILE_MEASURE") != nullptr;
     constexpr int UpdateCount = 12;
@@ -763,8 +810,9 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
             le::Brick brick;
             brick.Id = L"g" + std::to_wstring(i);
             brick.SetTemplate(*CBrickTemplateSets::Instance().FindTemplate(L"plain"));
-            brick.Pos = {static_cast<float>(i % 100) * 60, static_cast<float>(i / 100) * 30};
-            brick.SetSize(50, 26);
+            const int perRow = c.grid.width > 50 ? 6 : 100;
+            brick.Pos = {static_cast<float>(i % perRow) * (c.grid.width + 10), static_cast<float>(i / perRow) * 30};
+            brick.SetSize(c.grid.width, 26);
             brick.PhysicalState =
                 c.grid.moving ? CBrickTemplate::PhysicalDynamic : CBrickTemplate::PhysicalStatic;
             layer.Objects.Bricks.push_back(brick);
@@ -775,9 +823,11 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
         ASSERT_EQ(level.EnumBricks(), std::max(c.grid.count, 1));
         std::vector<std::string> reports;
         double first = 0, slowest = 0;  ///< the first update, which makes the bodies' contacts; the others
+        double longestWork = 0;         ///< the most processor time of one update
         long largest = 0;
         for (int update = 1; update <= UpdateCount; ++update) {
             const auto start = std::chrono::steady_clock::now();
+            const double work = ThreadMilliseconds();
             // A frame as the game runs it: the level's update, then the physics step.
             const std::vector<std::string> more = Reported([&] {
                 Advance(20);
@@ -788,6 +838,7 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             (update == 1 ? first : slowest) = std::max(update == 1 ? first : slowest, ms);
+            longestWork = std::max(longestWork, ThreadMilliseconds() - work);
             largest = std::max(largest, ResidentKilobytes());
             reports.insert(reports.end(), more.begin(), more.end());
         }
@@ -797,16 +848,24 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
         // The row's refusal, and where the update's clock comes first (a sanitizer's build takes longer
         // for each call), the clock's stop after it or in its place: the state stopped with one report.
         const bool clocked = Lua().IsStopped();
-        ASSERT_GE(reports.size(), 1u);
+        if (c.report) ASSERT_GE(reports.size(), 1u);
+        EXPECT_LE(physics::CPhysicsManager::Instance().GetBodyCount(), physics::MaxBodies);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(longestWork, 1000.0);
+#endif
         ASSERT_LE(reports.size(), clocked ? 2u : 1u) << ::testing::PrintToString(reports);
         bool named = false;  // one of the row's texts, separated by '|'
-        std::istringstream texts(c.report);
+        std::istringstream texts(c.report ? c.report : "");
         for (std::string text; std::getline(texts, text, '|');)
             named = named || reports.front().find(text) != std::string::npos;
         if (clocked) {
             EXPECT_NE(reports.back().find("scripts stopped: one update ran past their time"),
                       std::string::npos)
                 << reports.back();
+        } else if (!c.report) {
+            // Held by the scene's bounds, which tell the log and no script.
+            EXPECT_TRUE(reports.empty()) << reports.front();
+            EXPECT_GE(Global("ticks"), UpdateCount - 2.0);
         } else {
             EXPECT_TRUE(named) << reports.back();
             // The level plays on: its other thread ran at every update after the first.
@@ -817,6 +876,55 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
         m_Level.reset();
     }
     EXPECT_TRUE(m_Boxes.empty());
+}
+
+// Whatever makes a level's work, a level whose updates keep running far past their time ends with its
+// message: its work is measured on a clock the test drives (each update takes what the row gives it).
+TEST_F(LevelScriptSandboxTest, ALevelWhoseUpdatesKeepRunningFarPastTheirTimeEndsWithItsMessage) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        milliseconds (*work)(int update);
+        int endsAt;  ///< the update that ends the level; 0 for none of them
+    } cases[] = {
+        {"every update 300 ms", [](int) { return milliseconds(300); }, 10},
+        {"every update at the limit", [](int) { return SlowUpdate; }, 0},
+        {"one update of 5 s", [](int) { return milliseconds(5000); }, 1},
+        {"every other update 400 ms", [](int u) { return milliseconds(u % 2 ? 400 : 10); }, 15},
+        {"bursts of slow updates between a second of fast ones",
+         [](int u) { return milliseconds(u % 60 < 5 ? 500 : 10); }, 0},
+    };
+    constexpr int UpdateCount = 150;
+    InstallCampaign("", {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Log.Clear();
+        CLevel& level = LoadLevel();
+        ASSERT_GT(level.EnumBricks(), 0);
+        std::chrono::nanoseconds now{0};
+        int readings = 0, update = 0;
+        // Read at an update's start and its end: the end finds the update's work done.
+        level.SetWorkClock([&] {
+            if (readings++ % 2 == 1) now += c.work(update);
+            return now;
+        });
+        int endedAt = 0;
+        for (update = 1; update <= UpdateCount && !endedAt; ++update) {
+            Updates(1);
+            if (level.IsOverrun()) endedAt = update;
+        }
+        EXPECT_EQ(endedAt, c.endsAt);
+        const bool logged = m_Log.HasRecord(L"lua", brio::core::Error,
+                                            L"Level \"stranger's\" cannot be played here: its updates ran past "
+                                            L"250 ms for 3 s");
+        EXPECT_EQ(logged, c.endsAt > 0);
+        if (c.endsAt > 0) {
+            EXPECT_EQ(level.EnumBricks(), 0);  // cleared: nothing of it runs
+            Updates(1);
+            EXPECT_TRUE(level.IsOverrun());
+        }
+        m_Level.reset();
+    }
 }
 
 }  // namespace
