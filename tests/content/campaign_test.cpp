@@ -441,10 +441,11 @@ TEST_F(CampaignTest, EveryPushAndPullMovesABrickInALevelThatHasIt) {
         ASSERT_NE(source, nullptr) << "no level with free bricks has " << name;
         const auto free = FreeBricks(level);
         if (*kind) {
-            // A ball at rest under the lowest free brick, and the bonus's effect as its capsule gives it.
+            // A ball at rest under the lowest free brick (the leftmost of a row, never one chosen by
+            // where it lies in memory), and the bonus's effect as its capsule gives it.
             brio::misc::Vector<float> at = free.begin()->second;
             for (const auto& [brick, pos] : free)
-                if (pos.y > at.y) at = pos;
+                if (pos.y > at.y || (pos.y == at.y && pos.x < at.x)) at = pos;
             boost::intrusive_ptr<CBall> ball(new CBall(&level));
             ball->SetSizeIndex(2, true);
             ball->SetPos(at.x, at.y + 60);
