@@ -106,7 +106,7 @@ TEST_F(BonusCapsulesPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
 TEST_F(BonusCapsulesPlayTest, ARandomBonusTurnsIntoAKindAndOpensItsOwnHint) {
     const std::vector<MenuStep> start = NewPlayerStartsTheCampaign();
     int played = 0;
-    boost::intrusive_ptr<CBonus> capsule;
+    bool dropped = false;  // the capsule itself lives in the level, which goes with the game
     std::wstring turnedInto, hint;
     Walk(
         start,
@@ -115,7 +115,7 @@ TEST_F(BonusCapsulesPlayTest, ARandomBonusTurnsIntoAKindAndOpensItsOwnHint) {
             if (!game || step != start.size()) return;
             ++played;
             if (const auto child = game->GetChildWindow()) {
-                if (capsule && dynamic_cast<CBubbleHelpWindow*>(child.get())) {
+                if (dropped && dynamic_cast<CBubbleHelpWindow*>(child.get())) {
                     if (auto* text =
                             dynamic_cast<brio::gui::CLabelWidget*>(child->GetWidget(L"text", true).get()))
                         hint = text->GetText();
@@ -126,10 +126,11 @@ TEST_F(BonusCapsulesPlayTest, ARandomBonusTurnsIntoAKindAndOpensItsOwnHint) {
                 return;
             }
             CLevel* level = game->GetLevel();
-            if (!level || level->GetCurrentStage() != CLevel::StageGameplay || capsule) return;
-            capsule = new CBonus(CBonus::RandomBonusId, {512, 150}, 120, true);
+            if (!level || level->GetCurrentStage() != CLevel::StageGameplay || dropped) return;
+            const boost::intrusive_ptr<CBonus> capsule(new CBonus(CBonus::RandomBonusId, {512, 150}, 120, true));
             level->AddBonus(capsule);
             turnedInto = capsule->GetId();
+            dropped = true;
         },
         3000);
     EXPECT_NE(turnedInto, L"");
