@@ -56,11 +56,16 @@ ci::GenericClass* DeclareBoard() {
 }
 
 Vector GetVel(const CBall& ball) { return ball.GetVel(); }
+/// A copy of the ball with its effects; its body counts in the scene's bound.
+boost::intrusive_ptr<CBall> Clone(const CBall& ball) {
+    PriceLevelCall(MadeObjectWork, "Clone");
+    return ball.Clone();
+}
 
 ci::GenericClass* DeclareBall() {
     auto* cls = new ci::CustomClass<CBall>("CBall");
     cls->DeclareBase<CLevelObject>()
-        .DeclareMethod("Clone", &CBall::Clone)
+        .DeclareMethod("Clone", &Clone)
         .DeclareMethod("GetVel", &GetVel)
         .DeclareMethod("SetDirection", &CBall::SetDirection)
         .DeclareMethod("AddBallEffect", &CBall::AddBallEffect)
@@ -88,9 +93,15 @@ ci::GenericClass* DeclareAnimatedObject() {
     return cls;
 }
 
+/// A bonus of that kind at pos; its body counts in the scene's bound.
+CBonus* NewBonus(const std::wstring& id, const Vector& pos, float speed, bool thrown) {
+    PriceLevelCall(MadeObjectWork + LookupWork(1, id.size()), "CBonus");
+    return new CBonus(id, pos, speed, thrown);
+}
+
 ci::GenericClass* DeclareBonus() {
     auto* cls = new ci::CustomClass<CBonus>("CBonus");
-    cls->DeclareBase<CLevelObject>().DeclareConstructor<const std::wstring&, const Vector&, float, bool>();
+    cls->DeclareBase<CLevelObject>().DeclareFactoryConstructor<&NewBonus>();
     return cls;
 }
 
