@@ -359,9 +359,10 @@ TEST_F(LevelScriptSandboxTest, EveryCallALevelStateOffersIsPricedOrOfBoundedWork
     EXPECT_TRUE(unlisted.empty()) << "neither priced nor of bounded work: "
                                   << ::testing::PrintToString(unlisted);
     // The walk sees the level's classes, their bases, operators and objects, and the root's functions.
-    for (const char* name : {"CLevel:GetBrickTest", "CLevel:CreateBrick", "CBrick:SetPos", "CLevelObject:IsDead",
-                             "CSafeBrickIterator:__add", "SafeBrickVectorT:remove", "CBonus:()", "SafeBrickVectorT:__gc",
-                             "Error", "GetElapsedTime", "std.string:find", "table.sort"})
+    for (const char* name :
+         {"CLevel:GetBrickTest", "CLevel:CreateBrick", "CBrick:SetPos", "CLevelObject:IsDead",
+          "CSafeBrickIterator:__add", "SafeBrickVectorT:remove", "CBonus:()", "SafeBrickVectorT:__gc", "Error",
+          "GetElapsedTime", "std.string:find", "table.sort"})
         EXPECT_EQ(calls.count(name), 1u) << name;
     EXPECT_EQ(calls.count("CLevel:GetGameWindow"), 0u);
 }
