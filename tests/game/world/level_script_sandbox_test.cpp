@@ -788,7 +788,7 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
          {},
          "local keep, at = {}, brio.misc.FloatVector(500, 300) for u = 1, 10 do for i = 1, 1000 do "
          "keep[#keep + 1] = CBonus(_T('test_bonus'), at, 1, true) end Wait(0) end",
-         nullptr},
+         "Refused: a script makes objects while the scene holds fewer than 6000 bodies"},
         {"joints",
          {2, true},
          "local a, b = g_Level.GetBrick('g0'), g_Level.GetBrick('g1') for u = 1, 5 do for i = 1, 14000 do "
