@@ -36,6 +36,10 @@ bool CAtomicFile::Open(const std::wstring& target) {
     // A unique name beside the target, so the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
     m_Target = NativePath(target);
+    if (m_Target.empty()) {  // no name, or one refused: no temporary beside nothing
+        m_Error = ENOENT;
+        return false;
+    }
     // Only a regular file (or none) is replaced: a rename must never put a file in the place of a
     // device, a pipe or a folder.
     struct stat info;

@@ -6,19 +6,37 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/text_conversion.h"
 
 namespace brio::platform {
 
+namespace {
+
+/// Logs the refusal of a name holding a zero at that place: the system would take the name before
+/// the zero for the whole name. Empty: it names no file.
+std::string Refused(const std::string& before) {
+    std::fprintf(stderr, "File path \"%s\" holds a zero character; refused\n", before.c_str());
+    return std::string();
+}
+
+}  // namespace
+
 std::string NativePath(const std::string& path) {
+    const std::size_t zero = path.find('\0');
+    if (zero != std::string::npos) return Refused(path.substr(0, zero));
     std::string out = path;
     std::replace(out.begin(), out.end(), '\\', '/');
     return out;
 }
 
-std::string NativePath(const std::wstring& path) { return NativePath(misc::WideToUtf8(path)); }
+std::string NativePath(const std::wstring& path) {
+    const std::size_t zero = path.find(L'\0');
+    if (zero != std::wstring::npos) return Refused(misc::WideToUtf8(path.substr(0, zero)));
+    return NativePath(misc::WideToUtf8(path));
+}
 
 int OpenRegularFile(const std::string& nativePath) {
     // O_NONBLOCK: opening a pipe without a writer would otherwise wait for one.

@@ -7,7 +7,9 @@
 
 namespace brio::platform {
 
-/// Wide (or 8-bit UTF-8) file name → UTF-8 path with '/' separators.
+/// Wide (or 8-bit UTF-8) file name → UTF-8 path with '/' separators. A name holding a zero character
+/// is refused with a log line: the result is empty, which names no file (the system would name the
+/// file before the zero).
 std::string NativePath(const std::wstring& path);
 std::string NativePath(const std::string& path);
 

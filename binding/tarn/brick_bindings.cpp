@@ -2,6 +2,7 @@
 // scripted phasing, and the scripted motions, each kind running at most once per brick under its own
 // effect name. Angles from scripts are degrees.
 #include <cmath>
+#include <cstring>
 
 #include "binding/tarn/level_classes.h"
 #include "binding/tarn/safe_bricks.h"
@@ -67,6 +68,7 @@ bool ReadFlag(const CBrick& brick, unsigned mask) { return (brick.GetFlags() & m
 bool SetPath(CBrick& brick, const char* id) {
     CLevel* level = brick.GetLevel();
     if (!level || !id) return false;
+    PriceLevelCall(LookupWork(1, std::strlen(id)), "SetPath: the id");  // among the level file's paths
     CPath* path = level->FindPath(brio::misc::ToWideString(id));
     if (!path) return false;
     brick.SetPath(path);  // false when it already was the brick's path: still found

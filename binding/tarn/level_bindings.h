@@ -18,6 +18,11 @@ corvid::impl::DeclaratedNamespace* DeclareLevelBindings();
 
 /// Everything a level state reaches: the engine's part (EngineLevelReach) and the level declaration's.
 const brio::lua::ReachList& LevelStateReach();
+/// The level declaration's calls (of LevelStateReach) whose work is bounded whatever their arguments,
+/// and those priced by their arguments before they run, in the same form: with the engine's
+/// (EngineLevelBoundedCalls) and the sandbox's, every C function a level state reaches.
+const brio::lua::ReachList& LevelDeclarationBoundedCalls();
+const brio::lua::ReachList& LevelDeclarationPricedCalls();
 /// Limits the state to LevelStateReach (its insert filter stays set to it) and inserts the level
 /// declaration into it.
 void InsertLevelBindings(brio::lua::CLua& lua);

@@ -2,6 +2,7 @@
 // and bonuses, ending the level, and the brick members of the safe handles; then the iterators over
 // the ball and brick lists, which scripts cannot name.
 #include <boost/intrusive_ptr.hpp>
+#include <cstring>
 #include <list>
 #include <type_traits>
 #include <utility>
@@ -81,6 +82,7 @@ unsigned EnumBalls(const CLevel& level) { return static_cast<unsigned>(level.Enu
 unsigned EnumBonuses(const CLevel& level) { return static_cast<unsigned>(level.EnumBonuses()); }
 unsigned EnumBricks(const CLevel& level) { return static_cast<unsigned>(level.EnumBricks()); }
 unsigned EnumNeedToWinBricks(const CLevel& level) {
+    PriceLevelCall(level.GetBricks().size(), "EnumNeedToWinBricks");
     unsigned count = 0;
     for (const CLevel::BrickPtr& brick : level.GetBricks())
         if (!brick->IsFlag(CBrick::FlagNotNeedToWin)) ++count;
@@ -105,6 +107,7 @@ CGameWindow* GetGameWindow(CLevel& level) { return dynamic_cast<CGameWindow*>(le
 /// An explosion of the effects settings' entry of that id at (x, y); an unknown id gives one of zero
 /// radius and impulses. The answer is the level's: false when it refused the effect.
 bool AddExplosion(CLevel& level, const char* id, float x, float y) {
+    PriceLevelCall(LookupWork(1, id ? std::strlen(id) : 0), "AddExplosion: the id");
     if (!level.GetScriptBounds().MayAddExplosion(level)) return false;
     const boost::intrusive_ptr<CExplosionEffect> explosion(new CExplosionEffect());
     const brio::core::CSettingsGroup& entry =
@@ -116,6 +119,7 @@ bool AddExplosion(CLevel& level, const char* id, float x, float y) {
 
 /// A scattered bonus at (x, y): the speed is not used. False when no bonus template has the id.
 bool CreateBonus(CLevel& level, const char* id, float x, float y, float speed) {
+    PriceLevelCall(LookupWork(1, id ? std::strlen(id) : 0), "CreateBonus: the id");
     if (!level.GetScriptBounds().MayAddBonus(level)) return false;
     const CLevel::BonusPtr bonus(new CBonus(brio::misc::ToWideString(id ? id : ""), {x, y}, speed, true));
     if (bonus->IsDead()) return false;

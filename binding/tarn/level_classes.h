@@ -3,6 +3,8 @@
 // they share: the report of script misuse and the classes scripts cannot name.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "binding/corvid/corvid.h"
@@ -14,6 +16,15 @@ namespace ci = corvid::impl;
 /// Script misuse that a wrapper detects: standard error, the "lua" channel and, unless quiet, the
 /// message box; the script goes on.
 void ReportScriptError(const std::string& message);
+
+/// Prices a level call by its work before it runs, from the budget of the level's running script:
+/// a call whose work alone passes a resume's budget is refused (length_error, reported as the call's
+/// failure) and does nothing. Nothing is spent outside a level's script state.
+void PriceLevelCall(std::uint64_t work, const char* what);
+/// The work of looking a text of that length up among count items (each compared, the text read).
+std::uint64_t LookupWork(std::size_t count, std::size_t length);
+/// The work of making a level object that moves and draws (a body, its timers and lights).
+constexpr std::uint64_t MadeObjectWork = 1000;
 
 /// Appends a class that scripts cannot name: objects of its type still carry its members. The host
 /// gives every class a table under its qualified name; a nil constant of the same name, inserted

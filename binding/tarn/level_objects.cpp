@@ -5,6 +5,7 @@
 #include "binding/tarn/level_classes.h"
 #include "game/effects/ball_effect.h"
 #include "game/effects/board_effect.h"
+#include "game/physics/physics_manager.h"
 #include "game/player/player.h"
 #include "game/world/animated_object.h"
 #include "game/world/ball.h"
@@ -12,6 +13,7 @@
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/level.h"
+#include "game/world/script_thread_manager.h"
 
 namespace tarn::binding {
 
@@ -56,11 +58,31 @@ ci::GenericClass* DeclareBoard() {
 }
 
 Vector GetVel(const CBall& ball) { return ball.GetVel(); }
+/// Objects a script makes hold a body of the scene each: none is made while the scene holds its most
+/// bodies (reported once per script state), so what scripts keep stays within the scene's bound.
+bool HasRoomForBody() {
+    if (physics::CPhysicsManager::Instance().GetBodyCount() < physics::MaxBodies) return true;
+    static const brio::lua::CLua* reported = nullptr;  // the state last told
+    const brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua();
+    if (lua != reported) {
+        reported = lua;
+        ReportScriptError("Refused: a script makes objects while the scene holds fewer than " +
+                          std::to_string(physics::MaxBodies) + " bodies");
+    }
+    return false;
+}
+
+/// A copy of the ball with its effects; none (an empty pointer) past the scene's bound.
+boost::intrusive_ptr<CBall> Clone(const CBall& ball) {
+    PriceLevelCall(MadeObjectWork, "Clone");
+    if (!HasRoomForBody()) return {};
+    return ball.Clone();
+}
 
 ci::GenericClass* DeclareBall() {
     auto* cls = new ci::CustomClass<CBall>("CBall");
     cls->DeclareBase<CLevelObject>()
-        .DeclareMethod("Clone", &CBall::Clone)
+        .DeclareMethod("Clone", &Clone)
         .DeclareMethod("GetVel", &GetVel)
         .DeclareMethod("SetDirection", &CBall::SetDirection)
         .DeclareMethod("AddBallEffect", &CBall::AddBallEffect)
@@ -88,9 +110,16 @@ ci::GenericClass* DeclareAnimatedObject() {
     return cls;
 }
 
+/// A bonus of that kind at pos; none (nil) past the scene's bound.
+CBonus* NewBonus(const std::wstring& id, const Vector& pos, float speed, bool thrown) {
+    PriceLevelCall(MadeObjectWork + LookupWork(1, id.size()), "CBonus");
+    if (!HasRoomForBody()) return nullptr;
+    return new CBonus(id, pos, speed, thrown);
+}
+
 ci::GenericClass* DeclareBonus() {
     auto* cls = new ci::CustomClass<CBonus>("CBonus");
-    cls->DeclareBase<CLevelObject>().DeclareConstructor<const std::wstring&, const Vector&, float, bool>();
+    cls->DeclareBase<CLevelObject>().DeclareFactoryConstructor<&NewBonus>();
     return cls;
 }
 

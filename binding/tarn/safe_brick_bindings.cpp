@@ -27,10 +27,14 @@ void Merge(SafeBricks& list, ci::ExistingRef<SafeBricks> other) {
 }
 /// Every element of the same brick address goes, whatever its level and id.
 void RemoveSameBrick(SafeBricks& list, const CSafeBrick& value) {
+    PriceLevelCall(list.size(), "remove");
     const CBrick* brick = value.GetBrickPointer();
     list.remove_if([brick](const CSafeBrick& element) { return element.GetBrickPointer() == brick; });
 }
-void Reverse(SafeBricks& list) { list.reverse(); }
+void Reverse(SafeBricks& list) {
+    PriceLevelCall(list.size(), "reverse");
+    list.reverse();
+}
 
 template <class H, bool Writable>
 ci::GenericClass* DeclareIterator(const char* name) {

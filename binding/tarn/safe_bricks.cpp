@@ -1,6 +1,10 @@
 #include "binding/tarn/safe_bricks.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
+
+#include "binding/tarn/level_classes.h"
 
 #include "engine/base/text_conversion.h"
 #include "game/level_data/level_object.h"
@@ -14,9 +18,11 @@ namespace {
 
 constexpr const char* DestroyedBrickMessage = "Trying to use destroyed or invalid brick!";
 
-/// The first brick in play whose id is the text (null text: none).
+/// The first brick in play whose id is the text (null text: none); priced by the bricks and the text.
 CBrick* FindBrick(const CLevel& level, const char* id) {
     if (!id) return nullptr;
+    binding::PriceLevelCall(binding::LookupWork(level.GetBricks().size(), std::strlen(id)),
+                            "Looking a brick up by its id");
     const std::wstring wide = brio::misc::ToWideString(id);
     for (const CLevel::BrickPtr& brick : level.GetBricks())
         if (brick->GetId() == wide) return brick.get();
@@ -99,6 +105,8 @@ CBrick& CSafeBrickIterator::Get() const {
 CSafeBrickIterator CSafeBrickIterator::operator+(int n) const {
     // A gone brick or a lost position only yields an iterator at no position.
     if (IsGone() || !m_At.Check()) return CSafeBrickIterator(m_Level, CLevelListPosition<CBrick>());
+    binding::PriceLevelCall(std::min<std::size_t>(std::max(n, 0), m_At.GetList().size()),
+                            "Moving a brick iterator on");
     auto at = m_At.Current();
     for (int i = 0; i < n && at != m_At.GetList().end(); ++i) ++at;
     return CSafeBrickIterator(m_Level, CLevelListPosition<CBrick>(m_At, at));
@@ -138,7 +146,10 @@ CSafeBrickIterator GetAllBricks(CLevel& level) { return CSafeBrickIterator(level
 
 SafeBricks PrivateGetBrickUnion(CLevel& level, const char* name) {
     SafeBricks result;
-    if (const CLevel::Bricks* bricks = name ? level.FindBrickUnion(name) : nullptr)
+    if (name) binding::PriceLevelCall(binding::LookupWork(1, std::strlen(name)), "PrivateGetBrickUnion");
+    const CLevel::Bricks* bricks = name ? level.FindBrickUnion(name) : nullptr;
+    if (bricks) binding::PriceLevelCall(bricks->size(), "PrivateGetBrickUnion: the union's bricks");
+    if (bricks)
         for (const CLevel::BrickPtr& brick : *bricks) result.emplace_back(brick.get(), &level);
     return result;
 }

@@ -67,8 +67,8 @@ const ReachList& EngineLevelReach() {
 
 const ReachList& EngineLevelBoundedCalls() {
     // A string's calls copy or compare what it holds (counted as its memory) or refuse a count or a
-    // search whose work is past the binding's bound; the value types' calls and properties are of fixed size; an
-    // object's member lookup, assignment and release are the binding's own.
+    // search whose work is past the binding's bound; the value types' calls and properties are of
+    // fixed size; an object's member lookup, assignment and release are the binding's own.
     static const std::string strings =
         std::string(StringMembers) + " __add __concat __eq __tostring" + ObjectCalls;
     static const std::string iterators =
@@ -76,7 +76,8 @@ const ReachList& EngineLevelBoundedCalls() {
     static const std::string vectors =
         std::string("() Dot ModSqr X Y __add __div __eq __mul __sub __unm") + ObjectCalls;
     static const std::string rects =
-        std::string("() GetUnion IsContains IsIntersects GetIntersection X Y Width Height __eq") + ObjectCalls;
+        std::string("() GetUnion IsContains IsIntersects GetIntersection X Y Width Height __eq") +
+        ObjectCalls;
     static const std::string colors = std::string("() Red Green Blue Alpha __eq __mul") + ObjectCalls;
     static const ReachList list = {
         {"", "_T T_"},

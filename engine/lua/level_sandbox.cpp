@@ -964,6 +964,13 @@ void CountWork(ScriptLimits& limits, std::uint64_t work) {
     Count(limits, work);
 }
 
+bool SpendBoundWork(lua_State* L, std::uint64_t work) {
+    ScriptLimits& limits = LimitsOf(L);
+    if (limits.callDepth > 0 && limits.budget && work > limits.budget) return false;
+    Count(limits, work);
+    return true;
+}
+
 std::uint64_t ReportWork(std::size_t length) {
     return ReportBaseWork + ReportWorkPerByte * length;
 }

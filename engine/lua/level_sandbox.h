@@ -100,6 +100,9 @@ void EndScriptCall(lua_State* L);
 void CheckCallBudget(lua_State* L);
 /// Counts work of the running script call that runs no instructions; nothing outside a script call.
 void CountWork(ScriptLimits& limits, std::uint64_t work);
+/// Prices a bound call before it runs: counts its work, or, when that alone passes a resume's budget,
+/// counts nothing and answers false (the call is refused). True outside a script call.
+bool SpendBoundWork(lua_State* L, std::uint64_t work);
 /// The work of reporting a text of that length.
 std::uint64_t ReportWork(std::size_t length);
 /// Starts the update's budget and time afresh.

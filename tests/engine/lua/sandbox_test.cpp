@@ -17,6 +17,7 @@
 #include "engine/lua/level_reach.h"
 #include "engine/lua/lua.h"
 #include "support/footprint_audit.h"
+#include "support/offered_calls.h"
 #include "support/temp_dir.h"
 
 namespace brio::lua {
@@ -406,89 +407,11 @@ TEST_F(SandboxTest, WhatEveryBoundCallOfASandboxedStateGrowsIsCountedAndReadingN
     EXPECT_EQ(audit.live + audit.givenUp, audit.counted);
 }
 
-/// Every C function a state offers scripts, by the name a script reaches it under: below the globals
-/// ("string.len"), the constructors and methods of its classes ("brio.misc.FloatVector:Dot",
-/// "...:()"), the string metatable's ("(string).__index"), and the iterators and wrappers the library
-/// makes ("ipairs()"), and the metatables of the objects a level makes, under their classes
-/// ("std.wstring:__concat"); true for those the sandbox prices.
-std::map<std::string, bool> OfferedCalls(CLua& lua) {
-    std::map<std::string, bool> calls;
-    lua_State* L = lua.GetLuaState();
-    std::set<const void*> seen;
-    const std::function<void(const std::string&)> walk = [&](const std::string& prefix) {
-        if (!seen.insert(lua_topointer(L, -1)).second) return;
-        lua_pushnil(L);
-        while (lua_next(L, -2) != 0) {
-            if (lua_type(L, -2) == LUA_TSTRING &&
-                std::strcmp(lua_tostring(L, -2), "__CORVID_LUAOPERATORCLOSURESSTORAGE") != 0) {  // below
-                const std::string name = prefix + lua_tostring(L, -2);
-                if (lua_iscfunction(L, -1)) calls[name] = IsPricedCall(L, -1);
-                // A metatable's index table holds its class's methods.
-                const bool methods = !prefix.empty() && prefix.back() == ':' && name == prefix + "__index";
-                if (lua_istable(L, -1)) walk(methods ? prefix : name + ".");
-            }
-            lua_pop(L, 1);
-        }
-    };
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    walk("");
-    lua_pop(L, 1);
-    lua_pushliteral(L, "");
-    if (lua_getmetatable(L, -1)) {
-        walk("(string).");
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    for (const auto& [type, cls] : lua.GetClasses()) {
-        const std::string name = cls->GetQualifiedName().c_str();
-        if (cls->HasConstructors()) calls[name + ":()"] = false;
-        cls->RemoveMethodsIf([&](const corvid::impl::ShortString& method) {  // asks each name, removes none
-            if (std::strcmp(method.c_str(), corvid::impl::GenericClass::ConstructorName) != 0)
-                calls[name + ":" + method.c_str()] = false;
-            return false;
-        });
-    }
-    EXPECT_TRUE(lua.Run("made = {(ipairs({})), (string.gmatch('', '')), coroutine.wrap(function() end)}"));
-    lua_getglobal(L, "made");
-    const char* const made[] = {"ipairs()", "string.gmatch()", "coroutine.wrap()"};
-    for (int i = 0; i < 3; ++i) {
-        lua_rawgeti(L, -1, i + 1);
-        calls[made[i]] = IsPricedCall(L, -1);
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    calls.erase("made");
-    EXPECT_TRUE(
-        lua.Run("local s = std.string() objects = {s, _T('x'), s.begin(), s.rbegin(), _T('x').begin(), "
-                "_T('x').rbegin(), brio.misc.FloatVector(1, 2), brio.misc.FloatRect(0, 0, 1, 1), "
-                "brio.graphics.Color(1, 2, 3, 4)}"));
-    lua_getglobal(L, "objects");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-        lua_rawgeti(L, -1, i);
-        const corvid::impl::UserdataRecord* record = corvid::impl::ToRecord(L, -1);
-        EXPECT_NE(record, nullptr) << i;
-        if (record && lua_getmetatable(L, -1)) {
-            walk(std::string(record->cls->GetQualifiedName().c_str()) + ":");
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    calls.erase("objects");
-    return calls;
-}
-
-/// Whether the call named as OfferedCalls names it is on a list of calls of bounded work.
-bool IsBoundedCall(const std::string& name) {
-    for (const char* const* call = SandboxBoundedCalls(); *call; ++call)
-        if (name == *call) return true;
-    const std::size_t colon = name.rfind(':');
-    const std::size_t dot = name.rfind('.');
-    const std::size_t split = colon != std::string::npos ? colon : dot;
-    const std::string item = split == std::string::npos ? "" : name.substr(0, split);
-    const std::string member = split == std::string::npos ? name : name.substr(split + 1);
-    return Reaches(EngineLevelBoundedCalls(), item.c_str(), member.c_str());
-}
+/// Objects of each engine class a level can make, for their metatables.
+constexpr const char* EngineObjects =
+    "local s = std.string() objects = {s, _T('x'), s.begin(), s.rbegin(), _T('x').begin(), "
+    "_T('x').rbegin(), brio.misc.FloatVector(1, 2), brio.misc.FloatRect(0, 0, 1, 1), "
+    "brio.graphics.Color(1, 2, 3, 4)}";
 
 // Closed by default for work as the reach list is for reach: every C function of a state of the
 // engine's level part is priced by its arguments before it runs or on a list of calls of bounded work.
@@ -498,13 +421,10 @@ TEST(LevelStateWorkTest, EveryCallALevelStateOffersIsPricedOrOfBoundedWork) {
     options.instructionBudget = Budget;
     CLua lua(L"", false, options);
     RegisterLevelEngineBindings(lua);
-    const std::map<std::string, bool> calls = OfferedCalls(lua);
-    std::vector<std::string> unpriced;
+    const std::map<std::string, bool> calls = test::OfferedCalls(lua, EngineObjects);
+    const std::vector<std::string> unpriced = test::UnlistedCalls(calls, {&EngineLevelBoundedCalls()});
     int priced = 0;
-    for (const auto& [name, isPriced] : calls) {
-        priced += isPriced;
-        if (!isPriced && !IsBoundedCall(name)) unpriced.push_back(name);
-    }
+    for (const auto& [name, isPriced] : calls) priced += isPriced;
     EXPECT_TRUE(unpriced.empty()) << "neither priced nor of bounded work: "
                                   << ::testing::PrintToString(unpriced);
     EXPECT_GE(priced, 15);

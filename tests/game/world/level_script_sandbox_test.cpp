@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +30,7 @@
 #include "game/physics/physics_manager.h"
 #include "platform/message_box.h"
 #include "support/footprint_audit.h"
+#include "support/offered_calls.h"
 #include "support/temp_dir.h"
 #include "tests/game/world/level_fixture.h"
 
@@ -336,6 +338,33 @@ TEST_F(LevelScriptSandboxTest, ALevelStateOffersWhatItsListHoldsAndNothingElse) 
     // The list is the insert filter: what a later declaration brings past it stays out.
     Lua().Insert(corvid::Namespace("brio")->AddFunction(corvid::Function("Unlisted", &GetElapsedTime)));
     EXPECT_EQ(Offered(Lua()), offered);
+}
+
+// Closed by default for work as the list is for reach: every C function of a level state, the engine's
+// and the level declaration's, is priced by its arguments before it runs or on a list of calls of
+// bounded work.
+TEST_F(LevelScriptSandboxTest, EveryCallALevelStateOffersIsPricedOrOfBoundedWork) {
+    InstallCampaign("", {});
+    LoadLevel();
+    const std::map<std::string, bool> calls = brio::test::OfferedCalls(
+        Lua(),
+        "local s, v = std.string(), SafeBrickVectorT() objects = {s, _T('x'), s.begin(), s.rbegin(), "
+        "brio.misc.FloatVector(1, 2), brio.misc.FloatRect(0, 0, 1, 1), brio.graphics.Color(1, 2, 3, 4), "
+        "g_Level, g_Level.GetBrick('plain'), g_Level.GetBrickTest('plain'), g_Level.GetAllBricks(), "
+        "g_Level.GetBricks(), g_Level.GetBalls(), g_Level.GetPlayer(), v, v.begin(), v.rbegin(), "
+        "CBonus(_T('none'), brio.misc.FloatVector(1, 2), 1, true)}");
+    const std::vector<std::string> unlisted = brio::test::UnlistedCalls(
+        calls, {&brio::lua::EngineLevelBoundedCalls(), &LevelDeclarationBoundedCalls(),
+                &LevelDeclarationPricedCalls()});
+    EXPECT_TRUE(unlisted.empty()) << "neither priced nor of bounded work: "
+                                  << ::testing::PrintToString(unlisted);
+    // The walk sees the level's classes, their bases, operators and objects, and the root's functions.
+    for (const char* name :
+         {"CLevel:GetBrickTest", "CLevel:CreateBrick", "CBrick:SetPos", "CLevelObject:IsDead",
+          "CSafeBrickIterator:__add", "SafeBrickVectorT:remove", "CBonus:()", "SafeBrickVectorT:__gc", "Error",
+          "GetElapsedTime", "std.string:find", "table.sort"})
+        EXPECT_EQ(calls.count(name), 1u) << name;
+    EXPECT_EQ(calls.count("CLevel:GetGameWindow"), 0u);
 }
 
 TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneReportAndTheLevelPlaysOn) {
@@ -759,7 +788,7 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
          {},
          "local keep, at = {}, brio.misc.FloatVector(500, 300) for u = 1, 10 do for i = 1, 1000 do "
          "keep[#keep + 1] = CBonus(_T('test_bonus'), at, 1, true) end Wait(0) end",
-         nullptr},
+         "Refused: a script makes objects while the scene holds fewer than 6000 bodies"},
         {"joints",
          {2, true},
          "local a, b = g_Level.GetBrick('g0'), g_Level.GetBrick('g1') for u = 1, 5 do for i = 1, 14000 do "
@@ -786,6 +815,19 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
          {600, true, 1000},
          eachBrick + "it.SetAngle(90) it.Next() end",
          "Refused: a level plays with 2000 overlapping pairs of bricks at most, one of them moving"},
+        // Calls whose work grows with the level's bricks or a text are priced before they run.
+        {"a brick looked up by a long id",
+         {2000},
+         "g_Level.GetBrickTest(string.rep('x', 20000))",
+         "Looking a brick up by its id is more work than a script's budget allows"},
+        {"bricks counted in a loop",
+         {2000},
+         "while true do g_Level.EnumNeedToWinBricks() end",
+         "script stopped: it ran past its budget of"},
+        {"a handle list reversed in a loop",
+         {1},
+         "local v = SafeBrickVectorT(100000, g_Level.GetBrick('g0')) while true do v.reverse() end",
+         "script stopped: it ran past its budget of"},
         {"forces that are no number",
          {100, true},
          "g_Level.GetBrick('g0').ApplyForceOverTime(1 / 0, 0 / 0, 0, 100000)",
@@ -848,6 +890,10 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
         // The row's refusal, and where the update's clock comes first (a sanitizer's build takes longer
         // for each call), the clock's stop after it or in its place: the state stopped with one report.
         const bool clocked = Lua().IsStopped();
+#if !defined(__SANITIZE_ADDRESS__)
+        // A loop of priced calls meets its budget long before the clock.
+        if (std::strstr(c.name, "in a loop")) EXPECT_FALSE(clocked);
+#endif
         if (c.report) ASSERT_GE(reports.size(), 1u);
         EXPECT_LE(physics::CPhysicsManager::Instance().GetBodyCount(), physics::MaxBodies);
 #if !defined(__SANITIZE_ADDRESS__)
