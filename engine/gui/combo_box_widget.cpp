@@ -82,6 +82,15 @@ bool CComboBoxWidget::OpensUpward() const {
     return below < m_List->GetSize().y && top > below;
 }
 
+void CComboBoxWidget::OnDisabledChanged(bool disabled) {
+    if (disabled) ShowList(false);
+    m_Button->DisableButton(disabled);
+    graphics::Color color = GetColor();  // a disabled box shows faded
+    if (disabled) m_EnabledAlpha = color.a;
+    color.a = disabled ? m_EnabledAlpha / 2 : m_EnabledAlpha;
+    SetColor(color);
+}
+
 void CComboBoxWidget::OnLineSelected() {
     RaiseEvent(L"line_selected");
 }

@@ -58,6 +58,10 @@ public:
     void Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) override;
     void DoDraw(graphics::CRenderer* renderer) override;
 
+protected:
+    /// Disabled, the box closes, its button shows disabled and the box draws at half its alpha.
+    void OnDisabledChanged(bool disabled) override;
+
 private:
     void LoadKeys(const core::CSettingsGroup& group, const core::CSettingsGroup& templates);
     void ShowCaption();
@@ -75,6 +79,7 @@ private:
     float m_ClosedHeight = 0.0f;
     bool m_Open = false;
     bool m_Up = false;
+    int m_EnabledAlpha = 255;
     unsigned int m_ClosedLayer = LayerTop;
 };
 

@@ -170,7 +170,7 @@ TEST_F(ListWidgets, ComboBoxCaptionListAndEvents) {
     EXPECT_EQ(combo->EnumLines(), 0u);
 }
 
-TEST_F(ListWidgets, AComboBoxNearTheBottomOfItsWindowOpensAboveItsCaption) {
+TEST_F(ListWidgets, AComboBoxNearTheBottomOfItsWindowOpensAboveItsCaptionAndShowsWhenDisabled) {
     // A 40-high holder (as a window); the box at 30 leaves 2 px below for a 24-px list.
     boost::intrusive_ptr<CBaseWidget> window(new CBaseWidget());
     window->SetSize(100, 40);
@@ -200,6 +200,14 @@ TEST_F(ListWidgets, AComboBoxNearTheBottomOfItsWindowOpensAboveItsCaption) {
     combo->ShowList(true);
     EXPECT_FALSE(combo->IsListAbove());
     EXPECT_EQ(combo->GetList()->GetOffset().y, 8.0f);
+
+    combo->AddFlags(FlagDisabled);  // closes and looks it
+    EXPECT_FALSE(combo->IsListShown());
+    EXPECT_EQ(combo->GetButton()->GetButtonState(), CButtonWidget::StateDisabled);
+    EXPECT_EQ(combo->GetColor().a, 127);
+    combo->RemFlags(FlagDisabled);
+    EXPECT_EQ(combo->GetButton()->GetButtonState(), CButtonWidget::StateNormal);
+    EXPECT_EQ(combo->GetColor().a, 255);
     window->RemoveAllWidgets();
 }
 
