@@ -1101,6 +1101,20 @@ TEST_F(LevelEditorPaletteTest, ThePalettesCaptionFollowsATemplateTheEditorDelete
     }
 }
 
+TEST_F(LevelEditorPaletteTest, ThePalettesCaptionCutsALongNameBeforeTheBricksCounter) {
+    AddTemplate("a_template_whose_name_runs_past_the_caption", 0);
+    Open();
+    // The test font is narrow: the caption is made narrower than the name.
+    auto& caption = Widget<brio::gui::CLabelWidget>(L"brick_id_prevew");
+    caption.SetSize(20, caption.GetSize().y);
+    Widget<CFixedTableWidget>(L"brick_templates_list").SetSelectedCell(0, 0, true);
+    const std::wstring& text = caption.GetText();
+    ASSERT_GT(text.size(), 3u);
+    EXPECT_EQ(text.substr(text.size() - 3), L"...");
+    EXPECT_EQ(text.rfind(L"a_t", 0), 0u) << brio::misc::WideToUtf8(text);
+    EXPECT_LE(caption.GetPreferredSize().x, 20.0f);
+}
+
 TEST_F(LevelEditorPaletteTest, TheShapeFilterRefillsThePaletteAndTheIconBoxSwitchesBrickIcons) {
     AddTemplate("rect", 0);
     AddTemplate("tri", 1);
