@@ -21,6 +21,7 @@
 #include "editors/level/light_control.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
+#include "engine/graphics/font.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
@@ -1444,6 +1445,28 @@ TEST_F(LevelEditorCanvasTest, ALevelWhoseBackgroundIsMissingIsMarkedInTheList) {
     editor.SelectCampaign(-1);
     editor.SelectCampaign(0);
     EXPECT_EQ(Lines(LevelList()), (Texts{L"", L"none", L"gone (no background \"level_3\")"}));
+    // A list too narrow for the mark drops the background's name, then cuts the level's.
+    const brio::graphics::CFont& font = *LevelList().GetFont();
+    const float wide = LevelList().GetSize().x, scroll = LevelList().GetScrollBar() ? LevelList().GetScrollWidth() : 0;
+    const float insets = LevelList().GetInsets().Left + LevelList().GetInsets().Right + scroll;
+    gone.Name = L"gone far away";
+    const float shorter = font.GetStringWidth(L"gone far away (no background)") + insets;
+    for (const float width : {shorter, shorter - 1}) {
+        LevelList().SetSize(width, LevelList().GetSize().y);
+        editor.SelectCampaign(-1);
+        editor.SelectCampaign(0);
+        const std::wstring line = Lines(LevelList()).back(), cut = L"... (no background)";
+        if (width == shorter)
+            EXPECT_EQ(line, L"gone far away (no background)");
+        else
+            EXPECT_TRUE(line.size() > cut.size() && line[0] == L'g' &&
+                        line.compare(line.size() - cut.size(), cut.size(), cut) == 0)
+                << brio::misc::WideToUtf8(line);
+    }
+    gone.Name = L"gone";
+    LevelList().SetSize(wide, LevelList().GetSize().y);
+    editor.SelectCampaign(-1);
+    editor.SelectCampaign(0);
     log.Clear();
     LevelList().SelectLine(2, true);
     EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Warning, L"names no known background \"level_3\""));
