@@ -477,7 +477,8 @@ std::wstring LevelListLine(const Level& level, const brio::gui::CListWidget* lis
     const std::wstring mark = L" (no background)";
     if (fits(level.Name + mark)) return level.Name + mark;
     for (std::size_t keep = level.Name.size(); keep > 0; --keep)
-        if (fits(level.Name.substr(0, keep - 1) + L"..." + mark)) return level.Name.substr(0, keep - 1) + L"..." + mark;
+        if (fits(level.Name.substr(0, keep - 1) + L"..." + mark))
+            return level.Name.substr(0, keep - 1) + L"..." + mark;
     return mark.substr(1);
 }
 
@@ -485,7 +486,8 @@ void CLevelEditorMainWindow::FillLevelList() {
     if (!m_LevelList) return;
     m_LevelList->ClearLines();
     if (!m_CurrentCampaign) return;
-    for (const Level& level : m_CurrentCampaign->GetLevels()) m_LevelList->AddLine(LevelListLine(level, m_LevelList.get()));
+    for (const Level& level : m_CurrentCampaign->GetLevels())
+        m_LevelList->AddLine(LevelListLine(level, m_LevelList.get()));
 }
 
 bool CLevelEditorMainWindow::IsLevelOpenable(int index) const {

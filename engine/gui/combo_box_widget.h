@@ -1,9 +1,9 @@
 // A drop-down list: a caption showing the selected line, a drop-down button and an inner list below
 // the caption that opens over whatever lies beneath the box (the box grows by the list's height and
 // rises above its siblings while open). When the list would pass the bottom of the window holding the
-// box and there is more room above, it opens above the caption (the box moves up by its height). While open the list takes the clicks; a click on a line
-// selects it, closes the list and raises "line_selected"; a click outside the box closes it. The line
-// methods act on the inner list.
+// box and there is more room above, it opens above the caption (the box moves up by its height). While open
+// the list takes the clicks; a click on a line selects it, closes the list and raises "line_selected"; a
+// click outside the box closes it. The line methods act on the inner list.
 #pragma once
 
 #include "engine/gui/button_widget.h"

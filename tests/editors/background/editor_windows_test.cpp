@@ -3,10 +3,10 @@
 // level time line's row names in their column), every label's text is drawn in a font and fits its
 // width, every list shows whole lines and scrolls once it holds more than it shows (drop-down lists
 // among them), every tree scrolls sideways, every drop-down's text (closed and open) stands inside its
-// frame, opens inside its window and its open list hides what lies under it, every script box keeps its picture's borders,
-// every scroll bar has its pictures, every button has a caption, every edit box has a label beside or
-// above it and every drop-down one of its own, and every list's lines fit its width; a drop-down's
-// lines (those the content fills in too) also fit its closed box beside the arrow. The background
+// frame, opens inside its window and its open list hides what lies under it, every script box keeps its
+// picture's borders, every scroll bar has its pictures, every button has a caption, every edit box has a
+// label beside or above it and every drop-down one of its own, and every list's lines fit its width; a
+// drop-down's lines (those the content fills in too) also fit its closed box beside the arrow. The background
 // editor's time line spans its strip.
 #include <gtest/gtest.h>
 

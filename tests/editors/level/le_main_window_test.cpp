@@ -1447,7 +1447,8 @@ TEST_F(LevelEditorCanvasTest, ALevelWhoseBackgroundIsMissingIsMarkedInTheList) {
     EXPECT_EQ(Lines(LevelList()), (Texts{L"", L"none", L"gone (no background \"level_3\")"}));
     // A list too narrow for the mark drops the background's name, then cuts the level's.
     const brio::graphics::CFont& font = *LevelList().GetFont();
-    const float wide = LevelList().GetSize().x, scroll = LevelList().GetScrollBar() ? LevelList().GetScrollWidth() : 0;
+    const float wide = LevelList().GetSize().x,
+                scroll = LevelList().GetScrollBar() ? LevelList().GetScrollWidth() : 0;
     const float insets = LevelList().GetInsets().Left + LevelList().GetInsets().Right + scroll;
     gone.Name = L"gone far away";
     const float shorter = font.GetStringWidth(L"gone far away (no background)") + insets;
