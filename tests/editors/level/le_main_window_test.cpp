@@ -1045,10 +1045,11 @@ protected:
         GetSettingIdList().Clear();
         LevelEditorCommandsTest::TearDown();
     }
-    static void AddTemplate(const std::string& id, int shape) {
+    static void AddTemplate(const std::string& id, int shape, const std::string& size = "0 0") {
         brio::core::CSettings element;
         const std::string xml = "<?xml version=\"1.0\"?><brick_template id=\"" + id + "\" shape=\"" +
-                                std::to_string(shape) + "\" max_hp=\"1\" setting=\"first\"/>";
+                                std::to_string(shape) + "\" max_hp=\"1\" setting=\"first\" size=\"" + size +
+                                "\"/>";
         EXPECT_TRUE(element.ParseXml(xml.data(), xml.size()));
         GetSettingIdList().GetSettings().back().templates[brio::misc::Utf8ToWide(id)] =
             BrickTemplatePtr(new CBrickTemplate(element.GetFirstChild()));
@@ -1114,6 +1115,27 @@ TEST_F(LevelEditorPaletteTest, ThePalettesCaptionCutsALongNameBeforeTheBricksCou
     EXPECT_EQ(text.substr(text.size() - 3), L"...");
     EXPECT_EQ(text.rfind(L"a_t", 0), 0u) << brio::misc::WideToUtf8(text);
     EXPECT_LE(caption.GetPreferredSize().x, 20.0f);
+}
+
+TEST_F(LevelEditorPaletteTest, APictureLargerThanItsCellIsScaledDownToFitItCentred) {
+    AddTemplate("wide", 0, "400 20");
+    AddTemplate("small", 0, "4 4");
+    Open();
+    auto& table = Widget<CFixedTableWidget>(L"brick_templates_list");
+    const brio::misc::Vector<float> cell = table.GetCellSize();
+    ASSERT_LT(cell.x, 400.0f);
+    for (int column : {0, 1}) {
+        const brio::gui::CWidget& picture = *table.GetCell(0, column)->GetChildren().front();
+        const bool wide = table.GetHintOfCell(0, column) != L"small";
+        const float scale = wide ? (cell.x - 6) / 400 : 1.0f;  // inside the cell's frame
+        SCOPED_TRACE(wide ? "wide" : "small");
+        const brio::misc::Poly<4> drawn = picture.GetPoly();  // the cell-sized widget, scaled about its corner
+        EXPECT_NEAR(drawn.Point(2).x - drawn.Point(0).x, cell.x * scale, 0.01f);
+        EXPECT_NEAR(drawn.Point(2).y - drawn.Point(0).y, cell.y * scale, 0.01f);
+        // The centre stays the cell's.
+        EXPECT_NEAR((drawn.Point(0).x + drawn.Point(2).x) / 2, cell.x / 2, 0.01f);
+        EXPECT_NEAR((drawn.Point(0).y + drawn.Point(2).y) / 2, cell.y / 2, 0.01f);
+    }
 }
 
 TEST_F(LevelEditorPaletteTest, TheShapeFilterRefillsThePaletteAndTheIconBoxSwitchesBrickIcons) {
