@@ -10,12 +10,15 @@
 
 namespace tarn {
 
-inline boost::intrusive_ptr<CBrickTemplateRendererWidget> MakeBrickCell(CBrickTemplate& shown,
-                                                                        const brio::misc::Vector<float>& cell) {
+inline boost::intrusive_ptr<CBrickTemplateRendererWidget> MakeBrickCell(
+    CBrickTemplate& shown, const brio::misc::Vector<float>& cell) {
     boost::intrusive_ptr<CBrickTemplateRendererWidget> picture(
         new CBrickTemplateRendererWidget(shown.CreateRenderer(false), cell.x, cell.y));
     constexpr float Frame = 6.0f;  // the cell's border, both sides
-    const brio::misc::Vector<float>& shape = shown.GetShapeSize();
+    // A triangle is drawn about its centroid: two thirds of its height above the centre.
+    const brio::misc::Vector<float> size = shown.GetShapeSize();
+    const brio::misc::Vector<float> shape(
+        size.x, shown.GetShape() == CBrickTemplate::ShapeTriangle ? size.y * 4 / 3 : size.y);
     const brio::misc::Vector<float> room(cell.x - Frame, cell.y - Frame);
     float scale = 1.0f;
     if (shape.x > room.x && room.x > 0) scale = room.x / shape.x;

@@ -1118,20 +1118,21 @@ TEST_F(LevelEditorPaletteTest, ThePalettesCaptionCutsALongNameBeforeTheBricksCou
 }
 
 TEST_F(LevelEditorPaletteTest, APictureLargerThanItsCellIsScaledDownToFitItCentred) {
-    AddTemplate("wide", 0, "400 20");
-    AddTemplate("small", 0, "4 4");
+    AddTemplate("a_wide", 0, "400 20");
+    AddTemplate("b_small", 0, "4 4");
+    AddTemplate("c_tall_triangle", 1, "20 90");  // drawn 60 above its centroid and 30 below
     Open();
     auto& table = Widget<CFixedTableWidget>(L"brick_templates_list");
     const brio::misc::Vector<float> cell = table.GetCellSize();
-    ASSERT_LT(cell.x, 400.0f);
-    for (int column : {0, 1}) {
+    ASSERT_LT(cell.y - 6, 120.0f);
+    // Inside the cell's 3-px frame.
+    const float scales[] = {(cell.x - 6) / 400, 1.0f, (cell.y - 6) / 120};
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(table.GetHintOfCell(0, column)));
         const brio::gui::CWidget& picture = *table.GetCell(0, column)->GetChildren().front();
-        const bool wide = table.GetHintOfCell(0, column) != L"small";
-        const float scale = wide ? (cell.x - 6) / 400 : 1.0f;  // inside the cell's frame
-        SCOPED_TRACE(wide ? "wide" : "small");
         const brio::misc::Poly<4> drawn = picture.GetPoly();  // the cell-sized widget, scaled about its corner
-        EXPECT_NEAR(drawn.Point(2).x - drawn.Point(0).x, cell.x * scale, 0.01f);
-        EXPECT_NEAR(drawn.Point(2).y - drawn.Point(0).y, cell.y * scale, 0.01f);
+        EXPECT_NEAR(drawn.Point(2).x - drawn.Point(0).x, cell.x * scales[column], 0.01f);
+        EXPECT_NEAR(drawn.Point(2).y - drawn.Point(0).y, cell.y * scales[column], 0.01f);
         // The centre stays the cell's.
         EXPECT_NEAR((drawn.Point(0).x + drawn.Point(2).x) / 2, cell.x / 2, 0.01f);
         EXPECT_NEAR((drawn.Point(0).y + drawn.Point(2).y) / 2, cell.y / 2, 0.01f);
