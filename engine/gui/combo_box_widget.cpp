@@ -54,7 +54,10 @@ void CComboBoxWidget::ShowList(bool show) {
             m_ClosedLayer = GetLayer();
             SetLayer(LayerAlwaysOnTop);  // drawn and hit above its siblings
             m_Up = OpensUpward();
-            if (m_Up) SetOffset(m_Offset.x, m_Offset.y - m_List->GetSize().y);
+            if (m_Up) {
+                SetOffset(m_Offset.x, m_Offset.y - m_List->GetSize().y);
+                m_OpenTop = m_Offset.y;
+            }
             Arrange(m_Size.x);
         }
         RaiseEvent(L"list_showed");
@@ -64,7 +67,8 @@ void CComboBoxWidget::ShowList(bool show) {
     m_Open = false;
     m_List->AddFlags(FlagHidden | FlagDisabled);
     SetLayer(m_ClosedLayer);
-    if (m_Up) SetOffset(m_Offset.x, m_Offset.y + m_List->GetSize().y);
+    // Back down, unless a layout placed the box meanwhile.
+    if (m_Up && m_Offset.y == m_OpenTop) SetOffset(m_Offset.x, m_Offset.y + m_List->GetSize().y);
     m_Up = false;
     Arrange(m_Size.x);
 }

@@ -79,6 +79,7 @@ private:
     float m_ClosedHeight = 0.0f;
     bool m_Open = false;
     bool m_Up = false;
+    float m_OpenTop = 0.0f;  // the offset's y while open above
     int m_EnabledAlpha = 255;
     unsigned int m_ClosedLayer = LayerTop;
 };

@@ -196,6 +196,11 @@ TEST_F(ListWidgets, AComboBoxNearTheBottomOfItsWindowOpensAboveItsCaptionAndShow
     EXPECT_EQ(combo->GetOffset(), Vector<float>(0, 30));
     EXPECT_EQ(combo->GetCaption()->GetOffset().y, 0.0f);
 
+    combo->ShowList(true);  // a box placed anew while open stays where it was placed
+    combo->SetOffset(0, 2);
+    combo->ShowList(false);
+    EXPECT_EQ(combo->GetOffset(), Vector<float>(0, 2));
+
     combo->SetOffset(0, 4);  // room below: downward again
     combo->ShowList(true);
     EXPECT_FALSE(combo->IsListAbove());
