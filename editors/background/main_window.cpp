@@ -558,8 +558,17 @@ void CBackgroundEditorMainWindow::FillObjectList() {
     brio::gui::CListWidget* list = List(ListObjects);
     if (!m_CurrentBackground || !list) return;
     list->ClearLines();
-    for (const CBackgroundObjectControl::Ptr& object : m_CurrentBackground->GetObjects())
-        list->AddLine(object->GetName());
+    unsigned int number = 0;
+    for (const CBackgroundObjectControl::Ptr& object : m_CurrentBackground->GetObjects()) {
+        ++number;
+        if (!object->GetName().empty()) {
+            list->AddLine(object->GetName());
+            continue;
+        }
+        // An unnamed object shows its kind and its place in the list.
+        const bool particles = dynamic_cast<const CBackgroundParticleSystemObjectControl*>(object.get());
+        list->AddLine((particles ? L"particles " : L"image ") + std::to_wstring(number));
+    }
 }
 
 void CBackgroundEditorMainWindow::FillPathList() {

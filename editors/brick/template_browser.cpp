@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editors/brick/main_window.h"
+#include "editors/common/brick_cell.h"
 #include "engine/core/log.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/checkbox_widget.h"
@@ -96,8 +97,7 @@ void CMainWindow::FilterTemplates() {
 }
 
 CMainWindow::WidgetPtr CMainWindow::MakeCell(CBrickTemplate& shown) const {
-    const brio::misc::Vector<float> size = m_Table->GetCellSize();
-    return WidgetPtr(new CBrickTemplateRendererWidget(shown.CreateRenderer(false), size.x, size.y));
+    return MakeBrickCell(shown, m_Table->GetCellSize());
 }
 
 void CMainWindow::FillBrickTable() {

@@ -21,6 +21,7 @@
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
+#include "engine/graphics/font.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
@@ -462,16 +463,31 @@ const brio::core::CSettingsGroup* FindLevelBackground(const std::wstring& name) 
                         : GetSettingsRoot().GetChildByAttributeRef(L"background", L"name", name, true);
 }
 
-std::wstring LevelListLine(const Level& level) {
+std::wstring LevelListLine(const Level& level, const brio::gui::CListWidget* list) {
     if (level.Background.empty() || FindLevelBackground(level.Background)) return level.Name;
-    return level.Name + L" (no background \"" + level.Background + L"\")";
+    const std::wstring full = level.Name + L" (no background \"" + level.Background + L"\")";
+    const brio::graphics::CFont* font = list ? list->GetFont() : nullptr;
+    if (!font) return full;
+    // The width of the lines, a scroll bar's aside (whether it shows or not yet).
+    const float width = list->GetSize().x - list->GetInsets().Left - list->GetInsets().Right -
+                        (list->GetScrollBar() ? list->GetScrollWidth() : 0.0f);
+    const auto fits = [&](const std::wstring& line) { return font->GetStringWidth(line) <= width; };
+    if (fits(full)) return full;
+    // Too long: the mark drops the background's name, then the level's name is cut.
+    const std::wstring mark = L" (no background)";
+    if (fits(level.Name + mark)) return level.Name + mark;
+    for (std::size_t keep = level.Name.size(); keep > 0; --keep)
+        if (fits(level.Name.substr(0, keep - 1) + L"..." + mark))
+            return level.Name.substr(0, keep - 1) + L"..." + mark;
+    return mark.substr(1);
 }
 
 void CLevelEditorMainWindow::FillLevelList() {
     if (!m_LevelList) return;
     m_LevelList->ClearLines();
     if (!m_CurrentCampaign) return;
-    for (const Level& level : m_CurrentCampaign->GetLevels()) m_LevelList->AddLine(LevelListLine(level));
+    for (const Level& level : m_CurrentCampaign->GetLevels())
+        m_LevelList->AddLine(LevelListLine(level, m_LevelList.get()));
 }
 
 bool CLevelEditorMainWindow::IsLevelOpenable(int index) const {

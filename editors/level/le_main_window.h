@@ -54,8 +54,9 @@ class Level;
 
 /// The background of that name among the settings' backgrounds; null for none or the empty name.
 const brio::core::CSettingsGroup* FindLevelBackground(const std::wstring& name);
-/// The level's line in the level list: its name, marked when it names a background there is none of.
-std::wstring LevelListLine(const Level& level);
+/// The level's line in the level list: its name, marked when it names a background there is none of;
+/// a mark that does not fit the list's lines (in its font) is shortened.
+std::wstring LevelListLine(const Level& level, const brio::gui::CListWidget* list);
 
 /// Tool indexes: the tool buttons, the digit keys and the tree selection share them.
 enum ToolIndex : int {

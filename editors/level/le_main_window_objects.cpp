@@ -69,6 +69,13 @@ const std::wstring& SelectedCellHint(const CFixedTableWidget& table) {
     return table.GetHintOfCell(cell.y, cell.x);
 }
 
+/// The text on the label, cut with "..." where it would run past the label's width.
+void SetFittedText(brio::gui::CLabelWidget& label, const std::wstring& text) {
+    label.SetText(text);
+    for (std::size_t keep = text.size(); keep > 0 && label.GetPreferredSize().x > label.GetSize().x; --keep)
+        label.SetText(text.substr(0, keep - 1) + L"...");
+}
+
 /// The controls of kind T among the list, in order.
 template <class T>
 std::vector<T*> OfKind(const ControlList& controls) {
@@ -154,10 +161,10 @@ void CLevelEditorMainWindow::ChoosePaletteCell(CFixedTableWidget& table) {
     if (&table == m_BrickTemplatesTable.get()) {
         const auto* picture = dynamic_cast<const CBrickTemplateRendererWidget*>(widget);
         if (picture && picture->GetRenderer() && picture->GetRenderer()->GetTemplate())
-            label->SetText(picture->GetRenderer()->GetTemplate()->GetId());
+            SetFittedText(*label, picture->GetRenderer()->GetTemplate()->GetId());
     } else if ((&table == m_ImageTable.get() && dynamic_cast<const brio::gui::CImageWidget*>(widget)) ||
                (&table == m_SpecialObjectTable.get() && dynamic_cast<const CSpecialObjectWidget*>(widget))) {
-        label->SetText(SelectedCellHint(table));
+        SetFittedText(*label, SelectedCellHint(table));
     }
 }
 

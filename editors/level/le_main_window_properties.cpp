@@ -34,7 +34,9 @@ void CLevelEditorMainWindow::EditLevel() {
     const boost::intrusive_ptr<CDialogLevelEdit> dialog(new CDialogLevelEdit(this, *m_CurrentLevel));
     if (RunModalWindowFromGUI(*dialog, L"dialog_level_edit", this) == 0 || !m_LevelList) return;
     const int index = m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel);
-    if (index >= 0) m_LevelList->SetLine(static_cast<unsigned int>(index), LevelListLine(*m_CurrentLevel));
+    if (index >= 0)
+        m_LevelList->SetLine(static_cast<unsigned int>(index),
+                             LevelListLine(*m_CurrentLevel, m_LevelList.get()));
 }
 
 }  // namespace tarn::le

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "editors/common/brick_cell.h"
 #include "engine/gui/combo_box_widget.h"
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/brick_template_sets.h"
@@ -81,9 +82,7 @@ void FillBrickTemplateTable(CFixedTableWidget* table, const brio::gui::CComboBox
         if (!wanted.empty() && setting.id != wanted) continue;
         for (auto& [id, brickTemplate] : setting.templates) {
             if (!brickTemplate || !filter.Passes(*brickTemplate)) continue;
-            boost::intrusive_ptr<CBrickTemplateRendererWidget> picture(new CBrickTemplateRendererWidget(
-                brickTemplate->CreateRenderer(false), cellSize.x, cellSize.y));
-            PutPaletteCell(*table, picture, brickTemplate->GetId());
+            PutPaletteCell(*table, MakeBrickCell(*brickTemplate, cellSize), brickTemplate->GetId());
         }
     }
 }

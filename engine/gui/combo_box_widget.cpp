@@ -53,6 +53,11 @@ void CComboBoxWidget::ShowList(bool show) {
             m_List->RemFlags(FlagHidden | FlagDisabled);
             m_ClosedLayer = GetLayer();
             SetLayer(LayerAlwaysOnTop);  // drawn and hit above its siblings
+            m_Up = OpensUpward();
+            if (m_Up) {
+                SetOffset(m_Offset.x, m_Offset.y - m_List->GetSize().y);
+                m_OpenTop = m_Offset.y;
+            }
             Arrange(m_Size.x);
         }
         RaiseEvent(L"list_showed");
@@ -62,7 +67,32 @@ void CComboBoxWidget::ShowList(bool show) {
     m_Open = false;
     m_List->AddFlags(FlagHidden | FlagDisabled);
     SetLayer(m_ClosedLayer);
+    // Back down, unless a layout placed the box meanwhile.
+    if (m_Up && m_Offset.y == m_OpenTop) SetOffset(m_Offset.x, m_Offset.y + m_List->GetSize().y);
+    m_Up = false;
     Arrange(m_Size.x);
+}
+
+bool CComboBoxWidget::OpensUpward() const {
+    // The box's top in the first holder that is no widget (the window or the GUI root).
+    float top = 0.0f;
+    const CBaseWidget* at = this;
+    while (const CWidget* widget = dynamic_cast<const CWidget*>(at)) {
+        top += widget->GetOffset().y;
+        at = widget->GetParent();
+    }
+    if (!at) return false;
+    const float below = at->GetSize().y - top - m_ClosedHeight;
+    return below < m_List->GetSize().y && top > below;
+}
+
+void CComboBoxWidget::OnDisabledChanged(bool disabled) {
+    if (disabled) ShowList(false);
+    m_Button->DisableButton(disabled);
+    graphics::Color color = GetColor();  // a disabled box shows faded
+    if (disabled) m_EnabledAlpha = color.a;
+    color.a = disabled ? m_EnabledAlpha / 2 : m_EnabledAlpha;
+    SetColor(color);
 }
 
 void CComboBoxWidget::OnLineSelected() {
@@ -76,12 +106,14 @@ void CComboBoxWidget::SetSize(float width, float height) {
 
 void CComboBoxWidget::Arrange(float width) {
     const misc::Vector<float> button = m_Button->GetSize();
+    const float top = CaptionTop();
     CWidget::SetSize(width, m_ClosedHeight + (m_Open ? m_List->GetSize().y : 0.0f));
+    m_Back->SetOffset(0.0f, top);
     m_Back->SetSize(width, m_ClosedHeight);
-    m_Button->SetOffset(width - button.x, (m_ClosedHeight - button.y) / 2);
-    m_Caption->SetOffset(m_Insets.Left, 0.0f);
+    m_Button->SetOffset(width - button.x, top + (m_ClosedHeight - button.y) / 2);
+    m_Caption->SetOffset(m_Insets.Left, top);
     m_Caption->SetSize(std::max(0.0f, width - button.x - m_Insets.Left - m_Insets.Right), m_ClosedHeight);
-    m_List->SetOffset(0.0f, m_ClosedHeight);
+    m_List->SetOffset(0.0f, m_Up ? 0.0f : m_ClosedHeight);
     m_List->SetSize(width, m_List->GetSize().y);
 }
 
@@ -108,7 +140,8 @@ bool CComboBoxWidget::OnMouseDown(const misc::Vector<int>& point, MouseButtons b
     }
     if (CWidget::OnMouseDown(point, button, keys, false)) return true;
     if (button != LeftButton) return false;
-    if (point.y < m_ClosedHeight) ShowList(!m_Open);  // a press on the caption
+    const float top = CaptionTop();
+    if (point.y >= top && point.y < top + m_ClosedHeight) ShowList(!m_Open);  // a press on the caption
     return true;
 }
 

@@ -1,8 +1,9 @@
 // A drop-down list: a caption showing the selected line, a drop-down button and an inner list below
 // the caption that opens over whatever lies beneath the box (the box grows by the list's height and
-// rises above its siblings while open). While open the list takes the clicks; a click on a line
-// selects it, closes the list and raises "line_selected"; a click outside the box closes it. The line
-// methods act on the inner list.
+// rises above its siblings while open). When the list would pass the bottom of the window holding the
+// box and there is more room above, it opens above the caption (the box moves up by its height). While open
+// the list takes the clicks; a click on a line selects it, closes the list and raises "line_selected"; a
+// click outside the box closes it. The line methods act on the inner list.
 #pragma once
 
 #include "engine/gui/button_widget.h"
@@ -33,9 +34,11 @@ public:
     /// line: nothing.
     void SelectLine(int index, bool notify);
     int GetSelectedLine() const { return m_List->GetSelectedLine(); }
-    /// Opens the list below the caption (raising "list_showed") or closes it.
+    /// Opens the list below the caption, or above it when there is no room below (raising
+    /// "list_showed"), or closes it.
     void ShowList(bool show);
     bool IsListShown() const { return m_Open; }
+    bool IsListAbove() const { return m_Up; }
 
     CLabelWidget* GetCaption() const { return m_Caption.get(); }
     CButtonWidget* GetButton() const { return m_Button.get(); }
@@ -55,11 +58,19 @@ public:
     void Load(const core::CSettingsGroup& description, const core::CSettingsGroup& templates) override;
     void DoDraw(graphics::CRenderer* renderer) override;
 
+protected:
+    /// Disabled, the box closes, its button shows disabled and the box draws at half its alpha.
+    void OnDisabledChanged(bool disabled) override;
+
 private:
     void LoadKeys(const core::CSettingsGroup& group, const core::CSettingsGroup& templates);
     void ShowCaption();
     /// The parts for that width and the closed height; the box takes its size.
     void Arrange(float width);
+    /// Whether the list passes the bottom of the box's holder below the caption and finds more room
+    /// above; a box held by no window opens downward.
+    bool OpensUpward() const;
+    float CaptionTop() const { return m_Up ? m_List->GetSize().y : 0.0f; }
 
     boost::intrusive_ptr<CImageWidget> m_Back;
     boost::intrusive_ptr<CLabelWidget> m_Caption;
@@ -67,6 +78,9 @@ private:
     boost::intrusive_ptr<CListWidget> m_List;
     float m_ClosedHeight = 0.0f;
     bool m_Open = false;
+    bool m_Up = false;
+    float m_OpenTop = 0.0f;  // the offset's y while open above
+    int m_EnabledAlpha = 255;
     unsigned int m_ClosedLayer = LayerTop;
 };
 

@@ -513,7 +513,7 @@ bool CLevel::Load(le::Level& record) {
     const brio::core::CApplication* app = brio::core::GetApplication();
     const brio::core::CSettingsGroup* background =
         app ? app->GetSettings().GetChildByAttributeRef(L"background", L"name", record.Background, true) : nullptr;
-    if (!background)
+    if (!background && !record.Background.empty())  // one naming none plays on black, as chosen
         GetLuaLogChannel().LogFormat(brio::core::Warning, "Level: no background \"%s\"",
                                      brio::misc::WideToUtf8(record.Background).c_str());
     m_Background.Load(background);

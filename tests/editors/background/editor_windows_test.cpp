@@ -3,10 +3,10 @@
 // level time line's row names in their column), every label's text is drawn in a font and fits its
 // width, every list shows whole lines and scrolls once it holds more than it shows (drop-down lists
 // among them), every tree scrolls sideways, every drop-down's text (closed and open) stands inside its
-// frame and its open list hides what lies under it, every script box keeps its picture's borders,
-// every scroll bar has its pictures, every button has a caption, every edit box has a label beside or
-// above it and every drop-down one of its own, and every list's lines fit its width; a drop-down's
-// lines (those the content fills in too) also fit its closed box beside the arrow. The background
+// frame, opens inside its window and its open list hides what lies under it, every script box keeps its
+// picture's borders, every scroll bar has its pictures, every button has a caption, every edit box has a
+// label beside or above it and every drop-down one of its own, and every list's lines fit its width; a
+// drop-down's lines (those the content fills in too) also fit its closed box beside the arrow. The background
 // editor's time line spans its strip.
 #include <gtest/gtest.h>
 
@@ -111,8 +111,10 @@ protected:
             CollectWindows(*child, found);
         }
     }
-    /// Each editor window loaded from its description, with the walk run over its widgets.
-    void ForEachEditorWidget(const std::function<void(const std::wstring&, CWidget&)>& visit) {
+    /// Each editor window loaded from its description, with the walk run over its widgets, then
+    /// afterWalk while the window lives (for changes the walk's iteration must not see).
+    void ForEachEditorWidget(const std::function<void(const std::wstring&, CWidget&)>& visit,
+                             const std::function<void()>& afterWalk = {}) {
         std::vector<const CSettingsGroup*> windows;
         CollectWindows(s_Content->settings.GetChild(L"GUI"), windows);
         int editors = 0;
@@ -123,6 +125,7 @@ protected:
             const boost::intrusive_ptr<brio::gui::CWindow> window(new brio::gui::CWindow());
             window->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
             Walk(id, *window, visit);
+            if (afterWalk) afterWalk();
         }
         EXPECT_GT(editors, 40) << "the editors' windows were found";
     }
@@ -417,6 +420,33 @@ TEST_F(EditorWindowsTest, EveryWidgetStandsInsideItsWindowsFrame) {
             << Name(window, widget) << " at " << at.x << ", " << at.y << " size " << size.x << " by " << size.y
             << " in " << frame.x << " by " << frame.y;
     });
+}
+
+TEST_F(EditorWindowsTest, EveryOpenDropDownStandsInsideItsWindowsFrame) {
+    // Opened after the walk: an open box changes its layer, so its place among its siblings.
+    std::vector<std::pair<std::wstring, brio::gui::CComboBoxWidget*>> shown;
+    int opened = 0;
+    ForEachEditorWidget(
+        [&](const std::wstring& window, CWidget& widget) {
+            if (auto* combo = dynamic_cast<brio::gui::CComboBoxWidget*>(&widget); combo && IsShown(widget))
+                shown.emplace_back(window, combo);
+        },
+        [&] {
+            for (const auto& [window, combo] : shown) {
+                const CWidget* top = combo;
+                while (const auto* parent = dynamic_cast<const CWidget*>(top->GetParent())) top = parent;
+                const brio::misc::Vector<float> frame = top->GetParent()->GetSize();
+                combo->ShowList(true);
+                ++opened;
+                const auto at = InWindow(*combo), size = combo->GetSize();
+                EXPECT_TRUE(at.y >= -0.5f && at.y + size.y <= frame.y + 0.5f)
+                    << Name(window, *combo) << " open from " << at.y << " to " << at.y + size.y << " in "
+                    << frame.y;
+                combo->ShowList(false);
+            }
+            shown.clear();
+        });
+    EXPECT_GT(opened, 20);
 }
 
 /// A button's caption on its picture; a label's text as high as the label, the label inside its parent.

@@ -631,6 +631,11 @@ TEST_F(MainWindowTest, AParticleSystemHasNoSizeAndNoTilingButItsEmitter) {
     EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"sun", L"blue", L"smoke"}));
     window->UpdateTree();
     EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"blue", L"smoke", L"sun"}));
+    // Unnamed objects (as in the shipped file) show their kind and place.
+    for (int i : {0, 1}) Current().GetObjects()[i]->SetName(L"");
+    Type(EditLayer, L"98");
+    window->UpdateTree();
+    EXPECT_EQ(Lines(ListObjects), (std::vector<std::wstring>{L"image 1", L"particles 2", L"sun"}));
 }
 
 /// A dialog that records the child actions it gets.

@@ -21,6 +21,7 @@
 #include "editors/level/light_control.h"
 #include "engine/core/gui_root.h"
 #include "engine/core/settings.h"
+#include "engine/graphics/font.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
@@ -1044,10 +1045,11 @@ protected:
         GetSettingIdList().Clear();
         LevelEditorCommandsTest::TearDown();
     }
-    static void AddTemplate(const std::string& id, int shape) {
+    static void AddTemplate(const std::string& id, int shape, const std::string& size = "0 0") {
         brio::core::CSettings element;
         const std::string xml = "<?xml version=\"1.0\"?><brick_template id=\"" + id + "\" shape=\"" +
-                                std::to_string(shape) + "\" max_hp=\"1\" setting=\"first\"/>";
+                                std::to_string(shape) + "\" max_hp=\"1\" setting=\"first\" size=\"" + size +
+                                "\"/>";
         EXPECT_TRUE(element.ParseXml(xml.data(), xml.size()));
         GetSettingIdList().GetSettings().back().templates[brio::misc::Utf8ToWide(id)] =
             BrickTemplatePtr(new CBrickTemplate(element.GetFirstChild()));
@@ -1098,6 +1100,42 @@ TEST_F(LevelEditorPaletteTest, ThePalettesCaptionFollowsATemplateTheEditorDelete
         editor.OnChildAction(L"pressed", editor.GetWidget(L"brick_template_editor", true).get());
         // The first cell now draws "b", then nothing.
         EXPECT_EQ(caption.GetText(), std::string(deleted) == "a" ? L"b" : L"");
+    }
+}
+
+TEST_F(LevelEditorPaletteTest, ThePalettesCaptionCutsALongNameBeforeTheBricksCounter) {
+    AddTemplate("a_template_whose_name_runs_past_the_caption", 0);
+    Open();
+    // The test font is narrow: the caption is made narrower than the name.
+    auto& caption = Widget<brio::gui::CLabelWidget>(L"brick_id_prevew");
+    caption.SetSize(20, caption.GetSize().y);
+    Widget<CFixedTableWidget>(L"brick_templates_list").SetSelectedCell(0, 0, true);
+    const std::wstring& text = caption.GetText();
+    ASSERT_GT(text.size(), 3u);
+    EXPECT_EQ(text.substr(text.size() - 3), L"...");
+    EXPECT_EQ(text.rfind(L"a_t", 0), 0u) << brio::misc::WideToUtf8(text);
+    EXPECT_LE(caption.GetPreferredSize().x, 20.0f);
+}
+
+TEST_F(LevelEditorPaletteTest, APictureLargerThanItsCellIsScaledDownToFitItCentred) {
+    AddTemplate("a_wide", 0, "400 20");
+    AddTemplate("b_small", 0, "4 4");
+    AddTemplate("c_tall_triangle", 1, "20 90");  // drawn 60 above its centroid and 30 below
+    Open();
+    auto& table = Widget<CFixedTableWidget>(L"brick_templates_list");
+    const brio::misc::Vector<float> cell = table.GetCellSize();
+    ASSERT_LT(cell.y - 6, 120.0f);
+    // Inside the cell's 3-px frame.
+    const float scales[] = {(cell.x - 6) / 400, 1.0f, (cell.y - 6) / 120};
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(table.GetHintOfCell(0, column)));
+        const brio::gui::CWidget& picture = *table.GetCell(0, column)->GetChildren().front();
+        const brio::misc::Poly<4> drawn = picture.GetPoly();  // the cell-sized widget, scaled about its corner
+        EXPECT_NEAR(drawn.Point(2).x - drawn.Point(0).x, cell.x * scales[column], 0.01f);
+        EXPECT_NEAR(drawn.Point(2).y - drawn.Point(0).y, cell.y * scales[column], 0.01f);
+        // The centre stays the cell's.
+        EXPECT_NEAR((drawn.Point(0).x + drawn.Point(2).x) / 2, cell.x / 2, 0.01f);
+        EXPECT_NEAR((drawn.Point(0).y + drawn.Point(2).y) / 2, cell.y / 2, 0.01f);
     }
 }
 
@@ -1430,6 +1468,29 @@ TEST_F(LevelEditorCanvasTest, ALevelWhoseBackgroundIsMissingIsMarkedInTheList) {
     editor.SelectCampaign(-1);
     editor.SelectCampaign(0);
     EXPECT_EQ(Lines(LevelList()), (Texts{L"", L"none", L"gone (no background \"level_3\")"}));
+    // A list too narrow for the mark drops the background's name, then cuts the level's.
+    const brio::graphics::CFont& font = *LevelList().GetFont();
+    const float wide = LevelList().GetSize().x,
+                scroll = LevelList().GetScrollBar() ? LevelList().GetScrollWidth() : 0;
+    const float insets = LevelList().GetInsets().Left + LevelList().GetInsets().Right + scroll;
+    gone.Name = L"gone far away";
+    const float shorter = font.GetStringWidth(L"gone far away (no background)") + insets;
+    for (const float width : {shorter, shorter - 1}) {
+        LevelList().SetSize(width, LevelList().GetSize().y);
+        editor.SelectCampaign(-1);
+        editor.SelectCampaign(0);
+        const std::wstring line = Lines(LevelList()).back(), cut = L"... (no background)";
+        if (width == shorter)
+            EXPECT_EQ(line, L"gone far away (no background)");
+        else
+            EXPECT_TRUE(line.size() > cut.size() && line[0] == L'g' &&
+                        line.compare(line.size() - cut.size(), cut.size(), cut) == 0)
+                << brio::misc::WideToUtf8(line);
+    }
+    gone.Name = L"gone";
+    LevelList().SetSize(wide, LevelList().GetSize().y);
+    editor.SelectCampaign(-1);
+    editor.SelectCampaign(0);
     log.Clear();
     LevelList().SelectLine(2, true);
     EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Warning, L"names no known background \"level_3\""));

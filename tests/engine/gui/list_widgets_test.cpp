@@ -170,6 +170,52 @@ TEST_F(ListWidgets, ComboBoxCaptionListAndEvents) {
     EXPECT_EQ(combo->EnumLines(), 0u);
 }
 
+TEST_F(ListWidgets, AComboBoxNearTheBottomOfItsWindowOpensAboveItsCaptionAndShowsWhenDisabled) {
+    // A 40-high holder (as a window); the box at 30 leaves 2 px below for a 24-px list.
+    boost::intrusive_ptr<CBaseWidget> window(new CBaseWidget());
+    window->SetSize(100, 40);
+    parent->SetSize(100, 40);
+    window->AddWidget(parent);
+    boost::intrusive_ptr<CComboBoxWidget> combo(new CComboBoxWidget(L"combo", 0, 0));
+    combo->GetList()->SetFont(font);
+    combo->GetList()->SetListHeight(3);
+    combo->SetSize(40, 8);
+    combo->SetOffset(0, 30);
+    for (const wchar_t* line : {L"a", L"b", L"c"}) combo->AddLine(line);
+    parent->AddWidget(combo);
+
+    Click(*window, {5, 33});  // the caption opens the list above it
+    ASSERT_TRUE(combo->IsListShown());
+    EXPECT_TRUE(combo->IsListAbove());
+    EXPECT_EQ(combo->GetOffset(), Vector<float>(0, 6));
+    EXPECT_EQ(combo->GetCaption()->GetOffset().y, 24.0f);
+    EXPECT_EQ(combo->GetList()->GetOffset().y, 0.0f);
+    Click(*window, {5, 16});  // the second line of the list, above the caption
+    EXPECT_EQ(combo->GetSelectedLine(), 1);
+    EXPECT_FALSE(combo->IsListShown());
+    EXPECT_EQ(combo->GetOffset(), Vector<float>(0, 30));
+    EXPECT_EQ(combo->GetCaption()->GetOffset().y, 0.0f);
+
+    combo->ShowList(true);  // a box placed anew while open stays where it was placed
+    combo->SetOffset(0, 2);
+    combo->ShowList(false);
+    EXPECT_EQ(combo->GetOffset(), Vector<float>(0, 2));
+
+    combo->SetOffset(0, 4);  // room below: downward again
+    combo->ShowList(true);
+    EXPECT_FALSE(combo->IsListAbove());
+    EXPECT_EQ(combo->GetList()->GetOffset().y, 8.0f);
+
+    combo->AddFlags(FlagDisabled);  // closes and looks it
+    EXPECT_FALSE(combo->IsListShown());
+    EXPECT_EQ(combo->GetButton()->GetButtonState(), CButtonWidget::StateDisabled);
+    EXPECT_EQ(combo->GetColor().a, 127);
+    combo->RemFlags(FlagDisabled);
+    EXPECT_EQ(combo->GetButton()->GetButtonState(), CButtonWidget::StateNormal);
+    EXPECT_EQ(combo->GetColor().a, 255);
+    window->RemoveAllWidgets();
+}
+
 TEST_F(ListWidgets, TableCellsRowsAndSelection) {
     core::CSettings rows;
     const std::string xml = R"(<?xml version="1.0"?><T>
