@@ -737,16 +737,16 @@ protected:
             return true;
         });
     }
-    /// Draws frames on this thread until the loader has stopped.
+    /// Draws frames on this thread until the loader has stopped, the last of them (at least three in
+    /// all) begun after it stopped, so that it draws whatever the loader made.
     void DrawWhileLoading() {
-        int frames = 0;
-        while (state == LoaderStateLoading || state == LoaderStateIdle || frames < 3) {
+        for (int frames = 0;; ++frames) {
+            const bool stopped = state != LoaderStateLoading && state != LoaderStateIdle;
             ASSERT_TRUE(renderer.BeginScene());
             if (const CAnimatedTexture* t = manager.GetTexture(L"first"))
                 renderer.RenderTexture(t->GetTexture(0.0f), 0.0f, 0.0f, graphics::Color());
             renderer.EndScene();
-            ++frames;
-            if (state == LoaderStatePaused) break;
+            if (state == LoaderStatePaused || (stopped && frames >= 2)) break;
         }
     }
 
