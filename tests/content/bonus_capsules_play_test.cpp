@@ -39,6 +39,21 @@ std::vector<MenuStep> HintsOffThenStart() {
     return start;
 }
 
+/// The level of the game the walk's last step reached, while it is in play with its board; a window
+/// over it is answered with Enter every tenth update. Every update of the game counts in played.
+CLevel* PlayingLevel(brio::gui::CBaseWindow* main, std::size_t step, std::size_t steps, int& played) {
+    auto* game = dynamic_cast<CGameWindow*>(main);
+    if (!game || step != steps) return nullptr;
+    ++played;
+    if (game->GetChildWindow()) {
+        if (played % 10 == 0) PushKey(SDLK_RETURN);
+        return nullptr;
+    }
+    CLevel* level = game->GetLevel();
+    if (!level || level->GetCurrentStage() != CLevel::StageGameplay || !level->GetBoard()) return nullptr;
+    return level;
+}
+
 bool ShowsIcon(CLevel& level, const std::wstring& bonus) {
     const std::vector<IconPtr> shown = level.GetIconsPanel().GetShownIcons();
     return std::any_of(shown.begin(), shown.end(),
@@ -58,15 +73,8 @@ TEST_F(BonusCapsulesPlayTest, ATimedEffectsIconShowsWhileTheEffectLasts) {
     Walk(
         start,
         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-            auto* game = dynamic_cast<CGameWindow*>(main);
-            if (!game || step != start.size()) return;
-            ++played;
-            if (game->GetChildWindow()) {
-                if (played % 10 == 0) PushKey(SDLK_RETURN);
-                return;
-            }
-            CLevel* level = game->GetLevel();
-            if (!level || level->GetCurrentStage() != CLevel::StageGameplay || !level->GetBoard()) return;
+            CLevel* level = PlayingLevel(main, step, start.size(), played);
+            if (!level) return;
             if (next >= kinds.size()) {
                 app.Shutdown();
                 return;
@@ -152,15 +160,8 @@ TEST_F(BonusCapsulesPlayTest, NamesOfCapsulesCaughtTogetherStayReadable) {
     Walk(
         start,
         [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
-            auto* game = dynamic_cast<CGameWindow*>(main);
-            if (!game || step != start.size()) return;
-            ++played;
-            if (game->GetChildWindow()) {
-                if (played % 10 == 0) PushKey(SDLK_RETURN);
-                return;
-            }
-            CLevel* level = game->GetLevel();
-            if (!level || level->GetCurrentStage() != CLevel::StageGameplay || !level->GetBoard()) return;
+            CLevel* level = PlayingLevel(main, step, start.size(), played);
+            if (!level) return;
             // One capsule every other update, across the board's middle.
             if (after < 0) after = 0;
             const std::size_t next = static_cast<std::size_t>(after / 2);

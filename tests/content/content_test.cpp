@@ -711,9 +711,11 @@ TEST_F(ContentTest, EveryHintActionHasAName) {
 TEST_F(ContentTest, EveryBonusKindHasAHintAction) {
     const std::set<std::string> actions =
         Ids(Group(L"Constants").GetChild(L"bubble_help").GetChild(L"actions"), L"action", L"name");
-    for (const CSettingsGroup::Ptr& bonus : Group(L"Bonuses").GetChildren())
-        if (bonus->GetId() == L"bonus")
+    for (const CSettingsGroup::Ptr& bonus : Group(L"Bonuses").GetChildren()) {
+        if (bonus->GetId() == L"bonus") {
             EXPECT_TRUE(actions.count(Narrow(bonus->GetValue(L"id")))) << Narrow(bonus->GetValue(L"id"));
+        }
+    }
 }
 
 /// The hints say where the droid works and how far the nuke reaches, as their effects do.
