@@ -550,7 +550,9 @@ TEST_P(ScriptedPlayerTest, WinsTheLevelAtNormal) {
     EXPECT_TRUE(won) << "level " << target + 1 << " after " << updates << " updates of play, " << neededLeft
                      << " bricks needed left; main windows: " << SeenWindows();
     // Passing the level is a win only with every needed brick broken (a caught warp passes it too).
-    if (won) EXPECT_EQ(neededLeft, 0u) << "level " << target + 1 << " ended with bricks needed to win left";
+    if (won) {
+        EXPECT_EQ(neededLeft, 0u) << "level " << target + 1 << " ended with bricks needed to win left";
+    }
     EXPECT_GT(balls, 0);
     if (won && target + 1 < count) {
         std::ifstream saves(DataDir() / "saves/saves.xml");

@@ -892,9 +892,13 @@ TEST_F(LevelScriptSandboxTest, WhatScriptsMakeMoveAndReachHoldsTheLevelsBoundsWi
         const bool clocked = Lua().IsStopped();
 #if !defined(__SANITIZE_ADDRESS__)
         // A loop of priced calls meets its budget long before the clock.
-        if (std::strstr(c.name, "in a loop")) EXPECT_FALSE(clocked);
+        if (std::strstr(c.name, "in a loop")) {
+            EXPECT_FALSE(clocked);
+        }
 #endif
-        if (c.report) ASSERT_GE(reports.size(), 1u);
+        if (c.report) {
+            ASSERT_GE(reports.size(), 1u);
+        }
         EXPECT_LE(physics::CPhysicsManager::Instance().GetBodyCount(), physics::MaxBodies);
 #if !defined(__SANITIZE_ADDRESS__)
         EXPECT_LT(longestWork, 1000.0);
