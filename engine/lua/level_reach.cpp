@@ -69,10 +69,8 @@ const ReachList& EngineLevelBoundedCalls() {
     // A string's calls copy or compare what it holds (counted as its memory) or refuse a count or a
     // search whose work is past the binding's bound; the value types' calls and properties are of
     // fixed size; an object's member lookup, assignment and release are the binding's own.
-    static const std::string strings =
-        std::string(StringMembers) + " __add __concat __eq __tostring" + ObjectCalls;
-    static const std::string iterators =
-        std::string(StringIteratorMembers) + " __add __eq __le __lt __sub" + ObjectCalls;
+    static const std::string strings = std::string(StringMembers) + ObjectCalls;
+    static const std::string iterators = std::string(StringIteratorMembers) + ObjectCalls;
     static const std::string vectors =
         std::string("() Dot ModSqr X Y __add __div __eq __mul __sub __unm") + ObjectCalls;
     static const std::string rects =
