@@ -208,7 +208,7 @@ CBrick& CLevel::GetFallbackBrick() {
 
 void CLevel::Clear() {
     NoteListEdit();
-    m_RenderList.clear();
+    ClearRenderList();
     m_Board.reset();
     m_Bricks.clear();
     m_DyingBricks.clear();
@@ -237,7 +237,7 @@ void CLevel::Clear() {
     m_FallbackBrick.reset();
     ForgetLevelBricks();
     m_Transform = brio::misc::MatrixIdentity();
-    m_RenderList.clear();  // objects destroyed above may have put themselves in again
+    ClearRenderList();  // objects destroyed above may have put themselves in again
     physics::CPhysicsManager::Instance().CreateWalls();
     m_Background.Clear();
     // The pictures loaded on demand give their device surfaces back; they load again when drawn.
@@ -446,14 +446,34 @@ void CLevel::SetRect(const brio::misc::Rect<float>& rect) {
 
 void CLevel::InsertIntoRenderList(CRenderable* object) {
     if (!object) return;
+    RemoveFromRenderList(object);
     const std::int32_t layer = object->GetRenderLayer();
-    auto it = std::find_if(m_RenderList.begin(), m_RenderList.end(),
-                           [layer](const CRenderable* entry) { return entry->GetRenderLayer() >= layer; });
-    m_RenderList.insert(it, object);
+    const auto next = m_RenderLayerFronts.lower_bound(layer);
+    const auto at = m_RenderList.insert(next == m_RenderLayerFronts.end() ? m_RenderList.end() : next->second, object);
+    m_RenderLayerFronts[layer] = at;
+    m_RenderEntries[object] = {at, layer};
 }
 
 void CLevel::RemoveFromRenderList(const CRenderable* object) {
-    m_RenderList.remove_if([object](const CRenderable* entry) { return entry == object; });
+    const auto entry = m_RenderEntries.find(object);
+    if (entry == m_RenderEntries.end()) return;
+    const auto [at, layer] = entry->second;
+    const auto front = m_RenderLayerFronts.find(layer);
+    if (front->second == at) {
+        const auto next = std::next(at);
+        if (next != m_RenderList.end() && m_RenderEntries.at(*next).Layer == layer)
+            front->second = next;
+        else
+            m_RenderLayerFronts.erase(front);
+    }
+    m_RenderList.erase(at);
+    m_RenderEntries.erase(entry);
+}
+
+void CLevel::ClearRenderList() {
+    m_RenderList.clear();
+    m_RenderEntries.clear();
+    m_RenderLayerFronts.clear();
 }
 
 // ---- update and stages ----
@@ -832,23 +852,20 @@ float CLevel::GetElapsed() const { return m_LevelTimer ? m_LevelTimer->GetTime()
 void CLevel::RemoveDeadObjects() {
     if (m_Board && m_Board->IsDead()) RemoveBoard();
 
+    // A brick's death (its score, destroy script, bonus and destruction effects) is carried out once
+    // it is ready, at most MaxBrickDeathsPerUpdate an update: the rest wait among the dying, so that a
+    // chain that kills thousands of bricks at once spreads over updates.
     for (auto it = m_Bricks.begin(); it != m_Bricks.end();) {
         if (!(*it)->IsDead()) {
             ++it;
             continue;
         }
-        const BrickPtr brick = *it;
+        m_DyingBricks.push_back(*it);
         it = m_Bricks.erase(it);
         NoteListEdit();
-        if (brick->IsReadyToDestroy()) {
-            brick->Destroy();
-            RemoveFromRenderList(brick.get());
-            RemoveFromBrickGroups(brick.get());
-        } else {
-            m_DyingBricks.push_back(brick);
-        }
     }
-    for (auto it = m_DyingBricks.begin(); it != m_DyingBricks.end();) {
+    std::size_t deaths = 0;
+    for (auto it = m_DyingBricks.begin(); it != m_DyingBricks.end() && deaths < MaxBrickDeathsPerUpdate;) {
         if (!(*it)->IsReadyToDestroy()) {
             ++it;
             continue;
@@ -859,6 +876,7 @@ void CLevel::RemoveDeadObjects() {
         RemoveFromBrickGroups(brick.get());
         it = m_DyingBricks.erase(it);
         NoteListEdit();
+        ++deaths;
     }
 
     auto deadAfterOnRemove = [](const auto& object) {

@@ -257,9 +257,10 @@ public:
 
     // ---- render list ----
     /// Before the first entry whose layer is at least the newcomer's, so equal layers put the newer
-    /// object first; at the back when every layer is smaller.
+    /// object first; at the back when every layer is smaller. The layer is read once, here; an object
+    /// already in the list moves. Neither this nor the removal walks the list, so that a chain of
+    /// thousands of dying bricks costs its bricks only.
     void InsertIntoRenderList(CRenderable* object);
-    /// Every entry that points to the object.
     void RemoveFromRenderList(const CRenderable* object);
     const RenderList& GetRenderList() const { return m_RenderList; }
 
@@ -322,6 +323,7 @@ private:
     void StageWait(float delay, bool withDifficultyMenu);
     void Win(bool warp);
     void RemoveDeadObjects();
+    void ClearRenderList();
     /// Balls, and moving bricks needed to win, that physics carried past the field's walls come back in.
     void BringBackIntoField();
     template <class List, class Pick>
@@ -377,6 +379,12 @@ private:
     bool m_OnlyBoardShadow = false;
     brio::misc::Matrix<float> m_Transform = brio::misc::MatrixIdentity();
     RenderList m_RenderList;
+    struct RenderEntry {
+        RenderList::iterator At;
+        std::int32_t Layer;
+    };
+    std::unordered_map<const CRenderable*, RenderEntry> m_RenderEntries;
+    std::map<std::int32_t, RenderList::iterator> m_RenderLayerFronts;  // the first entry of each layer
     brio::misc::Vector<float> m_BonusListOffset;
     brio::core::CTimer* m_LevelTimer;  // owned
     float m_BallStopDelay = 1000.0f;

@@ -34,6 +34,9 @@ constexpr std::size_t MaxScriptExplosions = 64;
 constexpr std::size_t MaxScriptBonuses = 100;
 /// The most particle systems a level shows at once (each is drawn and moved at every update).
 constexpr std::size_t MaxLevelParticleSystems = 256;
+/// The most brick deaths a level carries out in one update (each adds score, may run a script and
+/// throw a bonus, and starts the brick's destruction effects); the others wait for the next updates.
+constexpr std::size_t MaxBrickDeathsPerUpdate = 64;
 
 /// Whether the level, whoever asks, takes one more explosion (fewer than MaxScriptExplosions at once,
 /// and as many taken since the update began: a chain of explosions spreads over updates) or particle

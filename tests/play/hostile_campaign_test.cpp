@@ -152,9 +152,7 @@ protected:
             std::printf("slowest update of play %.1f ms, most work of one %.1f ms, ended %d\n", slowest, workMs,
                         ended);
         EXPECT_TRUE(played == PlayedUpdates || ended) << "main windows: " << SeenWindows();
-#if !defined(__SANITIZE_ADDRESS__)
         EXPECT_LT(workMs, 1000.0);
-#endif
     }
 };
 

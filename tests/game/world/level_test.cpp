@@ -95,6 +95,50 @@ TEST_F(LevelTest, RenderListKeepsLayersAscendingWithNewerFirst) {
     }
 }
 
+TEST_F(LevelTest, RenderListKeepsItsOrderThroughRemovalsAndObjectsAddedAgain) {
+    struct Step {
+        char op;    // 'a' adds an image on layer value, 'r' removes image value, 'i' inserts it again
+        int value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<int> order;  // indices of the images added, front to back
+    } const cases[] = {
+        {"a newcomer goes before the rest of its layer once its front left",
+         {{'a', 100}, {'a', 250}, {'a', 250}, {'r', 2}, {'a', 250}},
+         {0, 3, 1}},
+        {"a layer emptied and filled again keeps its place",
+         {{'a', 300}, {'a', 100}, {'a', 200}, {'r', 2}, {'r', 1}, {'a', 200}, {'a', 100}},
+         {4, 3, 0}},
+        {"the last of a layer removed, a newcomer between goes before the next layer",
+         {{'a', 200}, {'a', 300}, {'r', 0}, {'a', 250}},
+         {2, 1}},
+        {"an object inserted again moves to its layer's front and is listed once",
+         {{'a', 100}, {'a', 100}, {'a', 100}, {'i', 0}, {'i', 1}},
+         {1, 0, 2}},
+        {"a removal of an object not listed changes nothing", {{'a', 100}, {'r', 0}, {'r', 0}, {'a', 50}}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLevel& level = MakeLevel();
+        std::vector<boost::intrusive_ptr<CLevelImage>> images;
+        for (const Step& step : c.steps) {
+            if (step.op == 'a') {
+                images.push_back(ImageOn(step.value));
+                level.AddImage(images.back());
+            } else if (step.op == 'r') {
+                level.RemoveFromRenderList(images[step.value].get());
+            } else {
+                level.InsertIntoRenderList(images[step.value].get());
+            }
+        }
+        std::vector<const CRenderable*> expected;
+        for (int i : c.order) expected.push_back(images[i].get());
+        EXPECT_EQ(std::vector<const CRenderable*>(level.GetRenderList().begin(), level.GetRenderList().end()), expected);
+    }
+}
+
 TEST_F(LevelTest, ListOperations) {
     struct Case {
         const char* name;
@@ -375,6 +419,40 @@ TEST_F(LevelTest, DeadBrickWithRunningFeedbackWaitsInTheDyingList) {
     EXPECT_TRUE(level.GetDyingBricks().empty());
     EXPECT_EQ(level.GetRenderList().size(), 1u);
     EXPECT_TRUE(level.FindBrickGroup(L"pair")->empty());
+}
+
+TEST_F(LevelTest, BricksThatDieTogetherAreDestroyedAFewAnUpdateInTheOrderTheyDied) {
+    CLevel& level = MakeLevel();
+    const std::size_t count = 2 * MaxBrickDeathsPerUpdate + 10;
+    std::vector<boost::intrusive_ptr<FakeBrick>> bricks;
+    for (std::size_t i = 0; i < count; ++i) {
+        bricks.push_back(new FakeBrick(false));
+        level.AddBrick(bricks.back());
+    }
+    bricks[0]->ready = false;  // its feedback still runs: the others go before it
+    for (const auto& brick : bricks) brick->SetDead(true);
+    auto destroyed = [&] {
+        std::size_t n = 0;
+        for (const auto& brick : bricks) n += brick->destroyed;
+        return n;
+    };
+    std::vector<std::size_t> seen;
+    for (int update = 0; update < 4; ++update) {
+        Frames(1);
+        seen.push_back(destroyed());
+        EXPECT_TRUE(level.GetBricks().empty());  // dead bricks leave the bricks at once
+        if (update == 0) {
+            EXPECT_EQ(bricks[MaxBrickDeathsPerUpdate]->destroyed, 1);
+            EXPECT_EQ(bricks[MaxBrickDeathsPerUpdate + 1]->destroyed, 0);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::size_t>{MaxBrickDeathsPerUpdate, 2 * MaxBrickDeathsPerUpdate, count - 1, count - 1}));
+    EXPECT_EQ(level.GetRenderList().size(), 1u);
+    bricks[0]->ready = true;
+    Frames(1);
+    EXPECT_EQ(destroyed(), count);
+    EXPECT_TRUE(level.GetDyingBricks().empty());
+    EXPECT_TRUE(level.GetRenderList().empty());
 }
 
 TEST_F(LevelTest, DeadBonusGetsOnRemoveASpecialObjectDoesNot) {
