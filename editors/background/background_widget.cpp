@@ -6,6 +6,7 @@
 
 #include "editors/background/time_line_widget.h"
 #include "editors/common/free_transform_widget.h"
+#include "engine/base/matrix.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
@@ -92,6 +93,13 @@ void CBackgroundWidget::SetTool(int tool) {
 void CBackgroundWidget::SetMaintainRatio(bool maintain) {
     m_MaintainRatio = maintain;
     if (m_Frame) m_Frame->HideHandles(maintain);
+}
+
+void CBackgroundWidget::SetViewScale(float scale) {
+    if (!(scale > 0.0f)) return;
+    m_ViewScale = scale;
+    SetRotation(brio::misc::MatrixScale(scale, scale));
+    if (m_TimeLine) m_TimeLine->SetRotation(brio::misc::MatrixScale(1.0f / scale, 1.0f / scale));
 }
 
 void CBackgroundWidget::AddObject(const CBackgroundObjectControl::Ptr& object) {

@@ -376,6 +376,12 @@ bool CTimeLineWidget::Contains(const brio::gui::CBaseWidget& widget, const Vecto
     return o.x <= p.x && p.x < o.x + s.x && o.y <= p.y && p.y < o.y + s.y;
 }
 
+void CTimeLineWidget::MoveBy(const Vector<float>& distance) {
+    // The distance is the line's own; its matrix (a scale against its parent's) turns it into the parent's.
+    const Vector<float> moved = GetOffset() + distance.Transform(GetRotation());
+    SetOffset(moved.x, moved.y);
+}
+
 void CTimeLineWidget::Hide() {
     AddFlags(brio::gui::FlagHidden | brio::gui::FlagDisabled);
 }
@@ -439,8 +445,7 @@ bool CTimeLineWidget::OnMouseMove(const Vector<int>& point, int keys, bool broad
         SetTimeOffset(m_Strip->length * m_Scroll->GetValue() / m_Scroll->GetMaxValue());
     const Vector<float> p(point);
     if (m_Moving) {
-        const Vector<float> moved = GetOffset() + p - m_GrabPoint;
-        SetOffset(moved.x, moved.y);
+        MoveBy(p - m_GrabPoint);
         return true;
     }
     const float x = ClampToStrip(p.x);
@@ -484,8 +489,7 @@ bool CTimeLineWidget::OnMouseUp(const Vector<int>& point, MouseButtons button, i
         m_ThumbDragging = false;
         result = true;
     } else if (m_Moving) {
-        const Vector<float> moved = GetOffset() + p - m_GrabPoint;
-        SetOffset(moved.x, moved.y);
+        MoveBy(p - m_GrabPoint);
         m_Moving = false;
     }
     PositionThumb();

@@ -165,6 +165,8 @@ private:
     bool ThumbValueFromPixel(float px);
     static bool Contains(const brio::gui::CBaseWidget& widget, const brio::misc::Vector<float>& p);
     void Hide();
+    /// Moves the whole line by a distance in its own coordinates.
+    void MoveBy(const brio::misc::Vector<float>& distance);
 
     ImagePtr m_Back;
     boost::intrusive_ptr<CScaleWidget> m_Strip;

@@ -10,6 +10,10 @@
 // editor's time line spans its strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -542,6 +546,62 @@ TEST_F(EditorWindowsTest, TheBackgroundTimeLinesScaleSpansItsStrip) {
     const float end = strip.TimeToX(strip.length), width = strip.GetSize().x;
     EXPECT_LE(end, width) << "the last second is past the strip";
     EXPECT_GE(end, width * 0.9f) << "the ticks end at " << end << " of " << width;
+}
+
+/// The smallest upright rectangle around the widget's corners in its parent's coordinates, as
+/// (left, top, right, bottom).
+std::array<float, 4> Bounds(const brio::gui::CBaseWidget& widget) {
+    const brio::misc::Poly<4> poly = widget.GetPoly();
+    std::array<float, 4> box = {poly.Point(0).x, poly.Point(0).y, poly.Point(0).x, poly.Point(0).y};
+    for (unsigned int i = 1; i < 4; ++i) {
+        box[0] = std::min(box[0], poly.Point(i).x);
+        box[1] = std::min(box[1], poly.Point(i).y);
+        box[2] = std::max(box[2], poly.Point(i).x);
+        box[3] = std::max(box[3], poly.Point(i).y);
+    }
+    return box;
+}
+
+// The background editor's canvas shows the whole 1024-wide picture beside the tools panel, not under
+// it; a press on a shown point reaches that point of the picture, and the time line lies on the shown
+// picture.
+TEST_F(EditorWindowsTest, TheBackgroundCanvasIsShownWholeBesideTheToolsPanel) {
+    const CSettingsGroup& gui = s_Content->settings.GetChild(L"GUI");
+    const CSettingsGroup* description = gui.GetChildByAttributeRef(L"window", L"id", L"background_editor", true);
+    ASSERT_NE(description, nullptr);
+    const boost::intrusive_ptr<tarn::bge::CBackgroundEditorMainWindow> editor(
+        new tarn::bge::CBackgroundEditorMainWindow());
+    editor->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+    editor->AddBackground();
+    tarn::bge::CBackgroundWidget* canvas = editor->GetCurrentBackground();
+    const CWidget::WidgetPtr panel = editor->GetWidget(L"panel_tools", false);
+    ASSERT_TRUE(canvas && panel);
+    EXPECT_EQ(canvas->GetSize(), (brio::misc::Vector<float>{1024, 768}));
+    const auto shown = Bounds(*canvas), tools = Bounds(*panel);
+    EXPECT_LE(shown[2], tools[0]) << "the panel covers the picture from " << tools[0] << " to " << shown[2];
+    const brio::misc::Vector<float> frame = editor->GetSize();
+    EXPECT_TRUE(shown[0] >= 0 && shown[1] >= 0 && shown[2] <= frame.x && shown[3] <= frame.y)
+        << shown[0] << ", " << shown[1] << " to " << shown[2] << ", " << shown[3];
+    for (const brio::misc::Vector<int> point : {brio::misc::Vector<int>(0, 0), brio::misc::Vector<int>(1023, 767),
+                                                 brio::misc::Vector<int>(1000, 400), brio::misc::Vector<int>(517, 3)}) {
+        const brio::misc::Vector<float> at = brio::misc::Vector<float>(point).Transform(canvas->GetRotation()) +
+                                             canvas->GetOffset();
+        const brio::misc::Vector<int> reached = canvas->AdaptPos(brio::misc::Vector<int>(
+            static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))));
+        EXPECT_LE(std::abs(reached.x - point.x) + std::abs(reached.y - point.y), 2)
+            << point.x << ", " << point.y << " shown at " << at.x << ", " << at.y << " reaches " << reached.x << ", "
+            << reached.y;
+    }
+    // The time line as the canvas shows it: on the picture, drawn at its own size.
+    const CSettingsGroup* line =
+        gui.GetChildByAttributeRef(L"timeline_widget", L"id", L"bge_imageobject_timeline", true);
+    ASSERT_NE(line, nullptr);
+    canvas->GetTimeLine()->Load(*line, brio::gui::description::GetTemplates(s_Content->settings));
+    const auto strip = Bounds(*canvas->GetTimeLine());
+    const brio::misc::Vector<float> size = canvas->GetTimeLine()->GetSize();
+    EXPECT_NEAR((strip[2] - strip[0]) * canvas->GetViewScale(), size.x, 0.5f);
+    EXPECT_TRUE(strip[0] >= 0 && strip[1] >= 0 && strip[2] <= canvas->GetSize().x && strip[3] <= canvas->GetSize().y)
+        << strip[0] << ", " << strip[1] << " to " << strip[2] << ", " << strip[3];
 }
 
 // The question before removing a background names the levels on it, as many as its line holds.
