@@ -40,6 +40,7 @@
 #include "engine/gui/window.h"
 #include "editors/background/main_window.h"
 #include "editors/background/time_line_widget.h"
+#include "editors/common/scale_labels.h"
 #include "editors/level/le_time_line_widget.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
@@ -602,6 +603,88 @@ TEST_F(EditorWindowsTest, TheBackgroundCanvasIsShownWholeBesideTheToolsPanel) {
     EXPECT_NEAR((strip[2] - strip[0]) * canvas->GetViewScale(), size.x, 0.5f);
     EXPECT_TRUE(strip[0] >= 0 && strip[1] >= 0 && strip[2] <= canvas->GetSize().x && strip[3] <= canvas->GetSize().y)
         << strip[0] << ", " << strip[1] << " to " << strip[2] << ", " << strip[3];
+}
+
+/// The widget's rectangle in its window (or its root), its parents neither turned nor scaled.
+brio::misc::Rect<float> RectInWindow(const CWidget& widget) {
+    const brio::misc::Vector<float> at = InWindow(widget);
+    return {at.x, at.y, widget.GetSize().x, widget.GetSize().y};
+}
+
+/// The time labels of a scale, in the window: each lies whole inside `inside` (the part of the scale
+/// shown) and meets none of the markers; some are placed.
+void ExpectLabelsApart(const std::string& what, const tarn::ScaleLabelRow& row, const CWidget& drawer,
+                       const brio::misc::Rect<float>& inside, const std::vector<const CWidget*>& markers) {
+    const brio::misc::Vector<float> origin = InWindow(drawer);
+    EXPECT_FALSE(row.GetLabels().empty()) << what;
+    for (const tarn::ScaleLabelRow::Label& label : row.GetLabels()) {
+        const brio::misc::Rect<float> at(origin.x + label.rect.x, origin.y + label.rect.y, label.rect.width,
+                                         label.rect.height);
+        const std::string name = what + " \"" + brio::misc::WideToUtf8(label.text) + "\"";
+        EXPECT_TRUE(at.x >= inside.x - 0.5f && at.y >= inside.y - 0.5f &&
+                    at.x + at.width <= inside.x + inside.width + 0.5f &&
+                    at.y + at.height <= inside.y + inside.height + 0.5f)
+            << name << " at " << at.x << ", " << at.y << " size " << at.width << " by " << at.height << " out of "
+            << inside.x << ", " << inside.y << " size " << inside.width << " by " << inside.height;
+        for (const CWidget* marker : markers) {
+            const brio::misc::Rect<float> m = RectInWindow(*marker);
+            EXPECT_FALSE(m.IsIntersects(at)) << name << " at " << at.x << ", " << at.y << " under a marker at " << m.x
+                                             << ", " << m.y << " size " << m.width << " by " << m.height;
+        }
+    }
+}
+
+// Both time lines as the content builds them: their labels stand in a row of their own, whole inside
+// the part of the scale shown (the first and the last too, at every zoom and scroll), and no key
+// point, bar or current-time marker covers one.
+TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
+    const CSettingsGroup& gui = s_Content->settings.GetChild(L"GUI");
+    const CSettingsGroup& templates = brio::gui::description::GetTemplates(s_Content->settings);
+    const CSettingsGroup* bge = gui.GetChildByAttributeRef(L"timeline_widget", L"id", L"bge_imageobject_timeline", true);
+    ASSERT_NE(bge, nullptr);
+    const boost::intrusive_ptr<tarn::bge::CTimeLineWidget> line(
+        static_cast<tarn::bge::CTimeLineWidget*>(tarn::bge::CreateTimeLineWidget()));
+    line->Load(*bge, templates);
+    for (float t : {0.0f, 0.5f, 7.0f, 14.0f, 30.0f, 59.9f}) line->InsertKeyPoint(t);
+    const tarn::bge::CTimeLineWidget::CScaleWidget& strip = *line->GetStrip();
+    for (const float scale : {1.0f, 0.1f, 0.3f, 5.0f})
+        for (const float offset : {0.0f, 1.3f, 30.0f, 55.0f})
+            for (const float now : {0.0f, 7.0f, 59.9f}) {
+                line->SetScale(scale);
+                line->SetTimeOffset(offset);
+                line->SetValue(now);
+                line->UpdateTree();
+                std::vector<const CWidget*> markers = {line->GetThumb().get()};
+                for (std::size_t i = 0; line->GetKeyPointWidget(i); ++i) markers.push_back(line->GetKeyPointWidget(i).get());
+                for (std::size_t i = 0; line->GetAnimationWidget(i); ++i) markers.push_back(line->GetAnimationWidget(i).get());
+                const std::string what = "background time line at scale " + std::to_string(scale) + " from " +
+                                         std::to_string(offset) + " s, now " + std::to_string(now) + " s:";
+                ExpectLabelsApart(what, strip.GetDrawer()->PlaceLabels(), *strip.GetDrawer(), RectInWindow(strip),
+                                  markers);
+            }
+
+    const CSettingsGroup* level = gui.GetChildByAttributeRef(L"le_timeline", L"id", L"main", true);
+    ASSERT_NE(level, nullptr);
+    const boost::intrusive_ptr<tarn::le::CTimeLineWidget> frames(new tarn::le::CTimeLineWidget(L"", 0, 10, 5.0f));
+    frames->Load(*level, templates);
+    tarn::le::CTimeLineWidget::CAnimationBarWidget* bar = frames->AddAnimationBar(L"Layer 1", 0);
+    ASSERT_NE(bar, nullptr);
+    for (int f : {0, 1, 10, 50, 300, frames->GetTotalFrames() - 1}) bar->InsertKeyPoint(f, false, nullptr);
+    brio::gui::CScrollWidget& scroll = *frames->GetHorizontalScroll();
+    const tarn::le::CTimeLineWidget::CScaleBarWidget& scaleBar = *frames->GetScaleBar();
+    for (const float share : {0.0f, 0.013f, 0.5f, 0.77f, 1.0f})
+        for (const int now : {0, 10, frames->GetTotalFrames() - 1}) {
+            scroll.SetValue(share * (scroll.GetMaxValue() - scroll.GetPageSize()));
+            frames->SetCurrentFrame(now, false);
+            frames->UpdateTree();
+            std::vector<const CWidget*> markers = {scaleBar.GetThumb()};
+            for (const auto& point : bar->GetKeyPoints()) markers.push_back(point.get());
+            for (const auto& segment : bar->GetAnimations()) markers.push_back(segment.get());
+            ExpectLabelsApart("level time line scrolled to " + std::to_string(share) + ", frame " + std::to_string(now) +
+                                  ":",
+                              scaleBar.GetDrawer()->PlaceLabels(), *scaleBar.GetDrawer(),
+                              RectInWindow(*frames->GetScalePanel()), markers);
+        }
 }
 
 // The question before removing a background names the levels on it, as many as its line holds.
