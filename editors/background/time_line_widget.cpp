@@ -91,12 +91,14 @@ void CTimeLineWidget::CScaleWidget::CScaleDrawer::DoDraw(brio::graphics::CRender
     const float L = g_HalfLabelWidth;
     const float span = (width / step + 1.0f) * scale;
     auto xOf = [&](float t) { return (t - offset) * width / span + L; };
-    const long long o = static_cast<long long>(offset * 1000.0f), s = std::max(1LL, static_cast<long long>(scale * 1000.0f));
+    const long long o = static_cast<long long>(offset * 1000.0f),
+                    s = std::max(1LL, static_cast<long long>(scale * 1000.0f));
     const float c = (offset * 1000.0f - static_cast<float>(o % s)) / 1000.0f;
     // The ticks in the markers' row: a third of it, the labelled ones all of it, down to their labels.
     for (float t = c - (std::trunc(L / step) + 1.0f) * scale; t < c + span && t < length; t += scale) {
         const float x = xOf(t);
-        if (t >= 0.0f && x >= 0.0f && x <= width) renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, row / 3.0f), White);
+        if (t >= 0.0f && x >= 0.0f && x <= width)
+            renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, row / 3.0f), White);
     }
     ForEachLabelTick([&](float, float x) {
         if (x > 0.0f && x < width) renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, row), White);

@@ -107,7 +107,8 @@ protected:
     /// The window's pixel where the canvas shows the picture's point.
     static SDL_Point ShownAt(const CBackgroundWidget& canvas, int x, int y) {
         const brio::misc::Vector<float> at =
-            brio::misc::Vector<float>(static_cast<float>(x), static_cast<float>(y)).Transform(canvas.GetRotation()) +
+            brio::misc::Vector<float>(static_cast<float>(x), static_cast<float>(y))
+                .Transform(canvas.GetRotation()) +
             canvas.GetOffset();
         return {static_cast<int>(at.x), static_cast<int>(at.y)};
     }

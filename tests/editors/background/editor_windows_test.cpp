@@ -568,7 +568,8 @@ std::array<float, 4> Bounds(const brio::gui::CBaseWidget& widget) {
 // picture.
 TEST_F(EditorWindowsTest, TheBackgroundCanvasIsShownWholeBesideTheToolsPanel) {
     const CSettingsGroup& gui = s_Content->settings.GetChild(L"GUI");
-    const CSettingsGroup* description = gui.GetChildByAttributeRef(L"window", L"id", L"background_editor", true);
+    const CSettingsGroup* description =
+        gui.GetChildByAttributeRef(L"window", L"id", L"background_editor", true);
     ASSERT_NE(description, nullptr);
     const boost::intrusive_ptr<tarn::bge::CBackgroundEditorMainWindow> editor(
         new tarn::bge::CBackgroundEditorMainWindow());
@@ -583,15 +584,16 @@ TEST_F(EditorWindowsTest, TheBackgroundCanvasIsShownWholeBesideTheToolsPanel) {
     const brio::misc::Vector<float> frame = editor->GetSize();
     EXPECT_TRUE(shown[0] >= 0 && shown[1] >= 0 && shown[2] <= frame.x && shown[3] <= frame.y)
         << shown[0] << ", " << shown[1] << " to " << shown[2] << ", " << shown[3];
-    for (const brio::misc::Vector<int> point : {brio::misc::Vector<int>(0, 0), brio::misc::Vector<int>(1023, 767),
-                                                 brio::misc::Vector<int>(1000, 400), brio::misc::Vector<int>(517, 3)}) {
-        const brio::misc::Vector<float> at = brio::misc::Vector<float>(point).Transform(canvas->GetRotation()) +
-                                             canvas->GetOffset();
-        const brio::misc::Vector<int> reached = canvas->AdaptPos(brio::misc::Vector<int>(
-            static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))));
+    for (const brio::misc::Vector<int> point :
+         {brio::misc::Vector<int>(0, 0), brio::misc::Vector<int>(1023, 767),
+          brio::misc::Vector<int>(1000, 400), brio::misc::Vector<int>(517, 3)}) {
+        const brio::misc::Vector<float> at =
+            brio::misc::Vector<float>(point).Transform(canvas->GetRotation()) + canvas->GetOffset();
+        const brio::misc::Vector<int> reached = canvas->AdaptPos(
+            brio::misc::Vector<int>(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))));
         EXPECT_LE(std::abs(reached.x - point.x) + std::abs(reached.y - point.y), 2)
-            << point.x << ", " << point.y << " shown at " << at.x << ", " << at.y << " reaches " << reached.x << ", "
-            << reached.y;
+            << point.x << ", " << point.y << " shown at " << at.x << ", " << at.y << " reaches " << reached.x
+            << ", " << reached.y;
     }
     // The time line as the canvas shows it: on the picture, drawn at its own size.
     const CSettingsGroup* line =
@@ -601,7 +603,8 @@ TEST_F(EditorWindowsTest, TheBackgroundCanvasIsShownWholeBesideTheToolsPanel) {
     const auto strip = Bounds(*canvas->GetTimeLine());
     const brio::misc::Vector<float> size = canvas->GetTimeLine()->GetSize();
     EXPECT_NEAR((strip[2] - strip[0]) * canvas->GetViewScale(), size.x, 0.5f);
-    EXPECT_TRUE(strip[0] >= 0 && strip[1] >= 0 && strip[2] <= canvas->GetSize().x && strip[3] <= canvas->GetSize().y)
+    EXPECT_TRUE(strip[0] >= 0 && strip[1] >= 0 && strip[2] <= canvas->GetSize().x &&
+                strip[3] <= canvas->GetSize().y)
         << strip[0] << ", " << strip[1] << " to " << strip[2] << ", " << strip[3];
 }
 
@@ -624,12 +627,14 @@ void ExpectLabelsApart(const std::string& what, const tarn::ScaleLabelRow& row, 
         EXPECT_TRUE(at.x >= inside.x - 0.5f && at.y >= inside.y - 0.5f &&
                     at.x + at.width <= inside.x + inside.width + 0.5f &&
                     at.y + at.height <= inside.y + inside.height + 0.5f)
-            << name << " at " << at.x << ", " << at.y << " size " << at.width << " by " << at.height << " out of "
-            << inside.x << ", " << inside.y << " size " << inside.width << " by " << inside.height;
+            << name << " at " << at.x << ", " << at.y << " size " << at.width << " by " << at.height
+            << " out of " << inside.x << ", " << inside.y << " size " << inside.width << " by "
+            << inside.height;
         for (const CWidget* marker : markers) {
             const brio::misc::Rect<float> m = RectInWindow(*marker);
-            EXPECT_FALSE(m.IsIntersects(at)) << name << " at " << at.x << ", " << at.y << " under a marker at " << m.x
-                                             << ", " << m.y << " size " << m.width << " by " << m.height;
+            EXPECT_FALSE(m.IsIntersects(at))
+                << name << " at " << at.x << ", " << at.y << " under a marker at " << m.x << ", " << m.y
+                << " size " << m.width << " by " << m.height;
         }
     }
 }
@@ -640,7 +645,8 @@ void ExpectLabelsApart(const std::string& what, const tarn::ScaleLabelRow& row, 
 TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
     const CSettingsGroup& gui = s_Content->settings.GetChild(L"GUI");
     const CSettingsGroup& templates = brio::gui::description::GetTemplates(s_Content->settings);
-    const CSettingsGroup* bge = gui.GetChildByAttributeRef(L"timeline_widget", L"id", L"bge_imageobject_timeline", true);
+    const CSettingsGroup* bge =
+        gui.GetChildByAttributeRef(L"timeline_widget", L"id", L"bge_imageobject_timeline", true);
     ASSERT_NE(bge, nullptr);
     const boost::intrusive_ptr<tarn::bge::CTimeLineWidget> line(
         static_cast<tarn::bge::CTimeLineWidget*>(tarn::bge::CreateTimeLineWidget()));
@@ -655,17 +661,20 @@ TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
                 line->SetValue(now);
                 line->UpdateTree();
                 std::vector<const CWidget*> markers = {line->GetThumb().get()};
-                for (std::size_t i = 0; line->GetKeyPointWidget(i); ++i) markers.push_back(line->GetKeyPointWidget(i).get());
-                for (std::size_t i = 0; line->GetAnimationWidget(i); ++i) markers.push_back(line->GetAnimationWidget(i).get());
+                for (std::size_t i = 0; line->GetKeyPointWidget(i); ++i)
+                    markers.push_back(line->GetKeyPointWidget(i).get());
+                for (std::size_t i = 0; line->GetAnimationWidget(i); ++i)
+                    markers.push_back(line->GetAnimationWidget(i).get());
                 const std::string what = "background time line at scale " + std::to_string(scale) + " from " +
                                          std::to_string(offset) + " s, now " + std::to_string(now) + " s:";
-                ExpectLabelsApart(what, strip.GetDrawer()->PlaceLabels(), *strip.GetDrawer(), RectInWindow(strip),
-                                  markers);
+                ExpectLabelsApart(what, strip.GetDrawer()->PlaceLabels(), *strip.GetDrawer(),
+                                  RectInWindow(strip), markers);
             }
 
     const CSettingsGroup* level = gui.GetChildByAttributeRef(L"le_timeline", L"id", L"main", true);
     ASSERT_NE(level, nullptr);
-    const boost::intrusive_ptr<tarn::le::CTimeLineWidget> frames(new tarn::le::CTimeLineWidget(L"", 0, 10, 5.0f));
+    const boost::intrusive_ptr<tarn::le::CTimeLineWidget> frames(
+        new tarn::le::CTimeLineWidget(L"", 0, 10, 5.0f));
     frames->Load(*level, templates);
     tarn::le::CTimeLineWidget::CAnimationBarWidget* bar = frames->AddAnimationBar(L"Layer 1", 0);
     ASSERT_NE(bar, nullptr);
@@ -680,8 +689,8 @@ TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
             std::vector<const CWidget*> markers = {scaleBar.GetThumb()};
             for (const auto& point : bar->GetKeyPoints()) markers.push_back(point.get());
             for (const auto& segment : bar->GetAnimations()) markers.push_back(segment.get());
-            ExpectLabelsApart("level time line scrolled to " + std::to_string(share) + ", frame " + std::to_string(now) +
-                                  ":",
+            ExpectLabelsApart("level time line scrolled to " + std::to_string(share) + ", frame " +
+                                  std::to_string(now) + ":",
                               scaleBar.GetDrawer()->PlaceLabels(), *scaleBar.GetDrawer(),
                               RectInWindow(*frames->GetScalePanel()), markers);
         }
