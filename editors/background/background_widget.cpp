@@ -102,6 +102,12 @@ void CBackgroundWidget::SetViewScale(float scale) {
     if (m_TimeLine) m_TimeLine->SetRotation(brio::misc::MatrixScale(1.0f / scale, 1.0f / scale));
 }
 
+Vector<float> CBackgroundWidget::GetShownMiddle() const {
+    // Corners 0 and 2 are opposite.
+    const brio::misc::Poly<4> shown = GetPoly();
+    return (shown.Point(0) + shown.Point(2)) * 0.5f;
+}
+
 void CBackgroundWidget::AddObject(const CBackgroundObjectControl::Ptr& object) {
     m_Objects.push_back(object);
     AddWidget(object);
@@ -295,7 +301,8 @@ int CBackgroundWidget::RunDialog(const std::wstring& id) {
     const boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
     dialog->Load(*description, GetGUITemplatesSettings());
     dialog->UpdateLayout();
-    dialog->SetOffset((GetSize().x - dialog->GetSize().x) * 0.5f, (GetSize().y - dialog->GetSize().y) * 0.5f);
+    const Vector<float> middle = GetShownMiddle();
+    dialog->SetOffset(middle.x - dialog->GetSize().x * 0.5f, middle.y - dialog->GetSize().y * 0.5f);
     return top->DoModal(dialog);
 }
 

@@ -74,6 +74,8 @@ public:
     /// picture's; the time line keeps its own size on the screen.
     void SetViewScale(float scale);
     float GetViewScale() const { return m_ViewScale; }
+    /// The middle of the canvas as shown, in the parent's coordinates (where dialogs are centred).
+    brio::misc::Vector<float> GetShownMiddle() const;
     /// The objects are sorted by layer at the next update.
     void InvalidateObjectOrder() { m_ResortRequested = true; }
 

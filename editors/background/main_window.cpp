@@ -900,9 +900,7 @@ int CBackgroundEditorMainWindow::RunDialog(const std::wstring& id,
     dialog->UpdateLayout();
     if (prepare) prepare(*dialog);
     if (const CBackgroundWidget* background = m_CurrentBackground) {
-        // The middle of the canvas as shown (its corners 0 and 2 are opposite).
-        const brio::misc::Poly<4> shown = background->GetPoly();
-        const Vector<float> middle = (shown.Point(0) + shown.Point(2)) * 0.5f;
+        const Vector<float> middle = background->GetShownMiddle();
         dialog->SetOffset(middle.x - dialog->GetSize().x * 0.5f, middle.y - dialog->GetSize().y * 0.5f);
     }
     const boost::intrusive_ptr<CBackgroundEditorMainWindow> hold(this);
