@@ -7,7 +7,8 @@
 // picture's borders, every scroll bar has its pictures, every button has a caption, every edit box has a
 // label beside or above it and every drop-down one of its own, and every list's lines fit its width; a
 // drop-down's lines (those the content fills in too) also fit its closed box beside the arrow. The background
-// editor's time line spans its strip.
+// editor's time line spans its strip; its canvas shows the whole picture beside the tools panel; the time
+// lines' labels stand whole in the scale and off its markers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
