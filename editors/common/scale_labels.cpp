@@ -22,7 +22,7 @@ ScaleLabelRow::ScaleLabelRow(const brio::graphics::CFont* font, float top, float
     : m_Font(font), m_Top(top), m_Left(left), m_Right(right) {}
 
 bool ScaleLabelRow::Place(const std::wstring& text, float x) {
-    if (!m_Font) return false;
+    if (!m_Font || x < m_Left || x > m_Right) return false;
     const float width = static_cast<float>(m_Font->GetStringWidth(text));
     if (width > m_Right - m_Left) return false;
     const float left = std::clamp(x - width / 2.0f, m_Left, m_Right - width);

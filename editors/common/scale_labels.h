@@ -30,8 +30,8 @@ public:
     ScaleLabelRow(const brio::graphics::CFont* font, float top, float left, float right);
 
     /// The label of the tick at x, centred on it and moved inside the span; left out (false) without a
-    /// font, when it is wider than the span or when it would meet the label placed before it (ticks
-    /// come left to right).
+    /// font, for a tick outside the span, when it is wider than the span or when it would meet the
+    /// label placed before it (ticks come left to right).
     bool Place(const std::wstring& text, float x);
     const std::vector<Label>& GetLabels() const { return m_Labels; }
     /// Each placed label in white.

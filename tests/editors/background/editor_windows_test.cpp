@@ -616,11 +616,11 @@ brio::misc::Rect<float> RectInWindow(const CWidget& widget) {
 }
 
 /// The time labels of a scale, in the window: each lies whole inside `inside` (the part of the scale
-/// shown) and meets none of the markers; some are placed.
-void ExpectLabelsApart(const std::string& what, const tarn::ScaleLabelRow& row, const CWidget& drawer,
-                       const brio::misc::Rect<float>& inside, const std::vector<const CWidget*>& markers) {
+/// shown) and meets none of the markers. Returns how many there are.
+std::size_t ExpectLabelsApart(const std::string& what, const tarn::ScaleLabelRow& row, const CWidget& drawer,
+                              const brio::misc::Rect<float>& inside,
+                              const std::vector<const CWidget*>& markers) {
     const brio::misc::Vector<float> origin = InWindow(drawer);
-    EXPECT_FALSE(row.GetLabels().empty()) << what;
     for (const tarn::ScaleLabelRow::Label& label : row.GetLabels()) {
         const brio::misc::Rect<float> at(origin.x + label.rect.x, origin.y + label.rect.y, label.rect.width,
                                          label.rect.height);
@@ -638,6 +638,7 @@ void ExpectLabelsApart(const std::string& what, const tarn::ScaleLabelRow& row, 
                 << " size " << m.width << " by " << m.height;
         }
     }
+    return row.GetLabels().size();
 }
 
 // Both time lines as the content builds them: their labels stand in a row of their own, whole inside
@@ -654,6 +655,7 @@ TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
     line->Load(*bge, templates);
     for (float t : {0.0f, 0.5f, 7.0f, 14.0f, 30.0f, 59.9f}) line->InsertKeyPoint(t);
     const tarn::bge::CTimeLineWidget::CScaleWidget& strip = *line->GetStrip();
+    std::size_t labels = 0;  // a view may show no labelled tick: some show one
     for (const float scale : {1.0f, 0.1f, 0.3f, 5.0f})
         for (const float offset : {0.0f, 1.3f, 30.0f, 55.0f})
             for (const float now : {0.0f, 7.0f, 59.9f}) {
@@ -668,9 +670,10 @@ TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
                     markers.push_back(line->GetAnimationWidget(i).get());
                 const std::string what = "background time line at scale " + std::to_string(scale) + " from " +
                                          std::to_string(offset) + " s, now " + std::to_string(now) + " s:";
-                ExpectLabelsApart(what, strip.GetDrawer()->PlaceLabels(), *strip.GetDrawer(),
-                                  RectInWindow(strip), markers);
+                labels += ExpectLabelsApart(what, strip.GetDrawer()->PlaceLabels(), *strip.GetDrawer(),
+                                            RectInWindow(strip), markers);
             }
+    EXPECT_GT(labels, 100u);
 
     const CSettingsGroup* level = gui.GetChildByAttributeRef(L"le_timeline", L"id", L"main", true);
     ASSERT_NE(level, nullptr);
@@ -681,6 +684,7 @@ TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
     ASSERT_NE(bar, nullptr);
     for (int f : {0, 1, 10, 50, 300, frames->GetTotalFrames() - 1}) bar->InsertKeyPoint(f, false, nullptr);
     brio::gui::CScrollWidget& scroll = *frames->GetHorizontalScroll();
+    labels = 0;
     const tarn::le::CTimeLineWidget::CScaleBarWidget& scaleBar = *frames->GetScaleBar();
     for (const float share : {0.0f, 0.013f, 0.5f, 0.77f, 1.0f})
         for (const int now : {0, 10, frames->GetTotalFrames() - 1}) {
@@ -690,11 +694,12 @@ TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
             std::vector<const CWidget*> markers = {scaleBar.GetThumb()};
             for (const auto& point : bar->GetKeyPoints()) markers.push_back(point.get());
             for (const auto& segment : bar->GetAnimations()) markers.push_back(segment.get());
-            ExpectLabelsApart("level time line scrolled to " + std::to_string(share) + ", frame " +
-                                  std::to_string(now) + ":",
-                              scaleBar.GetDrawer()->PlaceLabels(), *scaleBar.GetDrawer(),
-                              RectInWindow(*frames->GetScalePanel()), markers);
+            labels += ExpectLabelsApart("level time line scrolled to " + std::to_string(share) + ", frame " +
+                                            std::to_string(now) + ":",
+                                        scaleBar.GetDrawer()->PlaceLabels(), *scaleBar.GetDrawer(),
+                                        RectInWindow(*frames->GetScalePanel()), markers);
         }
+    EXPECT_GT(labels, 100u);
 }
 
 // The question before removing a background names the levels on it, as many as its line holds.
