@@ -6,6 +6,7 @@
 
 #include "editors/background/time_line_widget.h"
 #include "editors/common/free_transform_widget.h"
+#include "engine/base/matrix.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/renderer.h"
@@ -92,6 +93,19 @@ void CBackgroundWidget::SetTool(int tool) {
 void CBackgroundWidget::SetMaintainRatio(bool maintain) {
     m_MaintainRatio = maintain;
     if (m_Frame) m_Frame->HideHandles(maintain);
+}
+
+void CBackgroundWidget::SetViewScale(float scale) {
+    if (!(scale > 0.0f)) return;
+    m_ViewScale = scale;
+    SetRotation(brio::misc::MatrixScale(scale, scale));
+    if (m_TimeLine) m_TimeLine->SetRotation(brio::misc::MatrixScale(1.0f / scale, 1.0f / scale));
+}
+
+Vector<float> CBackgroundWidget::GetShownMiddle() const {
+    // Corners 0 and 2 are opposite.
+    const brio::misc::Poly<4> shown = GetPoly();
+    return (shown.Point(0) + shown.Point(2)) * 0.5f;
 }
 
 void CBackgroundWidget::AddObject(const CBackgroundObjectControl::Ptr& object) {
@@ -287,7 +301,8 @@ int CBackgroundWidget::RunDialog(const std::wstring& id) {
     const boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
     dialog->Load(*description, GetGUITemplatesSettings());
     dialog->UpdateLayout();
-    dialog->SetOffset((GetSize().x - dialog->GetSize().x) * 0.5f, (GetSize().y - dialog->GetSize().y) * 0.5f);
+    const Vector<float> middle = GetShownMiddle();
+    dialog->SetOffset(middle.x - dialog->GetSize().x * 0.5f, middle.y - dialog->GetSize().y * 0.5f);
     return top->DoModal(dialog);
 }
 

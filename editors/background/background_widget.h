@@ -70,6 +70,12 @@ public:
     void SetShowPaths(bool show) { m_ShowPaths = show; }
     bool IsShowPaths() const { return m_ShowPaths; }
     bool IsPlayingAll() const { return m_PlayingAll; }
+    /// Drawn at that scale (above 0), the widget's matrix mapping the parent's points back to the
+    /// picture's; the time line keeps its own size on the screen.
+    void SetViewScale(float scale);
+    float GetViewScale() const { return m_ViewScale; }
+    /// The middle of the canvas as shown, in the parent's coordinates (where dialogs are centred).
+    brio::misc::Vector<float> GetShownMiddle() const;
     /// The objects are sorted by layer at the next update.
     void InvalidateObjectOrder() { m_ResortRequested = true; }
 
@@ -177,6 +183,7 @@ private:
     bool m_PlayingAll = false;
     bool m_DragWithStates = false;
     bool m_ShowPaths = true;
+    float m_ViewScale = 1.0f;
 };
 
 }  // namespace tarn::bge

@@ -99,6 +99,7 @@ BackgroundPlacement ReadBackgroundPlacement(const CSettingsGroup& backgroundTemp
     placement.width = backgroundTemplate.GetFloatValue(L"width");
     placement.height = backgroundTemplate.GetFloatValue(L"height");
     placement.layer = static_cast<unsigned int>(backgroundTemplate.GetFloatValue(L"layer"));
+    placement.viewWidth = backgroundTemplate.GetFloatValue(L"view_width");
     return placement;
 }
 

@@ -58,10 +58,11 @@ std::vector<const brio::core::CSettingsGroup*> FindBackgroundGroups(const brio::
 /// The first of background001 ... background999 that no name equals; "background" when all are.
 std::wstring MakeBackgroundName(const std::vector<std::wstring>& names);
 
-/// Where a new canvas lies: the values "x", "y", "width", "height" and "layer" of the window's element
+/// Where a new canvas lies: the values "x", "y", "width", "height", "layer" and "view_width" (the
+/// width it is shown in, scaled down to it; 0 shows it at its own size) of the window's element
 /// "background_widget"; an empty or missing value is 0, one that is no number 0 and logged.
 struct BackgroundPlacement {
-    float x = 0, y = 0, width = 0, height = 0;
+    float x = 0, y = 0, width = 0, height = 0, viewWidth = 0;
     unsigned int layer = 0;
 };
 BackgroundPlacement ReadBackgroundPlacement(const brio::core::CSettingsGroup& backgroundTemplate);

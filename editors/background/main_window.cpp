@@ -638,6 +638,8 @@ CBackgroundEditorMainWindow::BackgroundPtr CBackgroundEditorMainWindow::MakeCanv
         canvas->SetOffset(placement.x, placement.y);
         canvas->SetSize(placement.width, placement.height);
         canvas->SetLayer(placement.layer);
+        if (placement.viewWidth > 0 && placement.viewWidth < placement.width)
+            canvas->SetViewScale(placement.viewWidth / placement.width);
     }
     return canvas;
 }
@@ -898,10 +900,8 @@ int CBackgroundEditorMainWindow::RunDialog(const std::wstring& id,
     dialog->UpdateLayout();
     if (prepare) prepare(*dialog);
     if (const CBackgroundWidget* background = m_CurrentBackground) {
-        const Vector<float>& at = background->GetOffset();
-        const Vector<float>& size = background->GetSize();
-        dialog->SetOffset(at.x + size.x * 0.5f - dialog->GetSize().x * 0.5f,
-                          at.y + size.y * 0.5f - dialog->GetSize().y * 0.5f);
+        const Vector<float> middle = background->GetShownMiddle();
+        dialog->SetOffset(middle.x - dialog->GetSize().x * 0.5f, middle.y - dialog->GetSize().y * 0.5f);
     }
     const boost::intrusive_ptr<CBackgroundEditorMainWindow> hold(this);
     return DoModal(dialog);

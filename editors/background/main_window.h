@@ -1,7 +1,7 @@
 // editors/background holds the background editor: canvases, objects, paths, time line, backgrounds file.
 //
 // The background editor's one window: a canvas (CBackgroundWidget) per background of
-// "properties/backgrounds.xml", laid on top of each other with only the current one shown, under a
+// "properties/backgrounds.xml", laid on top of each other with only the current one shown, beside a
 // movable tools panel whose controls edit the current background, its objects, key states and paths.
 // Scripts make it (tarn.bge.CBackgroundEditorMainWindow), load it from the window description
 // "background_editor" and call LoadBackgrounds. Mouse, key and child-action events never reach the

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "editors/common/scale_labels.h"
 #include "engine/base/poly.h"
 #include "engine/core/resource_manager.h"
 #include "engine/core/settings_group.h"
@@ -52,22 +53,18 @@ CTimeLineWidget::CScaleWidget::CScaleDrawer::CScaleDrawer(const float* scale, co
                                                          const brio::graphics::CFont* font)
     : CWidget(std::wstring(), 0, 0), m_Scale(scale), m_Offset(offset), m_Length(length), m_Step(step), m_Font(font) {}
 
-void CTimeLineWidget::CScaleWidget::CScaleDrawer::DoDraw(brio::graphics::CRenderer* renderer) {
-    CWidget::DoDraw(renderer);
-    if (!renderer || *m_Step <= 0 || *m_Scale <= 0.0f) return;
-    const float width = GetSize().x, height = GetSize().y;
-    if (width <= 0.0f) return;
+float CTimeLineWidget::CScaleWidget::CScaleDrawer::GetLabelRowTop() const {
+    return std::max(0.0f, GetSize().y - ScaleLabelRowHeight(m_Font));
+}
+
+template <class Visit>
+void CTimeLineWidget::CScaleWidget::CScaleDrawer::ForEachLabelTick(Visit visit) const {
+    const float width = GetSize().x;
+    if (!m_Font || *m_Step <= 0 || *m_Scale <= 0.0f || width <= 0.0f) return;
     const float scale = *m_Scale, offset = *m_Offset, length = *m_Length, step = static_cast<float>(*m_Step);
-    const float L = g_HalfLabelWidth;
     const float span = (width / step + 1.0f) * scale;
-    auto xOf = [&](float t) { return (t - offset) * width / span + L; };
     const long long o = static_cast<long long>(offset * 1000.0f), s = std::max(1LL, static_cast<long long>(scale * 1000.0f));
     const float c = (offset * 1000.0f - static_cast<float>(o % s)) / 1000.0f;
-    for (float t = c - (std::trunc(L / step) + 1.0f) * scale; t < c + span && t < length; t += scale) {
-        const float x = xOf(t);
-        if (t >= 0.0f && x >= 0.0f && x <= width) renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, height / 6.0f), White);
-    }
-    if (!m_Font) return;
     const float labelWidth = static_cast<float>(m_Font->GetStringWidth(LabelSample));
     const long long n = labelWidth > 0.0f ? static_cast<long long>(width / (labelWidth * 1.5f)) : 0;
     if (n <= 0) return;  // too narrow for one label
@@ -75,15 +72,38 @@ void CTimeLineWidget::CScaleWidget::CScaleDrawer::DoDraw(brio::graphics::CRender
     if (k <= 0) return;  // one step is wider than the label spacing
     const float labelStep = static_cast<float>(k) * scale;
     const float b = c - static_cast<float>(static_cast<long long>(c / scale) % k) * scale;
-    for (float t = b - labelStep; t < b + span + labelStep && t < length; t += labelStep) {
-        if (t < 0.0f) continue;
+    for (float t = b - labelStep; t < b + span + labelStep && t < length; t += labelStep)
+        if (t >= 0.0f) visit(t, (t - offset) * width / span + g_HalfLabelWidth);
+}
+
+ScaleLabelRow CTimeLineWidget::CScaleWidget::CScaleDrawer::PlaceLabels() const {
+    ScaleLabelRow row(m_Font, GetLabelRowTop(), 0.0f, GetSize().x);
+    ForEachLabelTick([&row](float t, float x) { row.Place(FormatTime(t), x); });
+    return row;
+}
+
+void CTimeLineWidget::CScaleWidget::CScaleDrawer::DoDraw(brio::graphics::CRenderer* renderer) {
+    CWidget::DoDraw(renderer);
+    if (!renderer || *m_Step <= 0 || *m_Scale <= 0.0f) return;
+    const float width = GetSize().x, row = GetLabelRowTop();
+    if (width <= 0.0f) return;
+    const float scale = *m_Scale, offset = *m_Offset, length = *m_Length, step = static_cast<float>(*m_Step);
+    const float L = g_HalfLabelWidth;
+    const float span = (width / step + 1.0f) * scale;
+    auto xOf = [&](float t) { return (t - offset) * width / span + L; };
+    const long long o = static_cast<long long>(offset * 1000.0f),
+                    s = std::max(1LL, static_cast<long long>(scale * 1000.0f));
+    const float c = (offset * 1000.0f - static_cast<float>(o % s)) / 1000.0f;
+    // The ticks in the markers' row: a third of it, the labelled ones all of it, down to their labels.
+    for (float t = c - (std::trunc(L / step) + 1.0f) * scale; t < c + span && t < length; t += scale) {
         const float x = xOf(t);
-        if (x > 0.0f && x < width) renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, height * 0.25f), White);
-        const std::wstring text = FormatTime(t);
-        const float textWidth = static_cast<float>(m_Font->GetStringWidth(text));
-        renderer->RenderString(m_Font, text, x - textWidth / 2.0f, height * 0.25f, -1, -1, 1.0f, White,
-                               brio::graphics::Color(0, 0, 0, 0));
+        if (t >= 0.0f && x >= 0.0f && x <= width)
+            renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, row / 3.0f), White);
     }
+    ForEachLabelTick([&](float, float x) {
+        if (x > 0.0f && x < width) renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, row), White);
+    });
+    PlaceLabels().Draw(*renderer);
 }
 
 CTimeLineWidget::CScaleWidget::CScaleWidget(const CImage& image, const brio::graphics::CFont* font,
@@ -115,6 +135,10 @@ void CTimeLineWidget::CScaleWidget::SetSize(float width, float height) {
 
 float CTimeLineWidget::CScaleWidget::TimeToX(float time) const {
     return (time - offset) / scale * static_cast<float>(step) + g_HalfLabelWidth;
+}
+
+float CTimeLineWidget::CScaleWidget::GetMarkerRowHeight() const {
+    return std::max(0.0f, GetSize().y - ScaleLabelRowHeight(m_Font));
 }
 
 float CTimeLineWidget::CScaleWidget::HalfLabelWidth() {
@@ -193,7 +217,7 @@ void CTimeLineWidget::PositionKeyPoints() {
     for (KeyPoint& point : m_KeyPoints) {
         const Vector<float>& size = point.widget->GetSize();
         point.widget->SetOffset(strip.x + m_Strip->TimeToX(point.time) - size.x / 2.0f,
-                                strip.y + m_Strip->GetSize().y - size.y);
+                                strip.y + m_Strip->GetMarkerRowHeight() - size.y);
     }
 }
 
@@ -232,7 +256,8 @@ void CTimeLineWidget::AddAnimation(std::list<Animation>::iterator place, KeyPoin
     ImagePtr widget(new brio::gui::CImageWidget(m_AnimationImage, std::wstring(), 0, 0));
     widget->SetLayer(2);
     const Vector<float>& strip = m_Strip->GetOffset();
-    widget->SetOffset(strip.x + CScaleWidget::HalfLabelWidth(), strip.y + m_Strip->GetSize().y - widget->GetSize().y);
+    widget->SetOffset(strip.x + CScaleWidget::HalfLabelWidth(),
+                      strip.y + m_Strip->GetMarkerRowHeight() - widget->GetSize().y);
     Animation& bar = *m_Animations.insert(place, Animation{widget, start, end, selected, assigned});
     UpdateImage(bar);
     PositionAnimation(bar);
@@ -376,6 +401,12 @@ bool CTimeLineWidget::Contains(const brio::gui::CBaseWidget& widget, const Vecto
     return o.x <= p.x && p.x < o.x + s.x && o.y <= p.y && p.y < o.y + s.y;
 }
 
+void CTimeLineWidget::MoveBy(const Vector<float>& distance) {
+    // The distance is the line's own; its matrix (a scale against its parent's) turns it into the parent's.
+    const Vector<float> moved = GetOffset() + distance.Transform(GetRotation());
+    SetOffset(moved.x, moved.y);
+}
+
 void CTimeLineWidget::Hide() {
     AddFlags(brio::gui::FlagHidden | brio::gui::FlagDisabled);
 }
@@ -439,8 +470,7 @@ bool CTimeLineWidget::OnMouseMove(const Vector<int>& point, int keys, bool broad
         SetTimeOffset(m_Strip->length * m_Scroll->GetValue() / m_Scroll->GetMaxValue());
     const Vector<float> p(point);
     if (m_Moving) {
-        const Vector<float> moved = GetOffset() + p - m_GrabPoint;
-        SetOffset(moved.x, moved.y);
+        MoveBy(p - m_GrabPoint);
         return true;
     }
     const float x = ClampToStrip(p.x);
@@ -484,8 +514,7 @@ bool CTimeLineWidget::OnMouseUp(const Vector<int>& point, MouseButtons button, i
         m_ThumbDragging = false;
         result = true;
     } else if (m_Moving) {
-        const Vector<float> moved = GetOffset() + p - m_GrabPoint;
-        SetOffset(moved.x, moved.y);
+        MoveBy(p - m_GrabPoint);
         m_Moving = false;
     }
     PositionThumb();
@@ -548,12 +577,18 @@ void CTimeLineWidget::Load(const brio::core::CSettingsGroup& description, const 
     const float scrollWidth = m_Scroll ? m_Scroll->GetSize().x : 0.0f;
     const float width = std::max({description.GetFloatValue(L"width"), m_Back->GetSize().x,
                                   closeWidth + std::max(scrollWidth, static_cast<float>(scaleSize.x) + 10.0f)});
-    const float height = static_cast<float>(scaleSize.y) + (m_Scroll ? m_Scroll->GetSize().y : 0.0f);
+    // The markers' row holds the strip's picture, the thumb, the key points and the bars whole; the
+    // labels' row lies under it.
+    float markerRow = static_cast<float>(scaleSize.y);
+    for (const wchar_t* key : {L"thumb_image", L"keypoint_image", L"anim_image"})
+        markerRow = std::max(markerRow, static_cast<float>(CImage(t.GetValue(key)).GetTextureSize().y));
+    const float stripHeight = markerRow + ScaleLabelRowHeight(font);
+    const float height = stripHeight + (m_Scroll ? m_Scroll->GetSize().y : 0.0f);
     SetSize(width, height);
     constexpr int ImageFlags = CImage::FlagBoxImage | CImage::FlagIntDest;
     m_Back->SetSize(width, height);
     m_Back->GetImage().SetFlags(ImageFlags);
-    m_Strip->SetSize(std::max(0.0f, width - closeWidth - 10.0f), static_cast<float>(scaleSize.y));
+    m_Strip->SetSize(std::max(0.0f, width - closeWidth - 10.0f), stripHeight);
     m_Strip->GetImage().SetFlags(ImageFlags);
     m_Strip->SetOffset(10, 0);
 

@@ -12,6 +12,7 @@
 #include <list>
 #include <string>
 
+#include "editors/common/scale_labels.h"
 #include "engine/gui/image_widget.h"
 
 namespace brio::graphics {
@@ -33,14 +34,23 @@ public:
     /// the current time; X(t) = (t - offset) / scale * step + L, L being half the width of a label.
     class CScaleWidget : public brio::gui::CImageWidget {
     public:
-        /// Draws the ticks and the time labels over the strip; it has the strip's size.
+        /// Draws the ticks in the markers' row and the time labels in the row of their own under it
+        /// (the strip's foot, as high as the font's line); it has the strip's size.
         class CScaleDrawer : public brio::gui::CWidget {
         public:
             CScaleDrawer(const float* scale, const float* offset, const float* length, const int* step,
                          const brio::graphics::CFont* font);
             void DoDraw(brio::graphics::CRenderer* renderer) override;
+            /// Where the labels' row starts: the markers' row ends there.
+            float GetLabelRowTop() const;
+            /// The labels as they are drawn, in the drawer's coordinates.
+            ScaleLabelRow PlaceLabels() const;
 
         private:
+            /// Calls visit(time, x) for each labelled tick, left to right.
+            template <class Visit>
+            void ForEachLabelTick(Visit visit) const;
+
             const float* m_Scale;
             const float* m_Offset;
             const float* m_Length;
@@ -62,6 +72,8 @@ public:
         void SetSize(float width, float height) override;
         /// The x of a time in the strip's coordinates.
         float TimeToX(float time) const;
+        /// The height of the row of the thumb, the key points and the bars, above the labels' row.
+        float GetMarkerRowHeight() const;
         /// Half the width of "00:00:00" in the last scale font; one value for every time line.
         static float HalfLabelWidth();
         const boost::intrusive_ptr<CScaleDrawer>& GetDrawer() const { return m_Drawer; }
@@ -165,6 +177,8 @@ private:
     bool ThumbValueFromPixel(float px);
     static bool Contains(const brio::gui::CBaseWidget& widget, const brio::misc::Vector<float>& p);
     void Hide();
+    /// Moves the whole line by a distance in its own coordinates.
+    void MoveBy(const brio::misc::Vector<float>& distance);
 
     ImagePtr m_Back;
     boost::intrusive_ptr<CScaleWidget> m_Strip;

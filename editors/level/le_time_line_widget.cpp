@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "editors/common/scale_labels.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
@@ -375,35 +376,49 @@ void CScaleDrawerWidget::UpdateRange(float scaleBarX, float scaleBarWidth) {
     const float whole = std::floor(f);
     m_First = static_cast<int>(f - whole < WholeFrameTolerance ? whole : whole + 1.0f);
     m_Last = static_cast<int>((panel->GetSize().x + Clamp(s, 0.0f, p + o)) / step) + m_First;
+    // The part of the drawer the scale panel shows.
+    m_ShownLeft = s - o;
+    m_ShownRight = s - o + panel->GetSize().x;
+}
+
+float CScaleDrawerWidget::GetLabelRowTop() const {
+    const brio::graphics::CFont* font = m_TimeLine ? m_TimeLine->GetFont() : nullptr;
+    return std::max(0.0f, GetSize().y - ScaleLabelRowHeight(font));
+}
+
+int CScaleDrawerWidget::GetLabelEvery() const {
+    const brio::graphics::CFont* font = m_TimeLine->GetFont();
+    const int fps = m_TimeLine->GetFramesPerSecond();
+    // At least 1: the time line keeps fps >= 1 and step >= 1.
+    const int wholeSecond = std::max(1, static_cast<int>(static_cast<float>(fps) * m_TimeLine->GetStep()));
+    const int labelWidth = font ? static_cast<int>(font->GetStringWidth(LabelSample)) : 0;
+    return fps * (labelWidth / wholeSecond + 1);
+}
+
+ScaleLabelRow CScaleDrawerWidget::PlaceLabels() const {
+    const brio::graphics::CFont* font = m_TimeLine ? m_TimeLine->GetFont() : nullptr;
+    ScaleLabelRow row(font, GetLabelRowTop(), m_ShownLeft, m_ShownRight);
+    if (!font) return row;
+    const int every = GetLabelEvery(), fps = m_TimeLine->GetFramesPerSecond();
+    const int end = std::min(m_TimeLine->GetTotalFrames(), m_Last);
+    for (int f = std::max(0, m_First - (m_First % every)); f < end; f += every)
+        row.Place(TimeToText(f / fps), static_cast<float>(f) * m_TimeLine->GetStep());
+    return row;
 }
 
 void CScaleDrawerWidget::DoDraw(brio::graphics::CRenderer* renderer) {
     CWidget::DoDraw(renderer);
     if (!renderer || !m_TimeLine) return;
-    const brio::graphics::CFont* font = m_TimeLine->GetFont();
-    const int fps = m_TimeLine->GetFramesPerSecond();
     const float step = m_TimeLine->GetStep();
-    // Both at least 1: the time line keeps fps >= 1 and step >= 1.
-    const int wholeStep = std::max(1, static_cast<int>(step));
-    const int wholeSecond = std::max(1, static_cast<int>(static_cast<float>(fps) * step));
-    const int labelWidth = font ? static_cast<int>(font->GetStringWidth(LabelSample)) : 0;
-    const int labelEvery = fps * (labelWidth / wholeSecond + 1);
-    const float height = GetSize().y;
+    const int every = GetLabelEvery();
+    // The ticks in the markers' row: a third of it, the labelled ones all of it, down to their labels.
+    const float row = GetLabelRowTop();
     const int end = std::min(m_TimeLine->GetTotalFrames(), m_Last);
-    for (int f = std::max(0, m_First - labelWidth / wholeStep); f < end; ++f) {
+    for (int f = std::max(0, m_First); f < end; ++f) {
         const float x = static_cast<float>(f) * step;
-        if (f % labelEvery != 0) {
-            if (f >= m_First)
-                renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, height / 3.0f), White);
-            continue;
-        }
-        if (f >= m_First) renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, height / 2.0f), White);
-        if (!font) continue;
-        const std::wstring text = TimeToText(f / fps);
-        const float width = static_cast<float>(font->GetStringWidth(text));
-        renderer->RenderString(font, text, x - width / 2.0f, height / 2.0f, -1, -1, 1.0f, White,
-                               brio::graphics::Color(0, 0, 0, 0));
+        renderer->RenderLine(Vector<float>(x, 0), Vector<float>(x, f % every == 0 ? row : row / 3.0f), White);
     }
+    PlaceLabels().Draw(*renderer);
 }
 
 CScaleBarWidget::CScaleBarWidget(CTimeLineWidget& timeLine, const std::wstring& imageName)
@@ -438,6 +453,8 @@ void CScaleBarWidget::Load(const brio::core::CSettingsGroup& description, const 
     m_Drawer->SetSize(GetSize().x - CTimeLineWidget::FrameOrigin, GetSize().y);
     m_Drawer->SetOffset(CTimeLineWidget::FrameOrigin, 0);
     m_Thumb = new CThumbWidget(description.GetValue(L"thumb_image"));
+    // The thumb stays in the markers' row, off the labels under it.
+    m_Thumb->SetSize(m_Thumb->GetSize().x, std::min(m_Thumb->GetSize().y, m_Drawer->GetLabelRowTop()));
     m_Thumb->SetOffset(CTimeLineWidget::FrameOrigin, 0);
     Open(*m_Thumb, false);
     AddWidget(m_Drawer);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "editors/common/scale_labels.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/image_widget.h"
@@ -188,7 +189,9 @@ public:
         int m_UserData;
     };
 
-    /// Draws the ticks (frame f at x = f x step) and the time labels of the visible frames.
+    /// Draws the ticks (frame f at x = f x step) of the visible frames in the markers' row and their
+    /// time labels in the row of their own under it (the foot, as high as the font's line), each
+    /// whole inside the part "panel_scale" shows.
     class CScaleDrawerWidget : public brio::gui::CWidget {
     public:
         explicit CScaleDrawerWidget(CTimeLineWidget& timeLine);
@@ -198,11 +201,20 @@ public:
         int GetLastFrame() const { return m_Last; }
         void ResetTimeLine() { m_TimeLine = nullptr; }
         void DoDraw(brio::graphics::CRenderer* renderer) override;
+        /// Where the labels' row starts: the markers' row ends there.
+        float GetLabelRowTop() const;
+        /// The labels as they are drawn, in the drawer's coordinates.
+        ScaleLabelRow PlaceLabels() const;
 
     private:
+        /// Frames from one label to the next.
+        int GetLabelEvery() const;
+
         CTimeLineWidget* m_TimeLine;
         int m_First = -1;
         int m_Last = -1;
+        float m_ShownLeft = 0.0f;
+        float m_ShownRight = 0.0f;
     };
 
     /// The frame scale (id "scale_bar"): a press or a drag on it sets the current frame.

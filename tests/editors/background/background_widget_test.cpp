@@ -336,6 +336,38 @@ TEST_F(CanvasTest, DoubleClickShowsTheTimeLineWhichThenTakesThePresses) {
     EXPECT_EQ(canvas->GetObjects().size(), 2u);
 }
 
+// Shown at half its size from (10, 0), the canvas takes a press where it shows a point as a press on
+// that point; its time line keeps its size on the screen and follows a drag pixel for pixel.
+TEST_F(CanvasTest, AScaledDownCanvasTakesPressesAtThePointsItShows) {
+    canvas->SetOffset(10, 0);
+    canvas->SetViewScale(0.5f);
+    const auto send = [this](Vector<int> p, int kind, CBaseWidget::MouseButtons button) {
+        for (bool broadcast : {false, true}) {
+            if (kind == 0) parent->OnMouseDown(p, button, 0, broadcast);
+            if (kind == 1) parent->OnMouseMove(p, 0, broadcast);
+            if (kind == 2) parent->OnMouseUp(p, button, 0, broadcast);
+        }
+    };
+    send({30, 15}, 0, CBaseWidget::RightButton);  // shows the point (40, 30)
+    send({30, 15}, 2, CBaseWidget::RightButton);
+    ASSERT_EQ(canvas->GetObjects().size(), 1u);
+    EXPECT_EQ(canvas->GetObjects()[0]->GetOffset(), V(36, 26));
+    EXPECT_EQ(canvas->FindObjectAt(canvas->AdaptPos({30, 15})), canvas->GetObjects()[0].get());
+
+    LoadTimeLine();
+    CTimeLineWidget& line = *canvas->GetTimeLine();
+    line.RemFlags(brio::gui::FlagHidden | brio::gui::FlagDisabled);
+    line.SetOffset(0, 40);  // shown from (10, 20), 128 by 30
+    line.SetSize(128, 30);
+    const brio::misc::Poly<4> shown = line.GetPoly();
+    EXPECT_EQ(shown.Point(2) - shown.Point(0), V(256, 60)) << "in the canvas's coordinates";
+    send({15, 30}, 0, CBaseWidget::LeftButton);  // the line's frame, off its parts
+    send({25, 30}, 1, CBaseWidget::LeftButton);
+    send({25, 30}, 2, CBaseWidget::LeftButton);
+    EXPECT_EQ(line.GetOffset(), V(20, 40)) << "10 pixels on the screen are 20 of the canvas";
+    EXPECT_EQ(canvas->GetObjects().size(), 1u);
+}
+
 TEST_F(CanvasTest, PlayingGoesBackToTheSelectToolAndStopsEveryObject) {
     RightClick({20, 20});
     RightClick({60, 60});

@@ -145,7 +145,7 @@ TEST(BackgroundPlacementTest, NumbersOfTheTemplate) {
     brio::test::LogService& log = brio::test::LogService::Instance();
     log.Clear();
     const std::string xml =
-        R"(<?xml version="1.0"?><background_widget x="10.5" y="" width="abc" height="768" layer="3"/>)";
+        R"(<?xml version="1.0"?><background_widget x="10.5" y="" width="abc" height="768" layer="3" view_width="930"/>)";
     brio::core::CSettings tree;
     ASSERT_TRUE(tree.ParseXml(xml.data(), xml.size()));
     const BackgroundPlacement placement = ReadBackgroundPlacement(tree.GetFirstChild());
@@ -154,10 +154,12 @@ TEST(BackgroundPlacementTest, NumbersOfTheTemplate) {
     EXPECT_EQ(placement.width, 0);
     EXPECT_EQ(placement.height, 768);
     EXPECT_EQ(placement.layer, 3u);
+    EXPECT_EQ(placement.viewWidth, 930);
     EXPECT_TRUE(log.HasRecord(L"core", L"is not a number"));
     const BackgroundPlacement none = ReadBackgroundPlacement(brio::core::CSettingsGroup::GetEmptyGroup());
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.layer, 0u);
+    EXPECT_EQ(none.viewWidth, 0);
 }
 
 TEST(ExitQuestionTest, TheNameTakesTheFirstPlaceholderAsText) {

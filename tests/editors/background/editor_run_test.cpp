@@ -104,6 +104,14 @@ protected:
         test::PushClick(at.x, at.y);
         return true;
     }
+    /// The window's pixel where the canvas shows the picture's point.
+    static SDL_Point ShownAt(const CBackgroundWidget& canvas, int x, int y) {
+        const brio::misc::Vector<float> at =
+            brio::misc::Vector<float>(static_cast<float>(x), static_cast<float>(y))
+                .Transform(canvas.GetRotation()) +
+            canvas.GetOffset();
+        return {static_cast<int>(at.x), static_cast<int>(at.y)};
+    }
     static std::vector<std::wstring> Listed(CBackgroundEditorMainWindow& editor) {
         std::vector<std::wstring> lines;
         if (auto* list = dynamic_cast<brio::gui::CListWidget*>(Find(editor, ListBackgrounds)))
@@ -142,9 +150,11 @@ TEST_F(EditorRunTest, AnObjectAddedAndSavedIsWhatTheGameShows) {
                           ASSERT_TRUE(groups && images);
                           groups->SelectLine(static_cast<int>(groups->FindLine(L"balls")), true);
                           images->SelectLine(static_cast<int>(images->FindLine(L"ball_normal_big")), true);
-                          test::PushMouseMove(X, Y);
-                          test::PushButton(X, Y, true, SDL_BUTTON_RIGHT);
-                          test::PushButton(X, Y, false, SDL_BUTTON_RIGHT);
+                          // The press where the canvas shows the picture's point (X, Y).
+                          const SDL_Point at = ShownAt(*editor->GetBackgrounds()[0], X, Y);
+                          test::PushMouseMove(at.x, at.y);
+                          test::PushButton(at.x, at.y, true, SDL_BUTTON_RIGHT);
+                          test::PushButton(at.x, at.y, false, SDL_BUTTON_RIGHT);
                       } else if (frame == 10) {
                           const auto& objects = editor->GetBackgrounds()[0]->GetObjects();
                           ASSERT_EQ(objects.size(), before + 1);

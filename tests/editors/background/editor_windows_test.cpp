@@ -7,9 +7,14 @@
 // picture's borders, every scroll bar has its pictures, every button has a caption, every edit box has a
 // label beside or above it and every drop-down one of its own, and every list's lines fit its width; a
 // drop-down's lines (those the content fills in too) also fit its closed box beside the arrow. The background
-// editor's time line spans its strip.
+// editor's time line spans its strip; its canvas shows the whole picture beside the tools panel; the time
+// lines' labels stand whole in the scale and off its markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +41,7 @@
 #include "engine/gui/window.h"
 #include "editors/background/main_window.h"
 #include "editors/background/time_line_widget.h"
+#include "editors/common/scale_labels.h"
 #include "editors/level/le_time_line_widget.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
@@ -542,6 +548,158 @@ TEST_F(EditorWindowsTest, TheBackgroundTimeLinesScaleSpansItsStrip) {
     const float end = strip.TimeToX(strip.length), width = strip.GetSize().x;
     EXPECT_LE(end, width) << "the last second is past the strip";
     EXPECT_GE(end, width * 0.9f) << "the ticks end at " << end << " of " << width;
+}
+
+/// The smallest upright rectangle around the widget's corners in its parent's coordinates, as
+/// (left, top, right, bottom).
+std::array<float, 4> Bounds(const brio::gui::CBaseWidget& widget) {
+    const brio::misc::Poly<4> poly = widget.GetPoly();
+    std::array<float, 4> box = {poly.Point(0).x, poly.Point(0).y, poly.Point(0).x, poly.Point(0).y};
+    for (unsigned int i = 1; i < 4; ++i) {
+        box[0] = std::min(box[0], poly.Point(i).x);
+        box[1] = std::min(box[1], poly.Point(i).y);
+        box[2] = std::max(box[2], poly.Point(i).x);
+        box[3] = std::max(box[3], poly.Point(i).y);
+    }
+    return box;
+}
+
+// The background editor's canvas shows the whole 1024-wide picture beside the tools panel, not under
+// it; a press on a shown point reaches that point of the picture, and the time line lies on the shown
+// picture.
+TEST_F(EditorWindowsTest, TheBackgroundCanvasIsShownWholeBesideTheToolsPanel) {
+    const CSettingsGroup& gui = s_Content->settings.GetChild(L"GUI");
+    const CSettingsGroup* description =
+        gui.GetChildByAttributeRef(L"window", L"id", L"background_editor", true);
+    ASSERT_NE(description, nullptr);
+    const boost::intrusive_ptr<tarn::bge::CBackgroundEditorMainWindow> editor(
+        new tarn::bge::CBackgroundEditorMainWindow());
+    editor->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+    editor->AddBackground();
+    tarn::bge::CBackgroundWidget* canvas = editor->GetCurrentBackground();
+    const CWidget::WidgetPtr panel = editor->GetWidget(L"panel_tools", false);
+    ASSERT_TRUE(canvas && panel);
+    EXPECT_EQ(canvas->GetSize(), (brio::misc::Vector<float>{1024, 768}));
+    const auto shown = Bounds(*canvas), tools = Bounds(*panel);
+    EXPECT_LE(shown[2], tools[0]) << "the panel covers the picture from " << tools[0] << " to " << shown[2];
+    const brio::misc::Vector<float> frame = editor->GetSize();
+    EXPECT_TRUE(shown[0] >= 0 && shown[1] >= 0 && shown[2] <= frame.x && shown[3] <= frame.y)
+        << shown[0] << ", " << shown[1] << " to " << shown[2] << ", " << shown[3];
+    for (const brio::misc::Vector<int> point :
+         {brio::misc::Vector<int>(0, 0), brio::misc::Vector<int>(1023, 767),
+          brio::misc::Vector<int>(1000, 400), brio::misc::Vector<int>(517, 3)}) {
+        const brio::misc::Vector<float> at =
+            brio::misc::Vector<float>(point).Transform(canvas->GetRotation()) + canvas->GetOffset();
+        const brio::misc::Vector<int> reached = canvas->AdaptPos(
+            brio::misc::Vector<int>(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))));
+        EXPECT_LE(std::abs(reached.x - point.x) + std::abs(reached.y - point.y), 2)
+            << point.x << ", " << point.y << " shown at " << at.x << ", " << at.y << " reaches " << reached.x
+            << ", " << reached.y;
+    }
+    // The time line as the canvas shows it: on the picture, drawn at its own size.
+    const CSettingsGroup* line =
+        gui.GetChildByAttributeRef(L"timeline_widget", L"id", L"bge_imageobject_timeline", true);
+    ASSERT_NE(line, nullptr);
+    canvas->GetTimeLine()->Load(*line, brio::gui::description::GetTemplates(s_Content->settings));
+    const auto strip = Bounds(*canvas->GetTimeLine());
+    const brio::misc::Vector<float> size = canvas->GetTimeLine()->GetSize();
+    EXPECT_NEAR((strip[2] - strip[0]) * canvas->GetViewScale(), size.x, 0.5f);
+    EXPECT_TRUE(strip[0] >= 0 && strip[1] >= 0 && strip[2] <= canvas->GetSize().x &&
+                strip[3] <= canvas->GetSize().y)
+        << strip[0] << ", " << strip[1] << " to " << strip[2] << ", " << strip[3];
+}
+
+/// The widget's rectangle in its window (or its root), its parents neither turned nor scaled.
+brio::misc::Rect<float> RectInWindow(const CWidget& widget) {
+    const brio::misc::Vector<float> at = InWindow(widget);
+    return {at.x, at.y, widget.GetSize().x, widget.GetSize().y};
+}
+
+/// The time labels of a scale, in the window: each lies whole inside `inside` (the part of the scale
+/// shown) and meets none of the markers. Returns how many there are.
+std::size_t ExpectLabelsApart(const std::string& what, const tarn::ScaleLabelRow& row, const CWidget& drawer,
+                              const brio::misc::Rect<float>& inside,
+                              const std::vector<const CWidget*>& markers) {
+    const brio::misc::Vector<float> origin = InWindow(drawer);
+    for (const tarn::ScaleLabelRow::Label& label : row.GetLabels()) {
+        const brio::misc::Rect<float> at(origin.x + label.rect.x, origin.y + label.rect.y, label.rect.width,
+                                         label.rect.height);
+        const std::string name = what + " \"" + brio::misc::WideToUtf8(label.text) + "\"";
+        EXPECT_TRUE(at.x >= inside.x - 0.5f && at.y >= inside.y - 0.5f &&
+                    at.x + at.width <= inside.x + inside.width + 0.5f &&
+                    at.y + at.height <= inside.y + inside.height + 0.5f)
+            << name << " at " << at.x << ", " << at.y << " size " << at.width << " by " << at.height
+            << " out of " << inside.x << ", " << inside.y << " size " << inside.width << " by "
+            << inside.height;
+        for (const CWidget* marker : markers) {
+            const brio::misc::Rect<float> m = RectInWindow(*marker);
+            EXPECT_FALSE(m.IsIntersects(at))
+                << name << " at " << at.x << ", " << at.y << " under a marker at " << m.x << ", " << m.y
+                << " size " << m.width << " by " << m.height;
+        }
+    }
+    return row.GetLabels().size();
+}
+
+// Both time lines as the content builds them: their labels stand in a row of their own, whole inside
+// the part of the scale shown (the first and the last too, at every zoom and scroll), and no key
+// point, bar or current-time marker covers one.
+TEST_F(EditorWindowsTest, TheTimeLinesLabelsStandWholeAndApartFromTheMarkers) {
+    const CSettingsGroup& gui = s_Content->settings.GetChild(L"GUI");
+    const CSettingsGroup& templates = brio::gui::description::GetTemplates(s_Content->settings);
+    const CSettingsGroup* bge =
+        gui.GetChildByAttributeRef(L"timeline_widget", L"id", L"bge_imageobject_timeline", true);
+    ASSERT_NE(bge, nullptr);
+    const boost::intrusive_ptr<tarn::bge::CTimeLineWidget> line(
+        static_cast<tarn::bge::CTimeLineWidget*>(tarn::bge::CreateTimeLineWidget()));
+    line->Load(*bge, templates);
+    for (float t : {0.0f, 0.5f, 7.0f, 14.0f, 30.0f, 59.9f}) line->InsertKeyPoint(t);
+    const tarn::bge::CTimeLineWidget::CScaleWidget& strip = *line->GetStrip();
+    std::size_t labels = 0;  // a view may show no labelled tick: some show one
+    for (const float scale : {1.0f, 0.1f, 0.3f, 5.0f})
+        for (const float offset : {0.0f, 1.3f, 30.0f, 55.0f})
+            for (const float now : {0.0f, 7.0f, 59.9f}) {
+                line->SetScale(scale);
+                line->SetTimeOffset(offset);
+                line->SetValue(now);
+                line->UpdateTree();
+                std::vector<const CWidget*> markers = {line->GetThumb().get()};
+                for (std::size_t i = 0; line->GetKeyPointWidget(i); ++i)
+                    markers.push_back(line->GetKeyPointWidget(i).get());
+                for (std::size_t i = 0; line->GetAnimationWidget(i); ++i)
+                    markers.push_back(line->GetAnimationWidget(i).get());
+                const std::string what = "background time line at scale " + std::to_string(scale) + " from " +
+                                         std::to_string(offset) + " s, now " + std::to_string(now) + " s:";
+                labels += ExpectLabelsApart(what, strip.GetDrawer()->PlaceLabels(), *strip.GetDrawer(),
+                                            RectInWindow(strip), markers);
+            }
+    EXPECT_GT(labels, 100u);
+
+    const CSettingsGroup* level = gui.GetChildByAttributeRef(L"le_timeline", L"id", L"main", true);
+    ASSERT_NE(level, nullptr);
+    const boost::intrusive_ptr<tarn::le::CTimeLineWidget> frames(
+        new tarn::le::CTimeLineWidget(L"", 0, 10, 5.0f));
+    frames->Load(*level, templates);
+    tarn::le::CTimeLineWidget::CAnimationBarWidget* bar = frames->AddAnimationBar(L"Layer 1", 0);
+    ASSERT_NE(bar, nullptr);
+    for (int f : {0, 1, 10, 50, 300, frames->GetTotalFrames() - 1}) bar->InsertKeyPoint(f, false, nullptr);
+    brio::gui::CScrollWidget& scroll = *frames->GetHorizontalScroll();
+    labels = 0;
+    const tarn::le::CTimeLineWidget::CScaleBarWidget& scaleBar = *frames->GetScaleBar();
+    for (const float share : {0.0f, 0.013f, 0.5f, 0.77f, 1.0f})
+        for (const int now : {0, 10, frames->GetTotalFrames() - 1}) {
+            scroll.SetValue(share * (scroll.GetMaxValue() - scroll.GetPageSize()));
+            frames->SetCurrentFrame(now, false);
+            frames->UpdateTree();
+            std::vector<const CWidget*> markers = {scaleBar.GetThumb()};
+            for (const auto& point : bar->GetKeyPoints()) markers.push_back(point.get());
+            for (const auto& segment : bar->GetAnimations()) markers.push_back(segment.get());
+            labels += ExpectLabelsApart("level time line scrolled to " + std::to_string(share) + ", frame " +
+                                            std::to_string(now) + ":",
+                                        scaleBar.GetDrawer()->PlaceLabels(), *scaleBar.GetDrawer(),
+                                        RectInWindow(*frames->GetScalePanel()), markers);
+        }
+    EXPECT_GT(labels, 100u);
 }
 
 // The question before removing a background names the levels on it, as many as its line holds.
