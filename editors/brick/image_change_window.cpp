@@ -218,10 +218,12 @@ void CImageChangeWindow::SetHp(int hp) {
 }
 
 void CImageChangeWindow::ApplyHpFromEdit() {
+    if (!m_Template) return;
     std::int32_t hp = m_Hp;
-    if (!UpdateIntFromEdit(hp, m_HpEdit, 1)) return;
-    SetHp(hp);
-    UpdateControls();
+    const double maxHp = std::max(1, m_Template->GetMaxHp());
+    const TypedNumber typed = UpdateIntInRange(hp, m_HpEdit, 1.0, maxHp, this);
+    if (typed == TypedNumber::Stored) SetHp(hp);
+    if (typed != TypedNumber::Same) UpdateControls();
 }
 
 void CImageChangeWindow::OnColorSliderChanged(int channel) {

@@ -24,6 +24,7 @@
 #include "game/world/brick_template_renderer_widget.h"
 #include "support/log_service.h"
 #include "support/stepped_modal_loop.h"
+#include "tests/editors/brick/number_box_cases.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::be {
@@ -60,6 +61,10 @@ const char* const Window = R"(<window id="brick_template_editor_main" width="400
     <edit_widget id="brick_template_height_edit" edit_template="field" width="60" height="10"/>
     <edit_widget id="brick_template_angle_edit" edit_template="field" width="60" height="10"/>
     <edit_widget id="brick_template_max_hp_edit" edit_template="field" width="60" height="10"/>
+    <edit_widget id="brick_template_destroy_score_edit" edit_template="field" width="60" height="10"/>
+    <edit_widget id="brick_template_restrain_direction_x_edit" edit_template="field" width="60" height="10"/>
+    <edit_widget id="brick_template_restrain_direction_y_edit" edit_template="field" width="60" height="10"/>
+    <edit_widget id="brick_template_hp_from_hard_side_edit" edit_template="field" width="60" height="10"/>
     <combobox_widget id="brick_template_setting_combobox" combobox_template="drop" width="40" height="10"/>
     <combobox_widget id="brick_template_shape_combobox" combobox_template="drop" width="40" height="10">
       <line text="rect"/><line text="tri"/><line text="circ"/></combobox_widget>
@@ -73,14 +78,14 @@ const char* const Window = R"(<window id="brick_template_editor_main" width="400
   </window>)";
 
 const char* const LightWindow =
-    R"(<GUI><window id="brick_template_editor_light_window" width="100" height="50">
+    R"(<window id="brick_template_editor_light_window" width="100" height="50">
     <combobox_widget id="light_type_combobox" combobox_template="drop" width="60" height="10">
       <line text="none"/><line text="circling"/><line text="dragged"/></combobox_widget>
     <button_widget id="ok_button" width="10" height="10"/>
     <button_widget id="cancel_button" width="10" height="10"/>
   </window><window id="brick_template_images_full_window" width="100" height="50"/>
   <window id="brick_template_editor_effects_change_window" width="100" height="50">
-    <button_widget id="cancel" width="10" height="10"/></window></GUI>)";
+    <button_widget id="cancel" width="10" height="10"/></window>)";
 
 const char* const Resources = R"(<Resources><group id="sounds"><sound id="hit"/><other id="x"/>
     <group id="metal"><sound id="clank"/></group><sound id="thud"/></group></Resources>)";
@@ -90,7 +95,8 @@ protected:
     void SetUp() override {
         GuiContent::SetUp();
         LoadPictures({{"gui_controls_bulb01", 8, 6, [](int) { return 0xFFFF00u; }}});
-        for (const char* xml : {LightWindow, Resources, Templates}) {
+        const std::string gui = std::string("<GUI>") + LightWindow + test::NumberRangeWindow + "</GUI>";
+        for (const char* xml : {gui.c_str(), Resources, Templates}) {
             const std::string text = std::string("<?xml version=\"1.0\"?>") + xml;
             ASSERT_TRUE(app.GetSettings().ParseXml(text.data(), text.size()));
         }
@@ -254,12 +260,75 @@ TEST_F(MainWindowTest, EnterAppliesTheMassAtOnceButTheWidthOnlyWhenItLosesTheFoc
     EXPECT_EQ(window->GetEdited()->GetShapeSize().x, 50.0f);
     window->SetChildFocused(mass);  // the width edit loses the focus
     EXPECT_EQ(window->GetEdited()->GetShapeSize().x, 80.0f);
-    mass->SetText(L"-3");
+    mass->SetText(L"3");
     window->OnKeyDown(13, 0, 0, false);
-    EXPECT_EQ(window->GetEdited()->GetMass(), 0.0f);
-    EXPECT_EQ(mass->GetText(), L"0");
+    EXPECT_EQ(window->GetEdited()->GetMass(), 3.0f);
+    EXPECT_EQ(mass->GetText(), L"3");
     // The registered template sees none of it before a commit.
     EXPECT_EQ(window->GetEditing().GetSelected()->GetMass(), 1.0f);
+}
+
+TEST_F(MainWindowTest, TheNumberBoxesTakeNumbersInTheirRangesAndRefuseTheOthersNamingTheRange) {
+    Add(Set(L"stone"), L"a", 3, CBrickTemplate::FlagHardSide);
+    const auto window = Open();
+    CEditorBrickTemplate& t = *window->GetEdited();
+    t.SetHpFromHardSide(1);
+    window->FillForm();
+    using Get = std::function<double(const CEditorBrickTemplate&)>;
+    const Get mass = [](const auto& c) { return c.GetMass(); };
+    const Get width = [](const auto& c) { return c.GetShapeSize().x; };
+    const Get height = [](const auto& c) { return c.GetShapeSize().y; };
+    const Get angle = [](const auto& c) { return AngleInDegrees(c.GetAngle()); };
+    const Get maxHp = [](const auto& c) { return c.GetMaxHp(); };
+    const Get score = [](const auto& c) { return c.GetScore(); };
+    const Get restrainX = [](const auto& c) { return c.GetRestrainDirection().x; };
+    const Get restrainY = [](const auto& c) { return c.GetRestrainDirection().y; };
+    const Get hardSide = [](const auto& c) { return c.GetHpFromHardSide(); };
+    const test::NumberBoxCase<Get> cases[] = {
+        {L"brick_template_mass_edit", L"2.5", mass, 2.5, L"2.5", nullptr},
+        {L"brick_template_mass_edit", L"-5", mass, 2.5, L"2.5", L"0 to 10000"},
+        {L"brick_template_mass_edit", L"1e12", mass, 2.5, L"2.5", L"0 to 10000"},
+        {L"brick_template_mass_edit", L"heavy", mass, 2.5, L"2.5", L"0 to 10000"},
+        {L"brick_template_width_edit", L"80", width, 80, L"80", nullptr},
+        {L"brick_template_width_edit", L"0", width, 80, L"80", L"1 to 10000"},
+        {L"brick_template_width_edit", L"12abc", width, 80, L"80", L"1 to 10000"},
+        {L"brick_template_height_edit", L"12.5", height, 12.5, L"12.5", nullptr},
+        {L"brick_template_height_edit", L"-4", height, 12.5, L"12.5", L"1 to 10000"},
+        {L"brick_template_angle_edit", L"90", angle, 90, L"90", nullptr},
+        {L"brick_template_angle_edit", L"720", angle, 90, L"90", L"-360 to 360"},
+        {L"brick_template_max_hp_edit", L"5", maxHp, 5, L"5", nullptr},
+        {L"brick_template_max_hp_edit", L"99999", maxHp, 5, L"5", L"1 to 1000"},
+        {L"brick_template_max_hp_edit", L"0", maxHp, 5, L"5", L"1 to 1000"},
+        {L"brick_template_max_hp_edit", L"2.5", maxHp, 5, L"5", L"1 to 1000"},
+        {L"brick_template_destroy_score_edit", L"12", score, 12, L"12", nullptr},
+        {L"brick_template_destroy_score_edit", L"-99999", score, 12, L"12", L"0 to 1000000"},
+        {L"brick_template_restrain_direction_x_edit", L"1e39", restrainX, 0, L"0", L"-10000 to 10000"},
+        {L"brick_template_restrain_direction_y_edit", L"-0.5", restrainY, -0.5, L"-0.5", nullptr},
+        {L"brick_template_hp_from_hard_side_edit", L"-3", hardSide, 1, L"1", L"1 to 1000"},
+        {L"brick_template_hp_from_hard_side_edit", L"2", hardSide, 2, L"2", nullptr},
+        {L"brick_template_mass_edit", L"2.5", mass, 2.5, L"2.5", nullptr},  // as it was: no refusal
+    };
+    std::vector<std::wstring> named;
+    loop.steps = {test::NoteRefusal(*window, named)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.box) + L" " + c.typed));
+        named.clear();
+        auto* edit = Edit(*window, c.box);
+        ASSERT_TRUE(edit);
+        edit->SetText(c.typed);
+        window->OnChildAction(L"lost_focus", edit);
+        EXPECT_NEAR(c.get(t), c.kept, 1e-4);
+        EXPECT_EQ(edit->GetText(), c.shown);
+        EXPECT_EQ(named, test::Refusals(c.refusal));
+    }
+    // Enter goes the same way.
+    auto* scoreEdit = Edit(*window, L"brick_template_destroy_score_edit");
+    window->SetChildFocused(scoreEdit);
+    scoreEdit->SetText(L"1e7");
+    named.clear();
+    window->OnKeyDown(13, 0, 0, false);
+    EXPECT_EQ(t.GetScore(), 12);
+    EXPECT_EQ(named, std::vector<std::wstring>{L"0 to 1000000"});
 }
 
 TEST_F(MainWindowTest, TheMarkerDragsTheLightClampedToThePreviewButNotACirclingOne) {
