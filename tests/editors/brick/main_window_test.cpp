@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -329,6 +331,89 @@ TEST_F(MainWindowTest, TheNumberBoxesTakeNumbersInTheirRangesAndRefuseTheOthersN
     window->OnKeyDown(13, 0, 0, false);
     EXPECT_EQ(t.GetScore(), 12);
     EXPECT_EQ(named, std::vector<std::wstring>{L"0 to 1000000"});
+}
+
+TEST_F(MainWindowTest, EveryShippedTemplatesPictureIsDrawnInsideItsCell) {
+    // The shipped templates, the pictures they name and the table's cell size.
+    const std::filesystem::path properties = std::filesystem::path(TARN_CONTENT_DIR) / "properties";
+    ASSERT_TRUE(CBrickTemplateSets::Instance().LoadFile((properties / "settings.xml").wstring(),
+                                                        L"TarnSettings", false));
+    brio::core::CSettings shipped;
+    ASSERT_TRUE(shipped.LoadXml((properties / "resources.xml").wstring()));
+    std::set<std::wstring> named;
+    for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings())
+        for (const auto& [id, t] : set.templates)
+            for (const auto& [hp, image] : t->GetImages()) named.insert(image.GetImageId());
+    std::string list = R"(<?xml version="1.0"?><R>)";
+    // The resource list's files are read from the working folder.
+    std::function<void(const brio::core::CSettingsGroup&)> collect =
+        [&](const brio::core::CSettingsGroup& group) {
+            for (const brio::core::CSettingsGroup::Ptr& child : group.GetChildren()) {
+                std::string file = brio::misc::WideToUtf8(child->GetValue(L"file"));
+                std::replace(file.begin(), file.end(), '\\', '/');
+                if (child->GetId() == L"image" && named.count(child->GetValue(L"id")))
+                    list +=
+                        "<image id=\"" + brio::misc::WideToUtf8(child->GetValue(L"id")) + "\" file=\"" +
+                        std::filesystem::relative(std::filesystem::path(TARN_CONTENT_DIR) / file).string() +
+                        "\"/>";
+                collect(*child);
+            }
+        };
+    collect(shipped.GetFirstChild());
+    list += "</R>";
+    brio::core::CSettings resourceList;
+    ASSERT_TRUE(resourceList.ParseXml(list.data(), list.size()));
+    resources->LoadResources(resourceList);
+    // The templates' pictures take their textures when the templates are read.
+    CBrickTemplateSets::Instance().Clear();
+    ASSERT_TRUE(CBrickTemplateSets::Instance().LoadFile((properties / "settings.xml").wstring(),
+                                                        L"TarnSettings", false));
+    brio::core::CSettings gui;
+    ASSERT_TRUE(gui.LoadXml((properties / "gui.xml").wstring()));
+    const brio::core::CSettingsGroup* table =
+        gui.GetFirstChild().GetChildByAttributeRef(L"fixed_table_widget", L"id", L"brick_list", true);
+    ASSERT_NE(table, nullptr);
+    std::string window = Window;
+    const std::string cells = "cell_size_x=\"20\" cell_size_y=\"20\"";
+    window.replace(window.find(cells), cells.size(),
+                   "cell_size_x=\"" + brio::misc::WideToUtf8(table->GetValue(L"cell_size_x")) +
+                       "\" cell_size_y=\"" + brio::misc::WideToUtf8(table->GetValue(L"cell_size_y")) + "\"");
+    description = Parse(window);
+
+    const auto editor = Open();
+    const auto* cellTable = Child<CFixedTableWidget>(*editor, L"brick_list");
+    ASSERT_TRUE(cellTable);
+    const Vector<float> cell = cellTable->GetCellSize();
+    EXPECT_EQ(editor->GetWorkingList().size(), 31u);
+    int drawn = 0;
+    for (int row = 0; row < cellTable->GetSizeInCells().y; ++row)
+        for (int column = 0; column < cellTable->GetSizeInCells().x; ++column) {
+            const brio::gui::CWidget* content = cellTable->GetCell(row, column);
+            if (!content || content->GetChildren().empty()) continue;
+            const auto& picture =
+                dynamic_cast<const CBrickTemplateRendererWidget&>(*content->GetChildren().front());
+            const CBrickTemplateRenderer& renderer = *picture.GetRenderer();
+            const CBrickTemplate::Image* image = renderer.GetImage();
+            ASSERT_TRUE(image && image->GetImage().GetTexture())
+                << brio::misc::WideToUtf8(image->GetImageId());
+            SCOPED_TRACE(brio::misc::WideToUtf8(renderer.GetTemplate()->GetId()));
+            // The picture's texture as its renderer places it about the widget's centre, then as the
+            // cell-sized widget is scaled about its corner and moved.
+            const Vector<int> size = image->GetImage().GetTextureSize();
+            const brio::misc::Poly<4> widget = picture.GetPoly();
+            const float scale = (widget.Point(2).x - widget.Point(0).x) / cell.x;
+            for (const Vector<float> corner : {Vector<float>(0, 0), Vector<float>(size.x, size.y)}) {
+                const Vector<float> at =
+                    corner * renderer.GetImagePlacement() + Vector<float>(cell.x / 2, cell.y / 2);
+                const Vector<float> inCell = widget.Point(0) + Vector<float>(at.x * scale, at.y * scale);
+                EXPECT_GE(inCell.x, 3.0f - 0.01f);
+                EXPECT_GE(inCell.y, 3.0f - 0.01f);
+                EXPECT_LE(inCell.x, cell.x - 3.0f + 0.01f);
+                EXPECT_LE(inCell.y, cell.y - 3.0f + 0.01f);
+            }
+            ++drawn;
+        }
+    EXPECT_EQ(drawn, 31);
 }
 
 TEST_F(MainWindowTest, TheMarkerDragsTheLightClampedToThePreviewButNotACirclingOne) {
