@@ -173,6 +173,8 @@ void CFloatChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 }
 
 bool CFloatChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (GetChildWindow())
+        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
     if (key == brio::platform::VK_RETURN) {
         if (HasFocus(m_Period)) CommitPeriod();
         if (HasFocus(m_Amplitude)) CommitAmplitude();
@@ -263,6 +265,8 @@ void CLightEffectChangeWindow::OnChildAction(const std::wstring& event, brio::gu
 }
 
 bool CLightEffectChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (GetChildWindow())
+        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
     if (key == brio::platform::VK_RETURN) {
         for (int i = 0; i < Channels; ++i)
             if (HasFocus(m_ChannelEdits[i])) CommitChannelEdit(i);
@@ -336,6 +340,8 @@ void CPhasingChangeWindow::OnChildAction(const std::wstring& event, brio::gui::C
 }
 
 bool CPhasingChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (GetChildWindow())
+        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
     if (key == brio::platform::VK_RETURN) {
         for (const auto* edit : {&m_TimeOffset, &m_Period, &m_Alpha, &m_AlphaChangeTime})
             if (HasFocus(*edit)) CommitEdit(edit->get());

@@ -119,6 +119,7 @@ void CImageChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 
 bool CImageChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (IsClosed()) return false;
+    if (GetChildWindow()) return CWindow::OnKeyDown(key, keys, data, broadcast);  // a message answers first
     if (key == KeyEnter && m_HpEdit && m_HpEdit->IsFocused()) ApplyHpFromEdit();
     return CWindow::OnKeyDown(key, keys, data, broadcast);
 }

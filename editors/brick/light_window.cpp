@@ -80,6 +80,7 @@ void CLightWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* 
 
 bool CLightWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (IsClosed()) return false;
+    if (GetChildWindow()) return CWindow::OnKeyDown(key, keys, data, broadcast);  // a message answers first
     if (key == KeyEscape) {
         Cancel();
         return true;

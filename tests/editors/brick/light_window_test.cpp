@@ -175,12 +175,23 @@ TEST_F(LightWindowTest, TheBoxesTakeNumbersInTheirRangesAndRefuseTheOthersNaming
     EXPECT_EQ(light->GetColor(), Color(127, 10, 20, 255));
     EXPECT_EQ(Child<brio::gui::CEditWidget>(*window, L"light_color_red_edit")->GetText(), L"127");
 
-    // Enter applies the focused edit at once.
+    // Enter applies the focused edit at once; over its refusal it goes to the message, and the edit,
+    // still focused, is not applied (and refused) again.
     auto* alphaEdit = Child<brio::gui::CEditWidget>(*window, L"light_color_alpha_edit");
     window->SetChildFocused(alphaEdit);
     alphaEdit->SetText(L"99");
     window->OnKeyDown(13, 0, 0, false);
     EXPECT_EQ(light->GetColor().a, 99);
+    alphaEdit->SetText(L"999");
+    int messages = 0;
+    loop.steps = {[&] {
+        if (++messages == 1) window->OnKeyDown(13, 0, 0, false);
+        if (const auto message = window->GetChildWindow()) message->EndModal(1);
+    }};
+    window->OnKeyDown(13, 0, 0, false);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(light->GetColor().a, 99);
+    EXPECT_EQ(alphaEdit->GetText(), L"99");
 }
 
 TEST_F(LightWindowTest, KeptPastItsRunTheWindowChangesNothingMore) {
