@@ -1,10 +1,8 @@
 #include "editors/brick/bonus_change_window.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
 
 #include "editors/common/widget_helpers.h"
 #include "engine/core/log.h"
@@ -32,12 +30,9 @@ constexpr double ChanceChange = 0.001f;
 
 /// A whole decimal number and nothing else (no blanks); false otherwise.
 bool ParseWholeNumber(const std::wstring& text, float& value) {
-    if (text.empty() || std::iswspace(text.front())) return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const float parsed = std::wcstof(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(parsed)) return false;
-    value = parsed;
+    double read = 0.0;
+    if (!ReadTypedNumber(text, read) || !std::isfinite(static_cast<float>(read))) return false;
+    value = static_cast<float>(read);
     return true;
 }
 

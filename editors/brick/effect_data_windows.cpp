@@ -24,6 +24,8 @@ constexpr const wchar_t* LostFocus = L"lost_focus";
 constexpr const wchar_t* CheckChanged = L"check_changed";
 constexpr const wchar_t* ValueChanged = L"value_changed";
 constexpr int ChannelMax = 255;
+/// The longest period or time of an effect, in milliseconds (an hour).
+constexpr double MaxEffectTime = 3600000.0;
 
 std::wstring FormatFloat(const wchar_t* format, float value) {
     wchar_t text[512];
@@ -142,16 +144,16 @@ void CFloatChangeWindow::UpdateControls() {
 
 void CFloatChangeWindow::CommitPeriod() {
     std::int32_t period = m_Data->GetPeriod();
-    if (!UpdateIntFromEdit(period, m_Period, 1)) return;
-    m_Data->SetPeriod(std::max(period, 1));
-    UpdateControls();
+    const TypedNumber typed = UpdateIntInRange(period, m_Period, 1.0, MaxEffectTime, this);
+    if (typed == TypedNumber::Stored) m_Data->SetPeriod(period);
+    if (typed != TypedNumber::Same) UpdateControls();
 }
 
 void CFloatChangeWindow::CommitAmplitude() {
     float amplitude = m_Data->GetAmplitude();
-    if (!UpdateFloatFromEdit(amplitude, m_Amplitude, 1.0f)) return;
-    m_Data->SetAmplitude(std::max(amplitude, 0.0f));
-    UpdateControls();
+    const TypedNumber typed = UpdateFloatInRange(amplitude, m_Amplitude, 1.0f, 0.0, MaxPlacement, this);
+    if (typed == TypedNumber::Stored) m_Data->SetAmplitude(amplitude);
+    if (typed != TypedNumber::Same) UpdateControls();
 }
 
 void CFloatChangeWindow::CommitClockwise() {
@@ -171,6 +173,8 @@ void CFloatChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 }
 
 bool CFloatChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (GetChildWindow())
+        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
     if (key == brio::platform::VK_RETURN) {
         if (HasFocus(m_Period)) CommitPeriod();
         if (HasFocus(m_Amplitude)) CommitAmplitude();
@@ -215,25 +219,27 @@ void CLightEffectChangeWindow::UpdateControls() {
 
 void CLightEffectChangeWindow::CommitBigRadius() {
     float radius = m_Data->GetBigRadius();
-    if (!UpdateFloatFromEdit(radius, m_BigRadius, 1.0f)) return;
-    m_Data->SetBigRadius(std::max(radius, m_Data->GetSmallRadius()));
-    UpdateControls();
+    const double small = m_Data->GetSmallRadius();
+    const TypedNumber typed = UpdateFloatInRange(radius, m_BigRadius, 1.0f, small, MaxPlacement, this);
+    if (typed == TypedNumber::Stored) m_Data->SetBigRadius(radius);
+    if (typed != TypedNumber::Same) UpdateControls();
 }
 
 void CLightEffectChangeWindow::CommitSmallRadius() {
     float radius = m_Data->GetSmallRadius();
-    if (!UpdateFloatFromEdit(radius, m_SmallRadius, 1.0f)) return;
-    m_Data->SetSmallRadius(std::clamp(radius, 0.0f, std::max(m_Data->GetBigRadius(), 0.0f)));
-    UpdateControls();
+    const double big = std::max(m_Data->GetBigRadius(), 0.0f);
+    const TypedNumber typed = UpdateFloatInRange(radius, m_SmallRadius, 1.0f, 0.0, big, this);
+    if (typed == TypedNumber::Stored) m_Data->SetSmallRadius(radius);
+    if (typed != TypedNumber::Same) UpdateControls();
 }
 
 void CLightEffectChangeWindow::CommitChannelEdit(int channel) {
     brio::graphics::Color color = m_Data->GetColor();
     std::int32_t value = color.Channel(channel);
-    if (!UpdateIntFromEdit(value, m_ChannelEdits[channel], 1)) return;
-    color.Channel(channel) = std::clamp(value, 0, ChannelMax);
-    m_Data->SetColor(color);
-    UpdateControls();
+    const TypedNumber typed = UpdateIntInRange(value, m_ChannelEdits[channel], 0.0, ChannelMax, this);
+    color.Channel(channel) = value;
+    if (typed == TypedNumber::Stored) m_Data->SetColor(color);
+    if (typed != TypedNumber::Same) UpdateControls();
 }
 
 void CLightEffectChangeWindow::CommitChannelSlider(int channel) {
@@ -259,6 +265,8 @@ void CLightEffectChangeWindow::OnChildAction(const std::wstring& event, brio::gu
 }
 
 bool CLightEffectChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (GetChildWindow())
+        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
     if (key == brio::platform::VK_RETURN) {
         for (int i = 0; i < Channels; ++i)
             if (HasFocus(m_ChannelEdits[i])) CommitChannelEdit(i);
@@ -292,31 +300,38 @@ void CPhasingChangeWindow::UpdateControls() {
 bool CPhasingChangeWindow::CommitEdit(const brio::gui::CWidget* sender) {
     using Getter = float (CPhasingEffectData::*)() const;
     using Setter = void (CPhasingEffectData::*)(float);
+    // The change time lies within the period, as the loader keeps it.
+    const double period = m_Data->GetPeriod(), change = m_Data->GetAlphaChangeTime();
     const struct {
         const boost::intrusive_ptr<brio::gui::CEditWidget>& edit;
         Getter get;
         Setter set;
+        double low, high;
     } floats[] = {
-        {m_TimeOffset, &CPhasingEffectData::GetTimeOffset, &CPhasingEffectData::SetTimeOffset},
-        {m_Period, &CPhasingEffectData::GetPeriod, &CPhasingEffectData::SetPeriod},
-        {m_AlphaChangeTime, &CPhasingEffectData::GetAlphaChangeTime, &CPhasingEffectData::SetAlphaChangeTime},
+        {m_TimeOffset, &CPhasingEffectData::GetTimeOffset, &CPhasingEffectData::SetTimeOffset, 0.0,
+         MaxEffectTime},
+        {m_Period, &CPhasingEffectData::GetPeriod, &CPhasingEffectData::SetPeriod, std::max(change, 0.0),
+         MaxEffectTime},
+        {m_AlphaChangeTime, &CPhasingEffectData::GetAlphaChangeTime, &CPhasingEffectData::SetAlphaChangeTime,
+         0.0, std::max(period, 0.0)},
     };
+    TypedNumber typed = TypedNumber::Same;
+    bool found = false;
     for (const auto& field : floats) {
         if (!Is(field.edit, sender)) continue;
         float value = ((*m_Data).*field.get)();
-        if (UpdateFloatFromEdit(value, field.edit, 1.0f)) {
-            ((*m_Data).*field.set)(value);
-            UpdateControls();
-        }
-        return true;
+        typed = UpdateFloatInRange(value, field.edit, 1.0f, field.low, field.high, this);
+        if (typed == TypedNumber::Stored) ((*m_Data).*field.set)(value);
+        found = true;
     }
-    if (!Is(m_Alpha, sender)) return false;
-    std::int32_t alpha = m_Data->GetAlpha();
-    if (UpdateIntFromEdit(alpha, m_Alpha, 1)) {
-        m_Data->SetAlpha(alpha);
-        UpdateControls();
+    if (!found && Is(m_Alpha, sender)) {
+        std::int32_t alpha = m_Data->GetAlpha();
+        typed = UpdateIntInRange(alpha, m_Alpha, 0.0, ChannelMax, this);
+        if (typed == TypedNumber::Stored) m_Data->SetAlpha(alpha);
+        found = true;
     }
-    return true;
+    if (typed != TypedNumber::Same) UpdateControls();
+    return found;
 }
 
 void CPhasingChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) {
@@ -325,6 +340,8 @@ void CPhasingChangeWindow::OnChildAction(const std::wstring& event, brio::gui::C
 }
 
 bool CPhasingChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (GetChildWindow())
+        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
     if (key == brio::platform::VK_RETURN) {
         for (const auto* edit : {&m_TimeOffset, &m_Period, &m_Alpha, &m_AlphaChangeTime})
             if (HasFocus(*edit)) CommitEdit(edit->get());

@@ -1,7 +1,9 @@
 // The change windows of the brick effect data that take typed parameters: floating, light and
 // phasing. Each edits its record in place from the first commit on (an edit commits when it loses the
-// focus or, where told, on Enter; sliders and check boxes at once), clamps the field and refills its
-// form; OK keeps every commit, Cancel puts back the values the record had when the window was made.
+// focus or, where told, on Enter; sliders and check boxes at once) and refills its form; a text that
+// is no number or a number out of the box's range is refused through CheckTypedRange, which names the
+// range, and the box shows the kept value again. OK keeps every commit, Cancel puts back the values
+// the record had when the window was made.
 // The records open them through OpenChangeWindow once InstallEffectDataWindowMakers has run.
 //
 //   tarn::ChangeWindowPtr window = effect->OpenChangeWindow();   // loaded, or null
@@ -45,8 +47,8 @@ protected:
     boost::intrusive_ptr<brio::gui::CButtonWidget> m_Cancel;
 };
 
-/// "float_change_window": period (at least 1), amplitude (at least 0, shown without decimals) and
-/// the clockwise box.
+/// "float_change_window": period (whole milliseconds, 1 to an hour), amplitude (0 to MaxPlacement,
+/// shown without decimals) and the clockwise box.
 class CFloatChangeWindow : public CEffectDataChangeWindow<CFloatEffectData> {
 public:
     using CEffectDataChangeWindow::CEffectDataChangeWindow;
@@ -69,8 +71,8 @@ private:
     boost::intrusive_ptr<brio::gui::CCheckboxWidget> m_Clockwise;
 };
 
-/// "light_effect_change_window": the radii (the small one kept within 0 .. the big one) and the
-/// four colour channels as edits (0 .. 255) and sliders.
+/// "light_effect_change_window": the radii (the small one 0 to the big one, the big one the small one
+/// to MaxPlacement) and the four colour channels as edits (whole, 0 to 255) and sliders.
 class CLightEffectChangeWindow : public CEffectDataChangeWindow<CLightEffectData> {
 public:
     using CEffectDataChangeWindow::CEffectDataChangeWindow;
@@ -98,7 +100,8 @@ private:
     boost::intrusive_ptr<brio::gui::CSliderWidget> m_ChannelSliders[Channels];
 };
 
-/// "phasing_change_window": time offset, period, alpha and alpha change time, stored as typed.
+/// "phasing_change_window": time offset (0 to an hour), period (the alpha change time to an hour),
+/// alpha (whole, 0 to 255) and alpha change time (0 to the period), in milliseconds.
 class CPhasingChangeWindow : public CEffectDataChangeWindow<CPhasingEffectData> {
 public:
     using CEffectDataChangeWindow::CEffectDataChangeWindow;

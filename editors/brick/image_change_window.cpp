@@ -119,6 +119,7 @@ void CImageChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 
 bool CImageChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (IsClosed()) return false;
+    if (GetChildWindow()) return CWindow::OnKeyDown(key, keys, data, broadcast);  // a message answers first
     if (key == KeyEnter && m_HpEdit && m_HpEdit->IsFocused()) ApplyHpFromEdit();
     return CWindow::OnKeyDown(key, keys, data, broadcast);
 }
@@ -218,10 +219,12 @@ void CImageChangeWindow::SetHp(int hp) {
 }
 
 void CImageChangeWindow::ApplyHpFromEdit() {
+    if (!m_Template) return;
     std::int32_t hp = m_Hp;
-    if (!UpdateIntFromEdit(hp, m_HpEdit, 1)) return;
-    SetHp(hp);
-    UpdateControls();
+    const double maxHp = std::max(1, m_Template->GetMaxHp());
+    const TypedNumber typed = UpdateIntInRange(hp, m_HpEdit, 1.0, maxHp, this);
+    if (typed == TypedNumber::Stored) SetHp(hp);
+    if (typed != TypedNumber::Same) UpdateControls();
 }
 
 void CImageChangeWindow::OnColorSliderChanged(int channel) {

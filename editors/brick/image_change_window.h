@@ -55,7 +55,8 @@ public:
               const brio::core::CSettingsGroup& templates) override;
     /// The controls' events; the window's script handler is not called.
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Enter in the hp edit applies it.
+    /// Enter in the hp edit applies it: a whole number 1 to max hp, or refused through
+    /// CheckTypedRange, the edit then showing the kept hp.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
 
     /// The hp, clamped to 1..max hp and moved to the lowest free hp when another picture has it

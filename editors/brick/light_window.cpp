@@ -80,6 +80,7 @@ void CLightWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* 
 
 bool CLightWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (IsClosed()) return false;
+    if (GetChildWindow()) return CWindow::OnKeyDown(key, keys, data, broadcast);  // a message answers first
     if (key == KeyEscape) {
         Cancel();
         return true;
@@ -152,25 +153,26 @@ void CLightWindow::OnLightKindSelected() {
 
 void CLightWindow::ApplyEdit(int edit) {
     if (!m_Light) return;
+    TypedNumber typed = TypedNumber::Same;
     if (edit == EditSmallRadius || edit == EditBigRadius) {
+        // Each circle stays on its side of the other.
         const float small = m_Light->GetInnerCircle(), big = m_Light->GetOuterCircle();
         float value = edit == EditSmallRadius ? small : big;
-        if (!UpdateFloatFromEdit(value, m_Edits[edit], 1.0f)) return;
-        if (edit == EditSmallRadius) {
-            const float inner = std::clamp(value, 0.0f, big);
-            m_Light->SetCircles(inner, std::max(inner, big));
-        } else {
-            m_Light->SetCircles(small, std::max(value, small));
-        }
+        if (edit == EditSmallRadius)
+            typed = UpdateFloatInRange(value, m_Edits[edit], 1.0f, 0.0, big, this);
+        else
+            typed = UpdateFloatInRange(value, m_Edits[edit], 1.0f, small, MaxPlacement, this);
+        if (typed == TypedNumber::Stored)
+            m_Light->SetCircles(edit == EditSmallRadius ? value : small, edit == EditBigRadius ? value : big);
     } else {
         brio::graphics::Color color = m_Light->GetColor();
         int& channel = color.Channel(edit - EditAlpha);
         std::int32_t value = channel;
-        if (!UpdateIntFromEdit(value, m_Edits[edit], 1)) return;
-        channel = std::clamp(value, 0, 255);
-        m_Light->SetColor(color);
+        typed = UpdateIntInRange(value, m_Edits[edit], 0.0, 255.0, this);
+        channel = value;
+        if (typed == TypedNumber::Stored) m_Light->SetColor(color);
     }
-    UpdateControls();
+    if (typed != TypedNumber::Same) UpdateControls();
 }
 
 void CLightWindow::OnColorSliderChanged(int channel) {

@@ -1,7 +1,9 @@
 // The brick-template editor's window for its preview light: the kind (0 none; the main window gives
 // the others their meaning), the light's two circles and its colour. Changes apply at once to the
 // main window's light, so the preview behind shows them; OK keeps them, Cancel or Escape puts back
-// the light and kind the window opened with.
+// the light and kind the window opened with. A box refuses text that is no number or a number out of
+// its range (the small circle 0 to the big one, the big one the small one to MaxPlacement, a channel
+// 0 to 255) through CheckTypedRange and shows the kept value again.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>

@@ -58,6 +58,7 @@ CMainWindow::CMainWindow(std::function<void()> onTemplatesChanged, CTemplateEdit
     m_Editing.SetMessageWindow([this](const std::wstring& id) { MessageWindow(id, this); });
     m_Editing.SetCommitListener(std::move(onTemplatesChanged));
     m_Editing.SetCanvasUse(std::move(canvasUse));
+    m_Editing.SetRangeWindowParent(this);
 }
 
 CMainWindow::~CMainWindow() {

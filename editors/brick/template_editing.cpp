@@ -46,6 +46,13 @@ constexpr const wchar_t* BlankCircle = L"bricks_circ_blank";
 /// The next number a new template id is tried with; shared by every editor of the process.
 int g_NewIdCounter = 0;
 
+/// Runs set for a stored number; true when the form is to be refilled.
+template <class Set>
+bool Refill(TypedNumber typed, const Set& set) {
+    if (typed == TypedNumber::Stored) set();
+    return typed != TypedNumber::Same;
+}
+
 bool UsesTemplate(const le::ObjectLists& objects, const std::wstring& id) {
     return std::any_of(objects.Bricks.begin(), objects.Bricks.end(), [&id](const le::Brick& brick) {
         return brick.Template && brick.Template->GetId() == id;
@@ -112,76 +119,71 @@ void CTemplateEditing::Select(const BrickTemplatePtr& registered) {
     m_Edited = copy;
 }
 
+brio::gui::CBaseWindow* CTemplateEditing::RangeParent() const {
+    return m_RangeParent ? m_RangeParent : GetTopWindow().get();
+}
+
 bool CTemplateEditing::ApplyMass(const EditPtr& edit) {
     if (!m_Edited) return false;
     float mass = m_Edited->GetMass();
-    if (!UpdateFloatFromEdit(mass, edit, 1.0f)) return false;
-    m_Edited->SetMass(std::max(mass, 0.0f));
-    return true;
+    return Refill(UpdateFloatInRange(mass, edit, 1.0f, 0.0, MaxMass, RangeParent()),
+                  [&] { m_Edited->SetMass(mass); });
 }
 
 bool CTemplateEditing::ApplyWidth(const EditPtr& edit) {
     if (!m_Edited) return false;
     float width = m_Edited->GetShapeSize().x;
-    if (!UpdateFloatFromEdit(width, edit, 1.0f)) return false;
-    m_Edited->SetShapeSize(width, m_Edited->GetShapeSize().y);
-    return true;
+    return Refill(UpdateFloatInRange(width, edit, 1.0f, MinSide, MaxPlacement, RangeParent()),
+                  [&] { m_Edited->SetShapeSize(width, m_Edited->GetShapeSize().y); });
 }
 
 bool CTemplateEditing::ApplyHeight(const EditPtr& edit) {
     if (!m_Edited) return false;
     float height = m_Edited->GetShapeSize().y;
-    if (!UpdateFloatFromEdit(height, edit, 1.0f)) return false;
-    m_Edited->SetShapeSize(m_Edited->GetShapeSize().x, height);
-    return true;
+    return Refill(UpdateFloatInRange(height, edit, 1.0f, MinSide, MaxPlacement, RangeParent()),
+                  [&] { m_Edited->SetShapeSize(m_Edited->GetShapeSize().x, height); });
 }
 
 bool CTemplateEditing::ApplyAngle(const EditPtr& edit) {
     if (!m_Edited) return false;
     float angle = m_Edited->GetAngle();
-    if (!UpdateFloatFromEdit(angle, edit, DegreesToRadians)) return false;
-    m_Edited->SetAngle(angle);
-    return true;
+    return Refill(UpdateFloatInRange(angle, edit, DegreesToRadians, -MaxAngle, MaxAngle, RangeParent()),
+                  [&] { m_Edited->SetAngle(angle); });
 }
 
 bool CTemplateEditing::ApplyMaxHp(const EditPtr& edit) {
     if (!m_Edited) return false;
     std::int32_t maxHp = m_Edited->GetMaxHp();
-    if (!UpdateIntFromEdit(maxHp, edit, 1)) return false;
-    m_Edited->SetMaxHp(maxHp);
-    return true;
+    return Refill(UpdateIntInRange(maxHp, edit, 1.0, MaxHitPoints, RangeParent()),
+                  [&] { m_Edited->SetMaxHp(maxHp); });
 }
 
 bool CTemplateEditing::ApplyScore(const EditPtr& edit) {
     if (!m_Edited) return false;
     std::int32_t score = m_Edited->GetScore();
-    if (!UpdateIntFromEdit(score, edit, 1)) return false;
-    m_Edited->SetScore(score);
-    return true;
+    return Refill(UpdateIntInRange(score, edit, 0.0, MaxScore, RangeParent()),
+                  [&] { m_Edited->SetScore(score); });
 }
 
 bool CTemplateEditing::ApplyRestrainX(const EditPtr& edit) {
     if (!m_Edited) return false;
     brio::misc::Vector<float> direction = m_Edited->GetRestrainDirection();
-    if (!UpdateFloatFromEdit(direction.x, edit, 1.0f)) return false;
-    m_Edited->SetRestrainDirection(direction);
-    return true;
+    return Refill(UpdateFloatInRange(direction.x, edit, 1.0f, -MaxPlacement, MaxPlacement, RangeParent()),
+                  [&] { m_Edited->SetRestrainDirection(direction); });
 }
 
 bool CTemplateEditing::ApplyRestrainY(const EditPtr& edit) {
     if (!m_Edited) return false;
     brio::misc::Vector<float> direction = m_Edited->GetRestrainDirection();
-    if (!UpdateFloatFromEdit(direction.y, edit, 1.0f)) return false;
-    m_Edited->SetRestrainDirection(direction);
-    return true;
+    return Refill(UpdateFloatInRange(direction.y, edit, 1.0f, -MaxPlacement, MaxPlacement, RangeParent()),
+                  [&] { m_Edited->SetRestrainDirection(direction); });
 }
 
 bool CTemplateEditing::ApplyHpFromHardSide(const EditPtr& edit) {
     if (!m_Edited) return false;
     std::int32_t hp = m_Edited->GetHpFromHardSide();
-    if (!UpdateIntFromEdit(hp, edit, 1)) return false;
-    m_Edited->SetHpFromHardSide(std::max(hp, 1));
-    return true;
+    return Refill(UpdateIntInRange(hp, edit, 1.0, MaxHitPoints, RangeParent()),
+                  [&] { m_Edited->SetHpFromHardSide(hp); });
 }
 
 bool CTemplateEditing::ApplyLightK(const SliderPtr& slider) {

@@ -19,6 +19,7 @@
 #include "game/level_data/brick_template_sets.h"
 
 namespace brio::gui {
+class CBaseWindow;
 class CEditWidget;
 class CSliderWidget;
 }  // namespace brio::gui
@@ -60,6 +61,12 @@ constexpr const wchar_t* UnkeptWindowId = L"brick_template_unkept_window";
 constexpr const wchar_t* NewTemplateIdBase = L"brick_template";
 /// Degrees to radians as the angle edit converts them (3.1415 / 180 in single precision).
 constexpr float DegreesToRadians = 0.017452778f;
+/// The most hit points a template has, or takes from one hit on its hard side.
+constexpr double MaxHitPoints = 1000.0;
+/// The turn of a template either way, in degrees.
+constexpr double MaxAngle = 360.0;
+/// A template's smallest side; its largest is MaxPlacement.
+constexpr double MinSide = 1.0;
 
 /// base, "_", then n with zeros in front: four digits below 10, five from 10 to 99999, and no zeros
 /// from 100000 on.
@@ -120,23 +127,30 @@ public:
     CEditorBrickTemplate* GetEdited() const { return m_Edited.get(); }
     const CopyMap& GetCopies() const { return m_Copies; }
 
-    // The typed-value edits of the edited copy: true when the copy changed (the form is then
-    // refilled); false changes nothing, also without an edited copy or control. Text that is no
-    // number reads as its leading number, 0 without one.
-    /// A negative mass is stored as 0.
+    // The typed-value edits of the edited copy: true when the form is to be refilled, the copy having
+    // changed or the text been refused (the box then shows the kept value again); false changes
+    // nothing, also without an edited copy or control. Text that is no number, or a number out of the
+    // box's range, is refused through CheckTypedRange, which names the range, over the range window's
+    // parent.
+    /// 0 to MaxMass.
     bool ApplyMass(const EditPtr& edit);
-    /// The size by the shape (a circle takes the width as height, a triangle width x sqrt(3) / 2).
+    /// MinSide to MaxPlacement; the size by the shape (a circle takes the width as height, a
+    /// triangle width x sqrt(3) / 2).
     bool ApplyWidth(const EditPtr& edit);
     bool ApplyHeight(const EditPtr& edit);
-    /// The edit holds degrees.
+    /// The edit holds degrees, -MaxAngle to MaxAngle.
     bool ApplyAngle(const EditPtr& edit);
-    /// At least 1.
+    /// Whole, 1 to MaxHitPoints.
     bool ApplyMaxHp(const EditPtr& edit);
+    /// Whole, 0 to MaxScore.
     bool ApplyScore(const EditPtr& edit);
+    /// -MaxPlacement to MaxPlacement.
     bool ApplyRestrainX(const EditPtr& edit);
     bool ApplyRestrainY(const EditPtr& edit);
-    /// At least 1.
+    /// Whole, 1 to MaxHitPoints.
     bool ApplyHpFromHardSide(const EditPtr& edit);
+    /// The window the range refusals open over; the top window until set.
+    void SetRangeWindowParent(brio::gui::CBaseWindow* parent) { m_RangeParent = parent; }
     /// Clamped to 0..1.
     bool ApplyLightK(const SliderPtr& slider);
     /// The id when no other template or copy holds it (the selected template's own id is free to
@@ -198,6 +212,7 @@ private:
     void ShowMessage(const std::wstring& windowId) const {
         if (m_ShowMessage) m_ShowMessage(windowId);
     }
+    brio::gui::CBaseWindow* RangeParent() const;
     bool ApplyChoice(const std::wstring& (CBrickTemplate::*get)() const,
                      void (CBrickTemplate::*set)(const std::wstring&), int line, const std::wstring& text);
 
@@ -210,6 +225,7 @@ private:
     QuestionWindow m_Ask;
     std::function<void()> m_OnCommit;
     CanvasUse m_CanvasUse;
+    brio::gui::CBaseWindow* m_RangeParent = nullptr;
     brio::sound::CAudioManager* m_Audio;
     /// The sound started last; 0 for none.
     unsigned int m_SoundHandle = 0;

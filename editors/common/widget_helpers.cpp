@@ -1,7 +1,9 @@
 #include "editors/common/widget_helpers.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 
 #include "editors/common/label_text_window.h"
@@ -55,10 +57,54 @@ bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, d
     if (value >= low && value <= high) return true;
     if (parent) {
         wchar_t range[64];
-        std::swprintf(range, 64, L"%g to %g", low, high);
+        std::swprintf(range, 64, L"%.10g to %.10g", low, high);
         RunLabelTextWindow(NumberRangeWindowId, range, parent);
     }
     return false;
+}
+
+bool ReadTypedNumber(const std::wstring& text, double& value) {
+    if (text.empty() || std::iswspace(text.front())) return false;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double read = std::wcstod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(read)) return false;
+    value = read;
+    return true;
+}
+
+namespace {
+
+/// Whether the typed number gives the held value again; a held value outside low..high, shown with
+/// seven digits, reads back within a millionth of itself.
+bool GivesHeldValue(double value, double held, bool inRange) {
+    const double off = std::fabs(value - held);
+    return off < FloatChange || (!inRange && off <= 1e-6 * std::fabs(held));
+}
+
+}  // namespace
+
+TypedNumber UpdateFloatInRange(float& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
+                               float factor, double low, double high, brio::gui::CBaseWindow* parent) {
+    if (!edit) return TypedNumber::Same;
+    double typed = std::nan("");
+    if (ReadTypedNumber(edit->GetText(), typed) &&
+        GivesHeldValue(typed * factor, target, typed >= low && typed <= high))
+        return TypedNumber::Same;
+    if (!CheckTypedRange(parent, typed, low, high)) return TypedNumber::Refused;
+    target = static_cast<float>(typed * factor);
+    return TypedNumber::Stored;
+}
+
+TypedNumber UpdateIntInRange(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
+                             double low, double high, brio::gui::CBaseWindow* parent) {
+    if (!edit) return TypedNumber::Same;
+    double typed = std::nan("");
+    if (!ReadTypedNumber(edit->GetText(), typed) || typed != std::trunc(typed)) typed = std::nan("");
+    if (typed == static_cast<double>(target)) return TypedNumber::Same;
+    if (!CheckTypedRange(parent, typed, low, high)) return TypedNumber::Refused;
+    target = static_cast<std::int32_t>(typed);
+    return TypedNumber::Stored;
 }
 
 bool CloseOpenDropDowns(brio::gui::CBaseWidget& root) {

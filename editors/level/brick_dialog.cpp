@@ -47,8 +47,6 @@ enum BrickCombo { ComboPhysicalState, ComboSetting, ComboShape, ComboHp, ComboFl
 const wchar_t* const ComboIds[ComboCount] = {L"physical_state", L"filter_setting", L"filter_shape",
                                              L"filter_hp", L"filter_flag"};
 constexpr int FlagCount = 4;
-/// The largest score and mass a brick takes.
-constexpr double MaxScore = 1000000.0, MaxMass = 10000.0;
 const wchar_t* const FlagIds[FlagCount] = {L"flag_not_need_to_win", L"flag_immortal",
                                            L"flag_not_physical_object", L"flag_ignore_other_bricks"};
 // Stored levels keep "flag_not_physical_object" in the bit scripts know as FlagIgnoreBalls.

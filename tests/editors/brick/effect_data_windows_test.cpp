@@ -1,15 +1,19 @@
 // The floating, light and phasing change windows, opened through their records and run modally:
-// typed values are committed on losing the focus or on Enter, clamped and shown again; Cancel puts
-// the record back.
+// typed values are committed on losing the focus or on Enter, refused out of their boxes' ranges and
+// shown again; Cancel puts the record back.
 #include "editors/brick/effect_data_windows.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/settings.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "game/common/game_utils.h"
+#include "tests/editors/brick/number_box_cases.h"
 #include "tests/editors/editor_window_fixture.h"
 #include "tests/editors/effect_window_descriptions.h"
 
@@ -18,7 +22,7 @@ namespace {
 
 using brio::platform::VK_RETURN;
 
-const std::string Windows = std::string(test::FloatChangeWindow) + R"(
+const std::string Windows = std::string(tarn::test::FloatChangeWindow) + R"(
     <window id="light_effect_change_window" width="200" height="200">
       <edit_widget id="big_radius" edit_template="edit" x="10" y="10" width="80" height="12"/>
       <edit_widget id="small_radius" edit_template="edit" x="10" y="30" width="80" height="12"/>
@@ -40,7 +44,7 @@ const std::string Windows = std::string(test::FloatChangeWindow) + R"(
       <edit_widget id="phasing_alpha_change_time_edit" edit_template="edit" x="10" y="70" width="80" height="12"/>
       <button_widget id="phasing_ok_button" x="10" y="90" width="40" height="20"/>
       <button_widget id="phasing_cancel_button" x="60" y="90" width="40" height="20"/>
-    </window>)";
+    </window>)" + tarn::be::test::NumberRangeWindow;
 
 class EffectDataWindowsTest : public tarn::test::EditorWindowFixture {
 protected:
@@ -87,38 +91,83 @@ protected:
     brio::gui::CEditWidget m_Spare;
 };
 
-TEST_F(EffectDataWindowsTest, FloatValuesAreClampedAndShownAsTheirFormats) {
-    const struct {
-        const wchar_t* edit;
-        const wchar_t* text;
-        int period;
-        float amplitude;
-        const wchar_t* shown;
-    } cases[] = {
-        {L"float_period_edit", L"0", 1, 4.0f, L"1"},
-        {L"float_period_edit", L"-40", 1, 4.0f, L"1"},
-        {L"float_period_edit", L"2.7", 2, 4.0f, L"2"},
-        {L"float_period_edit", L"soon", 1, 4.0f, L"1"},
-        {L"float_period_edit", L"1500", 1500, 4.0f, L"1500"},
-        {L"float_amplitude_edit", L"-5", 2000, 0.0f, L"0"},
-        {L"float_amplitude_edit", L"2.7", 2000, 2.7f, L"3"},
-        {L"float_amplitude_edit", L"4.0004", 2000, 4.0f, L"4.0004"},  // no change, no refill
+TEST_F(EffectDataWindowsTest, TheBoxesTakeNumbersInTheirRangesAndRefuseTheOthersNamingTheRange) {
+    enum Kind { Floating, Light, Phasing };
+    using Get = std::function<double(CBaseEffectData&)>;
+    const Get period = [](auto& d) { return static_cast<CFloatEffectData&>(d).GetPeriod(); };
+    const Get amplitude = [](auto& d) { return static_cast<CFloatEffectData&>(d).GetAmplitude(); };
+    const Get big = [](auto& d) { return static_cast<CLightEffectData&>(d).GetBigRadius(); };
+    const Get small = [](auto& d) { return static_cast<CLightEffectData&>(d).GetSmallRadius(); };
+    const Get red = [](auto& d) { return static_cast<CLightEffectData&>(d).GetColor().r; };
+    const Get blue = [](auto& d) { return static_cast<CLightEffectData&>(d).GetColor().b; };
+    const Get alpha = [](auto& d) { return static_cast<CLightEffectData&>(d).GetColor().a; };
+    const Get phase = [](auto& d) { return static_cast<CPhasingEffectData&>(d).GetPeriod(); };
+    const Get phaseAlpha = [](auto& d) { return static_cast<CPhasingEffectData&>(d).GetAlpha(); };
+    const Get change = [](auto& d) { return static_cast<CPhasingEffectData&>(d).GetAlphaChangeTime(); };
+    const Get offset = [](auto& d) { return static_cast<CPhasingEffectData&>(d).GetTimeOffset(); };
+    const std::pair<Kind, test::NumberBoxCase<Get>> cases[] = {
+        {Floating, {L"float_period_edit", L"0", period, 2000, L"2000", L"1 to 3600000"}},
+        {Floating, {L"float_period_edit", L"-40", period, 2000, L"2000", L"1 to 3600000"}},
+        {Floating, {L"float_period_edit", L"2.7", period, 2000, L"2000", L"1 to 3600000"}},
+        {Floating, {L"float_period_edit", L"soon", period, 2000, L"2000", L"1 to 3600000"}},
+        {Floating, {L"float_period_edit", L"1500", period, 1500, L"1500", nullptr}},
+        {Floating, {L"float_amplitude_edit", L"-5", amplitude, 4, L"4", L"0 to 10000"}},
+        {Floating, {L"float_amplitude_edit", L"2.7", amplitude, 2.7, L"3", nullptr}},
+        {Floating, {L"float_amplitude_edit", L"4.0004", amplitude, 4, L"4.0004", nullptr}},  // no change
+        {Light, {L"small_radius", L"80", small, 10, L"10.00", L"0 to 50"}},  // not above the big radius
+        {Light, {L"small_radius", L"-3", small, 10, L"10.00", L"0 to 50"}},
+        {Light, {L"small_radius", L"25", small, 25, L"25.00", nullptr}},
+        {Light, {L"big_radius", L"5", big, 50, L"50.00", L"10 to 10000"}},  // not below the small one
+        {Light, {L"big_radius", L"20", big, 20, L"20.00", nullptr}},
+        {Light, {L"red_edit", L"300", red, 10, L"10", L"0 to 255"}},
+        {Light, {L"blue_edit", L"-1", blue, 30, L"30", L"0 to 255"}},
+        {Light, {L"alpha_edit", L"99", alpha, 99, L"99", nullptr}},
+        {Phasing, {L"phasing_alpha_edit", L"400", phaseAlpha, 127, L"127", L"0 to 255"}},
+        {Phasing, {L"phasing_alpha_edit", L"60", phaseAlpha, 60, L"60", nullptr}},
+        {Phasing, {L"phasing_period_edit", L"-20", phase, 3000, L"3000", L"100 to 3600000"}},
+        // Not below the change time.
+        {Phasing, {L"phasing_period_edit", L"50", phase, 3000, L"3000", L"100 to 3600000"}},
+        {Phasing, {L"phasing_period_edit", L"1e39", phase, 3000, L"3000", L"100 to 3600000"}},
+        {Phasing, {L"phasing_period_edit", L"500", phase, 500, L"500", nullptr}},
+        {Phasing, {L"phasing_alpha_change_time_edit", L"x", change, 100, L"100", L"0 to 3000"}},
+        {Phasing, {L"phasing_alpha_change_time_edit", L"4000", change, 100, L"100", L"0 to 3000"}},
+        {Phasing, {L"phasing_alpha_change_time_edit", L"250", change, 250, L"250", nullptr}},
+        {Phasing, {L"phasing_time_offset_edit", L"12.4", offset, 12.4, L"12", nullptr}},
+        {Phasing, {L"phasing_time_offset_edit", L"-1", offset, 0, L"0", L"0 to 3600000"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(brio::misc::WideToUtf8(c.text));
-        boost::intrusive_ptr<CFloatEffectData> data(new CFloatEffectData(L"f", FloatEffectType));
-        data->SetPeriod(2000);
-        data->SetAmplitude(4.0f);
+    const wchar_t* const ok[] = {L"float_ok_button", L"ok", L"phasing_ok_button"};
+    for (const auto& entry : cases) {
+        const Kind kind = entry.first;
+        const test::NumberBoxCase<Get>& c = entry.second;
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.box) + L" " + c.typed));
+        EffectDataPtr data;
+        if (kind == Floating) {
+            boost::intrusive_ptr<CFloatEffectData> floating(new CFloatEffectData(L"f", FloatEffectType));
+            floating->SetPeriod(2000);
+            floating->SetAmplitude(4.0f);
+            data = floating;
+        } else if (kind == Light) {
+            boost::intrusive_ptr<CLightEffectData> light(new CLightEffectData(L"l", LightEffectType));
+            light->SetBigRadius(50.0f);
+            light->SetSmallRadius(10.0f);
+            light->SetColor({10, 20, 30, 40});
+            data = light;
+        } else {
+            boost::intrusive_ptr<CPhasingEffectData> phasing(new CPhasingEffectData(L"p", PhasingEffectType));
+            phasing->SetPeriod(3000.0f);
+            data = phasing;
+        }
         brio::gui::CWindow& window = Open(*data);
-        EXPECT_EQ(Edit(L"float_period_edit").GetText(), L"2000");
-        EXPECT_EQ(Run(window, {[&] { Commit(c.edit, c.text); },
-                               [&] {
-                                   EXPECT_EQ(Edit(c.edit).GetText(), c.shown);
-                                   Press(L"float_ok_button");
-                               }}),
-                  1);
-        EXPECT_EQ(data->GetPeriod(), c.period);
-        EXPECT_FLOAT_EQ(data->GetAmplitude(), c.amplitude);
+        std::vector<std::wstring> named;
+        std::vector<std::function<void()>> steps = {[&] { Commit(c.box, c.typed); }};
+        if (c.refusal) steps.push_back(test::NoteRefusal(window, named));  // runs in the message's loop
+        steps.push_back([&] {
+            EXPECT_EQ(Edit(c.box).GetText(), c.shown);
+            Press(ok[kind]);
+        });
+        EXPECT_EQ(Run(window, steps), 1);
+        EXPECT_NEAR(c.get(*data), c.kept, 1e-4);
+        EXPECT_EQ(named, test::Refusals(c.refusal));
     }
 }
 
@@ -154,7 +203,7 @@ TEST_F(EffectDataWindowsTest, FloatEnterAndOkCommitAndCancelRestoresEverything) 
     EXPECT_TRUE(data->IsEqual(*before));
 }
 
-TEST_F(EffectDataWindowsTest, LightRadiiBoundEachOtherAndChannelsStayInRange) {
+TEST_F(EffectDataWindowsTest, LightEnterCommitsAChannelButARadiusOnlyOnLeavingAndCancelRestores) {
     boost::intrusive_ptr<CLightEffectData> data(new CLightEffectData(L"l", LightEffectType));
     data->SetBigRadius(50.0f);
     data->SetSmallRadius(10.0f);
@@ -163,12 +212,6 @@ TEST_F(EffectDataWindowsTest, LightRadiiBoundEachOtherAndChannelsStayInRange) {
     EXPECT_EQ(Edit(L"big_radius").GetText(), L"50.00");
     EXPECT_EQ(Edit(L"alpha_edit").GetText(), L"40");
     EXPECT_EQ(Run(window, {[&] {
-                               Commit(L"small_radius", L"80");
-                               EXPECT_FLOAT_EQ(data->GetSmallRadius(), 50.0f);
-                               Commit(L"big_radius", L"20");
-                               EXPECT_FLOAT_EQ(data->GetBigRadius(), 50.0f);  // not below the small radius
-                               Commit(L"small_radius", L"-3");
-                               EXPECT_FLOAT_EQ(data->GetSmallRadius(), 0.0f);
                                Commit(L"big_radius", L"20");
                                EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
                                EXPECT_EQ(Edit(L"big_radius").GetText(), L"20.00");
@@ -178,16 +221,14 @@ TEST_F(EffectDataWindowsTest, LightRadiiBoundEachOtherAndChannelsStayInRange) {
                            [&] {
                                Key(VK_RETURN);
                                EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
-                               TypeInto(L"red_edit", L"300");
+                               TypeInto(L"red_edit", L"250");
                            },
                            [&] {
                                EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);  // committed on leaving
                                Key(VK_RETURN);
-                               EXPECT_EQ(data->GetColor().r, 255);
-                               EXPECT_EQ(Edit(L"red_edit").GetText(), L"255");
-                               EXPECT_FLOAT_EQ(Slider(L"red_slider").GetValue(), 1.0f);
-                               Commit(L"blue_edit", L"-1");
-                               EXPECT_EQ(data->GetColor().b, 0);
+                               EXPECT_EQ(data->GetColor().r, 250);
+                               EXPECT_EQ(Edit(L"red_edit").GetText(), L"250");
+                               EXPECT_FLOAT_EQ(Slider(L"red_slider").GetValue(), 250 / 255.0f);
                                Slider(L"alpha_slider").SetValue(0.5f, true);
                                EXPECT_EQ(data->GetColor().a, 127);
                                EXPECT_EQ(Edit(L"alpha_edit").GetText(), L"127");
@@ -209,22 +250,22 @@ TEST_F(EffectDataWindowsTest, LightRadiiBoundEachOtherAndChannelsStayInRange) {
     EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);
 }
 
-TEST_F(EffectDataWindowsTest, PhasingValuesAreStoredAsTyped) {
+TEST_F(EffectDataWindowsTest, PhasingValuesAreStoredAsTypedAndCancelRestoresThem) {
     boost::intrusive_ptr<CPhasingEffectData> data(new CPhasingEffectData(L"p", PhasingEffectType));
     data->SetPeriod(3000.0f);
     boost::intrusive_ptr<CPhasingEffectData> before(new CPhasingEffectData(*data));
     brio::gui::CWindow& window = Open(*data);
     EXPECT_EQ(Edit(L"phasing_period_edit").GetText(), L"3000");
     EXPECT_EQ(Run(window, {[&] {
-                               Commit(L"phasing_alpha_edit", L"400");
-                               Commit(L"phasing_period_edit", L"-20");
+                               Commit(L"phasing_alpha_edit", L"200");
+                               Commit(L"phasing_period_edit", L"1200");
                                Commit(L"phasing_time_offset_edit", L"12.4");
-                               TypeInto(L"phasing_alpha_change_time_edit", L"x");
+                               TypeInto(L"phasing_alpha_change_time_edit", L"0");
                            },
                            [&] {
                                Key(VK_RETURN);
-                               EXPECT_EQ(data->GetAlpha(), 400);
-                               EXPECT_FLOAT_EQ(data->GetPeriod(), -20.0f);
+                               EXPECT_EQ(data->GetAlpha(), 200);
+                               EXPECT_FLOAT_EQ(data->GetPeriod(), 1200.0f);
                                EXPECT_FLOAT_EQ(data->GetTimeOffset(), 12.4f);
                                EXPECT_EQ(Edit(L"phasing_time_offset_edit").GetText(), L"12");
                                EXPECT_FLOAT_EQ(data->GetAlphaChangeTime(), 0.0f);

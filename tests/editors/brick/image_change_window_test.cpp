@@ -14,6 +14,7 @@
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
 #include "support/stepped_modal_loop.h"
+#include "tests/editors/brick/number_box_cases.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::be {
@@ -56,6 +57,9 @@ protected:
             <group id="after"/>
           </group></Images></Game>)";
         ASSERT_TRUE(app.GetSettings().ParseXml(xml.data(), xml.size()));
+        const std::string range =
+            std::string("<?xml version=\"1.0\"?><GUI>") + test::NumberRangeWindow + "</GUI>";
+        ASSERT_TRUE(app.GetSettings().ParseXml(range.data(), range.size()));
         app.SetSystemIntegration(&loop);
         templates = Parse(Templates);
         description = Parse(Window);
@@ -150,25 +154,30 @@ TEST_F(ImageChangeWindowTest, HitPointsStayUniqueAmongThePictures) {
         int start;
         const wchar_t* typed;
         int kept;
+        const wchar_t* refusal = nullptr;  // the range the refusal names
     };
     const Case cases[] = {
         {"a taken hp moves to the free one", 3, {1, 2}, 3, 3, L"1", 3},
-        {"above max hp is clamped", 3, {1, 2}, 3, 3, L"7", 3},
+        {"above max hp is refused", 3, {1, 2}, 3, 3, L"7", 3, L"1 to 3"},
         {"no free hp keeps the typed one", 3, {1, 2, 3}, 3, 1, L"2", 2},
         {"a new picture does not take the shown hp", 3, {1, 3}, 3, 2, L"3", 2},
-        {"letters read as 0, clamped to 1", 4, {2}, 4, 1, L"x", 1},
+        {"letters are refused", 4, {2}, 4, 1, L"x", 1, L"1 to 4"},
+        {"a fraction is refused", 4, {2}, 4, 1, L"2.5", 1, L"1 to 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::wstring> named;
         EditorBrickTemplatePtr t = Template(c.maxHp, c.hps, c.current);
         boost::intrusive_ptr<CImageChangeWindow> window(new CImageChangeWindow(t.get()));
         Load(*window);
         EXPECT_EQ(window->GetHp(), c.start);
         auto* edit = Child<brio::gui::CEditWidget>(*window, L"hp_edit");
         edit->SetText(c.typed);
+        loop.steps = {test::NoteRefusal(*window, named)};
         window->OnChildAction(L"lost_focus", edit);
         EXPECT_EQ(window->GetHp(), c.kept);
         EXPECT_EQ(edit->GetText(), std::to_wstring(c.kept));
+        EXPECT_EQ(named, test::Refusals(c.refusal));
     }
 
     // The shown picture keeps its own hp; a typed hp counts when OK is pressed in the edit.

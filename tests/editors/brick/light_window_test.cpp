@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/gui/slider_widget.h"
 #include "game/world/brick_template_renderer_widget.h"
 #include "support/stepped_modal_loop.h"
+#include "tests/editors/brick/number_box_cases.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::be {
@@ -54,6 +56,9 @@ class LightWindowTest : public GuiContent {
 protected:
     void SetUp() override {
         GuiContent::SetUp();
+        const std::string range =
+            std::string("<?xml version=\"1.0\"?><GUI>") + test::NumberRangeWindow + "</GUI>";
+        ASSERT_TRUE(app.GetSettings().ParseXml(range.data(), range.size()));
         app.SetSystemIntegration(&loop);
         templates = Parse(Templates);
         description = Parse(Window);
@@ -132,28 +137,61 @@ TEST_F(LightWindowTest, AKindMakesAWhiteLightFromTheTypedCirclesAndKindZeroRemov
     EXPECT_EQ(Run(window, [&] { window->OnOk(); }), 1);
 }
 
-TEST_F(LightWindowTest, CirclesAndColourAreLimited) {
+TEST_F(LightWindowTest, TheBoxesTakeNumbersInTheirRangesAndRefuseTheOthersNamingTheRange) {
     GiveLight();
     const auto window = Open();
-    EXPECT_EQ(Child<brio::gui::CEditWidget>(*window, L"light_small_radius_edit")->GetText(), L"12.00");
-    EXPECT_EQ(Child<brio::gui::CEditWidget>(*window, L"light_color_red_edit")->GetText(), L"200");
-    Type(*window, L"light_small_radius_edit", L"50");
-    EXPECT_EQ(light->GetInnerCircle(), 30.0f);  // not above the big circle
-    Type(*window, L"light_big_radius_edit", L"5");
-    EXPECT_EQ(light->GetOuterCircle(), 30.0f);  // not below the small one
-    Type(*window, L"light_color_green_edit", L"300");
-    Type(*window, L"light_color_blue_edit", L"blue");
-    EXPECT_EQ(light->GetColor(), Color(200, 255, 0, 255));
+    using Get = std::function<double()>;
+    const Get small = [&] { return light->GetInnerCircle(); };
+    const Get big = [&] { return light->GetOuterCircle(); };
+    const Get red = [&] { return light->GetColor().r; };
+    const Get green = [&] { return light->GetColor().g; };
+    const Get blue = [&] { return light->GetColor().b; };
+    const Get alpha = [&] { return light->GetColor().a; };
+    const test::NumberBoxCase<Get> cases[] = {
+        {L"light_small_radius_edit", L"12.00", small, 12, L"12.00", nullptr},  // as it was
+        {L"light_small_radius_edit", L"50", small, 12, L"12.00", L"0 to 30"},  // not above the big circle
+        {L"light_small_radius_edit", L"-1", small, 12, L"12.00", L"0 to 30"},
+        {L"light_small_radius_edit", L"20", small, 20, L"20.00", nullptr},
+        {L"light_big_radius_edit", L"5", big, 30, L"30.00", L"20 to 10000"},  // not below the small one
+        {L"light_big_radius_edit", L"1e39", big, 30, L"30.00", L"20 to 10000"},
+        {L"light_big_radius_edit", L"40.5", big, 40.5, L"40.50", nullptr},
+        {L"light_color_green_edit", L"300", green, 10, L"10", L"0 to 255"},
+        {L"light_color_blue_edit", L"blue", blue, 20, L"20", L"0 to 255"},
+        {L"light_color_alpha_edit", L"1.5", alpha, 255, L"255", L"0 to 255"},
+        {L"light_color_red_edit", L"7", red, 7, L"7", nullptr},
+    };
+    std::vector<std::wstring> named;
+    loop.steps = {test::NoteRefusal(*window, named)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.box) + L" " + c.typed));
+        named.clear();
+        Type(*window, c.box, c.typed);
+        EXPECT_FLOAT_EQ(c.get(), c.kept);
+        EXPECT_EQ(Child<brio::gui::CEditWidget>(*window, c.box)->GetText(), c.shown);
+        EXPECT_EQ(named, test::Refusals(c.refusal));
+    }
+    EXPECT_EQ(light->GetColor(), Color(7, 10, 20, 255));
     Child<brio::gui::CSliderWidget>(*window, L"light_color_red_slider")->SetValue(0.5f, true);
-    EXPECT_EQ(light->GetColor(), Color(127, 255, 0, 255));
+    EXPECT_EQ(light->GetColor(), Color(127, 10, 20, 255));
     EXPECT_EQ(Child<brio::gui::CEditWidget>(*window, L"light_color_red_edit")->GetText(), L"127");
 
-    // Enter applies the focused edit at once.
-    auto* alpha = Child<brio::gui::CEditWidget>(*window, L"light_color_alpha_edit");
-    window->SetChildFocused(alpha);
-    alpha->SetText(L"99");
+    // Enter applies the focused edit at once; over its refusal it goes to the message, and the edit,
+    // still focused, is not applied (and refused) again.
+    auto* alphaEdit = Child<brio::gui::CEditWidget>(*window, L"light_color_alpha_edit");
+    window->SetChildFocused(alphaEdit);
+    alphaEdit->SetText(L"99");
     window->OnKeyDown(13, 0, 0, false);
     EXPECT_EQ(light->GetColor().a, 99);
+    alphaEdit->SetText(L"999");
+    int messages = 0;
+    loop.steps = {[&] {
+        if (++messages == 1) window->OnKeyDown(13, 0, 0, false);
+        if (const auto message = window->GetChildWindow()) message->EndModal(1);
+    }};
+    window->OnKeyDown(13, 0, 0, false);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(light->GetColor().a, 99);
+    EXPECT_EQ(alphaEdit->GetText(), L"99");
 }
 
 TEST_F(LightWindowTest, KeptPastItsRunTheWindowChangesNothingMore) {

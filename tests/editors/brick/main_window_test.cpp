@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "game/world/brick_template_renderer_widget.h"
 #include "support/log_service.h"
 #include "support/stepped_modal_loop.h"
+#include "tests/editors/brick/number_box_cases.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::be {
@@ -60,6 +63,10 @@ const char* const Window = R"(<window id="brick_template_editor_main" width="400
     <edit_widget id="brick_template_height_edit" edit_template="field" width="60" height="10"/>
     <edit_widget id="brick_template_angle_edit" edit_template="field" width="60" height="10"/>
     <edit_widget id="brick_template_max_hp_edit" edit_template="field" width="60" height="10"/>
+    <edit_widget id="brick_template_destroy_score_edit" edit_template="field" width="60" height="10"/>
+    <edit_widget id="brick_template_restrain_direction_x_edit" edit_template="field" width="60" height="10"/>
+    <edit_widget id="brick_template_restrain_direction_y_edit" edit_template="field" width="60" height="10"/>
+    <edit_widget id="brick_template_hp_from_hard_side_edit" edit_template="field" width="60" height="10"/>
     <combobox_widget id="brick_template_setting_combobox" combobox_template="drop" width="40" height="10"/>
     <combobox_widget id="brick_template_shape_combobox" combobox_template="drop" width="40" height="10">
       <line text="rect"/><line text="tri"/><line text="circ"/></combobox_widget>
@@ -73,14 +80,14 @@ const char* const Window = R"(<window id="brick_template_editor_main" width="400
   </window>)";
 
 const char* const LightWindow =
-    R"(<GUI><window id="brick_template_editor_light_window" width="100" height="50">
+    R"(<window id="brick_template_editor_light_window" width="100" height="50">
     <combobox_widget id="light_type_combobox" combobox_template="drop" width="60" height="10">
       <line text="none"/><line text="circling"/><line text="dragged"/></combobox_widget>
     <button_widget id="ok_button" width="10" height="10"/>
     <button_widget id="cancel_button" width="10" height="10"/>
   </window><window id="brick_template_images_full_window" width="100" height="50"/>
   <window id="brick_template_editor_effects_change_window" width="100" height="50">
-    <button_widget id="cancel" width="10" height="10"/></window></GUI>)";
+    <button_widget id="cancel" width="10" height="10"/></window>)";
 
 const char* const Resources = R"(<Resources><group id="sounds"><sound id="hit"/><other id="x"/>
     <group id="metal"><sound id="clank"/></group><sound id="thud"/></group></Resources>)";
@@ -90,7 +97,8 @@ protected:
     void SetUp() override {
         GuiContent::SetUp();
         LoadPictures({{"gui_controls_bulb01", 8, 6, [](int) { return 0xFFFF00u; }}});
-        for (const char* xml : {LightWindow, Resources, Templates}) {
+        const std::string gui = std::string("<GUI>") + LightWindow + test::NumberRangeWindow + "</GUI>";
+        for (const char* xml : {gui.c_str(), Resources, Templates}) {
             const std::string text = std::string("<?xml version=\"1.0\"?>") + xml;
             ASSERT_TRUE(app.GetSettings().ParseXml(text.data(), text.size()));
         }
@@ -254,12 +262,158 @@ TEST_F(MainWindowTest, EnterAppliesTheMassAtOnceButTheWidthOnlyWhenItLosesTheFoc
     EXPECT_EQ(window->GetEdited()->GetShapeSize().x, 50.0f);
     window->SetChildFocused(mass);  // the width edit loses the focus
     EXPECT_EQ(window->GetEdited()->GetShapeSize().x, 80.0f);
-    mass->SetText(L"-3");
+    mass->SetText(L"3");
     window->OnKeyDown(13, 0, 0, false);
-    EXPECT_EQ(window->GetEdited()->GetMass(), 0.0f);
-    EXPECT_EQ(mass->GetText(), L"0");
+    EXPECT_EQ(window->GetEdited()->GetMass(), 3.0f);
+    EXPECT_EQ(mass->GetText(), L"3");
     // The registered template sees none of it before a commit.
     EXPECT_EQ(window->GetEditing().GetSelected()->GetMass(), 1.0f);
+}
+
+TEST_F(MainWindowTest, TheNumberBoxesTakeNumbersInTheirRangesAndRefuseTheOthersNamingTheRange) {
+    Add(Set(L"stone"), L"a", 3, CBrickTemplate::FlagHardSide);
+    const auto window = Open();
+    CEditorBrickTemplate& t = *window->GetEdited();
+    t.SetHpFromHardSide(1);
+    window->FillForm();
+    using Get = std::function<double(const CEditorBrickTemplate&)>;
+    const Get mass = [](const auto& c) { return c.GetMass(); };
+    const Get width = [](const auto& c) { return c.GetShapeSize().x; };
+    const Get height = [](const auto& c) { return c.GetShapeSize().y; };
+    const Get angle = [](const auto& c) { return AngleInDegrees(c.GetAngle()); };
+    const Get maxHp = [](const auto& c) { return c.GetMaxHp(); };
+    const Get score = [](const auto& c) { return c.GetScore(); };
+    const Get restrainX = [](const auto& c) { return c.GetRestrainDirection().x; };
+    const Get restrainY = [](const auto& c) { return c.GetRestrainDirection().y; };
+    const Get hardSide = [](const auto& c) { return c.GetHpFromHardSide(); };
+    const test::NumberBoxCase<Get> cases[] = {
+        {L"brick_template_mass_edit", L"2.5", mass, 2.5, L"2.5", nullptr},
+        {L"brick_template_mass_edit", L"-5", mass, 2.5, L"2.5", L"0 to 10000"},
+        {L"brick_template_mass_edit", L"1e12", mass, 2.5, L"2.5", L"0 to 10000"},
+        {L"brick_template_mass_edit", L"heavy", mass, 2.5, L"2.5", L"0 to 10000"},
+        {L"brick_template_width_edit", L"80", width, 80, L"80", nullptr},
+        {L"brick_template_width_edit", L"0", width, 80, L"80", L"1 to 10000"},
+        {L"brick_template_width_edit", L"12abc", width, 80, L"80", L"1 to 10000"},
+        {L"brick_template_height_edit", L"12.5", height, 12.5, L"12.5", nullptr},
+        {L"brick_template_height_edit", L"-4", height, 12.5, L"12.5", L"1 to 10000"},
+        {L"brick_template_angle_edit", L"90", angle, 90, L"90", nullptr},
+        {L"brick_template_angle_edit", L"720", angle, 90, L"90", L"-360 to 360"},
+        {L"brick_template_max_hp_edit", L"5", maxHp, 5, L"5", nullptr},
+        {L"brick_template_max_hp_edit", L"99999", maxHp, 5, L"5", L"1 to 1000"},
+        {L"brick_template_max_hp_edit", L"0", maxHp, 5, L"5", L"1 to 1000"},
+        {L"brick_template_max_hp_edit", L"2.5", maxHp, 5, L"5", L"1 to 1000"},
+        {L"brick_template_destroy_score_edit", L"12", score, 12, L"12", nullptr},
+        {L"brick_template_destroy_score_edit", L"-99999", score, 12, L"12", L"0 to 1000000"},
+        {L"brick_template_restrain_direction_x_edit", L"1e39", restrainX, 0, L"0", L"-10000 to 10000"},
+        {L"brick_template_restrain_direction_y_edit", L"-0.5", restrainY, -0.5, L"-0.5", nullptr},
+        {L"brick_template_hp_from_hard_side_edit", L"-3", hardSide, 1, L"1", L"1 to 1000"},
+        {L"brick_template_hp_from_hard_side_edit", L"2", hardSide, 2, L"2", nullptr},
+        {L"brick_template_mass_edit", L"2.5", mass, 2.5, L"2.5", nullptr},  // as it was: no refusal
+    };
+    std::vector<std::wstring> named;
+    loop.steps = {test::NoteRefusal(*window, named)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.box) + L" " + c.typed));
+        named.clear();
+        auto* edit = Edit(*window, c.box);
+        ASSERT_TRUE(edit);
+        edit->SetText(c.typed);
+        window->OnChildAction(L"lost_focus", edit);
+        EXPECT_NEAR(c.get(t), c.kept, 1e-4);
+        EXPECT_EQ(edit->GetText(), c.shown);
+        EXPECT_EQ(named, test::Refusals(c.refusal));
+    }
+    // Enter goes the same way.
+    auto* scoreEdit = Edit(*window, L"brick_template_destroy_score_edit");
+    window->SetChildFocused(scoreEdit);
+    scoreEdit->SetText(L"1e7");
+    named.clear();
+    window->OnKeyDown(13, 0, 0, false);
+    EXPECT_EQ(t.GetScore(), 12);
+    EXPECT_EQ(named, std::vector<std::wstring>{L"0 to 1000000"});
+}
+
+TEST_F(MainWindowTest, EveryShippedTemplatesPictureIsDrawnInsideItsCell) {
+    // The shipped templates, the pictures they name and the table's cell size.
+    const std::filesystem::path properties = std::filesystem::path(TARN_CONTENT_DIR) / "properties";
+    ASSERT_TRUE(CBrickTemplateSets::Instance().LoadFile((properties / "settings.xml").wstring(),
+                                                        L"TarnSettings", false));
+    brio::core::CSettings shipped;
+    ASSERT_TRUE(shipped.LoadXml((properties / "resources.xml").wstring()));
+    std::set<std::wstring> named;
+    for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings())
+        for (const auto& [id, t] : set.templates)
+            for (const auto& [hp, image] : t->GetImages()) named.insert(image.GetImageId());
+    std::string list = R"(<?xml version="1.0"?><R>)";
+    // The resource list's files are read from the working folder.
+    std::function<void(const brio::core::CSettingsGroup&)> collect =
+        [&](const brio::core::CSettingsGroup& group) {
+            for (const brio::core::CSettingsGroup::Ptr& child : group.GetChildren()) {
+                std::string file = brio::misc::WideToUtf8(child->GetValue(L"file"));
+                std::replace(file.begin(), file.end(), '\\', '/');
+                if (child->GetId() == L"image" && named.count(child->GetValue(L"id")))
+                    list +=
+                        "<image id=\"" + brio::misc::WideToUtf8(child->GetValue(L"id")) + "\" file=\"" +
+                        std::filesystem::relative(std::filesystem::path(TARN_CONTENT_DIR) / file).string() +
+                        "\"/>";
+                collect(*child);
+            }
+        };
+    collect(shipped.GetFirstChild());
+    list += "</R>";
+    brio::core::CSettings resourceList;
+    ASSERT_TRUE(resourceList.ParseXml(list.data(), list.size()));
+    resources->LoadResources(resourceList);
+    // The templates' pictures take their textures when the templates are read.
+    CBrickTemplateSets::Instance().Clear();
+    ASSERT_TRUE(CBrickTemplateSets::Instance().LoadFile((properties / "settings.xml").wstring(),
+                                                        L"TarnSettings", false));
+    brio::core::CSettings gui;
+    ASSERT_TRUE(gui.LoadXml((properties / "gui.xml").wstring()));
+    const brio::core::CSettingsGroup* table =
+        gui.GetFirstChild().GetChildByAttributeRef(L"fixed_table_widget", L"id", L"brick_list", true);
+    ASSERT_NE(table, nullptr);
+    std::string window = Window;
+    const std::string cells = "cell_size_x=\"20\" cell_size_y=\"20\"";
+    window.replace(window.find(cells), cells.size(),
+                   "cell_size_x=\"" + brio::misc::WideToUtf8(table->GetValue(L"cell_size_x")) +
+                       "\" cell_size_y=\"" + brio::misc::WideToUtf8(table->GetValue(L"cell_size_y")) + "\"");
+    description = Parse(window);
+
+    const auto editor = Open();
+    const auto* cellTable = Child<CFixedTableWidget>(*editor, L"brick_list");
+    ASSERT_TRUE(cellTable);
+    const Vector<float> cell = cellTable->GetCellSize();
+    EXPECT_EQ(editor->GetWorkingList().size(), 31u);
+    int drawn = 0;
+    for (int row = 0; row < cellTable->GetSizeInCells().y; ++row)
+        for (int column = 0; column < cellTable->GetSizeInCells().x; ++column) {
+            const brio::gui::CWidget* content = cellTable->GetCell(row, column);
+            if (!content || content->GetChildren().empty()) continue;
+            const auto& picture =
+                dynamic_cast<const CBrickTemplateRendererWidget&>(*content->GetChildren().front());
+            const CBrickTemplateRenderer& renderer = *picture.GetRenderer();
+            const CBrickTemplate::Image* image = renderer.GetImage();
+            ASSERT_TRUE(image && image->GetImage().GetTexture())
+                << brio::misc::WideToUtf8(image->GetImageId());
+            SCOPED_TRACE(brio::misc::WideToUtf8(renderer.GetTemplate()->GetId()));
+            // The picture's texture as its renderer places it about the widget's centre, then as the
+            // cell-sized widget is scaled about its corner and moved.
+            const Vector<int> size = image->GetImage().GetTextureSize();
+            const brio::misc::Poly<4> widget = picture.GetPoly();
+            const float scale = (widget.Point(2).x - widget.Point(0).x) / cell.x;
+            for (const Vector<float> corner : {Vector<float>(0, 0), Vector<float>(size.x, size.y)}) {
+                const Vector<float> at =
+                    corner * renderer.GetImagePlacement() + Vector<float>(cell.x / 2, cell.y / 2);
+                const Vector<float> inCell = widget.Point(0) + Vector<float>(at.x * scale, at.y * scale);
+                EXPECT_GE(inCell.x, 3.0f - 0.01f);
+                EXPECT_GE(inCell.y, 3.0f - 0.01f);
+                EXPECT_LE(inCell.x, cell.x - 3.0f + 0.01f);
+                EXPECT_LE(inCell.y, cell.y - 3.0f + 0.01f);
+            }
+            ++drawn;
+        }
+    EXPECT_EQ(drawn, 31);
 }
 
 TEST_F(MainWindowTest, TheMarkerDragsTheLightClampedToThePreviewButNotACirclingOne) {

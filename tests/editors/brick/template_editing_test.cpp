@@ -97,17 +97,22 @@ TEST_F(TemplateEditingTest, TypedValuesAreReadLimitedAndFittedToTheShape) {
         float width, height;
     };
     const float triangle = 30.0f * std::sqrt(3.0f) / 2;
+    // A refused text also asks for the form again, which shows the kept size.
     const Case cases[] = {
         {"circle width", CBrickTemplate::ShapeCircle, &CTemplateEditing::ApplyWidth, L"30", true, 30, 30},
         {"triangle width", CBrickTemplate::ShapeTriangle, &CTemplateEditing::ApplyWidth, L"30", true, 30,
          triangle},
         {"rectangle width", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"30", true, 30,
          26},
-        {"rectangle height", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyHeight, L"12.5x", true,
+        {"rectangle height", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyHeight, L"12.5", true,
          50, 12.5f},
-        {"width of 0", CBrickTemplate::ShapeTriangle, &CTemplateEditing::ApplyWidth, L"0", true, 0, 0},
-        {"negative width", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"-4", true, 0, 26},
-        {"letters", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"wide", true, 0, 26},
+        {"height and letters", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyHeight, L"12.5x", true,
+         50, 26},
+        {"width of 0", CBrickTemplate::ShapeTriangle, &CTemplateEditing::ApplyWidth, L"0", true, 50,
+         50.0f * std::sqrt(3.0f) / 2},
+        {"negative width", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"-4", true, 50,
+         26},
+        {"letters", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"wide", true, 50, 26},
         {"below 0.001 off", CBrickTemplate::ShapeRectangle, &CTemplateEditing::ApplyWidth, L"50.0005", false,
          50, 26},
     };
@@ -129,18 +134,17 @@ TEST_F(TemplateEditingTest, TypedValuesAreReadLimitedAndFittedToTheShape) {
     EXPECT_FLOAT_EQ(copy.GetAngle(), 1.57075f);
     EXPECT_NEAR(AngleInDegrees(copy.GetAngle()), 90.0f, 1e-4);
     copy.SetCurrentHp(3);
-    EXPECT_TRUE(editing.ApplyMaxHp(Edit(L"0")));
+    EXPECT_TRUE(editing.ApplyMaxHp(Edit(L"1")));
     EXPECT_EQ(copy.GetMaxHp(), 1);
     EXPECT_EQ(copy.GetCurrentHp(), 1);
     EXPECT_TRUE(editing.ApplyMaxHp(Edit(L"4")));
-    EXPECT_TRUE(editing.ApplyMaxHp(Edit(L"four")));  // letters read as 0, then the limit 1
-    EXPECT_EQ(copy.GetMaxHp(), 1);
+    EXPECT_TRUE(editing.ApplyMaxHp(Edit(L"four")));  // refused: the form shows 4 again
+    EXPECT_EQ(copy.GetMaxHp(), 4);
     EXPECT_TRUE(editing.ApplyMass(Edit(L"-5")));
-    EXPECT_EQ(copy.GetMass(), 0.0f);
-    EXPECT_FALSE(editing.ApplyMass(Edit(L"heavy")));        // 0 again: nothing to store
-    EXPECT_FALSE(editing.ApplyHpFromHardSide(Edit(L"0")));  // the value it holds
+    EXPECT_EQ(copy.GetMass(), 1.0f);
+    EXPECT_FALSE(editing.ApplyHpFromHardSide(Edit(L"0")));  // the value it holds, outside 1 .. 1000
     EXPECT_TRUE(editing.ApplyHpFromHardSide(Edit(L"-3")));
-    EXPECT_EQ(copy.GetHpFromHardSide(), 1);
+    EXPECT_EQ(copy.GetHpFromHardSide(), 0);
     boost::intrusive_ptr<brio::gui::CSliderWidget> slider(new brio::gui::CSliderWidget());
     slider->SetValue(0.25f, false);
     EXPECT_TRUE(editing.ApplyLightK(slider));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/text_conversion.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/edit_widget.h"
@@ -89,6 +90,48 @@ TEST(EditorWidgetHelpersTest, CommitsOnlyAChange) {
     EXPECT_FALSE(UpdateIntFromSlider(same, nullptr, 1));
     EXPECT_EQ(untouched, 4);
     EXPECT_EQ(same, 4);
+}
+
+TEST(EditorWidgetHelpersTest, ARangedBoxStoresANumberInItsRangeAndRefusesTheRest) {
+    // No parent: the refusals show no window.
+    struct Case {
+        const wchar_t* text;
+        float held;
+        bool whole;
+        TypedNumber result;
+        float after;
+    };
+    const Case cases[] = {
+        {L"2.5", 1, false, TypedNumber::Stored, 2.5f},
+        {L"1.0004", 1, false, TypedNumber::Same, 1},   // below 0.001 off
+        {L"-1", 1, false, TypedNumber::Refused, 1},    // below 0
+        {L"1e39", 1, false, TypedNumber::Refused, 1},  // no float holds it
+        {L"2.5x", 1, false, TypedNumber::Refused, 1},
+        {L" 2", 1, false, TypedNumber::Refused, 1},
+        {L"", 1, false, TypedNumber::Refused, 1},
+        {L"nan", 1, false, TypedNumber::Refused, 1},
+        {L"1.234568e+08", 123456792, false, TypedNumber::Same, 123456792},  // a held value out of range
+        {L"-3", -3, true, TypedNumber::Same, -3},                           // as shown
+        {L"7", 1, true, TypedNumber::Stored, 7},
+        {L"2.5", 1, true, TypedNumber::Refused, 1},
+        {L"1e2", 1, true, TypedNumber::Refused, 1},  // above 10
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(c.text));
+        if (c.whole) {
+            std::int32_t value = static_cast<std::int32_t>(c.held);
+            EXPECT_EQ(UpdateIntInRange(value, Edit(c.text), 0, 10, nullptr), c.result);
+            EXPECT_EQ(value, static_cast<std::int32_t>(c.after));
+        } else {
+            float value = c.held;
+            EXPECT_EQ(UpdateFloatInRange(value, Edit(c.text), 1, 0, 10, nullptr), c.result);
+            EXPECT_FLOAT_EQ(value, c.after);
+        }
+    }
+    float degrees = 0;
+    EXPECT_EQ(UpdateFloatInRange(degrees, Edit(L"90"), 0.5f, -100, 100, nullptr), TypedNumber::Stored);
+    EXPECT_FLOAT_EQ(degrees, 45);  // the range is the typed number's, before the factor
+    EXPECT_EQ(UpdateFloatInRange(degrees, nullptr, 1, 0, 10, nullptr), TypedNumber::Same);
 }
 
 }  // namespace
