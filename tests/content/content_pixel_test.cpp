@@ -145,14 +145,14 @@ TEST_F(ContentPixelTest, EveryPictureFontAndParticleDescriptionLoads) {
 
 TEST_F(ContentPixelTest, BrickAndBoardPartsMatchTheirPictures) {
     Frame([](brio::graphics::CRenderer& r) {
-        DrawImage(r, L"brick_rect_red_2", 8, 8, 64, 32);
-        DrawImage(r, L"brick_circ_green_1", 80, 8, 40, 40);
+        DrawImage(r, L"brick_rect_red_2", 8, 8, 50, 26);
+        DrawImage(r, L"brick_circ_green_1", 80, 8, 50, 50);
         DrawImage(r, L"board_left", 8, 60, 14, 27);
         DrawImage(r, L"board_middle_medium", 22, 60, 96, 27);
         DrawImage(r, L"board_right", 118, 60, 14, 27);
     });
-    ExpectMatches("images/bricks/rect_red_2.png", 8, 8, 0, 0, 64, 32);
-    ExpectMatches("images/bricks/circle_green_1.png", 80, 8, 0, 0, 40, 40);
+    ExpectMatches("images/bricks/rect_red_2.png", 8, 8, 0, 0, 50, 26);
+    ExpectMatches("images/bricks/circle_green_1.png", 80, 8, 0, 0, 50, 50);
     ExpectMatches("images/board/left.png", 8, 60, 0, 0, 14, 27);
     ExpectMatches("images/board/middle_medium.png", 22, 60, 0, 0, 96, 27);
     ExpectMatches("images/board/right.png", 118, 60, 0, 0, 14, 27);
