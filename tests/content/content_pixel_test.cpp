@@ -1,12 +1,14 @@
 // The generated pictures on the real device (Mesa's software OpenGL under SDL_VIDEODRIVER=offscreen):
 // a brick and the board's parts drawn as images, and a menu button loaded from the GUI description,
-// each matches its PNG file as drawn over the black screen; a brick's pictures crack only as its hit
+// each matches its PNG file as drawn over the black screen; a brick template's picture covers its
+// shape as a brick draws it; a brick's pictures crack only as its hit
 // points fall; every bonus kind has a capsule and an icon of its own; the force field's wall shines where
 // it turns balls.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +32,9 @@
 #include "engine/gui/label_widget.h"
 #include "engine/gui/widget.h"
 #include "engine/gui/widget_factory.h"
+#include "game/level_data/brick_template.h"
 #include "game/render/bubble_help_window.h"
+#include "game/world/brick_template_renderer.h"
 #include "support/gl_window.h"
 
 namespace tarn::test {
@@ -145,17 +149,66 @@ TEST_F(ContentPixelTest, EveryPictureFontAndParticleDescriptionLoads) {
 
 TEST_F(ContentPixelTest, BrickAndBoardPartsMatchTheirPictures) {
     Frame([](brio::graphics::CRenderer& r) {
-        DrawImage(r, L"brick_rect_red_2", 8, 8, 64, 32);
-        DrawImage(r, L"brick_circ_green_1", 80, 8, 40, 40);
+        DrawImage(r, L"brick_rect_red_2", 8, 8, 50, 26);
+        DrawImage(r, L"brick_circ_green_1", 80, 8, 50, 50);
         DrawImage(r, L"board_left", 8, 60, 14, 27);
         DrawImage(r, L"board_middle_medium", 22, 60, 96, 27);
         DrawImage(r, L"board_right", 118, 60, 14, 27);
     });
-    ExpectMatches("images/bricks/rect_red_2.png", 8, 8, 0, 0, 64, 32);
-    ExpectMatches("images/bricks/circle_green_1.png", 80, 8, 0, 0, 40, 40);
+    ExpectMatches("images/bricks/rect_red_2.png", 8, 8, 0, 0, 50, 26);
+    ExpectMatches("images/bricks/circle_green_1.png", 80, 8, 0, 0, 50, 50);
     ExpectMatches("images/board/left.png", 8, 60, 0, 0, 14, 27);
     ExpectMatches("images/board/middle_medium.png", 22, 60, 0, 0, 96, 27);
     ExpectMatches("images/board/right.png", 118, 60, 0, 0, 14, 27);
+}
+
+/// A template of each shape at the campaign's sizes, drawn as a brick, the level editor's palette and
+/// the brick-template editor draw it (its picture scaled by the shape's image scale about the centre of
+/// mass): the lit pixels cover the shape's outline within a pixel.
+TEST_F(ContentPixelTest, ABrickTemplatesPictureIsDrawnOverItsShape) {
+    struct Case {
+        const wchar_t* image;
+        CBrickTemplate::Shapes shape;
+        float width, height, x;
+    };
+    const Case cases[] = {{L"brick_rect_red_1", CBrickTemplate::ShapeRectangle, 64, 32, 50},
+                          {L"brick_tri_red_1", CBrickTemplate::ShapeTriangle, 56, 48.497f, 150},
+                          {L"brick_circ_red_1", CBrickTemplate::ShapeCircle, 40, 40, 250}};
+    constexpr float CentreY = 48;
+    std::vector<boost::intrusive_ptr<CBrickTemplateRenderer>> renderers;
+    for (const Case& c : cases) {
+        BrickTemplatePtr shaped(new CBrickTemplate);
+        shaped->SetShape(c.shape);
+        shaped->SetShapeSize(c.width, c.height);
+        shaped->SetHpImage(shaped->GetMaxHp(), CBrickTemplate::Image(c.image));
+        renderers.push_back(shaped->CreateRenderer(false));
+    }
+    Frame([&](brio::graphics::CRenderer& r) {
+        for (std::size_t i = 0; i < renderers.size(); ++i) {
+            r.PushState();
+            r.ApplyMatrix(brio::misc::MatrixTranslation(cases[i].x, CentreY));
+            renderers[i]->Draw(r);
+            r.PopState();
+        }
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(c.image));
+        // The outline about the centre of mass: a triangle's lies two thirds of its height down.
+        const float above = c.shape == CBrickTemplate::ShapeTriangle ? c.height * 2 / 3 : c.height / 2;
+        const float left = c.x - c.width / 2, top = CentreY - above;
+        // Pixels at least half covered: brighter than half the dark rim of the red picture.
+        int minX = Width, maxX = -1, minY = Height, maxY = -1;
+        for (int y = 0; y < Height; ++y)
+            for (int x = static_cast<int>(left) - 8; x < static_cast<int>(left + c.width) + 8; ++x) {
+                if (((m_Pixels[static_cast<std::size_t>(y) * m_Stride + x] >> 16) & 0xFF) < 8) continue;
+                minX = std::min(minX, x), maxX = std::max(maxX, x + 1);
+                minY = std::min(minY, y), maxY = std::max(maxY, y + 1);
+            }
+        EXPECT_NEAR(minX, left, 1);
+        EXPECT_NEAR(maxX, left + c.width, 1);
+        EXPECT_NEAR(minY, top, 1);
+        EXPECT_NEAR(maxY, top + c.height, 1);
+    }
 }
 
 /// The pixels of the picture of that resource id.

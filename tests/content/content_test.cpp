@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,9 @@
 #include "game/fx/particle_widget.h"
 #include "game/gui/fixed_slider_widget.h"
 #include "game/gui/level_widget.h"
+#include "game/level_data/brick_template.h"
 #include "game/level_data/effect_data.h"
+#include "game/physics/physics_body.h"
 #include "game/world/background_widget.h"
 #include "game/world/board.h"
 #include "tools/content/letters.h"
@@ -563,6 +566,47 @@ TEST_F(ContentTest, TheBrickEditorOffersEveryTemplatesPicturesForItsShape) {
                 missing.push_back(Narrow(brickTemplate.GetValue(L"id")) + ": " + image);
     });
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// A brick's picture is drawn scaled by its body's image scale, which takes the pictures as made 50 wide
+// (a box's 26 tall): every picture of every template, so scaled, covers the template's shape within a
+// pixel, and so do the blank pictures the brick-template editor gives a new template of each shape.
+TEST_F(ContentTest, EveryBrickPictureScaledByItsShapeCoversTheShape) {
+    struct Use {
+        std::string brick, image;
+        int shape;
+        float width, height;
+    };
+    std::vector<Use> uses = {{"new rectangle", "bricks_rect_blank", CBrickTemplate::ShapeRectangle, 50, 26},
+                             {"new triangle", "bricks_tri_blank", CBrickTemplate::ShapeTriangle, 50, 44},
+                             {"new circle", "bricks_circ_blank", CBrickTemplate::ShapeCircle, 50, 50}};
+    Walk(Group(L"TarnSettings"), [&](const CSettingsGroup& brickTemplate) {
+        if (brickTemplate.GetId() != L"brick_template") return;
+        float width = 0, height = 0;
+        std::istringstream(Narrow(brickTemplate.GetValue(L"size"))) >> width >> height;
+        const int shape = std::atoi(Narrow(brickTemplate.GetValue(L"shape")).c_str());
+        for (const std::string& image : Ids(brickTemplate, L"image", L"image_id"))
+            uses.push_back({Narrow(brickTemplate.GetValue(L"id")), image, shape, width, height});
+    });
+    std::vector<std::string> wrong;
+    for (const Use& use : uses) {
+        // The height the shape has: a circle's is its width, a triangle's width x sqrt(3) / 2.
+        CBrickTemplate shaped;
+        shaped.SetShape(static_cast<CBrickTemplate::Shapes>(use.shape));
+        shaped.SetShapeSize(use.width, use.height);
+        const brio::misc::Vector<float> size = shaped.GetShapeSize();
+        const brio::misc::Vector<float> scale =
+            physics::ImageScaleOfShape(shaped.GetBodyShape(), size.x, size.y);
+        const brio::graphics::ImageBuffer picture = Picture(brio::misc::Utf8ToWide(use.image));
+        const float drawnWidth = picture.width * scale.x, drawnHeight = picture.height * scale.y;
+        if (std::fabs(drawnWidth - size.x) > 1 || std::fabs(drawnHeight - size.y) > 1)
+            wrong.push_back(use.brick + " " + use.image + ": drawn " + std::to_string(drawnWidth) + " x " +
+                            std::to_string(drawnHeight) + " over " + std::to_string(size.x) + " x " +
+                            std::to_string(size.y));
+    }
+    EXPECT_GT(uses.size(), 50u);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << uses.size() << ": "
+                               << ::testing::PrintToString(wrong);
 }
 
 // The brick-template editor's destruction box: its first line stands for none, the others are effect

@@ -81,7 +81,10 @@ struct BrickShape {
     int width, height;
 };
 
-inline constexpr BrickShape kBrickShapes[] = {{"rect", 64, 32}, {"triangle", 56, 48}, {"circle", 40, 40}};
+/// The game scales a brick's picture by its body's size over the base the pictures are drawn at: 50
+/// wide, and a box 26 tall; a triangle and a circle keep the picture's aspect, so a triangle's picture
+/// is as tall as an equilateral one 50 wide (43.3) and a circle's is 50 square.
+inline constexpr BrickShape kBrickShapes[] = {{"rect", 50, 26}, {"triangle", 50, 43}, {"circle", 50, 50}};
 
 inline constexpr int kBrickHitPoints = 3;
 

@@ -77,10 +77,15 @@ Canvas Glow(int size, const Rgba& colour, float power) {
 
 // ---- bricks ----
 
+/// The distance to the brick's outline in its picture of width w and height h. A triangle is the
+/// game's: equilateral with its apex up, its base on the picture's (rounded) bottom edge.
 float BrickDistance(int shape, float x, float y, float w, float h) {
     switch (shape) {
         case 0: return RoundBoxDistance(x, y, w / 2, h / 2, w / 2 - 0.5f, h / 2 - 0.5f, 5);
-        case 1: return PolygonDistance(x, y, {w / 2, 1.0f, w - 1.0f, h - 1.0f, 1.0f, h - 1.0f}) - 0.0f;
+        case 1: {
+            const float base = w * std::sqrt(3.0f) / 2 - 0.5f;
+            return PolygonDistance(x, y, {w / 2, 0.5f, w - 0.5f, base, 0.5f, base});
+        }
         default: return CircleDistance(x, y, w / 2, h / 2, w / 2 - 0.5f);
     }
 }
