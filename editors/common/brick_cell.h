@@ -1,16 +1,20 @@
-// A template's picture for a palette cell: the cell's size, the template drawn centred and scaled down
-// (keeping its aspect) where what its renderer draws is larger than the cell less its frame.
+// A template's picture, or a plain picture, for a palette cell: drawn centred in the cell and scaled
+// down (keeping its aspect) where what is drawn is larger than the cell less its frame.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/matrix.h"
+#include "engine/gui/image_widget.h"
 #include "game/level_data/brick_template.h"
 #include "game/physics/physics_body.h"
 #include "game/world/brick_template_renderer_widget.h"
 
 namespace tarn {
+
+/// The border a palette cell keeps round its picture, both sides together.
+constexpr float PaletteCellFrame = 6.0f;
 
 /// The half width and height, about the template's centre, of what its renderer draws: the picture as
 /// placed, which is scaled from its own size, or the shape without a picture.
@@ -40,11 +44,10 @@ inline boost::intrusive_ptr<CBrickTemplateRendererWidget> MakeBrickCell(
     CBrickTemplate& shown, const brio::misc::Vector<float>& cell) {
     boost::intrusive_ptr<CBrickTemplateRendererWidget> picture(
         new CBrickTemplateRendererWidget(shown.CreateRenderer(false), cell.x, cell.y));
-    constexpr float Frame = 6.0f;  // the cell's border, both sides
     // The template is drawn about its centre (a triangle's centroid), the cell's centre.
     const brio::misc::Vector<float> half = DrawnHalfSize(*picture->GetRenderer(), shown);
     const brio::misc::Vector<float> drawn(half.x * 2, half.y * 2);
-    const brio::misc::Vector<float> room(cell.x - Frame, cell.y - Frame);
+    const brio::misc::Vector<float> room(cell.x - PaletteCellFrame, cell.y - PaletteCellFrame);
     float scale = 1.0f;
     if (drawn.x > room.x && room.x > 0) scale = room.x / drawn.x;
     if (drawn.y > room.y && room.y > 0) scale = std::min(scale, room.y / drawn.y);
@@ -53,6 +56,19 @@ inline boost::intrusive_ptr<CBrickTemplateRendererWidget> MakeBrickCell(
         picture->SetRotation(brio::misc::MatrixScale(scale, scale));
         picture->SetOffset((1 - scale) * cell.x / 2, (1 - scale) * cell.y / 2);
     }
+    return picture;
+}
+
+/// A picture at its own size, centred in the cell: scaled down, keeping its aspect, where it is larger
+/// than the cell less its frame.
+inline boost::intrusive_ptr<brio::gui::CImageWidget> MakeImageCell(const brio::graphics::CImage& image,
+                                                                    const brio::misc::Vector<float>& cell) {
+    boost::intrusive_ptr<brio::gui::CImageWidget> picture(
+        new brio::gui::CImageWidget(image, std::wstring(), brio::gui::LayerTop, 0));
+    if (cell.x <= PaletteCellFrame || cell.y <= PaletteCellFrame) return picture;
+    picture->SetStretchMode(brio::gui::CImageWidget::StretchCentre);
+    picture->SetSize(cell.x - PaletteCellFrame, cell.y - PaletteCellFrame);
+    picture->SetOffset(PaletteCellFrame / 2, PaletteCellFrame / 2);
     return picture;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "editors/common/brick_cell.h"
 #include "editors/level/template_tables.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/image.h"
@@ -71,10 +72,7 @@ void FillImageTable(CFixedTableWidget* table, brio::gui::CComboBoxWidget* setFil
             const std::wstring& name = image->GetValue(L"id");
             if (!suffix.empty() && name.find(suffix) == std::wstring::npos) continue;
             if (!IsPaletteImage(name)) continue;
-            PutPaletteCell(*table,
-                           new brio::gui::CImageWidget(brio::graphics::CImage(name), std::wstring(),
-                                                       brio::gui::LayerTop, 0),
-                           name);
+            PutPaletteCell(*table, MakeImageCell(brio::graphics::CImage(name), table->GetCellSize()), name);
         }
     }
 }

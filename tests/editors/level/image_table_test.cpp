@@ -2,6 +2,7 @@
 #include "editors/level/image_table.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/gui/combo_box_widget.h"
@@ -116,6 +117,35 @@ TEST_F(ImageTableTest, AStraySelectionGoesBackToLineZeroSilently) {
     FillImageTable(nullptr, set.get(), shape.get());
     FillImageTable(m_Table.get(), nullptr, nullptr);
     EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(ImageTableTest, APictureLargerThanItsCellIsDrawnInsideItWithItsFrame) {
+    // Cells of 16 by 16: a 40 by 20 picture, and the test content's 8 by 8 "blue".
+    WriteTga("wide.tga", 40, 20, brio::gui::test_content::Red);
+    const std::string list = R"(<?xml version="1.0"?><R><image id="brick_rect_red_1" file="wide.tga"/></R>)";
+    brio::core::CSettings resourceList;
+    ASSERT_TRUE(resourceList.ParseXml(list.data(), list.size()));
+    resources->LoadResources(resourceList);
+    const auto set = Filter({L"all", L"classic"}, 1);
+    const auto shape = Filter({L"all", L"rect", L"tri", L"circ"}, 0);
+    FillImageTable(m_Table.get(), set.get(), shape.get());
+    const brio::misc::Vector<float> cell = m_Table->GetCellSize();
+    for (const auto& [row, column, natural] :
+         {std::tuple{0, 0, brio::misc::Vector<float>(40, 20)}, std::tuple{1, 0, brio::misc::Vector<float>(8, 8)}}) {
+        SCOPED_TRACE(m_Table->GetHintOfCell(row, column));
+        const brio::gui::CWidget* content = m_Table->GetCell(row, column);
+        ASSERT_NE(content, nullptr);
+        const auto* picture = dynamic_cast<const brio::gui::CImageWidget*>(content->GetChildren().front().get());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetPreferredSize(), natural);
+        // The picture is drawn in the widget's box, centred, scaled down where it is larger.
+        EXPECT_EQ(picture->GetStretchMode(), brio::gui::CImageWidget::StretchCentre);
+        const brio::misc::Vector<float> at = picture->GetOffset(), size = picture->GetSize();
+        EXPECT_GE(at.x, 3.0f);
+        EXPECT_GE(at.y, 3.0f);
+        EXPECT_LE(at.x + size.x, cell.x - 3.0f);
+        EXPECT_LE(at.y + size.y, cell.y - 3.0f);
+    }
 }
 
 }  // namespace
