@@ -479,7 +479,11 @@ std::wstring LevelListLine(const Level& level, const brio::gui::CListWidget* lis
     for (std::size_t keep = level.Name.size(); keep > 0; --keep)
         if (fits(level.Name.substr(0, keep - 1) + L"..." + mark))
             return level.Name.substr(0, keep - 1) + L"..." + mark;
-    return mark.substr(1);
+    // Not even the mark with a letter of the name: the line is cut at its end, the name first.
+    const std::wstring line = level.Name + mark;
+    for (std::size_t keep = line.size(); keep > 0; --keep)
+        if (fits(line.substr(0, keep - 1) + L"...")) return line.substr(0, keep - 1) + L"...";
+    return line;
 }
 
 void CLevelEditorMainWindow::FillLevelList() {

@@ -1475,13 +1475,20 @@ TEST_F(LevelEditorCanvasTest, ALevelWhoseBackgroundIsMissingIsMarkedInTheList) {
     const float insets = LevelList().GetInsets().Left + LevelList().GetInsets().Right + scroll;
     gone.Name = L"gone far away";
     const float shorter = font.GetStringWidth(L"gone far away (no background)") + insets;
-    for (const float width : {shorter, shorter - 1}) {
+    // The shipped list holds little more than the mark itself: the name then comes first, the mark cut.
+    const float markOnly = font.GetStringWidth(L"(no background)") + insets;
+    for (const float width : {shorter, shorter - 1, markOnly}) {
         LevelList().SetSize(width, LevelList().GetSize().y);
         editor.SelectCampaign(-1);
         editor.SelectCampaign(0);
         const std::wstring line = Lines(LevelList()).back(), cut = L"... (no background)";
         if (width == shorter)
             EXPECT_EQ(line, L"gone far away (no background)");
+        else if (width == markOnly)
+            EXPECT_TRUE(line.size() > 7 && line.compare(0, 4, L"gone") == 0 &&
+                        line.compare(line.size() - 3, 3, L"...") == 0 &&
+                        font.GetStringWidth(line) <= width - insets)
+                << brio::misc::WideToUtf8(line);
         else
             EXPECT_TRUE(line.size() > cut.size() && line[0] == L'g' &&
                         line.compare(line.size() - cut.size(), cut.size(), cut) == 0)
