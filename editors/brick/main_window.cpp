@@ -142,7 +142,8 @@ void CMainWindow::Load(const brio::core::CSettingsGroup& description,
     for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings())
         if (m_SettingFilter) m_SettingFilter->AddLine(set.id);
     // Each filter shows its first line (everything passes) until the user picks another.
-    for (const Ptr<brio::gui::CComboBoxWidget>& filter : {m_SettingFilter, m_ShapeFilter, m_FlagsFilter, m_HpFilter})
+    for (const Ptr<brio::gui::CComboBoxWidget>& filter :
+         {m_SettingFilter, m_ShapeFilter, m_FlagsFilter, m_HpFilter})
         SelectFirstLineIfNone(filter);
     const brio::core::CSettingsGroup* sounds =
         root.GetChild(L"Resources").GetChildByAttributeRef(L"group", L"id", L"sounds", false);
@@ -164,6 +165,7 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
     if (event == L"cell_selected") {
         if (is(m_Table)) OnTemplateCellSelected();
     } else if (event == L"pressed") {
+        if (!is(m_ExitButton) && !CommitFocusedBox()) return;
         if (is(m_EffectUpdateButton))
             UpdateEffectPreviews();
         else if (is(m_PrevImageButton))
@@ -244,6 +246,18 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
         for (int i = 0; i < 5; ++i)
             if (is(m_FlagChecks[i])) ApplyFlag(m_FlagChecks[i], FlagBits[i]);
     }
+}
+
+void CMainWindow::AddChildWindow(const WindowPtr& window) {
+    ++m_WindowsOpened;
+    CWindow::AddChildWindow(window);
+}
+
+bool CMainWindow::CommitFocusedBox() {
+    if (!dynamic_cast<brio::gui::CEditWidget*>(GetFocusedWidget())) return true;
+    const int opened = m_WindowsOpened;
+    SetChildFocused(nullptr);
+    return m_WindowsOpened == opened;
 }
 
 bool CMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
