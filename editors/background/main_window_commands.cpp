@@ -185,13 +185,14 @@ void W::OnDescriptionEdited() {
 void W::OnLayerEdited() {
     brio::gui::CEditWidget* edit = Edit(EditLayer);
     if (!HasObject() || !edit) return;
-    if (const std::optional<int> layer = ReadWhole(edit->GetText())) {
-        m_CurrentObject->SetLayer(static_cast<unsigned int>(*layer));
-        m_CurrentBackground->InvalidateObjectOrder();
-        m_ObjectListPending = true;
-    } else {
+    const std::optional<int> layer = ReadWhole(edit->GetText());
+    if (!layer) {
         edit->SetText(std::to_wstring(m_CurrentObject->GetLayer()));
+        return;
     }
+    m_CurrentObject->SetLayer(static_cast<unsigned int>(*layer));
+    m_CurrentBackground->InvalidateObjectOrder();
+    m_ObjectListPending = true;
     Capture(*m_CurrentObject);
     MarkModified();
 }
@@ -206,10 +207,12 @@ void W::OnPositionEdited(bool x) {
     brio::gui::CEditWidget* edit = Edit(x ? EditPositionX : EditPositionY);
     if (!HasObject() || !edit) return;
     const Vector<float> at = m_CurrentObject->GetOffset();
-    if (const std::optional<float> v = TypedNumber(*edit, -MaxPlacement, MaxPlacement))
-        m_CurrentObject->SetOffset(x ? *v : at.x, x ? at.y : *v);
-    else
+    const std::optional<float> v = TypedNumber(*edit, -MaxPlacement, MaxPlacement);
+    if (!v) {  // refused or unreadable: the box shows the value again, the background is unchanged
         edit->SetText(FormatFieldNumber(x ? at.x : at.y));
+        return;
+    }
+    m_CurrentObject->SetOffset(x ? *v : at.x, x ? at.y : *v);
     Capture(*m_CurrentObject);
     MarkModified();
 }
@@ -225,10 +228,12 @@ void W::OnPositionYEdited() {
 void W::OnAngleEdited() {
     brio::gui::CEditWidget* edit = Edit(EditAngle);
     if (!HasObject() || !edit) return;
-    if (const std::optional<float> angle = TypedNumber(*edit, -MaxTypedAngle, MaxTypedAngle))
-        m_CurrentObject->SetAngle(*angle);
-    else
+    const std::optional<float> angle = TypedNumber(*edit, -MaxTypedAngle, MaxTypedAngle);
+    if (!angle) {
         edit->SetText(FormatFieldNumber(m_CurrentObject->GetAngle()));
+        return;
+    }
+    m_CurrentObject->SetAngle(*angle);
     Capture(*m_CurrentObject);
     MarkModified();
 }
@@ -239,18 +244,18 @@ void W::OnSizeEdited(bool width) {
     const Vector<float> size = m_CurrentObject->GetSize();
     const float old = width ? size.x : size.y;
     const std::optional<float> value = TypedNumber(*edit, MinTypedSide, MaxPlacement);
-    if (value) {
-        const float n = *value;
-        const brio::gui::CCheckboxWidget* ratio = Check(CheckMaintainRatio);
-        // A side of 0 has no ratio to keep: the other side stays.
-        const float k = ratio && ratio->IsChecked() && old != 0.0f ? n / old : 1.0f;
-        if (width)
-            m_CurrentObject->SetSize(n, size.y * k);
-        else
-            m_CurrentObject->SetSize(size.x * k, n);
-    } else {
+    if (!value) {
         edit->SetText(FormatFieldNumber(old));
+        return;
     }
+    const float n = *value;
+    const brio::gui::CCheckboxWidget* ratio = Check(CheckMaintainRatio);
+    // A side of 0 has no ratio to keep: the other side stays.
+    const float k = ratio && ratio->IsChecked() && old != 0.0f ? n / old : 1.0f;
+    if (width)
+        m_CurrentObject->SetSize(n, size.y * k);
+    else
+        m_CurrentObject->SetSize(size.x * k, n);
     Capture(*m_CurrentObject);
     ShowObjectProperties();
     MarkModified();
@@ -278,7 +283,9 @@ void W::OnColorEdited() {
         else
             edit->SetText(std::to_wstring(channels[i]));
     }
-    m_CurrentObject->SetColor(brio::graphics::Color(channels[0], channels[1], channels[2], channels[3]));
+    const brio::graphics::Color color(channels[0], channels[1], channels[2], channels[3]);
+    if (color.r == old.r && color.g == old.g && color.b == old.b && color.a == old.a) return;
+    m_CurrentObject->SetColor(color);
     Capture(*m_CurrentObject);
     MarkModified();
 }
@@ -286,10 +293,12 @@ void W::OnColorEdited() {
 void W::OnBeginTimeEdited() {
     brio::gui::CEditWidget* edit = Edit(EditBeginTime);
     if (!HasObject() || !edit) return;
-    if (const std::optional<float> seconds = ReadFieldNumber(edit->GetText()))
-        m_CurrentObject->SetBeginTime(*seconds);
-    else
+    const std::optional<float> seconds = ReadFieldNumber(edit->GetText());
+    if (!seconds) {
         edit->SetText(FormatFieldNumber(m_CurrentObject->GetBeginTime()));
+        return;
+    }
+    m_CurrentObject->SetBeginTime(*seconds);
     MarkModified();
 }
 

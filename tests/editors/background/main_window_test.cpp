@@ -326,6 +326,28 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     EXPECT_EQ(Lines(ListBackgrounds)[0], L"untouched");
 }
 
+TEST_F(MainWindowTest, ARefusedOrUnreadableNumberLeavesTheBackgroundUnchanged) {
+    Open();
+    NewObject({40, 30});
+    Press(ButtonSaveAll);
+    const std::string saved = SavedFile();
+    ASSERT_FALSE(window->IsModified(&Current()));
+    const std::pair<WidgetNumber, const wchar_t*> cases[] = {
+        {EditPositionY, L"1e12"}, {EditPositionX, L"abc"}, {EditWidth, L"-5"},    {EditHeight, L""},
+        {EditAngle, L"1e39"},     {EditLayer, L"x"},       {EditBeginTime, L"?"}, {EditColorR, L"256"}};
+    for (const auto& [field, text] : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(GetWidgetId(field)) + L" " + text));
+        Type(field, text);
+        EXPECT_FALSE(window->IsModified(&Current()));
+        EXPECT_EQ(Lines(ListBackgrounds)[0], L"hills");
+    }
+    // Nothing is written behind the refusals (a window close or a termination writes only the modified).
+    Press(ButtonSave);
+    EXPECT_EQ(SavedFile(), saved);
+    Type(EditPositionY, L"3");
+    EXPECT_TRUE(window->IsModified(&Current()));
+}
+
 TEST(FieldNumberTest, ThreeDecimalsAtMostWithoutTrailingZeros) {
     const std::pair<float, const wchar_t*> cases[] = {
         {12, L"12"}, {0.125f, L"0.125"}, {-3.5f, L"-3.5"}, {-0.0001f, L"0"}, {1234.0627f, L"1234.063"}};
