@@ -142,8 +142,7 @@ void CMainWindow::Load(const brio::core::CSettingsGroup& description,
     for (const GameSetting& set : CBrickTemplateSets::Instance().GetSettings())
         if (m_SettingFilter) m_SettingFilter->AddLine(set.id);
     // Each filter shows its first line (everything passes) until the user picks another.
-    for (const Ptr<brio::gui::CComboBoxWidget>& filter :
-         {m_SettingFilter, m_ShapeFilter, m_FlagsFilter, m_HpFilter})
+    for (const Ptr<brio::gui::CComboBoxWidget>& filter : {m_SettingFilter, m_ShapeFilter, m_FlagsFilter, m_HpFilter})
         SelectFirstLineIfNone(filter);
     const brio::core::CSettingsGroup* sounds =
         root.GetChild(L"Resources").GetChildByAttributeRef(L"group", L"id", L"sounds", false);

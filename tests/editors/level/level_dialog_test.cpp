@@ -1,6 +1,7 @@
 // The level properties dialog run modally over a level of no campaign: opening and OK keep every
 // property, the edits and sliders store what they read, the script window, and Cancel.
 #include "editors/level/level_dialog.h"
+#include "editors/level/level_ref.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "editors/level/level_ref.h"
 #include "engine/core/settings.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
