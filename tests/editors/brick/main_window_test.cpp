@@ -207,10 +207,11 @@ TEST_F(MainWindowTest, AnEditNotKeptIsAskedAboutBeforeClosingAndKeysGoToAnOpenMe
     const auto window = Open();
     std::vector<std::wstring> asked;
     int answer = 0;
-    window->GetEditing().SetQuestionWindow([&](const std::wstring& id, const std::wstring& names) {
-        asked.push_back(id + L" " + names);
-        return answer;
-    });
+    window->GetEditing().SetQuestionWindow(
+        [&](const std::wstring& id, const std::vector<std::wstring>& names) {
+            for (const std::wstring& name : names) asked.push_back(id + L" " + name);
+            return answer;
+        });
     auto* mass = Edit(*window, L"brick_template_mass_edit");
     window->SetChildFocused(mass);
     mass->SetText(L"5");
