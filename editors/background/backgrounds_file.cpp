@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "editors/common/label_text_window.h"
 #include "engine/base/text_conversion.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -167,10 +168,7 @@ std::vector<std::wstring> FindLevelsUsingBackground(le::CCampaigns& campaigns, c
 }
 
 std::wstring JoinNames(const std::vector<std::wstring>& names, std::size_t shown) {
-    std::wstring text;
-    for (std::size_t i = 0; i < names.size() && i < shown; ++i) text += (i ? L", " : L"") + names[i];
-    if (names.size() > shown) text += L" and " + std::to_wstring(names.size() - shown) + L" more";
-    return text;
+    return JoinCountedNames(names, shown);
 }
 
 bool WalkExit(const std::vector<bool>& modified, const ExitSteps& steps) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/background/panel_widget.h"
+#include "editors/common/label_text_window.h"
 #include "engine/core/application.h"
 #include "engine/core/settings.h"
 #include "engine/gui/button_widget.h"
@@ -667,19 +668,10 @@ std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::NameInQues
 std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::NamesInQuestion(
     std::vector<std::wstring> names) {
     return [names = std::move(names)](brio::gui::CWindow& dialog) {
-        const auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(dialog.GetWidget(L"label_question", false));
-        if (!label) return;
-        const std::wstring question = label->GetText();
-        const auto fits = [&label, &question](const std::wstring& text) {
-            label->SetText(FormatExitQuestion(question, text));
-            return label->GetPreferredSize().x <= label->GetSize().x;
-        };
         // As many names as the line holds, the rest counted; a first name too long is cut.
-        for (std::size_t shown = names.size(); shown > 0; --shown)
-            if (fits(JoinNames(names, shown))) return;
-        const std::wstring more = JoinNames(names, 1).substr(names.front().size());
-        for (std::size_t length = names.front().size(); length > 0; --length)
-            if (fits(names.front().substr(0, length - 1) + L"..." + more)) return;
+        if (const auto label =
+                boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(dialog.GetWidget(L"label_question", false)))
+            FillNamesToFit(*label, names);
     };
 }
 

@@ -108,6 +108,8 @@ const wchar_t* GetWidgetId(WidgetNumber number);
 
 /// The smallest side a box takes, and the largest turn either way in degrees.
 constexpr double MinTypedSide = 0.001, MaxTypedAngle = 36000.0;
+/// A colour channel's largest value, and the longest time in seconds an emitter runs before it shows.
+constexpr double MaxChannel = 255.0, MaxBeginTime = 3600.0;
 /// A place, size, angle or time as a field shows it: three decimals at most, no trailing zeros
 /// ("12", "0.125", "-3.5").
 std::wstring FormatFieldNumber(float value);

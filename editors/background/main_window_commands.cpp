@@ -278,7 +278,7 @@ void W::OnColorEdited() {
         brio::gui::CEditWidget* edit = Edit(fields[i]);
         if (!edit) continue;
         const std::optional<int> value = ReadWhole(edit->GetText());
-        if (value && *value >= 0 && *value <= 255)
+        if (value && CheckTypedRange(this, *value, 0, MaxChannel))
             channels[i] = *value;
         else
             edit->SetText(std::to_wstring(channels[i]));
@@ -293,7 +293,7 @@ void W::OnColorEdited() {
 void W::OnBeginTimeEdited() {
     brio::gui::CEditWidget* edit = Edit(EditBeginTime);
     if (!HasObject() || !edit) return;
-    const std::optional<float> seconds = ReadFieldNumber(edit->GetText());
+    const std::optional<float> seconds = TypedNumber(*edit, 0.0, MaxBeginTime);
     if (!seconds) {
         edit->SetText(FormatFieldNumber(m_CurrentObject->GetBeginTime()));
         return;

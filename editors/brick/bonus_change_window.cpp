@@ -364,13 +364,16 @@ void CBonusChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 
 bool CBonusChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (IsClosed()) return false;
-    if (key == brio::platform::VK_RETURN) CommitFocusedChance(true);
     // Escape closes an open drop-down list first, else cancels as the Cancel button does.
     if (key == brio::platform::VK_ESCAPE && !broadcast && !GetChildWindow()) {
         if (!CloseOpenDropDowns(*this)) OnCancel();
         return true;
     }
-    return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);
+    if (brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast)) return true;
+    // Enter the focused widget leaves answers OK, which commits the focused chance first.
+    if (key != brio::platform::VK_RETURN || broadcast || GetChildWindow()) return false;
+    OnOk();
+    return true;
 }
 
 template <class Handler>

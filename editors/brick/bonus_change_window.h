@@ -46,7 +46,8 @@ public:
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Enter commits the focused chance; Escape closes an open drop-down list, else cancels.
+    /// Enter answers OK (the focused chance committed first); Escape closes an open drop-down list,
+    /// else cancels.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
     /// An open drop-down list of a row reaches past its cell, so the rows' lists see the mouse first.
     bool OnMouseMove(const brio::misc::Vector<int>& point, int keys, bool broadcast) override;

@@ -164,6 +164,7 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
     if (event == L"cell_selected") {
         if (is(m_Table)) OnTemplateCellSelected();
     } else if (event == L"pressed") {
+        if (!is(m_ExitButton) && !CommitFocusedBox()) return;
         if (is(m_EffectUpdateButton))
             UpdateEffectPreviews();
         else if (is(m_PrevImageButton))
@@ -244,6 +245,18 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
         for (int i = 0; i < 5; ++i)
             if (is(m_FlagChecks[i])) ApplyFlag(m_FlagChecks[i], FlagBits[i]);
     }
+}
+
+void CMainWindow::AddChildWindow(const WindowPtr& window) {
+    ++m_WindowsOpened;
+    CWindow::AddChildWindow(window);
+}
+
+bool CMainWindow::CommitFocusedBox() {
+    if (!dynamic_cast<brio::gui::CEditWidget*>(GetFocusedWidget())) return true;
+    const int opened = m_WindowsOpened;
+    SetChildFocused(nullptr);
+    return m_WindowsOpened == opened;
 }
 
 bool CMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {

@@ -65,8 +65,11 @@ public:
     /// lists, then the browser with its first template selected.
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
-    /// The controls' events; none reaches the window's script handler.
+    /// The controls' events; none reaches the window's script handler. A box typed in and not left
+    /// is committed before a button (but "exit_button") acts; a refused commit stops the button.
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
+    /// Counts the windows opened over the editor (a commit refused by a message).
+    void AddChildWindow(const WindowPtr& window) override;
     /// Enter applies the focused edit (not width or height) and goes on to the base; Escape ends with 0.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
     /// Dragging the light marker (kind 2 only), clamped to the preview.
@@ -125,6 +128,8 @@ public:
     const Ptr<brio::gui::CImageWidget>& GetLightMarker() const { return m_Marker; }
 
 private:
+    /// The focused box loses the focus, which commits it; false when the commit opened a window.
+    bool CommitFocusedBox();
     void ApplyEdit(bool (CTemplateEditing::*apply)(const CTemplateEditing::EditPtr&),
                    const Ptr<brio::gui::CEditWidget>& edit);
     void ApplyId();
@@ -148,6 +153,7 @@ private:
     Ptr<CPointLight> m_Light;
     int m_LightKind = 0;
     bool m_Dragging = false;
+    int m_WindowsOpened = 0;
     std::set<WidgetPtr> m_TemplateWidgets;
 
     Ptr<brio::gui::CLabelWidget> m_IdImage;

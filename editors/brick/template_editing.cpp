@@ -105,8 +105,8 @@ CTemplateEditing::CTemplateEditing(CBrickTemplateSets& sets, le::CCampaigns& cam
       m_Campaigns(campaigns),
       m_ShowMessage(
           [](const std::wstring& windowId) { tarn::MessageWindow(windowId, GetTopWindow().get()); }),
-      m_Ask([](const std::wstring& windowId, const std::wstring& value) {
-          return RunLabelTextWindow(windowId, value, GetTopWindow().get());
+      m_Ask([](const std::wstring& windowId, const std::vector<std::wstring>& names) {
+          return RunLabelNamesWindow(windowId, names, GetTopWindow().get());
       }),
       m_Audio(brio::sound::GetApplicationAudioManager()) {}
 
@@ -322,9 +322,7 @@ std::vector<std::wstring> CTemplateEditing::UnkeptIds() const {
 bool CTemplateEditing::MayClose() const {
     const std::vector<std::wstring> ids = UnkeptIds();
     if (ids.empty()) return true;
-    std::wstring names;
-    for (const std::wstring& id : ids) names += (names.empty() ? L"" : L", ") + id;
-    return m_Ask && m_Ask(UnkeptWindowId, names) == 1;
+    return m_Ask && m_Ask(UnkeptWindowId, ids) == 1;
 }
 
 bool CTemplateEditing::TakeTopImageId() {

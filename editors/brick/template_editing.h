@@ -109,9 +109,10 @@ public:
     CTemplateEditing(CBrickTemplateSets& sets, le::CCampaigns& campaigns);
 
     void SetMessageWindow(MessageWindow show) { m_ShowMessage = std::move(show); }
-    /// Runs a question window of that id with the value in its label "text": its answer.
-    using QuestionWindow = std::function<int(const std::wstring& windowId, const std::wstring& value)>;
-    /// RunLabelTextWindow over the top window until set.
+    /// Runs a question window of that id with the names in its label "text": its answer.
+    using QuestionWindow =
+        std::function<int(const std::wstring& windowId, const std::vector<std::wstring>& names)>;
+    /// RunLabelNamesWindow over the top window until set.
     void SetQuestionWindow(QuestionWindow ask) { m_Ask = std::move(ask); }
     /// Run after every commit that reached the registry (the level editor re-applies its bricks).
     void SetCommitListener(std::function<void()> listener) { m_OnCommit = std::move(listener); }

@@ -46,7 +46,9 @@ bool CClosingDialog<Tag>::OnKeyDown(int key, int keys, int data, bool broadcast)
 
 template <class Tag>
 void CClosingDialog<Tag>::OnOk() {
+    const int opened = m_WindowsOpened;
     SetChildFocused(nullptr);
+    if (m_WindowsOpened != opened) return;
     EndModal(ModalAccepted);
 }
 
@@ -54,6 +56,12 @@ template <class Tag>
 void CClosingDialog<Tag>::OnCancel() {
     SetChildFocused(nullptr);
     EndModal(ModalRejected);
+}
+
+template <class Tag>
+void CClosingDialog<Tag>::AddChildWindow(const WindowPtr& window) {
+    ++m_WindowsOpened;
+    brio::gui::CWindow::AddChildWindow(window);
 }
 
 template class CClosingDialog<PropDialogTag>;

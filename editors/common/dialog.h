@@ -3,8 +3,10 @@
 // The modal dialogs of the editors: a button "ok" or Enter ends the run with 1, a button "cancel" or
 // Escape with 0, after the focused child has let go of the focus (so a pending edit commits). The
 // dialogs can be dragged. CPropDialog is the base of the object and effect-list dialogs, CDialog of
-// the level editor's other dialogs; both close the same way. Once its run has ended (a script may
-// keep a dialog past it) a dialog neither accepts nor rejects.
+// the level editor's other dialogs; both close the same way. A pending edit whose commit opens a
+// window over the dialog (a refused number's range, a refused name) keeps the dialog open on "ok" and
+// Enter, its box showing the kept value. Once its run has ended (a script may keep a dialog past it) a
+// dialog neither accepts nor rejects.
 //
 //   boost::intrusive_ptr<CPropDialog> dialog(new CMyDialog());
 //   dialog->Load(description, templates);
@@ -26,14 +28,20 @@ public:
     /// Keys the window or its focused child did not take: Escape rejects, Enter accepts; broadcast
     /// copies are left alone.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
-    /// Ends the modal run with 1.
+    /// Ends the modal run with 1, unless the commit of the focused child opened a window over the
+    /// dialog (a refusal): the dialog then stays open.
     virtual void OnOk();
     /// Ends the modal run with 0; dialogs that change objects while open restore them after this.
     virtual void OnCancel();
+    /// Counts the windows opened over the dialog (OnOk sees a refused commit by them).
+    void AddChildWindow(const WindowPtr& window) override;
 
 protected:
     /// False once the dialog's run has ended, also when it is opened again.
     bool IsRunning() const { return !IsClosed(); }
+
+private:
+    int m_WindowsOpened = 0;
 };
 
 struct PropDialogTag;

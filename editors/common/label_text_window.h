@@ -7,8 +7,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/gui/on_key_down_window.h"
+
+namespace brio::gui {
+class CLabelWidget;
+}  // namespace brio::gui
 
 namespace tarn {
 
@@ -16,6 +21,9 @@ class CLabelTextWindow : public COnKeyDownWindow {
 public:
     CLabelTextWindow(std::wstring labelId, std::wstring value)
         : m_LabelId(std::move(labelId)), m_Value(std::move(value)) {}
+    /// The value is the names, as many as the label's width holds (FillNamesToFit).
+    CLabelTextWindow(std::wstring labelId, std::vector<std::wstring> names)
+        : m_LabelId(std::move(labelId)), m_Names(std::move(names)), m_FitNames(true) {}
 
     /// The window, then the first "%s" of the label labelId (searched deep) replaced by the value.
     void Load(const brio::core::CSettingsGroup& description,
@@ -24,7 +32,15 @@ public:
 private:
     std::wstring m_LabelId;
     std::wstring m_Value;
+    std::vector<std::wstring> m_Names;
+    bool m_FitNames = false;
 };
+
+/// The names joined by ", ", the first `shown` of them only and then " and n more".
+std::wstring JoinCountedNames(const std::vector<std::wstring>& names, std::size_t shown);
+/// The first "%s" of the label's text replaced by as many of the names as the label's width holds,
+/// joined with ", ", the rest counted ("a, b and 3 more"); a first name too long is cut with "...".
+void FillNamesToFit(brio::gui::CLabelWidget& label, const std::vector<std::wstring>& names);
 
 /// The editors' messages and questions answer Enter and Escape: their script tables get
 /// "key_down_enter" and "key_down_escape" (COnKeyDownWindow).
@@ -34,5 +50,8 @@ int MessageWindow(const std::wstring& windowId, brio::gui::CBaseWindow* parent);
 /// (tarn::RunModalWindowFromGUI): its result.
 int RunLabelTextWindow(const std::wstring& windowId, const std::wstring& value,
                        brio::gui::CBaseWindow* parent);
+/// The same with the names that fit in place of the "%s" (FillNamesToFit).
+int RunLabelNamesWindow(const std::wstring& windowId, const std::vector<std::wstring>& names,
+                        brio::gui::CBaseWindow* parent);
 
 }  // namespace tarn

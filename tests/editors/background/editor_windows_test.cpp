@@ -41,6 +41,7 @@
 #include "engine/gui/window.h"
 #include "editors/background/main_window.h"
 #include "editors/background/time_line_widget.h"
+#include "editors/common/label_text_window.h"
 #include "editors/common/scale_labels.h"
 #include "editors/level/le_time_line_widget.h"
 #include "support/gl_window.h"
@@ -727,6 +728,37 @@ TEST_F(EditorWindowsTest, TheRemoveQuestionNamesAsManyLevelsAsItsLineHolds) {
         if (names.size() > 1) {
             EXPECT_NE(text.find(" more"), std::string::npos) << text;
         }
+    }
+}
+
+// The template editor's question before it closes names the templates not kept, as many as its line holds.
+TEST_F(EditorWindowsTest, TheUnkeptEditsQuestionNamesAsManyTemplatesAsItsLineHolds) {
+    const CSettingsGroup* description = s_Content->settings.GetChild(L"GUI").GetChildByAttributeRef(
+        L"window", L"id", L"brick_template_unkept_window", true);
+    ASSERT_NE(description, nullptr);
+    const struct {
+        std::vector<std::wstring> names;
+        const char* shown;  // the start of the names' line
+    } cases[] = {
+        {{L"bonus_brick"}, "Not kept: bonus_brick"},
+        {{L"bonus_brick", L"glass_free"}, "Not kept: bonus_brick, glass_free"},
+        {{L"bonus_brick", L"glass_free", L"circle_blue", L"brick_rect_cyan_2", L"brick_template_0001",
+          L"brick_template_0002", L"triangle_red"},
+         "Not kept: bonus_brick, glass_free"},
+        {{std::wstring(300, L'w'), L"glass_free"}, "Not kept: www"},
+    };
+    for (const auto& c : cases) {
+        const boost::intrusive_ptr<CLabelTextWindow> dialog(new CLabelTextWindow(L"text", c.names));
+        dialog->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+        const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(dialog->GetWidget(L"text", true).get());
+        ASSERT_NE(label, nullptr);
+        const std::string text = brio::misc::WideToUtf8(label->GetText());
+        EXPECT_LE(label->GetPreferredSize().x, label->GetSize().x) << text;
+        EXPECT_LE(label->GetOffset().x + label->GetSize().x, dialog->GetSize().x) << text;
+        EXPECT_EQ(text.rfind(c.shown, 0), 0u) << text;
+        // Those left out are counted.
+        EXPECT_EQ(text.find(" more") != std::string::npos, c.names.size() > 2 || c.names.front().size() > 100)
+            << text;
     }
 }
 

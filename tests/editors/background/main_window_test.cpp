@@ -308,7 +308,9 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     Type(EditWidth, L"41");
     EXPECT_EQ(object.GetSize(), V(41, 20));
 
-    // A colour channel out of 0 .. 255 keeps its value; the others take theirs.
+    // A colour channel out of 0 .. 255 is refused with the range named and keeps its value; the
+    // others take theirs.
+    log.Clear();
     object.SetColor(brio::graphics::Color(10, 20, 30, 40));
     const std::pair<WidgetNumber, const wchar_t*> colour[] = {
         {EditColorR, L"256"}, {EditColorG, L"7"}, {EditColorB, L"-1"}, {EditColorA, L"0"}};
@@ -318,6 +320,18 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
     EXPECT_EQ((std::vector<int>{c.r, c.g, c.b, c.a}), (std::vector<int>{10, 7, 30, 0}));
     EXPECT_EQ(Control<brio::gui::CEditWidget>(EditColorR)->GetText(), L"10");
     EXPECT_EQ(Control<brio::gui::CEditWidget>(EditColorB)->GetText(), L"30");
+    EXPECT_EQ(log.FindRecords(L"lua", NumberRangeWindowId).size(), 2u);
+
+    // The begin time: seconds from 0 to an hour.
+    const std::pair<const wchar_t*, float> times[] = {{L"12.5", 12.5f}, {L"-1", 12.5f},     {L"3601", 12.5f},
+                                                      {L"abc", 12.5f},  {L"3600", 3600.0f}, {L"0", 0.0f}};
+    log.Clear();
+    for (const auto& [text, seconds] : times) {
+        Type(EditBeginTime, text);
+        EXPECT_EQ(object.GetBeginTime(), seconds) << brio::misc::WideToUtf8(text);
+        EXPECT_EQ(Control<brio::gui::CEditWidget>(EditBeginTime)->GetText(), FormatFieldNumber(seconds));
+    }
+    EXPECT_EQ(log.FindRecords(L"lua", NumberRangeWindowId).size(), 2u);  // -1 and 3601; "abc" is no number
 
     // Every change above marked the background; marking it again leaves the list alone.
     EXPECT_EQ(Lines(ListBackgrounds)[0], L"*hills");
@@ -334,7 +348,8 @@ TEST_F(MainWindowTest, ARefusedOrUnreadableNumberLeavesTheBackgroundUnchanged) {
     ASSERT_FALSE(window->IsModified(&Current()));
     const std::pair<WidgetNumber, const wchar_t*> cases[] = {
         {EditPositionY, L"1e12"}, {EditPositionX, L"abc"}, {EditWidth, L"-5"},    {EditHeight, L""},
-        {EditAngle, L"1e39"},     {EditLayer, L"x"},       {EditBeginTime, L"?"}, {EditColorR, L"256"}};
+        {EditAngle, L"1e39"},     {EditLayer, L"x"},       {EditBeginTime, L"?"}, {EditColorR, L"256"},
+        {EditBeginTime, L"-1"},   {EditColorA, L"-1"}};
     for (const auto& [field, text] : cases) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(GetWidgetId(field)) + L" " + text));
         Type(field, text);

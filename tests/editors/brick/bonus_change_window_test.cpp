@@ -58,12 +58,16 @@ protected:
     }
     brio::gui::CWidget& Widget(const wchar_t* id) { return *m_Window->GetWidget(id, false); }
     void Press(brio::gui::CWidget& widget) { m_Window->OnChildAction(L"pressed", &widget); }
-    /// Types the chance into the row's edit and commits it with Enter.
-    void Enter(int row, const std::wstring& text) {
+    /// Types the chance into the row's edit, which keeps the focus.
+    void TypeChance(int row, const std::wstring& text) {
         m_Window->SetChildFocused(nullptr);
         m_Window->SetChildFocused(&Chance(row));
         Chance(row).SetText(text);
-        Key(VK_RETURN);
+    }
+    /// Types the chance into the row's edit and commits it by leaving the box.
+    void Enter(int row, const std::wstring& text) {
+        TypeChance(row, text);
+        m_Window->SetChildFocused(nullptr);
     }
     std::vector<std::wstring> RowIds() {
         std::vector<std::wstring> ids;
@@ -119,6 +123,29 @@ TEST_F(BonusChangeWindowTest, TypedChancesGiveBackWhatTheRowsExceed) {
               }}),
               0);
     EXPECT_EQ(map, before);
+}
+
+TEST_F(BonusChangeWindowTest, EnterCommitsTheFocusedChanceAndAnswersOk) {
+    const struct {
+        const char* what;
+        const wchar_t* typed;  // into the first row, then Enter
+        le::BonusMap written;
+    } cases[] = {
+        {"a chance typed", L"10", {{L"a", 10.0f}, {L"b", 70.0f}}},
+        {"a chance past what the rows leave", L"80", {{L"a", 30.0f}, {L"b", 70.0f}}},
+        {"no number", L"five", {{L"a", 30.0f}, {L"b", 70.0f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        le::BonusMap map = {{L"a", 30.0f}, {L"b", 70.0f}};
+        Open(map);
+        EXPECT_EQ(Run(*m_Window, {[&] {
+                      TypeChance(0, c.typed);
+                      Key(VK_RETURN);
+                  }}),
+                  1);
+        EXPECT_EQ(map, c.written);
+    }
 }
 
 TEST_F(BonusChangeWindowTest, AddingAndRemovingRows) {

@@ -77,6 +77,7 @@ const char* const Window = R"(<window id="brick_template_editor_main" width="400
     <checkbox_widget id="brick_template_immortal_check" checkbox_template="check" width="10" height="10"/>
     <button_widget id="exit_button" width="10" height="10"/>
     <button_widget id="brick_template_add_image_button" width="10" height="10"/>
+    <button_widget id="brick_template_delete_image_button" width="10" height="10"/>
   </window>)";
 
 const char* const LightWindow =
@@ -206,10 +207,11 @@ TEST_F(MainWindowTest, AnEditNotKeptIsAskedAboutBeforeClosingAndKeysGoToAnOpenMe
     const auto window = Open();
     std::vector<std::wstring> asked;
     int answer = 0;
-    window->GetEditing().SetQuestionWindow([&](const std::wstring& id, const std::wstring& names) {
-        asked.push_back(id + L" " + names);
-        return answer;
-    });
+    window->GetEditing().SetQuestionWindow(
+        [&](const std::wstring& id, const std::vector<std::wstring>& names) {
+            for (const std::wstring& name : names) asked.push_back(id + L" " + name);
+            return answer;
+        });
     auto* mass = Edit(*window, L"brick_template_mass_edit");
     window->SetChildFocused(mass);
     mass->SetText(L"5");
@@ -539,6 +541,48 @@ TEST_F(MainWindowTest, TheFormFallsBackToTheFirstSetAndKeepsNamesItsListsLack) {
     EXPECT_EQ(sounds->GetSelectedLine(), 2);
     sounds->SelectLine(0, true);  // the author's choice of none clears it
     EXPECT_EQ(window->GetEdited()->GetSound(), L"");
+}
+
+TEST_F(MainWindowTest, ABoxTypedInCountsBeforeAButtonActsAndItsRefusalStopsTheButton) {
+    const wchar_t* const idBox = L"brick_template_id_edit";
+    const wchar_t* const massBox = L"brick_template_mass_edit";
+    const struct {
+        const char* what;
+        const wchar_t* box;  // typed in and left focused, then the picture deleted by its button
+        const wchar_t* typed;
+        const wchar_t* message;
+        const wchar_t* id;
+        std::size_t pictures;
+        float mass;
+    } cases[] = {
+        {"nothing typed: the new top picture names it", nullptr, L"", nullptr, L"blue", 1, 1.0f},
+        {"an id typed stays", idBox, L"glass_free", nullptr, L"glass_free", 1, 1.0f},
+        {"a mass typed counts", massBox, L"5", nullptr, L"blue", 1, 5.0f},
+        {"a refused mass stops the button", massBox, L"-5", L"dialog_number_out_of_range", L"a", 2, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBrickTemplateSets::Instance().Clear();
+        Add(Set(L"stone"), L"a")->SetHpImage(2, CBrickTemplate::Image(L"red"));
+        const auto window = Open();
+        ASSERT_TRUE(window->GetEdited());
+        if (c.box) {
+            window->SetChildFocused(Edit(*window, c.box));
+            Edit(*window, c.box)->SetText(c.typed);
+        }
+        std::vector<std::wstring> messages;
+        loop.steps = {[&] {
+            messages.push_back(window->GetChildWindow()->GetId());
+            window->GetChildWindow()->EndModal(0);
+        }};
+        window->OnChildAction(L"pressed",
+                              Child<brio::gui::CWidget>(*window, L"brick_template_delete_image_button"));
+        EXPECT_EQ(messages, c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
+        EXPECT_EQ(window->GetEdited()->GetId(), c.id);
+        EXPECT_EQ(Edit(*window, idBox)->GetText(), c.id);
+        EXPECT_EQ(window->GetEdited()->GetImages().size(), c.pictures);
+        EXPECT_EQ(window->GetEdited()->GetMass(), c.mass);
+    }
 }
 
 TEST_F(MainWindowTest, NewCommitAndDeleteKeepTheTableOnTheEditedTemplate) {

@@ -283,6 +283,36 @@ TEST_F(BrickDialogTest, FieldsTakeWholeNumbersAndShowTheCommonValue) {
     EXPECT_EQ(m_Messages, refusals);
 }
 
+TEST_F(BrickDialogTest, ARefusalOnOkOrEnterKeepsTheDialogOpenWithTheKeptValue) {
+    const struct {
+        const wchar_t* field;
+        const wchar_t* typed;
+        bool byEnter;            // else the OK button, which takes the focus first
+        const wchar_t* message;  // null: taken, the dialog closes at once
+        const wchar_t* kept;
+    } cases[] = {
+        {L"edit_score", L"-99999", true, L"dialog_number_out_of_range", L"0"},
+        {L"edit_mass", L"1e12", false, L"dialog_number_out_of_range", L""},
+        {L"edit_brick_group", L"a-b", true, L"dialog_incorrect_characters", L""},
+        {L"edit_score", L"12", true, nullptr, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
+        std::wstring shown;
+        std::vector<Step> steps = {[&] { TypeThenOk(c.field, c.typed, c.byEnter); }};
+        if (c.message)
+            steps.insert(steps.end(), {CloseMessage(), [&] {
+                                           shown = In<CEditWidget>(c.field).GetText();
+                                           Key(VK_RETURN);  // the kept value: accepted now
+                                       }});
+        EXPECT_EQ(Run(std::move(steps)), 1);
+        EXPECT_EQ(m_Messages, c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
+        EXPECT_EQ(shown, c.kept);
+        EXPECT_EQ(Data(0).Score, c.message ? m_Before[0].Score : 12);
+        EXPECT_EQ(Data(1).Mass, m_Before[1].Mass);
+    }
+}
+
 TEST_F(BrickDialogTest, FlagBoxesAndThePhysicalStateActOnEveryBrick) {
     std::vector<int> states;
     std::vector<std::uint32_t> flags;

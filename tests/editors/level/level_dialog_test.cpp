@@ -276,17 +276,7 @@ TEST_F(LevelDialogTest, ARefusedIdOrNameKeepsTheDialogOpenWithTheTypedText) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" \"" + c.typed + L"\""));
         std::wstring shown;
         std::vector<std::wstring> messages;
-        EXPECT_EQ(Run({[&] {
-                           auto& edit = In<CEditWidget>(c.field);
-                           Top()->SetChildFocused(&edit);
-                           edit.SetText(L"");
-                           Type(c.typed);
-                           if (c.byEnter)
-                               Key(VK_RETURN);
-                           else
-                               Press(L"ok");
-                       },
-                       CloseMessage(),
+        EXPECT_EQ(Run({[&] { TypeThenOk(c.field, c.typed, c.byEnter); }, CloseMessage(),
                        [&] {
                            messages = m_Messages;
                            shown = Text(c.field);
@@ -337,6 +327,34 @@ TEST_F(LevelDialogTest, NumbersOutsideTheirRangeAreRefusedWithTheRange) {
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(said, c.range ? c.range : L"");
         ExpectAsBefore();
+    }
+}
+
+TEST_F(LevelDialogTest, ANumberRefusedOnOkOrEnterKeepsTheDialogOpenWithTheKeptValue) {
+    const struct {
+        const wchar_t* field;
+        const wchar_t* typed;
+        bool byEnter;         // else the OK button, which takes the focus first
+        const wchar_t* kept;  // null: taken, the dialog closes at once
+    } cases[] = {
+        {L"alpha_edit", L"999", true, L"3"},
+        {L"shadow_alpha_edit", L"99999", false, L"100"},
+        {L"min_warp_bricks_edit", L"-5", true, L"5"},
+        {L"min_warp_bricks_edit", L"7", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
+        std::wstring shown;
+        std::vector<Step> steps = {[&] { TypeThenOk(c.field, c.typed, c.byEnter); }};
+        if (c.kept)
+            steps.insert(steps.end(), {CloseMessage(), [&] {
+                                           shown = Text(c.field);
+                                           Key(VK_RETURN);  // the kept value: accepted now
+                                       }});
+        EXPECT_EQ(Run(std::move(steps)), 1);
+        EXPECT_EQ(m_Messages, c.kept ? std::vector<std::wstring>{L"dialog_number_out_of_range"}
+                                     : std::vector<std::wstring>{});
+        EXPECT_EQ(shown, c.kept ? c.kept : L"");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "editors/level/node_types.h"
 #include "engine/core/gui_root.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/edit_widget.h"
 #include "engine/gui/tree_widget.h"
 #include "engine/gui/window.h"
 #include "game/common/game_utils.h"
@@ -80,6 +81,19 @@ protected:
         const auto widget = Top()->GetWidget(id, false);
         ASSERT_TRUE(widget) << brio::misc::WideToUtf8(id);
         ClickAt(widget->GetOffset() + brio::misc::Vector<float>(5, 5));
+    }
+    /// The text typed into the running window's edit of that id (searched deep), then Enter or a
+    /// click on its "ok" (which takes the focus first).
+    void TypeThenOk(const std::wstring& id, const std::wstring& text, bool byEnter) {
+        auto* edit = dynamic_cast<brio::gui::CEditWidget*>(Top()->GetWidget(id, true).get());
+        ASSERT_TRUE(edit) << brio::misc::WideToUtf8(id);
+        Top()->SetChildFocused(edit);
+        edit->SetText(L"");
+        Type(text);
+        if (byEnter)
+            Key(brio::platform::VK_RETURN);
+        else
+            Press(L"ok");
     }
     /// A step that notes the message window now running and closes it.
     std::function<void()> CloseMessage() {
