@@ -247,16 +247,8 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
     }
 }
 
-void CMainWindow::AddChildWindow(const WindowPtr& window) {
-    ++m_WindowsOpened;
-    CWindow::AddChildWindow(window);
-}
-
 bool CMainWindow::CommitFocusedBox() {
-    if (!dynamic_cast<brio::gui::CEditWidget*>(GetFocusedWidget())) return true;
-    const int opened = m_WindowsOpened;
-    SetChildFocused(nullptr);
-    return m_WindowsOpened == opened;
+    return !dynamic_cast<brio::gui::CEditWidget*>(GetFocusedWidget()) || CommitFocusedChild();
 }
 
 bool CMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {

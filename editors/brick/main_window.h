@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editors/brick/template_editing.h"
+#include "editors/common/dialog.h"
 #include "engine/gui/window.h"
 #include "game/world/point_light.h"
 
@@ -43,7 +44,7 @@ constexpr const wchar_t* MainWindowId = L"brick_template_editor_main";
 /// Appends the ids of the group's "sound" children as lines, a nested "group" filled from in place.
 void FillSoundCombo(brio::gui::CComboBoxWidget& combo, const brio::core::CSettingsGroup& group);
 
-class CMainWindow : public brio::gui::CWindow {
+class CMainWindow : public CCommittingWindow {
 public:
     using WidgetPtr = boost::intrusive_ptr<brio::gui::CWidget>;
     template <class T>
@@ -68,8 +69,6 @@ public:
     /// The controls' events; none reaches the window's script handler. A box typed in and not left
     /// is committed before a button (but "exit_button") acts; a refused commit stops the button.
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Counts the windows opened over the editor (a commit refused by a message).
-    void AddChildWindow(const WindowPtr& window) override;
     /// Enter applies the focused edit (not width or height) and goes on to the base; Escape ends with 0.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
     /// Dragging the light marker (kind 2 only), clamped to the preview.
@@ -128,7 +127,7 @@ public:
     const Ptr<brio::gui::CImageWidget>& GetLightMarker() const { return m_Marker; }
 
 private:
-    /// The focused box loses the focus, which commits it; false when the commit opened a window.
+    /// A focused box loses the focus, which commits it; false when the commit was refused.
     bool CommitFocusedBox();
     void ApplyEdit(bool (CTemplateEditing::*apply)(const CTemplateEditing::EditPtr&),
                    const Ptr<brio::gui::CEditWidget>& edit);
@@ -153,7 +152,6 @@ private:
     Ptr<CPointLight> m_Light;
     int m_LightKind = 0;
     bool m_Dragging = false;
-    int m_WindowsOpened = 0;
     std::set<WidgetPtr> m_TemplateWidgets;
 
     Ptr<brio::gui::CLabelWidget> m_IdImage;

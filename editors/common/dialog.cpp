@@ -13,6 +13,17 @@ constexpr int ModalRejected = 0;
 
 }  // namespace
 
+void CCommittingWindow::AddChildWindow(const WindowPtr& window) {
+    ++m_WindowsOpened;
+    brio::gui::CWindow::AddChildWindow(window);
+}
+
+bool CCommittingWindow::CommitFocusedChild() {
+    const int opened = m_WindowsOpened;
+    SetChildFocused(nullptr);
+    return m_WindowsOpened == opened;
+}
+
 template <class Tag>
 CClosingDialog<Tag>::CClosingDialog() {
     SetCanDrag(true);
@@ -31,7 +42,7 @@ void CClosingDialog<Tag>::OnChildAction(const std::wstring& event, brio::gui::CW
 template <class Tag>
 bool CClosingDialog<Tag>::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (!broadcast && key == KeyEscape && CloseOpenDropDowns(*this)) return true;
-    if (brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast)) return true;
+    if (CCommittingWindow::OnKeyDown(key, keys, data, broadcast)) return true;
     if (broadcast || !IsRunning()) return false;
     if (key == KeyEscape) {
         OnCancel();
@@ -46,9 +57,7 @@ bool CClosingDialog<Tag>::OnKeyDown(int key, int keys, int data, bool broadcast)
 
 template <class Tag>
 void CClosingDialog<Tag>::OnOk() {
-    const int opened = m_WindowsOpened;
-    SetChildFocused(nullptr);
-    if (m_WindowsOpened != opened) return;
+    if (!CommitFocusedChild()) return;
     EndModal(ModalAccepted);
 }
 
@@ -56,12 +65,6 @@ template <class Tag>
 void CClosingDialog<Tag>::OnCancel() {
     SetChildFocused(nullptr);
     EndModal(ModalRejected);
-}
-
-template <class Tag>
-void CClosingDialog<Tag>::AddChildWindow(const WindowPtr& window) {
-    ++m_WindowsOpened;
-    brio::gui::CWindow::AddChildWindow(window);
 }
 
 template class CClosingDialog<PropDialogTag>;

@@ -17,9 +17,25 @@
 
 namespace tarn {
 
+/// A window whose focused box commits on request, and which tells whether that commit was refused: a
+/// refusal opens a window over it (a number's range, a refused name).
+class CCommittingWindow : public brio::gui::CWindow {
+public:
+    /// Counts the windows opened over this one.
+    void AddChildWindow(const WindowPtr& window) override;
+
+protected:
+    /// The focused child lets go of the focus, which commits a pending edit; false when that commit
+    /// opened a window.
+    bool CommitFocusedChild();
+
+private:
+    int m_WindowsOpened = 0;
+};
+
 /// The shared closing behaviour over a window; Tag only gives each dialog family its own type.
 template <class Tag>
-class CClosingDialog : public brio::gui::CWindow {
+class CClosingDialog : public CCommittingWindow {
 public:
     CClosingDialog();
 
@@ -33,15 +49,10 @@ public:
     virtual void OnOk();
     /// Ends the modal run with 0; dialogs that change objects while open restore them after this.
     virtual void OnCancel();
-    /// Counts the windows opened over the dialog (OnOk sees a refused commit by them).
-    void AddChildWindow(const WindowPtr& window) override;
 
 protected:
     /// False once the dialog's run has ended, also when it is opened again.
     bool IsRunning() const { return !IsClosed(); }
-
-private:
-    int m_WindowsOpened = 0;
 };
 
 struct PropDialogTag;
