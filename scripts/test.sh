@@ -84,6 +84,32 @@ for entry in "${configurations[@]}"; do
     times+=("$(printf '%-8s test %5ds  %s' "$name" $((SECONDS - start)) "$result")")
 done
 
+# The failed tests once more at the end, where a log cut to its last lines still shows them: each
+# one's name and the last lines of its output, read from ctest's record of the run.
+report_failed_tests() {
+    local name="$1" build="$2" log="$2/Testing/Temporary/LastTest.log"
+    local list="$2/Testing/Temporary/LastTestsFailed.log"
+    [ -f "$list" ] || return 0
+    echo "== $name: failed tests"
+    sed 's/^[0-9]*://' "$list"
+    [ -f "$log" ] || return 0
+    while IFS= read -r test; do
+        echo "-- $name: $test (the output's last lines)"
+        awk -v want="$test" '
+            index($0, "Testing: ") && substr($0, index($0, "Testing: ") + 9) == want { on = 1; n = 0; next }
+            on && /^<end of output>$/ { on = 0; next }
+            on { lines[n++ % 40] = $0 }
+            END { for (i = (n > 40 ? n - 40 : 0); i < n; ++i) print lines[i % 40] }' "$log"
+    done < <(sed 's/^[0-9]*://' "$list")
+}
+
+for entry in "${configurations[@]}"; do
+    read -r name build target <<<"$entry"
+    if [[ " ${failed[*]:-} " == *" $name "* ]]; then
+        report_failed_tests "$name" "$build"
+    fi
+done
+
 echo "== times (TARN_JOBS=$jobs)"
 printf '%s\n' "${times[@]}"
 echo "== disk"

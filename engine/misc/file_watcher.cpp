@@ -42,7 +42,11 @@ struct CFileWatcher::Entry {
     std::string nativePath;
     std::atomic<bool> running{false};
     std::atomic<bool> stop{false};
-    std::atomic<bool> changed{false};
+    // Changes found by the watch thread or the poll; the owner's side counts those it has seen and
+    // those it has reset, so that a change found between a check and its reset is kept for the next.
+    std::atomic<std::uint32_t> changes{0};
+    std::uint32_t seen = 0;
+    std::uint32_t reset = 0;
     // Polling mode: the file could be read when it was added.
     bool readable = false;
     FileTime lastWriteTime;
@@ -51,6 +55,12 @@ struct CFileWatcher::Entry {
     // Lets a stop request cut a watch thread's sleep short.
     std::mutex mutex;
     std::condition_variable wake;
+
+    /// Takes the count of changes for the owner; true when some are not reset yet.
+    bool See() {
+        seen = changes.load();
+        return seen != reset;
+    }
 
     void RequestStop() {
         {
@@ -61,14 +71,14 @@ struct CFileWatcher::Entry {
     }
 
     void Watch() {
-        FileTime seen = lastWriteTime;
+        FileTime last = lastWriteTime;
         std::unique_lock<std::mutex> lock(mutex);
         while (
             !wake.wait_for(lock, std::chrono::milliseconds(ThreadInterval), [this] { return stop.load(); })) {
             FileTime now;
-            if (ReadWriteTime(nativePath, now) && now != seen) {
-                seen = now;
-                changed = true;
+            if (ReadWriteTime(nativePath, now) && now != last) {
+                last = now;
+                ++changes;
             }
         }
         running = false;
@@ -96,7 +106,7 @@ bool CFileWatcher::WatchFile(const std::wstring& path, bool changed) {
     Entry& entry = *m_Entries.back();
     entry.path = path;
     entry.nativePath = platform::NativePath(path);
-    entry.changed = changed;
+    entry.changes = changed ? 1 : 0;
 
     // The first time is taken here, so a change right after WatchFile returns is not missed.
     const bool readable = ReadWriteTime(entry.nativePath, entry.lastWriteTime);
@@ -121,31 +131,31 @@ bool CFileWatcher::IsFilesChanged() {
         const auto now = std::chrono::steady_clock::now();
         const auto interval = std::chrono::milliseconds(m_Interval);
         for (const auto& entry : m_Entries) {
-            if (!entry->readable || entry->changed || now - entry->timeAdded < interval) continue;
+            if (!entry->readable || entry->changes != entry->reset || now - entry->timeAdded < interval)
+                continue;
             FileTime time;
             if (ReadWriteTime(entry->nativePath, time) && time != entry->lastWriteTime) {
                 entry->lastWriteTime = time;
-                entry->changed = true;
+                ++entry->changes;
             }
         }
     }
-    for (const auto& entry : m_Entries) {
-        if (entry->changed) return true;
-    }
-    return false;
+    bool changed = false;
+    for (const auto& entry : m_Entries) changed = entry->See() || changed;  // every entry takes its count
+    return changed;
 }
 
 std::vector<std::wstring> CFileWatcher::GetChangedFiles() const {
     std::vector<std::wstring> files;
     files.reserve(10);
     for (const auto& entry : m_Entries) {
-        if (entry->changed) files.push_back(entry->path);
+        if (entry->See()) files.push_back(entry->path);
     }
     return files;
 }
 
 void CFileWatcher::ResetChanges() {
-    for (const auto& entry : m_Entries) entry->changed = false;
+    for (const auto& entry : m_Entries) entry->reset = entry->seen;
 }
 
 void CFileWatcher::ClearWatches(bool remove) {

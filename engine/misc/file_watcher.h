@@ -1,6 +1,7 @@
 // Watches files for changes of their last-write time so that scripts, strings, clips and settings can be
 // reloaded while the program runs. Owners ask IsFilesChanged, take GetChangedFiles, reload, then call
-// ResetChanges. Watching is off for the whole process until SetDisabled(false) is called.
+// ResetChanges, which resets only the changes those two saw: a change found after them is reported at
+// the next check. Watching is off for the whole process until SetDisabled(false) is called.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,7 @@ public:
     bool IsFilesChanged();
     /// Paths of the changed entries, in the order they were added.
     std::vector<std::wstring> GetChangedFiles() const;
+    /// Resets the changes the last IsFilesChanged or GetChangedFiles saw, entry by entry.
     void ResetChanges();
     /// Stops every watch. Without `remove` a threaded watcher keeps its entries (stopped for good, so
     /// WatchFile still finds them); otherwise the entries are removed once their threads have ended.

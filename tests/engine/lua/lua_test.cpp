@@ -306,7 +306,7 @@ TEST_F(LuaTest, ChangedScriptFilesAreRunAgain) {
     const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5);
     std::filesystem::last_write_time(platform::NativePath(script), later);
     std::filesystem::last_write_time(platform::NativePath(broken), later);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // only a hang
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);  // only a hang
     while (Number(lua, "runs") == 1 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         lua.CheckFileChanges();
@@ -320,7 +320,7 @@ TEST_F(LuaTest, ChangedScriptFilesAreRunAgain) {
         lua_pop(lua.GetLuaState(), 1);
         return value;
     };
-    for (int i = 0; i < 1200 && !fixed(); ++i) {
+    for (int i = 0; i < 500 && !fixed(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         lua.CheckFileChanges();
     }

@@ -33,6 +33,12 @@ protected:
         std::ofstream(fs::path(path), std::ios::binary | std::ios::trunc) << text;
         fs::last_write_time(path, before + 2s);
     }
+    // Asks until a threaded watcher reports a change; the limit is only for a hang.
+    static void WaitForChange(CFileWatcher& watcher) {
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (!watcher.IsFilesChanged() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+    }
 
     brio::test::TempDir m_Temp{"file_watcher"};
     const fs::path& m_Dir = m_Temp.Path();
@@ -119,16 +125,33 @@ TEST_F(FileWatcherTest, ThreadedModeReportsARewrite) {
     ASSERT_TRUE(watcher.WatchFile(b, false));
     EXPECT_TRUE(watcher.WatchFile(missing, false));
     Rewrite(a, "aa");
-
-    // The limit is only for a hang.
-    const auto until = std::chrono::steady_clock::now() + 60s;
-    while (!watcher.IsFilesChanged() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(20ms);
-    }
+    WaitForChange(watcher);
     EXPECT_EQ(watcher.GetChangedFiles(), std::vector<std::wstring>{a});
     watcher.ResetChanges();
     EXPECT_FALSE(watcher.IsFilesChanged());
     EXPECT_TRUE(watcher.GetChangedFiles().empty());
+}
+
+// An owner reloads what GetChangedFiles listed, then resets: a change a watch thread finds meanwhile,
+// in that file or another, is still reported afterwards.
+TEST_F(FileWatcherTest, ThreadedModeKeepsAChangeFoundBeforeTheReset) {
+    const std::wstring a = Write("a.txt", "a");
+    const std::wstring b = Write("b.txt", "b");
+    CFileWatcher watcher(true, 0);
+    ASSERT_TRUE(watcher.WatchFile(a, false));
+    ASSERT_TRUE(watcher.WatchFile(b, false));
+    Rewrite(a, "aa");
+    WaitForChange(watcher);
+    ASSERT_EQ(watcher.GetChangedFiles(), std::vector<std::wstring>{a});
+    // The reload takes long enough for both threads to read their files again.
+    Rewrite(a, "aaa");
+    Rewrite(b, "bb");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * CFileWatcher::ThreadInterval));
+    watcher.ResetChanges();
+    WaitForChange(watcher);
+    EXPECT_EQ(watcher.GetChangedFiles(), (std::vector<std::wstring>{a, b}));
+    watcher.ResetChanges();
+    EXPECT_FALSE(watcher.IsFilesChanged());
 }
 
 TEST_F(FileWatcherTest, ClearWatchesWithoutRemovalKeepsStoppedEntries) {
