@@ -299,13 +299,7 @@ TEST_F(BrickDialogTest, ARefusalOnOkOrEnterKeepsTheDialogOpenWithTheKeptValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
         std::wstring shown;
-        std::vector<Step> steps = {[&] { TypeThenOk(c.field, c.typed, c.byEnter); }};
-        if (c.message)
-            steps.insert(steps.end(), {CloseMessage(), [&] {
-                                           shown = In<CEditWidget>(c.field).GetText();
-                                           Key(VK_RETURN);  // the kept value: accepted now
-                                       }});
-        EXPECT_EQ(Run(std::move(steps)), 1);
+        EXPECT_EQ(Run(TypeThenOkKeepingARefusal(c.field, c.typed, c.byEnter, c.message, shown)), 1);
         EXPECT_EQ(m_Messages, c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
         EXPECT_EQ(shown, c.kept);
         EXPECT_EQ(Data(0).Score, c.message ? m_Before[0].Score : 12);

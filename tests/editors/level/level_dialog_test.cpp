@@ -345,13 +345,7 @@ TEST_F(LevelDialogTest, ANumberRefusedOnOkOrEnterKeepsTheDialogOpenWithTheKeptVa
     for (const auto& c : cases) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
         std::wstring shown;
-        std::vector<Step> steps = {[&] { TypeThenOk(c.field, c.typed, c.byEnter); }};
-        if (c.kept)
-            steps.insert(steps.end(), {CloseMessage(), [&] {
-                                           shown = Text(c.field);
-                                           Key(VK_RETURN);  // the kept value: accepted now
-                                       }});
-        EXPECT_EQ(Run(std::move(steps)), 1);
+        EXPECT_EQ(Run(TypeThenOkKeepingARefusal(c.field, c.typed, c.byEnter, c.kept, shown)), 1);
         EXPECT_EQ(m_Messages, c.kept ? std::vector<std::wstring>{L"dialog_number_out_of_range"}
                                      : std::vector<std::wstring>{});
         EXPECT_EQ(shown, c.kept ? c.kept : L"");

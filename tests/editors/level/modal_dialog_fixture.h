@@ -102,6 +102,23 @@ protected:
             Top()->EndModal(1);
         };
     }
+    /// Steps that type into the edit and answer OK or Enter; when the text is refused, the message is
+    /// closed, the text the edit shows then is noted in shown, and Enter answers with it.
+    std::vector<std::function<void()>> TypeThenOkKeepingARefusal(const std::wstring& id,
+                                                                 const std::wstring& text, bool byEnter,
+                                                                 bool refused, std::wstring& shown) {
+        std::vector<std::function<void()>> steps = {
+            [this, id, text, byEnter] { TypeThenOk(id, text, byEnter); }};
+        if (refused)
+            steps.insert(steps.end(), {CloseMessage(), [this, id, &shown] {
+                                           auto* edit = dynamic_cast<brio::gui::CEditWidget*>(
+                                               Top()->GetWidget(id, true).get());
+                                           ASSERT_TRUE(edit) << brio::misc::WideToUtf8(id);
+                                           shown = edit->GetText();
+                                           Key(brio::platform::VK_RETURN);  // the kept value: accepted now
+                                       }});
+        return steps;
+    }
     /// Runs the dialog from its description with these steps; -1 when no step ended it.
     int Run(brio::gui::CWindow& dialog, const std::wstring& id, std::vector<std::function<void()>> steps) {
         return RunSteps([&] { return RunModalWindowFromGUI(dialog, id, m_Opener.get()); }, std::move(steps));
