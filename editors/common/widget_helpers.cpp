@@ -10,7 +10,6 @@
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
 #include "engine/gui/slider_widget.h"
-#include "game/common/game_utils.h"
 
 namespace tarn {
 
@@ -27,22 +26,6 @@ bool StoreChanged(T& target, T value) {
 }
 
 }  // namespace
-
-bool UpdateFloatFromEdit(float& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit, float factor) {
-    if (!edit) return false;
-    const float value = static_cast<float>(static_cast<double>(StringToFloat(edit->GetText())) * factor);
-    if (!(std::fabs(static_cast<double>(value) - static_cast<double>(target)) >= FloatChange)) return false;
-    target = value;
-    return true;
-}
-
-bool UpdateIntFromEdit(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
-                       std::int32_t factor) {
-    if (!edit) return false;
-    // Wrapping 32-bit product, computed without signed overflow.
-    const auto product = static_cast<std::uint32_t>(StringToInt(edit->GetText())) * static_cast<std::uint32_t>(factor);
-    return StoreChanged(target, static_cast<std::int32_t>(product));
-}
 
 bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider,
                          std::int32_t factor) {

@@ -24,12 +24,6 @@ constexpr const wchar_t* IdEmptyMessage = L"dialog_object_id_empty";
 constexpr const wchar_t* IncorrectCharactersMessage = L"dialog_incorrect_characters";
 constexpr const wchar_t* IdUsedMessage = L"dialog_object_id_already_used";
 
-/// The edit's number times the factor, stored when it differs from target by 0.001 or more. False
-/// (target untouched) for a null edit or a smaller change. Text that is no number reads as 0.
-bool UpdateFloatFromEdit(float& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit, float factor);
-/// The edit's integer times the factor, stored when it differs.
-bool UpdateIntFromEdit(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
-                       std::int32_t factor);
 /// The slider's value (0..1) times the factor, truncated toward zero, stored when it differs.
 bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CSliderWidget>& slider,
                          std::int32_t factor);

@@ -48,34 +48,6 @@ TEST(EditorWidgetHelpersTest, LookupByIdAndType) {
 }
 
 TEST(EditorWidgetHelpersTest, CommitsOnlyAChange) {
-    struct FloatCase {
-        const wchar_t* text;
-        float factor, stored;
-        bool changed;
-        float after;
-    };
-    const FloatCase floats[] = {
-        {L"2.0004", 1, 2.0f, false, 2.0f}, {L"2.002", 1, 2.0f, true, 2.002f},
-        {L"abc", 1, 5.0f, true, 0.0f},     {L" 1.5", 2, 1.0f, true, 3.0f},
-    };
-    for (const FloatCase& c : floats) {
-        float value = c.stored;
-        EXPECT_EQ(UpdateFloatFromEdit(value, Edit(c.text), c.factor), c.changed) << c.text;
-        EXPECT_FLOAT_EQ(value, c.after) << c.text;
-    }
-    struct IntCase {
-        const wchar_t* text;
-        std::int32_t stored;
-        bool changed;
-        std::int32_t after;
-    };
-    const IntCase ints[] = {{L"letters", 5, true, 0}, {L"letters", 0, false, 0}, {L"-12", 3, true, -12}};
-    for (const IntCase& c : ints) {
-        std::int32_t value = c.stored;
-        EXPECT_EQ(UpdateIntFromEdit(value, Edit(c.text), 1), c.changed) << c.text;
-        EXPECT_EQ(value, c.after) << c.text;
-    }
-
     boost::intrusive_ptr<brio::gui::CSliderWidget> slider(new brio::gui::CSliderWidget());
     slider->SetValue(0.5f, false);
     std::int32_t colour = 0;
@@ -83,12 +55,8 @@ TEST(EditorWidgetHelpersTest, CommitsOnlyAChange) {
     EXPECT_EQ(colour, 127);
     EXPECT_FALSE(UpdateIntFromSlider(colour, slider, 255));
 
-    float untouched = 4;
     std::int32_t same = 4;
-    EXPECT_FALSE(UpdateFloatFromEdit(untouched, nullptr, 1));
-    EXPECT_FALSE(UpdateIntFromEdit(same, nullptr, 1));
     EXPECT_FALSE(UpdateIntFromSlider(same, nullptr, 1));
-    EXPECT_EQ(untouched, 4);
     EXPECT_EQ(same, 4);
 }
 
