@@ -1,5 +1,6 @@
 #include "editors/level/copy_level_window.h"
 
+#include "editors/common/label_text_window.h"
 #include "editors/level/le_main_window.h"
 #include "engine/gui/combo_box_widget.h"
 #include "engine/gui/edit_widget.h"
@@ -66,6 +67,11 @@ void CCopyLevelWindow::CopyInto(const Level& source, Level& copy) const {
 void CCopyLevelWindow::OnOk() {
     const int index = TargetIndex();
     CCampaign* target = m_SourceLevel.Get() ? CCampaigns::Instance().GetCampaign(index) : nullptr;
+    if (m_SourceLevel.Get() && !target) {
+        // No campaign chosen: the dialog stays open for the choice.
+        MessageWindow(L"dialog_copy_level_no_campaign", this);
+        return;
+    }
     boost::intrusive_ptr<brio::gui::CWidget> panel;
     if (target) GetChildWidget(panel, *m_MainWindow, L"panel", true);
     if (panel) {

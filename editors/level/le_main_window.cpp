@@ -631,7 +631,9 @@ void CLevelEditorMainWindow::RemoveCampaign() {
 }
 
 bool CLevelEditorMainWindow::RemoveLevel() {
-    const boost::intrusive_ptr<CLabelTextWindow> confirmation(new CLabelTextWindow(L"text", m_CurrentLevel->Name));
+    // The name on a line of its own, cut to the line when longer.
+    const boost::intrusive_ptr<CLabelTextWindow> confirmation(
+        new CLabelTextWindow(L"text", std::vector<std::wstring>{m_CurrentLevel->Name}));
     if (RunModalWindowFromGUI(*confirmation, L"dialog_delete_level_confirmation", this) == 0) return false;
     const int index = m_CurrentCampaign->IndexOfLevel(*m_CurrentLevel);
     Level* removed = m_CurrentLevel;

@@ -37,6 +37,7 @@ namespace tarn::le {
 namespace {
 
 constexpr const wchar_t* MultipleObjectsText = L"multiple objects";
+constexpr const wchar_t* NoPathLine = L"(none)";
 /// Degrees and radians convert with this value of pi.
 constexpr double Pi = 3.1415;
 constexpr float ChannelMax = 255.0f;
@@ -241,6 +242,8 @@ void CObjectDialogBase::RefitSelection() const {
 void CObjectDialogBase::FillLists() {
     if (!m_PathList) return;
     m_PathList->ClearLines();
+    // Line 0 follows no path; line i + 1 the path i.
+    m_PathList->AddLine(NoPathLine);
     if (!m_Paths) return;
     for (const CPathEditorControl::PathPtr& path : m_Paths->GetPaths())
         m_PathList->AddLine(path->GetPath().GetName());
@@ -277,14 +280,16 @@ void CObjectDialogBase::UpdateFields() {
     if (m_PathList) {
         int line = -1;
         const auto same = [&path](const CControl* c) { return c->GetPathEditor() == path; };
-        if (path && std::all_of(m_Controls.begin(), m_Controls.end(), same))
-            line = static_cast<int>(m_PathList->FindLine(path->GetPath().GetName()));
-        else if (m_Controls.size() == 1)
+        if (std::all_of(m_Controls.begin(), m_Controls.end(), same)) {
             line = 0;
+            if (path && m_Paths) {
+                const auto& paths = m_Paths->GetPaths();
+                const auto at = std::find(paths.begin(), paths.end(), path);
+                line = at == paths.end() ? -1 : static_cast<int>(at - paths.begin()) + 1;
+            }
+        }
         m_PathList->SelectLine(line, false);
     }
-    if (m_Controls.size() == 1 && !path && m_Paths && !m_Paths->GetPaths().empty())
-        first.SetPathEditor(m_Paths->GetPaths().front());
 
     if (m_Snap) {
         const std::optional<bool> snap =
@@ -367,8 +372,9 @@ void CObjectDialogBase::OnChildAction(const std::wstring& event, brio::gui::CWid
     } else if (event == L"line_selected" && Is(m_PathList, sender)) {
         const int line = m_PathList->GetSelectedLine();
         if (line < 0) return;
-        const CPathEditorControl::PathPtr path =
-            m_Paths ? m_Paths->FindPath(m_PathList->GetLine(static_cast<unsigned int>(line))) : nullptr;
+        CPathEditorControl::PathPtr path;
+        if (line > 0 && m_Paths && line <= static_cast<int>(m_Paths->GetPaths().size()))
+            path = m_Paths->GetPaths()[static_cast<std::size_t>(line - 1)];
         for (CControl* control : m_Controls) control->SetPathEditor(path);
         for (CControl* control : m_Controls) control->SetPos(control->GetPos().x, control->GetPos().y);
         UpdateFields();

@@ -225,7 +225,9 @@ void CCampaign::RelinkLevels() {
 }
 
 void CCampaign::ClearCache() {
-    for (Level& level : m_Levels) level.ClearCache();
+    // A modified campaign's levels may hold edits its file does not: they stay until it is saved.
+    if (!m_Modified)
+        for (Level& level : m_Levels) level.ClearCache();
     m_Thumbnails.clear();
 }
 

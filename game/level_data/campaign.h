@@ -74,7 +74,8 @@ public:
     std::list<Level>& GetLevels() { return m_Levels; }
     /// Links every level to this campaign (after a copy).
     void RelinkLevels();
-    /// Every level's cache, then the thumbnails.
+    /// Every level's cache (none while the campaign is modified: its edits stay until saved), then the
+    /// thumbnails.
     void ClearCache();
 
     /// Fills the thumbnails of the levels, once until ClearCache.

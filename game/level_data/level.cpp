@@ -208,7 +208,8 @@ bool CKeptLevel::IsKept(const Level& level) {
 }
 
 void Level::ClearCache() {
-    if (CKeptLevel::IsKept(*this)) return;
+    // Contents no archive entry holds yet (a level never written) cannot be read back.
+    if (CKeptLevel::IsKept(*this) || File.empty()) return;
     Loaded = false;
     LoadFailed = false;
     Thumbnail.reset();

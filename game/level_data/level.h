@@ -121,7 +121,7 @@ public:
     void WriteHeader(brio::misc::CXmlElement& parent) const;
     /// Releases what a read restores: the pending thumbnail, the script, bonus tables, change effect,
     /// layers, paths and selections. The light, switches, warp minimum and counters stay. Nothing for
-    /// a level a CKeptLevel holds.
+    /// a level a CKeptLevel holds or one never written (no File).
     void ClearCache();
 
     /// Reads the contents from the campaign's entry File; a missing entry, one beyond the bounds of

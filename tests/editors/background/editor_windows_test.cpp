@@ -762,5 +762,31 @@ TEST_F(EditorWindowsTest, TheUnkeptEditsQuestionNamesAsManyTemplatesAsItsLineHol
     }
 }
 
+TEST_F(EditorWindowsTest, TheRemoveLevelQuestionShowsTheLevelsNameWholeOrCutOnItsOwnLine) {
+    const CSettingsGroup* description = s_Content->settings.GetChild(L"GUI").GetChildByAttributeRef(
+        L"window", L"id", L"dialog_delete_level_confirmation", true);
+    ASSERT_NE(description, nullptr);
+    for (const std::wstring& name : {std::wstring(L"The pyramid"), std::wstring(80, L'W')}) {
+        const boost::intrusive_ptr<CLabelTextWindow> dialog(
+            new CLabelTextWindow(L"text", std::vector<std::wstring>{name}));
+        dialog->Load(*description, brio::gui::description::GetTemplates(s_Content->settings));
+        for (const wchar_t* id : {L"question", L"text"}) {
+            const auto* label = dynamic_cast<const brio::gui::CLabelWidget*>(dialog->GetWidget(id, true).get());
+            ASSERT_NE(label, nullptr);
+            const std::string text = brio::misc::WideToUtf8(label->GetText());
+            EXPECT_LE(label->GetPreferredSize().x, label->GetSize().x) << text;
+            EXPECT_LE(label->GetOffset().x + label->GetSize().x, dialog->GetSize().x) << text;
+        }
+        const std::wstring shown =
+            dynamic_cast<const brio::gui::CLabelWidget&>(*dialog->GetWidget(L"text", true)).GetText();
+        if (name.size() < 20) {
+            EXPECT_EQ(shown, L"\"" + name + L"\"");
+        } else {
+            EXPECT_EQ(shown.rfind(L"\"WWW", 0), 0u) << brio::misc::WideToUtf8(shown);
+            EXPECT_EQ(shown.substr(shown.size() - 4), L"...\"") << brio::misc::WideToUtf8(shown);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarn::test

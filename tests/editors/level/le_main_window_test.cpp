@@ -396,7 +396,7 @@ TEST_F(LevelEditorWindowTest, RemovingCampaignsAndLevels) {
     auto& amount = Widget<brio::gui::CLabelWidget>(L"brick_amount");
     amount.SetText(L"12");
     Click(L"remove_level");
-    EXPECT_EQ(question, L"Remove the level \"L1\" from the campaign?");
+    EXPECT_EQ(question, L"\"L1\"");
     EXPECT_EQ(only.EnumLevels(), 1);
     EXPECT_EQ(Lines(LevelList()), Texts{L"L0"});
     EXPECT_EQ(m_Editor->GetCurrentLevel(), nullptr);
@@ -513,9 +513,28 @@ TEST_F(LevelEditorCanvasTest, ClearCacheWithANeverSavedLevelOpenKeepsItsLayers) 
     editor.SelectLevel(-1);               // the canvas is written back
     EXPECT_FALSE(level.LoadFailed);
     EXPECT_EQ(level.GetData().Layers.size(), 3u);
-    // Once it is no longer open it is unloaded like any other.
+    // No longer open, it is still kept: no file holds it yet.
     CCampaigns::Instance().ClearCache();
-    EXPECT_FALSE(level.Loaded);
+    EXPECT_TRUE(level.Loaded);
+    EXPECT_EQ(level.GetData().Layers.size(), 3u);
+}
+
+TEST_F(LevelEditorCanvasTest, ALevelEditedAndLeftKeepsItsEditsThroughClearCacheUntilSaved) {
+    Window& editor = OpenLevel({Layer(), Layer(), Layer()});
+    Level& level = *editor.GetCurrentLevel();
+    CCampaign& campaign = *editor.GetCurrentCampaign();
+    campaign.SetFilePath(m_Dir.File("c.qbx"));
+    editor.SelectLevel(-1);  // the canvas written back, then the file holds three layers
+    ASSERT_TRUE(campaign.Save(true));
+    ASSERT_FALSE(level.File.empty());
+    level.GetData().Layers.resize(1);  // an edit not yet saved
+    campaign.SetModified();
+    CCampaigns::Instance().ClearCache();
+    EXPECT_EQ(level.GetData().Layers.size(), 1u) << "the edit kept, not the file's three layers";
+    ASSERT_TRUE(campaign.Save(false));
+    CCampaigns::Instance().ClearCache();
+    EXPECT_FALSE(level.Loaded) << "written: it reads back";
+    EXPECT_EQ(level.GetData().Layers.size(), 1u);
 }
 
 TEST_F(LevelEditorWindowTest, ALevelWhoseEntryCannotBeReadOpensEmpty) {
@@ -1018,18 +1037,23 @@ TEST_F(CopyLevelTest, ASourceRemovedWithItsCampaignDuringTheRunIsNotCopied) {
     EXPECT_EQ(editor.GetCurrentCampaign()->GetId(), L"c2");
 }
 
-TEST_F(CopyLevelTest, WithoutAChosenCampaignOkCopiesNothingAndStillEndsWithOne) {
+TEST_F(CopyLevelTest, WithoutAChosenCampaignOkSaysSoAndTheDialogStaysOpen) {
     LoadAppSettings("<version x=\"1\" y=\"0\"/>");
-    CCampaign& only = AddCampaign(L"only", 1);
+    CCampaign& only = AddCampaign(L"only", 2);
     Window& editor = Open();
     CampaignList().SelectLine(0, true);
     LevelList().SelectLine(0, true);
-    Steps({Copy(-1, L"nowhere")});
+    Steps({Copy(-1, L"nowhere"), Answer(1), [this] {
+               m_Modals.push_back(Top()->GetId());
+               Key(VK_ESCAPE);
+           }});
     Click(L"copy_level");
     EXPECT_EQ(m_Offered, Texts{L"only"});
     EXPECT_EQ(m_Chosen, -1) << "no second line to choose";
-    EXPECT_EQ(only.EnumLevels(), 1);
-    EXPECT_EQ(editor.GetCurrentLevel(), only.GetLevel(0)) << "the last line chosen again";
+    EXPECT_EQ(m_Modals, (Texts{L"dialog_level_copy", L"dialog_copy_level_no_campaign", L"dialog_level_copy"}));
+    EXPECT_EQ(only.EnumLevels(), 2);
+    EXPECT_EQ(editor.GetCurrentLevel(), only.GetLevel(0)) << "the open level stays";
+    EXPECT_EQ(LevelList().GetSelectedLine(), 0);
 }
 
 /// One template set "first" of the process.

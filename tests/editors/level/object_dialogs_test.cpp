@@ -405,12 +405,21 @@ TEST_F(ObjectDialogsTest, SizeAndAngleFields) {
 TEST_F(ObjectDialogsTest, PathsAndSnapping) {
     CImageControl* lone = Image(L"lone", 30, 40);
     boost::intrusive_ptr<CDialogImageEdit> dialog(new CDialogImageEdit(nullptr, {lone}, &m_Layers, m_Paths));
-    // A single control without a path is given the first one; Cancel takes that back.
+    // A single control without a path shows the "(none)" line and keeps following none on OK; a path
+    // chosen and cancelled is taken back.
     EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
                   CComboBoxWidget& paths = Field<CComboBoxWidget>(L"combo_paths");
-                  ASSERT_EQ(paths.EnumLines(), 2u);
-                  EXPECT_EQ(paths.GetLine(1), L"down");
+                  ASSERT_EQ(paths.EnumLines(), 3u);
+                  EXPECT_EQ(paths.GetLine(0), L"(none)");
+                  EXPECT_EQ(paths.GetLine(2), L"down");
                   EXPECT_EQ(paths.GetSelectedLine(), 0);
+                  EXPECT_EQ(lone->GetPathEditor(), nullptr);
+                  Key(VK_RETURN);
+              }}),
+              1);
+    EXPECT_EQ(lone->GetPathEditor(), nullptr);
+    EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
+                  Field<CComboBoxWidget>(L"combo_paths").SelectLine(1, true);
                   EXPECT_EQ(lone->GetPathEditor(), m_Paths->GetPaths()[0]);
                   Key(VK_ESCAPE);
               }}),
@@ -424,13 +433,13 @@ TEST_F(ObjectDialogsTest, PathsAndSnapping) {
     dialog.reset(new CDialogImageEdit(nullptr, {lone, other}, &m_Layers, m_Paths));
     m_Refits = 0;
     EXPECT_EQ(Run(*dialog, L"dialog_image_edit", {[&] {
-                  EXPECT_EQ(Field<CComboBoxWidget>(L"combo_paths").GetSelectedLine(), 1);
+                  EXPECT_EQ(Field<CComboBoxWidget>(L"combo_paths").GetSelectedLine(), 2);
                   CCheckboxWidget& snap = Field<CCheckboxWidget>(L"check_snap");
                   EXPECT_EQ(snap.GetState(), CCheckboxWidget::StateUnspecified);
                   snap.Check(true, true);
                   EXPECT_TRUE(other->IsSnap());
                   EXPECT_EQ(other->GetPos().x, 0.0f);  // onto the path
-                  Field<CComboBoxWidget>(L"combo_paths").SelectLine(0, true);
+                  Field<CComboBoxWidget>(L"combo_paths").SelectLine(1, true);
                   Key(VK_RETURN);
               }}),
               1);
