@@ -342,7 +342,8 @@ TEST_F(GameFlowTest, ALostGameIsOverItsRecordTakesTheFinalScoreAndTryAgainStarts
 }
 
 /// A new profile on the shipped settings wins levels 1 and 2 by breaking their needed bricks: each
-/// level ends on its "level complete" stage, and the difficulty question comes after level 2 only.
+/// level ends on its "level complete" stage, and the difficulty question comes after level 2 only,
+/// once: the profile's options keep that it was asked across a restart.
 TEST_F(GameFlowTest, ANewProfileSeesEachLevelCompleteAndTheDifficultyQuestionAfterLevel2) {
     const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
     bool completeStage[2] = {false, false}, asked[2] = {false, false};
@@ -377,6 +378,16 @@ TEST_F(GameFlowTest, ANewProfileSeesEachLevelCompleteAndTheDifficultyQuestionAft
     EXPECT_TRUE(asked[1]);
     EXPECT_TRUE(remembered) << "the profile keeps that it was asked";
     ExpectCleanLog(true);
+
+    // After a restart the profile still knows it was asked.
+    bool keptAfterRestart = false;
+    Walk({{L"main_menu", L"quit"}}, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t) {
+        if (main && main->GetId() == L"main_menu")
+            keptAfterRestart = CGameOptions::Instance().GetCurrentProfileOptions().DifDialogShowed;
+    });
+    EXPECT_TRUE(keptAfterRestart);
+    const std::string options = ReadText(DataDir() / "saves/options.xml");
+    EXPECT_TRUE(std::regex_search(options, std::regex(R"(id="dif_dialog_showed"\s+value="true")"))) << options;
 }
 
 /// Level 1 warped with F5 in the developer keys' drop mode, capsules dropped by keys at each of its
