@@ -286,11 +286,7 @@ function menus.campaigns()
     if list == nil then return end
     ui.try("campaign list", function()
         list.ClearLines()
-        for _, campaign in ipairs(campaigns_menu.list) do
-            local progress = flow.saved_progress(campaign, false)
-            local level = progress and progress.CurrentLevel or 0
-            list.AddLine(string.format(ui.string("$43"), level + 1, campaign.levels) .. "  " .. campaign.id)
-        end
+        for _, campaign in ipairs(campaigns_menu.list) do list.AddLine(flow.campaign_line(campaign)) end
         if #campaigns_menu.list > 0 then list.SelectLine(0, false) end
     end)
     if #campaigns_menu.list == 0 then ui.set_text(window, "info", ui.string("$44")) end
@@ -310,7 +306,7 @@ function campaigns_menu.OnChildAction(w, event, sender)
         if campaign == nil then return end
         difficulty_menu.campaign = campaign
         difficulty_menu.in_game = false
-        ui.open_child(w, "difficulty_menu")
+        flow.show_difficulty_starts(ui.open_child(w, "difficulty_menu"), campaign)
     elseif id == "back" then
         menus.main()
     end
@@ -533,13 +529,15 @@ loading_window = loading_window or {}
 
 flow = flow or {}
 
--- The current profile's progress in the campaign at the current difficulty when a game can resume it,
--- else nil; `report` logs progress that no game of this campaign can have.
-function flow.saved_progress(campaign, report)
+-- The current profile's progress in the campaign at the difficulty of that index (0 Easy .. 3 Expert;
+-- the current one when nil) when a game can resume it, else nil; `report` logs progress that no game
+-- of this campaign can have.
+function flow.saved_progress(campaign, report, difficulty)
     return ui.try("progress", function()
         local info = game_data.current_profile().GetCampaignByGUID(campaign.guid)
         if info == nil then return nil end
-        local progress = info.GetDifficultyLevel(difficulty_ids[game_data.difficulty().GetDifficultyLevel() + 1])
+        difficulty = difficulty or game_data.difficulty().GetDifficultyLevel()
+        local progress = info.GetDifficultyLevel(difficulty_ids[difficulty + 1])
         if progress == nil or progress.CurrentLevel <= 0 or progress.CurrentLevel == campaign.levels then return nil end
         if progress.LifesCount < 0 or progress.CurrentLevel > campaign.levels then
             if report then
@@ -550,6 +548,45 @@ function flow.saved_progress(campaign, report)
         end
         return progress
     end)
+end
+
+-- The level (0-based) a game of the campaign at that difficulty (the current one when nil) starts at,
+-- and the saved progress it continues, or nil, as flow.start_campaign finds them.
+function flow.start_level(campaign, difficulty)
+    local progress = flow.saved_progress(campaign, false, difficulty)
+    return progress and progress.CurrentLevel or 0, progress
+end
+
+-- The difficulty of that index (the current one when nil), by its name for the player.
+function flow.difficulty_name(difficulty)
+    difficulty = difficulty or ui.try("difficulty", function() return game_data.difficulty().GetDifficultyLevel() end) or 1
+    return ui.string(difficulty_names[difficulty + 1] or "$238")
+end
+
+-- A campaign's line in the campaigns list: the level a game at the current difficulty starts at, with
+-- that difficulty named (the difficulty menu then says it for each).
+function flow.campaign_line(campaign)
+    return string.format(ui.string("$43"), flow.start_level(campaign) + 1, campaign.levels, flow.difficulty_name()) ..
+        "  " .. campaign.id
+end
+
+-- Under each button of the difficulty menu Start opens: the level that choice plays first, and whether
+-- it continues a saved game there. Empty for the question inside a game.
+function flow.show_difficulty_starts(w, campaign)
+    if w == nil then return end
+    for index, id in ipairs({"easy", "normal", "hard", "expert"}) do
+        local text = ""
+        if campaign ~= nil then
+            local level, progress = flow.start_level(campaign, index - 1)
+            text = string.format(ui.string(progress and "$46" or "$47"), level + 1)
+        end
+        ui.set_text(w, id .. "_start", text)
+    end
+end
+
+-- What "Try again" restarts: the campaign at the difficulty just played, from the level it starts at.
+function flow.retry_text(campaign)
+    return string.format(ui.string("$106"), campaign.id, flow.difficulty_name(), flow.start_level(campaign) + 1)
 end
 
 -- Starts or continues a campaign: the player's saved progress in it, else its first level. A lost or
@@ -621,7 +658,7 @@ end
 function game_window.start_dificulty_menu_script(window)
     game_window.remember(window)
     difficulty_menu.in_game = true
-    ui.open_child(window, "difficulty_menu")
+    flow.show_difficulty_starts(ui.open_child(window, "difficulty_menu"), nil)
 end
 
 -- Play tests rate a level here; the game ships without a rating dialog.
@@ -675,7 +712,11 @@ function game_window.win_game_script(game, name, gems, score)
 end
 
 function game_window.lose_game_script(game)
-    ui.open_child(game_or_main(game), "lose_menu")
+    local menu = ui.open_child(game_or_main(game), "lose_menu")
+    -- A test play's "Try again" goes back to the level editor.
+    if menu ~= nil and flow.campaign and not game_window.in_test_play(game) then
+        ui.set_text(menu, "retry_info", flow.retry_text(flow.campaign))
+    end
 end
 
 -- Game menus: children of the game window; Enter and Escape close them and the game goes on.
@@ -749,11 +790,16 @@ closes_on_keys(lose_menu, function(w, id)
 end)
 finished_game_keys(lose_menu)
 
+-- Whether the game window runs a test play: modally over the level editor (it has a parent window).
+function game_window.in_test_play(game)
+    return game ~= nil and ui.try("test play", function() return game.GetParentWindow() end) ~= nil
+end
+
 -- In a test play the game window runs modally over the level editor (it has a parent window): every
 -- choice of the lose menu ends that run with 0, unpaused, and the editor comes back.
 function game_window.end_test_play(menu)
     local game = ui.try("test play", function() return menu.GetParentWindow() end)
-    if game == nil or ui.try("test play", function() return game.GetParentWindow() end) == nil then return false end
+    if not game_window.in_test_play(game) then return false end
     ui.close_child(menu)
     ui.try("resume", function() tarn.ConvertToGameWindow(game).PauseGame(false) end)
     ui.try("end test play", function() game.EndModal(0) end)

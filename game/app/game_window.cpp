@@ -898,6 +898,8 @@ void CGameWindow::ShowDifficultyMenu() {
     HoldForMenu();
     CallScript("game_window.start_dificulty_menu_script");
     options.DifDialogShowed = true;
+    // The file keeps the profiles' entries, not the current copy.
+    CGameOptions::Instance().UpdateLocalSettings();
     CGameOptions::Instance().Save();
 }
 

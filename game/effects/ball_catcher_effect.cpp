@@ -118,6 +118,8 @@ void CBallCatcherEffect::PostDraw(brio::graphics::CRenderer& renderer) {
     const Vector<float> size = board->GetSize();
     DrawAtBoardEnds(renderer, m_CatcherImage, at.x, at.y - board->GetSinkDepth() - size.y / 2, size.x,
                     m_CatcherOffset, 0);
+    // The held balls over their holder: under the board's layer a ball at an end is hidden.
+    for (const HeldBall& held : m_HeldBalls) held.ball->Draw(renderer);
 }
 
 void CBallCatcherEffect::OnMouseMove(const Vector<float>& /*point*/) { PlaceHeldBalls(); }

@@ -35,6 +35,7 @@ public:
     /// when it has finished) and is refused.
     bool OnAttach() override;
     void Update() override;
+    /// The catcher's picture at both ends of the board, then the held balls over it.
     void PostDraw(brio::graphics::CRenderer& renderer) override;
     /// Releases the held balls.
     void OnDetach() override;

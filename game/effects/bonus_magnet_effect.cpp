@@ -21,6 +21,11 @@ CBonusMagnetEffect::CBonusMagnetEffect(const std::wstring& name)
 bool CBonusMagnetEffect::Load(const brio::core::CSettingsGroup& group) {
     group.ReadValue(L"distance_to_speed_incres_koef", m_DistanceFactor);
     group.ReadValue(L"speed_to_speed_decres_koef", m_SpeedFactor);
+    m_Timed = group.IsValue(L"time");
+    if (m_Timed) {
+        m_Timer.Load(group);
+        m_Timer.SetTime(m_Timer.GetTime() * GreenBonusFactor());
+    }
     m_Bonuses.clear();
     m_Groups.clear();
     for (const auto& child : group.GetChild(L"effective_bonuses").GetChildren()) {
@@ -85,9 +90,11 @@ float CBonusMagnetEffect::PullImpulse(float dx, float dy, float vx, float dt) co
 }
 
 void CBonusMagnetEffect::Update() {
-    const float frame = FrameTime(m_Timer);
-    const float dt = std::fabs(frame) / 1000;
-    SetIconValue(frame / 1000);
+    if (m_Timed) {
+        if (m_Timer.FinishIfElapsed(*this)) return;
+        SetIconValue(m_Timer.GetTime() / 1000);
+    }
+    const float dt = std::fabs(FrameTime(m_Timer)) / 1000;
     CBoard* board = GetBoard();
     CLevel* level = GetBoardLevel();
     if (!board || !level) return;

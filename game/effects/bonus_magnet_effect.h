@@ -1,8 +1,9 @@
 // The bonus magnet: pulls falling bonuses of the listed kinds sideways towards the board. Among kinds
 // of one exclusion group it leaves a kind alone while a rival of the group is in force, so that it
-// never brings the replacement of a running effect. It lasts until something finishes it.
+// never brings the replacement of a running effect. It lasts its `time` (scaled as good bonuses are),
+// counted down on its icon; without one, until something finishes it.
 //
-//   <effect id="bonus_magnet" type="bonus_magnet_effect" distance_to_speed_incres_koef="0.02"
+//   <effect id="bonus_magnet" type="bonus_magnet_effect" time="15000" distance_to_speed_incres_koef="0.02"
 //           speed_to_speed_decres_koef="0.5">
 //     <effective_bonuses><b bonus_id="big_ball"/><b bonus_id="small_ball"/></effective_bonuses>
 //     <exclusion_group><b bonus_id="big_ball"/><b bonus_id="small_ball"/></exclusion_group>
@@ -39,7 +40,8 @@ public:
     bool Load(const brio::core::CSettingsGroup& group) override;
     /// Refused beside another of its name; else the icon shows and the timer runs.
     bool OnAttach() override;
-    /// Marks the running effects, then pulls each falling bonus it may.
+    /// Finished once its time (when it has one) is up; else marks the running effects, then pulls
+    /// each falling bonus it may.
     void Update() override;
     /// A white cross at the board with debug rendering on.
     void PostDraw(brio::graphics::CRenderer& renderer) override;
@@ -60,6 +62,7 @@ private:
     std::vector<EffectiveBonus> m_Bonuses;
     std::vector<ExclusionGroup> m_Groups;
     CEffectTimer m_Timer;
+    bool m_Timed = false;
     float m_DistanceFactor = 0;
     float m_SpeedFactor = 0;
 };

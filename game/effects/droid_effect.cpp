@@ -69,7 +69,10 @@ CBall* CDroidEffect::ChooseTarget() const {
     CBoard* board = GetBoard();
     CLevel* level = GetBoardLevel();
     if (!board || !level) return nullptr;
-    const float limit = board->GetPos().y - board->GetSize().y / 2 - 5;
+    // Above the board and above the droid: a ball under a droid that runs over the board is the board's.
+    float top = board->GetPos().y - board->GetSize().y / 2;
+    if (m_Droid) top = std::min(top, m_Droid->GetPos().y - board->GetSize().y / 2);
+    const float limit = top - 5;
     CBall* chosen = nullptr;
     for (const CLevel::BallPtr& ball : level->GetBalls()) {
         if (ball->IsFrozen()) continue;

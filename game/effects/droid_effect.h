@@ -1,5 +1,5 @@
-// The droid effect: for a limited time an automatic second board (CDroid) runs just below the board,
-// following the lowest ball still above it and bouncing every ball that falls into it. It is drawn
+// The droid effect: for a limited time an automatic second board (CDroid) runs at its vertical offset
+// from the board, following the lowest ball still above both and bouncing every ball that falls into it. It is drawn
 // with the board's pictures and flames, semi-transparent, and blinks during the last part of its
 // time. A second droid effect lengthens the first.
 #pragma once
@@ -44,7 +44,8 @@ public:
 
 private:
     void ReleaseDroid();
-    /// The lowest ball in play that is not frozen and is above the board's top - 5; null for none.
+    /// The lowest ball in play that is not frozen and is above the board's top - 5 and the droid's;
+    /// null for none.
     CBall* ChooseTarget() const;
 
     boost::intrusive_ptr<CDroid> m_Droid;

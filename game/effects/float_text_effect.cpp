@@ -19,6 +19,13 @@
 
 namespace tarn {
 
+namespace {
+
+/// The room a floating text keeps from the field's sides, so that it reads clear of the window's edge.
+constexpr float kFieldMargin = 8.0f;
+
+}  // namespace
+
 CFloatTextEffect::CFloatTextEffect() : CTimerEffect(std::wstring(), FindGameTimer(VisualEffectsTimerId)) {}
 
 bool CFloatTextEffect::Load(const brio::core::CSettingsGroup& group) {
@@ -49,7 +56,7 @@ void CFloatTextEffect::SetText(const std::wstring& text, const brio::misc::Vecto
     const float width = m_Font ? static_cast<float>(m_Font->GetStringWidth(m_Text.GetResolved())) : 0.0f;
     m_Position.x = point.x - width / 2 + m_Offset.x;
     if (const auto* level = dynamic_cast<const CLevel*>(GetOwner()))
-        m_Position.x = std::max(0.0f, std::min(m_Position.x, level->GetRect().width - width));
+        m_Position.x = std::max(kFieldMargin, std::min(m_Position.x, level->GetRect().width - width - kFieldMargin));
     m_Position.y = point.y + m_Offset.y;
 }
 

@@ -41,7 +41,7 @@ public:
     bool OnAttach() override;
 
     /// The text (string references resolved) centred on the point's x plus the offset and kept
-    /// inside the level's width; starts transparent.
+    /// inside the level's width, a margin from its sides; starts transparent.
     void SetText(const std::wstring& text, const brio::misc::Vector<float>& point,
                  const brio::graphics::Color& color);
 

@@ -160,7 +160,8 @@ void CBonus::Throw(float speed) {
 
 brio::misc::Vector<float> CBonus::GetImageSize() const {
     brio::misc::Vector<float> size;
-    for (const brio::graphics::CImage* image : {&m_BackPicture, &m_GlarePicture, &m_Picture}) {
+    // The back picture is the glow around the capsule, larger than what the player sees as the capsule.
+    for (const brio::graphics::CImage* image : {&m_GlarePicture, &m_Picture}) {
         size.x = std::max(size.x, image->GetRect().width);
         size.y = std::max(size.y, image->GetRect().height);
     }

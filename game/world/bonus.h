@@ -41,7 +41,7 @@ public:
     const std::wstring& GetId() const { return m_Id; }
     const std::wstring& GetScript() const { return m_Script; }
     bool IsThrown() const { return m_Thrown; }
-    /// The largest width and height of the back, glare and main pictures.
+    /// The capsule as the player sees it: the largest width and height of the glare and main pictures.
     brio::misc::Vector<float> GetImageSize() const;
     /// The kind's point light.
     CPointLight* GetLight() const { return m_Light.get(); }

@@ -79,11 +79,11 @@ void CDroid::DoUpdate() {
     const float gap = m_TargetOffset - m_CurrentOffset;
     m_CurrentOffset += std::clamp(gap, -step, step);
     if (GetLiveBoard()) {
-        const Vector<float> boardPos = m_Board->GetPos();
-        const float boardHeight = m_Board->GetSize().y;
+        const float height = m_Board->GetSize().y;
         for (const boost::intrusive_ptr<CBall>& ball : m_HitBalls) {
             const float d = ball->GetDiameter();
-            ball->SetPos(ball->GetPos().x, boardPos.y - (boardHeight + d) / 2);
+            // On the droid's own top, wherever it runs (above the board, or just below it).
+            ball->SetPos(ball->GetPos().x, m_Pos.y - (height + d) / 2);
             const Vector<float> pos = ball->GetPos();
             const Vector<float> direction = m_Board->GetBounceDirection({pos.x, pos.y + d / 2}, m_Pos);
             ball->SetDirection(direction.x, direction.y);

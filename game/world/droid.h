@@ -1,7 +1,7 @@
-// The droid: an automatic second board that runs along the board's line just below it. A trigger in
-// the board's group kept in the level's bullets list; every ball that falls into it is put on the
-// board's line and bounced by the board's bounce rule at the droid's place, and the droid sinks a
-// little as the board does. It draws nothing itself: the droid effect that made it draws it and moves
+// The droid: an automatic second board that runs along a line at its vertical offset from the board's
+// (just below it, or above it). A trigger in the board's group kept in the level's bullets list; every
+// ball that falls into it is put on the droid's top and bounced by the board's bounce rule at the
+// droid's place, and the droid sinks a little as the board does; a rising ball passes it. It draws nothing itself: the droid effect that made it draws it and moves
 // it sideways.
 #pragma once
 

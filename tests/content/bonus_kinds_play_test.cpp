@@ -35,6 +35,7 @@
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/bullet.h"
+#include "game/world/droid.h"
 #include "game/world/level.h"
 #include "support/game_driver.h"
 
@@ -59,8 +60,9 @@ struct Field {
     int peakBricks = 0;
     /// Seen at every update between the catch and the check: the first ball turned from moving
     /// outwards to moving inwards while above the board and between its ends; it left that column
-    /// while above the board; it came down onto the board and went up again.
-    int turnedInColumn = 0, landedOnBoard = 0;
+    /// while above the board; it came down onto the board and went up again; it came down onto the
+    /// droid and went up again.
+    int turnedInColumn = 0, landedOnBoard = 0, landedOnDroid = 0;
     bool leftColumn = false;
     /// The kind the capsule was when caught (a random capsule turns into one).
     std::wstring caughtAs;
@@ -217,6 +219,12 @@ Check KeptInTheColumn() {
                           " times, left the column: " + std::to_string(a.leftColumn));
     };
 }
+/// The ball fell onto the droid and went back up from it.
+Check BouncedOffTheDroid() {
+    return [](const Field&, const Field& a, CLevel&) {
+        return Expect(a.landedOnDroid > 0, "no bounce off the droid");
+    };
+}
 /// The ball came down onto the board and no life or ball was lost.
 Check BroughtOntoTheBoard() {
     return [](const Field& b, const Field& a, CLevel&) {
@@ -289,6 +297,21 @@ std::function<void(CLevel&)> BallUnderABrickRising(float below = 60) {
         level.GetBalls().front()->SetPos(brick->GetPos().x, brick->GetPos().y + below);
         level.GetBalls().front()->SetDirection(0, -1);
     };
+}
+
+/// The droid of the level's bullets; null for none.
+const CDroid* FindDroid(const CLevel& level) {
+    for (const auto& bullet : level.GetBullets())
+        if (const auto* droid = dynamic_cast<const CDroid*>(bullet.get()); droid && !droid->IsDead()) return droid;
+    return nullptr;
+}
+
+/// The ball 100 above the droid's middle, falling straight onto it.
+void BallFallingOntoTheDroid(CLevel& level) {
+    const CDroid* droid = FindDroid(level);
+    if (!droid || level.GetBalls().empty()) return;
+    level.GetBalls().front()->SetPos(droid->GetPos().x, droid->GetPos().y - 100);
+    level.GetBalls().front()->SetDirection(0, 1);
 }
 
 /// The ball over the board between its middle and its right end, flying up and outwards.
@@ -415,7 +438,9 @@ std::vector<Row> Rows() {
         {L"ball_catcher", 40, false, OnBoard(L"ball_catcher_effect")},
         {L"mine", 100, false, All({OnBoard(L"mine_effect"), KeptOnBoard(L"force_field_effect")}), L"",
          Running(L"force_field_effect")},
-        {L"droid", 10, false, OnBoard(L"droid_effect")},
+        // Like the board, the droid sends a ball falling onto it back up.
+        {L"droid", 40, false, All({OnBoard(L"droid_effect"), BouncedOffTheDroid()}), L"", {},
+         BallFallingOntoTheDroid, true},
         {L"force_field", 100, false,
          All({OnBoard(L"force_field_effect"), KeptOnBoard(L"droid_effect"), KeptInTheColumn()}), L"",
          Running(L"droid_effect"), BallOutwardsOverTheBoard, true},
@@ -511,7 +536,7 @@ TEST_F(BonusKindsContentTest, EveryShotKindNamesAPicture) {
     }
 }
 
-/// The first ball's motion against the board, watched at every update of a row.
+/// The first ball's motion against the board and the droid, watched at every update of a row.
 void Watch(const CLevel& level, Vector<float>& lastVel, Field& seen) {
     const CBoard* board = level.GetBoard();
     if (!board || level.GetBalls().empty()) return;
@@ -526,6 +551,10 @@ void Watch(const CLevel& level, Vector<float>& lastVel, Field& seen) {
     }
     if (lastVel.y > 0 && v.y < 0 && p.y > at.y - size.y && left - size.y < p.x && p.x < right + size.y)
         ++seen.landedOnBoard;
+    if (const CDroid* droid = FindDroid(level);
+        droid && lastVel.y > 0 && v.y < 0 && std::fabs(p.y - droid->GetPos().y) < size.y + ball.GetDiameter() &&
+        std::fabs(p.x - droid->GetPos().x) < size.x / 2 + size.y)
+        ++seen.landedOnDroid;
     lastVel = v;
 }
 
@@ -643,6 +672,7 @@ TEST_P(BonusKindsPlayTest, CaughtAsACapsuleDoesWhatItsNameSays) {
                     after.turnedInColumn = seen.turnedInColumn;
                     after.leftColumn = seen.leftColumn;
                     after.landedOnBoard = seen.landedOnBoard;
+                    after.landedOnDroid = seen.landedOnDroid;
                     if (const std::string verdict = r.check(before, after, *level); !verdict.empty())
                         failures.push_back(brio::misc::WideToUtf8(r.bonus) + ": " + verdict);
                     phase = Settle, wait = 0, repeats = 0, ++row;

@@ -12,11 +12,13 @@
 #include "engine/base/text_conversion.h"
 #include "engine/core/application.h"
 #include "engine/core/resource_manager.h"
+#include "engine/core/settings_group.h"
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
 #include "game/effects/effects_factory.h"
 #include "game/effects/float_text_effect.h"
+#include "game/render/icon_object.h"
 #include "support/gl_window.h"
 #include "support/log_service.h"
 
@@ -24,6 +26,7 @@ namespace tarn::test {
 namespace {
 
 namespace fs = std::filesystem;
+using brio::core::CSettingsGroup;
 
 constexpr const wchar_t* kPropertyFiles[] = {
     L"properties/resources.xml", L"properties/fonts.xml",    L"properties/constants.xml",
@@ -100,6 +103,32 @@ TEST_F(ContentEffectsTest, FloatTextEntryHasAFontAndADuration) {
     boost::intrusive_ptr<CFloatTextEffect> text(new CFloatTextEffect);
     EXPECT_TRUE(text->Load(*entry));
     EXPECT_GT(text->GetTime(), 0.0f);
+}
+
+/// The shortest time of a kind that lasts; shorter ones are a flash or an animation (the lightning, the
+/// lost life's fading board), gone before an icon could slide in.
+constexpr float kLastingKindMs = 5000;
+
+// Every bonus kind whose effect lasts shows its icon in the HUD while it runs: the icon its entry
+// loads has the kind's picture and a value to print (seconds left or a count).
+TEST_F(ContentEffectsTest, EveryTimedKindShowsItsPictureAndItsCountInTheHud) {
+    const CSettingsGroup& effects = m_App.GetSettings().GetChild(L"Effects");
+    int timed = 0;
+    for (const auto& bonus : m_App.GetSettings().GetChild(L"Bonuses").GetChildren()) {
+        const std::wstring& kind = bonus->GetValue(L"id");
+        const CSettingsGroup* entry = effects.GetChildByAttributeRef(L"effect", L"id", kind + L"_effect");
+        if (bonus->GetId() != L"bonus" || !entry || !entry->IsValue(L"time") ||
+            entry->GetFloatValue(L"time") < kLastingKindMs)
+            continue;
+        SCOPED_TRACE(brio::misc::WideToUtf8(kind));
+        ++timed;
+        CIconObject icon;
+        icon.Load(*entry);
+        EXPECT_EQ(icon.GetBonusId(), kind);
+        EXPECT_NE(icon.GetBonusImage().GetTexture(), nullptr) << "no picture";
+        EXPECT_NE(icon.GetKind(), CIconObject::KindNone) << "no count";
+    }
+    EXPECT_GE(timed, 20);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/core/settings_group.h"
 #include "engine/gui/base_window.h"
 #include "engine/gui/checkbox_widget.h"
+#include "engine/gui/label_widget.h"
 #include "engine/gui/list_widget.h"
 #include "engine/sound/audio_manager.h"
 #include "engine/base/text_conversion.h"
@@ -103,8 +104,8 @@ TEST_F(GameFlowTest, TheCampaignListShowsTheLevelThePlayerContinuesAt) {
         int savedLevel;  // -1: no profile yet
         const wchar_t* line;
     };
-    for (const Case& c : {Case{"a new profile from Play", -1, L"Level 1 of 10  Tarn"},
-                          Case{"a game at level 5", 4, L"Level 5 of 10  Tarn"}}) {
+    for (const Case& c : {Case{"a new profile from Play", -1, L"Level 1 of 10 at Normal  Tarn"},
+                          Case{"a game at level 5", 4, L"Level 5 of 10 at Normal  Tarn"}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(DataDir() / "saves");
         std::vector<MenuStep> walk = {{L"main_menu", L"play"}};
@@ -342,7 +343,8 @@ TEST_F(GameFlowTest, ALostGameIsOverItsRecordTakesTheFinalScoreAndTryAgainStarts
 }
 
 /// A new profile on the shipped settings wins levels 1 and 2 by breaking their needed bricks: each
-/// level ends on its "level complete" stage, and the difficulty question comes after level 2 only.
+/// level ends on its "level complete" stage, and the difficulty question comes after level 2 only,
+/// once: the profile's options keep that it was asked across a restart.
 TEST_F(GameFlowTest, ANewProfileSeesEachLevelCompleteAndTheDifficultyQuestionAfterLevel2) {
     const std::vector<MenuStep> walk = NewPlayerStartsTheCampaign();
     bool completeStage[2] = {false, false}, asked[2] = {false, false};
@@ -377,6 +379,16 @@ TEST_F(GameFlowTest, ANewProfileSeesEachLevelCompleteAndTheDifficultyQuestionAft
     EXPECT_TRUE(asked[1]);
     EXPECT_TRUE(remembered) << "the profile keeps that it was asked";
     ExpectCleanLog(true);
+
+    // After a restart the profile still knows it was asked.
+    bool keptAfterRestart = false;
+    Walk({{L"main_menu", L"quit"}}, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t) {
+        if (main && main->GetId() == L"main_menu")
+            keptAfterRestart = CGameOptions::Instance().GetCurrentProfileOptions().DifDialogShowed;
+    });
+    EXPECT_TRUE(keptAfterRestart);
+    const std::string options = ReadText(DataDir() / "saves/options.xml");
+    EXPECT_TRUE(std::regex_search(options, std::regex(R"(id="dif_dialog_showed"\s+value="true")"))) << options;
 }
 
 /// Level 1 warped with F5 in the developer keys' drop mode, capsules dropped by keys at each of its
@@ -488,6 +500,46 @@ void WriteProgress(const fs::path& data, int level, const std::string& lives) {
         << "<last_game_info camapign_id=\"Tarn\" dif_level_id=\"Normal\" camapign_GUID=\"" << CampaignGuid << "\"/>\n"
         << "<campaigns><campaign name=\"Tarn\" rating=\"-1\" guid=\"" << CampaignGuid << "\"><difficulty_levels>"
         << progress << "</difficulty_levels></campaign></campaigns>\n</profile>\n</Profiles>\n";
+}
+
+/// A game saved at Normal's level 2, then a game at Hard lost: the lose menu says what "Try again"
+/// restarts, the campaigns list names the difficulty its level is of, and the difficulty menu that Start
+/// opens says under each choice where it starts: Normal continues its saved level 2.
+TEST_F(GameFlowTest, AfterAGameOverTheMenusSayWhatStartAndTryAgainDo) {
+    WriteProgress(DataDir(), 1, "2");
+    const std::vector<MenuStep> walk = {{L"main_menu", L"play"},      {L"campaigns_menu", L"start"},
+                                        {L"difficulty_menu", L"hard"}, {L"lose_menu", L"main_menu"},
+                                        {L"main_menu", L"play"},      {L"campaigns_menu", L"start"},
+                                        {L"difficulty_menu", L"back"}, {L"campaigns_menu", L"back"},
+                                        {L"main_menu", L"quit"}};
+    std::wstring retry, line;
+    std::map<std::wstring, std::wstring> starts;
+    int inLevel = 0;
+    auto text = [](brio::gui::CBaseWindow& window, const wchar_t* id) {
+        auto* label = dynamic_cast<brio::gui::CLabelWidget*>(window.GetWidget(id, true).get());
+        return label ? label->GetText() : std::wstring(L"(no label)");
+    };
+    Walk(walk, [&](CTarnApp&, brio::gui::CBaseWindow* main, std::size_t step) {
+        brio::gui::CBaseWindow* top = Top(main);
+        if (!top) return;
+        if (auto* game = dynamic_cast<CGameWindow*>(main); game && step == 3 && !game->GetChildWindow() &&
+                                                          game->GetLevel() && ++inLevel == 100)
+            game->AddLivesToPlayer(-(game->GetPlayer()->GetLives() + 1));
+        if (top->GetId() == L"lose_menu") retry = text(*top, L"retry_info");
+        if (step == 6 && main->GetId() == L"campaigns_menu") {
+            auto* list = dynamic_cast<brio::gui::CListWidget*>(main->GetWidget(L"campaign_list", true).get());
+            if (list && list->EnumLines() > 0) line = list->GetLine(0);
+            if (top->GetId() == L"difficulty_menu")
+                for (const wchar_t* id : {L"easy_start", L"normal_start", L"hard_start", L"expert_start"})
+                    starts[id] = text(*top, id);
+        }
+    });
+    EXPECT_EQ(retry, L"Try again starts Tarn at Hard from level 1.");
+    EXPECT_EQ(line, L"Level 1 of 10 at Hard  Tarn");
+    EXPECT_EQ(starts[L"normal_start"], L"continues level 2");
+    EXPECT_EQ(starts[L"hard_start"], L"starts at level 1");
+    EXPECT_EQ(starts[L"easy_start"], L"starts at level 1");
+    ExpectCleanLog(true);
 }
 
 /// Progress saved by an older build: a lost game kept at its level, and a level beyond the campaign.

@@ -154,6 +154,7 @@ TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameU
     m_Pixels = true;  // reads the frames' pixels
     std::wstring text, expectedText, description;
     bool iconIsTheKinds = false, drawn = false, closed = false, resumed = false;
+    float arrowGap = -1;
     int opened = -1, lives = -1, balls = -1;
     float levelTime = -1, heldTime = -2;
     std::vector<brio::misc::Vector<float>> ballsAt;
@@ -176,6 +177,17 @@ TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameU
             const brio::graphics::CImage kindsIcon(KindValue(app, L"icon"));
             iconIsTheKinds = icon && kindsIcon.GetTexture() && icon->GetImage().GetTexture() == kindsIcon.GetTexture();
             ExpectReadable(*bubble, L"text");
+            // The arrow by the capsule as drawn (its picture), not off in the glow around it.
+            const brio::graphics::CImage picture(KindValue(app, L"image"));
+            if (auto* arrow = bubble->GetArrow(); arrow && !level.GetBonuses().empty()) {
+                const brio::misc::Vector<float> c = level.GetBonuses().front()->GetPos() +
+                                                    game.GetWidget(L"tarn_level_widget", true)->GetOffset();
+                const brio::misc::Vector<float> half(picture.GetRect().width / 2, picture.GetRect().height / 2);
+                const brio::misc::Vector<float> a = AbsolutePosition(*arrow), size = arrow->GetSize();
+                const float gapX = std::max({0.0f, a.x - (c.x + half.x), (c.x - half.x) - (a.x + size.x)});
+                const float gapY = std::max({0.0f, a.y - (c.y + half.y), (c.y - half.y) - (a.y + size.y)});
+                arrowGap = std::max(gapX, gapY);
+            }
             return;
         }
         const int open = update - opened;
@@ -219,6 +231,8 @@ TEST_F(HintBubbleTest, TheFirstFallingCapsuleShowsItsNameAndIconAndHoldsTheGameU
     EXPECT_FALSE(description.empty());
     EXPECT_NE(description.find(L' '), std::wstring::npos) << "a sentence, not a string reference";
     EXPECT_TRUE(iconIsTheKinds);
+    EXPECT_GE(arrowGap, 0.0f) << "no arrow";
+    EXPECT_LE(arrowGap, 32.0f) << "pixels between the arrow and the capsule";
     EXPECT_TRUE(drawn);
     EXPECT_EQ(heldTime, levelTime) << "the level's clock stood still under the bubble";
     EXPECT_TRUE(closed);

@@ -2,7 +2,10 @@
 // and every kind's drawing, debug marks included, on a board in play.
 #include <gtest/gtest.h>
 
+#include "engine/core/resource_manager.h"
 #include "engine/graphics/renderer.h"
+#include "game/effects/ball_catcher_effect.h"
+#include "game/world/ball.h"
 #include "tests/game/effects/board_kinds_fixture.h"
 #include "tests/game/world/gl_content_fixture.h"
 
@@ -29,6 +32,23 @@ TEST_F(BoardEffectPixelTest, TheCatcherPictureSitsAtBothEndsOfTheBoard) {
     EXPECT_EQ(0xFFFFFFu, m_Content.At(103, 89));
     EXPECT_EQ(0u, m_Content.At(112, 85)) << "mirrored: shifted left by the offset";
     EXPECT_EQ(0u, m_Content.At(64, 85));
+}
+
+/// A ball held at the board's end is drawn over the catcher's picture there, not hidden under it.
+TEST_F(BoardEffectPixelTest, AHeldBallIsDrawnOverTheCatcher) {
+    ASSERT_TRUE(m_Content.Open());
+    Effects(R"(<effect id="catcher" type="ball_catcher_effect" name="ball_catcher_effect"/>)");
+    const auto catcher = Make<CBallCatcherEffect>(L"catcher");
+    ASSERT_TRUE(m_Board->AddBoardEffect(catcher));
+    m_Board->SetPos(64, 100);
+    const auto ball = Ball(20, 70, 0, 100);
+    ball->SetTexture(brio::core::CResourceManager::GetCurrent()->GetTexture(L"sun"));
+    catcher->OnBallHitBoard(*ball);
+    Frame();
+    ASSERT_TRUE(ball->IsFrozen());
+    const auto pos = ball->GetPos();
+    m_Content.Frame([&](brio::graphics::CRenderer& r) { catcher->PostDraw(r); });
+    EXPECT_EQ(0xFFFFFFu, m_Content.At(static_cast<int>(pos.x), static_cast<int>(pos.y)));
 }
 
 TEST_F(BoardEffectPixelTest, EveryKindDrawsOnABoardInPlay) {

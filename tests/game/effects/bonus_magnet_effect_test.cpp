@@ -1,4 +1,5 @@
-// The bonus magnet: which falling kinds it pulls under the exclusion groups, and the pull itself.
+// The bonus magnet: which falling kinds it pulls under the exclusion groups, the pull itself, and its
+// time counted down on its icon.
 #include <gtest/gtest.h>
 
 #include "game/effects/bonus_magnet_effect.h"
@@ -15,7 +16,9 @@ protected:
         Effects(R"(<effect id="magnet" type="bonus_magnet_effect" name="bonus_magnet_effect"
                 distance_to_speed_incres_koef="0.5" speed_to_speed_decres_koef="2">
               <effective_bonuses><x bonus_id="a"/><x bonus_id="b"/><x bonus_id="c"/></effective_bonuses>
-              <exclusion_group><x bonus_id="a"/><x bonus_id="b"/></exclusion_group></effect>)");
+              <exclusion_group><x bonus_id="a"/><x bonus_id="b"/></exclusion_group></effect>
+            <effect id="timed_magnet" type="bonus_magnet_effect" name="bonus_magnet_effect" time="1000"
+                bonus_id="a" icon_pararm_type="time"/>)");
     }
     boost::intrusive_ptr<CBonus> Bonus(const wchar_t* id, float x) {
         boost::intrusive_ptr<CBonus> bonus(new CBonus(id, {x, 300}, 0, false));
@@ -76,6 +79,29 @@ TEST_F(BonusMagnetTest, ASecondMagnetChangesNothing) {
     EXPECT_FALSE(first->IsFinished());
     EXPECT_EQ(1u, m_Board->GetEffects().size());
     EXPECT_EQ(1u, m_Level->GetIconsPanel().GetIcons().size());
+}
+
+/// A timed magnet shows its seconds left (its time doubled by the good bonuses' factor of 2) and ends
+/// when they are up, its icon leaving with it; one without a time lasts.
+TEST_F(BonusMagnetTest, ATimedMagnetCountsDownOnItsIconAndEnds) {
+    const auto timed = Make<CBonusMagnetEffect>(L"timed_magnet");
+    const auto lasting = Make<CBonusMagnetEffect>(L"magnet");
+    ASSERT_TRUE(timed && lasting);
+    ASSERT_TRUE(m_Board->AddBoardEffect(timed));
+    ASSERT_EQ(1u, m_Level->GetIconsPanel().GetIcons().size());
+    const IconPtr icon = m_Level->GetIconsPanel().GetIcons().front();
+    Frame();
+    EXPECT_EQ(icon->GetText(), L":2");
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(icon->GetText(), L":1");
+    for (int i = 0; i < 45 && !timed->IsFinished(); ++i) Frame();
+    EXPECT_TRUE(timed->IsFinished());
+    Frame();
+    EXPECT_TRUE(icon->IsLeaving());
+
+    ASSERT_TRUE(m_Board->AddBoardEffect(lasting));
+    for (int i = 0; i < 200; ++i) Frame();
+    EXPECT_FALSE(lasting->IsFinished());
 }
 
 }  // namespace

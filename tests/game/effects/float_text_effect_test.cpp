@@ -47,7 +47,7 @@ TEST_F(FloatTextTest, TheTextStaysInsideTheField) {
     const struct {
         float x;
         float left;
-    } cases[] = {{400, 400 - 10 + 3}, {795, 800 - 20}, {5, 0}};
+    } cases[] = {{400, 400 - 10 + 3}, {795, 800 - 20 - 8}, {5, 8}};  // 8 from the sides
     for (const auto& c : cases) {
         const auto effect = Add(L"abcd", {c.x, 300});  // 20 wide
         ASSERT_TRUE(effect);
