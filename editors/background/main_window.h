@@ -106,16 +106,13 @@ enum WidgetNumber {
 /// The id of a control in the window description.
 const wchar_t* GetWidgetId(WidgetNumber number);
 
-/// The smallest side a box takes, and the largest turn either way in degrees.
-constexpr double MinTypedSide = 0.001, MaxTypedAngle = 36000.0;
+/// The smallest side a box takes, and the highest layer.
+constexpr double MinTypedSide = 0.001, MaxTypedLayer = 1000.0;
 /// A colour channel's largest value, and the longest time in seconds an emitter runs before it shows.
 constexpr double MaxChannel = 255.0, MaxBeginTime = 3600.0;
 /// A place, size, angle or time as a field shows it: three decimals at most, no trailing zeros
 /// ("12", "0.125", "-3.5").
 std::wstring FormatFieldNumber(float value);
-/// The decimal number at the start of the text ("12abc" gives 12); nothing for a text that does not
-/// start with one (an empty text, a blank, letters) or a number out of the float range.
-std::optional<float> ReadFieldNumber(const std::wstring& text);
 
 class CBackgroundEditorMainWindow : public brio::gui::CWindow {
 public:
@@ -333,8 +330,8 @@ private:
     bool WriteRemovals();
     void SaveBackgroundCommand();
     void SaveAllBackgroundsCommand();
-    /// The box's number when it lies within low..high; else nothing, after the range window
-    /// (CheckTypedRange) for a number out of it.
+    /// The box's number (ReadNumberBox) when it lies within low..high; else nothing, after the range
+    /// window.
     std::optional<float> TypedNumber(const brio::gui::CEditWidget& edit, double low, double high);
     void OnSizeEdited(bool width);
     void OnPositionEdited(bool x);

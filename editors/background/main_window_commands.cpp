@@ -1,6 +1,5 @@
 // The background editor window's reactions to its controls and to the current background.
 #include <cmath>
-#include <cwctype>
 #include <limits>
 
 #include "editors/background/main_window.h"
@@ -23,13 +22,6 @@ using W = CBackgroundEditorMainWindow;
 
 namespace {
 
-/// A whole number typed into a field: not 0, or exactly "0"; nothing otherwise.
-std::optional<int> ReadWhole(const std::wstring& text) {
-    const int value = StringToInt(text);
-    if (value != 0 || text == L"0") return value;
-    return std::nullopt;
-}
-
 /// The remainder of the division truncated toward zero, with the dividend's sign.
 float FirstCell(float origin, float size) {
     const int divisor = static_cast<int>(size);
@@ -44,14 +36,6 @@ std::wstring FormatFieldNumber(float value) {
     text.erase(text.find_last_not_of(L'0') + 1);
     if (!text.empty() && text.back() == L'.') text.pop_back();
     return text == L"-0" ? L"0" : text;
-}
-
-std::optional<float> ReadFieldNumber(const std::wstring& text) {
-    if (text.empty() || std::iswspace(text.front())) return std::nullopt;
-    wchar_t* end = nullptr;
-    const float value = std::wcstof(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(value)) return std::nullopt;
-    return value;
 }
 
 const std::vector<W::Reaction>& W::ControlReactions() {
@@ -185,7 +169,7 @@ void W::OnDescriptionEdited() {
 void W::OnLayerEdited() {
     brio::gui::CEditWidget* edit = Edit(EditLayer);
     if (!HasObject() || !edit) return;
-    const std::optional<int> layer = ReadWhole(edit->GetText());
+    const std::optional<double> layer = ReadNumberBox(edit->GetText(), NumberKind::Whole, 0.0, MaxTypedLayer, this);
     if (!layer) {
         edit->SetText(std::to_wstring(m_CurrentObject->GetLayer()));
         return;
@@ -198,9 +182,9 @@ void W::OnLayerEdited() {
 }
 
 std::optional<float> W::TypedNumber(const brio::gui::CEditWidget& edit, double low, double high) {
-    const std::optional<float> value = ReadFieldNumber(edit.GetText());
-    if (value && !CheckTypedRange(this, *value, low, high)) return std::nullopt;
-    return value;
+    const std::optional<double> value = ReadNumberBox(edit.GetText(), NumberKind::Real, low, high, this);
+    if (!value) return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 void W::OnPositionEdited(bool x) {
@@ -277,9 +261,9 @@ void W::OnColorEdited() {
     for (int i = 0; i < 4; ++i) {
         brio::gui::CEditWidget* edit = Edit(fields[i]);
         if (!edit) continue;
-        const std::optional<int> value = ReadWhole(edit->GetText());
-        if (value && CheckTypedRange(this, *value, 0, MaxChannel))
-            channels[i] = *value;
+        if (edit->GetText() == std::to_wstring(channels[i])) continue;
+        if (const auto value = ReadNumberBox(edit->GetText(), NumberKind::Whole, 0.0, MaxChannel, this))
+            channels[i] = static_cast<int>(*value);
         else
             edit->SetText(std::to_wstring(channels[i]));
     }
@@ -382,7 +366,6 @@ void W::OnKeyPointTimeEdited() {
     CAnimatedObjectState* selected = m_CurrentObject->GetSelectedKeyState();
     if (!selected) return;
     const std::wstring text = edit->GetText();
-    const float t = StringToFloat(text);
     float previous = 0.0f, next = std::ldexp(1.0f, 64);
     bool hasNext = false;
     const auto& states = m_CurrentObject->GetKeyStates();
@@ -394,8 +377,11 @@ void W::OnKeyPointTimeEdited() {
         break;
     }
     constexpr float Gap = 0.1f;
-    if (std::fabs(t) > 0.001f && previous + Gap < t && t < next - Gap) {
-        selected->SetTime(t);
+    // Read without the range window: this box names its own range.
+    const std::optional<double> t =
+        ReadNumberBox(text, NumberKind::Real, previous + Gap, next - Gap, nullptr);
+    if (t && std::fabs(*t) > 0.001 && previous + Gap < *t && *t < next - Gap) {
+        selected->SetTime(static_cast<float>(*t));
     } else if (!text.empty()) {
         // Refused: the designer is told where the time may lie.
         const std::wstring range = FloatToWString(previous + Gap) + L" s and " +

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "editors/common/widget_helpers.h"
+#include "engine/base/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/button_widget.h"
@@ -26,29 +27,11 @@ constexpr const wchar_t* EditType = L"edit_widget";
 constexpr const wchar_t* ButtonType = L"button_widget";
 constexpr float FullSum = 100.0f;
 constexpr double SumTolerance = 0.001;
-constexpr double ChanceChange = 0.001f;
-
-/// A whole decimal number and nothing else (no blanks); false otherwise.
-bool ParseWholeNumber(const std::wstring& text, float& value) {
-    double read = 0.0;
-    if (!ReadTypedNumber(text, read) || !std::isfinite(static_cast<float>(read))) return false;
-    value = static_cast<float>(read);
-    return true;
-}
 
 std::wstring FormatChance(float value) {
     wchar_t text[64];
     std::swprintf(text, sizeof(text) / sizeof(text[0]), L"%.2f", static_cast<double>(value));
     return text;
-}
-
-/// The typed chance, stored when it is a whole number that differs from target by 0.001 or more.
-bool UpdateChanceFromEdit(float& target, const brio::gui::CEditWidget& edit) {
-    float value = 0.0f;
-    if (!ParseWholeNumber(edit.GetText(), value)) return false;
-    if (!(std::fabs(static_cast<double>(value) - static_cast<double>(target)) >= ChanceChange)) return false;
-    target = value;
-    return true;
 }
 
 }  // namespace
@@ -101,7 +84,7 @@ void CBonusChangeWindow::Load(const brio::core::CSettingsGroup& description,
         BonusEntry entry;
         entry.id = bonus->GetValue(L"id");
         const std::wstring& chance = bonus->GetValue(L"chance");
-        if (!chance.empty() && !ParseWholeNumber(chance, entry.chance))
+        if (!chance.empty() && !brio::misc::ParseWholeNumber(chance, entry.chance))
             GetLuaLogChannel().LogString(brio::core::Error, L"The bonus \"" + entry.id +
                                                                 L"\" has a chance that is no number: \"" +
                                                                 chance + L"\"; it counts as 0");
@@ -235,30 +218,30 @@ void CBonusChangeWindow::UpdateTable() {
     UpdateLayout();
 }
 
-void CBonusChangeWindow::CommitRowChance(int row, bool refresh) {
+bool CBonusChangeWindow::CommitRowChance(int row, bool refresh) {
     brio::gui::CComboBoxWidget* combo = CellWidget<brio::gui::CComboBoxWidget>(row, ComboType);
-    brio::gui::CEditWidget* edit = CellWidget<brio::gui::CEditWidget>(row, EditType);
-    if (!combo || !edit) return;
+    const boost::intrusive_ptr<brio::gui::CEditWidget> edit(CellWidget<brio::gui::CEditWidget>(row, EditType));
+    if (!combo || !edit) return true;
     const int line = combo->GetSelectedLine();
     const BonusEntry* named =
         line >= 0 ? FindCatalogEntryByName(combo->GetLine(static_cast<unsigned int>(line))) : nullptr;
+    bool kept = true;
     if (named) {
         BonusEntry& entry = *FindCatalogEntry(named->id);
-        float chance = entry.chance;
-        if (UpdateChanceFromEdit(chance, *edit)) entry.chance = chance;
+        kept = UpdateFloatInRange(entry.chance, edit, 1.0f, 0.0, FullSum, this) != TypedNumber::Refused;
         LimitChance(entry);
     }
-    if (refresh) UpdateTable();
+    // A refused chance shows the kept one again.
+    if (refresh || !kept) UpdateTable();
+    return kept;
 }
 
-void CBonusChangeWindow::CommitFocusedChance(bool refresh) {
+bool CBonusChangeWindow::CommitFocusedChance(bool refresh) {
     for (int row = 0; row < static_cast<int>(m_Rows.size()); ++row) {
         const brio::gui::CEditWidget* edit = CellWidget<brio::gui::CEditWidget>(row, EditType);
-        if (edit && edit->IsFocused()) {
-            CommitRowChance(row, refresh);
-            return;
-        }
+        if (edit && edit->IsFocused()) return CommitRowChance(row, refresh);
     }
+    return true;
 }
 
 void CBonusChangeWindow::OnAdd() {
@@ -314,7 +297,7 @@ void CBonusChangeWindow::OnOk() {
         m_PressGuard = false;
         return;
     }
-    CommitFocusedChance(true);
+    if (!CommitFocusedChance(true)) return;  // refused: the window stays open with the kept chance
     if (m_Map) {
         m_Map->clear();
         for (const BonusEntry& row : m_Rows)

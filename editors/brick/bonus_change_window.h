@@ -71,8 +71,9 @@ private:
     void LimitChance(BonusEntry& entry);
     void UpdateAvailable();
     void UpdateTable();
-    void CommitRowChance(int row, bool refresh);
-    void CommitFocusedChance(bool refresh);
+    /// False when the typed chance was refused (outside 0 to 100, or no number).
+    bool CommitRowChance(int row, bool refresh);
+    bool CommitFocusedChance(bool refresh);
     void OnAdd();
     void RemoveRow(int row);
     void OnComboLineSelected(int row);

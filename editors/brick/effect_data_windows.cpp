@@ -47,11 +47,6 @@ bool Is(const boost::intrusive_ptr<Widget>& widget, const brio::gui::CWidget* se
     return widget && widget.get() == sender;
 }
 
-template <class Widget>
-bool HasFocus(const boost::intrusive_ptr<Widget>& widget) {
-    return widget && widget->IsFocused();
-}
-
 void SetEditText(const boost::intrusive_ptr<brio::gui::CEditWidget>& edit, const std::wstring& text) {
     if (edit) edit->SetText(text);
 }
@@ -105,13 +100,39 @@ template <class Data>
 bool CEffectDataChangeWindow<Data>::HandleButtons(const std::wstring& event, brio::gui::CWidget* sender) {
     if (event != Pressed) return false;
     if (Is(m_Ok, sender)) {
-        SetChildFocused(nullptr);
-        EndModal(1);
+        Accept();
         return true;
     }
     if (Is(m_Cancel, sender)) {
-        *m_Data = *m_Saved;
-        EndModal(0);
+        Reject();
+        return true;
+    }
+    return false;
+}
+
+template <class Data>
+void CEffectDataChangeWindow<Data>::Accept() {
+    if (CommitFocusedChild()) EndModal(1);
+}
+
+template <class Data>
+void CEffectDataChangeWindow<Data>::Reject() {
+    *m_Data = *m_Saved;
+    EndModal(0);
+}
+
+template <class Data>
+bool CEffectDataChangeWindow<Data>::OnKeyDown(int key, int keys, int data, bool broadcast) {
+    if (broadcast || GetChildWindow() || IsClosed())
+        return CCommittingWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
+    if (key == brio::platform::VK_ESCAPE && CloseOpenDropDowns(*this)) return true;
+    if (CCommittingWindow::OnKeyDown(key, keys, data, broadcast)) return true;
+    if (key == brio::platform::VK_ESCAPE) {
+        Reject();
+        return true;
+    }
+    if (key == brio::platform::VK_RETURN) {
+        Accept();
         return true;
     }
     return false;
@@ -172,22 +193,8 @@ void CFloatChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
     }
 }
 
-bool CFloatChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
-    if (GetChildWindow())
-        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
-    if (key == brio::platform::VK_RETURN) {
-        if (HasFocus(m_Period)) CommitPeriod();
-        if (HasFocus(m_Amplitude)) CommitAmplitude();
-    }
-    return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);
-}
 
 // ---- light ----
-
-namespace {
-
-
-}  // namespace
 
 CLightEffectChangeWindow::~CLightEffectChangeWindow() = default;
 
@@ -264,15 +271,6 @@ void CLightEffectChangeWindow::OnChildAction(const std::wstring& event, brio::gu
     }
 }
 
-bool CLightEffectChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
-    if (GetChildWindow())
-        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
-    if (key == brio::platform::VK_RETURN) {
-        for (int i = 0; i < Channels; ++i)
-            if (HasFocus(m_ChannelEdits[i])) CommitChannelEdit(i);
-    }
-    return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);
-}
 
 // ---- phasing ----
 
@@ -339,14 +337,5 @@ void CPhasingChangeWindow::OnChildAction(const std::wstring& event, brio::gui::C
     if (event == LostFocus) CommitEdit(sender);
 }
 
-bool CPhasingChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
-    if (GetChildWindow())
-        return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);  // a message first
-    if (key == brio::platform::VK_RETURN) {
-        for (const auto* edit : {&m_TimeOffset, &m_Period, &m_Alpha, &m_AlphaChangeTime})
-            if (HasFocus(*edit)) CommitEdit(edit->get());
-    }
-    return brio::gui::CWindow::OnKeyDown(key, keys, data, broadcast);
-}
 
 }  // namespace tarn::be

@@ -1,9 +1,9 @@
 // The change windows of the brick effect data that take typed parameters: floating, light and
 // phasing. Each edits its record in place from the first commit on (an edit commits when it loses the
-// focus or, where told, on Enter; sliders and check boxes at once) and refills its form; a text that
-// is no number or a number out of the box's range is refused through CheckTypedRange, which names the
-// range, and the box shows the kept value again. OK keeps every commit, Cancel puts back the values
-// the record had when the window was made.
+// focus; sliders and check boxes at once) and refills its form; a text that is no number of the box's
+// kind within its range is refused through ReadNumberBox, which names the range, and the box shows the
+// kept value again. OK and Enter keep every commit (the focused box committed first; a refusal keeps
+// the window open), Cancel and Escape put back the values the record had when the window was made.
 // The records open them through OpenChangeWindow once InstallEffectDataWindowMakers has run.
 //
 //   tarn::ChangeWindowPtr window = effect->OpenChangeWindow();   // loaded, or null
@@ -12,7 +12,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "engine/gui/window.h"
+#include "editors/common/dialog.h"
 #include "game/level_data/effect_data.h"
 
 namespace brio::gui {
@@ -26,18 +26,23 @@ namespace tarn::be {
 
 /// The shared part: the edited record, its saved copy and the OK and Cancel buttons.
 template <class Data>
-class CEffectDataChangeWindow : public brio::gui::CWindow {
+class CEffectDataChangeWindow : public CCommittingWindow {
 public:
     /// The record is edited in place; the copy taken now is what Cancel restores.
     explicit CEffectDataChangeWindow(const boost::intrusive_ptr<Data>& data);
     ~CEffectDataChangeWindow() override;
 
     const boost::intrusive_ptr<Data>& GetData() const { return m_Data; }
+    /// Enter answers OK, Escape Cancel (an open drop-down list closes first); keys go to a message
+    /// over the window first.
+    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
 
 protected:
-    /// OK: the focused edit lets go (and so commits), then the run ends with 1. Cancel restores the
-    /// saved copy and ends with 0. True when the sender was one of the two.
+    /// OK: the focused edit lets go (and so commits), then the run ends with 1 unless that commit was
+    /// refused. Cancel restores the saved copy and ends with 0. True when the sender was one of the two.
     bool HandleButtons(const std::wstring& event, brio::gui::CWidget* sender);
+    void Accept();
+    void Reject();
     /// Refills every control from the record.
     virtual void UpdateControls() = 0;
 
@@ -57,8 +62,6 @@ public:
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Enter commits the focused period or amplitude edit.
-    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
 
 private:
     void UpdateControls() override;
@@ -81,8 +84,6 @@ public:
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Enter commits the focused channel edit; the radius edits wait for the focus to leave.
-    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
 
 private:
     /// Alpha, red, green, blue.
@@ -110,8 +111,6 @@ public:
     void Load(const brio::core::CSettingsGroup& description,
               const brio::core::CSettingsGroup& templates) override;
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Enter commits the focused edit.
-    bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
 
 private:
     void UpdateControls() override;

@@ -20,6 +20,7 @@ namespace tarn::be {
 namespace {
 
 constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
 constexpr const wchar_t* SliderIds[4] = {L"alpha_slider", L"red_slider", L"green_slider", L"blue_slider"};
 
 /// The settings' brick image groups: the first "group" of id "bricks" at any depth.
@@ -120,8 +121,15 @@ void CImageChangeWindow::OnChildAction(const std::wstring& event, brio::gui::CWi
 bool CImageChangeWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
     if (IsClosed()) return false;
     if (GetChildWindow()) return CWindow::OnKeyDown(key, keys, data, broadcast);  // a message answers first
-    if (key == KeyEnter && m_HpEdit && m_HpEdit->IsFocused()) ApplyHpFromEdit();
-    return CWindow::OnKeyDown(key, keys, data, broadcast);
+    // Escape closes an open drop-down list first, else cancels; Enter answers OK.
+    if (!broadcast && key == KeyEscape) {
+        if (!CloseOpenDropDowns(*this)) EndModal(0);
+        return true;
+    }
+    if (CWindow::OnKeyDown(key, keys, data, broadcast)) return true;
+    if (broadcast || key != KeyEnter) return false;
+    OnOk();
+    return true;
 }
 
 void CImageChangeWindow::FillImageList() {
@@ -218,13 +226,14 @@ void CImageChangeWindow::SetHp(int hp) {
     m_Hp = value;
 }
 
-void CImageChangeWindow::ApplyHpFromEdit() {
-    if (!m_Template) return;
+bool CImageChangeWindow::ApplyHpFromEdit() {
+    if (!m_Template) return true;
     std::int32_t hp = m_Hp;
     const double maxHp = std::max(1, m_Template->GetMaxHp());
     const TypedNumber typed = UpdateIntInRange(hp, m_HpEdit, 1.0, maxHp, this);
     if (typed == TypedNumber::Stored) SetHp(hp);
     if (typed != TypedNumber::Same) UpdateControls();
+    return typed != TypedNumber::Refused;
 }
 
 void CImageChangeWindow::OnColorSliderChanged(int channel) {
@@ -238,7 +247,7 @@ void CImageChangeWindow::OnColorSliderChanged(int channel) {
 }
 
 void CImageChangeWindow::OnOk() {
-    if (m_HpEdit && m_HpEdit->IsFocused()) ApplyHpFromEdit();
+    if (m_HpEdit && m_HpEdit->IsFocused() && !ApplyHpFromEdit()) return;  // refused: the window stays
     if (m_Adding && m_Template && !m_Entry.GetImageId().empty() && m_Template->GetImages().count(m_Hp) > 0) {
         if (m_ShowMessage)
             m_ShowMessage(HpTakenWindowId);

@@ -55,8 +55,8 @@ public:
               const brio::core::CSettingsGroup& templates) override;
     /// The controls' events; the window's script handler is not called.
     void OnChildAction(const std::wstring& event, brio::gui::CWidget* sender) override;
-    /// Enter in the hp edit applies it: a whole number 1 to max hp, or refused through
-    /// CheckTypedRange, the edit then showing the kept hp.
+    /// Enter answers OK, which first applies a focused hp edit: a whole number 1 to max hp, or refused
+    /// through ReadNumberBox (the window then stays, the edit showing the kept hp). Escape cancels.
     bool OnKeyDown(int key, int keys, int data, bool broadcast) override;
 
     /// The hp, clamped to 1..max hp and moved to the lowest free hp when another picture has it
@@ -72,7 +72,8 @@ public:
 private:
     void FillImageList();
     void OnImageSelected(bool force);
-    void ApplyHpFromEdit();
+    /// False when the typed hp was refused.
+    bool ApplyHpFromEdit();
     void OnColorSliderChanged(int channel);
     void ApplyToPreview();
     void UpdateControls();

@@ -24,6 +24,7 @@
 #include "game/gui/fixed_table_widget.h"
 #include "game/level_data/campaigns.h"
 #include "game/render/info_panel.h"
+#include "platform/events.h"
 #include "game/world/brick_template_renderer_widget.h"
 
 namespace tarn::be {
@@ -191,33 +192,14 @@ void CMainWindow::OnChildAction(const std::wstring& event, brio::gui::CWidget* s
             ChangeLight();
         else if (is(m_EffectsButton))
             ChangeEffects();
-        else if (is(m_ExitButton) && m_Editing.MayClose())
+        else if (is(m_ExitButton) && MayClose())
             EndModal(0);
         else if (is(m_PlaySoundButton))
             PlaySound(m_SoundCombo);
         else if (is(m_PlayHardSideSoundButton))
             PlaySound(m_HardSideSoundCombo);
     } else if (event == L"lost_focus") {
-        if (is(m_IdEdit))
-            ApplyId();
-        else if (is(m_MassEdit))
-            ApplyEdit(&CTemplateEditing::ApplyMass, m_MassEdit);
-        else if (is(m_HeightEdit))
-            ApplyEdit(&CTemplateEditing::ApplyHeight, m_HeightEdit);
-        else if (is(m_WidthEdit))
-            ApplyEdit(&CTemplateEditing::ApplyWidth, m_WidthEdit);
-        else if (is(m_AngleEdit))
-            ApplyAngle();
-        else if (is(m_MaxHpEdit))
-            ApplyEdit(&CTemplateEditing::ApplyMaxHp, m_MaxHpEdit);
-        else if (is(m_ScoreEdit))
-            ApplyEdit(&CTemplateEditing::ApplyScore, m_ScoreEdit);
-        else if (is(m_RestrainXEdit))
-            ApplyEdit(&CTemplateEditing::ApplyRestrainX, m_RestrainXEdit);
-        else if (is(m_RestrainYEdit))
-            ApplyEdit(&CTemplateEditing::ApplyRestrainY, m_RestrainYEdit);
-        else if (is(m_HardSideHpEdit))
-            ApplyEdit(&CTemplateEditing::ApplyHpFromHardSide, m_HardSideHpEdit);
+        CommitBox(sender);
     } else if (event == L"line_selected") {
         if (is(m_ImagesList)) {
             if (m_Editing.OnImageLineSelected(m_ImagesList->GetSelectedLine())) FillForm();
@@ -256,21 +238,43 @@ bool CMainWindow::OnKeyDown(int key, int keys, int data, bool broadcast) {
     // Escape over an open drop-down list closes the list, not the editor.
     if (!broadcast && key == KeyEscape && CloseOpenDropDowns(*this)) return true;
     if (key == KeyEscape) {
-        if (m_Editing.MayClose()) EndModal(0);
+        if (MayClose()) EndModal(0);
         return true;
     }
-    if (key == KeyEnter) {
-        auto focused = [](const auto& edit) { return edit && edit->IsFocused(); };
-        if (focused(m_IdEdit)) ApplyId();
-        if (focused(m_MassEdit)) ApplyEdit(&CTemplateEditing::ApplyMass, m_MassEdit);
-        if (focused(m_AngleEdit)) ApplyAngle();
-        if (focused(m_MaxHpEdit)) ApplyEdit(&CTemplateEditing::ApplyMaxHp, m_MaxHpEdit);
-        if (focused(m_ScoreEdit)) ApplyEdit(&CTemplateEditing::ApplyScore, m_ScoreEdit);
-        if (focused(m_RestrainXEdit)) ApplyEdit(&CTemplateEditing::ApplyRestrainX, m_RestrainXEdit);
-        if (focused(m_RestrainYEdit)) ApplyEdit(&CTemplateEditing::ApplyRestrainY, m_RestrainYEdit);
-        if (focused(m_HardSideHpEdit)) ApplyEdit(&CTemplateEditing::ApplyHpFromHardSide, m_HardSideHpEdit);
+    // Enter and Tab commit the focused box, which keeps the focus.
+    if (!broadcast && (key == KeyEnter || key == brio::platform::VK_TAB)) {
+        const boost::intrusive_ptr<CMainWindow> hold(this);
+        CommitBox(GetFocusedWidget());
     }
     return CWindow::OnKeyDown(key, keys, data, broadcast);
+}
+
+bool CMainWindow::MayClose() {
+    return CommitFocusedBox() && m_Editing.MayClose();
+}
+
+void CMainWindow::CommitBox(const brio::gui::CWidget* box) {
+    auto is = [box](const auto& control) { return box && control && box == control.get(); };
+    if (is(m_IdEdit))
+        ApplyId();
+    else if (is(m_MassEdit))
+        ApplyEdit(&CTemplateEditing::ApplyMass, m_MassEdit);
+    else if (is(m_HeightEdit))
+        ApplyEdit(&CTemplateEditing::ApplyHeight, m_HeightEdit);
+    else if (is(m_WidthEdit))
+        ApplyEdit(&CTemplateEditing::ApplyWidth, m_WidthEdit);
+    else if (is(m_AngleEdit))
+        ApplyAngle();
+    else if (is(m_MaxHpEdit))
+        ApplyEdit(&CTemplateEditing::ApplyMaxHp, m_MaxHpEdit);
+    else if (is(m_ScoreEdit))
+        ApplyEdit(&CTemplateEditing::ApplyScore, m_ScoreEdit);
+    else if (is(m_RestrainXEdit))
+        ApplyEdit(&CTemplateEditing::ApplyRestrainX, m_RestrainXEdit);
+    else if (is(m_RestrainYEdit))
+        ApplyEdit(&CTemplateEditing::ApplyRestrainY, m_RestrainYEdit);
+    else if (is(m_HardSideHpEdit))
+        ApplyEdit(&CTemplateEditing::ApplyHpFromHardSide, m_HardSideHpEdit);
 }
 
 bool CMainWindow::OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,

@@ -129,6 +129,11 @@ public:
 private:
     /// A focused box loses the focus, which commits it; false when the commit was refused.
     bool CommitFocusedBox();
+    /// Exit and Escape: a box typed in and not committed is an edit too, so it commits first (a refusal
+    /// keeps the editor open) and the question about edits not kept counts it.
+    bool MayClose();
+    /// Commits the box if it is one of the form's one-line edits.
+    void CommitBox(const brio::gui::CWidget* box);
     void ApplyEdit(bool (CTemplateEditing::*apply)(const CTemplateEditing::EditPtr&),
                    const Ptr<brio::gui::CEditWidget>& edit);
     void ApplyId();

@@ -421,11 +421,6 @@ CTemplateEditing::CommitResult CTemplateEditing::CommitTemplate() {
             const auto old = source->templates.find(m_Selected->GetId());
             if (old != source->templates.end() && old->second == m_Selected) source->templates.erase(old);
         }
-        for (const GameSetting& set : m_Sets.GetSettings()) {
-            GetLuaLogChannel().LogFormat(brio::core::Trace, L"sett1 = %ls, sett2 = %ls", set.id.c_str(),
-                                         m_Edited->GetSetting().c_str());
-            if (&set == &*target) break;
-        }
         // The committed object takes the old one's place as the copy's key, so a later commit of the
         // same copy updates it.
         const BrickTemplatePtr committed(new CBrickTemplate(*m_Edited));

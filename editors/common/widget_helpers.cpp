@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
 #include <string>
 
 #include "editors/common/label_text_window.h"
@@ -46,14 +45,45 @@ bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, d
     return false;
 }
 
-bool ReadTypedNumber(const std::wstring& text, double& value) {
-    if (text.empty() || std::iswspace(text.front())) return false;
-    wchar_t* end = nullptr;
+namespace {
+
+/// The text as one decimal number and nothing else; nothing for any other text or a number beyond
+/// the double range.
+std::optional<double> ParseDecimal(const std::wstring& text) {
+    const auto digits = [&text](std::size_t& at) {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= L'0' && text[at] <= L'9') ++at;
+        return at > from;
+    };
+    const auto sign = [&text](std::size_t& at) {
+        if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) ++at;
+    };
+    std::size_t at = 0;
+    sign(at);
+    const bool whole = digits(at);
+    bool fraction = false;
+    if (at < text.size() && text[at] == L'.') fraction = digits(++at);
+    if (!whole && !fraction) return std::nullopt;
+    if (at < text.size() && (text[at] == L'e' || text[at] == L'E')) {
+        sign(++at);
+        if (!digits(at)) return std::nullopt;
+    }
+    if (at != text.size()) return std::nullopt;
     errno = 0;
-    const double read = std::wcstod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(read)) return false;
-    value = read;
-    return true;
+    const double read = std::wcstod(text.c_str(), nullptr);
+    if (errno == ERANGE && std::fabs(read) > 1.0) return std::nullopt;  // beyond the double range
+    if (!std::isfinite(read)) return std::nullopt;
+    return read;
+}
+
+}  // namespace
+
+std::optional<double> ReadNumberBox(const std::wstring& text, NumberKind kind, double low, double high,
+                                    brio::gui::CBaseWindow* parent) {
+    std::optional<double> read = ParseDecimal(text);
+    if (read && kind == NumberKind::Whole && *read != std::trunc(*read)) read.reset();
+    if (!CheckTypedRange(parent, read ? *read : std::nan(""), low, high)) return std::nullopt;
+    return read;
 }
 
 namespace {
@@ -70,23 +100,24 @@ bool GivesHeldValue(double value, double held, bool inRange) {
 TypedNumber UpdateFloatInRange(float& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
                                float factor, double low, double high, brio::gui::CBaseWindow* parent) {
     if (!edit) return TypedNumber::Same;
-    double typed = std::nan("");
-    if (ReadTypedNumber(edit->GetText(), typed) &&
-        GivesHeldValue(typed * factor, target, typed >= low && typed <= high))
+    const std::wstring text = edit->GetText();
+    const std::optional<double> shown = ParseDecimal(text);
+    if (shown && GivesHeldValue(*shown * factor, target, *shown >= low && *shown <= high))
         return TypedNumber::Same;
-    if (!CheckTypedRange(parent, typed, low, high)) return TypedNumber::Refused;
-    target = static_cast<float>(typed * factor);
+    const std::optional<double> typed = ReadNumberBox(text, NumberKind::Real, low, high, parent);
+    if (!typed) return TypedNumber::Refused;
+    target = static_cast<float>(*typed * factor);
     return TypedNumber::Stored;
 }
 
 TypedNumber UpdateIntInRange(std::int32_t& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
                              double low, double high, brio::gui::CBaseWindow* parent) {
     if (!edit) return TypedNumber::Same;
-    double typed = std::nan("");
-    if (!ReadTypedNumber(edit->GetText(), typed) || typed != std::trunc(typed)) typed = std::nan("");
-    if (typed == static_cast<double>(target)) return TypedNumber::Same;
-    if (!CheckTypedRange(parent, typed, low, high)) return TypedNumber::Refused;
-    target = static_cast<std::int32_t>(typed);
+    const std::wstring text = edit->GetText();
+    if (ParseDecimal(text) == static_cast<double>(target)) return TypedNumber::Same;
+    const std::optional<double> typed = ReadNumberBox(text, NumberKind::Whole, low, high, parent);
+    if (!typed) return TypedNumber::Refused;
+    target = static_cast<std::int32_t>(*typed);
     return TypedNumber::Stored;
 }
 

@@ -6,6 +6,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brio::gui {
@@ -30,6 +31,8 @@ bool UpdateIntFromSlider(std::int32_t& target, const boost::intrusive_ptr<brio::
 /// The farthest from the origin an object may be placed, either way, and its largest side, in level
 /// or background units (about ten screens).
 constexpr double MaxPlacement = 10000.0;
+/// The largest turn a box takes either way, in degrees.
+constexpr double MaxTypedAngle = 36000.0;
 /// The largest score and mass a brick or a brick template takes.
 constexpr double MaxScore = 1000000.0, MaxMass = 10000.0;
 /// The window that says which numbers a box takes; its label "text" shows the range for its "%s".
@@ -38,15 +41,20 @@ constexpr const wchar_t* NumberRangeWindowId = L"dialog_number_out_of_range";
 /// window without a parent). The editors' dialogs check their bounded numbers here.
 bool CheckTypedRange(brio::gui::CBaseWindow* parent, double value, double low, double high);
 
-/// The whole text as one finite number (no blank before, nothing after); false leaves value alone.
-bool ReadTypedNumber(const std::wstring& text, double& value);
+/// What a number box takes: any finite number, or a whole one.
+enum class NumberKind { Real, Whole };
+/// The one reader of the editors' number boxes. The whole text (an optional sign, decimal digits with
+/// an optional fraction and exponent, no blank before or after) as a finite number of the box's kind
+/// within low..high; anything else (also an empty text) is refused through CheckTypedRange over
+/// parent, which names the range, and gives nothing: the caller keeps the value and shows it again.
+std::optional<double> ReadNumberBox(const std::wstring& text, NumberKind kind, double low, double high,
+                                    brio::gui::CBaseWindow* parent);
 /// What a typed number did to the value its box edits.
 enum class TypedNumber { Same, Stored, Refused };
-/// The edit's text as one number (an optional sign, digits with an optional fraction and exponent,
-/// nothing before or after) times the factor, stored in target when it differs from it by 0.001 or
-/// more. Same for a null edit or a number that gives target again (also a held value outside the
-/// range, as the box shows it). Refused, after CheckTypedRange over parent, for a text that is no
-/// number or a number (as typed, before the factor) outside low..high; target then stays.
+/// The edit's number (ReadNumberBox, the range as typed, before the factor) times the factor, stored
+/// in target when it differs from it by 0.001 or more. Same for a null edit or a number that gives
+/// target again (also a held value outside the range, as the box shows it). Refused after the range
+/// window over parent; target then stays.
 TypedNumber UpdateFloatInRange(float& target, const boost::intrusive_ptr<brio::gui::CEditWidget>& edit,
                                float factor, double low, double high, brio::gui::CBaseWindow* parent);
 /// The same for a whole number, which a fraction is not.

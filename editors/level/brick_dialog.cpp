@@ -13,6 +13,7 @@
 #include "editors/level/script_windows.h"
 #include "editors/level/simple_dialogs.h"
 #include "editors/level/template_tables.h"
+#include "engine/base/number_text.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/checkbox_widget.h"
@@ -95,7 +96,7 @@ float DefaultBonusChance(const std::wstring& id) {
     const brio::core::CSettingsGroup* bonus =
         bonuses ? bonuses->GetChildByAttributeRef(L"bonus", L"id", id, false) : nullptr;
     float chance = 0.0f;
-    if (bonus && bonus->IsValue(L"chance") && !ParseWholeFloat(bonus->GetValue(L"chance"), chance))
+    if (bonus && bonus->IsValue(L"chance") && !brio::misc::ParseWholeNumber(bonus->GetValue(L"chance"), chance))
         chance = 0.0f;
     return chance;
 }
@@ -219,8 +220,9 @@ void CDialogBrickEdit::ShowFlags() {
 
 void CDialogBrickEdit::OnEditLostFocus(int index) {
     const std::wstring text = m_BrickEdits[index]->GetText();
-    float number = 0.0f;
-    std::int32_t whole = 0;
+    const auto read = [&](NumberKind kind, double low, double high) {
+        return ReadObjectsBox(text, m_Selection.size(), kind, low, high, this);
+    };
     switch (index) {
         case EditGroup:
             if (IsValidId(text, std::wstring()))
@@ -230,28 +232,28 @@ void CDialogBrickEdit::OnEditLostFocus(int index) {
             break;
         case EditHp:
         case EditScore: {
-            if (!ParseWholeInt(text, whole)) break;
             // The hit points a template's pictures cover: 1 to the smallest max hp of the selection.
             int maxHp = std::numeric_limits<int>::max();
             for (const CBrickControl* brick : m_Selection)
                 if (brick->GetData().Template)
                     maxHp = std::min(maxHp, std::max(1, brick->GetData().Template->GetMaxHp()));
-            if (!(index == EditHp ? CheckTypedRange(this, whole, 1.0, static_cast<double>(maxHp))
-                                  : CheckTypedRange(this, whole, 0.0, MaxScore)))
-                break;
+            const auto whole = index == EditHp ? read(NumberKind::Whole, 1.0, static_cast<double>(maxHp))
+                                               : read(NumberKind::Whole, 0.0, MaxScore);
+            if (!whole) break;
             for (CBrickControl* brick : m_Selection) {
                 if (index == EditHp)
-                    brick->SetHp(whole);
+                    brick->SetHp(static_cast<int>(*whole));
                 else
-                    brick->SetScore(whole);
+                    brick->SetScore(static_cast<int>(*whole));
             }
             break;
         }
         default: {
-            if (!ParseWholeFloat(text, number)) break;
             const double low = index == EditRestrainX || index == EditRestrainY ? -MaxPlacement : 0.0;
             const double high = index == EditMass ? MaxMass : index == EditLightK ? 1.0 : MaxPlacement;
-            if (!CheckTypedRange(this, number, low, high)) break;
+            const auto typed = read(NumberKind::Real, low, high);
+            if (!typed) break;
+            const float number = static_cast<float>(*typed);
             for (CBrickControl* brick : m_Selection) {
                 const Vector<float> dir = brick->GetData().RestrainDir;
                 if (index == EditMass) brick->SetMass(number);

@@ -1,11 +1,8 @@
 #include "editors/level/level_dialog.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cwchar>
 
 #include "editors/brick/bonus_change_window.h"
@@ -14,7 +11,6 @@
 #include "editors/level/le_main_window.h"
 #include "editors/level/script_windows.h"
 #include "editors/level/simple_dialogs.h"
-#include "engine/base/number_text.h"
 #include "engine/core/settings_group.h"
 #include "engine/gui/checkbox_widget.h"
 #include "engine/gui/combo_box_widget.h"
@@ -68,18 +64,6 @@ constexpr const wchar_t* NameExtraCharacters = L"$";
 /// within 0 to 255.
 int ChannelOfSlider(float value) {
     return std::clamp(static_cast<int>(value * ChannelMax + 0.001f), 0, 255);
-}
-
-/// Leading blanks, an optional sign and the decimal digits that follow, saturated to 32 bits; false
-/// when there are no digits.
-bool LeadingInt(const std::wstring& text, std::int32_t& value) {
-    const wchar_t* begin = text.c_str();
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long read = std::wcstoll(begin, &end, 10);
-    if (end == begin) return false;
-    value = static_cast<std::int32_t>(std::clamp<long long>(read, INT32_MIN, INT32_MAX));
-    return true;
 }
 
 std::wstring TwoDecimals(float value) {
@@ -284,37 +268,36 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
     CDirectionalLight& light = data.DirLight;
     brio::gui::CEditWidget& edit = *m_Edits[index];
     const std::wstring text = edit.GetText();
-    std::int32_t number = 0;
+    const auto read = [&](NumberKind kind, double low, double high) {
+        return ReadNumberBox(text, kind, low, high, this);
+    };
+    // A refusal's message runs scripts: the level is found again after it.
     switch (index) {
         case EditId:
         case EditName:
             // A refused text stays in the box, so that the designer can mend it; OK refuses it too.
-            // Cancel puts the level's own back without a word. A message window runs scripts: the
-            // level is found again after it.
+            // Cancel puts the level's own back without a word.
             if (m_Cancelling || !AcceptsTyped(index, true)) break;
             if (Level* still = Edited()) (index == EditId ? still->Id : still->Name) = text;
             break;
         case EditMinWarpBricks:
-            LeadingInt(text, number);  // 0 without digits
-            if (CheckTypedRange(this, number, 0, static_cast<double>(MaxLevelBricks)))
-                data.MinBricksForWarp = number;
+            if (const auto number = read(NumberKind::Whole, 0, static_cast<double>(MaxLevelBricks)))
+                data.MinBricksForWarp = static_cast<int>(*number);
             if (Level* still = Edited()) edit.SetText(std::to_wstring(still->GetData().MinBricksForWarp));
             break;
-        case EditShadowDistance: {
-            const float distance = brio::misc::LeadingFloat(text);
-            if (CheckTypedRange(this, distance, -MaxShadowDistance, MaxShadowDistance))
-                light.SetShadowDistance(distance);
+        case EditShadowDistance:
+            if (const auto distance = read(NumberKind::Real, -MaxShadowDistance, MaxShadowDistance))
+                light.SetShadowDistance(static_cast<float>(*distance));
             if (Level* still = Edited())
                 edit.SetText(FloatToWString(still->GetData().DirLight.GetShadowDistance()));
             break;
-        }
         case EditDirX:
         case EditDirY: {
-            const float x = m_Edits[EditDirX] ? brio::misc::LeadingFloat(m_Edits[EditDirX]->GetText()) : 0.0f;
-            const float y = m_Edits[EditDirY] ? brio::misc::LeadingFloat(m_Edits[EditDirY]->GetText()) : 0.0f;
-            // A refusal's message runs scripts: the level is found again after it.
-            if (CheckTypedRange(this, index == EditDirX ? x : y, -MaxPlacement, MaxPlacement))
-                light.SetDirection({x, y});
+            if (const auto typed = read(NumberKind::Real, -MaxPlacement, MaxPlacement)) {
+                brio::misc::Vector<float> dir = light.GetDirection();
+                (index == EditDirX ? dir.x : dir.y) = static_cast<float>(*typed);
+                light.SetDirection(dir);
+            }
             Level* still = Edited();
             if (!still) break;
             const brio::misc::Vector<float> dir = still->GetData().DirLight.GetDirection();
@@ -323,21 +306,21 @@ void CDialogLevelEdit::OnEditLostFocus(int index) {
             break;
         }
         case EditShadowAlpha:
-            if (LeadingInt(text, number) && CheckTypedRange(this, number, 0, ChannelMax))
-                light.SetShadowAlpha(number);
+            if (const auto alpha = read(NumberKind::Whole, 0, ChannelMax))
+                light.SetShadowAlpha(static_cast<int>(*alpha));
             SetSliderValues(false, true);
+            if (Level* still = Edited()) edit.SetText(std::to_wstring(still->GetData().DirLight.GetShadowAlpha()));
             break;
-        default: {  // a colour channel: all four, or none
-            std::int32_t channels[4] = {0, 0, 0, 0};
-            bool read = true;
-            for (int i = 0; i < 4; ++i)
-                read = read && m_Edits[EditAlpha + i] &&
-                       LeadingInt(m_Edits[EditAlpha + i]->GetText(), channels[i]);
-            read = read && CheckTypedRange(this, channels[index - EditAlpha], 0, ChannelMax);
-            if (read)
-                light.SetColor(brio::graphics::Color(channels[1], channels[2], channels[3], channels[0]));
+        default: {  // a colour channel; the others keep the light's
+            const auto channel = read(NumberKind::Whole, 0, ChannelMax);
+            if (channel) {
+                const brio::graphics::Color color = light.GetColor();
+                int values[4] = {color.a, color.r, color.g, color.b};
+                values[index - EditAlpha] = static_cast<int>(*channel);
+                light.SetColor(brio::graphics::Color(values[1], values[2], values[3], values[0]));
+            }
             SetSliderValues(true, false);
-            if (!read) ShowColour();
+            if (!channel) ShowColour();
             break;
         }
     }

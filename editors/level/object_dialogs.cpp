@@ -1,11 +1,7 @@
 #include "editors/level/object_dialogs.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <cwctype>
 #include <iomanip>
 #include <iterator>
 #include <sstream>
@@ -100,20 +96,6 @@ float Radians(float degrees) {
     return static_cast<float>(degrees * Pi / 180.0);
 }
 
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
-/// Past an optional sign and the digits from at; false when there are none.
-bool SkipDigits(const std::wstring& text, std::size_t& at) {
-    const std::size_t start = at;
-    while (at < text.size() && IsDigit(text[at])) ++at;
-    return at > start;
-}
-bool SkipSign(const std::wstring& text, std::size_t& at) {
-    if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) ++at;
-    return true;
-}
-
 // --- saved copies: by value of T; a mixed selection copies and restores each control as its kind ---
 
 /// Members follow their group again: the group's setters place, turn and tint them from their entries.
@@ -169,38 +151,10 @@ void Restore<CControl>(CControl& control, const CControl& saved) {
 
 }  // namespace
 
-bool ParseWholeFloat(const std::wstring& text, float& value) {
-    std::size_t at = 0;
-    SkipSign(text, at);
-    const bool whole = SkipDigits(text, at);
-    bool fraction = false;
-    if (at < text.size() && text[at] == L'.') {
-        ++at;
-        fraction = SkipDigits(text, at);
-    }
-    if (!whole && !fraction) return false;
-    if (at < text.size() && (text[at] == L'e' || text[at] == L'E')) {
-        ++at;
-        SkipSign(text, at);
-        if (!SkipDigits(text, at)) return false;
-    }
-    if (at != text.size()) return false;
-    errno = 0;
-    const float parsed = std::wcstof(text.c_str(), nullptr);
-    if (errno == ERANGE || !std::isfinite(parsed)) return false;
-    value = parsed;
-    return true;
-}
-
-bool ParseWholeInt(const std::wstring& text, std::int32_t& value) {
-    std::size_t at = 0;
-    SkipSign(text, at);
-    if (!SkipDigits(text, at) || at != text.size()) return false;
-    errno = 0;
-    const long long parsed = std::wcstoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX) return false;
-    value = static_cast<std::int32_t>(parsed);
-    return true;
+std::optional<double> ReadObjectsBox(const std::wstring& text, std::size_t count, NumberKind kind, double low,
+                                     double high, brio::gui::CBaseWindow* parent) {
+    if (text.empty() && count > 1) return std::nullopt;
+    return ReadNumberBox(text, kind, low, high, parent);
 }
 
 std::wstring FloatText(float value) {
@@ -344,17 +298,19 @@ void CObjectDialogBase::OnChildAction(const std::wstring& event, brio::gui::CWid
         if (edit == EditId) {
             OnIdLostFocus();
         } else if (edit == EditX || edit == EditY) {
-            float value = 0.0f;
-            if (ParseWholeFloat(TextOf(m_Edits[edit]), value) &&
-                CheckTypedRange(this, value, -MaxPlacement, MaxPlacement))
+            if (const auto typed = ReadObjectsBox(TextOf(m_Edits[edit]), m_Controls.size(), NumberKind::Real,
+                                                  -MaxPlacement, MaxPlacement, this)) {
+                const float value = static_cast<float>(*typed);
                 for (CControl* control : m_Controls)
                     control->SetPos(edit == EditX ? value : control->GetPos().x,
                                     edit == EditY ? value : control->GetPos().y);
+            }
             ShowPosition();
             RefitSelection();
         } else if (edit >= EditAlpha) {
-            std::int32_t value = 0;
-            if (ParseWholeInt(TextOf(m_Edits[edit]), value)) ApplyChannel(edit - EditAlpha, value);
+            if (const auto value = ReadObjectsBox(TextOf(m_Edits[edit]), m_Controls.size(), NumberKind::Whole, 0,
+                                                  ChannelMax, this))
+                ApplyChannel(edit - EditAlpha, static_cast<std::int32_t>(*value));
             ShowChannel(edit - EditAlpha);
         }
     } else if (event == L"value_changed") {
@@ -386,11 +342,12 @@ bool CObjectDialogBase::OnSizeFieldAction(const std::wstring& event, brio::gui::
     if (event != L"lost_focus" || !sender) return false;
     const int edit = IndexOf(m_SizeEdits, sender);
     if (edit < 0) return false;
-    float value = 0.0f;
-    // Sides take 0 up to the placement bound; an angle any number of degrees.
+    // Sides take 0 up to the placement bound; an angle MaxTypedAngle degrees either way.
     const bool side = edit == SizeWidth || edit == SizeHeight;
-    if (ParseWholeFloat(TextOf(m_SizeEdits[edit]), value) &&
-        (!side || CheckTypedRange(this, value, 0.0, MaxPlacement))) {
+    const auto typed = ReadObjectsBox(TextOf(m_SizeEdits[edit]), m_Controls.size(), NumberKind::Real,
+                                      side ? 0.0 : -MaxTypedAngle, side ? MaxPlacement : MaxTypedAngle, this);
+    if (typed) {
+        const float value = static_cast<float>(*typed);
         for (CControl* control : m_Controls) {
             if (edit == SizeWidth)
                 control->SetSize(value, control->GetSize().y);
@@ -546,8 +503,9 @@ void CDialogLightEdit::OnChildAction(const std::wstring& event, brio::gui::CWidg
     if (event != L"lost_focus" || !sender) return;
     const bool inner = Is(m_Inner, sender);
     if (!inner && !Is(m_Outer, sender)) return;
-    float value = 0.0f;
-    if (ParseWholeFloat(TextOf(inner ? m_Inner : m_Outer), value)) {
+    if (const auto typed = ReadObjectsBox(TextOf(inner ? m_Inner : m_Outer), m_Selection.size(), NumberKind::Real,
+                                          0.0, MaxPlacement, this)) {
+        const float value = static_cast<float>(*typed);
         for (CLightControl* light : m_Selection) {
             if (inner) light->SetInnerCircle(value);
             light->SetOuterCircle(std::max(inner ? light->GetOuterCircle() : value, light->GetInnerCircle()));

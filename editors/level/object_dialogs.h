@@ -19,6 +19,7 @@
 
 #include "editors/common/dialog.h"
 #include "editors/common/path_editor_control.h"
+#include "editors/common/widget_helpers.h"
 
 namespace brio::gui {
 class CBaseWindow;
@@ -43,11 +44,11 @@ class CLightControl;
 class CSpecialObjectControl;
 class LayerList;
 
-/// A text that is one float and nothing else: optional sign, digits with an optional point and
-/// fraction, an optional exponent, no blank before or after, finite. False leaves value alone.
-bool ParseWholeFloat(const std::wstring& text, float& value);
-/// An optional sign and decimal digits, within the 32-bit range.
-bool ParseWholeInt(const std::wstring& text, std::int32_t& value);
+/// The number typed into a box of a dialog over count objects (ReadNumberBox, its refusal over parent).
+/// An empty box over more than one object, which shows none where their values differ, is no edit:
+/// nothing, without a word.
+std::optional<double> ReadObjectsBox(const std::wstring& text, std::size_t count, NumberKind kind, double low,
+                                     double high, brio::gui::CBaseWindow* parent);
 /// Seven significant digits in general notation without trailing zeros: 120, 0.5, 33.33333.
 std::wstring FloatText(float value);
 

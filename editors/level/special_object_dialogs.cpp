@@ -14,6 +14,8 @@ namespace tarn::le {
 namespace {
 
 using GenericDialog = CObjectsChangeDialog<CSpecialObjectControl>;
+/// The heaviest black hole a box takes.
+constexpr double MaxHoleMass = 1.0e9;
 
 /// The parameter blocks of kind Param of the controls, in order.
 template <class Param>
@@ -95,14 +97,16 @@ void CBlackHoleDialog::OnChildAction(const std::wstring& event, brio::gui::CWidg
         const bool mass = m_Mass && sender == m_Mass.get();
         brio::gui::CEditWidget& edit = mass ? *m_Mass : *m_Radius;
         const std::vector<CBlackHoleParam*> holes = Holes();
-        float value = 0.0f;
-        if (ParseWholeFloat(edit.GetText(), value))
+        if (const auto typed = ReadObjectsBox(edit.GetText(), holes.size(), NumberKind::Real, 0.0,
+                                              mass ? MaxHoleMass : MaxPlacement, this)) {
+            const float value = static_cast<float>(*typed);
             for (CBlackHoleParam* hole : holes) {
                 if (mass)
                     hole->SetMass(value);
                 else
                     hole->SetRadius(value);
             }
+        }
         edit.SetText(mass ? CommonText(holes, [](const CBlackHoleParam& hole) { return hole.GetMass(); })
                           : CommonText(holes, [](const CBlackHoleParam& hole) { return hole.GetRadius(); }));
         RefitSelection();

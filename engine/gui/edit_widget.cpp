@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
@@ -91,8 +92,15 @@ void CEditWidget::SelectText(int from, int to) {
     FollowCursor();
 }
 
+std::size_t CEditWidget::Limit() const {
+    return m_MaxChars ? std::min<std::size_t>(m_MaxChars, MaxEditLength) : MaxEditLength;
+}
+
 void CEditWidget::SetText(const std::wstring& text) {
-    m_Text = m_MaxChars && text.size() > m_MaxChars ? text.substr(0, m_MaxChars) : text;
+    if (text.size() > MaxEditLength && (!m_MaxChars || m_MaxChars > MaxEditLength))
+        GetLog().LogFormat(core::Warning, "An edit box text of %zu characters keeps its first %zu", text.size(),
+                           MaxEditLength);
+    m_Text = text.size() > Limit() ? text.substr(0, Limit()) : text;
     const int length = Length(m_Text);
     m_Cursor = std::min(m_Cursor, length);
     m_SelStart = std::min(m_SelStart, length);
@@ -130,7 +138,7 @@ void CEditWidget::SetSize(float width, float height) {
 bool CEditWidget::ReplaceSelection(const std::wstring& text) {
     std::wstring insert = text;
     const std::size_t kept = m_Text.size() - static_cast<std::size_t>(m_SelEnd - m_SelStart);
-    if (m_MaxChars) insert = insert.substr(0, m_MaxChars > kept ? m_MaxChars - kept : 0);
+    insert = insert.substr(0, Limit() > kept ? Limit() - kept : 0);
     if (insert.empty() && !HasSelection()) return false;
     m_Text.replace(static_cast<std::size_t>(m_SelStart), static_cast<std::size_t>(m_SelEnd - m_SelStart),
                    insert);
@@ -461,6 +469,19 @@ void CEditWidget::FollowCursor() {
     }
     m_CursorImage->SetOffset(std::round(box.x + caret - m_Scroll),
                              std::round(box.y + (box.height - m_CursorImage->GetSize().y) / 2));
+    FindDrawnRange(box.width, caret);
+}
+
+void CEditWidget::FindDrawnRange(float width, float caret) {
+    // The caret is in view, and a character the font has is at least a pixel wide: the box's width
+    // in characters either side of it covers the box. Measured on that stretch alone, the frames'
+    // work does not grow with the text.
+    const int reach = static_cast<int>(std::ceil(width)) + 1;
+    m_DrawFrom = std::max(0, m_Cursor - reach);
+    m_DrawTo = std::min(Length(m_Text), m_Cursor + reach);
+    const std::wstring before =
+        m_Text.substr(static_cast<std::size_t>(m_DrawFrom), static_cast<std::size_t>(m_Cursor - m_DrawFrom));
+    m_DrawLeft = caret - Measure(m_Font, before, Length(before));
 }
 
 void CEditWidget::LoadKeys(const core::CSettingsGroup& group) {
@@ -503,15 +524,21 @@ void CEditWidget::DoDraw(graphics::CRenderer* renderer) {
     const misc::Rect<float> box = TextBox();
     if (m_Multiline) {
         DrawLines(renderer, box);
-    } else if (renderer && m_Font && !m_Text.empty()) {
+    } else if (renderer && m_Font && m_DrawFrom < std::min(m_DrawTo, Length(m_Text))) {
+        // Only the characters in view, placed where the whole text would put them.
+        const int from = m_DrawFrom, to = std::min(m_DrawTo, Length(m_Text));
+        const std::wstring shown =
+            m_Text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
         const float lineHeight = static_cast<float>(m_Font->GetLineHeight());
-        const misc::Rect<int> rect(misc::TruncateToInt(std::round(box.x - m_Scroll)),
+        const misc::Rect<int> rect(misc::TruncateToInt(std::round(box.x - m_Scroll + m_DrawLeft)),
                                    misc::TruncateToInt(std::round(box.y + (box.height - lineHeight) / 2)),
                                    MeasureBox, misc::TruncateToInt(lineHeight));
-        const bool selection = HasSelection();
-        renderer->RenderString(m_Font, m_Text, &rect, TextFlags, 0, &m_Colors[ColorText], nullptr,
-                               &m_Colors[ColorSelectedText], &m_Colors[ColorSelection],
-                               selection ? m_SelStart : -1, selection ? m_SelEnd - 1 : -1);
+        const int selFrom = std::clamp(m_SelStart - from, 0, to - from);
+        const int selTo = std::clamp(m_SelEnd - from, 0, to - from);
+        const bool selection = selFrom < selTo;
+        renderer->RenderString(m_Font, shown, &rect, TextFlags, 0, &m_Colors[ColorText], nullptr,
+                               &m_Colors[ColorSelectedText], &m_Colors[ColorSelection], selection ? selFrom : -1,
+                               selection ? selTo - 1 : -1);
     }
     const int caretRow = m_Multiline ? LineOf(m_Cursor) - m_FirstLine : 0;
     if (IsFocused() && caretRow >= 0 && caretRow <= VisibleLines()) m_CursorImage->Render(renderer);

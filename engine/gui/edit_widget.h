@@ -2,8 +2,9 @@
 // picture that shows while the box has the keyboard focus. Keys: characters (up to the maximum count),
 // Backspace, Delete, Left/Right, Home/End (with Shift they extend the selection), Ctrl+C, Ctrl+X and
 // Ctrl+V through the clipboard (characters 3, 24 and 22); a press and drag selects with the mouse. The
-// text scrolls so that the caret stays inside the box. Every change by the user raises "text_changed";
-// taking and losing the focus raise "got_focus" and "lost_focus".
+// text scrolls so that the caret stays inside the box, and a frame draws only the characters in view.
+// A box keeps at most MaxEditLength characters. Every change by the user raises "text_changed"; taking
+// and losing the focus raise "got_focus" and "lost_focus".
 //
 // A multi-line box (SetMultiline, the key "multiline") keeps line breaks: Enter inserts one (LF), Tab
 // a tab, Up/Down and the page keys move the caret by lines, Home/End to the ends of its line (with
@@ -14,6 +15,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "engine/base/color.h"
 #include "engine/gui/image_widget.h"
@@ -21,6 +24,9 @@
 #include "engine/gui/scroll_widget.h"
 
 namespace brio::gui {
+
+/// The characters an edit box keeps of a text (a level's script fits many times over).
+constexpr std::size_t MaxEditLength = 1u << 17;
 
 class CEditWidget : public CWidget {
 public:
@@ -38,13 +44,17 @@ public:
     void SetEditColors(EditColors slot, const graphics::Color& color);
     /// Both ends clamped to the text and ordered; the caret goes to the end unless it is on one.
     void SelectText(int from, int to);
-    /// Cut to the maximum count when there is one; the caret stays inside. Raises no event.
+    /// Cut to the maximum count when there is one, and to MaxEditLength (a longer text is logged);
+    /// the caret stays inside. Raises no event.
     void SetText(const std::wstring& text);
     const std::wstring& GetText() const { return m_Text; }
     void SetTextJustification(JustificationH horizontal);
-    /// 0: no limit. Applies to later input and later SetText.
+    /// 0: none but MaxEditLength. Applies to later input and later SetText.
     void SetMaxChars(unsigned int count) { m_MaxChars = count; }
-    void SetFont(const graphics::CFont* font) { m_Font = font; }
+    void SetFont(const graphics::CFont* font) {
+        m_Font = font;
+        FollowCursor();
+    }
     void SetMultiline(bool multiline);
     bool IsMultiline() const { return m_Multiline; }
     /// The picture behind the text; a multi-line box draws it as a box (its borders keep their width).
@@ -54,6 +64,9 @@ public:
     CScrollWidget* GetScrollBar() const { return m_ScrollBar.get(); }
     /// The first line in view (0 for a one-line box).
     int GetFirstLine() const { return m_FirstLine; }
+
+    /// The characters a frame of a one-line box draws, from the first to one past the last.
+    std::pair<int, int> GetDrawnRange() const { return {m_DrawFrom, m_DrawTo}; }
 
     int GetCursorPos() const { return m_Cursor; }
     int GetSelectionStart() const { return m_SelStart; }
@@ -118,6 +131,10 @@ private:
     misc::Rect<float> TextBox() const;
     /// Keeps the caret inside the text box and places the caret picture.
     void FollowCursor();
+    /// The characters of a one-line box in view around the caret (at x caret), for the frames to draw.
+    void FindDrawnRange(float width, float caret);
+    /// The longest text the box takes: the maximum count, at most MaxEditLength.
+    std::size_t Limit() const;
     /// The picture drawn as a box for a multi-line box, stretched otherwise.
     void ShapeBack();
 
@@ -130,6 +147,10 @@ private:
     int m_SelEnd = 0;
     int m_Justification;
     float m_Scroll = 0.0f;
+    int m_DrawFrom = 0;
+    int m_DrawTo = 0;
+    /// The width of the text before m_DrawFrom.
+    float m_DrawLeft = 0.0f;
     bool m_Selecting = false;
     bool m_Multiline = false;
     int m_FirstLine = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -37,16 +38,26 @@ public:
     bool exit = false;
 };
 
-/// Nested modal runs share one queue of steps: a window opened by a step runs the next ones.
+/// Nested modal runs share one queue of steps: a window opened by a step runs the next ones. The
+/// answers a step queues run first, in the window its next action opens, within that step.
 class QueuedModalLoop : public SteppedModalLoop {
 public:
     void RunModalLoop() override {
         ++loops;
         exit = false;
-        while (!exit && next < steps.size()) steps[next++]();
+        while (!exit && (!answers.empty() || next < steps.size())) {
+            if (answers.empty()) {
+                steps[next++]();
+                continue;
+            }
+            const std::function<void()> answer = std::move(answers.front());
+            answers.pop_front();
+            answer();
+        }
         exit = false;
     }
     std::size_t next = 0;
+    std::deque<std::function<void()>> answers;
 };
 
 }  // namespace brio::test

@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
         {EditPositionX, L"0", {0, 26}, {8, 8}, L"0"},
         {EditPositionX, L"abc", {0, 26}, {8, 8}, L"0"},
         {EditPositionX, L"", {0, 26}, {8, 8}, L"0"},
-        {EditPositionX, L"12abc", {12, 26}, {8, 8}, L"12abc"},
+        {EditPositionX, L"12abc", {0, 26}, {8, 8}, L"0"},
         {EditPositionX, L"00", {0, 26}, {8, 8}, L"00"},
         {EditPositionX, L"0.125", {0.125f, 26}, {8, 8}, L"0.125"},  // fractions are kept
         {EditPositionX, L" 0", {0.125f, 26}, {8, 8}, L"0.125"},
@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, TheFieldsApplyValidNumbersAndRestoreTheOthers) {
         EXPECT_EQ(object.GetBeginTime(), seconds) << brio::misc::WideToUtf8(text);
         EXPECT_EQ(Control<brio::gui::CEditWidget>(EditBeginTime)->GetText(), FormatFieldNumber(seconds));
     }
-    EXPECT_EQ(log.FindRecords(L"lua", NumberRangeWindowId).size(), 2u);  // -1 and 3601; "abc" is no number
+    EXPECT_EQ(log.FindRecords(L"lua", NumberRangeWindowId).size(), 3u);  // -1, 3601 and "abc"
 
     // Every change above marked the background; marking it again leaves the list alone.
     EXPECT_EQ(Lines(ListBackgrounds)[0], L"*hills");
@@ -361,6 +361,48 @@ TEST_F(MainWindowTest, ARefusedOrUnreadableNumberLeavesTheBackgroundUnchanged) {
     EXPECT_EQ(SavedFile(), saved);
     Type(EditPositionY, L"3");
     EXPECT_TRUE(window->IsModified(&Current()));
+}
+
+TEST_F(MainWindowTest, XAndLayerTakeOnlyAWholeTextOfTheirKindWithinTheirRange) {
+    Open();
+    CBackgroundObjectControl& object = NewObject({40, 30});  // at (36, 26), layer 1
+    const struct {
+        WidgetNumber field;
+        const wchar_t* text;
+        float x;
+        unsigned int layer;
+        const wchar_t* shown;
+        bool refused;
+    } cases[] = {
+        {EditPositionX, L"12abc", 36, 1, L"36", true},
+        {EditPositionX, L"nan", 36, 1, L"36", true},
+        {EditPositionX, L"abc", 36, 1, L"36", true},
+        {EditPositionX, L"", 36, 1, L"36", true},
+        {EditPositionX, L"1e999", 36, 1, L"36", true},
+        {EditPositionX, L"1e39", 36, 1, L"36", true},
+        {EditPositionX, L"4000000000", 36, 1, L"36", true},
+        {EditPositionX, L" 7 ", 36, 1, L"36", true},
+        {EditPositionX, L"-10000", -10000, 1, L"-10000", false},
+        {EditPositionX, L"2.5", 2.5f, 1, L"2.5", false},
+        {EditLayer, L"12abc", 2.5f, 1, L"1", true},
+        {EditLayer, L"-5", 2.5f, 1, L"1", true},
+        {EditLayer, L"4000000000", 2.5f, 1, L"1", true},
+        {EditLayer, L"2.5", 2.5f, 1, L"1", true},
+        {EditLayer, L"nan", 2.5f, 1, L"1", true},
+        {EditLayer, L"", 2.5f, 1, L"1", true},
+        {EditLayer, L" 7 ", 2.5f, 1, L"1", true},
+        {EditLayer, L"1000", 2.5f, 1000, L"1000", false},
+        {EditLayer, L"3", 2.5f, 3, L"3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(GetWidgetId(c.field)) + L" \"" + c.text + L"\""));
+        log.Clear();
+        Type(c.field, c.text);
+        EXPECT_EQ(object.GetOffset().x, c.x);
+        EXPECT_EQ(object.GetLayer(), c.layer);
+        EXPECT_EQ(Control<brio::gui::CEditWidget>(c.field)->GetText(), c.shown);
+        EXPECT_EQ(log.FindRecords(L"lua", NumberRangeWindowId).size(), c.refused ? 1u : 0u);
+    }
 }
 
 TEST(FieldNumberTest, ThreeDecimalsAtMostWithoutTrailingZeros) {

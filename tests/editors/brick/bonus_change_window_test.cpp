@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/base/text_conversion.h"
 #include "engine/core/settings.h"
 #include "engine/gui/button_widget.h"
 #include "engine/gui/combo_box_widget.h"
@@ -11,6 +12,7 @@
 #include "engine/gui/label_widget.h"
 #include "engine/gui/table_widget.h"
 #include "tests/editors/brick/bonus_change_window_description.h"
+#include "tests/editors/brick/number_box_cases.h"
 #include "tests/editors/editor_window_fixture.h"
 
 namespace tarn::be {
@@ -30,7 +32,7 @@ class BonusChangeWindowTest : public tarn::test::EditorWindowFixture {
 protected:
     void SetUp() override {
         EditorWindowFixture::SetUp();
-        SetUpWindows(test::BonusChangeWindowDescription);
+        SetUpWindows(std::string(test::BonusChangeWindowDescription) + test::NumberRangeWindow);
         LoadAppSettings(Catalog);
         LoadAppSettings(Kinds);
     }
@@ -113,12 +115,6 @@ TEST_F(BonusChangeWindowTest, TypedChancesGiveBackWhatTheRowsExceed) {
                   EXPECT_FLOAT_EQ(CatalogChance(L"a"), 10.0f);
                   EXPECT_EQ(Label().GetText(), L"80.00");
                   EXPECT_TRUE(Red());
-                  // Only a whole number counts.
-                  for (const wchar_t* text : {L"5x", L" 5", L"", L"five"}) {
-                      Enter(0, text);
-                      EXPECT_FLOAT_EQ(CatalogChance(L"a"), 10.0f) << brio::misc::WideToUtf8(text);
-                      EXPECT_EQ(Chance(0).GetText(), L"10.00");
-                  }
                   Press(Widget(L"cancel_button"));
               }}),
               0);
@@ -133,7 +129,6 @@ TEST_F(BonusChangeWindowTest, EnterCommitsTheFocusedChanceAndAnswersOk) {
     } cases[] = {
         {"a chance typed", L"10", {{L"a", 10.0f}, {L"b", 70.0f}}},
         {"a chance past what the rows leave", L"80", {{L"a", 30.0f}, {L"b", 70.0f}}},
-        {"no number", L"five", {{L"a", 30.0f}, {L"b", 70.0f}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,6 +140,30 @@ TEST_F(BonusChangeWindowTest, EnterCommitsTheFocusedChanceAndAnswersOk) {
                   }}),
                   1);
         EXPECT_EQ(map, c.written);
+    }
+}
+
+TEST_F(BonusChangeWindowTest, ARefusedChanceNamesItsRangeAndKeepsTheWindowOpen) {
+    // Only a whole number within 0 to 100 counts.
+    for (const wchar_t* typed : {L"five", L"5x", L" 5", L"-5", L"101", L"nan", L"1e999", L""}) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(typed));
+        le::BonusMap map = {{L"a", 30.0f}, {L"b", 70.0f}};
+        Open(map);
+        std::vector<std::wstring> named;
+        std::wstring shown;
+        EXPECT_EQ(Run(*m_Window, {[&] {
+                                      TypeChance(0, typed);
+                                      Key(VK_RETURN);
+                                  },
+                                  test::NoteRefusal(*m_Window, named),
+                                  [&] {
+                                      shown = Chance(0).GetText();
+                                      Key(VK_RETURN);
+                                  }}),
+                  1);
+        EXPECT_EQ(named, std::vector<std::wstring>{L"0 to 100"});
+        EXPECT_EQ(shown, L"30.00");
+        EXPECT_EQ(map, (le::BonusMap{{L"a", 30.0f}, {L"b", 70.0f}}));
     }
 }
 

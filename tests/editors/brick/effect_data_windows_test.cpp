@@ -20,6 +20,7 @@
 namespace tarn::be {
 namespace {
 
+using brio::platform::VK_ESCAPE;
 using brio::platform::VK_RETURN;
 
 const std::string Windows = std::string(tarn::test::FloatChangeWindow) + R"(
@@ -178,9 +179,8 @@ TEST_F(EffectDataWindowsTest, FloatEnterAndOkCommitAndCancelRestoresEverything) 
     const auto box = boost::dynamic_pointer_cast<brio::gui::CCheckboxWidget>(
         window.GetWidget(L"float_clockwise_checkbox", false));
     ASSERT_TRUE(box);
-    EXPECT_EQ(Run(window, {[&] { TypeInto(L"float_period_edit", L"300"); },
+    EXPECT_EQ(Run(window, {[&] { Commit(L"float_period_edit", L"300"); },
                            [&] {
-                               Key(VK_RETURN);
                                EXPECT_EQ(data->GetPeriod(), 300);
                                box->Check(true, true);
                                EXPECT_TRUE(data->GetClockwise());
@@ -194,8 +194,7 @@ TEST_F(EffectDataWindowsTest, FloatEnterAndOkCommitAndCancelRestoresEverything) 
     brio::gui::CWindow& again = Open(*data);
     EXPECT_EQ(Run(again, {[&] {
                       Commit(L"float_period_edit", L"5");
-                      TypeInto(L"float_amplitude_edit", L"1");
-                      Key(VK_RETURN);
+                      Commit(L"float_amplitude_edit", L"1");
                       EXPECT_FLOAT_EQ(data->GetAmplitude(), 1.0f);
                       Press(L"float_cancel_button");
                   }}),
@@ -203,7 +202,7 @@ TEST_F(EffectDataWindowsTest, FloatEnterAndOkCommitAndCancelRestoresEverything) 
     EXPECT_TRUE(data->IsEqual(*before));
 }
 
-TEST_F(EffectDataWindowsTest, LightEnterCommitsAChannelButARadiusOnlyOnLeavingAndCancelRestores) {
+TEST_F(EffectDataWindowsTest, LightBoxesCommitOnLeavingAndCancelRestores) {
     boost::intrusive_ptr<CLightEffectData> data(new CLightEffectData(L"l", LightEffectType));
     data->SetBigRadius(50.0f);
     data->SetSmallRadius(10.0f);
@@ -215,17 +214,15 @@ TEST_F(EffectDataWindowsTest, LightEnterCommitsAChannelButARadiusOnlyOnLeavingAn
                                Commit(L"big_radius", L"20");
                                EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
                                EXPECT_EQ(Edit(L"big_radius").GetText(), L"20.00");
-                               // Enter leaves the radii alone, and commits a channel.
                                TypeInto(L"big_radius", L"70");
                            },
                            [&] {
-                               Key(VK_RETURN);
                                EXPECT_FLOAT_EQ(data->GetBigRadius(), 20.0f);
                                TypeInto(L"red_edit", L"250");
                            },
                            [&] {
                                EXPECT_FLOAT_EQ(data->GetBigRadius(), 70.0f);  // committed on leaving
-                               Key(VK_RETURN);
+                               m_Window->SetChildFocused(nullptr);
                                EXPECT_EQ(data->GetColor().r, 250);
                                EXPECT_EQ(Edit(L"red_edit").GetText(), L"250");
                                EXPECT_FLOAT_EQ(Slider(L"red_slider").GetValue(), 250 / 255.0f);
@@ -260,10 +257,9 @@ TEST_F(EffectDataWindowsTest, PhasingValuesAreStoredAsTypedAndCancelRestoresThem
                                Commit(L"phasing_alpha_edit", L"200");
                                Commit(L"phasing_period_edit", L"1200");
                                Commit(L"phasing_time_offset_edit", L"12.4");
-                               TypeInto(L"phasing_alpha_change_time_edit", L"0");
+                               Commit(L"phasing_alpha_change_time_edit", L"0");
                            },
                            [&] {
-                               Key(VK_RETURN);
                                EXPECT_EQ(data->GetAlpha(), 200);
                                EXPECT_FLOAT_EQ(data->GetPeriod(), 1200.0f);
                                EXPECT_FLOAT_EQ(data->GetTimeOffset(), 12.4f);
@@ -273,6 +269,51 @@ TEST_F(EffectDataWindowsTest, PhasingValuesAreStoredAsTypedAndCancelRestoresThem
                            }}),
               0);
     EXPECT_TRUE(data->IsEqual(*before));
+}
+
+TEST_F(EffectDataWindowsTest, EnterAnswersOkAndEscapeCancelsInEveryWindow) {
+    // Enter commits the focused box first; a refused one keeps the window open with the kept value.
+    const struct {
+        EffectDataPtr data;
+        const wchar_t* box;
+        std::function<double(CBaseEffectData&)> get;
+    } windows[] = {
+        {new CFloatEffectData(L"f", FloatEffectType), L"float_period_edit",
+         [](auto& d) { return static_cast<CFloatEffectData&>(d).GetPeriod(); }},
+        {new CLightEffectData(L"l", LightEffectType), L"red_edit",
+         [](auto& d) { return static_cast<CLightEffectData&>(d).GetColor().r; }},
+        {new CPhasingEffectData(L"p", PhasingEffectType), L"phasing_alpha_edit",
+         [](auto& d) { return static_cast<CPhasingEffectData&>(d).GetAlpha(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(w.box));
+        const double before = w.get(*w.data);
+        brio::gui::CWindow& escaped = Open(*w.data);
+        EXPECT_EQ(Run(escaped, {[&] {
+                      Commit(w.box, L"200");
+                      Key(VK_ESCAPE);
+                  }}),
+                  0);
+        EXPECT_EQ(w.get(*w.data), before);
+
+        std::vector<std::wstring> named;
+        std::wstring shown;
+        brio::gui::CWindow& refused = Open(*w.data);
+        EXPECT_EQ(Run(refused, {[&] {
+                                    TypeInto(w.box, L"12abc");
+                                    Key(VK_RETURN);
+                                },
+                                test::NoteRefusal(refused, named),
+                                [&] {
+                                    shown = Edit(w.box).GetText();
+                                    TypeInto(w.box, L"200");
+                                    Key(VK_RETURN);
+                                }}),
+                  1);
+        EXPECT_EQ(named.size(), 1u);
+        EXPECT_EQ(shown, std::to_wstring(static_cast<int>(before)));  // the kept value
+        EXPECT_EQ(w.get(*w.data), 200);
+    }
 }
 
 TEST_F(EffectDataWindowsTest, WithoutItsDescriptionNoWindowOpens) {
@@ -300,7 +341,6 @@ TEST_F(EffectDataWindowsTest, AControlMissingFromTheDescriptionIsLoggedAndLeftOu
     EXPECT_FALSE(log.FindRecords(L"lua", L"Cannot found widget with id=\"float_amplitude_edit\"").empty());
     EXPECT_EQ(Run(window, {[&] {
                       Commit(L"float_period_edit", L"700");
-                      Key(VK_RETURN);
                       Press(L"float_ok_button");
                   }}),
               1);

@@ -214,6 +214,16 @@ TEST_F(ImageChangeWindowTest, ANewPictureOnATakenHpIsRefusedWithAMessage) {
     EXPECT_EQ(shown.size(), 1u);
 }
 
+TEST_F(ImageChangeWindowTest, EnterAnswersOkAndEscapeCancels) {
+    EditorBrickTemplatePtr t = Template(3, {}, 3);
+    for (const auto& [key, result] : {std::pair{13, 1}, std::pair{27, 0}}) {
+        boost::intrusive_ptr<CImageChangeWindow> window(new CImageChangeWindow(t.get()));
+        Load(*window);
+        ASSERT_FALSE(window->GetImageEntry().GetImageId().empty());
+        EXPECT_EQ(Run(window, [&, key = key] { EXPECT_TRUE(window->OnKeyDown(key, 0, 0, false)); }), result);
+    }
+}
+
 TEST_F(ImageChangeWindowTest, WithoutAPictureOkActsAsCancel) {
     EditorBrickTemplatePtr t = Template(3, {}, 3);
     t->SetShape(CBrickTemplate::ShapeCircle);  // no circle pictures anywhere

@@ -181,25 +181,41 @@ protected:
     std::unique_ptr<brio::core::CSettings> templates, description;
 };
 
-TEST_F(MainWindowTest, EscapeAndTheExitButtonEndWithZeroWithoutApplyingAFocusedEdit) {
+TEST_F(MainWindowTest, ABoxTypedInWithoutEnterIsAskedAboutAtEscapeAndExit) {
     Add(Set(L"stone"), L"a");
     const auto window = Open();
     ASSERT_TRUE(window->GetEdited());
-    auto* mass = Edit(*window, L"brick_template_mass_edit");
-    EXPECT_EQ(mass->GetText(), L"1");
+    std::vector<std::wstring> asked;
+    int answer = 0;
+    window->GetEditing().SetQuestionWindow([&](const std::wstring& id, const std::vector<std::wstring>& names) {
+        for (const std::wstring& name : names) asked.push_back(id + L" " + name);
+        return answer;
+    });
+    auto* width = Edit(*window, L"brick_template_width_edit");
+    EXPECT_EQ(width->GetText(), L"50");
+    const auto exit = [&] {
+        window->OnChildAction(L"pressed", Child<brio::gui::CWidget>(*window, L"exit_button"));
+    };
+    // Back at the question: the editor stays, with the typed width in the edited copy.
     EXPECT_EQ(Run(window, {[&] {
-                      window->SetChildFocused(mass);
-                      mass->SetText(L"5");
-                      EXPECT_TRUE(window->OnKeyDown(27, 0, 0, false));
-                  }}),
-              0);
-    EXPECT_EQ(window->GetEdited()->GetMass(), 1.0f);
-    EXPECT_EQ(Run(window, {[&] {
-                      window->OnChildAction(L"pressed", Child<brio::gui::CWidget>(*window, L"exit_button"));
-                  }}),
-              0);
-    EXPECT_EQ(window->GetEdited()->GetMass(), 1.0f);
-    EXPECT_TRUE(mass->IsFocused());
+                               window->SetChildFocused(width);
+                               width->SetText(L"80");
+                               EXPECT_TRUE(window->OnKeyDown(27, 0, 0, false));
+                           },
+                           [&] {
+                               window->SetChildFocused(width);
+                               width->SetText(L"90");
+                               exit();
+                           }}),
+              -1);
+    EXPECT_EQ(asked, (std::vector<std::wstring>{std::wstring(UnkeptWindowId) + L" a",
+                                                std::wstring(UnkeptWindowId) + L" a"}));
+    EXPECT_EQ(window->GetEdited()->GetShapeSize().x, 90.0f);
+    EXPECT_EQ(window->GetEditing().GetSelected()->GetShapeSize().x, 50.0f);
+    // Leaving the edits: the editor closes.
+    answer = 1;
+    EXPECT_EQ(Run(window, {[&] { exit(); }}), 0);
+    EXPECT_EQ(window->GetEditing().GetSelected()->GetShapeSize().x, 50.0f);
 }
 
 TEST_F(MainWindowTest, AnEditNotKeptIsAskedAboutBeforeClosingAndKeysGoToAnOpenMessage) {
@@ -253,23 +269,34 @@ TEST_F(MainWindowTest, KeysOverAnOpenMessageAreTheMessages) {
     EXPECT_FALSE(log.HasRecord(L"core", L"EndModal")) << "the editor did not take the key";
 }
 
-TEST_F(MainWindowTest, EnterAppliesTheMassAtOnceButTheWidthOnlyWhenItLosesTheFocus) {
+TEST_F(MainWindowTest, EnterAndTabCommitTheWidthAsTheyDoTheMass) {
     Add(Set(L"stone"), L"a");
     const auto window = Open();
-    auto* width = Edit(*window, L"brick_template_width_edit");
-    auto* mass = Edit(*window, L"brick_template_mass_edit");
-    window->SetChildFocused(width);
-    width->SetText(L"80");
-    window->OnKeyDown(13, 0, 0, false);
-    EXPECT_EQ(window->GetEdited()->GetShapeSize().x, 50.0f);
-    window->SetChildFocused(mass);  // the width edit loses the focus
-    EXPECT_EQ(window->GetEdited()->GetShapeSize().x, 80.0f);
-    mass->SetText(L"3");
-    window->OnKeyDown(13, 0, 0, false);
-    EXPECT_EQ(window->GetEdited()->GetMass(), 3.0f);
-    EXPECT_EQ(mass->GetText(), L"3");
+    const struct {
+        const wchar_t* box;
+        int key;
+        const wchar_t* typed;
+        float width, mass;  // the edited copy's afterwards
+    } cases[] = {
+        {L"brick_template_width_edit", 13, L"80", 80, 1},
+        {L"brick_template_width_edit", brio::platform::VK_TAB, L"70", 70, 1},
+        {L"brick_template_mass_edit", 13, L"3", 70, 3},
+        {L"brick_template_mass_edit", brio::platform::VK_TAB, L"4", 70, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.box) + L" " + c.typed));
+        auto* box = Edit(*window, c.box);
+        window->SetChildFocused(box);
+        box->SetText(c.typed);
+        window->OnKeyDown(c.key, 0, 0, false);
+        EXPECT_EQ(window->GetEdited()->GetShapeSize().x, c.width);
+        EXPECT_EQ(window->GetEdited()->GetMass(), c.mass);
+        EXPECT_EQ(box->GetText(), c.typed);
+        EXPECT_TRUE(box->IsFocused());
+    }
     // The registered template sees none of it before a commit.
     EXPECT_EQ(window->GetEditing().GetSelected()->GetMass(), 1.0f);
+    EXPECT_EQ(window->GetEditing().GetSelected()->GetShapeSize().x, 50.0f);
 }
 
 TEST_F(MainWindowTest, TheNumberBoxesTakeNumbersInTheirRangesAndRefuseTheOthersNamingTheRange) {

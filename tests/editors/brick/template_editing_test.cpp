@@ -248,8 +248,7 @@ TEST_F(TemplateEditingTest, CommitsKeepMoveOrRefuse) {
     EXPECT_NE(moved, red);
     EXPECT_EQ(moved->GetSetting(), L"second");
     EXPECT_EQ(dynamic_cast<CEditorBrickTemplate*>(moved.get()), nullptr);  // a plain template
-    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Trace, L"sett1 = first, sett2 = second"));
-    EXPECT_TRUE(log.HasRecord(L"lua", brio::core::Trace, L"sett1 = second, sett2 = second"));
+    EXPECT_TRUE(log.FindRecords(L"lua", L"sett1").empty());  // no trace of the sets walked
 
     // The same copy again: it now belongs to the moved template, which takes the later edit.
     editing.GetEdited()->SetScore(40);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/base/text_conversion.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/button_widget.h"
@@ -58,6 +60,43 @@ TEST(EditorWidgetHelpersTest, CommitsOnlyAChange) {
     std::int32_t same = 4;
     EXPECT_FALSE(UpdateIntFromSlider(same, nullptr, 1));
     EXPECT_EQ(same, 4);
+}
+
+TEST(EditorWidgetHelpersTest, ANumberBoxTakesOnlyAWholeTextOfItsKindWithinItsRange) {
+    // A whole box of 0 to 255 (a channel, a layer) and a box of any number from -10000 to 10000.
+    // No parent: the refusals show no window.
+    const struct {
+        const wchar_t* text;
+        std::optional<double> whole, real;  // none: refused
+    } cases[] = {
+        {L"12abc", {}, {}},
+        {L"nan", {}, {}},
+        {L"inf", {}, {}},
+        {L"abc", {}, {}},
+        {L"", {}, {}},
+        {L"1e999", {}, {}},
+        {L"1e39", {}, {}},
+        {L"-5", {}, -5},
+        {L"4000000000", {}, {}},
+        {L" 7 ", {}, {}},
+        {L"7 ", {}, {}},
+        {L"0x10", {}, {}},
+        {L"2.5", {}, 2.5},
+        {L"1e2", 100, 100},
+        {L"+.5", {}, 0.5},
+        {L"3.", 3, 3},
+        {L"0", 0, 0},
+        {L"255", 255, 255},
+        {L"256", {}, 256},
+        {L"-10000", {}, -10000},
+        {L"10000", {}, 10000},
+        {L"10000.001", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(c.text));
+        EXPECT_EQ(ReadNumberBox(c.text, NumberKind::Whole, 0, 255, nullptr), c.whole);
+        EXPECT_EQ(ReadNumberBox(c.text, NumberKind::Real, -10000, 10000, nullptr), c.real);
+    }
 }
 
 TEST(EditorWidgetHelpersTest, ARangedBoxStoresANumberInItsRangeAndRefusesTheRest) {

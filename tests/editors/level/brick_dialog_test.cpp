@@ -227,15 +227,16 @@ TEST_F(BrickDialogTest, FieldsTakeWholeNumbersAndShowTheCommonValue) {
         bool refused = false;  // out of the box's range: the range window says so
     };
     const Case cases[] = {
-        {L"edit_mass", L"abc", L"", [](const Brick& b) { return b.Mass == 1 || b.Mass == 2; }},
-        {L"edit_mass", L"3 ", L"", [](const Brick& b) { return b.Mass != 3; }},
+        {L"edit_mass", L"abc", L"", [](const Brick& b) { return b.Mass == 1 || b.Mass == 2; }, true},
+        {L"edit_mass", L"3 ", L"", [](const Brick& b) { return b.Mass != 3; }, true},
+        {L"edit_mass", L"", L"", [](const Brick& b) { return b.Mass == 1 || b.Mass == 2; }},  // none typed
         {L"edit_mass", L"3", L"3", [](const Brick& b) { return b.Mass == 3; }},
         {L"edit_mass", L"-5", L"3", [](const Brick& b) { return b.Mass == 3; }, true},
         {L"edit_mass", L"1e12", L"3", [](const Brick& b) { return b.Mass == 3; }, true},
         {L"edit_score", L"-5", L"0", [](const Brick& b) { return b.Score == 0; }, true},
         {L"edit_score", L"-99999", L"0", [](const Brick& b) { return b.Score == 0; }, true},
         {L"edit_score", L"12", L"12", [](const Brick& b) { return b.Score == 12; }},
-        {L"edit_hp", L"2.5", L"1", [](const Brick& b) { return b.Hp == 1; }},
+        {L"edit_hp", L"2.5", L"1", [](const Brick& b) { return b.Hp == 1; }, true},
         {L"edit_hp", L"0", L"1", [](const Brick& b) { return b.Hp == 1; }, true},
         {L"edit_hp", L"7", L"7", [](const Brick& b) { return b.Hp == 7; }},  // no template: as typed
         {L"edit_light_k", L"1.5", L"1", [](const Brick& b) { return b.LightK == 1; }, true},
@@ -243,7 +244,7 @@ TEST_F(BrickDialogTest, FieldsTakeWholeNumbersAndShowTheCommonValue) {
         {L"edit_restrain_dir_x", L"2", L"2",
          [](const Brick& b) { return b.RestrainDir == brio::misc::Vector<float>(2, 0); }},
         {L"edit_restrain_dir_y", L"1e39", L"0",  // no float holds it: the box shows its value again
-         [](const Brick& b) { return b.RestrainDir == brio::misc::Vector<float>(2, 0); }},
+         [](const Brick& b) { return b.RestrainDir == brio::misc::Vector<float>(2, 0); }, true},
         {L"edit_restrain_dir_y", L"-20000", L"0",
          [](const Brick& b) { return b.RestrainDir == brio::misc::Vector<float>(2, 0); }, true},
         {L"edit_brick_group", L"a (b)_1", L"a (b)_1", [](const Brick& b) { return b.Group == L"a (b)_1"; }},
@@ -296,7 +297,26 @@ TEST_F(BrickDialogTest, ARefusalOnOkOrEnterKeepsTheDialogOpenWithTheKeptValue) {
         {L"edit_brick_group", L"a-b", true, L"dialog_incorrect_characters", L""},
         {L"edit_score", L"12", true, nullptr, L""},
     };
-    for (const auto& c : cases) {
+    struct Case {
+        const wchar_t* field;
+        const wchar_t* typed;
+        bool byEnter;
+        const wchar_t* message;
+        const wchar_t* kept;
+    };
+    std::vector<Case> all;
+    // Texts that are no number of the box's kind within its range: refused in every kind of box.
+    const std::pair<const wchar_t*, const wchar_t*> boxes[] = {
+        {L"edit_score", L"0"}, {L"edit_mass", L""}, {L"edit_light_k", L"1"}, {L"edit_x", L"0"}};
+    bool byEnter = false;
+    for (const auto& [field, kept] : boxes) {
+        std::vector<const wchar_t*> texts = {L"12abc", L"nan", L"abc", L"1e999", L"1e39", L"4000000000", L" 7 "};
+        if (field == std::wstring(L"edit_score")) texts.insert(texts.end(), {L"-5", L"2.5"});
+        for (const wchar_t* text : texts)
+            all.push_back({field, text, byEnter = !byEnter, L"dialog_number_out_of_range", kept});
+    }
+    for (const auto& c : cases) all.push_back({c.field, c.typed, c.byEnter, c.message, c.kept});  // 12 last
+    for (const auto& c : all) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
         std::wstring shown;
         EXPECT_EQ(Run(TypeThenOkKeepingARefusal(c.field, c.typed, c.byEnter, c.message, shown)), 1);
@@ -304,6 +324,8 @@ TEST_F(BrickDialogTest, ARefusalOnOkOrEnterKeepsTheDialogOpenWithTheKeptValue) {
         EXPECT_EQ(shown, c.kept);
         EXPECT_EQ(Data(0).Score, c.message ? m_Before[0].Score : 12);
         EXPECT_EQ(Data(1).Mass, m_Before[1].Mass);
+        EXPECT_EQ(Data(0).LightK, m_Before[0].LightK);
+        EXPECT_EQ(Data(0).Pos, m_Before[0].Pos);
     }
 }
 

@@ -193,7 +193,8 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
         {L"green_edit",
          L"x",
          {{L"green_edit", L"128"}},
-         [&](Level& l) { return light(l).GetColor().g == 128; }},
+         [&](Level& l) { return light(l).GetColor().g == 128; },
+         true},
         {L"shadow_alpha_edit",
          L"99999",
          {{L"shadow_alpha_edit", L"100"}},
@@ -205,14 +206,20 @@ TEST_F(LevelDialogTest, EditsStoreWhatTheyReadAndShowWhatWasStored) {
          [&](Level& l) { return light(l).GetShadowAlpha() == 255; }},
         {L"min_warp_bricks_edit",
          L" 12abc",
+         {{L"min_warp_bricks_edit", L"5"}},
+         [](Level& l) { return l.GetData().MinBricksForWarp == 5; },
+         true},
+        {L"min_warp_bricks_edit",
+         L"12",
          {{L"min_warp_bricks_edit", L"12"}},
          [](Level& l) { return l.GetData().MinBricksForWarp == 12; }},
-        {L"min_warp_bricks_edit",
-         L"x",
-         {{L"min_warp_bricks_edit", L"0"}},
-         [](Level& l) { return l.GetData().MinBricksForWarp == 0; }},
         {L"shadow_distance",
          L"2.5x",
+         {{L"shadow_distance", L"12.500"}},
+         [&](Level& l) { return light(l).GetShadowDistance() == 12.5f; },
+         true},
+        {L"shadow_distance",
+         L"2.5",
          {{L"shadow_distance", L"2.500"}},
          [&](Level& l) { return light(l).GetShadowDistance() == 2.5f; }},
         {L"dir_y",
@@ -310,7 +317,33 @@ TEST_F(LevelDialogTest, NumbersOutsideTheirRangeAreRefusedWithTheRange) {
         {L"shadow_distance", L"99999999999", L"12.500", L"Use a number from -1000 to 1000."},
         {L"shadow_distance", L"-1000", L"-1000.000", nullptr},
     };
-    for (const Case& c : cases) {
+    // Texts that are no number of a box's kind within its range, in each kind of box; each is
+    // refused with the range named and the value kept.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    const struct {
+        const wchar_t* field;
+        const wchar_t* shown;
+        const wchar_t* range;
+        bool whole;
+    } boxes[] = {
+        {L"red_edit", L"17", L"Use a number from 0 to 255.", true},
+        {L"alpha_edit", L"3", L"Use a number from 0 to 255.", true},
+        {L"min_warp_bricks_edit", L"5", L"Use a number from 0 to 5000.", true},
+        {L"dir_x", L"0.60", L"Use a number from -10000 to 10000.", false},
+        {L"shadow_distance", L"12.500", L"Use a number from -1000 to 1000.", false},
+    };
+    for (const auto& box : boxes) {
+        for (const wchar_t* text : {L"12abc", L"nan", L"abc", L"", L"1e999", L"1e39", L"4000000000", L" 7 "})
+            all.push_back({box.field, text, box.shown, box.range});
+        if (box.whole)
+            for (const wchar_t* text : {L"-5", L"2.5"}) all.push_back({box.field, text, box.shown, box.range});
+    }
+    all.push_back({L"red_edit", L"0", L"0", nullptr});
+    all.push_back({L"alpha_edit", L"255", L"255", nullptr});
+    all.push_back({L"min_warp_bricks_edit", L"0", L"0", nullptr});
+    all.push_back({L"dir_x", L"-10000", L"-10000.00", nullptr});
+    all.push_back({L"dir_x", L"2.5", L"2.50", nullptr});
+    for (const Case& c : all) {
         SCOPED_TRACE(brio::misc::WideToUtf8(std::wstring(c.field) + L" " + c.typed));
         std::wstring shown, said;
         std::vector<Step> steps = {[&] { Enter(c.field, c.typed); }};
@@ -462,7 +495,7 @@ TEST_F(LevelDialogTest, AMissingFieldIsLoggedAndLeftOut) {
                   L"dialog_sparse"),
               1);
     EXPECT_FALSE(log.FindRecords(L"lua", L"Cannot found widget with id=\"dir_y\"").empty());
-    EXPECT_EQ(m_Level.GetData().DirLight.GetDirection(), brio::misc::Vector<float>(2, 0));
+    EXPECT_EQ(m_Level.GetData().DirLight.GetDirection(), brio::misc::Vector<float>(2, -0.8f));  // y kept
 }
 
 TEST_F(LevelDialogTest, ALevelRemovedWithItsCampaignDuringTheRunIsNeitherReadNorWritten) {

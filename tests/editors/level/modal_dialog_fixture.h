@@ -102,6 +102,8 @@ protected:
             Top()->EndModal(1);
         };
     }
+    /// The message window the step's next action opens is noted and closed within that step.
+    void AnswerNextMessage() { m_Loop.answers.push_back(CloseMessage()); }
     /// Steps that type into the edit and answer OK or Enter; when the text is refused, the message is
     /// closed, the text the edit shows then is noted in shown, and Enter answers with it.
     std::vector<std::function<void()>> TypeThenOkKeepingARefusal(const std::wstring& id,
@@ -129,6 +131,7 @@ protected:
         steps.push_back([&ended] { ended = false; });
         m_Loop.steps = std::move(steps);
         m_Loop.next = 0;
+        m_Loop.answers.clear();
         m_Messages.clear();
         const int result = open();
         return ended ? result : -1;

@@ -178,43 +178,7 @@ protected:
     SelectionRefit m_PreviousRefit;
 };
 
-TEST(ObjectDialogNumbersTest, OnlyAWholeNumberOfTheFieldsKindIsTaken) {
-    const struct {
-        const wchar_t* text;
-        bool isFloat;
-        float floatValue;
-        bool isInt;
-        std::int32_t intValue;
-    } cases[] = {
-        {L"100", true, 100, true, 100},
-        {L"-2.5", true, -2.5f, false, 0},
-        {L"+.5", true, 0.5f, false, 0},
-        {L"3.", true, 3, false, 0},
-        {L"1e3", true, 1000, false, 0},
-        {L"2E-1", true, 0.2f, false, 0},
-        {L"-7", true, -7, true, -7},
-        {L"", false, 0, false, 0},
-        {L" 100", false, 0, false, 0},
-        {L"100 ", false, 0, false, 0},
-        {L"abc", false, 0, false, 0},
-        {L"1e", false, 0, false, 0},
-        {L".", false, 0, false, 0},
-        {L"0x10", false, 0, false, 0},
-        {L"nan", false, 0, false, 0},
-        {L"inf", false, 0, false, 0},
-        {L"1e99", false, 0, false, 0},
-        {L"12a", false, 0, false, 0},
-        {L"3000000000", true, 3e9f, false, 0},
-        {L"-2147483648", true, -2147483648.0f, true, INT32_MIN},
-    };
-    for (const auto& c : cases) {
-        float f = 42;
-        std::int32_t i = 42;
-        EXPECT_EQ(ParseWholeFloat(c.text, f), c.isFloat) << brio::misc::WideToUtf8(c.text);
-        EXPECT_EQ(f, c.isFloat ? c.floatValue : 42.0f) << brio::misc::WideToUtf8(c.text);
-        EXPECT_EQ(ParseWholeInt(c.text, i), c.isInt) << brio::misc::WideToUtf8(c.text);
-        EXPECT_EQ(i, c.isInt ? c.intValue : 42) << brio::misc::WideToUtf8(c.text);
-    }
+TEST(ObjectDialogNumbersTest, FloatTextShowsSevenDigits) {
     EXPECT_EQ(FloatText(120), L"120");
     EXPECT_EQ(FloatText(0.5f), L"0.5");
     EXPECT_EQ(FloatText(100.0f / 3), L"33.33333");
@@ -246,8 +210,10 @@ TEST_F(ObjectDialogsTest, PositionFieldsOverOneAndSeveralControls) {
                                 c.idDisabled);
                       EXPECT_EQ(Text(L"edit_x"), c.xText);
                       EXPECT_EQ(Text(L"edit_y"), images.size() == 1 ? L"0" : L"");
-                      // Letters, a blank before or after and an empty field change nothing.
+                      // Letters, a blank before or after and an empty field change nothing: refused,
+                      // but for an empty field over several, which shows none.
                       for (const wchar_t* refused : {L"abc", L"100 ", L" 100", L""}) {
+                          if (*refused || images.size() == 1) AnswerNextMessage();
                           Enter(L"edit_x", refused);
                           EXPECT_EQ(Text(L"edit_x"), c.xText) << brio::misc::WideToUtf8(refused);
                       }
@@ -263,6 +229,7 @@ TEST_F(ObjectDialogsTest, PositionFieldsOverOneAndSeveralControls) {
             EXPECT_EQ(images[i]->GetData().Pos, Vector<float>(100, i * 7.0f));
         }
         EXPECT_EQ(m_Refits, 5);  // each commit of "edit_x"
+        EXPECT_EQ(m_Messages.size(), images.size() == 1 ? 4u : 3u);
     }
 }
 
@@ -355,15 +322,16 @@ TEST_F(ObjectDialogsTest, ColourFieldsAndSlidersKeepTheOtherChannels) {
                   EXPECT_EQ(a->GetColor(), (brio::graphics::Color{128, 20, 30, 200}));
                   EXPECT_EQ(b->GetColor(), (brio::graphics::Color{128, 20, 30, 200}));
                   EXPECT_EQ(Field<CSliderWidget>(L"slider_red").GetValue(), 128.0f * (1.0f / 255.0f));
-                  // Out of range: clamped in the controls and shown clamped.
-                  Enter(L"edit_blue", L"300");
-                  EXPECT_EQ(a->GetColor().b, 255);
-                  EXPECT_EQ(b->GetData().Color.b, 255);
-                  EXPECT_EQ(Text(L"edit_blue"), L"255");
-                  Enter(L"edit_green", L"-5");
-                  EXPECT_EQ(Text(L"edit_green"), L"0");
-                  Enter(L"edit_green", L"4.5");  // not an integer
-                  EXPECT_EQ(a->GetColor().g, 0);
+                  // Out of range or not whole: refused, the channel kept and shown again.
+                  for (const wchar_t* refused : {L"300", L"-5", L"4.5", L"1e39"}) {
+                      AnswerNextMessage();
+                      Enter(L"edit_blue", refused);
+                      EXPECT_EQ(a->GetColor().b, 30);
+                      EXPECT_EQ(b->GetData().Color.b, 30);
+                      EXPECT_EQ(Text(L"edit_blue"), L"30");
+                  }
+                  Enter(L"edit_blue", L"255");
+                  Enter(L"edit_green", L"0");
                   Field<CSliderWidget>(L"slider_alpha").SetValue(0.5f, true);
                   EXPECT_EQ(Text(L"edit_alpha"), L"127");
                   Key(VK_RETURN);
@@ -372,6 +340,7 @@ TEST_F(ObjectDialogsTest, ColourFieldsAndSlidersKeepTheOtherChannels) {
     EXPECT_EQ(a->GetColor(), (brio::graphics::Color{128, 0, 255, 127}));
     EXPECT_EQ(b->GetColor(), (brio::graphics::Color{128, 0, 255, 127}));
     EXPECT_EQ(m_Refits, 0);  // colours do not move the frame
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>(4, L"dialog_number_out_of_range"));
 }
 
 TEST_F(ObjectDialogsTest, SizeAndAngleFields) {
@@ -387,7 +356,15 @@ TEST_F(ObjectDialogsTest, SizeAndAngleFields) {
                   EXPECT_EQ(Text(L"edit_height"), L"25");
                   Enter(L"edit_angle", L"90");
                   EXPECT_EQ(Text(L"edit_angle"), L"90");
-                  Enter(L"edit_width", L"x");
+                  // Refused: no number, an angle past 36000 degrees either way.
+                  for (const auto& [field, text] : {std::pair{L"edit_width", L"x"}, {L"edit_angle", L"36001"},
+                                                    {L"edit_angle", L"-1e9"}, {L"edit_angle", L"nan"}}) {
+                      AnswerNextMessage();
+                      Enter(field, text);
+                  }
+                  EXPECT_EQ(Text(L"edit_angle"), L"90");
+                  Enter(L"edit_angle", L"-36000");
+                  Enter(L"edit_angle", L"90");
                   Key(VK_RETURN);
               }}),
               1);
@@ -570,6 +547,7 @@ TEST_F(ObjectDialogsTest, TheOuterRadiusNeverEndsBelowTheInner) {
                   EXPECT_EQ(lamp->GetOuterCircle(), 80.0f);
                   Enter(L"outer_radius", L"30");
                   EXPECT_EQ(Text(L"outer_radius"), L"80");
+                  AnswerNextMessage();
                   Enter(L"outer_radius", L"9x");
                   EXPECT_EQ(Text(L"outer_radius"), L"80");
                   Key(VK_RETURN);
@@ -634,19 +612,22 @@ TEST_F(ObjectDialogsTest, BlackHoleFields) {
                 EXPECT_EQ(Text(L"edit_radius"), L"8");
                 CCheckboxWidget& clockwise = Field<CCheckboxWidget>(L"check_clockwise");
                 EXPECT_FALSE(clockwise.IsChecked());
+                AnswerNextMessage();
                 Enter(L"edit_mass", L"abc");
                 EXPECT_EQ(Text(L"edit_mass"), L"");
                 EXPECT_EQ(Hole(holes[0]).GetMass(), 2.0f);
                 Enter(L"edit_mass", L"3");
                 EXPECT_EQ(Text(L"edit_mass"), L"3");
                 EXPECT_EQ(Hole(holes[1]).GetMass(), 3.0f);
-                Enter(L"edit_mass", L"-1");
-                EXPECT_EQ(Text(L"edit_mass"), L"0");
-                Enter(L"edit_mass", L"3 ");
-                EXPECT_EQ(Text(L"edit_mass"), L"0");
-                Enter(L"edit_mass", L"3");
+                for (const wchar_t* refused : {L"-1", L"3 ", L"1e10"}) {
+                    AnswerNextMessage();
+                    Enter(L"edit_mass", refused);
+                    EXPECT_EQ(Text(L"edit_mass"), L"3");
+                }
+                AnswerNextMessage();
                 Enter(L"edit_radius", L"-1");
-                EXPECT_EQ(Text(L"edit_radius"), L"0");
+                EXPECT_EQ(Text(L"edit_radius"), L"8");
+                Enter(L"edit_radius", L"0");
                 clockwise.Check(true, true);
                 EXPECT_TRUE(Hole(holes[0]).IsClockwise());
                 Key(VK_RETURN);

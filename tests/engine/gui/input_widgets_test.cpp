@@ -258,6 +258,37 @@ TEST_F(InputWidgets, MultilineEditMovesByLinesAndKeepsLineEnds) {
     EXPECT_TRUE(key(platform::VK_RETURN));  // taken: it does not reach a dialog's default button
 }
 
+TEST_F(InputWidgets, AnEditKeepsABoundedTextAndAFrameDrawsOnlyTheCharactersInView) {
+    CEditWidget edit(graphics::CImage(L"navy"), graphics::CImage(L"red"), L"", font, Insets<float>(), L"edit",
+                     0, 0);
+    const int line = font->GetLineHeight();
+    edit.SetSize(40, static_cast<float>(line));
+    edit.SetText(std::wstring(1u << 20, L'a'));  // a megabyte
+    EXPECT_EQ(edit.GetText().size(), MaxEditLength);
+    edit.SetMaxChars(5);
+    edit.SetText(L"abcdefg");
+    EXPECT_EQ(edit.GetText(), L"abcde");
+    edit.SetMaxChars(0);
+
+    // With the caret at the end, a short text and the longest draw as many characters, and the same
+    // pixels: the last ones.
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<std::vector<std::uint32_t>> rows;
+    for (const std::size_t length : {std::size_t{200}, MaxEditLength}) {
+        edit.SetText(std::wstring(length - 1, L'a') + L"b");
+        edit.SelectText(static_cast<int>(length), static_cast<int>(length));
+        const auto [from, to] = edit.GetDrawnRange();
+        EXPECT_EQ(to, static_cast<int>(length));
+        ranges.push_back({from - static_cast<int>(length), to - from});
+        rows.emplace_back();
+        for (int x = 0; x < 40; ++x) rows.back().push_back(PixelAfterDraw(edit, x, line / 2));
+    }
+    EXPECT_EQ(ranges[0], ranges[1]);
+    EXPECT_LE(ranges[1].second, 40 + 2);  // at most one a pixel, and one more each side
+    EXPECT_EQ(rows[0], rows[1]);
+    EXPECT_NE(std::count(rows[1].begin(), rows[1].end(), White), 0) << "the text is drawn";
+}
+
 TEST_F(InputWidgets, MultilineEditDrawsEachLineBelowTheOther) {
     CEditWidget edit(graphics::CImage(L"navy"), graphics::CImage(L"red"), L"", font, Insets<float>(), L"edit",
                      0, 0);
