@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,9 +191,13 @@ public:
     void Exit();
     /// A close of the program's window asks as Exit does (a question already open answers first).
     bool OnCloseRequest() override;
-    /// A run that ends without Exit's questions (SIGTERM): every modified background and every removal
-    /// is written as Exit's "Save all" would; a file that cannot be written is logged. False when
-    /// something was to be kept and the file was not written.
+    /// The run ends without Exit's questions all answered (SIGTERM, also while they are open): the work
+    /// not yet saved is kept (KeepUnsavedWork), once; nothing after a finished Exit.
+    void OnProgramEnd() override;
+    /// The box being typed in takes its text, then every modified background but those Exit's questions
+    /// were answered Skip (or Skip all) for, and every removal, is written as Exit's "Save all" would;
+    /// a file that cannot be written is logged. False when something was to be kept and the file was
+    /// not written.
     bool KeepUnsavedWork();
 
     // Commands of the controls.
@@ -359,8 +364,12 @@ private:
     std::map<const CBackgroundWidget*, bool> m_Modified;
     /// The names of the backgrounds removed since the file was last written.
     std::vector<std::wstring> m_RemovedUnsaved;
-    /// Exit's questions were answered: what was left unsaved was left so on purpose.
+    /// Exit's questions were answered, or the program's end kept the work: nothing more is written.
     bool m_Left = false;
+    /// The backgrounds the open Exit's questions were answered Skip for.
+    std::set<const CBackgroundWidget*> m_Skipped;
+    /// The program ends: no question is shown.
+    bool m_Ending = false;
     CBackgroundsFile m_File;
     CResourceLists m_Resources;
 };

@@ -43,6 +43,8 @@ class TestWindow : public CBackgroundEditorMainWindow {
 public:
     std::vector<std::wstring> asked;
     std::vector<int> answers;
+    /// An answer: the program ends while the question is open.
+    static constexpr int ProgramEnds = -1;
     /// The text of the exit question as it was shown.
     std::vector<std::wstring> questions;
     std::wstring questionTemplate = L"Save %s? (%s)";
@@ -53,6 +55,12 @@ public:
 protected:
     int RunDialog(const std::wstring& id, const std::function<void(brio::gui::CWindow&)>& prepare) override {
         asked.push_back(id);
+        if (!answers.empty() && answers.front() == ProgramEnds) {
+            // As a SIGTERM ends the question's modal run: the program's end, then the default answer.
+            answers.erase(answers.begin());
+            OnProgramEnd();
+            return 0;
+        }
         if (prepare) {
             boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
             boost::intrusive_ptr<brio::gui::CLabelWidget> label(
@@ -745,6 +753,33 @@ TEST_F(MainWindowTest, SavingOneBackgroundWritesTheOthersAsLastSaved) {
     EXPECT_FALSE(window->IsModified(&sea));
 }
 
+/// What a save keeps of a background is its element at that save: the unsaved edits of the others
+/// never reach the file, neither with a save of one nor at Exit's "Skip" and "Save".
+TEST_F(MainWindowTest, ASaveWritesTheOthersAsLastSavedNotAsEditedSince) {
+    Open(R"(<?xml version="1.0"?>
+<Backgrounds><background name="hills" setting="level"><paths/><objects><image name="sun" res_id="blue">
+<animation behavior="one"><state time="0" x="10" y="20" width="8" height="8"/></animation></image>
+</objects></background><background name="sea" setting="menu"><paths/><objects/></background></Backgrounds>)");
+    CBackgroundWidget& hills = *window->GetBackgrounds()[0];
+    hills.SelectObject(hills.GetObjects()[0].get());
+    Type(EditPositionX, L"123.25");
+    Type(EditAngle, L"12.5");
+    ASSERT_EQ(hills.GetObjects()[0]->GetOffset().x, 123.25f);
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+    Press(ButtonSave);  // the sea alone
+    EXPECT_EQ(Lines(ListBackgrounds), (std::vector<std::wstring>{L"*hills", L"sea"}));
+    EXPECT_EQ(SavedFile().find("123.25"), std::string::npos);
+    EXPECT_EQ(SavedFile().find("12.5"), std::string::npos);
+
+    NewObject({20, 20});
+    window->answers = {ExitSkip, ExitSave};
+    Press(ButtonExit);
+    EXPECT_EQ(window->quits, 1);
+    EXPECT_NE(SavedFile().find("res_id=\"blue\""), SavedFile().rfind("res_id=\"blue\""));  // the sea's new one
+    EXPECT_EQ(SavedFile().find("123.25"), std::string::npos);
+    EXPECT_EQ(SavedFile().find("12.5"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     Open(nullptr);
     EXPECT_TRUE(window->GetBackgrounds().empty());
@@ -886,6 +921,53 @@ TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {
     }
     // The name replaces the first "%s" only, as text.
     EXPECT_EQ(window->questions.front(), L"Save a? (%s)");
+}
+
+/// The program's end (SIGTERM) keeps the unsaved work, but not what Exit's open questions were just
+/// answered Skip for; a Cancel makes the work in progress again. Once: a later end writes nothing.
+TEST_F(MainWindowTest, TheProgramsEndWritesWhatExitsAnswersDidNotSkip) {
+    struct Case {
+        std::vector<int> answers;  // then the program ends, when Exit has not
+        bool hills, sea;           // each one's new object in the file
+    };
+    const int end = TestWindow::ProgramEnds;
+    const Case cases[] = {
+        {{ExitSkip, end}, false, true},
+        {{ExitSave, end}, true, true},
+        {{end}, true, true},
+        {{ExitSkip, ExitCancel}, true, true},
+        {{ExitSkip, ExitSkip}, false, false},  // Exit ended: nothing more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answers));
+        window.reset();
+        Open();
+        for (int line = 0; line < 2; ++line) {
+            Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(line, true);
+            NewObject({20, 20}, line == 0 ? L"red" : L"blue");
+        }
+        window->answers = c.answers;
+        Press(ButtonExit);
+        window->OnProgramEnd();
+        const std::string file = SavedFile();
+        EXPECT_EQ(file.find("res_id=\"red\"") != std::string::npos, c.hills);
+        EXPECT_EQ(file.find("res_id=\"blue\"") != file.rfind("res_id=\"blue\""), c.sea);
+        EXPECT_EQ(window->quits, c.answers.back() == ExitSkip ? 1 : 0);
+
+        std::ofstream("properties/backgrounds.xml", std::ios::binary) << "kept";
+        window->OnProgramEnd();
+        EXPECT_EQ(SavedFile(), "kept");
+    }
+}
+
+/// At the program's end the box being typed in takes its text, as Exit and a window close do.
+TEST_F(MainWindowTest, TheProgramsEndTakesTheTypedText) {
+    Open();
+    auto* name = Control<brio::gui::CEditWidget>(EditBackgroundName);
+    window->SetChildFocused(name);
+    name->SetText(L"dunes");
+    window->OnProgramEnd();
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"dunes", L"sea"}));
 }
 
 TEST_F(MainWindowTest, ADamagedFileGivesWhatWasReadAndIsKeptAsideAtTheFirstSave) {
