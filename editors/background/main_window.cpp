@@ -739,9 +739,19 @@ void CBackgroundEditorMainWindow::AddBackground() {
         canvas->SetSetting(kLevelSetting);
     m_Backgrounds.push_back(canvas);
     AddWidget(canvas);
-    m_Modified[canvas.get()] = false;
     FillBackgroundList();
     SelectBackgroundLine(static_cast<int>(m_Backgrounds.size()) - 1);
+    MarkModified();
+}
+
+void CBackgroundEditorMainWindow::Reload() {
+    TakeTypedText();
+    std::vector<std::wstring> unsaved;
+    for (const BackgroundPtr& background : m_Backgrounds)
+        if (IsModified(background.get())) unsaved.push_back(background->GetName());
+    unsaved.insert(unsaved.end(), m_RemovedUnsaved.begin(), m_RemovedUnsaved.end());
+    if (!unsaved.empty() && RunDialog(L"dialog_reload_backgrounds", NamesInQuestion(unsaved)) == 0) return;
+    ReadBackgrounds();
 }
 
 void CBackgroundEditorMainWindow::ReportNotSaved() {

@@ -174,9 +174,12 @@ public:
     // The backgrounds file.
     /// Every background of the file as a canvas, the first one current; the canvases of before go.
     void ReadBackgrounds();
-    /// A new empty background, current, neither modified nor in the file until saved; its setting is
-    /// that of the background shown before, else "level" when the settings offer it.
+    /// A new empty background, current and modified (leaving asks about it), in the file once saved;
+    /// its setting is that of the background shown before, else "level" when the settings offer it.
     void AddBackground();
+    /// The box being typed in takes its text; then, after a question naming the backgrounds changed
+    /// or removed since their last save, when there are any, ReadBackgrounds. No: nothing changes.
+    void Reload();
     std::wstring MakeBackgroundName() const;
     /// Writes the file with the current background as it is now and every other as last saved; the
     /// background counts as saved only when the file was written (else a message says so). Without a

@@ -98,7 +98,7 @@ const std::vector<W::Reaction>& W::ControlReactions() {
         {ButtonDeletePathPoint, L"pressed", &W::DeletePathPoint},
         {CheckLockPath, L"check_changed", &W::OnLockPathChecked},
         {CheckLinePath, L"check_changed", &W::OnLinePathChecked},
-        {ButtonLoad, L"pressed", &W::ReadBackgrounds},
+        {ButtonLoad, L"pressed", &W::Reload},
         {ButtonSave, L"pressed", &W::SaveBackgroundCommand},
         {ButtonSaveAll, L"pressed", &W::SaveAllBackgroundsCommand},
         {ButtonAddBackground, L"pressed", &W::AddBackground},

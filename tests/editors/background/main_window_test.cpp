@@ -826,6 +826,35 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     EXPECT_EQ(LiveChildren(), children - 2);
 }
 
+/// Reading the file again asks first, naming what it would drop; with nothing unsaved it reads at once.
+TEST_F(MainWindowTest, ReloadAsksBeforeItDropsUnsavedEdits) {
+    Open();
+    NewObject({20, 20});
+    window->answers = {0};
+    Press(ButtonLoad);
+    ASSERT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_reload_backgrounds"}));
+    EXPECT_EQ(window->questions.back(), L"Save hills? (%s)");
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetObjects().size(), 2u) << "kept";
+    window->answers = {1};
+    Press(ButtonLoad);
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetObjects().size(), 1u) << "read again";
+    Press(ButtonLoad);
+    EXPECT_EQ(window->asked.size(), 2u) << "nothing to drop: no question";
+}
+
+/// A background added and left as it is is a change: leaving asks about it, and Save writes it.
+TEST_F(MainWindowTest, ANewBackgroundIsAChange) {
+    Open();
+    Press(ButtonAddBackground);
+    EXPECT_TRUE(window->IsModified(&Current()));
+    EXPECT_EQ(Lines(ListBackgrounds).back(), L"*background001");
+    window->answers = {ExitSave};
+    Press(ButtonExit);
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_save_before_exit"}));
+    EXPECT_EQ(window->quits, 1);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea", L"background001"}));
+}
+
 TEST_F(MainWindowTest, RemovingNamesTheLevelsThatUseItAndTheFileChangesAtTheSave) {
     Open();
     window->levels[L"hills"] = {L"Checkerboard (ours)", L"Tunnels (ours)"};
