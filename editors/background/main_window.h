@@ -241,6 +241,8 @@ public:
     void DeletePathPoint();
     void OnLockPathChecked();
     void OnLinePathChecked();
+    /// An empty (or blank) name, or one another background holds, is refused with a message, as is a
+    /// rename of a background that levels play on; the box shows the name again.
     void OnBackgroundNameEdited();
     void OnBackgroundLineSelected();
     void OnSettingSelected();

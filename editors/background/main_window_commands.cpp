@@ -1,4 +1,5 @@
 // The background editor window's reactions to its controls and to the current background.
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <limits>
@@ -712,6 +713,19 @@ void W::TileObject() {
 void W::OnBackgroundNameEdited() {
     const brio::gui::CEditWidget* edit = Edit(EditBackgroundName);
     if (!m_CurrentBackground || !edit || edit->GetText() == m_CurrentBackground->GetName()) return;
+    // The game plays the first background of a name: each keeps one of its own.
+    const std::wstring& typed = edit->GetText();
+    if (typed.find_first_not_of(L" \t") == std::wstring::npos) {
+        RunDialog(L"dialog_background_name_empty");
+        SetEditText(EditBackgroundName, m_CurrentBackground->GetName());
+        return;
+    }
+    if (std::any_of(m_Backgrounds.begin(), m_Backgrounds.end(),
+                    [&typed](const BackgroundPtr& other) { return other->GetName() == typed; })) {
+        RunDialog(L"dialog_background_name_taken", NameInQuestion(typed));
+        SetEditText(EditBackgroundName, m_CurrentBackground->GetName());
+        return;
+    }
     // Levels name their background: under a new name they would play on black.
     const std::vector<std::wstring> levels = FindLevelsUsing(m_CurrentBackground->GetName());
     if (!levels.empty()) {

@@ -918,6 +918,32 @@ TEST_F(MainWindowTest, ARenameOfABackgroundLevelsPlayOnIsRefusedNamingThem) {
     EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"ocean"}));
 }
 
+/// Each background keeps a name of its own: a name another holds, or none, is refused with a message.
+TEST_F(MainWindowTest, ARenameToATakenOrEmptyNameIsRefused) {
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {L"sea", L"dialog_background_name_taken"},
+        {L"", L"dialog_background_name_empty"},
+        {L"  ", L"dialog_background_name_empty"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(c.typed));
+        window->asked.clear();
+        Type(EditBackgroundName, c.typed);
+        EXPECT_EQ(window->asked, (std::vector<std::wstring>{c.message}));
+        EXPECT_EQ(Current().GetName(), L"hills");
+        EXPECT_EQ(Control<brio::gui::CEditWidget>(EditBackgroundName)->GetText(), L"hills");
+        EXPECT_FALSE(window->IsModified(&Current()));
+    }
+    EXPECT_EQ(window->questions.back(), L"Save sea? (%s)");
+    Press(ButtonSaveAll);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
+}
+
 TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {
     const char* const three = R"(<?xml version="1.0"?>
 <Backgrounds><background name="a"/><background name="b"/><background name="c"/></Backgrounds>)";
