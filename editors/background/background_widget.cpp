@@ -102,8 +102,15 @@ Vector<float> CBackgroundWidget::GetShownMiddle() const {
 }
 
 void CBackgroundWidget::AddObject(const CBackgroundObjectControl::Ptr& object) {
-    m_Objects.push_back(object);
-    AddWidget(object);
+    AddObjects({object});
+}
+
+void CBackgroundWidget::AddObjects(const Objects& objects) {
+    if (objects.empty()) return;
+    for (const CBackgroundObjectControl::Ptr& object : objects) {
+        m_Objects.push_back(object);
+        AddWidget(object);
+    }
     Raise(L"on_add_object");
 }
 

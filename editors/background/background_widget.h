@@ -81,6 +81,8 @@ public:
     // Objects.
     /// Appended and added as a child; "on_add_object".
     void AddObject(const CBackgroundObjectControl::Ptr& object);
+    /// Each appended and added as a child; one "on_add_object" for them all (none for none).
+    void AddObjects(const Objects& objects);
     /// False without a selected object.
     bool RemoveSelectedObject();
     /// Null hides the time line; "on_select_object" when the selection changes.

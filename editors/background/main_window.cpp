@@ -481,7 +481,9 @@ void CBackgroundEditorMainWindow::ShowObjectProperties() {
     };
     show(EditName, object->GetName());
     show(EditDescription, object->GetDescription());
-    show(EditLayer, std::to_wstring(object->GetLayer()));
+    // The layer the file keeps: the selected key state's.
+    const auto* state = dynamic_cast<const CBackgroundObjectState*>(object->GetSelectedKeyState());
+    show(EditLayer, std::to_wstring(state ? state->GetLayer() : static_cast<std::int32_t>(object->GetLayer())));
     const brio::graphics::Color& color = object->GetColor();
     show(EditColorR, std::to_wstring(color.r));
     show(EditColorG, std::to_wstring(color.g));
@@ -569,6 +571,21 @@ void CBackgroundEditorMainWindow::FillObjectList() {
         const bool particles = dynamic_cast<const CBackgroundParticleSystemObjectControl*>(object.get());
         list->AddLine((particles ? L"particles " : L"image ") + std::to_wstring(number));
     }
+    ShowSelectedObjectLine();
+}
+
+void CBackgroundEditorMainWindow::ShowSelectedObjectLine() {
+    brio::gui::CListWidget* list = List(ListObjects);
+    if (!list) return;
+    int line = -1;
+    if (m_CurrentBackground) {
+        const auto& objects = m_CurrentBackground->GetObjects();
+        const CBackgroundObjectControl* selected = m_CurrentBackground->GetSelectedObject();
+        const auto found = std::find_if(objects.begin(), objects.end(),
+                                        [selected](const auto& object) { return object.get() == selected; });
+        if (selected && found != objects.end()) line = static_cast<int>(found - objects.begin());
+    }
+    list->SelectLine(line, false);
 }
 
 void CBackgroundEditorMainWindow::FillPathList() {

@@ -111,6 +111,8 @@ const wchar_t* GetWidgetId(WidgetNumber number);
 constexpr double MinTypedSide = 0.001, MaxTypedAngle = 36000.0;
 /// A colour channel's largest value, and the longest time in seconds an emitter runs before it shows.
 constexpr double MaxChannel = 255.0, MaxBeginTime = 3600.0;
+/// The most copies one Tile makes; a tiling that needs more makes none, after a message.
+constexpr std::size_t MaxTileCopies = 1024;
 /// A place, size, angle or time as a field shows it: three decimals at most, no trailing zeros
 /// ("12", "0.125", "-3.5").
 std::wstring FormatFieldNumber(float value);
@@ -157,7 +159,10 @@ public:
     void SetCurrentBackground(CBackgroundWidget* background);
     void ShowObjectProperties();
     void ShowPathProperties();
+    /// The current background's objects, the selected one's line selected.
     void FillObjectList();
+    /// Selects the line of the current background's selected object (none without one), unannounced.
+    void ShowSelectedObjectLine();
     void FillPathList();
     /// Plain names.
     void FillBackgroundList();
@@ -232,6 +237,8 @@ public:
     void Pause();
     void OnAnimBehaviorSelected();
     void RemoveObject();
+    /// Asks for the origin, then fills the background with copies of the object from it (at most
+    /// MaxTileCopies, else none and a message).
     void TileObject();
     void OnToolChecked();
     void OnKeyPointTimeEdited();

@@ -504,6 +504,7 @@ void W::OnObjectLineSelected() {
 
 void W::OnSelectObject() {
     m_CurrentObject = m_CurrentBackground->GetSelectedObject();
+    ShowSelectedObjectLine();
     ShowObjectProperties();
     ShowPathProperties();
 }
@@ -682,26 +683,34 @@ void W::TileObject() {
         default:
             return;  // refused, or no origin
     }
+    // The cells but the origin's, counted before anything changes.
+    constexpr float Same = 0.001f;
+    std::vector<Vector<float>> cells;
+    for (float x = FirstCell(origin.x, F); x < W && cells.size() <= MaxTileCopies; x += F)
+        for (float y = FirstCell(origin.y, G); y < H && cells.size() <= MaxTileCopies; y += G)
+            if (std::fabs(x - origin.x) >= Same || std::fabs(y - origin.y) >= Same) cells.emplace_back(x, y);
+    if (cells.size() > MaxTileCopies) {
+        RunDialog(L"dialog_tile_too_many", NameInQuestion(std::to_wstring(MaxTileCopies)));
+        return;
+    }
     object->SetOffset(origin.x, origin.y);
     Capture(*object);
     const brio::gui::CCheckboxWidget* interpolate = Check(CheckInterpolateAnimation);
     const bool interpolated = interpolate && interpolate->IsChecked();
-    constexpr float Same = 0.001f;
-    for (float x = FirstCell(origin.x, F); x < W; x += F)
-        for (float y = FirstCell(origin.y, G); y < H; y += G) {
-            if (std::fabs(x - origin.x) < Same && std::fabs(y - origin.y) < Same) continue;
-            const CBackgroundObjectControl::Ptr copy(
-                dynamic_cast<CBackgroundObjectControl*>(object->Clone().get()));
-            if (!copy) continue;
-            copy->SetName(background->MakeUniqueName(object->GetName()));
-            copy->SetOffset(x, y);
-            copy->SetSize(F, G);
-            copy->SetAngle(object->GetAngle());
-            copy->AddKeyStateAt(0, interpolated);
-            copy->SelectKeyStateAt(0);
-            Capture(*copy);
-            background->AddObject(copy);
-        }
+    CBackgroundWidget::Objects copies;
+    for (const Vector<float>& cell : cells) {
+        const CBackgroundObjectControl::Ptr copy(dynamic_cast<CBackgroundObjectControl*>(object->Clone().get()));
+        if (!copy) continue;
+        copy->SetName(background->MakeUniqueName(object->GetName()));
+        copy->SetOffset(cell.x, cell.y);
+        copy->SetSize(F, G);
+        copy->SetAngle(object->GetAngle());
+        copy->AddKeyStateAt(0, interpolated);
+        copy->SelectKeyStateAt(0);
+        Capture(*copy);
+        copies.push_back(copy);
+    }
+    background->AddObjects(copies);  // the object list is filled once
     background->SelectObject(object.get());
     ShowObjectProperties();
     FillObjectList();

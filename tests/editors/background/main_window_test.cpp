@@ -75,6 +75,14 @@ protected:
         return answer;
     }
     void QuitEditor() override { ++quits; }
+
+public:
+    /// The "on_add_object" events heard from the backgrounds: each refills the object list.
+    int additions = 0;
+    void OnChildAction(const std::wstring& event, CWidget* sender) override {
+        if (event == L"on_add_object") ++additions;
+        CBackgroundEditorMainWindow::OnChildAction(event, sender);
+    }
     std::vector<std::wstring> FindLevelsUsing(const std::wstring& background) override {
         return levels[background];
     }
@@ -513,6 +521,38 @@ TEST_F(MainWindowTest, TilingFillsTheBackgroundFromTheChosenOrigin) {
     const std::size_t count = Current().GetObjects().size();
     Press(ButtonTileObject);
     EXPECT_EQ(Current().GetObjects().size(), count);
+}
+
+/// Over the game's 1024 by 768, a 64 pixel object tiles into 192 cells with one refill of the object
+/// list; a 16 pixel one would need 3071 copies: none is made, and a message says so.
+TEST_F(MainWindowTest, TilingIsBoundedAndFillsTheObjectListOnce) {
+    struct Case {
+        float side;
+        std::size_t objects;  // afterwards, the sun and the object among them
+        const wchar_t* last;  // the last window shown
+    };
+    const Case cases[] = {
+        {64, 1 + 192, L"dialog_tile_object"},
+        {16, 2, L"dialog_tile_too_many"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        window->ReadBackgrounds();
+        Current().SetSize(1024, 768);
+        CBackgroundObjectControl& object = NewObject({40, 30});
+        object.SetSize(c.side, c.side);
+        object.SetOffset(5, 5);
+        window->answers = {1};  // from the top left
+        window->additions = 0;
+        Press(ButtonTileObject);
+        EXPECT_EQ(window->asked.back(), c.last);
+        EXPECT_EQ(Current().GetObjects().size(), c.objects);
+        EXPECT_EQ(Lines(ListObjects).size(), c.objects);
+        EXPECT_EQ(window->additions, c.objects > 2 ? 1 : 0);
+        EXPECT_EQ(object.GetOffset(), c.objects > 2 ? V(0, 0) : V(5, 5));
+    }
+    EXPECT_EQ(window->questions.back(), L"Save " + std::to_wstring(MaxTileCopies) + L"? (%s)");
 }
 
 TEST_F(MainWindowTest, RefusingToTakeAnObjectOffItsPathKeepsItOn) {
