@@ -555,6 +555,25 @@ TEST_F(MainWindowTest, TilingIsBoundedAndFillsTheObjectListOnce) {
     EXPECT_EQ(window->questions.back(), L"Save " + std::to_wstring(MaxTileCopies) + L"? (%s)");
 }
 
+/// The object list shows the selected object's line, also when it is filled again, and the Layer box
+/// the layer the file keeps for it (its key state's).
+TEST_F(MainWindowTest, TheListAndTheLayerBoxShowTheSelectedObject) {
+    Open(R"(<?xml version="1.0"?>
+<Backgrounds><background name="hills" setting="level"><paths/><objects><image name="sun" res_id="blue">
+<animation behavior="one"><state time="0" x="10" y="20" width="8" height="8" layer="0"/></animation></image>
+</objects></background></Backgrounds>)");
+    auto* list = Control<brio::gui::CListWidget>(ListObjects);
+    NewObject({60, 60});
+    EXPECT_EQ(list->GetSelectedLine(), 1);
+    Current().SelectObject(Current().GetObjects()[0].get());
+    EXPECT_EQ(list->GetSelectedLine(), 0);
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditLayer)->GetText(), L"0");
+    window->FillObjectList();
+    EXPECT_EQ(list->GetSelectedLine(), 0);
+    Current().SelectObject(nullptr);
+    EXPECT_EQ(list->GetSelectedLine(), -1);
+}
+
 TEST_F(MainWindowTest, RefusingToTakeAnObjectOffItsPathKeepsItOn) {
     Open();
     CBackgroundObjectControl& object = NewObject({40, 30});
