@@ -325,7 +325,6 @@ void CApplication::DoShutdown() {
     if (m_SystemIntegration) m_SystemIntegration->RequestQuit();
     m_GuiRoot.ReleaseWindows();
     if (m_Renderer) m_Renderer->ReleaseDevice();
-    if (m_SystemIntegration) m_SystemIntegration->RequestQuit();
     platform::GetWindowSystem().ClipCursor(nullptr);
     if (m_SystemIntegration) m_SystemIntegration->Shutdown();
     m_ShutDown = true;
