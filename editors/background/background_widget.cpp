@@ -57,13 +57,6 @@ CBackgroundWidget::CBackgroundWidget(const std::wstring& name)
     }
 }
 
-CBackgroundWidget::CBackgroundWidget(const CBackgroundWidget& other)
-    : brio::gui::CWidget(std::wstring(), 0, 0),
-      m_Name(other.m_Name),
-      m_Setting(other.m_Setting),
-      m_Objects(other.m_Objects),
-      m_PathControl(other.m_PathControl) {}
-
 CBackgroundWidget::~CBackgroundWidget() = default;
 
 void CBackgroundWidget::Raise(const wchar_t* event) {
@@ -109,8 +102,15 @@ Vector<float> CBackgroundWidget::GetShownMiddle() const {
 }
 
 void CBackgroundWidget::AddObject(const CBackgroundObjectControl::Ptr& object) {
-    m_Objects.push_back(object);
-    AddWidget(object);
+    AddObjects({object});
+}
+
+void CBackgroundWidget::AddObjects(const Objects& objects) {
+    if (objects.empty()) return;
+    for (const CBackgroundObjectControl::Ptr& object : objects) {
+        m_Objects.push_back(object);
+        AddWidget(object);
+    }
     Raise(L"on_add_object");
 }
 

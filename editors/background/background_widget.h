@@ -42,9 +42,9 @@ public:
     /// An empty canvas with its path control, its time line (loaded from the "timeline_widget"
     /// "bge_imageobject_timeline" of "GUI") and its frame, both hidden.
     explicit CBackgroundWidget(const std::wstring& name);
-    /// A snapshot to be written: the same name, setting, objects and path control (shared), no time
-    /// line and no frame.
-    explicit CBackgroundWidget(const CBackgroundWidget& other);
+    /// A canvas shares its objects with no other: what a save keeps is its written element.
+    CBackgroundWidget(const CBackgroundWidget&) = delete;
+    CBackgroundWidget& operator=(const CBackgroundWidget&) = delete;
     ~CBackgroundWidget() override;
 
     const std::wstring& GetName() const { return m_Name; }
@@ -58,7 +58,6 @@ public:
     CBackgroundObjectControl* GetSelectedObject() const { return m_SelectedObject; }
     const Objects& GetObjects() const { return m_Objects; }
     const boost::intrusive_ptr<CPathEditorControl>& GetPathEditorControl() const { return m_PathControl; }
-    /// Null in a snapshot.
     const boost::intrusive_ptr<CTimeLineWidget>& GetTimeLine() const { return m_TimeLine; }
     const boost::intrusive_ptr<CFreeTransformWidget>& GetFrame() const { return m_Frame; }
     /// The resource and kind of the objects a right click makes.
@@ -82,6 +81,8 @@ public:
     // Objects.
     /// Appended and added as a child; "on_add_object".
     void AddObject(const CBackgroundObjectControl::Ptr& object);
+    /// Each appended and added as a child; one "on_add_object" for them all (none for none).
+    void AddObjects(const Objects& objects);
     /// False without a selected object.
     bool RemoveSelectedObject();
     /// Null hides the time line; "on_select_object" when the selection changes.

@@ -208,7 +208,6 @@ const wchar_t* GetWidgetId(WidgetNumber number) {
 CBackgroundEditorMainWindow::CBackgroundEditorMainWindow() : m_Resources(&MakePreview) {}
 
 CBackgroundEditorMainWindow::~CBackgroundEditorMainWindow() {
-    if (!m_Left) KeepUnsavedWork();
     m_Modified.clear();
     m_Controls.fill(nullptr);
     m_CurrentObject.reset();
@@ -482,7 +481,9 @@ void CBackgroundEditorMainWindow::ShowObjectProperties() {
     };
     show(EditName, object->GetName());
     show(EditDescription, object->GetDescription());
-    show(EditLayer, std::to_wstring(object->GetLayer()));
+    // The layer the file keeps: the selected key state's.
+    const auto* state = dynamic_cast<const CBackgroundObjectState*>(object->GetSelectedKeyState());
+    show(EditLayer, std::to_wstring(state ? state->GetLayer() : static_cast<std::int32_t>(object->GetLayer())));
     const brio::graphics::Color& color = object->GetColor();
     show(EditColorR, std::to_wstring(color.r));
     show(EditColorG, std::to_wstring(color.g));
@@ -570,6 +571,21 @@ void CBackgroundEditorMainWindow::FillObjectList() {
         const bool particles = dynamic_cast<const CBackgroundParticleSystemObjectControl*>(object.get());
         list->AddLine((particles ? L"particles " : L"image ") + std::to_wstring(number));
     }
+    ShowSelectedObjectLine();
+}
+
+void CBackgroundEditorMainWindow::ShowSelectedObjectLine() {
+    brio::gui::CListWidget* list = List(ListObjects);
+    if (!list) return;
+    int line = -1;
+    if (m_CurrentBackground) {
+        const auto& objects = m_CurrentBackground->GetObjects();
+        const CBackgroundObjectControl* selected = m_CurrentBackground->GetSelectedObject();
+        const auto found = std::find_if(objects.begin(), objects.end(),
+                                        [selected](const auto& object) { return object.get() == selected; });
+        if (selected && found != objects.end()) line = static_cast<int>(found - objects.begin());
+    }
+    list->SelectLine(line, false);
 }
 
 void CBackgroundEditorMainWindow::FillPathList() {
@@ -650,6 +666,14 @@ namespace {
 /// The setting the levels play their backgrounds in.
 constexpr const wchar_t* kLevelSetting = L"level";
 
+/// The background's element as it is now, written by its entry until the next save: later edits of
+/// the background never reach it.
+CSavedBackgrounds::Writer Snapshot(const CBackgroundWidget& background) {
+    std::string element;
+    background.Write(element, 1);
+    return [element = std::move(element)](std::string& file) { file += element; };
+}
+
 }  // namespace
 
 std::function<void(brio::gui::CWindow&)> CBackgroundEditorMainWindow::FillIn(
@@ -704,8 +728,7 @@ void CBackgroundEditorMainWindow::ReadBackgrounds() {
         canvas->LoadObjects(*group);
         m_Backgrounds.push_back(canvas);
         m_Modified[canvas.get()] = false;
-        const BackgroundPtr snapshot(new CBackgroundWidget(*canvas));
-        m_Saved.Save(canvas.get(), [snapshot](std::string& file) { snapshot->Write(file, 1); });
+        m_Saved.Save(canvas.get(), Snapshot(*canvas));
         AddWidget(canvas);
         canvas->AddFlags(HiddenAndDisabled);
     }
@@ -733,9 +756,19 @@ void CBackgroundEditorMainWindow::AddBackground() {
         canvas->SetSetting(kLevelSetting);
     m_Backgrounds.push_back(canvas);
     AddWidget(canvas);
-    m_Modified[canvas.get()] = false;
     FillBackgroundList();
     SelectBackgroundLine(static_cast<int>(m_Backgrounds.size()) - 1);
+    MarkModified();
+}
+
+void CBackgroundEditorMainWindow::Reload() {
+    TakeTypedText();
+    std::vector<std::wstring> unsaved;
+    for (const BackgroundPtr& background : m_Backgrounds)
+        if (IsModified(background.get())) unsaved.push_back(background->GetName());
+    unsaved.insert(unsaved.end(), m_RemovedUnsaved.begin(), m_RemovedUnsaved.end());
+    if (!unsaved.empty() && RunDialog(L"dialog_reload_backgrounds", NamesInQuestion(unsaved)) == 0) return;
+    ReadBackgrounds();
 }
 
 void CBackgroundEditorMainWindow::ReportNotSaved() {
@@ -757,8 +790,7 @@ bool CBackgroundEditorMainWindow::SaveBackground() {
     if (!background) return !m_RemovedUnsaved.empty() && WriteRemovals();
     const BackgroundPtr hold(background);
     background->Stop();
-    const BackgroundPtr snapshot(new CBackgroundWidget(*background));
-    const CSavedBackgrounds::Writer writer = [snapshot](std::string& file) { snapshot->Write(file, 1); };
+    const CSavedBackgrounds::Writer writer = Snapshot(*background);
     if (!m_File.Write(m_Saved.WriteElementsWith(background, writer))) {
         ReportNotSaved();
         return false;
@@ -783,8 +815,7 @@ bool CBackgroundEditorMainWindow::SaveAllBackgrounds() {
     m_RemovedUnsaved.clear();
     for (const BackgroundPtr& background : m_Backgrounds) {
         m_Modified[background.get()] = false;
-        const BackgroundPtr snapshot(new CBackgroundWidget(*background));
-        m_Saved.Save(background.get(), [snapshot](std::string& file) { snapshot->Write(file, 1); });
+        m_Saved.Save(background.get(), Snapshot(*background));
     }
     UpdateBackgroundList();
     return true;
@@ -823,18 +854,29 @@ void CBackgroundEditorMainWindow::Exit() {
     const boost::intrusive_ptr<CBackgroundEditorMainWindow> hold(this);
     ExitSteps steps;
     steps.select = [this](std::size_t i) { SelectBackgroundLine(static_cast<int>(i)); };
-    steps.ask = [this](std::size_t) {
-        return RunDialog(L"dialog_save_before_exit",
-                         NameInQuestion(m_CurrentBackground ? m_CurrentBackground->GetName() : std::wstring()));
+    steps.ask = [this](std::size_t i) {
+        const int answer = RunDialog(L"dialog_save_before_exit",
+                                     NameInQuestion(m_CurrentBackground ? m_CurrentBackground->GetName() : std::wstring()));
+        // Left unsaved on purpose: the program's end writes them no more.
+        if (answer == ExitSkip) m_Skipped.insert(m_Backgrounds[i].get());
+        if (answer == ExitSkipAll)
+            for (std::size_t later = i; later < m_Backgrounds.size(); ++later) m_Skipped.insert(m_Backgrounds[later].get());
+        return answer;
     };
     steps.save = [this](std::size_t) { return SaveBackground(); };
-    if (!WalkExit(modified, steps)) return;
+    if (!WalkExit(modified, steps)) {
+        // Called off: what is unsaved is work in progress again.
+        m_Skipped.clear();
+        return;
+    }
     // Removals that no save has written yet: a question of their own.
     if (!m_RemovedUnsaved.empty()) {
         const int answer =
             RunDialog(L"dialog_save_removal_before_exit", NamesInQuestion(m_RemovedUnsaved));
-        if (answer == ExitCancel) return;
-        if (answer == ExitSave && !WriteRemovals()) return;
+        if (answer == ExitCancel || (answer == ExitSave && !WriteRemovals())) {
+            m_Skipped.clear();
+            return;
+        }
     }
     m_Left = true;
     QuitEditor();
@@ -845,14 +887,21 @@ bool CBackgroundEditorMainWindow::OnCloseRequest() {
     return true;
 }
 
+void CBackgroundEditorMainWindow::OnProgramEnd() {
+    if (m_Left) return;
+    m_Ending = true;
+    KeepUnsavedWork();
+    m_Left = true;
+}
+
 bool CBackgroundEditorMainWindow::KeepUnsavedWork() {
+    TakeTypedText();
     bool modified = !m_RemovedUnsaved.empty();
     for (const BackgroundPtr& background : m_Backgrounds) {
-        if (!IsModified(background.get())) continue;
+        if (!IsModified(background.get()) || m_Skipped.count(background.get())) continue;
         modified = true;
         background->Stop();
-        const BackgroundPtr snapshot(new CBackgroundWidget(*background));
-        m_Saved.Save(background.get(), [snapshot](std::string& file) { snapshot->Write(file, 1); });
+        m_Saved.Save(background.get(), Snapshot(*background));
     }
     if (!modified) return true;
     if (m_File.Write(m_Saved.WriteElements())) {
@@ -881,6 +930,7 @@ std::vector<std::wstring> CBackgroundEditorMainWindow::FindLevelsUsing(const std
 
 int CBackgroundEditorMainWindow::RunDialog(const std::wstring& id,
                                            const std::function<void(brio::gui::CWindow&)>& prepare) {
+    if (m_Ending) return 0;  // nobody is left to answer
     const CSettingsGroup& gui = GetSettingsRoot().GetChild(L"GUI");
     const CSettingsGroup* description = gui.GetChildByAttributeRef(L"window", L"id", id, true);
     if (!description) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,8 @@ const wchar_t* GetWidgetId(WidgetNumber number);
 constexpr double MinTypedSide = 0.001, MaxTypedLayer = 1000.0;
 /// A colour channel's largest value, and the longest time in seconds an emitter runs before it shows.
 constexpr double MaxChannel = 255.0, MaxBeginTime = 3600.0;
+/// The most copies one Tile makes; a tiling that needs more makes none, after a message.
+constexpr std::size_t MaxTileCopies = 1024;
 /// A place, size, angle or time as a field shows it: three decimals at most, no trailing zeros
 /// ("12", "0.125", "-3.5").
 std::wstring FormatFieldNumber(float value);
@@ -153,7 +156,10 @@ public:
     void SetCurrentBackground(CBackgroundWidget* background);
     void ShowObjectProperties();
     void ShowPathProperties();
+    /// The current background's objects, the selected one's line selected.
     void FillObjectList();
+    /// Selects the line of the current background's selected object (none without one), unannounced.
+    void ShowSelectedObjectLine();
     void FillPathList();
     /// Plain names.
     void FillBackgroundList();
@@ -170,9 +176,12 @@ public:
     // The backgrounds file.
     /// Every background of the file as a canvas, the first one current; the canvases of before go.
     void ReadBackgrounds();
-    /// A new empty background, current, neither modified nor in the file until saved; its setting is
-    /// that of the background shown before, else "level" when the settings offer it.
+    /// A new empty background, current and modified (leaving asks about it), in the file once saved;
+    /// its setting is that of the background shown before, else "level" when the settings offer it.
     void AddBackground();
+    /// The box being typed in takes its text; then, after a question naming the backgrounds changed
+    /// or removed since their last save, when there are any, ReadBackgrounds. No: nothing changes.
+    void Reload();
     std::wstring MakeBackgroundName() const;
     /// Writes the file with the current background as it is now and every other as last saved; the
     /// background counts as saved only when the file was written (else a message says so). Without a
@@ -187,9 +196,13 @@ public:
     void Exit();
     /// A close of the program's window asks as Exit does (a question already open answers first).
     bool OnCloseRequest() override;
-    /// A run that ends without Exit's questions (SIGTERM): every modified background and every removal
-    /// is written as Exit's "Save all" would; a file that cannot be written is logged. False when
-    /// something was to be kept and the file was not written.
+    /// The run ends without Exit's questions all answered (SIGTERM, also while they are open): the work
+    /// not yet saved is kept (KeepUnsavedWork), once; nothing after a finished Exit.
+    void OnProgramEnd() override;
+    /// The box being typed in takes its text, then every modified background but those Exit's questions
+    /// were answered Skip (or Skip all) for, and every removal, is written as Exit's "Save all" would;
+    /// a file that cannot be written is logged. False when something was to be kept and the file was
+    /// not written.
     bool KeepUnsavedWork();
 
     // Commands of the controls.
@@ -221,6 +234,8 @@ public:
     void Pause();
     void OnAnimBehaviorSelected();
     void RemoveObject();
+    /// Asks for the origin, then fills the background with copies of the object from it (at most
+    /// MaxTileCopies, else none and a message).
     void TileObject();
     void OnToolChecked();
     void OnKeyPointTimeEdited();
@@ -230,6 +245,8 @@ public:
     void DeletePathPoint();
     void OnLockPathChecked();
     void OnLinePathChecked();
+    /// An empty (or blank) name, or one another background holds, is refused with a message, as is a
+    /// rename of a background that levels play on; the box shows the name again.
     void OnBackgroundNameEdited();
     void OnBackgroundLineSelected();
     void OnSettingSelected();
@@ -356,8 +373,12 @@ private:
     std::map<const CBackgroundWidget*, bool> m_Modified;
     /// The names of the backgrounds removed since the file was last written.
     std::vector<std::wstring> m_RemovedUnsaved;
-    /// Exit's questions were answered: what was left unsaved was left so on purpose.
+    /// Exit's questions were answered, or the program's end kept the work: nothing more is written.
     bool m_Left = false;
+    /// The backgrounds the open Exit's questions were answered Skip for.
+    std::set<const CBackgroundWidget*> m_Skipped;
+    /// The program ends: no question is shown.
+    bool m_Ending = false;
     CBackgroundsFile m_File;
     CResourceLists m_Resources;
 };

@@ -1,4 +1,5 @@
 // The background editor window's reactions to its controls and to the current background.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -82,7 +83,7 @@ const std::vector<W::Reaction>& W::ControlReactions() {
         {ButtonDeletePathPoint, L"pressed", &W::DeletePathPoint},
         {CheckLockPath, L"check_changed", &W::OnLockPathChecked},
         {CheckLinePath, L"check_changed", &W::OnLinePathChecked},
-        {ButtonLoad, L"pressed", &W::ReadBackgrounds},
+        {ButtonLoad, L"pressed", &W::Reload},
         {ButtonSave, L"pressed", &W::SaveBackgroundCommand},
         {ButtonSaveAll, L"pressed", &W::SaveAllBackgroundsCommand},
         {ButtonAddBackground, L"pressed", &W::AddBackground},
@@ -489,6 +490,7 @@ void W::OnObjectLineSelected() {
 
 void W::OnSelectObject() {
     m_CurrentObject = m_CurrentBackground->GetSelectedObject();
+    ShowSelectedObjectLine();
     ShowObjectProperties();
     ShowPathProperties();
 }
@@ -667,26 +669,34 @@ void W::TileObject() {
         default:
             return;  // refused, or no origin
     }
+    // The cells but the origin's, counted before anything changes.
+    constexpr float Same = 0.001f;
+    std::vector<Vector<float>> cells;
+    for (float x = FirstCell(origin.x, F); x < W && cells.size() <= MaxTileCopies; x += F)
+        for (float y = FirstCell(origin.y, G); y < H && cells.size() <= MaxTileCopies; y += G)
+            if (std::fabs(x - origin.x) >= Same || std::fabs(y - origin.y) >= Same) cells.emplace_back(x, y);
+    if (cells.size() > MaxTileCopies) {
+        RunDialog(L"dialog_tile_too_many", NameInQuestion(std::to_wstring(MaxTileCopies)));
+        return;
+    }
     object->SetOffset(origin.x, origin.y);
     Capture(*object);
     const brio::gui::CCheckboxWidget* interpolate = Check(CheckInterpolateAnimation);
     const bool interpolated = interpolate && interpolate->IsChecked();
-    constexpr float Same = 0.001f;
-    for (float x = FirstCell(origin.x, F); x < W; x += F)
-        for (float y = FirstCell(origin.y, G); y < H; y += G) {
-            if (std::fabs(x - origin.x) < Same && std::fabs(y - origin.y) < Same) continue;
-            const CBackgroundObjectControl::Ptr copy(
-                dynamic_cast<CBackgroundObjectControl*>(object->Clone().get()));
-            if (!copy) continue;
-            copy->SetName(background->MakeUniqueName(object->GetName()));
-            copy->SetOffset(x, y);
-            copy->SetSize(F, G);
-            copy->SetAngle(object->GetAngle());
-            copy->AddKeyStateAt(0, interpolated);
-            copy->SelectKeyStateAt(0);
-            Capture(*copy);
-            background->AddObject(copy);
-        }
+    CBackgroundWidget::Objects copies;
+    for (const Vector<float>& cell : cells) {
+        const CBackgroundObjectControl::Ptr copy(dynamic_cast<CBackgroundObjectControl*>(object->Clone().get()));
+        if (!copy) continue;
+        copy->SetName(background->MakeUniqueName(object->GetName()));
+        copy->SetOffset(cell.x, cell.y);
+        copy->SetSize(F, G);
+        copy->SetAngle(object->GetAngle());
+        copy->AddKeyStateAt(0, interpolated);
+        copy->SelectKeyStateAt(0);
+        Capture(*copy);
+        copies.push_back(copy);
+    }
+    background->AddObjects(copies);  // the object list is filled once
     background->SelectObject(object.get());
     ShowObjectProperties();
     FillObjectList();
@@ -698,6 +708,19 @@ void W::TileObject() {
 void W::OnBackgroundNameEdited() {
     const brio::gui::CEditWidget* edit = Edit(EditBackgroundName);
     if (!m_CurrentBackground || !edit || edit->GetText() == m_CurrentBackground->GetName()) return;
+    // The game plays the first background of a name: each keeps one of its own.
+    const std::wstring& typed = edit->GetText();
+    if (typed.find_first_not_of(L" \t") == std::wstring::npos) {
+        RunDialog(L"dialog_background_name_empty");
+        SetEditText(EditBackgroundName, m_CurrentBackground->GetName());
+        return;
+    }
+    if (std::any_of(m_Backgrounds.begin(), m_Backgrounds.end(),
+                    [&typed](const BackgroundPtr& other) { return other->GetName() == typed; })) {
+        RunDialog(L"dialog_background_name_taken", NameInQuestion(typed));
+        SetEditText(EditBackgroundName, m_CurrentBackground->GetName());
+        return;
+    }
     // Levels name their background: under a new name they would play on black.
     const std::vector<std::wstring> levels = FindLevelsUsing(m_CurrentBackground->GetName());
     if (!levels.empty()) {

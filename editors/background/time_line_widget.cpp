@@ -12,6 +12,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
 #include "engine/gui/button_widget.h"
+#include "engine/gui/label_widget.h"
 #include "engine/gui/scroll_widget.h"
 #include "game/common/widget_registration.h"
 
@@ -407,8 +408,9 @@ void CTimeLineWidget::MoveBy(const Vector<float>& distance) {
     SetOffset(moved.x, moved.y);
 }
 
-void CTimeLineWidget::Hide() {
+void CTimeLineWidget::Close() {
     AddFlags(brio::gui::FlagHidden | brio::gui::FlagDisabled);
+    Raise(L"timeline_hide");
 }
 
 float CTimeLineWidget::ClampToStrip(float x) const {
@@ -424,6 +426,12 @@ bool CTimeLineWidget::ThumbValueFromPixel(float px) {
 }
 
 bool CTimeLineWidget::OnMouseDown(const Vector<int>& point, MouseButtons button, int keys, bool broadcast) {
+    // On the press: the canvas hands its time line no release but as a broadcast, which no button
+    // takes for a click.
+    if (!broadcast && Contains(*m_Close, Vector<float>(point))) {
+        Close();
+        return true;
+    }
     const bool taken = CWidget::OnMouseDown(point, button, keys, broadcast);
     if (taken || broadcast) return taken;
     const Vector<float> p(point);
@@ -453,10 +461,6 @@ bool CTimeLineWidget::OnMouseDown(const Vector<int>& point, MouseButtons button,
         m_ThumbDragging = true;
         PositionThumb();
         PositionKeyPoints();
-        return true;
-    }
-    if (Contains(*m_Close, p)) {
-        Hide();
         return true;
     }
     m_Moving = true;
@@ -542,8 +546,7 @@ void CTimeLineWidget::OnChildAction(const std::wstring& event, brio::gui::CWidge
         PositionThumb();
         PositionKeyPoints();
     } else if (sender == m_Close.get() && event == L"pressed") {
-        Hide();
-        Raise(L"timeline_hide");
+        Close();
     }
 }
 
@@ -557,10 +560,12 @@ void CTimeLineWidget::Load(const brio::core::CSettingsGroup& description, const 
 
     RemoveWidget(m_Back);
     RemoveWidget(m_Close);
-    m_Close = new brio::gui::CButtonWidget(CImage(t.GetValue(L"close_image")), nullptr, std::wstring(), 0, 0);
     m_Back = new brio::gui::CImageWidget(t.GetValue(L"back_image"), std::wstring(), 0, 0);
     const brio::core::CResourceManager* resources = brio::core::CResourceManager::GetCurrent();
     const brio::graphics::CFont* font = resources ? resources->GetFont(t.GetValue(L"font")) : nullptr;
+    m_Close = new brio::gui::CButtonWidget(CImage(t.GetValue(L"close_image")),
+                                           new brio::gui::CLabelWidget(font, CloseText, std::wstring(), 0, 0),
+                                           std::wstring(), 0, 0);
     const CImage scaleImage(t.GetValue(L"scale_image"));
     const float length = m_Strip->length, value = m_Strip->value, scale = m_Strip->scale, offset = m_Strip->offset;
     const int step = m_Strip->step;

@@ -91,6 +91,9 @@ public:
 
     using ImagePtr = boost::intrusive_ptr<brio::gui::CImageWidget>;
 
+    /// The label of the close box at the right end (in the template's font).
+    static constexpr const wchar_t* CloseText = L"x";
+
     CTimeLineWidget(const brio::graphics::CImage& backImage, const brio::graphics::CImage& scaleImage,
                     const brio::graphics::CImage& thumbImage, const brio::graphics::CImage& closeImage,
                     const std::wstring& keyPointImage, const std::wstring& animationImage,
@@ -176,7 +179,8 @@ private:
     float ClampToStrip(float x) const;
     bool ThumbValueFromPixel(float px);
     static bool Contains(const brio::gui::CBaseWidget& widget, const brio::misc::Vector<float>& p);
-    void Hide();
+    /// Hides the line and raises "timeline_hide".
+    void Close();
     /// Moves the whole line by a distance in its own coordinates.
     void MoveBy(const brio::misc::Vector<float>& distance);
 

@@ -321,9 +321,10 @@ void CApplication::DoShutdown() {
     if (m_ShutDown) return;
     m_State = StateShuttingDown;
     GetLog().LogString(Info, "Shutting down...");
+    // First: a question the windows ask at the program's end returns at once instead of waiting.
+    if (m_SystemIntegration) m_SystemIntegration->RequestQuit();
     m_GuiRoot.ReleaseWindows();
     if (m_Renderer) m_Renderer->ReleaseDevice();
-    if (m_SystemIntegration) m_SystemIntegration->RequestQuit();
     platform::GetWindowSystem().ClipCursor(nullptr);
     if (m_SystemIntegration) m_SystemIntegration->Shutdown();
     m_ShutDown = true;

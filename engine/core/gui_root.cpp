@@ -37,6 +37,8 @@ void CGuiRoot::Draw(graphics::CRenderer* renderer) {
 }
 
 void CGuiRoot::ReleaseWindows() {
+    for (const WindowPtr* window : {&m_MainWindow, &m_PendingWindow})
+        if (const WindowPtr held = *window) held->OnProgramEnd();
     m_MainWindow.reset();
     m_PendingWindow.reset();
 }

@@ -28,6 +28,7 @@ public:
     /// updates the tree of an enabled one.
     void Update();
     void Draw(graphics::CRenderer* renderer);
+    /// Tells the main window (and one still pending) that the program ends, then lets both go.
     void ReleaseWindows();
     void ResetCapture();
     int GetCaptureCount() const { return m_CaptureCount; }

@@ -28,6 +28,10 @@ public:
     /// The program's window is asked to close (its frame's close button): true when this main window
     /// takes the request on itself (it may ask first, then end the run or not); false ends the run.
     virtual bool OnCloseRequest() { return false; }
+    /// The program ends (its shutdown, asked for or not: a signal too) and this is the main window: its
+    /// last moment to keep its work, before the windows are released. No modal run waits for an answer
+    /// any more; each returns at once with its default result.
+    virtual void OnProgramEnd() {}
     /// Called once the window is no longer its parent's child window, however it went: closed,
     /// removed as dead, replaced by another, or left by a parent that is destroyed.
     virtual void OnLeftParent() {}

@@ -93,12 +93,6 @@ TEST_F(CanvasFileTest, WrittenByteForByteAndReadByTheGame) {
     EXPECT_EQ(canvas->GetObjects()[1]->GetOffset(), V(30, 40));
     EXPECT_EQ(Written(*canvas), Expected);
 
-    // A snapshot writes the same objects, and edits to them afterwards.
-    const CBackgroundWidget::Ptr snapshot(new CBackgroundWidget(*canvas));
-    EXPECT_EQ(snapshot->GetTimeLine(), nullptr);
-    canvas->GetObjects()[1]->SetName(L"fog");
-    EXPECT_EQ(Written(*snapshot), Written(*canvas));
-
     // The game's reader takes the written element.
     CBackground background(m_Parent);
     background.Load(&Parse(Written(*canvas)));

@@ -8,6 +8,8 @@
 
 #include "editors/background/time_line_widget.h"
 #include "editors/common/free_transform_widget.h"
+#include "engine/gui/button_widget.h"
+#include "engine/gui/label_widget.h"
 #include "tests/engine/gui/gui_content.h"
 
 namespace tarn::bge {
@@ -334,6 +336,26 @@ TEST_F(CanvasTest, DoubleClickShowsTheTimeLineWhichThenTakesThePresses) {
     EXPECT_TRUE(line.GetFlags() & brio::gui::FlagHidden);
     RightClick({100, 70});
     EXPECT_EQ(canvas->GetObjects().size(), 2u);
+}
+
+/// The box at the right end of the time line closes it, pressed as every control is, and says so.
+TEST_F(CanvasTest, TheTimeLinesCloseBoxClosesIt) {
+    description = Parse(R"(<r><timeline_widget width="330" length="60" scale="1" timeline_template="line"/>
+        <t><timeline_template id="line" close_image="button" font="small"/></t></r>)");
+    const brio::core::CSettingsGroup* root = description->GetFirstChildRef();
+    canvas->GetTimeLine()->Load(*root->GetFirstChildRef(), *root->GetFirstChildRef()->GetNextSiblingRef());
+    RightClick({40, 30});
+    EXPECT_TRUE(canvas->OnDoubleClick({40, 30}, 0, false));
+    CTimeLineWidget& line = *canvas->GetTimeLine();
+    line.SetOffset(0, 60);
+    const brio::gui::CButtonWidget& close = *line.GetCloseButton();
+    ASSERT_GT(close.GetSize().x, 0);
+    EXPECT_TRUE(close.GetLabel() && !close.GetLabel()->GetText().empty()) << "labelled";
+    const Vector<float> at = line.GetOffset() + close.GetOffset() + close.GetSize() * 0.5f;
+    Events();
+    Press({static_cast<int>(at.x), static_cast<int>(at.y)});
+    Release({static_cast<int>(at.x), static_cast<int>(at.y)});
+    EXPECT_TRUE(line.GetFlags() & brio::gui::FlagHidden);
 }
 
 // Shown at half its size from (10, 0), the canvas takes a press where it shows a point as a press on

@@ -200,12 +200,21 @@ TEST_F(EditorContentTest, QuestionsEndWithTheAnswerOfTheirButtonsEnterAndEscape)
         {L"dialog_remove_background_in_use", L"button_yes", 1},
         {L"dialog_remove_background_in_use", L"button_no", 0},
         {L"dialog_remove_background_in_use", nullptr, 1},
+        {L"dialog_reload_backgrounds", L"button_yes", 1},
+        {L"dialog_reload_backgrounds", L"button_no", 0},
+        {L"dialog_reload_backgrounds", nullptr, 1},
         {L"dialog_save_removal_before_exit", L"button_save", 1},
         {L"dialog_save_removal_before_exit", L"button_skip", 3},
         {L"dialog_save_removal_before_exit", L"button_cancel", 0},
         {L"dialog_save_removal_before_exit", nullptr, 1},
         {L"dialog_rename_background_in_use", L"button_ok", 1},
         {L"dialog_rename_background_in_use", nullptr, 1},
+        {L"dialog_background_name_taken", L"button_ok", 1},
+        {L"dialog_background_name_taken", nullptr, 1},
+        {L"dialog_background_name_empty", L"button_ok", 1},
+        {L"dialog_background_name_empty", nullptr, 1},
+        {L"dialog_tile_too_many", L"button_ok", 1},
+        {L"dialog_tile_too_many", nullptr, 1},
         {L"dialog_key_time_refused", L"button_ok", 1},
         {L"dialog_key_time_refused", nullptr, 1},
         {L"dialog_tile_object", L"button_ok", 1},  // the editor checks the first origin
@@ -268,7 +277,9 @@ TEST_F(EditorContentTest, TheTileDialogAnswersTheCheckedOrigin) {
     auto* question = dynamic_cast<brio::gui::CLabelWidget*>(exit->GetWidget(L"label_question", false).get());
     ASSERT_NE(question, nullptr);
     EXPECT_NE(question->GetText().find(L"%s"), std::wstring::npos);
-    for (const wchar_t* id : {L"dialog_remove_background_in_use", L"dialog_save_removal_before_exit"}) {
+    for (const wchar_t* id : {L"dialog_remove_background_in_use", L"dialog_save_removal_before_exit",
+                              L"dialog_reload_backgrounds", L"dialog_background_name_taken",
+                              L"dialog_tile_too_many"}) {
         const WindowPtr named = Load(id);
         const auto* label = dynamic_cast<brio::gui::CLabelWidget*>(named->GetWidget(L"label_question", false).get());
         EXPECT_TRUE(label && label->GetText().find(L"%s") != std::wstring::npos) << brio::misc::WideToUtf8(id);

@@ -292,6 +292,52 @@ TEST_F(EditorRunTest, AWindowCloseAsksAndATerminationWritesTheUnsavedEdits) {
     ExpectCleanLog(false);
 }
 
+/// SIGTERM while Exit's questions are open: the background answered Skip keeps its file state, the one
+/// being asked about is written.
+TEST_F(EditorRunTest, ATerminationDuringExitsQuestionsKeepsTheSkippedBackgroundAsSaved) {
+    const auto objects = [](std::size_t i) {
+        brio::core::CSettings tree;
+        EXPECT_TRUE(tree.LoadXml(L"properties/backgrounds.xml"));
+        const auto groups = FindBackgroundGroups(tree);
+        EXPECT_GT(groups.size(), i);
+        CBackground background{nullptr};
+        if (i < groups.size()) background.Load(groups[i]);
+        return background.GetObjects().size();
+    };
+    const std::size_t first = objects(0), second = objects(1);
+    int skipped = 0, terminated = 0;
+    EXPECT_EQ(RunEditor([&](CBackgroundEditorMainWindow& editor, int frame) {
+                  if (frame == 5 || frame == 9) {
+                      test::PushMouseMove(400, 300);
+                      test::PushButton(400, 300, true, SDL_BUTTON_RIGHT);
+                      test::PushButton(400, 300, false, SDL_BUTTON_RIGHT);
+                  } else if (frame == 7) {
+                      dynamic_cast<brio::gui::CListWidget*>(Find(editor, ListBackgrounds))->SelectLine(1, true);
+                  } else if (frame == 12) {
+                      EXPECT_TRUE(editor.IsModified(editor.GetBackgrounds()[0].get()));
+                      EXPECT_TRUE(editor.IsModified(editor.GetBackgrounds()[1].get()));
+                      const SDL_Point at = test::CentreOf(*Find(editor, ButtonExit));
+                      test::PushClick(at.x, at.y);
+                  } else if (frame > 12 && !skipped) {
+                      if (Answer(editor, L"dialog_save_before_exit", L"button_skip")) skipped = frame;
+                  } else if (skipped && !terminated) {
+                      const auto dialog = editor.GetChildWindow();
+                      const auto label = dialog ? boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(
+                                                      dialog->GetWidget(L"label_question", false))
+                                                : nullptr;
+                      if (!label || label->GetText().find(editor.GetBackgrounds()[1]->GetName()) == std::wstring::npos)
+                          return;  // the question about the second one is not open yet
+                      EXPECT_EQ(kill(getpid(), SIGTERM), 0);
+                      terminated = frame;
+                  }
+              }),
+              0);
+    EXPECT_GT(terminated, skipped);
+    EXPECT_EQ(objects(0), first) << "skipped";
+    EXPECT_EQ(objects(1), second + 1) << "unanswered";
+    ExpectCleanLog(false);
+}
+
 /// The shipped levels play on "level_1": a rename typed and left with Tab is refused with a message
 /// naming them, which Enter closes, and "Save all" keeps the name they play on.
 TEST_F(EditorRunTest, ARenameOfAShippedBackgroundLevelsPlayOnIsRefused) {

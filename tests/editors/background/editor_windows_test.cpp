@@ -549,6 +549,16 @@ TEST_F(EditorWindowsTest, TheBackgroundTimeLinesScaleSpansItsStrip) {
     const float end = strip.TimeToX(strip.length), width = strip.GetSize().x;
     EXPECT_LE(end, width) << "the last second is past the strip";
     EXPECT_GE(end, width * 0.9f) << "the ticks end at " << end << " of " << width;
+
+    // The close box at the right end shows its label in the shipped font, within the box.
+    const brio::gui::CButtonWidget& close = *line->GetCloseButton();
+    ASSERT_NE(close.GetLabel(), nullptr);
+    EXPECT_EQ(close.GetLabel()->GetText(), tarn::bge::CTimeLineWidget::CloseText);
+    const brio::misc::Vector<float> text = close.GetLabel()->GetPreferredSize();
+    EXPECT_GT(text.x, 0) << "the font draws it";
+    EXPECT_LE(text.x, close.GetSize().x);
+    EXPECT_LE(text.y, close.GetSize().y);
+    EXPECT_EQ(close.GetOffset().x + close.GetSize().x, line->GetSize().x);
 }
 
 /// The smallest upright rectangle around the widget's corners in its parent's coordinates, as

@@ -43,6 +43,8 @@ class TestWindow : public CBackgroundEditorMainWindow {
 public:
     std::vector<std::wstring> asked;
     std::vector<int> answers;
+    /// An answer: the program ends while the question is open.
+    static constexpr int ProgramEnds = -1;
     /// The text of the exit question as it was shown.
     std::vector<std::wstring> questions;
     std::wstring questionTemplate = L"Save %s? (%s)";
@@ -53,6 +55,12 @@ public:
 protected:
     int RunDialog(const std::wstring& id, const std::function<void(brio::gui::CWindow&)>& prepare) override {
         asked.push_back(id);
+        if (!answers.empty() && answers.front() == ProgramEnds) {
+            // As a SIGTERM ends the question's modal run: the program's end, then the default answer.
+            answers.erase(answers.begin());
+            OnProgramEnd();
+            return 0;
+        }
         if (prepare) {
             boost::intrusive_ptr<brio::gui::CWindow> dialog(new brio::gui::CWindow());
             boost::intrusive_ptr<brio::gui::CLabelWidget> label(
@@ -67,6 +75,14 @@ protected:
         return answer;
     }
     void QuitEditor() override { ++quits; }
+
+public:
+    /// The "on_add_object" events heard from the backgrounds: each refills the object list.
+    int additions = 0;
+    void OnChildAction(const std::wstring& event, CWidget* sender) override {
+        if (event == L"on_add_object") ++additions;
+        CBackgroundEditorMainWindow::OnChildAction(event, sender);
+    }
     std::vector<std::wstring> FindLevelsUsing(const std::wstring& background) override {
         return levels[background];
     }
@@ -549,6 +565,57 @@ TEST_F(MainWindowTest, TilingFillsTheBackgroundFromTheChosenOrigin) {
     EXPECT_EQ(Current().GetObjects().size(), count);
 }
 
+/// Over the game's 1024 by 768, a 64 pixel object tiles into 192 cells with one refill of the object
+/// list; a 16 pixel one would need 3071 copies: none is made, and a message says so.
+TEST_F(MainWindowTest, TilingIsBoundedAndFillsTheObjectListOnce) {
+    struct Case {
+        float side;
+        std::size_t objects;  // afterwards, the sun and the object among them
+        const wchar_t* last;  // the last window shown
+    };
+    const Case cases[] = {
+        {64, 1 + 192, L"dialog_tile_object"},
+        {16, 2, L"dialog_tile_too_many"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        window->ReadBackgrounds();
+        Current().SetSize(1024, 768);
+        CBackgroundObjectControl& object = NewObject({40, 30});
+        object.SetSize(c.side, c.side);
+        object.SetOffset(5, 5);
+        window->answers = {1};  // from the top left
+        window->additions = 0;
+        Press(ButtonTileObject);
+        EXPECT_EQ(window->asked.back(), c.last);
+        EXPECT_EQ(Current().GetObjects().size(), c.objects);
+        EXPECT_EQ(Lines(ListObjects).size(), c.objects);
+        EXPECT_EQ(window->additions, c.objects > 2 ? 1 : 0);
+        EXPECT_EQ(object.GetOffset(), c.objects > 2 ? V(0, 0) : V(5, 5));
+    }
+    EXPECT_EQ(window->questions.back(), L"Save " + std::to_wstring(MaxTileCopies) + L"? (%s)");
+}
+
+/// The object list shows the selected object's line, also when it is filled again, and the Layer box
+/// the layer the file keeps for it (its key state's).
+TEST_F(MainWindowTest, TheListAndTheLayerBoxShowTheSelectedObject) {
+    Open(R"(<?xml version="1.0"?>
+<Backgrounds><background name="hills" setting="level"><paths/><objects><image name="sun" res_id="blue">
+<animation behavior="one"><state time="0" x="10" y="20" width="8" height="8" layer="0"/></animation></image>
+</objects></background></Backgrounds>)");
+    auto* list = Control<brio::gui::CListWidget>(ListObjects);
+    NewObject({60, 60});
+    EXPECT_EQ(list->GetSelectedLine(), 1);
+    Current().SelectObject(Current().GetObjects()[0].get());
+    EXPECT_EQ(list->GetSelectedLine(), 0);
+    EXPECT_EQ(Control<brio::gui::CEditWidget>(EditLayer)->GetText(), L"0");
+    window->FillObjectList();
+    EXPECT_EQ(list->GetSelectedLine(), 0);
+    Current().SelectObject(nullptr);
+    EXPECT_EQ(list->GetSelectedLine(), -1);
+}
+
 TEST_F(MainWindowTest, RefusingToTakeAnObjectOffItsPathKeepsItOn) {
     Open();
     CBackgroundObjectControl& object = NewObject({40, 30});
@@ -787,6 +854,33 @@ TEST_F(MainWindowTest, SavingOneBackgroundWritesTheOthersAsLastSaved) {
     EXPECT_FALSE(window->IsModified(&sea));
 }
 
+/// What a save keeps of a background is its element at that save: the unsaved edits of the others
+/// never reach the file, neither with a save of one nor at Exit's "Skip" and "Save".
+TEST_F(MainWindowTest, ASaveWritesTheOthersAsLastSavedNotAsEditedSince) {
+    Open(R"(<?xml version="1.0"?>
+<Backgrounds><background name="hills" setting="level"><paths/><objects><image name="sun" res_id="blue">
+<animation behavior="one"><state time="0" x="10" y="20" width="8" height="8"/></animation></image>
+</objects></background><background name="sea" setting="menu"><paths/><objects/></background></Backgrounds>)");
+    CBackgroundWidget& hills = *window->GetBackgrounds()[0];
+    hills.SelectObject(hills.GetObjects()[0].get());
+    Type(EditPositionX, L"123.25");
+    Type(EditAngle, L"12.5");
+    ASSERT_EQ(hills.GetObjects()[0]->GetOffset().x, 123.25f);
+    Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(1, true);
+    Press(ButtonSave);  // the sea alone
+    EXPECT_EQ(Lines(ListBackgrounds), (std::vector<std::wstring>{L"*hills", L"sea"}));
+    EXPECT_EQ(SavedFile().find("123.25"), std::string::npos);
+    EXPECT_EQ(SavedFile().find("12.5"), std::string::npos);
+
+    NewObject({20, 20});
+    window->answers = {ExitSkip, ExitSave};
+    Press(ButtonExit);
+    EXPECT_EQ(window->quits, 1);
+    EXPECT_NE(SavedFile().find("res_id=\"blue\""), SavedFile().rfind("res_id=\"blue\""));  // the sea's new one
+    EXPECT_EQ(SavedFile().find("123.25"), std::string::npos);
+    EXPECT_EQ(SavedFile().find("12.5"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     Open(nullptr);
     EXPECT_TRUE(window->GetBackgrounds().empty());
@@ -831,6 +925,35 @@ TEST_F(MainWindowTest, NewNamesFillTheGapsAndRemovingSelectsTheNeighbour) {
     Press(ButtonLoad);
     EXPECT_EQ(window->GetBackgrounds().size(), 1u);
     EXPECT_EQ(LiveChildren(), children - 2);
+}
+
+/// Reading the file again asks first, naming what it would drop; with nothing unsaved it reads at once.
+TEST_F(MainWindowTest, ReloadAsksBeforeItDropsUnsavedEdits) {
+    Open();
+    NewObject({20, 20});
+    window->answers = {0};
+    Press(ButtonLoad);
+    ASSERT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_reload_backgrounds"}));
+    EXPECT_EQ(window->questions.back(), L"Save hills? (%s)");
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetObjects().size(), 2u) << "kept";
+    window->answers = {1};
+    Press(ButtonLoad);
+    EXPECT_EQ(window->GetBackgrounds()[0]->GetObjects().size(), 1u) << "read again";
+    Press(ButtonLoad);
+    EXPECT_EQ(window->asked.size(), 2u) << "nothing to drop: no question";
+}
+
+/// A background added and left as it is is a change: leaving asks about it, and Save writes it.
+TEST_F(MainWindowTest, ANewBackgroundIsAChange) {
+    Open();
+    Press(ButtonAddBackground);
+    EXPECT_TRUE(window->IsModified(&Current()));
+    EXPECT_EQ(Lines(ListBackgrounds).back(), L"*background001");
+    window->answers = {ExitSave};
+    Press(ButtonExit);
+    EXPECT_EQ(window->asked, (std::vector<std::wstring>{L"dialog_save_before_exit"}));
+    EXPECT_EQ(window->quits, 1);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea", L"background001"}));
 }
 
 TEST_F(MainWindowTest, RemovingNamesTheLevelsThatUseItAndTheFileChangesAtTheSave) {
@@ -896,6 +1019,32 @@ TEST_F(MainWindowTest, ARenameOfABackgroundLevelsPlayOnIsRefusedNamingThem) {
     EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"ocean"}));
 }
 
+/// Each background keeps a name of its own: a name another holds, or none, is refused with a message.
+TEST_F(MainWindowTest, ARenameToATakenOrEmptyNameIsRefused) {
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {L"sea", L"dialog_background_name_taken"},
+        {L"", L"dialog_background_name_empty"},
+        {L"  ", L"dialog_background_name_empty"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(brio::misc::WideToUtf8(c.typed));
+        window->asked.clear();
+        Type(EditBackgroundName, c.typed);
+        EXPECT_EQ(window->asked, (std::vector<std::wstring>{c.message}));
+        EXPECT_EQ(Current().GetName(), L"hills");
+        EXPECT_EQ(Control<brio::gui::CEditWidget>(EditBackgroundName)->GetText(), L"hills");
+        EXPECT_FALSE(window->IsModified(&Current()));
+    }
+    EXPECT_EQ(window->questions.back(), L"Save sea? (%s)");
+    Press(ButtonSaveAll);
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"hills", L"sea"}));
+}
+
 TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {
     const char* const three = R"(<?xml version="1.0"?>
 <Backgrounds><background name="a"/><background name="b"/><background name="c"/></Backgrounds>)";
@@ -928,6 +1077,53 @@ TEST_F(MainWindowTest, LeavingAsksAboutEachModifiedBackground) {
     }
     // The name replaces the first "%s" only, as text.
     EXPECT_EQ(window->questions.front(), L"Save a? (%s)");
+}
+
+/// The program's end (SIGTERM) keeps the unsaved work, but not what Exit's open questions were just
+/// answered Skip for; a Cancel makes the work in progress again. Once: a later end writes nothing.
+TEST_F(MainWindowTest, TheProgramsEndWritesWhatExitsAnswersDidNotSkip) {
+    struct Case {
+        std::vector<int> answers;  // then the program ends, when Exit has not
+        bool hills, sea;           // each one's new object in the file
+    };
+    const int end = TestWindow::ProgramEnds;
+    const Case cases[] = {
+        {{ExitSkip, end}, false, true},
+        {{ExitSave, end}, true, true},
+        {{end}, true, true},
+        {{ExitSkip, ExitCancel}, true, true},
+        {{ExitSkip, ExitSkip}, false, false},  // Exit ended: nothing more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answers));
+        window.reset();
+        Open();
+        for (int line = 0; line < 2; ++line) {
+            Control<brio::gui::CListWidget>(ListBackgrounds)->SelectLine(line, true);
+            NewObject({20, 20}, line == 0 ? L"red" : L"blue");
+        }
+        window->answers = c.answers;
+        Press(ButtonExit);
+        window->OnProgramEnd();
+        const std::string file = SavedFile();
+        EXPECT_EQ(file.find("res_id=\"red\"") != std::string::npos, c.hills);
+        EXPECT_EQ(file.find("res_id=\"blue\"") != file.rfind("res_id=\"blue\""), c.sea);
+        EXPECT_EQ(window->quits, c.answers.back() == ExitSkip ? 1 : 0);
+
+        std::ofstream("properties/backgrounds.xml", std::ios::binary) << "kept";
+        window->OnProgramEnd();
+        EXPECT_EQ(SavedFile(), "kept");
+    }
+}
+
+/// At the program's end the box being typed in takes its text, as Exit and a window close do.
+TEST_F(MainWindowTest, TheProgramsEndTakesTheTypedText) {
+    Open();
+    auto* name = Control<brio::gui::CEditWidget>(EditBackgroundName);
+    window->SetChildFocused(name);
+    name->SetText(L"dunes");
+    window->OnProgramEnd();
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"dunes", L"sea"}));
 }
 
 TEST_F(MainWindowTest, ADamagedFileGivesWhatWasReadAndIsKeptAsideAtTheFirstSave) {
