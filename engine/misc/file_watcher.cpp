@@ -154,6 +154,12 @@ std::vector<std::wstring> CFileWatcher::GetChangedFiles() const {
     return files;
 }
 
+std::uint32_t CFileWatcher::GetChangeCount(const std::wstring& path) const {
+    for (const auto& entry : m_Entries)
+        if (entry->path == path) return entry->changes.load();
+    return 0;
+}
+
 void CFileWatcher::ResetChanges() {
     for (const auto& entry : m_Entries) entry->reset = entry->seen;
 }

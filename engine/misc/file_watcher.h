@@ -37,6 +37,9 @@ public:
     std::vector<std::wstring> GetChangedFiles() const;
     /// Resets the changes the last IsFilesChanged or GetChangedFiles saw, entry by entry.
     void ResetChanges();
+    /// Changes found so far for the path (0 when it is not watched), without marking them seen: lets a
+    /// caller wait until a watch thread has read a file again.
+    std::uint32_t GetChangeCount(const std::wstring& path) const;
     /// Stops every watch. Without `remove` a threaded watcher keeps its entries (stopped for good, so
     /// WatchFile still finds them); otherwise the entries are removed once their threads have ended.
     void ClearWatches(bool remove);

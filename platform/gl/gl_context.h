@@ -29,6 +29,7 @@ class GlContext {
 public:
     /// Creates an OpenGL 2.1 compatibility context on the window; null (with the SDL error logged
     /// by the caller) when that fails.
+    /// Under RasterArea::OnePixel its scissor test is on, over one pixel.
     static std::shared_ptr<GlContext> Create(SDL_Window* window);
     ~GlContext();
     GlContext(const GlContext&) = delete;
@@ -50,10 +51,6 @@ public:
     /// Deletes the queued names; drawing thread, context current.
     void CollectDeleted();
 
-    /// False when the environment held TARN_NO_PIXELS at the context's creation: the device takes every
-    /// call of a frame but clears, draws and presents nothing (for tests that look at no pixels).
-    bool DrawsPixels() const { return m_DrawsPixels; }
-
     /// Set by a presentation: the last frame is then in the front buffer.
     bool presented = false;
 
@@ -66,7 +63,6 @@ private:
     bool m_BgraColors = false;
     bool m_DoubleBuffered = false;
     int m_MaxTextureSize = 0;
-    bool m_DrawsPixels = true;
     std::mutex m_DeleteMutex;
     std::vector<GLuint> m_PendingDeletes;
 };

@@ -198,7 +198,7 @@ public:
     }
 
     Result Clear(std::uint32_t flags, std::uint32_t color) override {
-        if (!(flags & ClearTarget) || !m_Context->DrawsPixels()) return result::Ok;
+        if (!(flags & ClearTarget)) return result::Ok;
         if (!m_Context->MakeCurrent()) return result::SurfaceLost;
         ApplyView();
         glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
@@ -289,7 +289,7 @@ public:
         }
         if (!(format & VertexXyzRhw) || TexCoordCount(format) > 2) return result::InvalidVertexFormat;
         if (!vertices) return result::InvalidParams;
-        if (count == 0 || !m_Context->DrawsPixels()) return result::Ok;
+        if (count == 0) return result::Ok;
         if (!m_Context->MakeCurrent()) return result::SurfaceLost;
         ApplyView();
         ApplyBlend();

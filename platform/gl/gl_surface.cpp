@@ -1,6 +1,6 @@
 // GL context, texture surfaces and framebuffer surfaces.
 #include <algorithm>
-#include <cstdlib>
+#include <atomic>
 #include <cstring>
 
 #include "platform/gl/gl_context.h"
@@ -9,6 +9,18 @@
 namespace brio::platform::gl {
 
 // ---- context ----
+
+namespace {
+std::atomic<RasterArea> g_RasterArea{RasterArea::WholeFrame};
+}  // namespace
+
+void SetRasterArea(RasterArea area) {
+    g_RasterArea = area;
+}
+
+RasterArea GetRasterArea() {
+    return g_RasterArea;
+}
 
 std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     if (!window) return nullptr;
@@ -31,7 +43,10 @@ std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
     result->m_DoubleBuffered = doubleBuffer != 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &result->m_MaxTextureSize);
-    result->m_DrawsPixels = std::getenv("TARN_NO_PIXELS") == nullptr;
+    if (GetRasterArea() == RasterArea::OnePixel) {  // nothing else sets the scissor: it holds for good
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
     return result;
 }
 
@@ -309,7 +324,7 @@ Result GlFrameSurface::Blt(const DeviceRect*, ISurface* source, const DeviceRect
     auto* frame = dynamic_cast<GlFrameSurface*>(source);
     if (m_Kind != Kind::Primary || !frame || frame->m_Kind != Kind::BackBuffer) return result::Unsupported;
     if (!m_Context->MakeCurrent()) return result::SurfaceLost;
-    if (m_Context->DrawsPixels()) SDL_GL_SwapWindow(m_Context->GetWindow());
+    SDL_GL_SwapWindow(m_Context->GetWindow());
     m_Context->presented = true;
     return result::Ok;
 }
@@ -317,7 +332,7 @@ Result GlFrameSurface::Blt(const DeviceRect*, ISurface* source, const DeviceRect
 Result GlFrameSurface::Flip(std::uint32_t) {
     if (m_Kind != Kind::Primary || !m_BackBuffer) return result::Unsupported;
     if (!m_Context->MakeCurrent()) return result::SurfaceLost;
-    if (m_Context->DrawsPixels()) SDL_GL_SwapWindow(m_Context->GetWindow());
+    SDL_GL_SwapWindow(m_Context->GetWindow());
     m_Context->presented = true;
     return result::Ok;
 }

@@ -15,6 +15,15 @@ inline SDL_Window* FromWindowHandle(WindowHandle* window) {
     return reinterpret_cast<SDL_Window*>(window);
 }
 
+/// How much of each frame a context rasterizes: the whole frame, or one pixel for test runs that read
+/// no pixels. A frame keeps everything it does up to the pixels either way (textures bound and uploaded,
+/// every draw call handed to OpenGL with its state, the clear and the presentation); only the scissor box
+/// is then a single pixel, so the driver fills almost nothing.
+enum class RasterArea { WholeFrame, OnePixel };
+/// Taken by each context when it is made; WholeFrame until set. Set by the test support, never by the game.
+void SetRasterArea(RasterArea area);
+RasterArea GetRasterArea();
+
 /// Window flags the device layer needs on every window it draws into.
 constexpr Uint32 RequiredWindowFlags = SDL_WINDOW_OPENGL;
 

@@ -3,9 +3,12 @@
 // the canvas, play-tested in the game's window (Escape and F6 come back; a completed level does not end
 // the test play), and a save whose writes fail halfway changes no file on disk until the fault is gone.
 // A level whose script fails shows the script error box in its play-test and the editor comes back.
+// The play-test's Space key takes the level's thumbnail from the frame as drawn.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cwchar>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,10 +17,13 @@
 #include <vector>
 
 #include "editors/level/le_main_window.h"
+#include "engine/graphics/image_codec.h"
 #include "engine/lua/lua.h"
+#include "game/common/game_utils.h"
 #include "game/fx/music_player.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/campaigns.h"
+#include "game/level_data/level.h"
 #include "game/player/player.h"
 #include "game/world/level.h"
 #include "platform/atomic_file.h"
@@ -269,6 +275,69 @@ TEST_F(LevelEditorSavePlayTest, AFailingLevelScriptShowsTheErrorBoxInThePlayTest
     steps.insert(steps.begin() + 3, brick.begin(), brick.end());
     RunSteps({steps}, 3000);
     EXPECT_EQ(g_Boxes.size(), 1u) << "one box, nothing else reported";
+    ExpectCleanLog(false);
+}
+
+/// The game's thumbnail of the frame the renderer draws of the window now: the constants' rectangle of
+/// it, scaled down as a level's thumbnail is.
+std::vector<std::uint32_t> ThumbnailOfFrame(CTarnApp& app, brio::gui::CBaseWindow& window) {
+    brio::misc::Rect<int> rect;
+    std::swscanf(GetConstantsSettings().GetChild(L"level_thumbnail").GetValue(L"rect").c_str(),
+                 L"%i %i %i %i", &rect.x, &rect.y, &rect.width, &rect.height);
+    brio::graphics::CRenderer* renderer = app.GetRenderer()->GetRenderer();
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::uint32_t width = 0, height = 0;
+    if (!renderer || !renderer->BeginScene()) return {};
+    window.Render(renderer);
+    const bool grabbed = renderer->GrabBackBuffer(pixels, width, height, rect);
+    renderer->EndScene();
+    if (!grabbed || !pixels) return {};
+    std::vector<std::uint32_t> thumbnail(static_cast<std::size_t>(le::ThumbnailSize) * le::ThumbnailSize);
+    brio::graphics::DownscaleImage(pixels.get(), static_cast<int>(width), static_cast<int>(height),
+                                   thumbnail.data(), le::ThumbnailSize, le::ThumbnailSize);
+    return thumbnail;
+}
+
+TEST_F(LevelEditorSavePlayTest, TheTestPlaysThumbnailIsTheDrawnFrame) {
+    m_Pixels = true;  // reads the frames' pixels
+    std::wstring templateId;
+    std::vector<std::uint32_t> expected;
+    int gameUpdates = 0;
+    std::vector<Step> steps = {
+        {"main menu: Level editor", TopIs(L"main_menu"), ClickOn(L"level_editor")},
+        {"new campaign", TopIs(L"tarn_le_window"), ClickOn(L"add_campaign")},
+        {"its name", TopIs(L"dialog_new_campaign"), ClickOn(L"ok")},
+        {"F6", EditingALevel(), [&] { PushKey(SDLK_F6); }},
+        {"100 updates; Space", [&] { return Game() && Game()->GetLevel() && ++gameUpdates >= 100; },
+         [&] {
+             EXPECT_FALSE(Editor()->GetCurrentLevel()->HasPendingThumbnail());
+             expected = ThumbnailOfFrame(*m_App, *m_Main);
+             PushKey(SDLK_SPACE);
+         },
+         0},
+        {"the thumbnail taken", [&] { return Game() && Editor()->GetCurrentLevel()->HasPendingThumbnail(); },
+         [&] {
+             const std::vector<std::uint32_t>& taken = *Editor()->GetCurrentLevel()->Thumbnail;
+             ASSERT_EQ(taken.size(), expected.size());
+             // The game moved on by at most one update since the expected frame: nearly every pixel is as
+             // drawn, and the frame is no blank buffer (the new level has no background picture).
+             std::size_t same = 0, lit = 0;
+             for (std::size_t i = 0; i < taken.size(); ++i) {
+                 same += (taken[i] & 0xFFFFFF) == (expected[i] & 0xFFFFFF);
+                 lit += (taken[i] & 0xFFFFFF) != 0;
+             }
+             EXPECT_GT(same, taken.size() * 95 / 100);
+             EXPECT_GT(lit, taken.size() / 100) << "the board and the brick show on the dark level";
+             PushKey(SDLK_ESCAPE);
+         },
+         0},
+        {"back in the editor", TopIs(L"tarn_le_window"), [&] { PushKey(SDLK_ESCAPE); }},
+        {"quit", TopIs(L"main_menu"), ClickOn(L"quit")},
+    };
+    // A brick to break: a level without one is not played.
+    const std::vector<Step> brick = PlaceBricks({{300, 200}}, templateId);
+    steps.insert(steps.begin() + 3, brick.begin(), brick.end());
+    RunSteps({steps}, 3000);
     ExpectCleanLog(false);
 }
 

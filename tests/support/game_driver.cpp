@@ -13,6 +13,7 @@
 #include "game/app/run_game.h"
 #include "game/app/tarn_app.h"
 #include "game/common/gui_helpers.h"
+#include "platform/gl/gl_window.h"
 #include "platform/window.h"
 
 namespace tarn::test {
@@ -20,6 +21,9 @@ namespace tarn::test {
 namespace fs = std::filesystem;
 
 namespace {
+
+/// Mesa's software rasterizer (llvmpipe) takes its count of helper threads from this variable.
+constexpr const char* SoftwareRasterThreads = "LP_NUM_THREADS";
 
 /// The running application's window (SDL numbers the windows of a process on and on, so after earlier
 /// games and windows of the same process its id is no small number).
@@ -133,7 +137,8 @@ void GameDriverTest::SetUp() {
 }
 
 void GameDriverTest::TearDown() {
-    unsetenv("TARN_NO_PIXELS");
+    brio::platform::gl::SetRasterArea(brio::platform::gl::RasterArea::WholeFrame);
+    unsetenv(SoftwareRasterThreads);
     brio::lua::CLua::SetReportSink(nullptr);
     fs::current_path(m_Old);
 }
@@ -168,10 +173,14 @@ int GameDriverTest::Run(const OnUpdate& onUpdate, int safetyUpdates) {
         if (m_Seen.empty() || m_Seen.back() != id) m_Seen.push_back(id);
         if (onUpdate) onUpdate(*app, main.get());
     };
+    brio::platform::gl::SetRasterArea(m_Pixels ? brio::platform::gl::RasterArea::WholeFrame
+                                               : brio::platform::gl::RasterArea::OnePixel);
+    // One pixel leaves the software rasterizer's helper threads nothing to share but their hand-offs:
+    // it then rasterizes on the drawing thread (read when the game opens its display).
     if (m_Pixels)
-        unsetenv("TARN_NO_PIXELS");
+        unsetenv(SoftwareRasterThreads);
     else
-        setenv("TARN_NO_PIXELS", "1", 1);
+        setenv(SoftwareRasterThreads, "0", 1);
     const int result = RunGame(0, 0, m_Mode.c_str(), &hooks);
     EXPECT_LT(m_Updates - loading, safetyUpdates) << "the game did not end; main windows: " << SeenWindows();
     return result;

@@ -89,8 +89,9 @@ protected:
     int m_Updates = 0;
     /// The mode Run starts: "" the game, "bge" the background editor.
     std::string m_Mode;
-    /// Whether Run's frames are drawn into pixels; else (TARN_NO_PIXELS) every frame is walked as
-    /// drawn but the GL layer rasterizes nothing. A test that reads the frame's pixels sets it.
+    /// Whether Run's frames are drawn into every pixel; else every frame goes through OpenGL whole
+    /// (textures uploaded, every draw call with its state) into a one-pixel scissor box. A test that
+    /// reads the frame's pixels sets it.
     bool m_Pixels = false;
 
 private:

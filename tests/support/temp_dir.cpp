@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 namespace brio::test {
 
 TempDir::TempDir(const std::string& prefix) {
@@ -19,6 +21,14 @@ TempDir::TempDir(const std::string& prefix) {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(m_Path, ec);
+}
+
+void ReplaceFile(const std::filesystem::path& path, const std::string& text,
+                 std::filesystem::file_time_type time) {
+    const std::filesystem::path next = std::filesystem::path(path).concat(".next");
+    std::ofstream(next, std::ios::binary | std::ios::trunc) << text;
+    std::filesystem::last_write_time(next, time);
+    std::filesystem::rename(next, path);
 }
 
 }  // namespace brio::test

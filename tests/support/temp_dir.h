@@ -1,4 +1,5 @@
-// A fresh folder per test, named after the process and the running test, removed afterwards.
+// A fresh folder per test, named after the process and the running test, removed afterwards; and a
+// whole-file replacement for tests that watch files.
 #pragma once
 
 #include <filesystem>
@@ -20,5 +21,10 @@ public:
 private:
     std::filesystem::path m_Path;
 };
+
+/// Writes the text beside the file with the write time and renames it over the file, so a reader of
+/// the file's time sees the old one or the new one, never one between.
+void ReplaceFile(const std::filesystem::path& path, const std::string& text,
+                 std::filesystem::file_time_type time);
 
 }  // namespace brio::test

@@ -301,29 +301,24 @@ TEST_F(LuaTest, ChangedScriptFilesAreRunAgain) {
     EXPECT_EQ(Number(lua, "runs"), 1);
     g_Boxes.clear();
 
-    WriteFile(script, "runs = (runs or 0) + 10\n");
-    WriteFile(broken, "fixed = true\n");
+    // Each file is replaced in one step, so the watcher finds one change per file.
     const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5);
-    std::filesystem::last_write_time(platform::NativePath(script), later);
-    std::filesystem::last_write_time(platform::NativePath(broken), later);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);  // only a hang
-    while (Number(lua, "runs") == 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        lua.CheckFileChanges();
-        plain.CheckFileChanges();
-    }
-    EXPECT_EQ(Number(lua, "runs"), 11);  // run again in the same state, nothing reset
-    // Both files may not have been seen in the same pass.
+    test::ReplaceFile(platform::NativePath(script), "runs = (runs or 0) + 10\n", later);
+    test::ReplaceFile(platform::NativePath(broken), "fixed = true\n", later);
     const auto fixed = [&] {
         lua_getglobal(lua.GetLuaState(), "fixed");
         const bool value = lua_toboolean(lua.GetLuaState(), -1);
         lua_pop(lua.GetLuaState(), 1);
         return value;
     };
-    for (int i = 0; i < 500 && !fixed(); ++i) {
+    // Both files may not be seen in the same pass; the deadline is only for a hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    while ((Number(lua, "runs") == 1 || !fixed()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         lua.CheckFileChanges();
+        plain.CheckFileChanges();
     }
+    EXPECT_EQ(Number(lua, "runs"), 11);  // run again in the same state, nothing reset
     EXPECT_TRUE(fixed());
     lua.CheckFileChanges();
     EXPECT_EQ(Number(lua, "runs"), 11);  // no new changes: nothing runs

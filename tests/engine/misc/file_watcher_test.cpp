@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -27,17 +28,18 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         return path.wstring();
     }
-    // Rewrites the file with a write time clearly apart from the one it had.
+    // Rewrites the file with a write time clearly apart from the one it had, in one step.
     void Rewrite(const std::wstring& path, const std::string& text) {
-        const auto before = fs::last_write_time(path);
-        std::ofstream(fs::path(path), std::ios::binary | std::ios::trunc) << text;
-        fs::last_write_time(path, before + 2s);
+        brio::test::ReplaceFile(path, text, fs::last_write_time(path) + 2s);
     }
-    // Asks until a threaded watcher reports a change; the limit is only for a hang.
-    static void WaitForChange(CFileWatcher& watcher) {
+    // Asks until the condition holds; the limit is only for a hang.
+    static void WaitFor(const std::function<bool()>& condition) {
         const auto until = std::chrono::steady_clock::now() + 30s;
-        while (!watcher.IsFilesChanged() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(20ms);
+        while (!condition() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+    }
+    // Until a threaded watcher reports a change.
+    static void WaitForChange(CFileWatcher& watcher) {
+        WaitFor([&] { return watcher.IsFilesChanged(); });
     }
 
     brio::test::TempDir m_Temp{"file_watcher"};
@@ -143,10 +145,10 @@ TEST_F(FileWatcherTest, ThreadedModeKeepsAChangeFoundBeforeTheReset) {
     Rewrite(a, "aa");
     WaitForChange(watcher);
     ASSERT_EQ(watcher.GetChangedFiles(), std::vector<std::wstring>{a});
-    // The reload takes long enough for both threads to read their files again.
+    // Both threads find their change while the owner still reloads, before its reset.
     Rewrite(a, "aaa");
     Rewrite(b, "bb");
-    std::this_thread::sleep_for(std::chrono::milliseconds(3 * CFileWatcher::ThreadInterval));
+    WaitFor([&] { return watcher.GetChangeCount(a) >= 2 && watcher.GetChangeCount(b) >= 1; });
     watcher.ResetChanges();
     WaitForChange(watcher);
     EXPECT_EQ(watcher.GetChangedFiles(), (std::vector<std::wstring>{a, b}));

@@ -1,6 +1,7 @@
 // The music player over the real audio manager (SDL_AUDIODRIVER=dummy in the test run), with
 // two-second Ogg and MP3 files made by the test in a "music" folder of its own. The manager's fades
-// run on a hand-driven clock; playback on the device runs in real time.
+// run on a hand-driven clock; playback on the device runs in real time, but for the case near a file's
+// end, which plays on a recording device whose position the test sets.
 #include "game/fx/music_player.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "support/log_service.h"
 #include "support/loopback_servers.h"
 #include "support/temp_dir.h"
+#include "tests/game/fx/recording_audio_device.h"
 
 namespace tarn {
 namespace {
@@ -198,7 +200,12 @@ TEST_F(MusicPlayerTest, StopWithoutSlideRemovesTheLastDefinitionAndKeepsTheGroup
 }
 
 TEST_F(MusicPlayerTest, NearTheEndTheNextPickFollowsAFadeOut) {
-    if (!HasDevice()) GTEST_SKIP() << "no SDL audio output";
+    // Playback stands where the test puts it: 10 s files, nothing ends on its own.
+    auto held = std::make_unique<test::CRecordingAudioDevice>();
+    test::CRecordingAudioDevice& device = *held;
+    m_Player.StopWithoutSlide();
+    m_Audio = std::make_unique<brio::sound::CAudioManager>(m_Time.AttachTimer(L"HeldAudio"), std::move(held));
+    m_Player.SetAudioManager(m_Audio.get());
     WriteOgg("next/b.ogg");
     m_Player.Play(L"next");
     const std::uint32_t first = m_Player.GetHandle();
@@ -206,11 +213,13 @@ TEST_F(MusicPlayerTest, NearTheEndTheNextPickFollowsAFadeOut) {
     // The folder changes while b plays: a is the only file left to pick.
     WriteMp3("next/a.mp3");
     fs::remove("music/next/b.ogg");
-    ASSERT_TRUE(WaitUntil([&] {
-        Frame();
-        return !m_Audio->IsSoundPlaying(first) || Volume() == 70.0f;
-    }));
-    ASSERT_TRUE(m_Audio->IsSoundPlaying(first));  // the fade-out began before the end
+    Advance(1000);
+    device.position = 9.4;  // 600 ms before the end: more than the fade-out's 500
+    m_Player.Update();
+    EXPECT_FLOAT_EQ(Volume(), 80.0f);
+    device.position = 9.6;
+    m_Player.Update();
+    EXPECT_FLOAT_EQ(Volume(), 70.0f);  // the fade-out began before the end
     EXPECT_EQ(m_Player.GetHandle(), first);
     Advance(250);
     EXPECT_TRUE(m_Audio->IsSoundPlaying(first));

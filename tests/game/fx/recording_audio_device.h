@@ -31,7 +31,7 @@ public:
     void StreamFree(AudioHandle stream) override { states.erase(stream); }
     int GetSampleRate(AudioHandle) const override { return 44100; }
     double GetLength(AudioHandle) const override { return 10.0; }
-    double GetPosition(AudioHandle) const override { return 0.0; }
+    double GetPosition(AudioHandle) const override { return position; }
     int GetFrequency(AudioHandle) const override { return 44100; }
     void SetAttributes(AudioHandle channel, int, int, int pan) override { pans[channel] = pan; }
     bool Play(AudioHandle channel, bool) override {
@@ -48,6 +48,8 @@ public:
         return it == states.end() ? brio::platform::audio::ChannelStopped : it->second;
     }
 
+    /// Where every channel's playback stands, in seconds: it moves only when a test sets it.
+    double position = 0.0;
     std::map<AudioHandle, int> states;
     std::map<AudioHandle, int> pans;
     std::vector<std::string> calls;

@@ -1,11 +1,14 @@
 // Pixel tests of the renderer on the OpenGL device layer (Mesa's software OpenGL under
-// SDL_VIDEODRIVER=offscreen): draw, read the back buffer back, compare with computed values.
+// SDL_VIDEODRIVER=offscreen): draw, read the back buffer back, compare with computed values; and a
+// context that rasterizes one pixel.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/surface.h"
@@ -57,6 +60,7 @@ protected:
         Open(64, 64);
     }
     void TearDown() override {
+        platform::gl::SetRasterArea(platform::gl::RasterArea::WholeFrame);
         renderer.reset();
         if (host.window) SDL_DestroyWindow(host.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -137,6 +141,28 @@ TEST_F(GlRendererTest, TexturedQuadIsModulatedByTheColour) {
         }
     EXPECT_EQ(At(12, 8), 0u);
     EXPECT_EQ(At(7, 8), 0u);
+    renderer->EndScene();
+}
+
+TEST_F(GlRendererTest, AOnePixelContextBindsAndDrawsTexturesButFillsOnlyItsBottomLeftPixel) {
+    renderer.reset();
+    SDL_DestroyWindow(host.window);
+    platform::gl::SetRasterArea(platform::gl::RasterArea::OnePixel);
+    Open(64, 64);
+    platform::gl::SetRasterArea(platform::gl::RasterArea::WholeFrame);  // the context keeps its own area
+    auto surface = MakeSurface(4, 4, CSurface::PF_A8R8G8B8, 0, [](int, int) { return 0xFF3366CCu; });
+    CTexture texture(surface.get());
+    ASSERT_TRUE(renderer->BeginScene());
+    Grab();
+    const std::unique_ptr<std::uint32_t[]> before = std::move(pixels);
+    renderer->RenderTexture(&texture, Rect<float>(0, 0, 64, 64), Rect<int>(), Color(255, 255, 255, 255));
+    renderer->RenderFilledPoly4(Square(0, 0, 8, 8), Color(255, 0, 0, 255));
+    Grab();
+    EXPECT_EQ(At(0, 63), 0x3366CCu) << "the texture was uploaded and drawn";
+    int changed = 0;  // outside the scissor's pixel the buffer keeps what it held
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
+        changed += (pixels[i] & 0xFFFFFF) != (before[i] & 0xFFFFFF);
+    EXPECT_EQ(changed, 1);
     renderer->EndScene();
 }
 
