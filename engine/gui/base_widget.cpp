@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -99,8 +100,12 @@ void CBaseWidget::SetFlags(int flags) {
 }
 
 misc::Vector<int> CBaseWidget::AdaptPos(const misc::Vector<int>& point) const {
-    const misc::Vector<float> local(static_cast<float>(point.x - misc::TruncateToInt(m_Offset.x)),
-                                    static_cast<float>(point.y - misc::TruncateToInt(m_Offset.y)));
+    // In 64 bits: a widget far past the int range still gives every point a local position, which
+    // the conversion back to int clamps to the range's nearest end.
+    const auto along = [](int p, float offset) {
+        return static_cast<float>(std::int64_t(p) - misc::TruncateToInt(offset));
+    };
+    const misc::Vector<float> local(along(point.x, m_Offset.x), along(point.y, m_Offset.y));
     if (m_Rotation == misc::MatrixIdentity()) return misc::Vector<int>(local);
     return misc::Vector<int>(local.Transform(misc::MatrixInvert(m_Rotation)));
 }
@@ -122,7 +127,8 @@ bool CBaseWidget::CanTakeChild(const CBaseWidget* child) const {
 void CBaseWidget::AddWidget(const WidgetPtr& widget) {
     if (!widget || std::find(m_Children.begin(), m_Children.end(), widget) != m_Children.end()) return;
     if (!CanTakeChild(widget.get())) {
-        GetLog().LogFormat(core::Error, L"AddWidget: the widget \"%ls\" cannot become its own child or ancestor",
+        GetLog().LogFormat(core::Error,
+                           L"AddWidget: the widget \"%ls\" cannot become its own child or ancestor",
                            widget->GetId().c_str());
         return;
     }
