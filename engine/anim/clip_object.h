@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/color.h"
 #include "engine/anim/animated_object.h"
 #include "engine/anim/clip_object_state.h"
-#include "engine/base/color.h"
 #include "engine/base/location.h"
 #include "engine/base/poly.h"
 #include "engine/base/tracked_object.h"

@@ -81,9 +81,7 @@ private:
             return v;
     }
     template <typename U>
-    static T Convert(U v) {
-        return ConvertComponent<T>(v);
-    }
+    static T Convert(U v) { return ConvertComponent<T>(v); }
 };
 
 }  // namespace brio::misc

@@ -12,9 +12,7 @@ TEST_F(ClipBindingTest, NamesConstantsAndKinds) {
                {"anim.CClipViewObject.GetClassType()", "clip"},
                {"anim.CPathObject().GetType()", "path"},
                {"anim.CImageObject('').GetType()", "image"},
-               {"anim.CClipObject['AnimationTypeOn\xF1"
-                "e']",
-                "0"},
+               {"anim.CClipObject['AnimationTypeOn\xF1" "e']", "0"},
                {"anim.CClipObject.AnimationTypeOnce", "nil"},
                {"anim.CClipObject.AnimationTypePingPong", "2"},
                {"anim.CClipObject.AnimationDirectionBackward", "1"},
