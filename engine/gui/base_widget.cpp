@@ -127,8 +127,7 @@ bool CBaseWidget::CanTakeChild(const CBaseWidget* child) const {
 void CBaseWidget::AddWidget(const WidgetPtr& widget) {
     if (!widget || std::find(m_Children.begin(), m_Children.end(), widget) != m_Children.end()) return;
     if (!CanTakeChild(widget.get())) {
-        GetLog().LogFormat(core::Error,
-                           L"AddWidget: the widget \"%ls\" cannot become its own child or ancestor",
+        GetLog().LogFormat(core::Error, L"AddWidget: the widget \"%ls\" cannot become its own child or ancestor",
                            widget->GetId().c_str());
         return;
     }
@@ -243,7 +242,9 @@ void CBaseWidget::Render(graphics::CRenderer* renderer) {
 void CBaseWidget::DoDraw(graphics::CRenderer* renderer) {
     const std::list<EffectPtr> effects = m_Effects;
     for (const EffectPtr& effect : effects) effect->PreDraw(*this, renderer);
-    for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
+    // A child's draw may run a script that changes the list: walk a counted copy.
+    const WidgetList children = m_Children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (!((*it)->GetFlags() & FlagHidden)) (*it)->Render(renderer);
     for (const EffectPtr& effect : effects) effect->PostDraw(*this, renderer);
     if (renderer && IsDebugRender())
