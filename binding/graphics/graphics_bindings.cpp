@@ -163,6 +163,7 @@ ci::DeclaratedNamespace* DeclareResolutionList() {
 void GetAvailableResolutions(const CRenderer& renderer, corvid::impl::ExistingRef<ResolutionList> list) {
     std::vector<Resolution> modes;
     renderer.GetAvailableResolutions(modes);
+    corvid::impl::NewEdition(&list.object);  // the elements a script took of the list end here
     list.object.assign(modes.begin(), modes.end());
 }
 void SetBlendMode(CRenderer& renderer, int mode) {

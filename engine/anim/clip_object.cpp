@@ -65,6 +65,7 @@ CClipObject::CClipObject(const CClipObject& other)
       m_Id(other.m_Id),
       m_Snap(other.m_Snap),
       m_Path(other.m_Path),
+      m_PathAlive(other.m_PathAlive),
       m_UserFlags(other.m_UserFlags),
       m_Visible(other.m_Visible) {}
 
@@ -79,7 +80,7 @@ void CClipObject::InterpolateState(float c, CClipObjectState& out) {
 
     const float ca = WrapCoef(a.Coef);
     const float cb = WrapCoef(b.Coef);
-    if (m_Path && !m_Path->IsClosed()) {
+    if (GetPath() && !GetPath()->IsClosed()) {
         out.Coef = Lerp(ca, cb, c);
     } else {
         // On a loop the coefficient takes the shorter way, through the joint when that is shorter.
@@ -99,8 +100,8 @@ void CClipObject::InterpolateState(float c, CClipObjectState& out) {
 }
 
 void CClipObject::ApplyState(const CClipObjectState& state) {
-    if (m_Snap && m_Path)
-        SetPosition(m_Path->GetPathData().GetPosByCoef(state.Coef));
+    if (m_Snap && GetPath())
+        SetPosition(GetPath()->GetPathData().GetPosByCoef(state.Coef));
     else
         SetPosition(state.Pos);
     SetPoly(state.Poly);
@@ -110,10 +111,10 @@ void CClipObject::ApplyState(const CClipObjectState& state) {
 }
 
 void CClipObject::UpdateKeyCoefs() {
-    if (!m_Snap || !m_Path) return;
+    if (!m_Snap || !GetPath()) return;
     Vector<float> offset;
     for (KeyState& key : GetKeyStates())
-        key.State.Coef = m_Path->GetPathData().GetCoefByPos(key.State.Pos, offset);
+        key.State.Coef = GetPath()->GetPathData().GetCoefByPos(key.State.Pos, offset);
 }
 
 void CClipObject::SnapToPath(bool snap) {
@@ -123,14 +124,15 @@ void CClipObject::SnapToPath(bool snap) {
 }
 
 void CClipObject::SetPath(CPathObject* path) {
-    if (path == m_Path) return;
+    if (path == GetPath()) return;
     m_Path = path;
+    m_PathAlive = path ? CWeakRef(*path) : CWeakRef();
     UpdateKeyCoefs();
 }
 
 void CClipObject::SetPos(const Vector<float>& pos) {
-    if (m_Snap && m_Path) {
-        const CPath& path = m_Path->GetPathData();
+    if (m_Snap && GetPath()) {
+        const CPath& path = GetPath()->GetPathData();
         Vector<float> offset;
         SetPosition(path.GetPosByCoef(path.GetCoefByPos(pos, offset)));
     } else {
@@ -141,9 +143,9 @@ void CClipObject::SetPos(const Vector<float>& pos) {
 CClipObjectState CClipObject::GetState() const {
     CClipObjectState state;
     state.Pos = GetPos();
-    if (m_Snap && m_Path) {
+    if (m_Snap && GetPath()) {
         Vector<float> offset;
-        state.Coef = m_Path->GetPathData().GetCoefByPos(state.Pos, offset);
+        state.Coef = GetPath()->GetPathData().GetCoefByPos(state.Pos, offset);
     }
     state.Poly = GetPoly();
     state.Angle = GetAngle();
@@ -228,7 +230,7 @@ void CClipObject::SaveAttributes(CXmlElement& element) const {
     element.Attr("ad", core::IntToString(GetAnimationDirection()));
     element.Attr("uflags", core::IntToString(m_UserFlags));
     element.Attr("vis", core::BoolToString(m_Visible));
-    if (m_Path) element.Attr("path", m_Path->GetId());
+    if (GetPath()) element.Attr("path", GetPath()->GetId());
 }
 
 void CClipObject::SaveKeyStates(CXmlElement& element) const {

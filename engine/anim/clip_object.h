@@ -11,6 +11,7 @@
 #include "engine/anim/clip_object_state.h"
 #include "engine/base/location.h"
 #include "engine/base/poly.h"
+#include "engine/base/tracked_object.h"
 #include "engine/base/vector.h"
 
 namespace brio::core {
@@ -67,7 +68,8 @@ public:
     virtual void RemFlipFlags(int flags) { SetFlipFlags(GetFlipFlags() & ~flags); }
     /// On a change (with a path set) every key's coefficient follows its position.
     virtual void SnapToPath(bool snap);
-    /// Not owned: a path object of the same clip. On a change the key coefficients follow.
+    /// Not owned: a path object of the same clip, followed only while it lives (GetPath is null once it
+    /// is gone). On a change the key coefficients follow.
     virtual void SetPath(CPathObject* path);
     virtual Location GetLocation() const;
     virtual bool IsContains(const Vector<float>& point) const;
@@ -90,7 +92,7 @@ public:
     void SetVisible(bool visible) { m_Visible = visible; }
     bool IsVisible() const { return m_Visible; }
     bool IsSnapToPath() const { return m_Snap; }
-    CPathObject* GetPath() const { return m_Path; }
+    CPathObject* GetPath() const { return m_PathAlive ? m_Path : nullptr; }
 
 protected:
     /// Reads the `kp` children into a fresh key list.
@@ -105,6 +107,7 @@ private:
     std::string m_Id;
     bool m_Snap = false;
     CPathObject* m_Path = nullptr;
+    CWeakRef m_PathAlive;  ///< m_Path is read only while this holds
     int m_UserFlags = 0;
     bool m_Visible = true;
 };

@@ -6,10 +6,12 @@
 
 #include "engine/anim/clip_object.h"
 #include "engine/anim/path.h"
+#include "engine/base/tracked_object.h"
 
 namespace brio::misc::anim {
 
-class CPathObject : public CClipObject {
+/// Tracked: the objects that follow a path tell when it is gone.
+class CPathObject : public CClipObject, public CTrackedObject {
 public:
     /// An empty path.
     CPathObject() = default;

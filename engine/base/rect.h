@@ -1,8 +1,12 @@
 // Axis-aligned rectangle Rect<float> / Rect<int>: x, y, width, height. A point is inside when
 // x <= px < x + width and y <= py < y + height; rectangles that only touch do not intersect.
+// Rect<int> edges are summed in 64 bits, so no test overflows; a position or size a result cannot
+// hold in an int is clamped to the nearest end of the int range.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "engine/base/vector.h"
@@ -24,34 +28,34 @@ public:
     Rect(const Vector<T>& a, const Vector<T>& b)
         : x(std::min(a.x, b.x)),
           y(std::min(a.y, b.y)),
-          width(std::max(a.x, b.x) - x),
-          height(std::max(a.y, b.y) - y) {}
+          width(Narrow(Wide(std::max(a.x, b.x)) - x)),
+          height(Narrow(Wide(std::max(a.y, b.y)) - y)) {}
 
     /// True only for an overlap of positive width and height.
     bool IsIntersects(const Rect& o) const {
-        return x < o.x + o.width && y < o.y + o.height && o.x < x + width && o.y < y + height;
+        return x < o.Right() && y < o.Bottom() && o.x < Right() && o.y < Bottom();
     }
     /// The overlap, (0, 0, 0, 0) when it would have a negative size; touching edges give a zero size.
     Rect GetIntersection(const Rect& o) const {
         const T left = std::max(x, o.x);
         const T top = std::max(y, o.y);
-        const T right = std::min(x + width, o.x + o.width);
-        const T bottom = std::min(y + height, o.y + o.height);
+        const Wide right = std::min(Right(), o.Right());
+        const Wide bottom = std::min(Bottom(), o.Bottom());
         if (right - left < 0 || bottom - top < 0) return Rect(0, 0, 0, 0);
-        return Rect(left, top, right - left, bottom - top);
+        return Rect(left, top, Narrow(right - left), Narrow(bottom - top));
     }
     /// Bounding rectangle of both; a rectangle of zero size still counts with its position.
     Rect GetUnion(const Rect& o) const {
         const T left = std::min(x, o.x);
         const T top = std::min(y, o.y);
-        return Rect(left, top, std::max(x + width, o.x + o.width) - left,
-                    std::max(y + height, o.y + o.height) - top);
+        return Rect(left, top, Narrow(std::max(Right(), o.Right()) - left),
+                    Narrow(std::max(Bottom(), o.Bottom()) - top));
     }
     /// True when o lies within this rectangle; edges may coincide.
     bool IsContains(const Rect& o) const {
-        return o.x >= x && o.y >= y && o.x + o.width <= x + width && o.y + o.height <= y + height;
+        return o.x >= x && o.y >= y && o.Right() <= Right() && o.Bottom() <= Bottom();
     }
-    bool IsContains(T px, T py) const { return x <= px && px < x + width && y <= py && py < y + height; }
+    bool IsContains(T px, T py) const { return x <= px && px < Right() && y <= py && py < Bottom(); }
 
     bool operator==(const Rect& o) const {
         return x == o.x && y == o.y && width == o.width && height == o.height;
@@ -64,6 +68,18 @@ public:
     T height = 0;
 
 private:
+    /// The type edges are summed in: 64 bits for int, T itself for float.
+    using Wide = std::conditional_t<std::is_same_v<T, int>, std::int64_t, T>;
+
+    Wide Right() const { return Wide(x) + width; }
+    Wide Bottom() const { return Wide(y) + height; }
+    static T Narrow(Wide v) {
+        if constexpr (std::is_same_v<T, int>)
+            return static_cast<int>(
+                std::clamp<Wide>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        else
+            return v;
+    }
     template <typename U>
     static T Convert(U v) { return ConvertComponent<T>(v); }
 };

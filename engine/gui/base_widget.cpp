@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -99,8 +100,12 @@ void CBaseWidget::SetFlags(int flags) {
 }
 
 misc::Vector<int> CBaseWidget::AdaptPos(const misc::Vector<int>& point) const {
-    const misc::Vector<float> local(static_cast<float>(point.x - misc::TruncateToInt(m_Offset.x)),
-                                    static_cast<float>(point.y - misc::TruncateToInt(m_Offset.y)));
+    // In 64 bits: a widget far past the int range still gives every point a local position, which
+    // the conversion back to int clamps to the range's nearest end.
+    const auto along = [](int p, float offset) {
+        return static_cast<float>(std::int64_t(p) - misc::TruncateToInt(offset));
+    };
+    const misc::Vector<float> local(along(point.x, m_Offset.x), along(point.y, m_Offset.y));
     if (m_Rotation == misc::MatrixIdentity()) return misc::Vector<int>(local);
     return misc::Vector<int>(local.Transform(misc::MatrixInvert(m_Rotation)));
 }
@@ -237,7 +242,9 @@ void CBaseWidget::Render(graphics::CRenderer* renderer) {
 void CBaseWidget::DoDraw(graphics::CRenderer* renderer) {
     const std::list<EffectPtr> effects = m_Effects;
     for (const EffectPtr& effect : effects) effect->PreDraw(*this, renderer);
-    for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
+    // A child's draw may run a script that changes the list: walk a counted copy.
+    const WidgetList children = m_Children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (!((*it)->GetFlags() & FlagHidden)) (*it)->Render(renderer);
     for (const EffectPtr& effect : effects) effect->PostDraw(*this, renderer);
     if (renderer && IsDebugRender())

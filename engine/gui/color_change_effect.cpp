@@ -14,6 +14,10 @@ void CColorChangeEffect::InitWidget(CBaseWidget& widget) {
 }
 
 void CColorChangeEffect::UpdateWidget(CBaseWidget& widget) {
+    if (m_Timer.IsGone()) {  // its clock went with a script's timer: the effect ends where it stands
+        SetDead(true);
+        return;
+    }
     const float now = m_Timer.GetTime();
     switch (m_Schedule.At(now)) {
         case EffectSchedule::Done:

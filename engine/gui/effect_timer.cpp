@@ -11,15 +11,16 @@ CEffectTimer::CEffectTimer(core::CTimer* parent) {
     } else if (core::CTimeManager* manager = graphics::CImage::GetTimeManager()) {
         m_Timer = manager->AttachTimer(std::wstring());
     }
+    if (m_Timer) m_Alive = misc::CWeakRef(*m_Timer);
 }
 
 CEffectTimer::~CEffectTimer() {
-    // Once the time manager is gone it has freed every timer itself.
-    if (m_Timer && graphics::CImage::GetTimeManager()) m_Timer->Destroy();
+    if (core::CTimer* timer = Get()) timer->Destroy();
 }
 
 float CEffectTimer::GetTime() const {
-    return m_Timer ? m_Timer->GetTime() : 0.0f;
+    const core::CTimer* timer = Get();
+    return timer ? timer->GetTime() : 0.0f;
 }
 
 }  // namespace brio::gui

@@ -78,11 +78,13 @@ void CLuaWidget::OnChildAction(const std::wstring& event, CWidget* sender) {
 }
 
 void CLuaWidget::DoUpdate() {
+    const misc::CCallHold self(*this);
     ScriptRuns(".DoUpdate");
     CWidget::DoUpdate();
 }
 
 void CLuaWidget::DoDraw(graphics::CRenderer* renderer) {
+    const misc::CCallHold self(*this);
     ScriptRuns(".DoDraw");
     CWidget::DoDraw(renderer);
 }

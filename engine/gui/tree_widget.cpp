@@ -152,11 +152,13 @@ CNode* CTreeWidget::AddNode(const graphics::CImage& icon, const std::wstring& te
         return nullptr;
     }
     if (!parent->ReadFlag(CNode::FlagGroup)) return nullptr;
+    const misc::CCallHold self(*this);
     const NodePtr node(new CNode(icon, text, userType, userData));
     node->AttachAfter(*parent, parent->GetLastChild());
     LayoutNodes();
     Tell(EventNodeAdded, *node, nullptr);
-    return node.get();
+    // The handler may have removed the node, or let the tree (and so the node) go.
+    return IsOwn(*node) && !self.IsLast() ? node.get() : nullptr;
 }
 
 bool CTreeWidget::MoveNode(CNode& node, CNode* newParent, CNode* sibling) {
@@ -165,11 +167,14 @@ bool CTreeWidget::MoveNode(CNode& node, CNode* newParent, CNode* sibling) {
         return false;
     }
     CNode* parent = newParent ? newParent : m_Root.get();
+    const misc::CCallHold self(*this);
+    const NodePtr hold(&node), heldParent(parent), heldSibling(sibling);
     if (!Ask(EventCheckNodeParent, node, parent == m_Root.get() ? nullptr : parent)) return false;
+    // The handler may have removed any of the three (or cleared the tree): what left it is not moved.
+    if (!IsOwn(node) || !IsOwn(*parent) || (sibling && !IsOwn(*sibling))) return false;
     if (&node == m_Root.get() || !parent->ReadFlag(CNode::FlagGroup) || node.Contains(parent)) return false;
     if (sibling && (sibling->GetParent() != parent || sibling == &node)) return false;
     if (node.GetParent() == parent && node.GetPrevSibling() == sibling) return false;
-    const NodePtr hold(&node);
     const NodePtr former(node.GetParent());
     node.Detach();
     node.AttachAfter(*parent, sibling);

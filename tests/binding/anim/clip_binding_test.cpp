@@ -109,5 +109,19 @@ TEST_F(ClipBindingTest, PathObjectsHoldTheirPath) {
     EXPECT_EQ(Eval("img.GetFlipFlags()"), "2");
 }
 
+TEST_F(ClipBindingTest, AnObjectForgetsAPathTheScriptLetGo) {
+    ASSERT_EQ(Run("p = anim.CPath(); p.SetClosed(false)\n"
+                  "p.AddAbsPoint(V(0, 0), V(0, 0), V(0, 0)); p.AddAbsPoint(V(10, 0), V(10, 0), V(10, 0))\n"
+                  "img = anim.CImageObject('')\n"
+                  "s = anim.CClipObjectState(); s.Pos = V(5, 0)\n"
+                  "do local po = anim.CPathObject(p); img.SetPath(po); img.SnapToPath(true) end\n"
+                  "img.InsertKeyState(0, true, s, false)\n"
+                  "collectgarbage(); collectgarbage()"),
+              "");
+    // The key states and the clock run on, free of the path; the object follows none.
+    ASSERT_EQ(Run("s.Pos = V(8, 0); img.InsertKeyState(1000, false, s, false); img.SetTime(500, true)"), "");
+    ExpectAll({{"img.GetPath()", "nil"}, {"img.IsSnapToPath()", "true"}, {"img.GetPos().x", "6.5"}});
+}
+
 }  // namespace
 }  // namespace brio::misc::test

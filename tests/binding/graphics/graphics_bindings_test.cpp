@@ -320,5 +320,24 @@ TEST_F(ReadOnlyObjectsTest, ScriptsDrawThroughTheConstRendererAndFillConstTextur
     EXPECT_NE(Run("tex.CommitBits()").find("Can't match method"), std::string::npos);
 }
 
+TEST_F(ReadOnlyObjectsTest, FillingAResolutionListEndsTheElementsTakenBefore) {
+    // The renderer's list replaces the script's elements: those taken before are gone, whether the
+    // fill reused or freed them, and the list's new elements answer.
+    ASSERT_EQ(Run("r = app.GetRenderer()\n"
+                  "l = brio.graphics.CRenderer.ResolutionsT(40)\n"
+                  "first = l.front(); last = l.back(); it = l.rbegin()\n"
+                  "r.GetAvailableResolutions(l)"),
+              "");
+    struct Case {
+        const char* expression;
+        const char* report;
+    };
+    const Case stale[] = {{"x = last.Width", "the object is gone"},
+                          {"x = first.Width", "the object is gone"},
+                          {"x = it.value.Width", "iterator outside its container"}};
+    for (const Case& c : stale) EXPECT_NE(Run(c.expression).find(c.report), std::string::npos) << c.expression;
+    EXPECT_EQ(Run("n = l.size(); for i = 1, n do l.pop_front() end"), "");
+}
+
 }  // namespace
 }  // namespace brio::graphics::test

@@ -5,6 +5,7 @@
 #include "binding/corvid/call_lua_function.h"
 #include "binding/std/std_bindings.h"
 #include "engine/core/log.h"
+#include "engine/core/timer.h"
 #include "engine/gui/base_window.h"
 #include "tests/binding/gui/gui_fixture.h"
 
@@ -213,6 +214,25 @@ TEST_F(GuiBindingTest, ObjectsLiveAsLongAsTheirLastReference) {
     ASSERT_EQ(Run("wp = brio.gui.CBaseWindowPtrT(std.wstring('made'))"), "");
     Collect();
     EXPECT_EQ(Eval("wp.get().GetId()"), "made");
+}
+
+TEST_F(GuiBindingTest, AnEffectUnderATimerAScriptsWrapperTookAlongEndsWhereItStands) {
+    core::CTimeManager time{[] { return 0.0; }};
+    m_Lua.Insert(corvid::Namespace("")->AddConstant(corvid::Constant("time", &time)));
+    ASSERT_EQ(Run("w = brio.gui.CWidget('w', 0, 0)\n"
+                  "copy = brio.core.CTimerWrapper(brio.core.CTimerWrapper(time.AttachTimer('p', nil)))\n"
+                  "to = brio.misc.FloatVector(10, 0)\n"
+                  "w.AddEffect(brio.gui.CPositionChangeEffect(to, 100, 0, copy.Get()))\n"
+                  "copy = nil"),
+              "");
+    Collect();  // the copy's clone goes, and the effect's timer under it
+    CWidget* widget = Native<CWidget>("w");
+    ASSERT_NE(widget, nullptr);
+    widget->UpdateTree();
+    widget->UpdateTree();
+    EXPECT_TRUE(widget->GetEffects().empty());
+    ASSERT_EQ(Run("w = nil"), "");
+    Collect();
 }
 
 TEST_F(GuiBindingTest, CountedPointersSwapAndConvert) {

@@ -145,7 +145,6 @@ const Listed g_Listed[] = {
     {"brio.misc.anim.CClip.GetSize", Part},
     {"brio.misc.anim.CClipObject.GetId", Part},
     {"brio.misc.anim.CClipObject.GetKeyStates", Position},
-    {"brio.misc.anim.CClipObject.GetPath", Part},
     {"brio.misc.anim.CClipObject.KeyState.State", Part},
     {"brio.misc.anim.CClipObjectState.Color", Part},
     {"brio.misc.anim.CClipObjectState.Poly", Part},

@@ -124,6 +124,22 @@ TEST(Rect, IntersectionTouchingAndContainment) {
     EXPECT_FALSE(ri.IsContains(9, 10));
 }
 
+TEST(Rect, IntEdgesAtTheEndsOfTheRangeNeitherOverflowNorWrap) {
+    constexpr int max = std::numeric_limits<int>::max();
+    constexpr int min = std::numeric_limits<int>::min();
+    const Rect<int> far(max, 0, 10, 10);
+    EXPECT_TRUE(far.IsContains(max, 5));
+    EXPECT_FALSE(far.IsContains(0, 5));
+    EXPECT_TRUE(far.IsContains(Rect<int>(max, 1, 5, 5)));
+    EXPECT_FALSE(Rect<int>(0, 0, 10, 10).IsContains(Rect<int>(5, 5, max, 1)));
+    EXPECT_TRUE(far.IsIntersects(Rect<int>(max - 1, 0, 5, 5)));
+    EXPECT_FALSE(Rect<int>(0, 0, 10, 10).IsIntersects(Rect<int>(min, 0, max, 5)));  // ends at -1
+    EXPECT_EQ(far.GetIntersection(Rect<int>(max - 1, 2, 5, 5)), Rect<int>(max, 2, 4, 5));
+    // Sizes a result cannot hold clamp to the end of the range.
+    EXPECT_EQ(far.GetUnion(Rect<int>(min, 0, 1, 1)), Rect<int>(min, 0, max, 10));
+    EXPECT_EQ(Rect<int>(VI(min, max), VI(max, min)), Rect<int>(min, min, max, max));
+}
+
 Poly<4> Square(float x0, float y0, float x1, float y1) {
     return Poly4FromRect(Rect<float>(VF(x0, y0), VF(x1, y1)));
 }

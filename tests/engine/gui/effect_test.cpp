@@ -3,6 +3,8 @@
 // factory makes registered effects only.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/timer.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/color_change_effect.h"
@@ -75,6 +77,32 @@ TEST_F(EffectTest, EffectsStepAfterTheirDelayOnTheirOwnTimer) {
     Advance(50);
     widget->UpdateTree();
     EXPECT_EQ(widget->GetOffset(), Vector<float>(100, 50));
+}
+
+TEST_F(EffectTest, EffectsWhoseParentTimerIsDestroyedEndWhereTheyStand) {
+    // Each way the effects can go after their parent timer (a script wrapper's clone, say) took
+    // their timers with it: the next update, removing them all, and the widget's end.
+    for (const int way : {0, 1, 2}) {
+        widget = new CWidget(L"w");
+        core::CTimer* parent = time.AttachTimer(std::wstring());
+        widget->AddEffect(new CPositionChangeEffect({100, 50}, 200, 0, parent));
+        widget->AddEffect(new CColorChangeEffect({0, 0, 0, 0}, 200, 0, parent));
+        Advance(100);
+        widget->UpdateTree();
+        EXPECT_EQ(widget->GetOffset(), Vector<float>(50, 25)) << way;
+        parent->Destroy();
+        Advance(50);
+        if (way == 0) {
+            widget->UpdateTree();
+            EXPECT_EQ(widget->GetOffset(), Vector<float>(50, 25));
+            EXPECT_EQ(widget->GetColor(), Color(127, 127, 127, 127));
+            widget->UpdateTree();
+            EXPECT_TRUE(widget->GetEffects().empty());
+        } else if (way == 1) {
+            widget->RemoveAllEffects();
+        }
+        widget.reset();
+    }
 }
 
 TEST_F(EffectTest, FactoryMakesRegisteredEffectsOnly) {

@@ -125,6 +125,34 @@ TEST_F(LuaWidget, HandlersAnswerFirstAndMissingOnesLeaveTheRouting) {
     EXPECT_EQ(parent->Take(), L" check_changed");  // the box has no id
 }
 
+TEST_F(LuaWidget, ADrawThatEmptiesItsParentEndsTheWidgetsAfterTheDraw) {
+    // The script's DoDraw empties the parent: the drawn widget, its sibling and the child it still
+    // draws after the script go only once the parent's draw is done.
+    static CWidget* drawnParent = nullptr;
+    lua_register(lua.GetLuaState(), "EmptyParent", [](lua_State*) {
+        drawnParent->RemoveAllWidgets();
+        return 0;
+    });
+    lua.Run(
+        "emptying = {} function emptying.__CreateInstance() return 'emptying_1' end\n"
+        "emptying_1 = {} function emptying_1.DoDraw(w) drawn = (drawn or 0) + 1 EmptyParent() end");
+    boost::intrusive_ptr<CWidget> parent(new CWidget(L"p"));
+    drawnParent = parent.get();
+    boost::intrusive_ptr<CLuaWidget> widget(new CLuaWidget(L"lw", 0, 0));
+    widget->SetLua(L"widgets");
+    widget->SetOverloadTable("emptying");
+    widget->AddWidget(new CCheckboxWidget());
+    parent->AddWidget(widget);
+    parent->AddWidget(new CCheckboxWidget());
+    widget.reset();
+    reports.clear();
+    parent->Render(nullptr);
+    EXPECT_TRUE(parent->GetChildren().empty());
+    EXPECT_EQ(reports, "");
+    EXPECT_EQ(Global("drawn"), "1");
+    drawnParent = nullptr;
+}
+
 TEST_F(LuaWidget, LoadCallsTheTablesLoad) {
     LoadSettings({R"(<?xml version="1.0"?><GUI>
         <window id="w"><lua_widget id="probe" lua="widgets" lua_overload_table="probe" width="9"/>

@@ -179,6 +179,47 @@ TEST_F(TreeTest, MoveNodeAsksThenMovesAndRefusesWhatWouldBreakTheTree) {
     EXPECT_EQ(other.GetFirstNode(), stranger);
 }
 
+TEST_F(TreeTest, NodesTheHandlerRemovesWhileAskedAreNeitherMovedNorReturned) {
+    // A fresh group "g" holding "s" and a top-level "n" for each case; "n" is moved after "s".
+    enum Removed { Group, Sibling, Moved, All };
+    for (const Removed removed : {Group, Sibling, Moved, All}) {
+        Node* group = tree->AddNode(graphics::CImage(), L"g", nullptr, 0, 0);
+        group->RaiseFlag(Node::FlagGroup);
+        Node* sibling = tree->AddNode(graphics::CImage(), L"s", group, 0, 0);
+        Node* moved = tree->AddNode(graphics::CImage(), L"n", nullptr, 0, 0);
+        answer = [&](CTreeWidget::Events e, Node&) {
+            if (e != CTreeWidget::EventCheckNodeParent) return true;
+            if (removed == All)
+                tree->Clear();
+            else
+                tree->RemoveNode(removed == Group ? *group : removed == Sibling ? *sibling : *moved);
+            return true;
+        };
+        EXPECT_FALSE(tree->MoveNode(*moved, group, sibling)) << removed;
+        answer = nullptr;
+        if (removed == Sibling) {
+            EXPECT_EQ(Children(group), L"");
+        } else if (removed == Group) {
+            EXPECT_EQ(moved->GetParent(), tree->GetFirstNode()->GetParent());
+        }
+    }
+    answer = [this](CTreeWidget::Events e, Node& n) {
+        if (e == CTreeWidget::EventNodeAdded) tree->RemoveNode(n);
+        return true;
+    };
+    EXPECT_EQ(tree->AddNode(graphics::CImage(), L"x", nullptr, 0, 0), nullptr);
+    EXPECT_EQ(tree->GetFirstNode(), nullptr);
+    // The handler lets the tree go while a node is added: the tree ends once the call is done, and
+    // the call returns no node of it.
+    answer = [this](CTreeWidget::Events, Node&) {
+        parent.RemoveAllWidgets();
+        tree.reset();
+        return true;
+    };
+    CTreeWidget* const alone = tree.get();
+    EXPECT_EQ(alone->AddNode(graphics::CImage(), L"y", nullptr, 0, 0), nullptr);
+}
+
 TEST_F(TreeTest, RemoveAndClear) {
     tree->RemoveNode(*g1->GetParent());  // the hidden root: nothing
     EXPECT_EQ(Events(), L"");

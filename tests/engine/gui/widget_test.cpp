@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -341,6 +342,20 @@ TEST(Widget, PolyAndAdaptPosThroughOffsetAndRotation) {
         }
         EXPECT_EQ(w.AdaptPos(c.point), c.local) << c.offset.x;
     }
+}
+
+TEST(Widget, AdaptPosOfAWidgetPastTheIntRangeClampsToTheRange) {
+    constexpr int max = std::numeric_limits<int>::max();
+    constexpr int min = std::numeric_limits<int>::min();
+    Probe w(L"w");
+    w.SetOffset(-3e9f, 3e9f);
+    EXPECT_EQ(w.AdaptPos({0, 0}), Vector<int>(max, min));
+    EXPECT_EQ(w.AdaptPos({max, min}), Vector<int>(max, min));
+    w.SetOffset(3e9f, -3e9f);
+    EXPECT_EQ(w.AdaptPos({min, max}), Vector<int>(min, max));
+    w.SetOffset(0, 0);
+    w.SetRotation(misc::Matrix<float>(0, 1, 0, -1, 0, 0, 0, 0, 1));
+    EXPECT_EQ(w.AdaptPos({min, max}), Vector<int>(max, max));
 }
 
 TEST(Widget, GetWidgetsWalksTheChildrenAndStartsOverAfterTheEnd) {
