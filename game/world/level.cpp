@@ -515,6 +515,10 @@ void LogUnknownIds(const le::Level& record) {
 
 }  // namespace
 
+// A level the loader takes starts with fewer moving bricks than the scene moves, and the scene holds
+// balls last: no level starts with its ball held.
+static_assert(le::MaxMovingBricks < physics::MaxMovingBodies);
+
 bool CLevel::Load(le::Level& record) {
     m_Overrun.Reset();
     Clear();
@@ -812,7 +816,12 @@ void CLevel::RunStopBalls() {
         for (const Balls* list : {&m_Balls, &m_InvisibleBalls})
             for (const BallPtr& ball : Snapshot(*list)) ball->StopParticleEmission(true);
     }
-    if (t <= m_BallStopDelay || !m_Bonuses.empty() || !m_Gems.empty()) return;
+    // A capsule or gem held by the scene's bound would keep the level waiting for ever: only the falling
+    // ones are waited for.
+    const auto falling = [](const auto& object) { return !object->GetBody().IsHeld(); };
+    if (t <= m_BallStopDelay || std::any_of(m_Bonuses.begin(), m_Bonuses.end(), falling) ||
+        std::any_of(m_Gems.begin(), m_Gems.end(), falling))
+        return;
     m_Clicked = false;
     m_Stage = StageLevelEffects;
     SetElapsed(0);

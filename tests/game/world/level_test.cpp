@@ -11,6 +11,8 @@
 #include "binding/corvid/call_lua_function.h"
 #include "engine/lua/lua.h"
 #include "game/effects/effect.h"
+#include "game/physics/physics_body.h"
+#include "game/physics/physics_manager.h"
 #include "game/common/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/level_image.h"
@@ -307,6 +309,27 @@ TEST_F(LevelTest, StageThreeSlowsTheBallsAndWaitsForBonusesAndGems) {
     Frames(2);
     EXPECT_EQ(level.GetCurrentStage(), CLevel::StageLevelEffects);
     EXPECT_EQ(m_Window.finalEffects, 1);
+}
+
+TEST_F(LevelTest, StageThreeDoesNotWaitForACapsuleTheScenesBoundHolds) {
+    LoadFinishSettings();
+    CLevel& level = PlayingLevel();
+    std::vector<std::unique_ptr<physics::CPhysicsBody>> crowd;  // moving bodies older than the capsule
+    for (std::size_t i = 0; i < physics::MaxMovingBodies; ++i) {
+        crowd.push_back(std::make_unique<physics::CPhysicsBody>(nullptr));
+        crowd.back()->CreateShape(physics::ShapeBox, {10, 10});
+        crowd.back()->SetPos(static_cast<float>(i % 100) * 12, static_cast<float>(i / 100) * 12);
+    }
+    boost::intrusive_ptr<FakeBonus> bonus(new FakeBonus);
+    level.AddBonus(bonus);
+    physics::CPhysicsManager::Instance().Simulate(10);
+    physics::CPhysicsManager::Instance().FetchResults();
+    ASSERT_TRUE(bonus->GetBody().IsHeld());
+    m_Brick->SetDead(true);
+    Frames(2);
+    ASSERT_EQ(level.GetCurrentStage(), CLevel::StageStopBalls);
+    Frames(1, 1001);
+    EXPECT_EQ(level.GetCurrentStage(), CLevel::StageLevelEffects);
 }
 
 TEST_F(LevelTest, AClickEndsStageFourButNotOneMadeInStageThree) {
