@@ -111,6 +111,18 @@ void CLevel::Append(List& list, const typename List::value_type& object) {
     object->SetLevel(this);
 }
 
+template <class List>
+bool CLevel::AppendOnce(List& list, const typename List::value_type& object, const char* kind) {
+    if (object->ClaimListing()) {
+        Append(list, object);
+        return true;
+    }
+    if (object->TakeRefusalReport())
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level: a %s %s is not added", kind,
+                                     object->IsDead() ? "that is dead" : "listed before");
+    return false;
+}
+
 std::wstring FormatLevelNumber(const std::wstring& format, int number) {
     // The translated text is no format of ours: only one integer placeholder is filled in.
     std::wstring out;
@@ -262,13 +274,11 @@ void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
 // ---- adding ----
 
 void CLevel::AddBrick(const BrickPtr& brick) {
-    if (brick) Append(m_Bricks, brick);
+    if (brick) AppendOnce(m_Bricks, brick, "brick");
 }
 
 void CLevel::AddBonus(const BonusPtr& bonus) {
-    if (!bonus) return;
-    Append(m_Bonuses, bonus);
-    bonus->OnAddedToLevel();
+    if (bonus && AppendOnce(m_Bonuses, bonus, "bonus")) bonus->OnAddedToLevel();
 }
 
 void CLevel::AddGem(const GemPtr& gem) {
@@ -283,7 +293,7 @@ void CLevel::AddBall(const BallPtr& ball) {
     Constants().GetChild(L"ball").GetChild(L"max_balls").ReadValue(L"value", limit);
     const int count = static_cast<int>(m_Balls.size() + m_InvisibleBalls.size());
     if (limit > 0 && count >= limit) return;
-    Append(m_Balls, ball);
+    if (!AppendOnce(m_Balls, ball, "ball")) return;
     if (limit > 0 && count + 1 == limit) GrantMaxBallsReward();
 }
 

@@ -286,6 +286,7 @@ TEST_F(BrickTest, TheBonusIsChosenByTheDraw) {
 }
 
 TEST_F(BrickTest, AFallenBrickDiesScoresAndDrops) {
+    LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="a"/><bonus id="b"/></Bonuses>)");
     boost::intrusive_ptr<CBoard> board(new CBoard(m_Level.get()));
     board->SetPos(100, 50);
     m_Level->SetBoard(board);

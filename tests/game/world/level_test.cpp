@@ -200,6 +200,62 @@ TEST_F(LevelTest, ListOperations) {
     }
 }
 
+TEST_F(LevelTest, ABrickBallOrBonusIsListedOnceInItsLifeAndARefusalIsLoggedOnce) {
+    struct Case {
+        const char* what;
+        std::function<int(CLevel&)> listed;  // adds as a script may, answers how many the list holds
+        int expected;
+        const wchar_t* logged;
+    } const cases[] = {
+        {"a brick added twice",
+         [](CLevel& level) {
+             boost::intrusive_ptr<FakeBrick> brick(new FakeBrick(true));
+             for (int i = 0; i < 3; ++i) level.AddBrick(brick);
+             return level.EnumBricks();
+         },
+         1, L"Level: a brick listed before is not added"},
+        {"a destroyed brick revived and added again",
+         [this](CLevel& level) {
+             boost::intrusive_ptr<FakeBrick> brick(new FakeBrick(true));
+             level.AddBrick(brick);
+             brick->SetDead(true);
+             Frames(1);
+             EXPECT_EQ(brick->destroyed, 1);
+             brick->SetDead(false);
+             level.AddBrick(brick);
+             brick->SetDead(true);
+             Frames(2);
+             EXPECT_EQ(brick->destroyed, 1);
+             return level.EnumBricks();
+         },
+         0, L"Level: a brick listed before is not added"},
+        {"a dead ball, the live ball twice and a clone twice",
+         [](CLevel& level) {
+             boost::intrusive_ptr<CBall> dead(new CBall), live(new CBall), clone(new CBall);
+             dead->SetDead(true);
+             for (const auto& ball : {dead, live, live, clone, clone}) level.AddBall(ball);
+             return level.EnumBalls();
+         },
+         2, L"Level: a ball that is dead is not added"},
+        {"a bonus added twice",
+         [](CLevel& level) {
+             boost::intrusive_ptr<FakeBonus> bonus(new FakeBonus);
+             level.AddBonus(bonus);
+             level.AddBonus(bonus);
+             EXPECT_EQ(bonus->added, 1);
+             return static_cast<int>(level.GetBonuses().size());
+         },
+         1, L"Level: a bonus listed before is not added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        const int listed = c.listed(MakeLevel());
+        EXPECT_EQ(listed, c.expected);
+        EXPECT_EQ(m_Log.FindRecords(L"lua", c.logged).size(), 1u);
+    }
+}
+
 TEST_F(LevelTest, AnObjectNeverReachesADestroyedLevelItFoundBefore) {
     CLevel& first = MakeLevel();
     CBall onFirst, onSecond;
