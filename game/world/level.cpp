@@ -63,6 +63,8 @@ const wchar_t* const CLevel::NukeEffect = L"nuke_effect";
 namespace {
 
 constexpr std::size_t MaxStartTextLength = 255;
+/// A screen of the game, the least a level's field is taken for.
+constexpr float ScreenWidth = 1024.0f, ScreenHeight = 768.0f;
 constexpr const wchar_t* RandomBonusId = L"random_bonus";
 constexpr const wchar_t* BonusBrickBonusId = L"bonus_brick_ball";
 
@@ -557,19 +559,7 @@ bool CLevel::Load(le::Level& record) {
     for (const CPath& path : data.Paths) m_Paths.push_back(path);
     for (const le::Layer& layer : data.Layers) CreateObjects(layer.Objects, layer.Groups, nullptr);
     LogUnknownIds(record);
-    // Played, a level with nothing needed to win would be won at once, and one whose needed bricks
-    // are all immortal or more than a field away from it never (a brick whose shape physics refused
-    // is not made). A field is the level's rectangle, at least a screen of 1024 by 768.
-    const float fieldWidth = std::max(m_Rect.width, 1024.0f), fieldHeight = std::max(m_Rect.height, 768.0f);
-    const brio::misc::Rect<float> reach(m_Rect.x - fieldWidth, m_Rect.y - fieldHeight, m_Rect.width + 2 * fieldWidth,
-                                        m_Rect.height + 2 * fieldHeight);
-    const bool toBreak = std::any_of(m_Bricks.begin(), m_Bricks.end(), [&reach](const BrickPtr& brick) {
-        const brio::misc::Vector<float> pos = brick->GetPos();
-        return (brick->GetFlags() & (CBrick::FlagNotNeedToWin | CBrick::FlagImmortal)) == 0 &&
-               pos.x >= reach.x && pos.x <= reach.x + reach.width && pos.y >= reach.y &&
-               pos.y <= reach.y + reach.height;
-    });
-    if (!toBreak) {
+    if (!HasBrickToBreak()) {
         GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\" has no brick to break",
                                      brio::misc::WideToUtf8(record.Name).c_str());
         Clear();
@@ -602,6 +592,35 @@ bool CLevel::Load(le::Level& record) {
     m_MinBricksForWarp = data.MinBricksForWarp;
     CheckBonuses();
     return true;
+}
+
+bool CLevel::HasBrickToBreak() const {
+    // Played, a level with nothing needed to win would be won at once, and one whose needed bricks no
+    // ball can break never: immortal ones, ones balls pass through (not physical is read as that), and
+    // ones out of their reach. A static brick stays where it stands, so it must reach into the walls; a
+    // moving one is brought back in from beside or above them while within a field of them (a field
+    // is the level's rectangle, at least a screen of 1024 by 768; a level not yet placed has a screen
+    // for walls). A brick whose shape physics refused is not made.
+    constexpr std::uint32_t NeverBroken =
+        CBrick::FlagNotNeedToWin | CBrick::FlagImmortal | CBrick::FlagNotPhysicalObject | CBrick::FlagIgnoreBalls;
+    const brio::misc::Rect<float> walls = m_Rect.width > 0 && m_Rect.height > 0
+                                              ? m_Rect
+                                              : brio::misc::Rect<float>(m_Rect.x, m_Rect.y, ScreenWidth, ScreenHeight);
+    const float fieldWidth = std::max(walls.width, ScreenWidth);
+    const float fieldHeight = std::max(walls.height, ScreenHeight);
+    const brio::misc::Rect<float> reach(walls.x - fieldWidth, walls.y - fieldHeight, walls.width + 2 * fieldWidth,
+                                        walls.height + fieldHeight);
+    return std::any_of(m_Bricks.begin(), m_Bricks.end(), [&](const BrickPtr& brick) {
+        if (brick->GetFlags() & NeverBroken) return false;
+        const brio::misc::Vector<float> pos = brick->GetPos();
+        if (brick->GetPhysicalState() != CBrick::PhysicalStatic)
+            return pos.x >= reach.x && pos.x <= reach.x + reach.width && pos.y >= reach.y &&
+                   pos.y <= reach.y + reach.height;
+        const physics::CPhysicsBody& body = brick->GetBody();
+        const float half = std::max(body.GetWidth(), body.GetHeight()) / 2;
+        return pos.x + half > walls.x && pos.x - half < walls.x + walls.width && pos.y + half > walls.y &&
+               pos.y - half < walls.y + walls.height;
+    });
 }
 
 void CLevel::CreateScriptState() {

@@ -342,6 +342,8 @@ private:
     float GetElapsed() const;
     bool IsLastLevel() const;
     void CreateScriptState();
+    /// Whether a needed brick of the loaded level can be broken by a ball (the load refuses one without).
+    bool HasBrickToBreak() const;
     std::chrono::nanoseconds WorkNow() const;
     /// The error box when a brick uses the random or the bonus-brick bonus the level does not set up.
     void CheckBonuses() const;

@@ -304,6 +304,23 @@ TEST_F(BrickTest, AFallenBrickDiesScoresAndDrops) {
     ASSERT_EQ(m_Level->GetBonuses().size(), 1u);
 }
 
+TEST_F(BrickTest, ALevelsHpPastTheTemplatesHitsIsBoundByThemWithALogLine) {
+    const struct {
+        int hp, maxHp, kept;
+    } cases[] = {{2147483647, 1, 1}, {5, 3, 3}, {2, 3, 2}, {4, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hp);
+        m_Log.Clear();
+        const BrickTemplatePtr hits = Template();
+        hits->SetMaxHp(c.maxHp);
+        auto brick = Make(Record(hits, c.hp));
+        EXPECT_EQ(brick->GetHp(), c.kept);
+        EXPECT_EQ(m_Log.HasRecord(L"lua", brio::core::Warning, L"past its template's"), c.hp > c.kept);
+        brick->Hit({0, 0});
+        EXPECT_EQ(brick->IsDead(), c.kept == 1);
+    }
+}
+
 TEST_F(BrickTest, TheScoreSaturatesAtTheEndsOfItsRange) {
     struct Case {
         int before, points, after;
