@@ -806,6 +806,7 @@ void CLevel::StageStart() {
 }
 
 void CLevel::RunGameplay() {
+    if (m_Player && m_Player->GetLives() < 0) return;  // lost: one outcome a level, and a loss came first
     const bool neededLeft = std::any_of(m_Bricks.begin(), m_Bricks.end(), [](const BrickPtr& brick) {
         return (brick->GetFlags() & CBrick::FlagNotNeedToWin) == 0;
     });

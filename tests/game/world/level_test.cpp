@@ -304,6 +304,17 @@ TEST_F(LevelTest, WinsOnTheFirstGameplayFrameWhenNoBrickIsNeeded) {
     EXPECT_EQ(m_Player.GetScore(), 500);
 }
 
+TEST_F(LevelTest, ALostLevelIsNeverWon) {
+    LoadFinishSettings();
+    CLevel& level = PlayingLevel();
+    m_Player.SetLives(-1);
+    m_Brick->SetDead(true);
+    level.SetComplete();
+    Frames(5);
+    EXPECT_EQ(level.GetCurrentStage(), CLevel::StageGameplay);
+    EXPECT_EQ(m_Player.GetScore(), 0);
+}
+
 TEST_F(LevelTest, SetCompleteWithNeededBricksLeftIsAWarp) {
     LoadFinishSettings();
     CLevel& level = PlayingLevel();
