@@ -2,7 +2,7 @@
 // reaches for the engine, floods the level with bricks, explosions and bonuses and gathers its bricks
 // on one spot; the level plays on within its bounds, and Quit ends the game and saves the player.
 // Levels of thousands of static bricks play with their ball moving; levels no ball can win are
-// refused at their load.
+// refused at their load; a loss in the update of a win leaves the win.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "game/level_data/campaign.h"
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
+#include "game/player/player.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/brick.h"
@@ -314,6 +315,43 @@ TEST_F(HostileUnwinnableTest, EveryBrickStaticOutsideTheWalls) {
         b.PhysicalState = CBrick::PhysicalStatic;
         b.Pos.x = -300;
     });
+}
+
+// A script that warps the level and, once it is won, sets the player's lives to -5 in the same
+// update: the win stands (no lose menu), the player goes on with no life to spare, and no save holds
+// lives below 0.
+TEST_F(GameDriverTest, ALossInTheUpdateOfAWinLeavesTheWinAndNoSaveBelowNoLives) {
+    {
+        le::CCampaign campaign;
+        ASSERT_TRUE(campaign.Load(L"properties/campaigns/000001.qbx", true));
+        campaign.GetLevel(0)->GetData().Script =
+            "Wait(0) g_Level.SetComplete() "
+            "while g_Level.GetCurrentStage() < g_Level.LevelStageStopBalls do Wait(0) end "
+            "g_Level.GetPlayer().SetLives(-5)";
+        ASSERT_TRUE(campaign.Save(true));
+    }
+    constexpr int PlayedUpdates = 200;
+    int played = 0, leastLives = 1 << 30;
+    bool won = false, loseMenu = false;
+    Walk(
+        NewPlayerStartsTheCampaign(),
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
+            won = won || game->GetLevel()->GetCurrentStage() > CLevel::StageGameplay;
+            leastLives = std::min(leastLives, game->GetPlayer()->GetLives());
+            const auto child = game->GetChildWindow();
+            loseMenu = loseMenu || (child && child->GetId() == L"lose_menu");
+            if (++played == PlayedUpdates) app.Shutdown();
+        },
+        PlayedUpdates + 3000);
+    EXPECT_TRUE(won);
+    EXPECT_FALSE(loseMenu);
+    EXPECT_EQ(leastLives, 0);
+    std::ifstream saves(DataDir() / "saves/saves.xml");
+    const std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+    EXPECT_EQ(text.find("lifes_count=\"-"), std::string::npos) << text;
 }
 
 }  // namespace
