@@ -2,7 +2,8 @@
 // reaches for the engine, floods the level with bricks, explosions and bonuses and gathers its bricks
 // on one spot; the level plays on within its bounds, and Quit ends the game and saves the player.
 // Levels of thousands of static bricks play with their ball moving; levels no ball can win are
-// refused at their load; a loss in the update of a win leaves the win.
+// refused at their load; a loss in the update of a win leaves the win; objects a script adds again
+// are listed once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -52,6 +54,14 @@ constexpr const char* StrangersScript = R"(
         Wait(0)
     end
 )";
+
+/// Our campaign with its first level changed by edit, saved in its place.
+void EditFirstLevel(const std::function<void(le::LevelData&)>& edit) {
+    le::CCampaign campaign;
+    ASSERT_TRUE(campaign.Load(L"properties/campaigns/000001.qbx", true));
+    edit(campaign.GetLevel(0)->GetData());
+    ASSERT_TRUE(campaign.Save(true));
+}
 
 class HostileCampaignTest : public GameDriverTest {};
 
@@ -210,10 +220,7 @@ TEST_F(HostileExplosionsTest, ALevelWhoseUpdatesRunFarPastTheirTimeEndsWithItsMe
 class HostileStaticBricksTest : public GameDriverTest {
 protected:
     void PlayWithStaticBricks(int bricks) {
-        {
-            le::CCampaign campaign;
-            ASSERT_TRUE(campaign.Load(L"properties/campaigns/000001.qbx", true));
-            le::LevelData& data = campaign.GetLevel(0)->GetData();
+        EditFirstLevel([bricks](le::LevelData& data) {
             ASSERT_FALSE(data.Layers.empty() || data.Layers.front().Objects.Bricks.empty());
             const le::Brick model = data.Layers.front().Objects.Bricks.front();
             for (le::Layer& layer : data.Layers) layer.Objects.Bricks.clear();
@@ -226,8 +233,7 @@ protected:
                 data.Layers.front().Objects.Bricks.push_back(brick);
             }
             data.Script.clear();
-            ASSERT_TRUE(campaign.Save(true));
-        }
+        });
         constexpr int PlayedUpdates = 250;
         int played = 0, clickedAt = 0;
         bool loaded = false, held = false;
@@ -275,16 +281,13 @@ TEST_F(HostileStaticBricksTest, ALevelOf5000StaticBricksPlaysWithItsBallMoving) 
 class HostileUnwinnableTest : public GameDriverTest {
 protected:
     void ExpectRefusedAtLoad(void (*change)(le::Brick&)) {
-        {
-            le::CCampaign campaign;
-            ASSERT_TRUE(campaign.Load(L"properties/campaigns/000001.qbx", true));
-            for (le::Layer& layer : campaign.GetLevel(0)->GetData().Layers) {
+        EditFirstLevel([change](le::LevelData& data) {
+            for (le::Layer& layer : data.Layers) {
                 for (le::Brick& brick : layer.Objects.Bricks) change(brick);
                 for (le::ObjectGroup& group : layer.Groups)
                     for (le::Brick& brick : group.Objects.Bricks) change(brick);
             }
-            ASSERT_TRUE(campaign.Save(true));
-        }
+        });
         std::vector<std::wstring> boxes;
         brio::platform::SetMessageBoxHandler(
             [&](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
@@ -321,15 +324,12 @@ TEST_F(HostileUnwinnableTest, EveryBrickStaticOutsideTheWalls) {
 // update: the win stands (no lose menu), the player goes on with no life to spare, and no save holds
 // lives below 0.
 TEST_F(GameDriverTest, ALossInTheUpdateOfAWinLeavesTheWinAndNoSaveBelowNoLives) {
-    {
-        le::CCampaign campaign;
-        ASSERT_TRUE(campaign.Load(L"properties/campaigns/000001.qbx", true));
-        campaign.GetLevel(0)->GetData().Script =
+    EditFirstLevel([](le::LevelData& data) {
+        data.Script =
             "Wait(0) g_Level.SetComplete() "
             "while g_Level.GetCurrentStage() < g_Level.LevelStageStopBalls do Wait(0) end "
             "g_Level.GetPlayer().SetLives(-5)";
-        ASSERT_TRUE(campaign.Save(true));
-    }
+    });
     constexpr int PlayedUpdates = 200;
     int played = 0, leastLives = 1 << 30;
     bool won = false, loseMenu = false;
@@ -352,6 +352,47 @@ TEST_F(GameDriverTest, ALossInTheUpdateOfAWinLeavesTheWinAndNoSaveBelowNoLives) 
     const std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Ann"), std::string::npos) << text;
     EXPECT_EQ(text.find("lifes_count=\"-"), std::string::npos) << text;
+}
+
+// A script that adds the live ball again and again, and revives a dead brick to add it again: each
+// is listed once, the refusals are logged once each, and the level plays on.
+TEST_F(GameDriverTest, ObjectsAddedAgainByAScriptAreListedOnce) {
+    EditFirstLevel([](le::LevelData& data) {
+        data.Script = R"(
+            while g_Level.EnumBalls() == 0 do Wait(0) end
+            local ball = g_Level.GetBalls().Get()
+            for i = 1, 3 do g_Level.AddBall(ball) end
+            local brick = g_Level.GetBricks().Get()
+            brick.SetDead(true)
+            for i = 1, 5 do Wait(0) end
+            for i = 1, 52 do
+                pcall(function() brick.SetDead(false) g_Level.AddBrick(brick) brick.SetDead(true) end)
+                Wait(0)
+            end
+            readds = 1
+        )";
+    });
+    constexpr int PlayedUpdates = 150;
+    int played = 0, mostBalls = 0, readds = 0;
+    Walk(
+        NewPlayerStartsTheCampaign(),
+        [&](CTarnApp& app, brio::gui::CBaseWindow* main, std::size_t step) {
+            auto* game = dynamic_cast<CGameWindow*>(main);
+            if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
+            mostBalls = std::max(mostBalls, game->GetLevel()->EnumBalls());
+            if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua()) {
+                lua_getglobal(lua->GetLuaState(), "readds");
+                readds = std::max(readds, static_cast<int>(lua_tointeger(lua->GetLuaState(), -1)));
+                lua_pop(lua->GetLuaState(), 1);
+            }
+            if (++played == PlayedUpdates) app.Shutdown();
+        },
+        PlayedUpdates + 3000);
+    EXPECT_EQ(played, PlayedUpdates) << "main windows: " << SeenWindows();
+    EXPECT_EQ(readds, 1) << "the script ran to its end";
+    EXPECT_EQ(mostBalls, 1);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level: a ball listed before is not added").size(), 1u);
+    EXPECT_EQ(m_Log.FindRecords(L"lua", L"Level: a brick").size(), 1u);
 }
 
 }  // namespace
