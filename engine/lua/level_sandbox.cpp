@@ -695,11 +695,21 @@ int RequireScript(lua_State* L) {
     std::string path = LimitsOf(L).scriptsFolder + "/" + name + ".lua";
     for (std::size_t i = LimitsOf(L).scriptsFolder.size() + 1; i + 4 < path.size(); ++i)
         if (path[i] == '.') path[i] = '/';
-    std::ifstream file(path, std::ios::binary);
-    if (!platform::IsRegularFile(misc::Utf8ToWide(path)) || !file)
+    // Only a regular file is opened: the open of a FIFO there would wait for a writer, a device's read
+    // would never end.
+    if (!platform::IsRegularFile(misc::Utf8ToWide(path)))
         return luaL_error(L, "module '%s' not found in the scripts folder", name);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!LoadSourceText(L, text.data(), text.size(), ("@" + path).c_str())) return lua_error(L);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (size < 0) return luaL_error(L, "module '%s' not found in the scripts folder", name);
+    // Its read is spent as its parse is, and its text is held by the state's allocator, both before a
+    // byte is read: a file past either bound is refused unread.
+    SpendOnce(L, static_cast<std::uint64_t>(size) / ParsedBytesPerInstruction, "require: reading the module");
+    char* text = static_cast<char*>(lua_newuserdata(L, static_cast<std::size_t>(size)));
+    file.seekg(0);
+    file.read(text, size);
+    if (!LoadSourceText(L, text, static_cast<std::size_t>(file.gcount()), ("@" + path).c_str()))
+        return lua_error(L);
     lua_pushstring(L, name);
     lua_call(L, 1, 1);
     if (lua_isnil(L, -1)) {

@@ -488,8 +488,15 @@ void CGameWindow::DoUpdate() {
             record->ScoresEnd = static_cast<std::uint32_t>(m_Player->GetScore());
             record->GemsEnd = static_cast<std::uint32_t>(m_Player->GetGems());
         }
+        // One outcome a level, the first: lives below 0 once it is won (a script's) leave the player none
+        // to spare, and a lost level is never won (CLevel::RunGameplay).
+        if (!m_GameEnded && m_Player->GetLives() < 0) {
+            if (m_Level->GetCurrentStage() > CLevel::StageGameplay)
+                m_Player->SetLives(0);
+            else
+                LoseGame();
+        }
         if (m_Level->IsComplete() && !EndLevel()) return;
-        if (!m_GameEnded && m_Player->GetLives() < 0) LoseGame();
     }
     UpdateGemToLiveHint();
     CWindow::DoUpdate();

@@ -60,6 +60,7 @@ void CPhysicsBody::DetachFromScene() {
     m_ShapeKind = ShapeNone;
     m_MovePending = false;
     m_Registered = false;
+    m_Held = false;
 }
 
 bool CPhysicsBody::CreateShape(int kind, const Vector<float>& size) {

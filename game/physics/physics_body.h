@@ -74,6 +74,9 @@ public:
     bool IsFlag(std::uint32_t flag) const { return (m_Flags & flag) != 0; }
     std::uint32_t GetFlags() const { return m_Flags; }
     bool IsKinematic() const { return IsFlag(FlagKinematic); }
+    /// Taken out of the scene by its bound on moving bodies until there is room again: it neither
+    /// moves nor meets anything meanwhile.
+    bool IsHeld() const { return m_Held; }
 
     /// 0 free, 1 no movement, 2 no rotation, 3 movement along the restrain direction only.
     bool SetPlaneJointMode(int mode);
@@ -150,6 +153,7 @@ private:
 
     IPhysicsOwner* m_Owner;
     bool m_Registered = false;
+    bool m_Held = false;
     b2Body* m_Body = nullptr;
     b2Fixture* m_Fixture = nullptr;
     b2Joint* m_PlaneJoint = nullptr;

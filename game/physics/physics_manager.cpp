@@ -253,20 +253,59 @@ bool CPhysicsManager::HasRoomForJoint() {
                    "The scene holds %zu joints at most: more are refused", MaxJoints);
 }
 
-void CPhysicsManager::HoldMovingBodies() {
-    const auto moves = [](const b2Body* b) {
-        return b->GetType() != b2_staticBody && b->IsEnabled() && b->GetFixtureList();
-    };
+namespace {
+
+/// Whether the step moves the body: dynamic, or kinematic and driven this step (its move set its
+/// velocity). Held and shapeless bodies are out of the step.
+bool Moves(const b2Body* b) {
+    if (!b->IsEnabled() || !b->GetFixtureList()) return false;
+    if (b->GetType() == b2_dynamicBody) return true;
+    return b->GetType() == b2_kinematicBody &&
+           (b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0);
+}
+
+bool IsBall(b2Body* b) {
+    const CPhysicsBody* body = BodyOf(b);
+    return body && RoleOf(*body) == ReportRole::Ball;
+}
+
+}  // namespace
+
+std::size_t CPhysicsManager::CountMovingBodies() const {
     std::size_t moving = 0;
-    for (const b2Body* b = m_World->GetBodyList(); b; b = b->GetNext()) moving += moves(b);
+    if (m_World)
+        for (const b2Body* b = m_World->GetBodyList(); b; b = b->GetNext()) moving += Moves(b);
+    return moving;
+}
+
+void CPhysicsManager::HoldMovingBodies() {
+    std::size_t moving = CountMovingBodies();
+    // The last held goes first: a ball before the bodies held with it, held bodies before older holds.
+    while (!m_Held.empty() && moving < MaxMovingBodies) {
+        CPhysicsBody* body = m_Held.back();
+        m_Held.pop_back();
+        body->m_Held = false;
+        body->m_Body->SetEnabled(true);
+        ++moving;
+    }
     if (LogOnce(moving <= MaxMovingBodies, m_MovingHeld,
                 "The scene moves %zu bodies at most: the newest past them are held", MaxMovingBodies))
         return;
-    // The world lists its newest bodies first.
-    for (b2Body* b = m_World->GetBodyList(); b && moving > MaxMovingBodies; b = b->GetNext()) {
-        if (!moves(b)) continue;
-        b->SetEnabled(false);
-        --moving;
+    // The world lists its newest bodies first; balls are held only when the rest do not make room.
+    for (const bool balls : {false, true}) {
+        for (b2Body* b = m_World->GetBodyList(); b && moving > MaxMovingBodies; b = b->GetNext()) {
+            CPhysicsBody* body = BodyOf(b);
+            if (!body || !Moves(b) || IsBall(b) != balls) continue;
+            --moving;
+            if (b->GetType() == b2_kinematicBody) {  // skips its move: it stands this step
+                b->SetLinearVelocity(b2Vec2(0, 0));
+                b->SetAngularVelocity(0);
+                continue;
+            }
+            b->SetEnabled(false);
+            body->m_Held = true;
+            m_Held.push_back(body);
+        }
     }
 }
 
@@ -411,6 +450,7 @@ void CPhysicsManager::OnBodyDestroyed(CPhysicsBody& body) {
     drop(m_Events);
     if (m_Dispatching) drop(*m_Dispatching);
     m_Moves.erase(std::remove(m_Moves.begin(), m_Moves.end(), &body), m_Moves.end());
+    m_Held.erase(std::remove(m_Held.begin(), m_Held.end(), &body), m_Held.end());
     m_Swept.erase(
         std::remove_if(m_Swept.begin(), m_Swept.end(),
                        [&body](const auto& pair) { return pair.first == &body || pair.second == &body; }),
@@ -429,6 +469,7 @@ void CPhysicsManager::Release() {
     for (CPhysicsBody* body : m_Bodies) body->DetachFromScene();
     m_Bodies.clear();
     m_Moves.clear();
+    m_Held.clear();
     m_BallStarts.clear();
     m_BoardStarts.clear();
     m_BoardEnds.clear();

@@ -43,8 +43,10 @@ constexpr float PixelsPerMetre = 50.0f;
 /// what a level may place (level_bounds.h) with its balls, bonuses and shots.
 constexpr std::size_t MaxBodies = 6000;
 constexpr std::size_t MaxJoints = 3000;
-/// The most bodies with a shape that are not static the step moves: past them the newest are held
-/// (taken out of the step for good, logged once per scene).
+/// The most bodies with a shape the step moves: dynamic ones, and kinematic ones driven by a move
+/// this step (a kinematic body standing still, as a static brick does, costs the step nothing). Past
+/// it the newest are held, balls last: a dynamic body is taken out of the scene, a kinematic one
+/// skips its move; held bodies are let go as room comes back (logged once per scene).
 constexpr std::size_t MaxMovingBodies = 1500;
 
 /// The scene's extent: the walls reach as far as it along the level rectangle's sides.
@@ -99,6 +101,8 @@ public:
     /// next call answers 0 until another step.
     std::chrono::nanoseconds TakeStepTime() { return std::exchange(m_LastStepTime, std::chrono::nanoseconds(0)); }
     std::size_t GetBodyCount() const { return m_Bodies.size(); }
+    /// Bodies the next step would move, as the bound counts them, held ones left out.
+    std::size_t CountMovingBodies() const;
 
     ~CPhysicsManager();
 
@@ -118,7 +122,8 @@ private:
     /// Whether one more body, or joint, fits the scene; the first refusal of each is logged.
     bool HasRoomForBody();
     bool HasRoomForJoint();
-    /// Holds the newest moving bodies past MaxMovingBodies.
+    /// Lets held bodies go while there is room, then holds the newest moving bodies past
+    /// MaxMovingBodies.
     void HoldMovingBodies();
 
     std::unique_ptr<b2World> m_World;
@@ -135,6 +140,8 @@ private:
     bool m_MovingHeld = false;
     std::vector<CPhysicsBody*> m_Bodies;
     std::vector<CPhysicsBody*> m_Moves;
+    /// Dynamic bodies taken out of the scene by the bound, in the order they were held.
+    std::vector<CPhysicsBody*> m_Held;
     /// Every ball's centre when the step began.
     std::vector<std::pair<CPhysicsBody*, brio::misc::Vector<float>>> m_BallStarts;
     /// Every board's centre the step moves it from: where the last step left it.

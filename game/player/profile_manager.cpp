@@ -1,5 +1,7 @@
 #include "game/player/profile_manager.h"
 
+#include <algorithm>
+
 #include <loki/Singleton.h>
 
 #include "engine/misc/system_utils.h"
@@ -134,7 +136,7 @@ void CProfileManager::SaveProgress(const CPlayer& player, bool gameComplete) {
     if (!campaign) campaign = &m_Current->AddCampaign(CampaignInfo(campaignId, -1.0f, campaignGUID));
     DifficultyLevelInfo* level = campaign->FindDifficultyLevel(difficulty);
     if (!level) level = &campaign->AddDifficultyLevel(difficulty);
-    level->LifesCount = player.GetLives();
+    level->LifesCount = std::max(player.GetLives(), 0);  // a lost game has -1, a script's count may be less
     level->PointNumber = player.GetScore();
     level->GemsColected = player.GetGems();
     // A lost game is over: its progress holds no level to resume.

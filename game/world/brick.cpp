@@ -96,7 +96,12 @@ bool CBrick::InitFromTemplate(const le::Brick& record) {
     }
 
     m_Score = record.Score;
-    SetHp(record.Hp);
+    // A brick takes no more hits than its template's pictures count for.
+    const int maxHp = std::max(m_Template->GetMaxHp(), 1);
+    if (record.Hp > maxHp)
+        GetLuaLogChannel().LogFormat(brio::core::Warning, "Brick \"%s\": hp %d past its template's %d, made %d",
+                                     brio::misc::WideToUtf8(m_Id).c_str(), record.Hp, maxHp, maxHp);
+    SetHp(std::min(record.Hp, maxHp));
     m_Color = record.Color;
 
     for (const EffectDataPtr& data : record.Effects) {

@@ -63,6 +63,8 @@ const wchar_t* const CLevel::NukeEffect = L"nuke_effect";
 namespace {
 
 constexpr std::size_t MaxStartTextLength = 255;
+/// A screen of the game, the least a level's field is taken for.
+constexpr float ScreenWidth = 1024.0f, ScreenHeight = 768.0f;
 constexpr const wchar_t* RandomBonusId = L"random_bonus";
 constexpr const wchar_t* BonusBrickBonusId = L"bonus_brick_ball";
 
@@ -109,6 +111,18 @@ void CLevel::Append(List& list, const typename List::value_type& object) {
     list.push_back(object);
     InsertIntoRenderList(object.get());
     object->SetLevel(this);
+}
+
+template <class List>
+bool CLevel::AppendOnce(List& list, const typename List::value_type& object, const char* kind) {
+    if (object->ClaimListing()) {
+        Append(list, object);
+        return true;
+    }
+    if (object->TakeRefusalReport())
+        GetLuaLogChannel().LogFormat(brio::core::Error, "Level: a %s %s is not added", kind,
+                                     object->IsDead() ? "that is dead" : "listed before");
+    return false;
 }
 
 std::wstring FormatLevelNumber(const std::wstring& format, int number) {
@@ -262,13 +276,11 @@ void CLevel::SetScript(std::unique_ptr<brio::lua::CLua> lua) {
 // ---- adding ----
 
 void CLevel::AddBrick(const BrickPtr& brick) {
-    if (brick) Append(m_Bricks, brick);
+    if (brick) AppendOnce(m_Bricks, brick, "brick");
 }
 
 void CLevel::AddBonus(const BonusPtr& bonus) {
-    if (!bonus) return;
-    Append(m_Bonuses, bonus);
-    bonus->OnAddedToLevel();
+    if (bonus && AppendOnce(m_Bonuses, bonus, "bonus")) bonus->OnAddedToLevel();
 }
 
 void CLevel::AddGem(const GemPtr& gem) {
@@ -283,7 +295,7 @@ void CLevel::AddBall(const BallPtr& ball) {
     Constants().GetChild(L"ball").GetChild(L"max_balls").ReadValue(L"value", limit);
     const int count = static_cast<int>(m_Balls.size() + m_InvisibleBalls.size());
     if (limit > 0 && count >= limit) return;
-    Append(m_Balls, ball);
+    if (!AppendOnce(m_Balls, ball, "ball")) return;
     if (limit > 0 && count + 1 == limit) GrantMaxBallsReward();
 }
 
@@ -515,6 +527,10 @@ void LogUnknownIds(const le::Level& record) {
 
 }  // namespace
 
+// A level the loader takes starts with fewer moving bricks than the scene moves, and the scene holds
+// balls last: no level starts with its ball held.
+static_assert(le::MaxMovingBricks < physics::MaxMovingBodies);
+
 bool CLevel::Load(le::Level& record) {
     m_Overrun.Reset();
     Clear();
@@ -543,19 +559,7 @@ bool CLevel::Load(le::Level& record) {
     for (const CPath& path : data.Paths) m_Paths.push_back(path);
     for (const le::Layer& layer : data.Layers) CreateObjects(layer.Objects, layer.Groups, nullptr);
     LogUnknownIds(record);
-    // Played, a level with nothing needed to win would be won at once, and one whose needed bricks
-    // are all immortal or more than a field away from it never (a brick whose shape physics refused
-    // is not made). A field is the level's rectangle, at least a screen of 1024 by 768.
-    const float fieldWidth = std::max(m_Rect.width, 1024.0f), fieldHeight = std::max(m_Rect.height, 768.0f);
-    const brio::misc::Rect<float> reach(m_Rect.x - fieldWidth, m_Rect.y - fieldHeight, m_Rect.width + 2 * fieldWidth,
-                                        m_Rect.height + 2 * fieldHeight);
-    const bool toBreak = std::any_of(m_Bricks.begin(), m_Bricks.end(), [&reach](const BrickPtr& brick) {
-        const brio::misc::Vector<float> pos = brick->GetPos();
-        return (brick->GetFlags() & (CBrick::FlagNotNeedToWin | CBrick::FlagImmortal)) == 0 &&
-               pos.x >= reach.x && pos.x <= reach.x + reach.width && pos.y >= reach.y &&
-               pos.y <= reach.y + reach.height;
-    });
-    if (!toBreak) {
+    if (!HasBrickToBreak()) {
         GetLuaLogChannel().LogFormat(brio::core::Error, "Level \"%s\" has no brick to break",
                                      brio::misc::WideToUtf8(record.Name).c_str());
         Clear();
@@ -588,6 +592,35 @@ bool CLevel::Load(le::Level& record) {
     m_MinBricksForWarp = data.MinBricksForWarp;
     CheckBonuses();
     return true;
+}
+
+bool CLevel::HasBrickToBreak() const {
+    // Played, a level with nothing needed to win would be won at once, and one whose needed bricks no
+    // ball can break never: immortal ones, ones balls pass through (not physical is read as that), and
+    // ones out of their reach. A static brick stays where it stands, so it must reach into the walls; a
+    // moving one is brought back in from beside or above them while within a field of them (a field
+    // is the level's rectangle, at least a screen of 1024 by 768; a level not yet placed has a screen
+    // for walls). A brick whose shape physics refused is not made.
+    constexpr std::uint32_t NeverBroken =
+        CBrick::FlagNotNeedToWin | CBrick::FlagImmortal | CBrick::FlagNotPhysicalObject | CBrick::FlagIgnoreBalls;
+    const brio::misc::Rect<float> walls = m_Rect.width > 0 && m_Rect.height > 0
+                                              ? m_Rect
+                                              : brio::misc::Rect<float>(m_Rect.x, m_Rect.y, ScreenWidth, ScreenHeight);
+    const float fieldWidth = std::max(walls.width, ScreenWidth);
+    const float fieldHeight = std::max(walls.height, ScreenHeight);
+    const brio::misc::Rect<float> reach(walls.x - fieldWidth, walls.y - fieldHeight, walls.width + 2 * fieldWidth,
+                                        walls.height + fieldHeight);
+    return std::any_of(m_Bricks.begin(), m_Bricks.end(), [&](const BrickPtr& brick) {
+        if (brick->GetFlags() & NeverBroken) return false;
+        const brio::misc::Vector<float> pos = brick->GetPos();
+        if (brick->GetPhysicalState() != CBrick::PhysicalStatic)
+            return pos.x >= reach.x && pos.x <= reach.x + reach.width && pos.y >= reach.y &&
+                   pos.y <= reach.y + reach.height;
+        const physics::CPhysicsBody& body = brick->GetBody();
+        const float half = std::max(body.GetWidth(), body.GetHeight()) / 2;
+        return pos.x + half > walls.x && pos.x - half < walls.x + walls.width && pos.y + half > walls.y &&
+               pos.y - half < walls.y + walls.height;
+    });
 }
 
 void CLevel::CreateScriptState() {
@@ -773,6 +806,7 @@ void CLevel::StageStart() {
 }
 
 void CLevel::RunGameplay() {
+    if (m_Player && m_Player->GetLives() < 0) return;  // lost: one outcome a level, and a loss came first
     const bool neededLeft = std::any_of(m_Bricks.begin(), m_Bricks.end(), [](const BrickPtr& brick) {
         return (brick->GetFlags() & CBrick::FlagNotNeedToWin) == 0;
     });
@@ -812,7 +846,12 @@ void CLevel::RunStopBalls() {
         for (const Balls* list : {&m_Balls, &m_InvisibleBalls})
             for (const BallPtr& ball : Snapshot(*list)) ball->StopParticleEmission(true);
     }
-    if (t <= m_BallStopDelay || !m_Bonuses.empty() || !m_Gems.empty()) return;
+    // A capsule or gem held by the scene's bound would keep the level waiting for ever: only the falling
+    // ones are waited for.
+    const auto falling = [](const auto& object) { return !object->GetBody().IsHeld(); };
+    if (t <= m_BallStopDelay || std::any_of(m_Bonuses.begin(), m_Bonuses.end(), falling) ||
+        std::any_of(m_Gems.begin(), m_Gems.end(), falling))
+        return;
     m_Clicked = false;
     m_Stage = StageLevelEffects;
     SetElapsed(0);

@@ -135,6 +135,8 @@ public:
     void Clear();
 
     // ---- adding (each sets the object's level and puts it into the render list) ----
+    /// A brick, bonus or ball is taken once in its life: a dead one, or one listed before (still or
+    /// once), is refused with a log line the first time.
     void AddBrick(const BrickPtr& brick);
     /// Then the bonus's OnAddedToLevel.
     void AddBonus(const BonusPtr& bonus);
@@ -331,11 +333,17 @@ private:
     /// At the back of the list, into the render list, the level set.
     template <class List>
     void Append(List& list, const typename List::value_type& object);
+    /// Appends an object the list takes once in its life (ClaimListing); false, reported once per
+    /// object, for a dead one or one listed before.
+    template <class List>
+    bool AppendOnce(List& list, const typename List::value_type& object, const char* kind);
     void RemoveFromBrickGroups(const CBrick* brick);
     void SetElapsed(float ms);
     float GetElapsed() const;
     bool IsLastLevel() const;
     void CreateScriptState();
+    /// Whether a needed brick of the loaded level can be broken by a ball (the load refuses one without).
+    bool HasBrickToBreak() const;
     std::chrono::nanoseconds WorkNow() const;
     /// The error box when a brick uses the random or the bonus-brick bonus the level does not set up.
     void CheckBonuses() const;

@@ -3,6 +3,8 @@
 // adds, updates, draws and finally removes each object once it is dead.
 #pragma once
 
+#include <utility>
+
 #include "engine/base/matrix.h"
 #include "engine/base/vector.h"
 #include "game/effects/effect_owner.h"
@@ -38,6 +40,11 @@ public:
     void SetLevel(CLevel* level) { m_Level = level; }
     void SetDead(bool dead) override { m_Dead = dead; }
     bool IsDead() const { return m_Dead; }
+    /// True once in the object's life, while it is alive: a level lists a brick, ball or bonus once,
+    /// never again after it left (revived or not).
+    bool ClaimListing() { return !m_Dead && !std::exchange(m_Listed, true); }
+    /// True for the first refused claim only: a refusal is reported once per object.
+    bool TakeRefusalReport() { return !std::exchange(m_RefusalReported, true); }
 
     /// The level's directional light casts the drawable's shadow; nothing without a level.
     void CastShadow(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
@@ -49,6 +56,8 @@ public:
 private:
     CLevel* m_Level;
     bool m_Dead = false;
+    bool m_Listed = false;
+    bool m_RefusalReported = false;
 };
 
 using LevelObjectPtr = boost::intrusive_ptr<CLevelObject>;

@@ -2,6 +2,7 @@
 // call and of each coroutine resume, and the memory limit. Each refusal is a plain Lua error, and the
 // state's next call runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
@@ -111,6 +112,31 @@ TEST_F(SandboxTest, RequireLoadsScriptsOfTheScriptsFolderOnce) {
     EXPECT_EQ(Eval("load(function() return 'x = 1' end)"), "<failed>");  // source text only
 }
 
+
+TEST_F(SandboxTest, RequireOpensOnlyARegularFileAndPricesItsReadFirst) {
+    const std::filesystem::path scripts = m_Folder.Path() / "scripts";
+    // A FIFO without a writer: its open would wait for ever.
+    ASSERT_EQ(mkfifo((scripts / "pipe.lua").c_str(), 0600), 0);
+    std::filesystem::create_directories(scripts / "folder.lua");
+    // Comments past what the budget parses: 2 bytes an instruction.
+    std::ofstream(scripts / "big.lua") << std::string(Budget * 4, '-') << "\nbig = true\n";
+    const struct {
+        const char* name;
+        const char* reported;
+    } cases[] = {
+        {"pipe", "module 'pipe' not found in the scripts folder"},
+        {"folder", "module 'folder' not found in the scripts folder"},
+        {"big", "require: reading the module is more work than a script's budget allows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Eval(std::string("require('") + c.name + "')"), "<failed>");
+        ASSERT_EQ(m_Reports.size(), 1u);
+        EXPECT_NE(m_Reports[0].find(c.reported), std::string::npos) << m_Reports[0];
+    }
+    EXPECT_EQ(Eval("big"), "nil");
+    EXPECT_EQ(Eval("require('lib.tool').name"), "lib.tool");  // the state's next call runs
+}
 TEST_F(SandboxTest, ACallPastTheBudgetEndsWithAnErrorAndTheNextCallRuns) {
     const char* scripts[] = {
         "while true do end",

@@ -182,19 +182,22 @@ TEST_F(GameFlowTest, LosingEveryLifeCallsTheLoseScript) {
     EXPECT_EQ(Count(TakeCalls(), "lose"), 0);
 }
 
-TEST_F(GameFlowTest, ALossInTheFrameOfACompletionRunsTheLevelEndFirst) {
+TEST_F(GameFlowTest, ALossInTheFrameOfACompletionLeavesTheWinWithNoLifeToSpare) {
     CGameWindow& window = StartGame(2);
     ASSERT_TRUE(FramesUntil([&] { return window.GetFadeState() == CGameWindow::FadingOut; }, 4000));
-    // The fade ends at the next frame, and the level completes in that frame; the lives run out in it.
+    // The fade ends at the next frame, and the level completes in that frame; a script's count of lives
+    // falls below 0 in it.
     ASSERT_TRUE(FramesUntil([&] { return window.GetOverlayAlpha() == 255.0f; }, 100));
     ASSERT_EQ(window.GetFadeState(), CGameWindow::FadingOut);
-    window.GetPlayer()->SetLives(-1);
+    window.GetPlayer()->SetLives(-5);
     TakeCalls();
     Frames(1);
     EXPECT_EQ(window.GetLevelIndex(), 1);  // the level end ran
-    const std::vector<std::string> calls = TakeCalls();
-    EXPECT_EQ(Count(calls, "lose"), 1);  // and the loss after it
-    EXPECT_EQ(Count(calls, "win"), 0);
+    EXPECT_FALSE(window.IsGameEnded());
+    EXPECT_EQ(window.GetPlayer()->GetLives(), 0);
+    EXPECT_EQ(Count(TakeCalls(), "lose"), 0);
+    Frames(10);
+    EXPECT_EQ(Count(TakeCalls(), "lose"), 0);
 }
 
 TEST_F(GameFlowTest, RecordsNeedAProfileAndTestModeNeverSavesProgress) {

@@ -41,6 +41,9 @@ protected:
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings><string id=\"237\">Easy</string>"
               "<string id=\"238\">Normal</string><string id=\"239\">Hard</string>"
               "<string id=\"240\">Expert</string></strings>");
+        // The kinds the cheat keys drop: a capsule of a kind the game lacks is dead at once, and never listed.
+        Write("properties/bonuses.xml",
+              "<Bonuses><bonus id=\"fast_ball\"/><bonus id=\"random_bonus\"/><bonus id=\"extra_life\"/></Bonuses>");
     }
     std::wstring Label(const wchar_t* id) {
         auto label = boost::dynamic_pointer_cast<brio::gui::CLabelWidget>(m_Window->GetWidget(id, true));

@@ -149,6 +149,7 @@ TEST_F(BallKindsTest, ASecondSpeedEffectRetargetsTheFirst) {
 // ---- drops ----
 
 TEST_F(BallKindsTest, BonusDropsComeAtTheirIntervalAndASecondEffectAddsItsDrops) {
+    LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="wide"/></Bonuses>)");
     auto drops = Make<CBonusDropBallEffect>("num_bonus_in_ball=\"3\" time_interval=\"1000\" bonus_id=\"wide\"",
                                             L"drop_bonus");
     ASSERT_TRUE(m_Ball->AddBallEffect(drops));

@@ -1,7 +1,10 @@
 // End to end: balls among bricks inside the walls of a level.
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "engine/misc/system_utils.h"
 #include "physics_fixture.h"
 
@@ -83,6 +86,77 @@ TEST_F(SceneTest, BallsStayInsideTheWallsExceptThroughTheFloor) {
     for (auto& ball : balls)
         if (ball) hits += ball->hits.size();
     EXPECT_GT(hits + static_cast<std::size_t>(lostThroughFloor), 0u);
+}
+
+/// count 10 by 10 boxes 12 apart, 100 to a row, made in that order.
+std::vector<std::unique_ptr<FakeOwner>> Grid(int count, const TypeId& type, std::uint32_t flags = 0) {
+    std::vector<std::unique_ptr<FakeOwner>> owners;
+    for (int i = 0; i < count; ++i) {
+        auto owner = std::make_unique<FakeOwner>(type);
+        owner->body.CreateShape(ShapeBox, {10, 10});
+        owner->body.RaiseFlag(flags);
+        owner->body.SetPos(static_cast<float>(i % 100) * 12, 100.0f + static_cast<float>(i / 100) * 12);
+        owners.push_back(std::move(owner));
+    }
+    return owners;
+}
+
+TEST_F(SceneTest, BodiesStandingStillAreNotCountedAsMoving) {
+    for (const int bricks : {1600, 5000}) {
+        SCOPED_TRACE(bricks);
+        Manager().Release();
+        const auto still = Grid(bricks, BrickType, FlagKinematic);  // static bricks: kinematic at rest
+        FakeOwner ball(BallType);
+        MakeBall(ball, 16, {600, 900}, {0, 300});
+        Step();
+        EXPECT_FALSE(ball.body.IsHeld());
+        EXPECT_NEAR(ball.body.GetPos().y, 906, 0.5f);
+        EXPECT_EQ(Manager().CountMovingBodies(), 1u);
+    }
+}
+
+TEST_F(SceneTest, PastTheMovingBoundTheNewestAreHeldBallsLastAndLetGoWhenThereIsRoom) {
+    auto capsules = Grid(static_cast<int>(MaxMovingBodies) + 10, BonusType);
+    FakeOwner ball(BallType);  // the newest body
+    MakeBall(ball, 16, {600, 900}, {0, 300});
+    Step();
+    EXPECT_FALSE(ball.body.IsHeld());
+    EXPECT_GT(ball.body.GetPos().y, 900.0f);
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < capsules.size(); ++i) {
+        held += capsules[i]->body.IsHeld();
+        EXPECT_EQ(capsules[i]->body.IsHeld(), i >= capsules.size() - 11) << i;
+    }
+    EXPECT_EQ(held, 11u);
+    EXPECT_EQ(Manager().CountMovingBodies(), MaxMovingBodies);
+    EXPECT_TRUE(brio::test::LogService::Instance().HasRecord(
+        L"physics", brio::core::Error,
+        L"The scene moves 1500 bodies at most: the newest past them are held"));
+
+    capsules.erase(capsules.begin(), capsules.begin() + 20);  // caught or lost: room for the held ones
+    Step();
+    for (const auto& capsule : capsules) EXPECT_FALSE(capsule->body.IsHeld());
+    capsules.back()->body.SetVelocity(0, 100);
+    Step();
+    EXPECT_GT(capsules.back()->body.GetPos().y, capsules[capsules.size() - 2]->body.GetPos().y);
+}
+
+TEST_F(SceneTest, KinematicBodiesCountOnlyWhenMovedAndPastTheBoundSkipTheirMove) {
+    const auto paths = Grid(static_cast<int>(MaxMovingBodies) + 100, BrickType, FlagKinematic);
+    std::vector<float> starts;
+    for (const auto& brick : paths) {
+        starts.push_back(brick->body.GetPos().y);
+        // A path's move over the next step.
+        brick->body.SetPos(brick->body.GetPos().x, starts.back() + 5, true);
+    }
+    Step();
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        moved += paths[i]->body.GetPos().y > starts[i] + 2;
+        EXPECT_FALSE(paths[i]->body.IsHeld());  // one that skips its move stays in the scene
+    }
+    EXPECT_EQ(moved, MaxMovingBodies);
+    EXPECT_EQ(Manager().CountMovingBodies(), 0u);  // standing again after the step
 }
 
 }  // namespace

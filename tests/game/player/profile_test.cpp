@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "game/common/game_utils.h"
 #include "game/player/difficulty.h"
 #include "game/player/game_options.h"
@@ -203,6 +207,17 @@ TEST_F(ProfileTest, SaveProgressRules) {
     EXPECT_EQ(hard.TotalLevelsFinished, 2);
     EXPECT_EQ(profile.EnumCampaigns(), 1u);
     EXPECT_EQ(campaign.EnumDifficultyLevels(), 1u);
+
+    // A lost game's -1, or a script's count below it, is saved as no life left.
+    for (const int lives : {-1, -5}) {
+        player.SetLives(lives);
+        manager.SaveProgress(player, true);
+        EXPECT_EQ(hard.LifesCount, 0) << lives;
+        EXPECT_EQ(hard.CurrentLevel, 0) << "a lost game holds no level to resume";
+    }
+    std::ifstream saves("saves/saves.xml");
+    const std::string text((std::istreambuf_iterator<char>(saves)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("lifes_count=\"0\""), std::string::npos) << text;
     CDifficulty::Instance().SetDifficultyLevel(CDifficulty::DifficultyNormal);
 }
 

@@ -286,6 +286,7 @@ TEST_F(BrickTest, TheBonusIsChosenByTheDraw) {
 }
 
 TEST_F(BrickTest, AFallenBrickDiesScoresAndDrops) {
+    LoadSettings(R"(<?xml version="1.0"?><Bonuses><bonus id="a"/><bonus id="b"/></Bonuses>)");
     boost::intrusive_ptr<CBoard> board(new CBoard(m_Level.get()));
     board->SetPos(100, 50);
     m_Level->SetBoard(board);
@@ -301,6 +302,23 @@ TEST_F(BrickTest, AFallenBrickDiesScoresAndDrops) {
     brick->Destroy();
     EXPECT_EQ(m_Player.GetScore(), before + 70);
     ASSERT_EQ(m_Level->GetBonuses().size(), 1u);
+}
+
+TEST_F(BrickTest, ALevelsHpPastTheTemplatesHitsIsBoundByThemWithALogLine) {
+    const struct {
+        int hp, maxHp, kept;
+    } cases[] = {{2147483647, 1, 1}, {5, 3, 3}, {2, 3, 2}, {4, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hp);
+        m_Log.Clear();
+        const BrickTemplatePtr hits = Template();
+        hits->SetMaxHp(c.maxHp);
+        auto brick = Make(Record(hits, c.hp));
+        EXPECT_EQ(brick->GetHp(), c.kept);
+        EXPECT_EQ(m_Log.HasRecord(L"lua", brio::core::Warning, L"past its template's"), c.hp > c.kept);
+        brick->Hit({0, 0});
+        EXPECT_EQ(brick->IsDead(), c.kept == 1);
+    }
 }
 
 TEST_F(BrickTest, TheScoreSaturatesAtTheEndsOfItsRange) {

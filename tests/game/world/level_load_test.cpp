@@ -317,6 +317,17 @@ TEST_F(LevelLoadTest, ALevelWithNoBrickToBreakOrPastAWorkBoundIsRefused) {
     const auto immortal = [](le::Brick& b) { b.Flags |= le::FlagImmortal; };
     const auto farOut = [](le::Brick& b) { b.Pos = {-3000, 300}; };
     const auto justOut = [](le::Brick& b) { b.Pos = {-200, 300}; };
+    const auto ignoresBalls = [](le::Brick& b) { b.Flags |= le::FlagIgnoreBalls; };
+    const auto notPhysical = [](le::Brick& b) { b.Flags |= le::FlagNotPhysicalObject; };
+    const auto belowTheFloor = [](le::Brick& b) { b.Pos = {400, 700}; };
+    const auto staticJustOut = [](le::Brick& b) {
+        b.Pos = {-200, 300};
+        b.PhysicalState = CBrickTemplate::PhysicalStatic;
+    };
+    const auto staticOnTheWall = [](le::Brick& b) {
+        b.Pos = {-10, 300};  // half of it within the walls
+        b.PhysicalState = CBrickTemplate::PhysicalStatic;
+    };
     const Case cases[] = {
         {"every brick without a template", 5, 5, noTemplate, 100, nothing},
         {"one brick of five with a template", 5, 4, noTemplate, 100, nullptr},
@@ -331,6 +342,12 @@ TEST_F(LevelLoadTest, ALevelWithNoBrickToBreakOrPastAWorkBoundIsRefused) {
         {"the only brick far outside the field", 1, 1, farOut, 0, nothing},
         {"the only brick just outside the field", 1, 1, justOut, 0, nullptr},
         {"one brick of three in the field", 3, 2, farOut, 100, nullptr},
+        {"every needed brick ignoring balls", 3, 3, ignoresBalls, 100, nothing},
+        {"every needed brick not physical", 3, 3, notPhysical, 100, nothing},
+        {"one needed brick of three meeting balls", 3, 2, ignoresBalls, 100, nullptr},
+        {"the only static brick just outside the walls", 1, 1, staticJustOut, 0, nothing},
+        {"the only static brick on the wall", 1, 1, staticOnTheWall, 0, nullptr},
+        {"the only moving brick below the floor", 1, 1, belowTheFloor, 0, nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

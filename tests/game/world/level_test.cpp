@@ -11,6 +11,8 @@
 #include "binding/corvid/call_lua_function.h"
 #include "engine/lua/lua.h"
 #include "game/effects/effect.h"
+#include "game/physics/physics_body.h"
+#include "game/physics/physics_manager.h"
 #include "game/common/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/level_image.h"
@@ -198,6 +200,62 @@ TEST_F(LevelTest, ListOperations) {
     }
 }
 
+TEST_F(LevelTest, ABrickBallOrBonusIsListedOnceInItsLifeAndARefusalIsLoggedOnce) {
+    struct Case {
+        const char* what;
+        std::function<int(CLevel&)> listed;  // adds as a script may, answers how many the list holds
+        int expected;
+        const wchar_t* logged;
+    } const cases[] = {
+        {"a brick added twice",
+         [](CLevel& level) {
+             boost::intrusive_ptr<FakeBrick> brick(new FakeBrick(true));
+             for (int i = 0; i < 3; ++i) level.AddBrick(brick);
+             return level.EnumBricks();
+         },
+         1, L"Level: a brick listed before is not added"},
+        {"a destroyed brick revived and added again",
+         [this](CLevel& level) {
+             boost::intrusive_ptr<FakeBrick> brick(new FakeBrick(true));
+             level.AddBrick(brick);
+             brick->SetDead(true);
+             Frames(1);
+             EXPECT_EQ(brick->destroyed, 1);
+             brick->SetDead(false);
+             level.AddBrick(brick);
+             brick->SetDead(true);
+             Frames(2);
+             EXPECT_EQ(brick->destroyed, 1);
+             return level.EnumBricks();
+         },
+         0, L"Level: a brick listed before is not added"},
+        {"a dead ball, the live ball twice and a clone twice",
+         [](CLevel& level) {
+             boost::intrusive_ptr<CBall> dead(new CBall), live(new CBall), clone(new CBall);
+             dead->SetDead(true);
+             for (const auto& ball : {dead, live, live, clone, clone}) level.AddBall(ball);
+             return level.EnumBalls();
+         },
+         2, L"Level: a ball that is dead is not added"},
+        {"a bonus added twice",
+         [](CLevel& level) {
+             boost::intrusive_ptr<FakeBonus> bonus(new FakeBonus);
+             level.AddBonus(bonus);
+             level.AddBonus(bonus);
+             EXPECT_EQ(bonus->added, 1);
+             return static_cast<int>(level.GetBonuses().size());
+         },
+         1, L"Level: a bonus listed before is not added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        const int listed = c.listed(MakeLevel());
+        EXPECT_EQ(listed, c.expected);
+        EXPECT_EQ(m_Log.FindRecords(L"lua", c.logged).size(), 1u);
+    }
+}
+
 TEST_F(LevelTest, AnObjectNeverReachesADestroyedLevelItFoundBefore) {
     CLevel& first = MakeLevel();
     CBall onFirst, onSecond;
@@ -244,6 +302,17 @@ TEST_F(LevelTest, WinsOnTheFirstGameplayFrameWhenNoBrickIsNeeded) {
     level.AddBrick(new FakeBrick(false));
     EXPECT_EQ(Stages(3, 0), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(m_Player.GetScore(), 500);
+}
+
+TEST_F(LevelTest, ALostLevelIsNeverWon) {
+    LoadFinishSettings();
+    CLevel& level = PlayingLevel();
+    m_Player.SetLives(-1);
+    m_Brick->SetDead(true);
+    level.SetComplete();
+    Frames(5);
+    EXPECT_EQ(level.GetCurrentStage(), CLevel::StageGameplay);
+    EXPECT_EQ(m_Player.GetScore(), 0);
 }
 
 TEST_F(LevelTest, SetCompleteWithNeededBricksLeftIsAWarp) {
@@ -307,6 +376,27 @@ TEST_F(LevelTest, StageThreeSlowsTheBallsAndWaitsForBonusesAndGems) {
     Frames(2);
     EXPECT_EQ(level.GetCurrentStage(), CLevel::StageLevelEffects);
     EXPECT_EQ(m_Window.finalEffects, 1);
+}
+
+TEST_F(LevelTest, StageThreeDoesNotWaitForACapsuleTheScenesBoundHolds) {
+    LoadFinishSettings();
+    CLevel& level = PlayingLevel();
+    std::vector<std::unique_ptr<physics::CPhysicsBody>> crowd;  // moving bodies older than the capsule
+    for (std::size_t i = 0; i < physics::MaxMovingBodies; ++i) {
+        crowd.push_back(std::make_unique<physics::CPhysicsBody>(nullptr));
+        crowd.back()->CreateShape(physics::ShapeBox, {10, 10});
+        crowd.back()->SetPos(static_cast<float>(i % 100) * 12, static_cast<float>(i / 100) * 12);
+    }
+    boost::intrusive_ptr<FakeBonus> bonus(new FakeBonus);
+    level.AddBonus(bonus);
+    physics::CPhysicsManager::Instance().Simulate(10);
+    physics::CPhysicsManager::Instance().FetchResults();
+    ASSERT_TRUE(bonus->GetBody().IsHeld());
+    m_Brick->SetDead(true);
+    Frames(2);
+    ASSERT_EQ(level.GetCurrentStage(), CLevel::StageStopBalls);
+    Frames(1, 1001);
+    EXPECT_EQ(level.GetCurrentStage(), CLevel::StageLevelEffects);
 }
 
 TEST_F(LevelTest, AClickEndsStageFourButNotOneMadeInStageThree) {
