@@ -112,51 +112,6 @@ constexpr bool IsPlainResult =
     std::is_void_v<R> || std::is_arithmetic_v<std::remove_cv_t<std::remove_reference_t<R>>> ||
     std::is_enum_v<std::remove_cv_t<std::remove_reference_t<R>>>;
 
-/// The closure function of a method that is the only overload of its name (upvalues as the general
-/// proxy's, MethodClosureData): a plain overload whose arguments all match exactly is called at once,
-/// without scoring or a temporaries scope, through the same guard as every bound call; anything
-/// else goes to the general proxy.
-template <class M, class... A>
-int OnlyOverloadProxy(lua_State* L) {
-    const MethodClosure<false> closure(L);
-    UserdataRecord* own = closure.record;
-    auto* method = static_cast<M*>(closure.only);
-    if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
-        return GenericClass::LuaMethodCallProxieFunction(L);
-    GenericClass* found = method->GetOwner();
-    CHost* host = found->GetInsertedHost();
-    const int n = GuardedCall<false>(
-        host, L, own, method->GetChanges(), [&] { return method->M::Call(host, L, own); },
-        [&] { return found->DescribeMethod(host, method); });
-    if constexpr (!IsPlainResult<typename M::Result>)
-        GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
-    return n;
-}
-
-/// The same for the overload found through an adapter: the object as the overload's class sees it
-/// now, through the conversion path fixed at insertion; anything else goes to the general proxy.
-template <bool Light, class M, class... A>
-int OnlyAdaptedOverloadProxy(lua_State* L) {
-    const MethodClosure<Light> closure(L);
-    UserdataRecord* own = closure.record;
-    auto* method = static_cast<M*>(closure.only);
-    if (!method->IsPlainFor(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
-        return GenericClass::LuaAdaptedMethodCallProxieFunction<Light>(L);
-    GenericClass* found = method->GetOwner();
-    CHost* host = found->GetInsertedHost();
-    bool fixed = false;
-    void* object = own->cls->ConvertTo(found, own->object, fixed);
-    if (!fixed) return GenericClass::LuaAdaptedMethodCallProxieFunction<Light>(L);
-    if (!object) return GenericClass::ReportMethodNotFound(host, method->GetName());
-    UserdataRecord view{object, found, 0, own->isConst, 0, RecordMagic};
-    const int n = GuardedCall<false>(
-        host, L, own, method->GetChanges(), [&] { return method->M::Call(host, L, &view); },
-        [&] { return found->DescribeMethod(host, method); });
-    if constexpr (!IsPlainResult<typename M::Result>)
-        GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
-    return n;
-}
-
 /// The parameter types of A... joined by ", ".
 template <class... A>
 ShortString SignatureText(CHost* host) {
@@ -182,11 +137,37 @@ bool ExtractArguments(CHost* host, lua_State* L, int first, ArgumentStorage<A...
             ...);
 }
 
-/// Extracts A... from index first, calls f with them and pushes its result.
+/// Whether a parameter of type A takes a number (or an enumerator) read without side effects.
+template <class A>
+constexpr bool IsNumberParameter() {
+    using Bare = std::remove_cv_t<std::remove_reference_t<A>>;
+    if constexpr (std::is_arithmetic_v<Bare> || std::is_enum_v<Bare>)
+        return std::is_base_of_v<NumberParam<Bare>, ParameterMatcher<A>>;
+    else
+        return false;
+}
+
+/// One number argument of ReadExactNumbers: read when it matches exactly (a number, not a boolean).
+template <class A>
+bool ReadExactNumber(lua_State* L, int idx, typename ParameterMatcher<A>::Storage& out) {
+    if (ParameterMatcher<A>::MatchParam(L, idx, false) != CostExact) return false;
+    out = ParameterMatcher<A>::FromNumber(lua_tonumber(L, idx));
+    return true;
+}
+
+/// ExactArguments and ExtractArguments in one pass, for parameters that are all numbers: true, with
+/// storage filled, when the values from index 1 are exactly one per parameter, each an exact match.
+template <class... A, std::size_t... I>
+bool ReadExactNumbers(lua_State* L, ArgumentStorage<A...>& storage, std::index_sequence<I...>) {
+    static_assert((IsNumberParameter<A>() && ...), "corvid: numbers only");
+    if (lua_gettop(L) != static_cast<int>(sizeof...(A))) return false;
+    (void)storage;
+    return (ReadExactNumber<A>(L, static_cast<int>(I) + 1, std::get<I>(storage)) && ...);
+}
+
+/// Calls f with the extracted arguments and pushes its result.
 template <class R, class... A, class F>
-int InvokeNative(CHost* host, lua_State* L, int first, F&& f) {
-    ArgumentStorage<A...> storage;
-    if (!ExtractArguments<A...>(host, L, first, storage, std::index_sequence_for<A...>{})) return 0;
+int InvokeStored(CHost* host, lua_State* L, ArgumentStorage<A...>& storage, F&& f) {
     return std::apply(
         [&](auto&... stored) -> int {
             if constexpr (std::is_void_v<R>) {
@@ -197,6 +178,70 @@ int InvokeNative(CHost* host, lua_State* L, int first, F&& f) {
             }
         },
         storage);
+}
+
+/// Extracts A... from index first, calls f with them and pushes its result.
+template <class R, class... A, class F>
+int InvokeNative(CHost* host, lua_State* L, int first, F&& f) {
+    ArgumentStorage<A...> storage;
+    if (!ExtractArguments<A...>(host, L, first, storage, std::index_sequence_for<A...>{})) return 0;
+    return InvokeStored<R, A...>(host, L, storage, std::forward<F>(f));
+}
+
+/// The closure function of a method that is the only overload of its name and plain (no policy, the
+/// object not on the stack; chosen so at the lookup), with the general proxy's upvalues
+/// (MethodClosureData): when the object may be used through it and every argument matches exactly,
+/// it is called at once, without scoring or a temporaries scope, through the same guard as every
+/// bound call; anything else goes to the general proxy.
+template <class M, class... A>
+int OnlyOverloadProxy(lua_State* L) {
+    const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
+    UserdataRecord* own = data->record;
+    auto* method = static_cast<M*>(data->only);
+    CHost* host = data->host;
+    const auto describe = [&] { return method->GetOwner()->DescribeMethod(host, method); };
+    int n;
+    if constexpr ((IsNumberParameter<A>() && ...)) {
+        ArgumentStorage<A...> storage;
+        if (!method->Takes(own) || !RefreshRecord(own) ||
+            !ReadExactNumbers<A...>(L, storage, std::index_sequence_for<A...>{}))
+            return GenericClass::LuaMethodCallProxieFunction(L);
+        n = GuardedCall<false>(
+            host, L, own, method->GetChanges(), [&] { return method->M::CallStored(host, L, own, storage); },
+            describe);
+    } else {
+        if (!method->Takes(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
+            return GenericClass::LuaMethodCallProxieFunction(L);
+        n = GuardedCall<false>(
+            host, L, own, method->GetChanges(), [&] { return method->M::Call(host, L, own); }, describe);
+    }
+    if constexpr (!IsPlainResult<typename M::Result>)
+        GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+    return n;
+}
+
+/// The same for the overload found through an adapter: the object as the overload's class sees it
+/// now, through the conversion path fixed at insertion; anything else goes to the general proxy.
+template <bool Light, class M, class... A>
+int OnlyAdaptedOverloadProxy(lua_State* L) {
+    const MethodClosure<Light> closure(L);
+    UserdataRecord* own = closure.record;
+    auto* method = static_cast<M*>(closure.only);
+    if (!method->Takes(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
+        return GenericClass::LuaAdaptedMethodCallProxieFunction<Light>(L);
+    GenericClass* found = method->GetOwner();
+    CHost* host = found->GetInsertedHost();
+    bool fixed = false;
+    void* object = own->cls->ConvertTo(found, own->object, fixed);
+    if (!fixed) return GenericClass::LuaAdaptedMethodCallProxieFunction<Light>(L);
+    if (!object) return GenericClass::ReportMethodNotFound(host, method->GetName());
+    UserdataRecord view{object, found, 0, own->isConst, 0, RecordMagic};
+    const int n = GuardedCall<false>(
+        host, L, own, method->GetChanges(), [&] { return method->M::Call(host, L, &view); },
+        [&] { return found->DescribeMethod(host, method); });
+    if constexpr (!IsPlainResult<typename M::Result>)
+        GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+    return n;
 }
 
 // Families.
@@ -221,8 +266,14 @@ public:
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
+        ArgumentStorage<A...> storage;
+        if (!ExtractArguments<A...>(host, L, 1, storage, std::index_sequence_for<A...>{})) return 0;
+        return CallStored(host, L, record, storage);
+    }
+    /// Call with the arguments read already.
+    int CallStored(CHost* host, lua_State* L, UserdataRecord* record, ArgumentStorage<A...>& storage) {
         T* object = static_cast<T*>(record->object);
-        return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
+        return InvokeStored<R, A...>(host, L, storage, [&](auto&&... args) -> R {
             return (object->*m_Function)(std::forward<decltype(args)>(args)...);
         });
     }
@@ -251,8 +302,14 @@ public:
     }
 
     int Call(CHost* host, lua_State* L, UserdataRecord* record) override {
+        ArgumentStorage<A...> storage;
+        if (!ExtractArguments<A...>(host, L, 1, storage, std::index_sequence_for<A...>{})) return 0;
+        return CallStored(host, L, record, storage);
+    }
+    /// Call with the arguments read already.
+    int CallStored(CHost* host, lua_State* L, UserdataRecord* record, ArgumentStorage<A...>& storage) {
         T* object = static_cast<T*>(record->object);
-        return InvokeNative<R, A...>(host, L, 1, [&](auto&&... args) -> R {
+        return InvokeStored<R, A...>(host, L, storage, [&](auto&&... args) -> R {
             return m_Function(*object, std::forward<decltype(args)>(args)...);
         });
     }

@@ -641,7 +641,8 @@ int GenericClass::IndexObject(CHost* host, lua_State* L) {
 void GenericClass::PushMethodClosure(lua_State* L, UserdataRecord* record,
                                      const std::vector<GenericMethod*>* methods, lua_CFunction proxy) {
     auto* data = static_cast<MethodClosureData*>(lua_newuserdata(L, sizeof(MethodClosureData)));
-    *data = MethodClosureData{record, methods, methods->size() == 1 ? methods->front() : nullptr};
+    *data = MethodClosureData{record, methods, methods->size() == 1 ? methods->front() : nullptr,
+                              methods->front()->GetOwner()->m_Host};
     // The closure holds the object's userdata itself, so the object outlives every closure.
     lua_pushvalue(L, 1);
     lua_pushcclosure(L, proxy, 2);

@@ -82,12 +82,13 @@ struct TypeOrder {
 };
 
 /// Upvalue 1 of a method closure (a small full userdata): the object's record and the overloads
-/// found, whose owner is the class in which they were found. Upvalue 2 is the object's userdata, which
-/// the closure keeps alive.
+/// found, whose owner is the class in which they were found, with that class's host. Upvalue 2 is the
+/// object's userdata, which the closure keeps alive.
 struct MethodClosureData {
     UserdataRecord* record;
     const std::vector<GenericMethod*>* methods;
     GenericMethod* only;  ///< the overload when it is the only one, else null
+    CHost* host;
 };
 constexpr int MethodClosureObject = 2;
 

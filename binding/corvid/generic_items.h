@@ -119,14 +119,17 @@ public:
         return m_Direct(this, host, L, record);
     }
     /// No policy, the object not on the stack, and usable through this overload.
-    bool IsPlainFor(const UserdataRecord* record) const {
-        return !m_Policy && !m_SelfOnStack && (m_IsConst || !record->isConst);
-    }
-    /// The closure function for this overload as the only one of its name (null: the general proxy).
-    lua_CFunction GetOnlyOverloadProxy() const { return m_OnlyProxy; }
+    bool IsPlainFor(const UserdataRecord* record) const { return IsPlain() && Takes(record); }
+    /// Whether the record's object may be used through this overload (a const object by const ones).
+    bool Takes(const UserdataRecord* record) const { return m_IsConst || !record->isConst; }
+    /// The closure function for this overload as the only one of its name, for plain overloads only:
+    /// it checks no policy and no object on the stack (null: the general proxy).
+    lua_CFunction GetOnlyOverloadProxy() const { return IsPlain() ? m_OnlyProxy : nullptr; }
     /// The same for the overload found through an adapter, of a closure with its data block or light
     /// (MethodClosure).
-    lua_CFunction GetOnlyAdaptedProxy(bool light) const { return m_OnlyAdaptedProxies[light ? 1 : 0]; }
+    lua_CFunction GetOnlyAdaptedProxy(bool light) const {
+        return IsPlain() ? m_OnlyAdaptedProxies[light ? 1 : 0] : nullptr;
+    }
     ShortString GetSignature(CHost* host) const;
     int Invoke(CHost* host, lua_State* L, UserdataRecord* record);
 
@@ -141,6 +144,8 @@ public:
     const ResultShape& GetResult() const { return m_Result; }
 
 protected:
+    bool IsPlain() const { return !m_Policy && !m_SelfOnStack; }
+
     bool m_IsConst;
     bool m_SelfOnStack;
     ShortString m_Name;

@@ -35,12 +35,13 @@ std::type_index ClassTypeOf() {
 /// unsigned value); NaN gives 0 and out-of-range values are clamped to the 64-bit range first.
 template <class N>
 N NumberToInteger(lua_Number value) {
-    if (std::isnan(value)) return N(0);
     constexpr double low = -9223372036854775808.0;
     constexpr double high = 9223372036854775807.0;
-    const long long whole = value <= low    ? std::numeric_limits<long long>::min()
-                            : value >= high ? std::numeric_limits<long long>::max()
-                                            : static_cast<long long>(value);
+    // The usual case first: one test in range, which NaN fails.
+    const long long whole = value > low && value < high ? static_cast<long long>(value)
+                            : std::isnan(value)         ? 0
+                            : value <= low              ? std::numeric_limits<long long>::min()
+                                                        : std::numeric_limits<long long>::max();
     return static_cast<N>(static_cast<unsigned long long>(whole));
 }
 
@@ -115,16 +116,19 @@ struct NumberParam {
         return type == LUA_TNUMBER ? CostExact : CostConversion;
     }
     static bool ExtractParam(CHost*, lua_State* L, int idx, Storage& out) {
-        const lua_Number value = NumberArgument(L, idx);
-        if constexpr (std::is_enum_v<N>)
-            out = static_cast<N>(NumberToInteger<std::underlying_type_t<N>>(value));
-        else if constexpr (std::is_floating_point_v<N>)
-            out = static_cast<N>(value);
-        else if constexpr (std::is_same_v<N, unsigned long>)
-            out = NumberToInteger<std::uint32_t>(value);  // a 32-bit quantity on every platform
-        else
-            out = NumberToInteger<N>(value);
+        out = FromNumber(NumberArgument(L, idx));
         return true;
+    }
+    /// The parameter's value of a number.
+    static N FromNumber(lua_Number value) {
+        if constexpr (std::is_enum_v<N>)
+            return static_cast<N>(NumberToInteger<std::underlying_type_t<N>>(value));
+        else if constexpr (std::is_floating_point_v<N>)
+            return static_cast<N>(value);
+        else if constexpr (std::is_same_v<N, unsigned long>)
+            return NumberToInteger<std::uint32_t>(value);  // a 32-bit quantity on every platform
+        else
+            return NumberToInteger<N>(value);
     }
     static N Get(Storage& s) { return s; }
     static ShortString TypeName(CHost*) { return ArithmeticTypeName<N>(); }

@@ -55,6 +55,31 @@ TEST_F(ClassTest, MethodsAreCalledWithTheDotForm) {
     EXPECT_NE(error.find("Caused by: no one can be used.\n"), std::string::npos);
 }
 
+TEST_F(ClassTest, ASingleOverloadTakesNumbersAsTheScoredCallDoes) {
+    // Add(int, int) const on an object of value 5, through a first lookup, a cached one and a kept
+    // closure: every form reads its arguments as the general dispatcher would.
+    ASSERT_EQ(Run("t = test.Tracked(5); add = t.Add"), "");
+    struct Case {
+        const char* arguments;
+        const char* result;
+    };
+    // A boolean converts; a number is truncated toward zero, NaN reads as 0, and a number past the
+    // 64-bit range is clamped to it before it is cut to int.
+    const Case cases[] = {
+        {"1, 2", "8"},     {"true, 2", "8"},   {"2.9, -0.9", "7"},         {"0/0, 2", "7"},
+        {"1e300, 0", "4"}, {"-1e300, 0", "5"}, {"2^31, 0", "-2147483643"},
+    };
+    for (const Case& c : cases) {
+        for (const char* form : {"t.Add", "t.Add", "add"})
+            EXPECT_EQ(Eval(std::string(form) + "(" + c.arguments + ")"), c.result) << form << c.arguments;
+    }
+    for (const char* refused : {"t.Add('1', 2)", "add(1)", "add(1, 2, 3)", "add(nil, 2)"}) {
+        const std::string error = Run(std::string("local r = ") + refused);
+        EXPECT_NE(error.find("Can't match method to call 'test.Tracked.Add'"), std::string::npos)
+            << refused << ": " << error;
+    }
+}
+
 TEST_F(ClassTest, PropertiesReadAndAssign) {
     ASSERT_EQ(Run("t = test.Tracked(1); t.value = 3.9; t.flag = 1"), "");
     EXPECT_EQ(Eval("t.value"), "3");
