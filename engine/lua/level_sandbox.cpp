@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/text_conversion.h"
@@ -63,8 +64,10 @@ constexpr std::size_t CopiedCharactersPerInstruction = 2;
 constexpr std::uint64_t ConcatItemWork = 64;
 /// string.rep: repetitions of a text for one instruction, however short the text.
 constexpr std::size_t RepetitionsPerInstruction = 4;
-/// Bytes of source text parsed for one instruction.
-constexpr std::size_t ParsedBytesPerInstruction = 2;
+/// The compiler: the work of each byte of source text (a numeral's or a long string's), and pairs
+/// of jump words it walks for one instruction.
+constexpr std::uint64_t CompileWorkPerByte = 8;
+constexpr std::uint64_t JumpPairsPerInstruction = 4;
 /// os.date: each byte of its format may be a conversion of the C library's own.
 constexpr std::uint64_t DateWorkPerByte = 64;
 /// string.format: one item beyond the bytes it writes; a number's conversion (a huge one written
@@ -645,15 +648,9 @@ int BudgetedResume(lua_State* L) {
     return results;
 }
 
-/// Loads source text as a chunk, never a precompiled one, its parsing spent first; false leaves the
-/// message on the stack.
+/// Loads source text as a chunk within the compiler's bounds; false leaves the message on the stack.
 bool LoadSourceText(lua_State* L, const char* text, std::size_t size, const char* chunkName) {
-    if (size > 0 && text[0] == BinaryChunkMark) {
-        lua_pushstring(L, "precompiled chunks are not loaded");
-        return false;
-    }
-    SpendOnce(L, size / ParsedBytesPerInstruction, "loading: the source text");
-    return luaL_loadbuffer(L, text, size, chunkName) == 0;
+    return LoadBoundedText(L, text, size, chunkName) == 0;
 }
 
 /// load and loadstring of a sandbox: a string of source text and an optional chunk name.
@@ -820,7 +817,58 @@ constexpr const char* const BoundedCalls[] = {
     nullptr,
 };
 
+std::size_t CountJumpWords(const char* text, std::size_t size) {
+    // Every word is counted, in strings and comments too: what no text needs is refused, never less.
+    std::size_t jumps = 0;
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t i = 0; i < size;) {
+        if (!isWord(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < size && isWord(text[i])) ++i;
+        const std::string_view word(text + start, i - start);
+        if (word == "and" || word == "or" || word == "elseif" || word == "break") ++jumps;
+    }
+    return jumps;
+}
+
 }  // namespace
+
+std::uint64_t CompileWork(const char* text, std::size_t size) {
+    const std::uint64_t jumps = CountJumpWords(text, size);
+    return SaturatingProduct(size, CompileWorkPerByte) +
+           SaturatingProduct(jumps, jumps) / JumpPairsPerInstruction;
+}
+
+std::string CompileBoundPast(const char* text, std::size_t size) {
+    if (size > MaxCompiledBytes)
+        return "is " + std::to_string(size) + " bytes long, more than the compiler takes (" +
+               std::to_string(MaxCompiledBytes) + ")";
+    if (const std::size_t jumps = CountJumpWords(text, size); jumps > MaxCompiledJumps)
+        return "has " + std::to_string(jumps) +
+               " of the words and, or, elseif and break, more than the compiler takes (" +
+               std::to_string(MaxCompiledJumps) + ")";
+    return std::string();
+}
+
+std::string CompileRefusal(lua_State* L, const char* text, std::size_t size) {
+    if (size > 0 && text[0] == BinaryChunkMark) return "precompiled chunks are not loaded";
+    if (const std::string past = CompileBoundPast(text, size); !past.empty())
+        return "the text is not compiled: it " + past;
+    if (!SpendBoundWork(L, CompileWork(text, size)))
+        return "compiling the text is more work than a script's budget allows";
+    return std::string();
+}
+
+int LoadBoundedText(lua_State* L, const char* text, std::size_t size, const char* chunkName) {
+    if (const std::string refusal = CompileRefusal(L, text, size); !refusal.empty()) {
+        lua_pushstring(L, refusal.c_str());
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, text, size, chunkName);
+}
 
 bool IsPricedCall(lua_State* L, int index) {
     const lua_CFunction function = lua_tocfunction(L, index);

@@ -75,6 +75,27 @@ struct ScriptLimits {
 lua_State* NewLimitedState(const StateOptions& options);
 ScriptLimits& LimitsOf(lua_State* L);
 
+/// The compiler's bounds of a text from a level (its script texts, load, loadstring, require): the
+/// parser's work grows with a text's bytes and with the square of its jump words ("and", "or",
+/// "elseif", "break": each one walks the list of jumps before it), and it runs no instruction, so no
+/// hook or clock sees it. A text past either bound is refused uncompiled. At both bounds at once a
+/// text compiles in about 15 ms of processor time (the worst measured: one chain of 2,000 "or" and
+/// colliding string constants filling the rest).
+constexpr std::size_t MaxCompiledBytes = std::size_t{64} << 10;
+constexpr std::size_t MaxCompiledJumps = 2000;
+/// The work of compiling the text, in instructions' worth (as a bound call's work is counted).
+std::uint64_t CompileWork(const char* text, std::size_t size);
+/// Empty when the text is within the compiler's bounds; else what it passes, as "is 70000 bytes
+/// long, more than the compiler takes (65536)".
+std::string CompileBoundPast(const char* text, std::size_t size);
+/// Empty when the source text (never a precompiled chunk) is within the compiler's bounds and its
+/// work within a resume's budget, which is then spent (checked at the next instruction); else why
+/// it is refused. Raises no error.
+std::string CompileRefusal(lua_State* L, const char* text, std::size_t size);
+/// Compiles source text when CompileRefusal takes it; 0, or lua_load's error with the message on the
+/// stack.
+int LoadBoundedText(lua_State* L, const char* text, std::size_t size, const char* chunkName);
+
 /// The libraries of a sandbox (StateOptions::sandbox), their costly calls bounded.
 void OpenSandboxLibraries(lua_State* L);
 /// Whether the C function at index is one of the sandbox's library calls whose work is spent from

@@ -517,6 +517,7 @@ void LogUnknownIds(const le::Level& record) {
 
 bool CLevel::Load(le::Level& record) {
     m_Overrun.Reset();
+    const std::chrono::nanoseconds loadStart = WorkNow();
     Clear();
     SetRect(m_Rect);
     m_FallbackBrick = MakeFallbackBrick(this);  // the clear dropped the previous one
@@ -587,6 +588,8 @@ bool CLevel::Load(le::Level& record) {
     Restart();
     m_MinBricksForWarp = data.MinBricksForWarp;
     CheckBonuses();
+    // The load is the level's work as an update is: one far past its time ends the level.
+    NoteWork(WorkNow() - loadStart);
     return true;
 }
 
@@ -692,7 +695,11 @@ std::chrono::nanoseconds CLevel::WorkNow() const {
 
 void CLevel::DidUpdate() {
     if (m_Overrun.IsOverrun()) return;
-    m_LastWork = WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime();
+    NoteWork(WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime());
+}
+
+void CLevel::NoteWork(std::chrono::nanoseconds work) {
+    m_LastWork = work;
     if (!m_Overrun.Note(m_LastWork)) return;
     GetLuaLogChannel().LogFormat(brio::core::Error,
                                  "Level \"%s\" cannot be played here: its updates ran past %d ms for %d s",
@@ -702,6 +709,7 @@ void CLevel::DidUpdate() {
 }
 
 void CLevel::DoUpdate() {
+    if (m_Overrun.IsOverrun()) return;  // cleared at the load that overran
     m_UpdateStart = WorkNow();
     if (m_Lua) m_Lua->BeginUpdate();
     brio::graphics::UpdateParticleStatistics();

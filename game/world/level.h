@@ -314,6 +314,8 @@ protected:
     void DoUpdate() override;
     /// The update's work, its effects' and the last physics step's, to the backstop.
     void DidUpdate() override;
+    /// Notes an update's or the load's work with the backstop; past it the level is cleared (logged).
+    void NoteWork(std::chrono::nanoseconds work);
 
 private:
     void RunStage();
