@@ -1,15 +1,21 @@
 #include "engine/lua/level_sandbox.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/base/text_conversion.h"
 #include "platform/path.h"
@@ -39,6 +45,11 @@ constexpr std::size_t MemoryReserve = 4u << 20;
 constexpr char BinaryChunkMark = '\033';
 /// Registry key of a sandbox: the modules require has loaded.
 constexpr const char* LoadedModulesKey = "brio.lua.sandbox.loaded";
+/// Registry key of a limited state: the coroutine that runs now, kept from the collector so that the
+/// watchdog never hooks a thread gone.
+constexpr const char* RunningThreadKey = "brio.lua.running";
+/// How often the watchdog reads the processor clocks of the calls it watches, in real time.
+constexpr std::chrono::milliseconds WatchPeriod{1};
 
 // The work of the library's C code, in instructions' worth (about one instruction's time each).
 /// The work of one function call, beyond its instructions.
@@ -173,12 +184,111 @@ std::chrono::nanoseconds Now(const ScriptLimits& limits) {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-/// Whether the clock is due: every few thousand instructions' worth of work, or every few events.
+/// Whether the clock is due: every few thousand instructions' worth of work, or every few events,
+/// and at once after the watchdog found the deadline passed.
 bool ClockDue(ScriptLimits& limits) {
-    if (++limits.clockEvents < ClockEvents && limits.workSinceClock < ClockWork) return false;
+    if (++limits.clockEvents < ClockEvents && limits.workSinceClock < ClockWork &&
+        !limits.deadlinePassed.load())
+        return false;
     limits.clockEvents = 0;
     limits.workSinceClock = 0;
     return true;
+}
+
+/// One thread for every limited state: it reads the processor clock of each running script call it
+/// watches and, once the clock passes the call's deadline, sets the hooks of the state's main thread
+/// and of its running coroutine to come at the next instruction. Lua's hook is made to be set from
+/// outside the running code (the interpreter sets it from its interrupt handler); what the two
+/// threads share besides is under the lock, or the atomic flag.
+class Watchdog {
+public:
+    static Watchdog& Instance() {
+        static Watchdog watchdog;
+        return watchdog;
+    }
+    void Watch(ScriptLimits& limits, clockid_t clock, std::chrono::nanoseconds deadline) {
+        const std::lock_guard<std::mutex> lock(m_Guard);
+        limits.running = nullptr;
+        m_Watches.push_back({&limits, clock, deadline, false});
+        if (m_Idle) {
+            m_Idle = false;
+            m_Wake.notify_one();
+        }
+    }
+    void Unwatch(ScriptLimits& limits) {
+        const std::lock_guard<std::mutex> lock(m_Guard);
+        limits.running = nullptr;
+        m_Watches.erase(std::remove_if(m_Watches.begin(), m_Watches.end(),
+                                       [&limits](const Entry& entry) { return entry.limits == &limits; }),
+                        m_Watches.end());
+    }
+    /// The thread that runs the state's instructions now (null: its main thread).
+    void SetRunning(ScriptLimits& limits, lua_State* thread) {
+        const std::lock_guard<std::mutex> lock(m_Guard);
+        limits.running = thread;
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    struct Entry {
+        ScriptLimits* limits;
+        clockid_t clock;
+        std::chrono::nanoseconds deadline;
+        bool fired;
+    };
+
+    Watchdog() : m_Thread([this] { Run(); }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(m_Guard);
+            m_Quit = true;
+        }
+        m_Wake.notify_one();
+        m_Thread.join();
+    }
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_Guard);
+        while (!m_Quit) {
+            if (m_Watches.empty()) {
+                m_Idle = true;
+                m_Wake.wait(lock, [this] { return m_Quit || !m_Idle; });
+                continue;
+            }
+            for (Entry& entry : m_Watches) {
+                timespec now{};
+                if (entry.fired || clock_gettime(entry.clock, &now) != 0) continue;
+                if (std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) <=
+                    entry.deadline)
+                    continue;
+                entry.fired = true;
+                ScriptLimits& limits = *entry.limits;
+                limits.deadlinePassed.store(true);
+                lua_sethook(limits.main, &BudgetHook, BudgetHookMask, 1);
+                if (limits.running) lua_sethook(limits.running, &BudgetHook, BudgetHookMask, 1);
+            }
+            m_Wake.wait_for(lock, WatchPeriod);
+        }
+    }
+
+    std::mutex m_Guard;
+    std::condition_variable m_Wake;
+    std::vector<Entry> m_Watches;
+    bool m_Idle = false;
+    bool m_Quit = false;
+    std::thread m_Thread;  // last: it starts once the rest is made
+};
+
+/// Makes thread the one the watchdog hooks beside the main thread, and keeps it from the collector
+/// until another takes its place.
+void SetRunningThread(lua_State* thread) {
+    ScriptLimits& limits = LimitsOf(thread);
+    if (limits.updateTimeLimit.count() == 0 || limits.clock) return;
+    const bool isMain = thread == limits.main;
+    if ((isMain ? nullptr : thread) == limits.running) return;
+    lua_pushthread(thread);
+    lua_setfield(thread, LUA_REGISTRYINDEX, RunningThreadKey);
+    Watchdog::Instance().SetRunning(limits, isMain ? nullptr : thread);
 }
 
 /// Whether the update's script time, the running call's included, passed its limit.
@@ -240,9 +350,13 @@ void BudgetHook(lua_State* L, lua_Debug* event) {
     // call, an instruction on long strings) is seen by its time.
     const bool count = event->event == LUA_HOOKCOUNT;
     Count(limits, count ? static_cast<std::uint64_t>(lua_gethookcount(L)) : CallWork);
+    // A coroutine the library's resume did not start (a wrapped one) is watched from its first hook.
+    SetRunningThread(L);
     if (!OverBudget(limits, true)) {
         const int interval = HookIntervalFor(limits.bigBytes);
         if (lua_gethookcount(L) != interval) lua_sethook(L, &BudgetHook, BudgetHookMask, interval);
+        // The watchdog's hook may have come while the interval was set.
+        if (limits.deadlinePassed.load()) lua_sethook(L, &BudgetHook, BudgetHookMask, 1);
         return;
     }
     // A C function called past the budget still runs (the program's report of the failure is one);
@@ -637,10 +751,12 @@ int BudgetedResume(lua_State* L) {
     const std::uint64_t saved = limits.resumeCount;
     limits.resumeCount = 0;
     lua_State* thread = lua_tothread(L, 1);
-    const int interval = HookIntervalFor(limits.bigBytes);
+    const int interval = limits.deadlinePassed.load() ? 1 : HookIntervalFor(limits.bigBytes);
     if (limits.budget && lua_gethookcount(thread) > interval)
         lua_sethook(thread, &BudgetHook, BudgetHookMask, interval);
+    SetRunningThread(thread);
     const int results = CallUpvalue(L);
+    SetRunningThread(L);
     limits.resumeCount = saved;
     if (!lua_toboolean(L, 1)) Count(limits, ErrorWork);  // the thread died of an error
     // A stopped state fails in the resuming thread at once, before it runs anything else.
@@ -990,11 +1106,20 @@ void BeginScriptCall(lua_State* L) {
     // state keeps failing.
     if (limits.budget && !limits.stopped)
         lua_sethook(L, &BudgetHook, BudgetHookMask, HookIntervalFor(limits.bigBytes));
+    limits.deadlinePassed.store(false);
+    // The watchdog reads the thread's own processor clock, which Now reads unless a clock is given.
+    clockid_t clock{};
+    if (limits.budget && limits.updateTimeLimit.count() > 0 && !limits.clock &&
+        pthread_getcpuclockid(pthread_self(), &clock) == 0)
+        Watchdog::Instance().Watch(limits, clock,
+                                   limits.callStart + limits.updateTimeLimit - limits.updateTime);
 }
 
 void EndScriptCall(lua_State* L) {
     ScriptLimits& limits = LimitsOf(L);
     if (--limits.callDepth > 0) return;
+    if (limits.budget && limits.updateTimeLimit.count() > 0 && !limits.clock)
+        Watchdog::Instance().Unwatch(limits);
     if (limits.updateTimeLimit.count() > 0) limits.updateTime += Now(limits) - limits.callStart;
     if (!limits.overLimit) return;
     // What the refused call held is garbage now or after the threads' next pass; the reserve closes

@@ -5,6 +5,7 @@
 // EndScriptCall; the allocator and the budget hook find the account through the state.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,12 @@ struct ScriptLimits {
     std::chrono::nanoseconds callStart{0};   ///< when the outermost script call began
     std::chrono::nanoseconds updateTime{0};  ///< script time of the update's finished calls
     std::uint64_t workSinceClock = 0;        ///< work counted since the clock was last read
+    /// The watchdog found the running call past the update's time and made the hook come at the
+    /// next instruction; cleared when the next outermost call begins.
+    std::atomic<bool> deadlinePassed{false};
+    /// The thread whose instructions run now: the main thread, or a coroutine the running call
+    /// resumed (changed under the watchdog's lock, so that it never hooks a thread gone).
+    lua_State* running = nullptr;
     int clockEvents = 0;                     ///< hook calls and bound calls since then
     bool stopped = false;      ///< an update ran past its budget or time: no script code runs any more
     bool timeStopped = false;  ///< stopped by the clock
@@ -111,10 +118,14 @@ const char* const* SandboxBoundedCalls();
 /// stack; with a budget their work is counted and refused past it. Starts the budget hook.
 void BoundLibraryCalls(lua_State* L);
 
-/// Opens a script call from the program: the outermost one starts the call's budget afresh.
+/// Opens a script call from the program: the outermost one starts the call's budget afresh and, with
+/// an update time on the thread's own clock, has the watchdog watch it: once the thread's processor
+/// time passes what is left of the update's, another thread sets the hook of the thread running
+/// the scripts to come at the next instruction (as Lua's own interpreter stops a script on an
+/// interrupt), so no instruction, however long, runs past the deadline's next.
 void BeginScriptCall(lua_State* L);
-/// Closes it; the outermost one adds its time to the update's and, after a refused allocation,
-/// collects what the call left.
+/// Closes it; the outermost one ends the watch, adds its time to the update's and, after a refused
+/// allocation, collects what the call left.
 void EndScriptCall(lua_State* L);
 /// Raises the budget's error on L when the running script call, resume or update is past its budget
 /// or its time (the clock is read); nothing outside a script call.

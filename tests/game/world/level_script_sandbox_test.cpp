@@ -736,6 +736,14 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "local n = {} for i = 1, 4000 do n[i] = 1e308 end string.format(string.rep('%99.99f', 4000), "
          "unpack(n))",
          "", "string.format: the text is more work", 1, false},
+        // Each comparison of these runs a millisecond: the update's deadline stops the next one.
+        {"zero-byte strings compared",
+         "local s = string.rep('\\0', 60000) local t = s .. '' while true do local b = s < t end", "",
+         "scripts stopped: one update ran past their time of", 1, true},
+        {"zero-byte strings compared in a brick's script", "",
+         "end local s = string.rep('\\0', 60000) local t = s .. '' while true do local b = s < t end "
+         "function unused()",
+         "scripts stopped: one update ran past their time of", 0, true},
         // The compiler's work is bounded before it starts.
         {"an or chain through loadstring",
          "assert(loadstring('local x = 1 return x' .. string.rep(' or x', 30000)))", "",
