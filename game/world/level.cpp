@@ -6,6 +6,7 @@
 #include <ctime>
 #include <cwchar>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "binding/corvid/corvid.h"
@@ -19,14 +20,14 @@
 #include "engine/graphics/renderer.h"
 #include "engine/lua/lua.h"
 #include "engine/misc/string_table.h"
+#include "game/common/game_timers.h"
 #include "game/common/game_utils.h"
 #include "game/common/script_registrations.h"
-#include "game/render/show_text.h"
-#include "game/render/info_panel.h"
-#include "game/fx/music_player.h"
+#include "game/common/setting_flag.h"
 #include "game/effects/level_start_effects.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/fx/composite_particle_system.h"
+#include "game/fx/music_player.h"
 #include "game/fx/sound_player.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/level.h"
@@ -34,22 +35,22 @@
 #include "game/physics/physics_manager.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
+#include "game/render/info_panel.h"
+#include "game/render/show_text.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/fallback_brick.h"
 #include "game/world/falling_object.h"
-#include "game/common/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/layer_merge.h"
-#include "game/world/level_window_calls.h"
 #include "game/world/level_image.h"
+#include "game/world/level_window_calls.h"
 #include "game/world/object_group.h"
 #include "game/world/point_light.h"
 #include "game/world/script_syntax.h"
 #include "game/world/script_thread_manager.h"
-#include "game/common/setting_flag.h"
 #include "game/world/special/special_objects_factory.h"
 #include "game/world/special_object.h"
 #include "platform/message_box.h"
@@ -695,7 +696,8 @@ std::chrono::nanoseconds CLevel::WorkNow() const {
 
 void CLevel::DidUpdate() {
     if (m_Overrun.IsOverrun()) return;
-    NoteWork(WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime());
+    NoteWork(WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime() +
+             std::exchange(m_DrawWork, std::chrono::nanoseconds{0}));
 }
 
 void CLevel::NoteWork(std::chrono::nanoseconds work) {
@@ -939,6 +941,13 @@ void CLevel::OnMouseUp(const brio::misc::Vector<float>& position, int button) {
 // ---- drawing ----
 
 void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
+    // A frame's drawing is work of the level's next update: the frame's, not every frame's since.
+    const std::chrono::nanoseconds start = WorkNow();
+    m_DrawWork = std::chrono::nanoseconds{0};
+    // Each drawn object is lit by as many lights as keep a frame within the loader's bound of light
+    // passes.
+    m_LightsPerObject =
+        std::min(le::MaxLevelLights, le::MaxLightPasses / std::max<std::size_t>(1, m_RenderList.size()));
     renderer.PushState();
     renderer.ApplyMatrix(m_Transform);
     const int type = CGameOptions::Instance().GetBackType();
@@ -946,9 +955,16 @@ void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
         m_Background.Draw(renderer);
     else if (type == BackTypeStill)
         m_Background.DrawSimple(renderer);
+    m_DrawWork += WorkNow() - start;
 }
 
 void CLevel::DoDraw(brio::graphics::CRenderer& renderer) {
+    const std::chrono::nanoseconds start = WorkNow();
+    DrawObjects(renderer);
+    m_DrawWork += WorkNow() - start;
+}
+
+void CLevel::DrawObjects(brio::graphics::CRenderer& renderer) {
     if (CGameOptions::Instance().GetShowShadows()) {
         if (!m_OnlyBoardShadow) {
             for (CRenderable* entry : m_RenderList) entry->DrawShadow(renderer);
