@@ -281,14 +281,12 @@ private:
 
 /// Makes thread the one the watchdog hooks beside the main thread, and keeps it from the collector
 /// until another takes its place.
-void SetRunningThread(lua_State* thread) {
-    ScriptLimits& limits = LimitsOf(thread);
-    if (limits.updateTimeLimit.count() == 0 || limits.clock) return;
-    const bool isMain = thread == limits.main;
-    if ((isMain ? nullptr : thread) == limits.running) return;
+void SetRunningThread(ScriptLimits& limits, lua_State* thread) {
+    lua_State* const running = thread == limits.main ? nullptr : thread;
+    if (running == limits.running || limits.updateTimeLimit.count() == 0 || limits.clock) return;
     lua_pushthread(thread);
     lua_setfield(thread, LUA_REGISTRYINDEX, RunningThreadKey);
-    Watchdog::Instance().SetRunning(limits, isMain ? nullptr : thread);
+    Watchdog::Instance().SetRunning(limits, running);
 }
 
 /// Whether the update's script time, the running call's included, passed its limit.
@@ -351,7 +349,7 @@ void BudgetHook(lua_State* L, lua_Debug* event) {
     const bool count = event->event == LUA_HOOKCOUNT;
     Count(limits, count ? static_cast<std::uint64_t>(lua_gethookcount(L)) : CallWork);
     // A coroutine the library's resume did not start (a wrapped one) is watched from its first hook.
-    SetRunningThread(L);
+    SetRunningThread(limits, L);
     if (!OverBudget(limits, true)) {
         const int interval = HookIntervalFor(limits.bigBytes);
         if (lua_gethookcount(L) != interval) lua_sethook(L, &BudgetHook, BudgetHookMask, interval);
@@ -754,9 +752,9 @@ int BudgetedResume(lua_State* L) {
     const int interval = limits.deadlinePassed.load() ? 1 : HookIntervalFor(limits.bigBytes);
     if (limits.budget && lua_gethookcount(thread) > interval)
         lua_sethook(thread, &BudgetHook, BudgetHookMask, interval);
-    SetRunningThread(thread);
+    SetRunningThread(limits, thread);
     const int results = CallUpvalue(L);
-    SetRunningThread(L);
+    SetRunningThread(limits, L);
     limits.resumeCount = saved;
     if (!lua_toboolean(L, 1)) Count(limits, ErrorWork);  // the thread died of an error
     // A stopped state fails in the resuming thread at once, before it runs anything else.

@@ -941,9 +941,10 @@ void CLevel::OnMouseUp(const brio::misc::Vector<float>& position, int button) {
 // ---- drawing ----
 
 void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
-    // A frame's drawing is work of the level's next update: the frame's, not every frame's since.
-    const std::chrono::nanoseconds start = WorkNow();
-    m_DrawWork = std::chrono::nanoseconds{0};
+    // A frame's drawing, from here to the end of DoDraw, is work of the level's next update: the
+    // last frame's, not every frame's since.
+    m_DrawStart = WorkNow();
+    m_DrawStarted = true;
     // Each drawn object is lit by as many lights as keep a frame within the loader's bound of light
     // passes.
     m_LightsPerObject =
@@ -955,13 +956,12 @@ void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
         m_Background.Draw(renderer);
     else if (type == BackTypeStill)
         m_Background.DrawSimple(renderer);
-    m_DrawWork += WorkNow() - start;
 }
 
 void CLevel::DoDraw(brio::graphics::CRenderer& renderer) {
-    const std::chrono::nanoseconds start = WorkNow();
+    if (!std::exchange(m_DrawStarted, false)) m_DrawStart = WorkNow();  // drawn without its background
     DrawObjects(renderer);
-    m_DrawWork += WorkNow() - start;
+    m_DrawWork = WorkNow() - m_DrawStart;
 }
 
 void CLevel::DrawObjects(brio::graphics::CRenderer& renderer) {

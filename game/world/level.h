@@ -353,6 +353,8 @@ private:
     WorkClock m_WorkClock;
     std::chrono::nanoseconds m_UpdateStart{0};
     std::chrono::nanoseconds m_LastWork{0};
+    std::chrono::nanoseconds m_DrawStart{0};
+    bool m_DrawStarted = false;              ///< the frame's background is drawn, its objects not yet
     std::chrono::nanoseconds m_DrawWork{0};  ///< the last frame's drawing, noted with the next update
     std::size_t m_LightsPerObject = le::MaxLevelLights;
     BrickPtr m_FallbackBrick;

@@ -166,7 +166,8 @@ TEST_F(HostileExplosionsTest, ExplosionsKeptAlivePlayOnWithinTheLevelsBounds) {
 }
 
 TEST_F(HostileExplosionsTest, ALevelWhoseUpdatesRunFarPastTheirTimeEndsWithItsMessageAndTheSaveIsKept) {
-    // The level's work measured on a clock that finds 300 ms gone in each update.
+    // The level's work measured on a clock that finds 150 ms gone in each update and in each frame's
+    // drawing (each read at its start and its end): 300 ms for each update.
     std::vector<std::wstring> boxes;
     brio::platform::SetMessageBoxHandler(
         [&](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
@@ -179,7 +180,7 @@ TEST_F(HostileExplosionsTest, ALevelWhoseUpdatesRunFarPastTheirTimeEndsWithItsMe
             if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
             if (played++ == 0)
                 game->GetLevel()->SetWorkClock([&] {
-                    if (readings++ % 2 == 1) now += std::chrono::milliseconds(300);
+                    if (readings++ % 2 == 1) now += std::chrono::milliseconds(150);
                     return now;
                 });
             if (!endedAt && game->GetLevel()->IsOverrun()) endedAt = played;
