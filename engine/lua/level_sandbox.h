@@ -86,8 +86,8 @@ ScriptLimits& LimitsOf(lua_State* L);
 /// parser's work grows with a text's bytes and with the square of its jump words ("and", "or",
 /// "elseif", "break": each one walks the list of jumps before it), and it runs no instruction, so no
 /// hook or clock sees it. A text past either bound is refused uncompiled. At both bounds at once a
-/// text compiles in about 15 ms of processor time (the worst measured: one chain of 2,000 "or" and
-/// colliding string constants filling the rest).
+/// text compiles in about 15 ms of processor time, 33 ms in the AddressSanitizer build (the worst
+/// measured: one chain of 2,000 "or" and colliding string constants filling the rest).
 constexpr std::size_t MaxCompiledBytes = std::size_t{64} << 10;
 constexpr std::size_t MaxCompiledJumps = 2000;
 /// The work of compiling the text, in instructions' worth (as a bound call's work is counted).

@@ -696,13 +696,13 @@ std::chrono::nanoseconds CLevel::WorkNow() const {
 
 void CLevel::DidUpdate() {
     if (m_Overrun.IsOverrun()) return;
-    NoteWork(WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime() +
-             std::exchange(m_DrawWork, std::chrono::nanoseconds{0}));
+    m_LastWork = WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime() +
+                 std::exchange(m_DrawWork, std::chrono::nanoseconds{0});
+    NoteWork(m_LastWork);
 }
 
 void CLevel::NoteWork(std::chrono::nanoseconds work) {
-    m_LastWork = work;
-    if (!m_Overrun.Note(m_LastWork)) return;
+    if (!m_Overrun.Note(work)) return;
     GetLuaLogChannel().LogFormat(brio::core::Error,
                                  "Level \"%s\" cannot be played here: its updates ran past %d ms for %d s",
                                  brio::misc::WideToUtf8(m_Name).c_str(), static_cast<int>(SlowUpdate.count()),

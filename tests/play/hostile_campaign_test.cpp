@@ -99,8 +99,8 @@ TEST_F(HostileCampaignTest, AStrangersLevelPlaysOnWithinItsBoundsAndQuitSavesThe
 class HostileExplosionsTest : public GameDriverTest {
 protected:
     /// Our first level with that script and, when bricks is not 0, as many explosive bricks in place
-    /// of its own; played for 150 updates.
-    void PlayFirstLevel(int bricks, const char* script) {
+    /// of its own (each throwing that bonus, when one is named); played for 150 updates.
+    void PlayFirstLevel(int bricks, const char* script, const wchar_t* bonus = nullptr) {
         {
             le::CCampaign campaign;
             const std::wstring path = L"properties/campaigns/000001.qbx";
@@ -118,6 +118,7 @@ protected:
                 for (int i = 0; i < bricks; ++i) {
                     le::Brick brick = model;
                     brick.Id = L"x" + std::to_wstring(i);
+                    if (bonus) brick.Bonuses = {{bonus, 100.0f}};
                     brick.Pos = {40.0f + static_cast<float>(i % 60) * 66, 40.0f + static_cast<float>(i / 60) * 34};
                     data.Layers.front().Objects.Bricks.push_back(brick);
                 }
@@ -158,6 +159,11 @@ protected:
 
 TEST_F(HostileExplosionsTest, AChainOfExplosiveBricksPlaysOnWithinTheLevelsBounds) {
     PlayFirstLevel(3000, "Wait(0) g_Level.AddExplosion('brick_explosion', 40, 40)");
+}
+
+// Each capsule carries a light of its own, and every brick is drawn through the lights.
+TEST_F(HostileExplosionsTest, AChainOfExplosiveBonusBricksPlaysOnWithItsCapsulesLights) {
+    PlayFirstLevel(3000, "Wait(0) g_Level.AddExplosion('brick_explosion', 40, 40)", L"fast_ball");
 }
 
 TEST_F(HostileExplosionsTest, ExplosionsKeptAlivePlayOnWithinTheLevelsBounds) {
