@@ -279,13 +279,17 @@ private:
     std::thread m_Thread;  // last: it starts once the rest is made
 };
 
-/// Makes thread the one the watchdog hooks beside the main thread, and keeps it from the collector
-/// until another takes its place.
-void SetRunningThread(ScriptLimits& limits, lua_State* thread) {
+/// Makes the thread at index of L's stack (L itself for 0) the one the watchdog hooks beside the
+/// main thread, and keeps it from the collector until another takes its place.
+void SetRunningThread(ScriptLimits& limits, lua_State* L, int index = 0) {
+    lua_State* const thread = index ? lua_tothread(L, index) : L;
     lua_State* const running = thread == limits.main ? nullptr : thread;
     if (running == limits.running || limits.updateTimeLimit.count() == 0 || limits.clock) return;
-    lua_pushthread(thread);
-    lua_setfield(thread, LUA_REGISTRYINDEX, RunningThreadKey);
+    if (index)
+        lua_pushvalue(L, index);
+    else
+        lua_pushthread(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, RunningThreadKey);
     Watchdog::Instance().SetRunning(limits, running);
 }
 
@@ -752,7 +756,7 @@ int BudgetedResume(lua_State* L) {
     const int interval = limits.deadlinePassed.load() ? 1 : HookIntervalFor(limits.bigBytes);
     if (limits.budget && lua_gethookcount(thread) > interval)
         lua_sethook(thread, &BudgetHook, BudgetHookMask, interval);
-    SetRunningThread(limits, thread);
+    SetRunningThread(limits, L, 1);
     const int results = CallUpvalue(L);
     SetRunningThread(limits, L);
     limits.resumeCount = saved;
