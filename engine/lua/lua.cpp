@@ -165,11 +165,12 @@ void CLua::LoadScript(const char* path) {
 bool CLua::Run(const std::string& source) {
     if (IsStopped()) return false;
     const ScriptCall call(*this);
-    // A limited state's texts come from anyone: the compiler takes them within its bounds.
+    // A limited state's texts come from anyone: the compiler takes them within its bounds (the
+    // program's own call: its compiling is not spent from the scripts' budget).
     if (m_Limits->budget) {
-        if (const std::string refusal = CompileRefusal(m_L, source.c_str(), std::strlen(source.c_str()));
-            !refusal.empty()) {
-            ReportError("%s", refusal.c_str());
+        if (const std::string past = CompileBoundPast(source.c_str(), std::strlen(source.c_str()));
+            !past.empty()) {
+            ReportError("the text is not compiled: it %s", past.c_str());
             return false;
         }
     }
