@@ -1,14 +1,21 @@
 #include "engine/lua/level_sandbox.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/base/text_conversion.h"
 #include "platform/path.h"
@@ -38,6 +45,11 @@ constexpr std::size_t MemoryReserve = 4u << 20;
 constexpr char BinaryChunkMark = '\033';
 /// Registry key of a sandbox: the modules require has loaded.
 constexpr const char* LoadedModulesKey = "brio.lua.sandbox.loaded";
+/// Registry key of a limited state: the coroutine that runs now, kept from the collector so that the
+/// watchdog never hooks a thread gone.
+constexpr const char* RunningThreadKey = "brio.lua.running";
+/// How often the watchdog reads the processor clocks of the calls it watches, in real time.
+constexpr std::chrono::milliseconds WatchPeriod{1};
 
 // The work of the library's C code, in instructions' worth (about one instruction's time each).
 /// The work of one function call, beyond its instructions.
@@ -63,8 +75,10 @@ constexpr std::size_t CopiedCharactersPerInstruction = 2;
 constexpr std::uint64_t ConcatItemWork = 64;
 /// string.rep: repetitions of a text for one instruction, however short the text.
 constexpr std::size_t RepetitionsPerInstruction = 4;
-/// Bytes of source text parsed for one instruction.
-constexpr std::size_t ParsedBytesPerInstruction = 2;
+/// The compiler: the work of each byte of source text (a numeral's or a long string's), and pairs
+/// of jump words it walks for one instruction.
+constexpr std::uint64_t CompileWorkPerByte = 8;
+constexpr std::uint64_t JumpPairsPerInstruction = 4;
 /// os.date: each byte of its format may be a conversion of the C library's own.
 constexpr std::uint64_t DateWorkPerByte = 64;
 /// string.format: one item beyond the bytes it writes; a number's conversion (a huge one written
@@ -170,12 +184,113 @@ std::chrono::nanoseconds Now(const ScriptLimits& limits) {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-/// Whether the clock is due: every few thousand instructions' worth of work, or every few events.
+/// Whether the clock is due: every few thousand instructions' worth of work, or every few events,
+/// and at once after the watchdog found the deadline passed.
 bool ClockDue(ScriptLimits& limits) {
-    if (++limits.clockEvents < ClockEvents && limits.workSinceClock < ClockWork) return false;
+    if (++limits.clockEvents < ClockEvents && limits.workSinceClock < ClockWork &&
+        !limits.deadlinePassed.load())
+        return false;
     limits.clockEvents = 0;
     limits.workSinceClock = 0;
     return true;
+}
+
+/// One thread for every limited state: it reads the processor clock of each running script call it
+/// watches and, once the clock passes the call's deadline, sets the hooks of the state's main thread
+/// and of its running coroutine to come at the next instruction. Lua's hook is made to be set from
+/// outside the running code (the interpreter sets it from its interrupt handler); what the two
+/// threads share besides is under the lock, or the atomic flag.
+class Watchdog {
+public:
+    static Watchdog& Instance() {
+        static Watchdog watchdog;
+        return watchdog;
+    }
+    void Watch(ScriptLimits& limits, clockid_t clock, std::chrono::nanoseconds deadline) {
+        const std::lock_guard<std::mutex> lock(m_Guard);
+        limits.running = nullptr;
+        m_Watches.push_back({&limits, clock, deadline, false});
+        if (m_Idle) {
+            m_Idle = false;
+            m_Wake.notify_one();
+        }
+    }
+    void Unwatch(ScriptLimits& limits) {
+        const std::lock_guard<std::mutex> lock(m_Guard);
+        limits.running = nullptr;
+        m_Watches.erase(std::remove_if(m_Watches.begin(), m_Watches.end(),
+                                       [&limits](const Entry& entry) { return entry.limits == &limits; }),
+                        m_Watches.end());
+    }
+    /// The thread that runs the state's instructions now (null: its main thread).
+    void SetRunning(ScriptLimits& limits, lua_State* thread) {
+        const std::lock_guard<std::mutex> lock(m_Guard);
+        limits.running = thread;
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    struct Entry {
+        ScriptLimits* limits;
+        clockid_t clock;
+        std::chrono::nanoseconds deadline;
+        bool fired;
+    };
+
+    Watchdog() : m_Thread([this] { Run(); }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(m_Guard);
+            m_Quit = true;
+        }
+        m_Wake.notify_one();
+        m_Thread.join();
+    }
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_Guard);
+        while (!m_Quit) {
+            if (m_Watches.empty()) {
+                m_Idle = true;
+                m_Wake.wait(lock, [this] { return m_Quit || !m_Idle; });
+                continue;
+            }
+            for (Entry& entry : m_Watches) {
+                timespec now{};
+                if (entry.fired || clock_gettime(entry.clock, &now) != 0) continue;
+                if (std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) <=
+                    entry.deadline)
+                    continue;
+                entry.fired = true;
+                ScriptLimits& limits = *entry.limits;
+                limits.deadlinePassed.store(true);
+                lua_sethook(limits.main, &BudgetHook, BudgetHookMask, 1);
+                if (limits.running) lua_sethook(limits.running, &BudgetHook, BudgetHookMask, 1);
+            }
+            m_Wake.wait_for(lock, WatchPeriod);
+        }
+    }
+
+    std::mutex m_Guard;
+    std::condition_variable m_Wake;
+    std::vector<Entry> m_Watches;
+    bool m_Idle = false;
+    bool m_Quit = false;
+    std::thread m_Thread;  // last: it starts once the rest is made
+};
+
+/// Makes the thread at index of L's stack (L itself for 0) the one the watchdog hooks beside the
+/// main thread, and keeps it from the collector until another takes its place.
+void SetRunningThread(ScriptLimits& limits, lua_State* L, int index = 0) {
+    lua_State* const thread = index ? lua_tothread(L, index) : L;
+    lua_State* const running = thread == limits.main ? nullptr : thread;
+    if (running == limits.running || limits.updateTimeLimit.count() == 0 || limits.clock) return;
+    if (index)
+        lua_pushvalue(L, index);
+    else
+        lua_pushthread(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, RunningThreadKey);
+    Watchdog::Instance().SetRunning(limits, running);
 }
 
 /// Whether the update's script time, the running call's included, passed its limit.
@@ -237,9 +352,13 @@ void BudgetHook(lua_State* L, lua_Debug* event) {
     // call, an instruction on long strings) is seen by its time.
     const bool count = event->event == LUA_HOOKCOUNT;
     Count(limits, count ? static_cast<std::uint64_t>(lua_gethookcount(L)) : CallWork);
+    // A coroutine the library's resume did not start (a wrapped one) is watched from its first hook.
+    SetRunningThread(limits, L);
     if (!OverBudget(limits, true)) {
         const int interval = HookIntervalFor(limits.bigBytes);
         if (lua_gethookcount(L) != interval) lua_sethook(L, &BudgetHook, BudgetHookMask, interval);
+        // The watchdog's hook may have come while the interval was set.
+        if (limits.deadlinePassed.load()) lua_sethook(L, &BudgetHook, BudgetHookMask, 1);
         return;
     }
     // A C function called past the budget still runs (the program's report of the failure is one);
@@ -634,10 +753,12 @@ int BudgetedResume(lua_State* L) {
     const std::uint64_t saved = limits.resumeCount;
     limits.resumeCount = 0;
     lua_State* thread = lua_tothread(L, 1);
-    const int interval = HookIntervalFor(limits.bigBytes);
+    const int interval = limits.deadlinePassed.load() ? 1 : HookIntervalFor(limits.bigBytes);
     if (limits.budget && lua_gethookcount(thread) > interval)
         lua_sethook(thread, &BudgetHook, BudgetHookMask, interval);
+    SetRunningThread(limits, L, 1);
     const int results = CallUpvalue(L);
+    SetRunningThread(limits, L);
     limits.resumeCount = saved;
     if (!lua_toboolean(L, 1)) Count(limits, ErrorWork);  // the thread died of an error
     // A stopped state fails in the resuming thread at once, before it runs anything else.
@@ -645,15 +766,9 @@ int BudgetedResume(lua_State* L) {
     return results;
 }
 
-/// Loads source text as a chunk, never a precompiled one, its parsing spent first; false leaves the
-/// message on the stack.
+/// Loads source text as a chunk within the compiler's bounds; false leaves the message on the stack.
 bool LoadSourceText(lua_State* L, const char* text, std::size_t size, const char* chunkName) {
-    if (size > 0 && text[0] == BinaryChunkMark) {
-        lua_pushstring(L, "precompiled chunks are not loaded");
-        return false;
-    }
-    SpendOnce(L, size / ParsedBytesPerInstruction, "loading: the source text");
-    return luaL_loadbuffer(L, text, size, chunkName) == 0;
+    return LoadBoundedText(L, text, size, chunkName) == 0;
 }
 
 /// load and loadstring of a sandbox: a string of source text and an optional chunk name.
@@ -830,7 +945,58 @@ constexpr const char* const BoundedCalls[] = {
     nullptr,
 };
 
+std::size_t CountJumpWords(const char* text, std::size_t size) {
+    // Every word is counted, in strings and comments too: what no text needs is refused, never less.
+    std::size_t jumps = 0;
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t i = 0; i < size;) {
+        if (!isWord(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < size && isWord(text[i])) ++i;
+        const std::string_view word(text + start, i - start);
+        if (word == "and" || word == "or" || word == "elseif" || word == "break") ++jumps;
+    }
+    return jumps;
+}
+
 }  // namespace
+
+std::uint64_t CompileWork(const char* text, std::size_t size) {
+    const std::uint64_t jumps = CountJumpWords(text, size);
+    return SaturatingProduct(size, CompileWorkPerByte) +
+           SaturatingProduct(jumps, jumps) / JumpPairsPerInstruction;
+}
+
+std::string CompileBoundPast(const char* text, std::size_t size) {
+    if (size > MaxCompiledBytes)
+        return "is " + std::to_string(size) + " bytes long, more than the compiler takes (" +
+               std::to_string(MaxCompiledBytes) + ")";
+    if (const std::size_t jumps = CountJumpWords(text, size); jumps > MaxCompiledJumps)
+        return "has " + std::to_string(jumps) +
+               " of the words and, or, elseif and break, more than the compiler takes (" +
+               std::to_string(MaxCompiledJumps) + ")";
+    return std::string();
+}
+
+std::string CompileRefusal(lua_State* L, const char* text, std::size_t size) {
+    if (size > 0 && text[0] == BinaryChunkMark) return "precompiled chunks are not loaded";
+    if (const std::string past = CompileBoundPast(text, size); !past.empty())
+        return "the text is not compiled: it " + past;
+    if (!SpendBoundWork(L, CompileWork(text, size)))
+        return "compiling the text is more work than a script's budget allows";
+    return std::string();
+}
+
+int LoadBoundedText(lua_State* L, const char* text, std::size_t size, const char* chunkName) {
+    if (const std::string refusal = CompileRefusal(L, text, size); !refusal.empty()) {
+        lua_pushstring(L, refusal.c_str());
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, text, size, chunkName);
+}
 
 bool IsPricedCall(lua_State* L, int index) {
     const lua_CFunction function = lua_tocfunction(L, index);
@@ -952,11 +1118,20 @@ void BeginScriptCall(lua_State* L) {
     // state keeps failing.
     if (limits.budget && !limits.stopped)
         lua_sethook(L, &BudgetHook, BudgetHookMask, HookIntervalFor(limits.bigBytes));
+    limits.deadlinePassed.store(false);
+    // The watchdog reads the thread's own processor clock, which Now reads unless a clock is given.
+    clockid_t clock{};
+    if (limits.budget && limits.updateTimeLimit.count() > 0 && !limits.clock &&
+        pthread_getcpuclockid(pthread_self(), &clock) == 0)
+        Watchdog::Instance().Watch(limits, clock,
+                                   limits.callStart + limits.updateTimeLimit - limits.updateTime);
 }
 
 void EndScriptCall(lua_State* L) {
     ScriptLimits& limits = LimitsOf(L);
     if (--limits.callDepth > 0) return;
+    if (limits.budget && limits.updateTimeLimit.count() > 0 && !limits.clock)
+        Watchdog::Instance().Unwatch(limits);
     if (limits.updateTimeLimit.count() > 0) limits.updateTime += Now(limits) - limits.callStart;
     if (!limits.overLimit) return;
     // What the refused call held is garbage now or after the threads' next pass; the reserve closes

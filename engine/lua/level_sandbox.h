@@ -5,6 +5,7 @@
 // EndScriptCall; the allocator and the budget hook find the account through the state.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,12 @@ struct ScriptLimits {
     std::chrono::nanoseconds callStart{0};   ///< when the outermost script call began
     std::chrono::nanoseconds updateTime{0};  ///< script time of the update's finished calls
     std::uint64_t workSinceClock = 0;        ///< work counted since the clock was last read
+    /// The watchdog found the running call past the update's time and made the hook come at the
+    /// next instruction; cleared when the next outermost call begins.
+    std::atomic<bool> deadlinePassed{false};
+    /// The thread whose instructions run now: the main thread, or a coroutine the running call
+    /// resumed (changed under the watchdog's lock, so that it never hooks a thread gone).
+    lua_State* running = nullptr;
     int clockEvents = 0;                     ///< hook calls and bound calls since then
     bool stopped = false;      ///< an update ran past its budget or time: no script code runs any more
     bool timeStopped = false;  ///< stopped by the clock
@@ -74,6 +81,27 @@ struct ScriptLimits {
 /// Lua cannot make one. The account is the allocator's data (LimitsOf).
 lua_State* NewLimitedState(const StateOptions& options);
 ScriptLimits& LimitsOf(lua_State* L);
+
+/// The compiler's bounds of a text from a level (its script texts, load, loadstring, require): the
+/// parser's work grows with a text's bytes and with the square of its jump words ("and", "or",
+/// "elseif", "break": each one walks the list of jumps before it), and it runs no instruction, so no
+/// hook or clock sees it. A text past either bound is refused uncompiled. At both bounds at once a
+/// text compiles in about 15 ms of processor time, 33 ms in the AddressSanitizer build (the worst
+/// measured: one chain of 2,000 "or" and colliding string constants filling the rest).
+constexpr std::size_t MaxCompiledBytes = std::size_t{64} << 10;
+constexpr std::size_t MaxCompiledJumps = 2000;
+/// The work of compiling the text, in instructions' worth (as a bound call's work is counted).
+std::uint64_t CompileWork(const char* text, std::size_t size);
+/// Empty when the text is within the compiler's bounds; else what it passes, as "is 70000 bytes
+/// long, more than the compiler takes (65536)".
+std::string CompileBoundPast(const char* text, std::size_t size);
+/// Empty when the source text (never a precompiled chunk) is within the compiler's bounds and its
+/// work within a resume's budget, which is then spent (checked at the next instruction); else why
+/// it is refused. Raises no error.
+std::string CompileRefusal(lua_State* L, const char* text, std::size_t size);
+/// Compiles source text when CompileRefusal takes it; 0, or lua_load's error with the message on the
+/// stack.
+int LoadBoundedText(lua_State* L, const char* text, std::size_t size, const char* chunkName);
 
 /// The libraries of a sandbox (StateOptions::sandbox), their costly calls bounded.
 void OpenSandboxLibraries(lua_State* L);
@@ -90,10 +118,14 @@ const char* const* SandboxBoundedCalls();
 /// stack; with a budget their work is counted and refused past it. Starts the budget hook.
 void BoundLibraryCalls(lua_State* L);
 
-/// Opens a script call from the program: the outermost one starts the call's budget afresh.
+/// Opens a script call from the program: the outermost one starts the call's budget afresh and, with
+/// an update time on the thread's own clock, has the watchdog watch it: once the thread's processor
+/// time passes what is left of the update's, another thread sets the hook of the thread running
+/// the scripts to come at the next instruction (as Lua's own interpreter stops a script on an
+/// interrupt), so no instruction, however long, runs past the deadline's next.
 void BeginScriptCall(lua_State* L);
-/// Closes it; the outermost one adds its time to the update's and, after a refused allocation,
-/// collects what the call left.
+/// Closes it; the outermost one ends the watch, adds its time to the update's and, after a refused
+/// allocation, collects what the call left.
 void EndScriptCall(lua_State* L);
 /// Raises the budget's error on L when the running script call, resume or update is past its budget
 /// or its time (the clock is read); nothing outside a script call.

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -164,6 +165,15 @@ void CLua::LoadScript(const char* path) {
 bool CLua::Run(const std::string& source) {
     if (IsStopped()) return false;
     const ScriptCall call(*this);
+    // A limited state's texts come from anyone: the compiler takes them within its bounds (the
+    // program's own call: its compiling is not spent from the scripts' budget).
+    if (m_Limits->budget) {
+        if (const std::string past = CompileBoundPast(source.c_str(), std::strlen(source.c_str()));
+            !past.empty()) {
+            ReportError("the text is not compiled: it %s", past.c_str());
+            return false;
+        }
+    }
     if (luaL_loadstring(m_L, source.c_str()) != 0 || lua_pcall(m_L, 0, LUA_MULTRET, 0) != 0) {
         ReportLuaError();
         return false;

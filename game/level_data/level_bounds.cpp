@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/base/text_conversion.h"
+#include "engine/lua/level_sandbox.h"
 #include "game/level_data/level.h"
 
 namespace tarn::le {
@@ -70,9 +72,12 @@ std::string FindWorkPastBounds(const LevelData& data) {
     float reach = 0;
     std::wstring farthest;
     std::vector<BrickExtent> extents;
+    std::vector<std::pair<const std::string*, const Brick*>> texts{{&data.Script, nullptr}};
     auto add = [&](const ObjectLists& objects) {
         bricks += objects.Bricks.size();
         for (const Brick& brick : objects.Bricks) {
+            for (const std::string& script : brick.Scripts)
+                if (!script.empty()) texts.emplace_back(&script, &brick);
             if (brick.Flags & FlagNotPhysicalObject) continue;
             extents.push_back(ExtentOf(brick));
             if (extents.back().moving) ++moving;
@@ -112,6 +117,20 @@ std::string FindWorkPastBounds(const LevelData& data) {
     if (lights * (bricks + images) > MaxLightPasses)
         return Format("lights its bricks and images %.0f times, more than %.0f", lights * (bricks + images),
                       MaxLightPasses);
+    // The load compiles every script text, each brick's for that brick.
+    std::uint64_t compileWork = 0;
+    for (const auto& [text, brick] : texts) {
+        if (const std::string past = brio::lua::CompileBoundPast(text->data(), text->size()); !past.empty())
+            return "cannot be played here: " +
+                   (brick ? "a script of brick \"" + brio::misc::WideToUtf8(brick->Id) + "\""
+                          : std::string("its script")) +
+                   " " + past;
+        compileWork += brio::lua::CompileWork(text->data(), text->size());
+    }
+    if (compileWork > MaxLevelCompileWork)
+        return Format(
+            "cannot be played here: its scripts are %.0f instructions' worth of compiling, more than %.0f",
+            static_cast<double>(compileWork), static_cast<double>(MaxLevelCompileWork));
     return std::string();
 }
 

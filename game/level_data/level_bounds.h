@@ -39,6 +39,11 @@ constexpr float MaxImageScreens = 64.0f;
 constexpr std::size_t MaxLevelLights = 64;
 constexpr std::size_t MaxLightPasses = 50000;
 
+/// The most work of compiling all of a level's script texts at its load (each brick's for each
+/// brick), in instructions' worth (brio::lua::CompileWork): about three texts at both of the
+/// compiler's bounds (each of them within its own, MaxCompiledBytes and MaxCompiledJumps).
+constexpr std::uint64_t MaxLevelCompileWork = 4'000'000;
+
 /// The most characters a campaign id or a level name keeps when read (what a menu or the HUD shows).
 constexpr std::size_t MaxNameLength = 256;
 

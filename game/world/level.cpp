@@ -6,6 +6,7 @@
 #include <ctime>
 #include <cwchar>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "binding/corvid/corvid.h"
@@ -19,14 +20,14 @@
 #include "engine/graphics/renderer.h"
 #include "engine/lua/lua.h"
 #include "engine/misc/string_table.h"
+#include "game/common/game_timers.h"
 #include "game/common/game_utils.h"
 #include "game/common/script_registrations.h"
-#include "game/render/show_text.h"
-#include "game/render/info_panel.h"
-#include "game/fx/music_player.h"
+#include "game/common/setting_flag.h"
 #include "game/effects/level_start_effects.h"
 #include "game/effects/start_level_board_effect.h"
 #include "game/fx/composite_particle_system.h"
+#include "game/fx/music_player.h"
 #include "game/fx/sound_player.h"
 #include "game/level_data/campaign.h"
 #include "game/level_data/level.h"
@@ -34,22 +35,22 @@
 #include "game/physics/physics_manager.h"
 #include "game/player/game_options.h"
 #include "game/player/player.h"
+#include "game/render/info_panel.h"
+#include "game/render/show_text.h"
 #include "game/world/ball.h"
 #include "game/world/board.h"
 #include "game/world/bonus.h"
 #include "game/world/brick.h"
 #include "game/world/fallback_brick.h"
 #include "game/world/falling_object.h"
-#include "game/common/game_timers.h"
 #include "game/world/gem.h"
 #include "game/world/layer_merge.h"
-#include "game/world/level_window_calls.h"
 #include "game/world/level_image.h"
+#include "game/world/level_window_calls.h"
 #include "game/world/object_group.h"
 #include "game/world/point_light.h"
 #include "game/world/script_syntax.h"
 #include "game/world/script_thread_manager.h"
-#include "game/common/setting_flag.h"
 #include "game/world/special/special_objects_factory.h"
 #include "game/world/special_object.h"
 #include "platform/message_box.h"
@@ -533,6 +534,7 @@ static_assert(le::MaxMovingBricks < physics::MaxMovingBodies);
 
 bool CLevel::Load(le::Level& record) {
     m_Overrun.Reset();
+    const std::chrono::nanoseconds loadStart = WorkNow();
     Clear();
     SetRect(m_Rect);
     m_FallbackBrick = MakeFallbackBrick(this);  // the clear dropped the previous one
@@ -591,6 +593,8 @@ bool CLevel::Load(le::Level& record) {
     Restart();
     m_MinBricksForWarp = data.MinBricksForWarp;
     CheckBonuses();
+    // The load is the level's work as an update is: one far past its time ends the level.
+    NoteWork(WorkNow() - loadStart);
     return true;
 }
 
@@ -725,8 +729,13 @@ std::chrono::nanoseconds CLevel::WorkNow() const {
 
 void CLevel::DidUpdate() {
     if (m_Overrun.IsOverrun()) return;
-    m_LastWork = WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime();
-    if (!m_Overrun.Note(m_LastWork)) return;
+    m_LastWork = WorkNow() - m_UpdateStart + physics::CPhysicsManager::Instance().TakeStepTime() +
+                 std::exchange(m_DrawWork, std::chrono::nanoseconds{0});
+    NoteWork(m_LastWork);
+}
+
+void CLevel::NoteWork(std::chrono::nanoseconds work) {
+    if (!m_Overrun.Note(work)) return;
     GetLuaLogChannel().LogFormat(brio::core::Error,
                                  "Level \"%s\" cannot be played here: its updates ran past %d ms for %d s",
                                  brio::misc::WideToUtf8(m_Name).c_str(), static_cast<int>(SlowUpdate.count()),
@@ -735,6 +744,7 @@ void CLevel::DidUpdate() {
 }
 
 void CLevel::DoUpdate() {
+    if (m_Overrun.IsOverrun()) return;  // cleared at the load that overran
     m_UpdateStart = WorkNow();
     if (m_Lua) m_Lua->BeginUpdate();
     brio::graphics::UpdateParticleStatistics();
@@ -970,6 +980,14 @@ void CLevel::OnMouseUp(const brio::misc::Vector<float>& position, int button) {
 // ---- drawing ----
 
 void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
+    // A frame's drawing, from here to the end of DoDraw, is work of the level's next update: the
+    // last frame's, not every frame's since.
+    m_DrawStart = WorkNow();
+    m_DrawStarted = true;
+    // Each drawn object is lit by as many lights as keep a frame within the loader's bound of light
+    // passes.
+    m_LightsPerObject =
+        std::min(le::MaxLevelLights, le::MaxLightPasses / std::max<std::size_t>(1, m_RenderList.size()));
     renderer.PushState();
     renderer.ApplyMatrix(m_Transform);
     const int type = CGameOptions::Instance().GetBackType();
@@ -980,6 +998,12 @@ void CLevel::DrawBackground(brio::graphics::CRenderer& renderer) {
 }
 
 void CLevel::DoDraw(brio::graphics::CRenderer& renderer) {
+    if (!std::exchange(m_DrawStarted, false)) m_DrawStart = WorkNow();  // drawn without its background
+    DrawObjects(renderer);
+    m_DrawWork = WorkNow() - m_DrawStart;
+}
+
+void CLevel::DrawObjects(brio::graphics::CRenderer& renderer) {
     if (CGameOptions::Instance().GetShowShadows()) {
         if (!m_OnlyBoardShadow) {
             for (CRenderable* entry : m_RenderList) entry->DrawShadow(renderer);

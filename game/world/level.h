@@ -192,6 +192,8 @@ public:
     /// What the level's scripts may still make and move (kept per script state).
     CLevelScriptBounds& GetScriptBounds() const { return m_ScriptBounds; }
     const Lights& GetLights() const { return m_Lights; }
+    /// The most of the lights (the first ones) that light one drawn object in this frame.
+    std::size_t GetLightsPerObject() const { return m_LightsPerObject; }
     const Triggers& GetBullets() const { return m_Bullets; }
     const SpecialObjects& GetSpecialObjects() const { return m_SpecialObjects; }
     const Gems& GetGems() const { return m_Gems; }
@@ -288,7 +290,8 @@ public:
     /// Pushes a renderer state with the level transform and draws the background; the state stays
     /// pushed until the level's own drawing ends.
     void DrawBackground(brio::graphics::CRenderer& renderer);
-    /// The shadows, the render list, the physics debug outlines, the bonus icons and the debug text.
+    /// The shadows, the render list, the physics debug outlines, the bonus icons and the debug text;
+    /// with the background, the work of the frame the next update's backstop notes.
     void DoDraw(brio::graphics::CRenderer& renderer) override;
     /// Bit 0 shows the debug text.
     void SetDebugFlags(std::uint32_t flags) { m_DebugFlags = flags; }
@@ -316,6 +319,9 @@ protected:
     void DoUpdate() override;
     /// The update's work, its effects' and the last physics step's, to the backstop.
     void DidUpdate() override;
+    /// Notes an update's or the load's work with the backstop; past it the level is cleared (logged).
+    void NoteWork(std::chrono::nanoseconds work);
+    void DrawObjects(brio::graphics::CRenderer& renderer);
 
 private:
     void RunStage();
@@ -355,6 +361,10 @@ private:
     WorkClock m_WorkClock;
     std::chrono::nanoseconds m_UpdateStart{0};
     std::chrono::nanoseconds m_LastWork{0};
+    std::chrono::nanoseconds m_DrawStart{0};
+    bool m_DrawStarted = false;              ///< the frame's background is drawn, its objects not yet
+    std::chrono::nanoseconds m_DrawWork{0};  ///< the last frame's drawing, noted with the next update
+    std::size_t m_LightsPerObject = le::MaxLevelLights;
     BrickPtr m_FallbackBrick;
     CBackground m_Background;
     std::int32_t m_Stage = StageStartNewLevel;

@@ -1,5 +1,7 @@
 #include "game/world/level_object.h"
 
+#include <algorithm>
+
 #include "game/player/game_options.h"
 #include "game/world/level.h"
 #include "game/world/point_light.h"
@@ -21,13 +23,17 @@ void CLevelObject::CastShadow(brio::graphics::CRenderer& renderer, brio::graphic
     if (CLevel* level = GetLevel()) level->GetDirectionalLight().DrawShadow(renderer, image, placement);
 }
 
-void CLevelObject::ApplyLights(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
-                               const brio::misc::Matrix<float>& placement, float coefficient) {
+std::size_t CLevelObject::ApplyLights(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
+                                      const brio::misc::Matrix<float>& placement, float coefficient) {
     CLevel* level = GetLevel();
-    if (!level || !CGameOptions::Instance().GetLight()) return;
+    if (!level || !CGameOptions::Instance().GetLight()) return 0;
     brio::graphics::Color sum(0, 0, 0, 0);
     level->GetDirectionalLight().Apply(renderer, image, placement, coefficient, &sum);
-    for (const CLevel::LightPtr& light : level->GetLights()) light->Apply(renderer, image, placement, coefficient, &sum);
+    const std::size_t count = std::min(level->GetLights().size(), level->GetLightsPerObject());
+    auto light = level->GetLights().begin();
+    for (std::size_t i = 0; i < count; ++i, ++light)
+        (*light)->Apply(renderer, image, placement, coefficient, &sum);
+    return count;
 }
 
 CTriggerObject::CTriggerObject() : CLevelObject(nullptr), m_Body(this) {

@@ -3,6 +3,7 @@
 // adds, updates, draws and finally removes each object once it is dead.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 #include "engine/base/matrix.h"
@@ -49,8 +50,9 @@ public:
     /// The level's directional light casts the drawable's shadow; nothing without a level.
     void CastShadow(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
                     const brio::misc::Matrix<float>& placement);
-    /// The level's lights light the drawn image; nothing without a level or with the light option off.
-    void ApplyLights(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
+    /// The level's lights light the drawn image, the first GetLightsPerObject of its point lights;
+    /// nothing without a level or with the light option off. Answers the point lights applied.
+    std::size_t ApplyLights(brio::graphics::CRenderer& renderer, brio::graphics::CImage& image,
                      const brio::misc::Matrix<float>& placement, float coefficient);
 
 private:

@@ -93,14 +93,17 @@ std::string RenumberReferences(std::string message, int headLines, int textLines
 namespace {
 
 /// The parser's message of the wrapped text, empty when it compiles: in a state under a level's
-/// memory limit (no script runs, so no budget applies), each distinct text once while its result
-/// is remembered.
+/// memory limit (no script runs, so no budget applies), each distinct text within the compiler's
+/// bounds once while its result is remembered.
 std::string CompileError(const std::string& wrapped) {
     static std::mutex guard;
     static std::unordered_map<std::string, std::string> remembered;
     static std::size_t rememberedBytes = 0;
     const std::lock_guard<std::mutex> lock(guard);
     if (auto it = remembered.find(wrapped); it != remembered.end()) return it->second;
+    // Past the compiler's bounds the text is never compiled, here or where it would run.
+    if (std::string past = brio::lua::CompileBoundPast(wrapped.data(), wrapped.size()); !past.empty())
+        return "the text is not compiled: it " + past;
     brio::lua::StateOptions options;
     options.memoryLimit = ScriptMemoryLimit;
     const std::unique_ptr<lua_State, void (*)(lua_State*)> state(

@@ -115,8 +115,8 @@ TEST_F(HostileCampaignTest, AStrangersLevelPlaysOnWithinItsBoundsAndQuitSavesThe
 class HostileExplosionsTest : public GameDriverTest {
 protected:
     /// Our first level with that script and, when bricks is not 0, as many explosive bricks in place
-    /// of its own; played for 150 updates.
-    void PlayFirstLevel(int bricks, const char* script) {
+    /// of its own (each throwing that bonus, when one is named); played for 150 updates.
+    void PlayFirstLevel(int bricks, const char* script, const wchar_t* bonus = nullptr) {
         {
             le::CCampaign campaign;
             const std::wstring path = L"properties/campaigns/000001.qbx";
@@ -134,6 +134,7 @@ protected:
                 for (int i = 0; i < bricks; ++i) {
                     le::Brick brick = model;
                     brick.Id = L"x" + std::to_wstring(i);
+                    if (bonus) brick.Bonuses = {{bonus, 100.0f}};
                     brick.Pos = {40.0f + static_cast<float>(i % 60) * 66, 40.0f + static_cast<float>(i / 60) * 34};
                     data.Layers.front().Objects.Bricks.push_back(brick);
                 }
@@ -176,13 +177,19 @@ TEST_F(HostileExplosionsTest, AChainOfExplosiveBricksPlaysOnWithinTheLevelsBound
     PlayFirstLevel(3000, "Wait(0) g_Level.AddExplosion('brick_explosion', 40, 40)");
 }
 
+// Each capsule carries a light of its own, and every brick is drawn through the lights.
+TEST_F(HostileExplosionsTest, AChainOfExplosiveBonusBricksPlaysOnWithItsCapsulesLights) {
+    PlayFirstLevel(3000, "Wait(0) g_Level.AddExplosion('brick_explosion', 40, 40)", L"fast_ball");
+}
+
 TEST_F(HostileExplosionsTest, ExplosionsKeptAlivePlayOnWithinTheLevelsBounds) {
     PlayFirstLevel(0, "while true do for i = 1, 64 do g_Level.AddExplosion('brick_explosion', 500, 300) end "
                       "Wait(0) end");
 }
 
 TEST_F(HostileExplosionsTest, ALevelWhoseUpdatesRunFarPastTheirTimeEndsWithItsMessageAndTheSaveIsKept) {
-    // The level's work measured on a clock that finds 300 ms gone in each update.
+    // The level's work measured on a clock that finds 150 ms gone in each update and in each frame's
+    // drawing (each read at its start and its end): 300 ms for each update.
     std::vector<std::wstring> boxes;
     brio::platform::SetMessageBoxHandler(
         [&](const std::wstring&, const std::wstring& text) { boxes.push_back(text); });
@@ -195,7 +202,7 @@ TEST_F(HostileExplosionsTest, ALevelWhoseUpdatesRunFarPastTheirTimeEndsWithItsMe
             if (!game || step != NewPlayerStartsTheCampaign().size() || !game->GetLevel()) return;
             if (played++ == 0)
                 game->GetLevel()->SetWorkClock([&] {
-                    if (readings++ % 2 == 1) now += std::chrono::milliseconds(300);
+                    if (readings++ % 2 == 1) now += std::chrono::milliseconds(150);
                     return now;
                 });
             if (!endedAt && game->GetLevel()->IsOverrun()) endedAt = played;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -372,6 +373,52 @@ TEST_F(ScriptClockTest, TheClockStopsWorkNoCountSees) {
         EXPECT_NE(m_Reports[0].find("scripts stopped: one update ran past their time of 50 ms"),
                   std::string::npos)
             << m_Reports[0];
+    }
+}
+
+/// The processor time of this thread, in milliseconds.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// On the thread's own processor clock a watchdog ends the update at its deadline, however long each
+// instruction runs and wherever it runs: a comparison of strings of zero bytes (a piece of the C
+// library's comparison per byte) runs for milliseconds, with the hook's interval a thousand of them.
+TEST_F(SandboxTest, TheUpdatesDeadlineStopsInstructionsThatEachRunForMilliseconds) {
+    constexpr int UpdateMilliseconds = 50;
+    const std::string strings = "local s = string.rep('\\0', 60000) local t = s .. '' n = 0 ";
+    const std::string compare = "while true do local b = s < t n = n + 1 end";
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"in the call", strings + compare},
+        {"in a coroutine", strings + "coroutine.resume(coroutine.create(function() " + compare + " end))"},
+        {"in a wrapped coroutine", strings + "coroutine.wrap(function() " + compare + " end)()"},
+        {"behind pcall", strings + "while true do pcall(function() " + compare + " end) end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateOptions options;
+        options.sandbox = true;
+        options.instructionBudget = 1'000'000'000;  // the deadline, not the counts, stops these scripts
+        options.updateTime = std::chrono::milliseconds(UpdateMilliseconds);
+        m_Lua = std::make_unique<CLua>(L"", false, options);
+        m_Reports.clear();
+        m_Lua->BeginUpdate();
+        const double start = ThreadMilliseconds();
+        EXPECT_FALSE(m_Lua->Run(c.script));
+        const double spent = ThreadMilliseconds() - start;
+        ASSERT_EQ(m_Reports.size(), 1u);
+        EXPECT_NE(m_Reports[0].find("scripts stopped: one update ran past their time of 50 ms"),
+                  std::string::npos)
+            << m_Reports[0];
+        // A few comparisons past the deadline (about 52 ms here), not the hook's interval of them (200 to
+        // 300 ms).
+        EXPECT_LT(spent, 2.5 * UpdateMilliseconds);
+        EXPECT_TRUE(m_Lua->IsStopped());
     }
 }
 

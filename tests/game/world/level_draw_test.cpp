@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "engine/core/settings.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
+#include "game/level_data/level_bounds.h"
 #include "game/player/game_options.h"
 #include "game/render/normal_map_pass.h"
 #include "game/world/level_image.h"
@@ -66,13 +68,17 @@ public:
     }
     void DoDraw(CRenderer& renderer) override {
         m_Image.Draw(&renderer);
-        ApplyLights(renderer, m_Image, brio::misc::MatrixInvert(m_Image.GetTransformationMatrix()), 1);
+        lightPasses +=
+            ApplyLights(renderer, m_Image, brio::misc::MatrixInvert(m_Image.GetTransformationMatrix()), 1);
+        if (onDraw) onDraw();
     }
     void DoDrawShadow(CRenderer& renderer) override {
         ++shadows;
         CastShadow(renderer, m_Image, brio::misc::MatrixInvert(m_Image.GetTransformationMatrix()));
     }
     int shadows = 0;
+    std::size_t lightPasses = 0;   ///< point lights applied to it
+    std::function<void()> onDraw;  ///< after each drawing
 
 private:
     brio::graphics::CImage m_Image;
@@ -206,6 +212,50 @@ TEST_F(LevelDrawTest, OnlyNormalMappedTexturesAreLit) {
     m_Options.Light() = false;
     Draw();
     EXPECT_EQ(m_Content.At(47, 47), Dark);
+}
+
+// Lights on thousands of objects (capsules each with a light of its own over a wall of bricks): each
+// object is lit by the first lights only, so that a frame's light passes stay within the loader's.
+TEST_F(LevelDrawTest, AFramesLightPassesStayWithinTheLoadersBound) {
+    CLevel& level = Open(L"backdrop");
+    m_Options.ShowShadows() = false;
+    for (int i = 0; i < 1000; ++i) {
+        boost::intrusive_ptr<CPointLight> light(new CPointLight);
+        light->SetColor({128, 128, 128, 255});
+        light->SetPos(static_cast<float>(i % 100) * 50, 5000);  // far from every square: no pass draws
+        light->SetCircles(1, 2);
+        level.AddLight(light);
+    }
+    std::vector<boost::intrusive_ptr<LitSquare>> squares;
+    for (int i = 0; i < 3000; ++i)
+        squares.push_back(Add(new LitSquare(L"tile_nm_c", {static_cast<float>(i % 60) * 2, 0, 2, 2}, 100)));
+    Draw();
+    std::size_t passes = 0;
+    for (const auto& square : squares) passes += square->lightPasses;
+    EXPECT_LE(passes, le::MaxLightPasses);
+    // Every square alike, by a dozen lights (the render list holds the lights too).
+    EXPECT_GE(squares.front()->lightPasses, 10u);
+    EXPECT_EQ(squares.front()->lightPasses, squares.back()->lightPasses);
+}
+
+// A frame's drawing is the level's work as its update is: frames that draw far past their time end
+// the level with its message.
+TEST_F(LevelDrawTest, FramesThatDrawFarPastTheirTimeEndTheLevel) {
+    CLevel& level = Open(L"backdrop");
+    std::chrono::nanoseconds now{0};
+    level.SetWorkClock([&] { return now; });
+    auto square = Add(new LitSquare(L"red", {40, 40, 20, 20}, 100));
+    square->onDraw = [&] { now += std::chrono::milliseconds(400); };
+    int endedAt = 0;
+    for (int frame = 1; frame <= 20 && !endedAt; ++frame) {
+        level.Update();
+        if (level.IsOverrun()) endedAt = frame;
+        Draw();
+    }
+    // 400 ms a frame: slow past 3 s at the ninth update, which notes the eighth frame's drawing.
+    EXPECT_EQ(endedAt, 9);
+    EXPECT_TRUE(
+        m_Log.HasRecord(L"lua", brio::core::Error, L"cannot be played here: its updates ran past 250 ms"));
 }
 
 TEST_F(LevelDrawTest, DebugTextStartsWithTheFirstBallsSpeed) {

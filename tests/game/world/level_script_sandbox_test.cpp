@@ -21,6 +21,7 @@
 
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_bindings.h"
+#include "engine/base/text_conversion.h"
 #include "engine/lua/lua.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
@@ -463,6 +464,73 @@ TEST_F(LevelScriptSandboxTest, LevelAndBrickScriptErrorsNameTheLinesOfTheirOwnTe
     }
 }
 
+/// "local x = 1 return x" and count times the word after it ("or x", "and x").
+std::string Chain(const char* word, int count) {
+    std::string text = "local x = 1 return x";
+    for (int i = 0; i < count; ++i) text += std::string(" ") + word + " x";
+    return text;
+}
+
+// The compiler's work grows with the square of a text's jump words, and no hook sees it: a level whose
+// script texts pass the compiler's bounds is refused at its load, uncompiled, in a fraction of a frame.
+TEST_F(LevelScriptSandboxTest, ScriptTextsPastTheCompilersBoundsRefuseTheLevelAtItsLoadUncompiled) {
+    const std::string atBound = Chain("or", static_cast<int>(brio::lua::MaxCompiledJumps) - 1);
+    const struct {
+        const char* name;
+        std::string levelScript;
+        std::vector<std::string> brickScripts;
+        const char* logged;  ///< part of the load's log line; null: the level loads
+    } cases[] = {
+        {"an and chain as the level's text",
+         "local x = 1 if x" + Chain("and", 40000).substr(20) + " then end",
+         {},
+         "its script is 240025 bytes long, more than the compiler takes (65536)"},
+        {"an or chain as the level's text", Chain("or", 20000), {}, "its script is 100020 bytes long"},
+        {"an and chain as a brick's text",
+         "",
+         {Chain("and", 40000)},
+         "a script of brick \"b0\" is 240020 bytes long"},
+        {"a short and chain as a brick's text",
+         "",
+         {"", Chain("and", 10000)},
+         "a script of brick \"b1\" has 10000 of the words and, or, elseif and break, more than the compiler "
+         "takes (2000)"},
+        {"a long text",
+         "local s = '" + std::string(brio::lua::MaxCompiledBytes, 's') + "'",
+         {},
+         "its script is 65548 bytes long, more than the compiler takes (65536)"},
+        {"bricks whose texts together pass a load's compiling",
+         "",
+         {atBound, atBound, atBound, atBound},
+         "its scripts are 4"},
+        {"a chain at the bound", atBound, {atBound}, nullptr},
+    };
+    InstallCampaign("", {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Log.Clear();
+        std::vector<std::pair<std::wstring, std::string>> bricks;
+        for (const std::string& script : c.brickScripts)
+            bricks.emplace_back(L"b" + std::to_wstring(bricks.size()), script);
+        le::Level record = MakeRecord(c.levelScript, bricks);
+        CLevel& level = MakeLevel();
+        const double start = ThreadMilliseconds();
+        bool loaded = false;
+        m_Reports = Reported([&] { loaded = level.Load(record); });
+        const double work = ThreadMilliseconds() - start;
+        EXPECT_LE(work, 1000.0);  // each text took seconds
+        EXPECT_EQ(loaded, c.logged == nullptr);
+        if (c.logged) {
+            EXPECT_TRUE(m_Log.HasRecord(
+                L"lua", brio::core::Error,
+                L"Level \"stranger's\" cannot be played here: " + brio::misc::Utf8ToWide(c.logged)));
+        } else {
+            EXPECT_TRUE(m_Reports.empty()) << m_Reports.front();
+        }
+        m_Level.reset();
+    }
+}
+
 // With TARN_HOSTILE_MEASURE set each row prints its slowest update.
 TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesAndTheLevelCloses) {
     // Level scripts start after one update; a brick's script text can close its function and run at
@@ -668,6 +736,20 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
          "local n = {} for i = 1, 4000 do n[i] = 1e308 end string.format(string.rep('%99.99f', 4000), "
          "unpack(n))",
          "", "string.format: the text is more work", 1, false},
+        // Each comparison of these runs a millisecond: the update's deadline stops the next one.
+        {"zero-byte strings compared",
+         "local s = string.rep('\\0', 60000) local t = s .. '' while true do local b = s < t end", "",
+         "scripts stopped: one update ran past their time of", 1, true},
+        {"zero-byte strings compared in a brick's script", "",
+         "end local s = string.rep('\\0', 60000) local t = s .. '' while true do local b = s < t end "
+         "function unused()",
+         "scripts stopped: one update ran past their time of", 0, true},
+        // The compiler's work is bounded before it starts.
+        {"an or chain through loadstring",
+         "assert(loadstring('local x = 1 return x' .. string.rep(' or x', 30000)))", "",
+         "the text is not compiled: it is 150020 bytes long, more than the compiler takes (65536)", 1, false},
+        {"an and chain through load", "assert(load('return 1' .. string.rep(' and 1', 10000)))", "",
+         "the text is not compiled: it has 10000 of the words and, or, elseif and break", 1, false},
         {"quoted format items",
          "local s = string.rep('q', 5e5) string.format(string.rep('%q', 12), s, s, s, s, s, s, s, s, s, s, "
          "s, s)",
@@ -975,6 +1057,23 @@ TEST_F(LevelScriptSandboxTest, ALevelWhoseUpdatesKeepRunningFarPastTheirTimeEnds
         }
         m_Level.reset();
     }
+}
+
+// The load is the level's work as an update is: a load far past its time ends the level with the
+// update's message, and the level stays ended.
+TEST_F(LevelScriptSandboxTest, ALoadFarPastItsTimeEndsTheLevelWithItsMessage) {
+    InstallCampaign(LevelScript, {});
+    CLevel& level = MakeLevel();
+    std::chrono::nanoseconds now{0};
+    level.SetWorkClock([&] { return now += std::chrono::milliseconds(5000); });  // each reading 5 s on
+    m_Reports = Reported([&] { level.Load(*m_Player.GetCampaign()->GetLevel(0)); });
+    EXPECT_TRUE(level.IsOverrun());
+    EXPECT_TRUE(m_Log.HasRecord(L"lua", brio::core::Error,
+                                L"Level \"stranger's\" cannot be played here: its updates ran past 250 ms for 3 s"));
+    EXPECT_EQ(level.EnumBricks(), 0);
+    Updates(3);
+    EXPECT_TRUE(level.IsOverrun());
+    EXPECT_EQ(level.EnumBricks(), 0);
 }
 
 }  // namespace
