@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -817,8 +818,12 @@ int RequireScript(lua_State* L) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
     if (size < 0) return luaL_error(L, "module '%s' not found in the scripts folder", name);
-    // Its read is spent as its parse is, and its text is held by the state's allocator, both before a
-    // byte is read: a file past either bound is refused unread.
+    // A text the compiler would refuse is not read; the read of the rest is spent as a copy and its
+    // text held by the state's allocator, both before a byte is read.
+    if (static_cast<std::uint64_t>(size) > MaxCompiledBytes)
+        return luaL_error(L, "module '%s' is not read: it is %d bytes long, more than the compiler takes (%d)",
+                          name, static_cast<int>(std::min<std::streamoff>(size, INT_MAX)),
+                          static_cast<int>(MaxCompiledBytes));
     SpendOnce(L, static_cast<std::uint64_t>(size) / CopiedBytesPerInstruction, "require: reading the module");
     char* text = static_cast<char*>(lua_newuserdata(L, static_cast<std::size_t>(size)));
     file.seekg(0);

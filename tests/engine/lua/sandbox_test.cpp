@@ -17,6 +17,7 @@
 
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/level_reach.h"
+#include "engine/lua/level_sandbox.h"
 #include "engine/lua/lua.h"
 #include "support/footprint_audit.h"
 #include "support/offered_calls.h"
@@ -119,15 +120,15 @@ TEST_F(SandboxTest, RequireOpensOnlyARegularFileAndPricesItsReadFirst) {
     // A FIFO without a writer: its open would wait for ever.
     ASSERT_EQ(mkfifo((scripts / "pipe.lua").c_str(), 0600), 0);
     std::filesystem::create_directories(scripts / "folder.lua");
-    // Comments past what the budget parses: 2 bytes an instruction.
-    std::ofstream(scripts / "big.lua") << std::string(Budget * 4, '-') << "\nbig = true\n";
+    // Comments past what the compiler takes: the file is not read.
+    std::ofstream(scripts / "big.lua") << std::string(MaxCompiledBytes, '-') << "\nbig = true\n";
     const struct {
         const char* name;
         const char* reported;
     } cases[] = {
         {"pipe", "module 'pipe' not found in the scripts folder"},
         {"folder", "module 'folder' not found in the scripts folder"},
-        {"big", "require: reading the module is more work than a script's budget allows"},
+        {"big", "module 'big' is not read: it is 65548 bytes long, more than the compiler takes (65536)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
