@@ -1,20 +1,18 @@
-// Timers in scripts are destroyed through their time manager, never deleted directly: the gc handler
-// of brio.core.CTimer and the holder of a timer made for a call's argument. Included by every binding
-// unit that takes or makes timers.
+// Timers in scripts are destroyed through their time manager, never deleted directly: the release
+// of an owned brio.core.CTimer and the holder of a timer made for a call's argument. Included by
+// every binding unit that takes or makes timers.
 #pragma once
 
 #include "binding/corvid/corvid.h"
 #include "engine/core/timer.h"
 
 template <>
-inline int corvid::impl::CustomClass<brio::core::CTimer>::GcFunction(lua_State* L) {
-    UserdataRecord* record = ToRecord(L, 1);
-    if (!record || !record->owned || !record->object) return 0;
+inline void corvid::impl::CustomClass<brio::core::CTimer>::ReleaseOwnedObject(UserdataRecord* record) {
+    if (!record->owned || !record->object) return;
     auto* object = static_cast<brio::core::CTimer*>(record->object);
     record->object = nullptr;
     record->owned = 0;
     object->Destroy();
-    return 0;
 }
 template <>
 inline corvid::impl::ConcreteImplicitCreatedHolder<brio::core::CTimer>::~ConcreteImplicitCreatedHolder() {

@@ -652,7 +652,7 @@ public:
 
     /// An empty name takes the demangled run-time name of CustomClass<T>.
     explicit CustomClass(const char* name = "")
-        : GenericClass(name, &CustomClass::GcFunction, ClassTypeOf<T>()) {
+        : GenericClass(name, &CustomClass::ReleaseOwnedObject, ClassTypeOf<T>()) {
         if constexpr (IsCountedObject<T>)
             SetCounting([](void* p) { intrusive_ptr_add_ref(static_cast<T*>(p)); },
                         [](void* p) { intrusive_ptr_release(static_cast<T*>(p)); },
@@ -671,17 +671,17 @@ public:
         return *this;
     }
 
-    /// Objects of T returned by value point into the object they came from (see IsDependent).
-    CustomClass& DeclareDependent() {
-        SetDependent();
+    /// Objects of T returned by value point into the object they came from (see IsDependent);
+    /// watchesOwner: they learn themselves when it is gone (a cursor then at its end).
+    CustomClass& DeclareDependent(bool watchesOwner = false) {
+        SetDependent(watchesOwner);
         return *this;
     }
 
     /// Releases an object Lua owns: deleted (destroyed in place when inline), or for a counted object
     /// its script reference released.
-    static int GcFunction(lua_State* L) {
-        UserdataRecord* record = ToRecord(L, 1);
-        if (!record || !record->owned || !record->object) return 0;
+    static void ReleaseOwnedObject(UserdataRecord* record) {
+        if (!record->owned || !record->object) return;
         T* object = static_cast<T*>(record->object);
         record->object = nullptr;
         record->owned = 0;
@@ -691,7 +691,6 @@ public:
             object->~T();
         else
             delete object;
-        return 0;
     }
 
     /// T(A...); objects made by scripts are owned by Lua. A one-argument constructor also serves

@@ -63,8 +63,10 @@ GenericClass* ClassUpCastConvertAdapter::GetTargetGenericClass(CHost* host) {
 
 // Registration
 
-GenericClass::GenericClass(const char* name, lua_CFunction gc, std::type_index type)
-    : DeclaratedClass(name && *name ? ShortString(name) : Demangle(type.name())), m_Type(type), m_Gc(gc) {}
+GenericClass::GenericClass(const char* name, ReleaseFn release, std::type_index type)
+    : DeclaratedClass(name && *name ? ShortString(name) : Demangle(type.name())),
+      m_Type(type),
+      m_ReleaseOwned(release) {}
 
 GenericClass::~GenericClass() {
     DeclarationsChanged();
@@ -311,6 +313,9 @@ void* GenericClass::ConstructObjectFrom(CHost* host, lua_State* L, int idx) {
 // Userdata
 
 void ClearRecord(UserdataRecord* record) {
+    // An untracked object Lua owns that has a weak reference borrowed it from what it points into (a
+    // position): it is released with that. A tracked one was destroyed with its own.
+    if (record->owned && record->object && !record->cls->IsTracked()) record->cls->ReleaseOwned(record);
     record->object = nullptr;
     record->owned = 0;
     if (record->token) {
@@ -704,7 +709,8 @@ void GenericClass::KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataR
         UserdataRecord* result = ToRecord(L, idx);
         if (!result || result == self) continue;
         if (result->owned && !result->cls->m_Dependent) continue;
-        if (self->token && !result->token && !result->owned && result->object) {
+        const bool watchesItself = result->owned && result->cls->m_WatchesOwner;
+        if (self->token && !result->token && result->object && !watchesItself) {
             self->token->AddRef();
             result->token = self->token;
         }
@@ -731,7 +737,7 @@ int GenericClass::MetaGc(lua_State* L) {
     lua_settop(L, 1);
     if (record->charged && record->cls->m_Host)
         CountFootprint(record->cls->m_Host, L, record, record->charged, 0);
-    record->cls->m_Gc(L);
+    record->cls->ReleaseOwned(record);
     ClearRecord(record);
     return 0;
 }

@@ -122,9 +122,11 @@ public:
     using TokenFn = brio::misc::CLifetimeToken* (*)(void* object);
     /// Heap bytes an object holds beyond its own size (a string's characters, a sequence's elements).
     using FootprintFn = std::size_t (*)(const void* object);
+    /// Releases the object a record owns (see ReleaseOwned).
+    using ReleaseFn = void (*)(UserdataRecord* record);
 
     /// An empty name is replaced by the demangled run-time name of the type.
-    GenericClass(const char* name, lua_CFunction gc, std::type_index type);
+    GenericClass(const char* name, ReleaseFn release, std::type_index type);
     ~GenericClass() override;
     GenericClass(const GenericClass&) = delete;
     GenericClass& operator=(const GenericClass&) = delete;
@@ -205,20 +207,27 @@ public:
     bool IsCounted() const { return m_AddRef != nullptr; }
     /// Every handle of a tracked class learns when its object is destroyed.
     bool IsTracked() const { return m_Token != nullptr; }
+    /// Releases the object the record owns, through the class (deleted, destroyed in place or its
+    /// script reference released), and leaves the record without one.
+    void ReleaseOwned(UserdataRecord* record) const { m_ReleaseOwned(record); }
     /// The class's own declarations, for walks over what a state offers.
     const std::map<ShortString, std::vector<GenericMethod*>>& GetMethods() const { return m_Methods; }
     const std::map<int, std::vector<GenericMethod*>>& GetOperators() const { return m_Operators; }
     const std::map<ShortString, GenericMember*>& GetMembers() const { return m_Members; }
     /// Objects of a dependent class point into the object they were obtained from (iterators): those
-    /// returned by value keep that object alive, as references do.
+    /// returned by value keep that object alive, as references do, and share its weak reference unless
+    /// they watch it themselves.
     bool IsDependent() const { return m_Dependent; }
-    void SetDependent() { m_Dependent = true; }
+    void SetDependent(bool watchesOwner) {
+        m_Dependent = true;
+        m_WatchesOwner = watchesOwner;
+    }
 
     /// Makes the userdata among the top `results` values that refer to objects elsewhere (not owned,
     /// or of a dependent class) keep alive what the userdata at selfIdx owns or is kept by: a handle to
     /// a part of a script-owned object keeps that object alive. A handle to a part of an object owned
-    /// elsewhere that is not tracked itself shares the owner's weak reference: it answers "the object
-    /// is gone" once its owner is destroyed.
+    /// elsewhere that is not tracked itself, or a script-owned position into it, shares the owner's
+    /// weak reference: it answers "the object is gone" once its owner is destroyed.
     static void KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
         // Only what Lua owns, what is itself kept, or what is tracked can keep anything; a single
         // result that is no userdata needs nothing.
@@ -299,7 +308,7 @@ private:
 
     std::map<std::type_index, ClassConvertAdapter*, TypeOrder> m_Adapters;
     std::type_index m_Type;
-    lua_CFunction m_Gc;
+    ReleaseFn m_ReleaseOwned;
     std::map<ShortString, std::vector<GenericMethod*>> m_Methods;
     std::vector<ClassConstructor*> m_Constructors;
     std::map<ShortString, GenericMember*> m_Members;
@@ -329,6 +338,7 @@ private:
     TokenFn m_Token = nullptr;
     FootprintFn m_Footprint = nullptr;
     bool m_Dependent = false;
+    bool m_WatchesOwner = false;  ///< a dependent object that learns itself when its owner is gone
 };
 
 }  // namespace corvid::impl

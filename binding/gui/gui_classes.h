@@ -7,6 +7,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "binding/corvid/corvid.h"
@@ -137,6 +138,11 @@ private:
     Iterator m_It;
 };
 
+template <class Iterator>
+struct IsOwnedListCursor : std::false_type {};
+template <class Iterator>
+struct IsOwnedListCursor<COwnedListCursor<Iterator>> : std::true_type {};
+
 /// The bound forms of a list getter of a tracked owner: a cursor that watches the owner.
 template <auto Getter, class Owner>
 auto OwnedWalk(Owner& owner) {
@@ -155,11 +161,12 @@ typename Iterator::Element ElementCopy(const Iterator& it) {
 }
 
 /// A list cursor class, no constructor: Next, Get (a copy of the element, empty at the end), IsEnd.
-/// A cursor keeps the object whose list it walks alive while that object is the script's.
+/// A cursor keeps the object whose list it walks alive while that object is the script's; one that
+/// watches its owner (COwnedListCursor) is at its end once the owner is gone.
 template <class Iterator>
 ci::GenericClass* DeclareListIterator(const char* name) {
     auto* cls = new ci::CustomClass<Iterator>(name);
-    cls->DeclareDependent()
+    cls->DeclareDependent(IsOwnedListCursor<Iterator>::value)
         .DeclareMethod("Next", &Iterator::Next)
         .DeclareMethod("Get", &ElementCopy<Iterator>)
         .DeclareMethod("IsEnd", &Iterator::IsEnd);

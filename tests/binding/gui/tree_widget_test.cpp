@@ -58,6 +58,16 @@ TEST_F(TreeBindingTest, NodeAndMoveEdgeCases) {
     EXPECT_EQ(Eval("tree.GetFirstNode()"), "nil");
 }
 
+// Positions in a node's text live exactly as long as the node.
+TEST_F(TreeBindingTest, PositionsInARemovedNodesTextAreRefused) {
+    ASSERT_EQ(Run("first, last = leaf.GetText().begin(), leaf.GetText().rbegin() second = first + 1"), "");
+    EXPECT_EQ(Eval("first.value .. last.value .. second.value"), "lfe");
+    ASSERT_EQ(Run("tree.RemoveNode(group) collectgarbage()"), "");
+    for (const char* stale : {"local x = first.value", "local x = last.value", "local x = second.value",
+                              "second.dec()", "local x = first < second"})
+        EXPECT_NE(Run(stale).find("the object is gone"), std::string::npos) << stale;
+}
+
 TEST_F(TreeBindingTest, SelectedNodesFillAndWalkAsADeque) {
     ASSERT_EQ(Run(R"(
         S = brio.gui.CTreeWidget.SelectedNodesT

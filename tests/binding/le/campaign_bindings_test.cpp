@@ -114,6 +114,22 @@ TEST_F(CampaignBindingsTest, ACampaignLivesWhileHeldAndAHandleToARemovedOneIsRef
     EXPECT_NE(Run("brio.graphics.CImage('').SetTexture(thumb, true)"), "");
 }
 
+// Positions in a campaign's string live exactly as long as the campaign: once it is removed, every
+// use of one is refused before the string is read.
+TEST_F(CampaignBindingsTest, PositionsInARemovedCampaignsGUIDAreRefused) {
+    ASSERT_EQ(Run("cs = tarn.le.CCampaigns()\n"
+                  "c = tarn.le.CCampaign() c.SetGUIDStr('g1') cs.AddCampaign(c, false) c = nil\n"
+                  "kept = cs.GetCampaign(0)\n"
+                  "it = kept.GetGUIDStr().begin() rit = kept.GetGUIDStr().rbegin() second = it + 1"),
+              "");
+    EXPECT_EQ(Eval("it.value .. rit.value .. second.value"), "g11");
+    ASSERT_EQ(Run("cs.RemoveCampaign(kept) collectgarbage()"), "");
+    const char* stale[] = {"it.value",  "rit.value", "second.value", "it.inc()",
+                           "rit.dec()", "it + 1",    "it == second"};
+    for (const char* use : stale)
+        EXPECT_NE(Run(std::string("local x = ") + use).find("the object is gone"), std::string::npos) << use;
+}
+
 TEST_F(CampaignBindingsTest, AReadOnlyCampaignAndCollectionCanBeSaved) {
     brio::test::TempDir dir{"le_bindings_save"};
     CCampaigns campaigns;

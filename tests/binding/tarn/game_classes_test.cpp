@@ -98,6 +98,27 @@ TEST_F(GameClassesTest, ProfilesAndTheDifficulty) {
         "");
 }
 
+// Positions in a profile's name and GUID live exactly as long as the profile.
+TEST_F(GameClassesTest, PositionsInADeletedProfilesStringsAreRefused) {
+    brio::test::TempDir saves("profile_positions");
+    std::filesystem::create_directories(saves.Path() / "saves");
+    CProfileManager::Instance().SetFolder(saves.File(""));
+    CProfileManager::Instance().Clear();
+    ASSERT_EQ(Run(R"(
+        local m = tarn.g_ProfileManager.Instance()
+        local p = m.CreateProfile('ann', true)
+        name, lastOfName, guid = p.GetName().begin(), p.GetName().rbegin(), p.GetGUID().begin()
+        assert(name.value == 'a' and lastOfName.value == 'n' and guid.value == p.GetGUID().begin().value)
+        m.DeleteProfile('ann')
+        collectgarbage()
+    )"),
+              "");
+    for (const char* stale : {"local x = name.value", "local x = lastOfName.value", "local x = guid.value",
+                              "name.inc()", "local x = guid + 1"})
+        EXPECT_NE(Run(stale).find("the object is gone"), std::string::npos) << stale;
+    CProfileManager::Instance().Clear();
+}
+
 TEST_F(GameClassesTest, TextConversions) {
     ExpectAll({
         {"tarn.StringToInt('  42abc')", "42"},
