@@ -819,7 +819,7 @@ int RequireScript(lua_State* L) {
     if (size < 0) return luaL_error(L, "module '%s' not found in the scripts folder", name);
     // Its read is spent as its parse is, and its text is held by the state's allocator, both before a
     // byte is read: a file past either bound is refused unread.
-    SpendOnce(L, static_cast<std::uint64_t>(size) / ParsedBytesPerInstruction, "require: reading the module");
+    SpendOnce(L, static_cast<std::uint64_t>(size) / CopiedBytesPerInstruction, "require: reading the module");
     char* text = static_cast<char*>(lua_newuserdata(L, static_cast<std::size_t>(size)));
     file.seekg(0);
     file.read(text, size);
