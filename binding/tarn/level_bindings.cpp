@@ -6,9 +6,11 @@
 #include <list>
 #include <lua.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_classes.h"
+#include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/lua/level_reach.h"
 #include "engine/lua/level_sandbox.h"
@@ -35,6 +37,10 @@ public:
 }  // namespace
 
 void ReportScriptError(const std::string& message) {
+    // Priced before a byte is written; its record is the report's, counted here.
+    PriceLevelCall(brio::lua::ReportWork(message.size()),
+                   ("a report of " + std::to_string(message.size()) + " bytes").c_str());
+    const brio::core::CRecordGateScope counted(nullptr);
     CScriptThreadManager::Instance().ReportError(message);
 }
 
@@ -57,7 +63,6 @@ void AddUnnamedClass(ci::DeclaratedNamespace& ns, ci::GenericClass* cls) {
 }  // namespace binding
 
 void Error(const std::string& message) {
-    if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua()) lua->CountReport(message.size());
     binding::ReportScriptError(message);
 }
 
