@@ -3,12 +3,13 @@
 #include "binding/tarn/level_bindings.h"
 
 #include <iterator>
-#include <list>
 #include <lua.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_classes.h"
+#include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/lua/level_reach.h"
 #include "engine/lua/level_sandbox.h"
@@ -35,6 +36,10 @@ public:
 }  // namespace
 
 void ReportScriptError(const std::string& message) {
+    // Priced before a byte is written; its record is the report's, counted here.
+    PriceLevelCall(brio::lua::ReportWork(message.size()),
+                   ("a report of " + std::to_string(message.size()) + " bytes").c_str());
+    const brio::core::CRecordGateScope counted(nullptr);
     CScriptThreadManager::Instance().ReportError(message);
 }
 
@@ -57,7 +62,6 @@ void AddUnnamedClass(ci::DeclaratedNamespace& ns, ci::GenericClass* cls) {
 }  // namespace binding
 
 void Error(const std::string& message) {
-    if (brio::lua::CLua* lua = CScriptThreadManager::Instance().GetLua()) lua->CountReport(message.size());
     binding::ReportScriptError(message);
 }
 
@@ -83,160 +87,103 @@ corvid::impl::DeclaratedNamespace* DeclareLevelBindings() {
 
 namespace {
 
-/// What a level state reaches of the level declaration; its first entry is the root's.
-const brio::lua::ReachList& LevelDeclarationReach() {
+/// What a level state reaches of the level declaration, each call with how its work is held; its
+/// first item is the root's. A priced call spends its work from the running script's budget before
+/// it runs (PriceLevelCall), or is refused past a resume's budget.
+const brio::lua::DeclaredReach& LevelDeclarationReach() {
+    using brio::lua::CallWork;
     // Iterators over the level's lists: classes scripts cannot name, under the level's class.
     constexpr const char* Iterator = "Get Next IsEnd";
     constexpr const char* Pointer = "() get swap";
+    // A position in a handle list moves one step or reads one handle.
     constexpr const char* ListIterator = "dec inc value __eq";
-    static const brio::lua::ReachList list = {
+    static const brio::lua::DeclaredReach declared = brio::lua::MakeDeclaredReach({
         {"",
+         CallWork::None,
          "CLevel CSafeBrick CSafeBrickIterator CBrick CAnimatedObject CBonus CBall CBoard CLevelObject "
-         "CEffectOwner CPlayer CBallPtrT CBoardPtrT CBrickPtrT CBonusPtrT SafeBrickVectorT Error "
-         "GetElapsedTime g_Level"},
+         "CEffectOwner CPlayer CBallPtrT CBoardPtrT CBrickPtrT CBonusPtrT SafeBrickVectorT g_Level",
+         false},
+        {"", CallWork::Bounded, "GetElapsedTime", false},  // a timer's time
+        {"", CallWork::Priced, "Error", false},            // by the text it reports
         // Not GetGameWindow: the window is outside the level.
-        {"CLevel",
-         "GetRect EnumBalls EnumBonuses EnumBricks EnumNeedToWinBricks AddBall GetCurrentStage AddBonus "
-         "AddGem "
-         "AddBrick AddLight GetMinBricksForWarp GetBoard GetBalls GetInvisibleBalls GetBricks GetPlayer "
-         "SetComplete IsComplete AddExplosion CreateBonus IsBrickExists GetBrick GetBrickTest CreateBrick "
-         "GetAllBricks PrivateGetBrickUnion"},
-        {"CLevel.BallIterator", Iterator},
-        {"CLevel.ConstBallIterator", Iterator},
-        {"CLevel.BrickIterator", Iterator},
-        {"CLevel.ConstBrickIterator", Iterator},
-        {"CSafeBrick", "IsExists"},
-        {"CSafeBrickIterator", "Next IsEnd __add"},
-        {"SafeBrickVectorT",
-         "() _end back rend size swap begin clear empty erase front merge assign insert rbegin remove resize "
-         "reverse max_size pop_back pop_front push_back push_front"},
-        {"SafeBrickVectorT.iterator", ListIterator},
-        {"SafeBrickVectorT.const_iterator", ListIterator},
-        {"SafeBrickVectorT.reverse_iterator", ListIterator},
-        {"SafeBrickVectorT.const_reverse_iterator", ListIterator},
-        {"CEffectOwner", "AddEffect"},
-        {"CLevelObject", "IsDead SetDead GetLevel"},
-        {"CAnimatedObject",
+        // The level: getters, counts its lists keep, one object added (bonuses, bricks and explosions
+        // within the script bounds' counts, balls within the constants' max_balls; no level script
+        // makes gems or lights), a brick looked up by its address (the live bricks' set).
+        {"CLevel", CallWork::Bounded,
+         "GetRect EnumBalls EnumBonuses EnumBricks AddBall GetCurrentStage AddBonus AddGem AddBrick AddLight "
+         "GetMinBricksForWarp GetBoard GetBalls GetInvisibleBalls GetBricks GetPlayer SetComplete IsComplete "
+         "GetAllBricks"},
+        // A lookup by a text among the level's bricks (its length and the bricks), a union copied (its
+        // bricks), a walk of the level's bricks, an object made (its body within the scene's bounds).
+        {"CLevel", CallWork::Priced,
+         "EnumNeedToWinBricks IsBrickExists GetBrick GetBrickTest CreateBrick PrivateGetBrickUnion "
+         "AddExplosion CreateBonus"},
+        {"CLevel.BallIterator", CallWork::Bounded, Iterator},
+        {"CLevel.ConstBallIterator", CallWork::Bounded, Iterator},
+        {"CLevel.BrickIterator", CallWork::Bounded, Iterator},
+        {"CLevel.ConstBrickIterator", CallWork::Bounded, Iterator},
+        {"CSafeBrick", CallWork::Bounded, "IsExists"},
+        {"CSafeBrickIterator", CallWork::Bounded, "Next IsEnd"},
+        {"CSafeBrickIterator", CallWork::Priced, "__add"},  // a step of n bricks
+        // The handle list: a count from a script is refused past the binding's bound (ScriptCount),
+        // and a list's elements are the state's memory (its footprint); merge moves the whole other
+        // list.
+        {"SafeBrickVectorT", CallWork::Bounded,
+         "() _end back rend size swap begin clear empty erase front merge assign insert rbegin resize "
+         "max_size pop_back pop_front push_back push_front"},
+        {"SafeBrickVectorT", CallWork::Priced, "remove reverse"},  // a walk of the list (its length)
+        {"SafeBrickVectorT.iterator", CallWork::Bounded, ListIterator},
+        {"SafeBrickVectorT.const_iterator", CallWork::Bounded, ListIterator},
+        {"SafeBrickVectorT.reverse_iterator", CallWork::Bounded, ListIterator},
+        {"SafeBrickVectorT.const_reverse_iterator", CallWork::Bounded, ListIterator},
+        // One effect the script holds, attached once (an effect owner keeps one of each name).
+        {"CEffectOwner", CallWork::Bounded, "AddEffect"},
+        {"CLevelObject", CallWork::Bounded, "IsDead SetDead GetLevel"},
+        {"CAnimatedObject", CallWork::Bounded,
          "IsSnap SetSnap PlayAnimation StopAnimation PauseAnimation GetAnimationBehavior "
          "SetAnimationBehavior"},
-        {"CBall", "Clone GetVel GetSpeed SetDirection AddBallEffect"},
-        {"CBoard", "SetAlpha AddBoardEffect SetIgnorePhysObjects"},
-        {"CBonus", "()"},
-        {"CBrick",
-         "GetHp GetId SetHp GetPos MoveTo Rotate SetPos Connect GetMass GetSize SetMass SetPath SetSize "
-         "GetColor GetMaxHp GetScore GetShape IsMoving ReadFlag SetAngle SetColor SetScore ClearFlag "
-         "RaiseFlag "
+        {"CBall", CallWork::Bounded, "GetVel GetSpeed SetDirection AddBallEffect"},
+        {"CBall", CallWork::Priced, "Clone"},  // an object made
+        {"CBoard", CallWork::Bounded, "SetAlpha AddBoardEffect SetIgnorePhysObjects"},
+        {"CBonus", CallWork::Priced, "()"},  // an object made
+        // A brick: getters and single-brick setters; moves, turns, resizes and physical states within
+        // the script bounds' counts of moving and overlapping bricks; one effect of each motion kind
+        // at a time; a joint within the scene's joints (a joint refused is logged, and the record
+        // priced); its id copied into the script's own text.
+        {"CBrick", CallWork::Bounded,
+         "GetHp GetId SetHp GetPos MoveTo Rotate SetPos Connect GetMass GetSize SetMass SetSize GetColor "
+         "GetMaxHp GetScore GetShape IsMoving ReadFlag SetAngle SetColor SetScore ClearFlag RaiseFlag "
          "AddPhasing IsRotating StopMoving MoveByDelta ConnectFixed StopRotating RemovePhasing "
-         "IsApplyingForce "
-         "GetPhysicalState SetPhysicalState StopApplyingForce ApplyForceOverTime GetRestrainDirection "
-         "SetDestructionEffect SetRestrainDirection"},
-        {"CPlayer", "GetLives SetLives"},
-        {"CBallPtrT", Pointer},
-        {"CBoardPtrT", Pointer},
-        {"CBrickPtrT", Pointer},
-        {"CBonusPtrT", Pointer},
-    };
-    return list;
-}
-
-// An object's member lookup, assignment and release are the binding's own.
-constexpr const char* Object = " __gc __index __newindex";
-
-/// The members, and an object's own calls, kept for the whole run.
-const char* Kept(const char* members) {
-    static std::list<std::string> kept;
-    return kept.emplace_back(std::string(members) + Object).c_str();
+         "IsApplyingForce GetPhysicalState SetPhysicalState StopApplyingForce ApplyForceOverTime "
+         "GetRestrainDirection SetDestructionEffect SetRestrainDirection"},
+        {"CBrick", CallWork::Priced, "SetPath"},  // a path's points
+        {"CPlayer", CallWork::Bounded, "GetLives SetLives"},
+        {"CBallPtrT", CallWork::Bounded, Pointer},
+        {"CBoardPtrT", CallWork::Bounded, Pointer},
+        {"CBrickPtrT", CallWork::Bounded, Pointer},
+        {"CBonusPtrT", CallWork::Bounded, Pointer},
+    });
+    return declared;
 }
 
 }  // namespace
 
 const brio::lua::ReachList& LevelDeclarationBoundedCalls() {
-    static const char* const iterator = Kept("Get Next IsEnd");
-    static const char* const pointer = Kept("() get swap");
-    // A position in a handle list moves one step or reads one handle.
-    static const char* const listIterator = Kept("dec inc value __eq");
-    // The level: getters, counts its lists keep, one object added (bonuses, bricks and explosions
-    // within the script bounds' counts, balls within the constants' max_balls; no level script makes
-    // gems or lights), a brick looked up by its address (the live bricks' set).
-    static const char* const level = Kept(
-        "GetRect EnumBalls EnumBonuses EnumBricks AddBall GetCurrentStage AddBonus AddGem "
-        "AddBrick AddLight GetMinBricksForWarp GetBoard GetBalls GetInvisibleBalls GetBricks "
-        "GetPlayer SetComplete IsComplete GetAllBricks");
-    // A brick: getters and single-brick setters; moves, turns, resizes and physical states within
-    // the script bounds' counts of moving and overlapping bricks; one effect of each motion kind at
-    // a time; a joint within the scene's joints; its id copied into the script's own text.
-    static const char* const brick = Kept(
-        "GetHp GetId SetHp GetPos MoveTo Rotate SetPos Connect GetMass GetSize SetMass SetSize "
-        "GetColor GetMaxHp GetScore GetShape IsMoving ReadFlag SetAngle SetColor SetScore "
-        "ClearFlag RaiseFlag AddPhasing IsRotating StopMoving MoveByDelta ConnectFixed "
-        "StopRotating RemovePhasing IsApplyingForce GetPhysicalState SetPhysicalState "
-        "StopApplyingForce ApplyForceOverTime GetRestrainDirection SetDestructionEffect "
-        "SetRestrainDirection");
-    // The handle list: a count from a script is refused past the binding's bound (ScriptCount), and
-    // a list's elements are the state's memory (its footprint); merge moves the whole other list.
-    static const char* const list = Kept(
-        "() _end back rend size swap begin clear empty erase front merge assign insert rbegin "
-        "resize max_size pop_back pop_front push_back push_front");
-    static const brio::lua::ReachList calls = {
-        {"", "GetElapsedTime"},  // a timer's time
-        {"CLevel", level},
-        {"CLevel.BallIterator", iterator},
-        {"CLevel.ConstBallIterator", iterator},
-        {"CLevel.BrickIterator", iterator},
-        {"CLevel.ConstBrickIterator", iterator},
-        {"CSafeBrick", Kept("IsExists")},
-        {"CSafeBrickIterator", Kept("Next IsEnd")},
-        {"SafeBrickVectorT", list},
-        {"SafeBrickVectorT.iterator", listIterator},
-        {"SafeBrickVectorT.const_iterator", listIterator},
-        {"SafeBrickVectorT.reverse_iterator", listIterator},
-        {"SafeBrickVectorT.const_reverse_iterator", listIterator},
-        // One effect the script holds, attached once (an effect owner keeps one of each name).
-        {"CEffectOwner", Kept("AddEffect")},
-        {"CLevelObject", Kept("IsDead SetDead GetLevel")},
-        {"CAnimatedObject",
-         Kept("IsSnap SetSnap PlayAnimation StopAnimation PauseAnimation GetAnimationBehavior "
-              "SetAnimationBehavior")},
-        {"CBall", Kept("GetVel GetSpeed SetDirection AddBallEffect")},
-        {"CBoard", Kept("SetAlpha AddBoardEffect SetIgnorePhysObjects")},
-        {"CBonus", Kept("")},
-        {"CBrick", brick},
-        {"CPlayer", Kept("GetLives SetLives")},
-        {"CBallPtrT", pointer},
-        {"CBoardPtrT", pointer},
-        {"CBrickPtrT", pointer},
-        {"CBonusPtrT", pointer},
-    };
-    return calls;
+    return LevelDeclarationReach().bounded;
 }
 
 const brio::lua::ReachList& LevelDeclarationPricedCalls() {
-    // Each spends its work from the running script's budget before it runs (PriceLevelCall), or
-    // refused past a resume's budget: a lookup by a text among the level's bricks (its length and
-    // the bricks), a union copied (its bricks), a walk of a handle list (its length) or of the level's
-    // bricks, a step of n bricks, an id read, an object made (its body within the scene's bounds);
-    // Error by the text it reports.
-    static const brio::lua::ReachList calls = {
-        {"", "Error"},
-        {"CLevel",
-         "EnumNeedToWinBricks IsBrickExists GetBrick GetBrickTest CreateBrick PrivateGetBrickUnion "
-         "AddExplosion CreateBonus"},
-        {"CSafeBrickIterator", "__add"},
-        {"SafeBrickVectorT", "remove reverse"},
-        {"CBall", "Clone"},
-        {"CBonus", "()"},
-        {"CBrick", "SetPath"},
-    };
-    return calls;
+    return LevelDeclarationReach().priced;
 }
 
 const brio::lua::ReachList& LevelStateReach() {
     static const std::string root = std::string(brio::lua::EngineLevelReach().front().members) + " " +
-                                    LevelDeclarationReach().front().members;
+                                    LevelDeclarationReach().reach.front().members;
     static const brio::lua::ReachList list = [] {
         brio::lua::ReachList both = brio::lua::EngineLevelReach();
         both.front().members = root.c_str();  // the root's members join the engine's
-        both.insert(both.end(), LevelDeclarationReach().begin() + 1, LevelDeclarationReach().end());
+        const brio::lua::ReachList& level = LevelDeclarationReach().reach;
+        both.insert(both.end(), level.begin() + 1, level.end());
         return both;
     }();
     return list;

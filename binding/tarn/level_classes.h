@@ -14,7 +14,8 @@ namespace tarn::binding {
 namespace ci = corvid::impl;
 
 /// Script misuse that a wrapper detects: standard error, the "lua" channel and, unless quiet, the
-/// message box; the script goes on.
+/// message box; the script goes on. Priced as PriceLevelCall prices, by its length, before it is
+/// written.
 void ReportScriptError(const std::string& message);
 
 /// Prices a level call by its work before it runs, from the budget of the level's running script:

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -20,18 +21,33 @@ bool CanWrite(CLogClient* client) {
     return client && client->IsConnected();
 }
 
+thread_local IRecordGate* g_RecordGate = nullptr;
+
+/// Whether the running thread's gate, if any, takes a record of that length.
+bool Admitted(std::size_t length) {
+    return !g_RecordGate || g_RecordGate->AdmitRecord(length);
+}
+
 }  // namespace
+
+CRecordGateScope::CRecordGateScope(IRecordGate* gate) : m_Previous(g_RecordGate) {
+    g_RecordGate = gate;
+}
+
+CRecordGateScope::~CRecordGateScope() {
+    g_RecordGate = m_Previous;
+}
 
 CSubSystemLogClient::CSubSystemLogClient(CLogClient* client, const std::wstring& name)
     : m_Name(name), m_Client(client) {}
 
 bool CSubSystemLogClient::LogString(int level, const wchar_t* text) {
-    if (!CanWrite(m_Client) || !text) return false;
+    if (!text || !Admitted(std::wcslen(text)) || !CanWrite(m_Client)) return false;
     return m_Client->WriteRecord(m_Name.c_str(), level, text);
 }
 
 bool CSubSystemLogClient::LogString(int level, const char* text) {
-    if (!CanWrite(m_Client) || !text) return false;
+    if (!text || !Admitted(std::strlen(text)) || !CanWrite(m_Client)) return false;
     return m_Client->WriteRecord(m_Name.c_str(), level, misc::ToWideString(text).c_str());
 }
 

@@ -3,6 +3,7 @@
 // the process's one CLogClient (log_client.h); without a service every call returns false at once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace brio::core {
@@ -36,6 +37,30 @@ private:
 
 /// The "core" channel.
 CSubSystemLogClient& GetLog();
+
+/// Prices the records a thread writes through any channel while it is set: each record's text
+/// length is offered before the record is built, and a record refused is dropped (LogString answers
+/// false). A state of scripts from anyone sets one while its scripts run, so that what their bound
+/// calls log is counted as their work.
+class IRecordGate {
+public:
+    virtual bool AdmitRecord(std::size_t length) = 0;
+
+protected:
+    ~IRecordGate() = default;
+};
+
+/// Makes gate (null for none) the running thread's for its lifetime, then restores the one before.
+class CRecordGateScope {
+public:
+    explicit CRecordGateScope(IRecordGate* gate);
+    ~CRecordGateScope();
+    CRecordGateScope(const CRecordGateScope&) = delete;
+    CRecordGateScope& operator=(const CRecordGateScope&) = delete;
+
+private:
+    IRecordGate* m_Previous;
+};
 
 }  // namespace brio::core
 

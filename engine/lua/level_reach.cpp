@@ -24,77 +24,103 @@ constexpr const char* StringMembers =
     "resize substr compare replace reserve capacity max_size push_back find_last_of find_first_of "
     "find_last_not_of find_first_not_of __add __concat __eq __tostring";
 constexpr const char* StringIteratorMembers = "dec inc value __add __sub __eq __lt __le";
-constexpr const char* ObjectCalls = " __gc __index __newindex";
+/// An object's member lookup, assignment and release: the binding's own, bounded.
+constexpr const char* ObjectCalls = "__gc __index __newindex";
 constexpr const char* StdFunctions =
     "abs acos asin atan atan2 atof ceil cos cosh exp floor log log10 pow rand sin sinh sqrt srand tan tanh";
 
 }  // namespace
 
-const ReachList& EngineLevelReach() {
-    static const ReachList list = {
-        // The globals: the sandboxed library, the text conversions, and the namespaces below.
+namespace {
+
+/// The engine's part, each call with how its work is held. A string's calls copy or compare what it
+/// holds (counted as its memory) or refuse a count or a search whose work is past the binding's
+/// bound; the value types' calls and properties are of fixed size.
+const DeclaredReach& EngineLevelDeclaration() {
+    static const DeclaredReach declared = MakeDeclaredReach({
+        // The globals: the sandboxed library (whose calls the sandbox bounds or prices), the text
+        // conversions, and the namespaces below.
         {"",
+         CallWork::None,
          "_G _VERSION assert collectgarbage error gcinfo getfenv getmetatable ipairs load loadstring next "
          "pairs pcall rawequal rawget rawset require select setfenv setmetatable tonumber tostring "
-         "type unpack xpcall coroutine math os string table _T T_"},
-        {"coroutine", "create resume running status wrap yield"},
+         "type unpack xpcall coroutine math os string table",
+         false},
+        {"", CallWork::Bounded, "_T T_", false},
+        {"coroutine", CallWork::None, "create resume running status wrap yield", false},
         {"math",
+         CallWork::None,
          "abs acos asin atan atan2 ceil cos cosh deg exp floor fmod frexp ldexp log log10 max min mod modf "
-         "pow rad random randomseed sin sinh sqrt tan tanh huge pi"},
-        {"os", "clock date difftime time"},
-        {"string", "byte char find format gfind gmatch gsub len lower match rep reverse sub upper"},
-        {"table", "concat foreach foreachi getn insert remove setn sort"},
+         "pow rad random randomseed sin sinh sqrt tan tanh huge pi",
+         false},
+        {"os", CallWork::None, "clock date difftime time", false},
+        {"string", CallWork::None, "byte char find format gfind gmatch gsub len lower match rep reverse sub upper",
+         false},
+        {"table", CallWork::None, "concat foreach foreachi getn insert remove setn sort", false},
         // The standard strings (what _T and T_ make) and mathematics.
-        {"std", StdFunctions},
-        {"std.string", StringMembers},
-        {"std.string.iterator", StringIteratorMembers},
-        {"std.string.const_iterator", StringIteratorMembers},
-        {"std.string.reverse_iterator", StringIteratorMembers},
-        {"std.string.const_reverse_iterator", StringIteratorMembers},
-        {"std.wstring", StringMembers},
-        {"std.wstring.iterator", StringIteratorMembers},
-        {"std.wstring.const_iterator", StringIteratorMembers},
-        {"std.wstring.reverse_iterator", StringIteratorMembers},
-        {"std.wstring.const_reverse_iterator", StringIteratorMembers},
+        {"std", CallWork::Bounded, StdFunctions, false},
+        {"std.string", CallWork::Bounded, StringMembers},
+        {"std.string.iterator", CallWork::Bounded, StringIteratorMembers},
+        {"std.string.const_iterator", CallWork::Bounded, StringIteratorMembers},
+        {"std.string.reverse_iterator", CallWork::Bounded, StringIteratorMembers},
+        {"std.string.const_reverse_iterator", CallWork::Bounded, StringIteratorMembers},
+        {"std.wstring", CallWork::Bounded, StringMembers},
+        {"std.wstring.iterator", CallWork::Bounded, StringIteratorMembers},
+        {"std.wstring.const_iterator", CallWork::Bounded, StringIteratorMembers},
+        {"std.wstring.reverse_iterator", CallWork::Bounded, StringIteratorMembers},
+        {"std.wstring.const_reverse_iterator", CallWork::Bounded, StringIteratorMembers},
         // The values the level's objects take and give: positions, sizes and velocities, the level's
         // rectangle, brick colours.
-        {"brio.misc.FloatVector", "() Dot ModSqr X Y __add __sub __mul __div __unm __eq"},
-        {"brio.misc.FloatRect", "() GetUnion IsContains IsIntersects GetIntersection X Y Width Height __eq"},
-        {"brio.graphics.Color", "() Red Green Blue Alpha __mul __eq"},
-    };
-    return list;
+        {"brio.misc.FloatVector", CallWork::Bounded, "() Dot ModSqr X Y __add __sub __mul __div __unm __eq"},
+        {"brio.misc.FloatRect", CallWork::Bounded,
+         "() GetUnion IsContains IsIntersects GetIntersection X Y Width Height __eq"},
+        {"brio.graphics.Color", CallWork::Bounded, "() Red Green Blue Alpha __mul __eq"},
+    });
+    return declared;
+}
+
+}  // namespace
+
+const ReachList& EngineLevelReach() {
+    return EngineLevelDeclaration().reach;
 }
 
 const ReachList& EngineLevelBoundedCalls() {
-    // A string's calls copy or compare what it holds (counted as its memory) or refuse a count or a
-    // search whose work is past the binding's bound; the value types' calls and properties are of
-    // fixed size; an object's member lookup, assignment and release are the binding's own.
-    static const std::string strings = std::string(StringMembers) + ObjectCalls;
-    static const std::string iterators = std::string(StringIteratorMembers) + ObjectCalls;
-    static const std::string vectors =
-        std::string("() Dot ModSqr X Y __add __div __eq __mul __sub __unm") + ObjectCalls;
-    static const std::string rects =
-        std::string("() GetUnion IsContains IsIntersects GetIntersection X Y Width Height __eq") +
-        ObjectCalls;
-    static const std::string colors = std::string("() Red Green Blue Alpha __eq __mul") + ObjectCalls;
-    static const ReachList list = {
-        {"", "_T T_"},
-        {"std", StdFunctions},
-        {"std.string", strings.c_str()},
-        {"std.string.iterator", iterators.c_str()},
-        {"std.string.const_iterator", iterators.c_str()},
-        {"std.string.reverse_iterator", iterators.c_str()},
-        {"std.string.const_reverse_iterator", iterators.c_str()},
-        {"std.wstring", strings.c_str()},
-        {"std.wstring.iterator", iterators.c_str()},
-        {"std.wstring.const_iterator", iterators.c_str()},
-        {"std.wstring.reverse_iterator", iterators.c_str()},
-        {"std.wstring.const_reverse_iterator", iterators.c_str()},
-        {"brio.misc.FloatVector", vectors.c_str()},
-        {"brio.misc.FloatRect", rects.c_str()},
-        {"brio.graphics.Color", colors.c_str()},
+    return EngineLevelDeclaration().bounded;
+}
+
+DeclaredReach MakeDeclaredReach(const std::vector<ReachDeclaration>& declarations) {
+    struct Item {
+        const char* name;
+        std::string reach, bounded, priced;
+        bool objects = false;
     };
-    return list;
+    std::vector<Item> items;
+    const auto join = [](std::string& to, const char* members) {
+        if (!*members) return;
+        if (!to.empty()) to += ' ';
+        to += members;
+    };
+    for (const ReachDeclaration& declaration : declarations) {
+        auto at = std::find_if(items.begin(), items.end(),
+                               [&](const Item& item) { return std::strcmp(item.name, declaration.item) == 0; });
+        if (at == items.end()) at = items.insert(items.end(), Item{declaration.item, {}, {}, {}});
+        Item& item = *at;
+        join(item.reach, declaration.members);
+        if (declaration.work == CallWork::Bounded) join(item.bounded, declaration.members);
+        if (declaration.work == CallWork::Priced) join(item.priced, declaration.members);
+        item.objects = item.objects || declaration.objects;
+    }
+    DeclaredReach lists;
+    lists.texts = std::make_unique<std::list<std::string>>();
+    const auto kept = [&](std::string text) { return lists.texts->emplace_back(std::move(text)).c_str(); };
+    for (Item& item : items) {
+        lists.reach.push_back({item.name, kept(item.reach)});
+        if (item.objects) join(item.bounded, ObjectCalls);
+        if (!item.bounded.empty()) lists.bounded.push_back({item.name, kept(item.bounded)});
+        if (!item.priced.empty()) lists.priced.push_back({item.name, kept(item.priced)});
+    }
+    return lists;
 }
 
 namespace {

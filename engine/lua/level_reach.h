@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace brio::lua {
@@ -20,6 +23,33 @@ struct ReachableItem {
     const char* members;
 };
 using ReachList = std::vector<ReachableItem>;
+
+/// How the work of the calls of one declaration is held.
+enum class CallWork {
+    None,     ///< no calls: classes, namespaces, constants
+    Bounded,  ///< bounded whatever their arguments, for the reason stated beside the declaration
+    Priced,   ///< priced by their arguments before they run, refused past a resume's budget
+};
+
+/// Members of an item a level state reaches, in ReachableItem's form, with how their work is held;
+/// an item may have several. Of an item with objects (a class) the binding's own calls of every
+/// object (member lookup, assignment, release) are bounded too.
+struct ReachDeclaration {
+    const char* item;
+    CallWork work;
+    const char* members;
+    bool objects = true;
+};
+
+/// What the declarations reach, their bounded calls and their priced calls, made once from them.
+struct DeclaredReach {
+    ReachList reach;
+    ReachList bounded;
+    ReachList priced;
+    std::unique_ptr<std::list<std::string>> texts;  ///< the members the lists point at
+};
+/// The lists keep the items in the order of their first declaration.
+DeclaredReach MakeDeclaredReach(const std::vector<ReachDeclaration>& declarations);
 
 /// The engine's part: the sandboxed library and the corvid state's own globals, the standard
 /// strings and mathematics of "std", the text conversions _T and T_, and the value types the

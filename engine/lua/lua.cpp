@@ -76,7 +76,7 @@ CLua::CLua(const std::wstring& id, bool watchFiles, const Options& options)
     if (!m_Id.empty()) Registry().emplace(m_Id, this);  // an id already registered keeps its entry
 }
 
-CLua::ScriptCall::ScriptCall(CLua& lua) : m_Lua(lua) {
+CLua::ScriptCall::ScriptCall(CLua& lua) : m_Lua(lua), m_Records(lua.m_Limits->budget ? &lua : nullptr) {
     BeginScriptCall(lua.m_L);
 }
 
@@ -90,6 +90,10 @@ void CLua::CountWork(std::uint64_t work) {
 
 void CLua::CountReport(std::size_t length) {
     lua::CountWork(*m_Limits, ReportWork(length));
+}
+
+bool CLua::AdmitRecord(std::size_t length) {
+    return SpendBoundWork(m_L, ReportWork(length));
 }
 
 void CLua::BeginUpdate() {
@@ -205,6 +209,7 @@ void CLua::ReportError(const char* format, ...) {
     va_end(args);
     const std::string text(g_ReportBuffer);
     CountReport(text.size());
+    const core::CRecordGateScope counted(nullptr);  // its record is the report's, counted here
     if (Sink())
         Sink()(text);
     else if (m_StateSink)

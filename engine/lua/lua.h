@@ -15,6 +15,7 @@
 
 #include "binding/corvid/call_lua_function.h"
 #include "binding/corvid/host.h"
+#include "engine/core/log.h"
 #include "engine/base/tracked_object.h"
 #include "engine/lua/level_sandbox.h"
 
@@ -30,7 +31,10 @@ constexpr const char* ErrorBoxTitle = "Lua Error!";
 constexpr std::size_t ReportBufferSize = 65536;
 
 /// Tracked: handles to a state (found by id) learn when the state is destroyed.
-class CLua : public corvid::CHost, public misc::CTrackedObject, private boost::noncopyable {
+class CLua : public corvid::CHost,
+             public misc::CTrackedObject,
+             private core::IRecordGate,
+             private boost::noncopyable {
 public:
     /// Receives every report's text (already formatted, without a final newline added).
     using ReportSink = std::function<void(const std::string& text)>;
@@ -65,6 +69,7 @@ public:
 
     /// Open while the program runs script code of this state: the outermost one starts the
     /// instruction budget afresh; nested ones (a script calling back into the program) share it.
+    /// With a budget every log record written meanwhile is priced as a report before it is written.
     class ScriptCall {
     public:
         explicit ScriptCall(CLua& lua);
@@ -74,6 +79,7 @@ public:
 
     private:
         CLua& m_Lua;
+        core::CRecordGateScope m_Records;
     };
 
     /// Counts work the program does for the running script call against its budgets (no error is
@@ -123,6 +129,8 @@ public:
 
 private:
     void OpenFileSystemLibrary();
+    /// Spends a record's report work from the running call; refused when it alone passes a budget.
+    bool AdmitRecord(std::size_t length) override;
 
     std::unique_ptr<ScriptLimits> m_Limits;  ///< the allocator's and the hook's data; outlives the Lua state
     lua_State* m_L;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/level_reach.h"
 #include "engine/lua/level_sandbox.h"
@@ -156,6 +157,24 @@ TEST_F(SandboxTest, ACallPastTheBudgetEndsWithAnErrorAndTheNextCallRuns) {
             << m_Reports[0];
         EXPECT_EQ(Eval("1 + 1"), "2");
     }
+}
+
+// Every record a script call logs, through any channel, is priced as a report before it is written:
+// a loop of records ends after its budget's worth of them (within the budget hook's interval), not
+// after its instructions' worth.
+TEST_F(SandboxTest, EveryRecordACallLogsIsPricedBeforeItIsWritten) {
+    static int logged;
+    logged = 0;
+    lua_register(m_Lua->GetLuaState(), "logRecord", [](lua_State*) {
+        ++logged;
+        GetLog().LogString(core::Error, "a record");
+        return 0;
+    });
+    EXPECT_FALSE(m_Lua->Run("while true do logRecord() end"));
+    ASSERT_EQ(m_Reports.size(), 1u);
+    EXPECT_NE(m_Reports[0].find("ran past its budget"), std::string::npos) << m_Reports[0];
+    EXPECT_GT(logged, 0);
+    EXPECT_LE(logged, 300);  // Budget / ReportWork(8) records: 19, then the hook's next interval
 }
 
 TEST_F(SandboxTest, EachResumeHasABudgetOfItsOwn) {

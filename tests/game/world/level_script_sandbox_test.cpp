@@ -629,6 +629,15 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         // Reports are work too: two of 60 KB take the thread's budget.
         {"reports", "local s = string.rep('x', 6e4) for i = 1, 2000 do Error(s) end", "",
          "script stopped: it ran past its budget of", 1, false, 3},
+        // What a bound call logs is counted before it is written: a brick joined to itself logs
+        // each time, and a report's text is priced before a byte of it is written.
+        {"a brick joined to itself",
+         "local b = g_Level.GetBrick('plain') while true do for i = 1, 1000 do b.Connect(b) end Wait(0) end",
+         "", "script stopped: it ran past its budget of", 1, false},
+        {"a report of 12 MiB",
+         "local piece = string.rep('x', 2^18) for i = 1, 2 do Wait(0) piece = piece .. piece end "
+         "local s = std.string() for i = 1, 12 do Wait(0) s.append(piece) end Wait(0) Error(s)",
+         "", "a report of 12582912 bytes is more work than a script's budget allows", 16, false},
         {"resumes", "while true do coroutine.resume(coroutine.create(function() " + burn + "end)) end", "",
          "scripts stopped: one update ran past their", 1, true},
         {"string.rep", "while true do local s = string.rep('x', 6e7) end", "",
@@ -784,7 +793,8 @@ TEST_F(LevelScriptSandboxTest, HostileScriptsEndWithOneReportWithinTheirUpdatesA
         EXPECT_EQ(reports.size(), c.reports + (clockedAfter ? 1 : 0))
             << ::testing::PrintToString(reports).substr(0, 400);
         if (c.report) {
-            EXPECT_NE(reports.back().find(c.report), std::string::npos) << reports.back().substr(0, 200);
+            const std::string last = reports.empty() ? std::string() : reports.back();
+            EXPECT_NE(last.find(c.report), std::string::npos) << last.substr(0, 200);
         }
         if (c.loose) {
             EXPECT_GE(reportedAt, 0);
