@@ -255,26 +255,21 @@ bool CMainWindow::MayClose() {
 
 void CMainWindow::CommitBox(const brio::gui::CWidget* box) {
     auto is = [box](const auto& control) { return box && control && box == control.get(); };
-    if (is(m_IdEdit))
-        ApplyId();
-    else if (is(m_MassEdit))
-        ApplyEdit(&CTemplateEditing::ApplyMass, m_MassEdit);
-    else if (is(m_HeightEdit))
-        ApplyEdit(&CTemplateEditing::ApplyHeight, m_HeightEdit);
-    else if (is(m_WidthEdit))
-        ApplyEdit(&CTemplateEditing::ApplyWidth, m_WidthEdit);
-    else if (is(m_AngleEdit))
-        ApplyAngle();
-    else if (is(m_MaxHpEdit))
-        ApplyEdit(&CTemplateEditing::ApplyMaxHp, m_MaxHpEdit);
-    else if (is(m_ScoreEdit))
-        ApplyEdit(&CTemplateEditing::ApplyScore, m_ScoreEdit);
-    else if (is(m_RestrainXEdit))
-        ApplyEdit(&CTemplateEditing::ApplyRestrainX, m_RestrainXEdit);
-    else if (is(m_RestrainYEdit))
-        ApplyEdit(&CTemplateEditing::ApplyRestrainY, m_RestrainYEdit);
-    else if (is(m_HardSideHpEdit))
-        ApplyEdit(&CTemplateEditing::ApplyHpFromHardSide, m_HardSideHpEdit);
+    if (is(m_IdEdit)) return ApplyId();
+    if (is(m_AngleEdit)) return ApplyAngle();
+    using Apply = bool (CTemplateEditing::*)(const CTemplateEditing::EditPtr&);
+    const std::pair<const Ptr<brio::gui::CEditWidget>*, Apply> numberBoxes[] = {
+        {&m_MassEdit, &CTemplateEditing::ApplyMass},
+        {&m_HeightEdit, &CTemplateEditing::ApplyHeight},
+        {&m_WidthEdit, &CTemplateEditing::ApplyWidth},
+        {&m_MaxHpEdit, &CTemplateEditing::ApplyMaxHp},
+        {&m_ScoreEdit, &CTemplateEditing::ApplyScore},
+        {&m_RestrainXEdit, &CTemplateEditing::ApplyRestrainX},
+        {&m_RestrainYEdit, &CTemplateEditing::ApplyRestrainY},
+        {&m_HardSideHpEdit, &CTemplateEditing::ApplyHpFromHardSide},
+    };
+    for (const auto& [edit, apply] : numberBoxes)
+        if (is(*edit)) return ApplyEdit(apply, *edit);
 }
 
 bool CMainWindow::OnMouseDown(const brio::misc::Vector<int>& point, MouseButtons button, int keys,
