@@ -36,6 +36,7 @@
 #include "game/physics/physics_body.h"
 #include "game/world/background_widget.h"
 #include "game/world/board.h"
+#include "support/temp_dir.h"
 #include "tools/content/letters.h"
 
 namespace tarn::test {
@@ -786,9 +787,24 @@ TEST_F(ContentTest, TheDroidAndNukeHintsSayWhatTheirEffectsDo) {
     EXPECT_NE(description(L"nuke").find("around"), std::string::npos) << description(L"nuke");
 }
 
-/// "scripts/main.lua" run in a main state with the engine's and the game's interfaces.
+/// "scripts/main.lua" run in a main state with the engine's and the game's interfaces, in a copy of
+/// the content of its own: the script writes files there (the statistics), which whole-game tests
+/// copying the shipped content at the same time must not meet half-made.
 class MainScriptTest : public ContentTest {
 protected:
+    static void SetUpTestSuite() {
+        ContentTest::SetUpTestSuite();
+        s_Copy = new brio::test::TempDir("main_script");
+        fs::copy(kContent, s_Copy->Path(), fs::copy_options::recursive);
+        fs::current_path(s_Copy->Path());
+    }
+    static void TearDownTestSuite() {
+        fs::current_path(kContent);
+        delete s_Copy;
+        s_Copy = nullptr;
+        ContentTest::TearDownTestSuite();
+    }
+
     MainScriptTest() {
         brio::lua::CLua::SetMessageBoxFunction(nullptr);
         brio::lua::CLua::SetReportSink([this](const std::string& text) { m_Errors += text; });
@@ -813,6 +829,7 @@ protected:
         return found;
     }
 
+    static inline brio::test::TempDir* s_Copy = nullptr;
     brio::lua::CLua m_Lua{L"main", false};
     std::string m_Errors;
 };
@@ -866,7 +883,7 @@ TEST_F(MainScriptTest, HelperThreadsWaitOnTheScriptClockAndFinish) {
 }
 
 TEST_F(MainScriptTest, StatisticsFileHasTwoHeaderLinesBeforeItsRecords) {
-    const fs::path file = kContent / "stat.txt";
+    const fs::path file = s_Copy->Path() / "stat.txt";
     fs::remove(file);
     m_Lua.CallLuaFunction("game_window.save_statistics");
     m_Lua.CallLuaFunction("game_window.save_statistics");
