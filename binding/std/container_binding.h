@@ -256,9 +256,15 @@ struct ElementsAreHandles<V, std::void_t<typename V::element_type>> : std::true_
 
 /// The edition of a container's elements: every element reference a script got carries the weak
 /// reference of its container's current edition, which each edit that may free or move elements ends
-/// (NewEdition); the references then answer "the object is gone".
+/// (NewEdition); the references then answer "the object is gone". The call that took the element
+/// makes the edition lie within the weak reference of what the container was reached by (see
+/// GenericClass::KeepOwnerAlive), so the references also go with the container's owner.
 brio::misc::CLifetimeToken* EditionToken(const void* container);
 void NewEdition(const void* container);
+/// The containers that have an edition now. An edition ends with its container's release when Lua
+/// owns the container; one that went with its container's owner, or that no element reference holds
+/// any more, ends at a later sweep (each time the count has doubled) or when its address is reused.
+std::size_t EditionCount();
 
 /// A reference to an element of a container, pushed with the container's edition.
 template <class V>
@@ -276,8 +282,10 @@ struct ResultPusher<ElementRef<V>> {
         }
         const int pushed = ResultPusher<V&>::Push(L, host, *ref.element);
         if (pushed == 1)
-            if (UserdataRecord* record = ToRecord(L, -1); record && !record->token)
+            if (UserdataRecord* record = ToRecord(L, -1); record && !record->token) {
                 record->token = EditionToken(ref.container);
+                record->extras |= RecordElement;
+            }
         return pushed;
     }
 };
@@ -543,6 +551,11 @@ CustomClass<C>* DeclareContainerClass(const char* name) {
     using M = container_detail::Members<C>;
     auto* cls = new CustomClass<C>(name);
     cls->template DeclareFootprint<&ContainerFootprint<C>>();
+    // A container Lua owns ends its elements' edition as it goes: one made later at its address is
+    // another container.
+    if constexpr (!std::is_same_v<container_detail::ElementResult<typename C::value_type, false>,
+                                  typename C::value_type>)
+        cls->SetBeforeRelease([](void* container) { NewEdition(container); });
     cls->template DeclareConstructor<>()
         .template DeclareExplicitConstructor<const C&>()
         .DeclareMethod("begin", &M::Begin)

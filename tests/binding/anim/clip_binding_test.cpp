@@ -1,5 +1,9 @@
 #include "tests/binding/anim/anim_fixture.h"
 
+#include <string>
+
+#include "binding/std/container_binding.h"
+
 namespace brio::misc::test {
 namespace {
 
@@ -72,6 +76,39 @@ TEST_F(ClipBindingTest, KeyStatesDriveTheObject) {
     ASSERT_EQ(Run("o.InsertKeyState(7, false, s, false) k = o.FindKeyState(7) o.DeleteKeyState(k, false)"),
               "");
     EXPECT_NE(Run("local t = k.State").find("the object is gone"), std::string::npos);
+}
+
+// A key state taken through a handle the script does not own lives exactly as long as its object,
+// whichever way it was taken: once the object is gone (no edit of its list), every use is refused.
+TEST_F(ClipBindingTest, KeyStatesOfAnObjectThatWentAreRefused) {
+    ASSERT_EQ(Run("img = anim.CImageObject('') s = anim.CClipObjectState()\n"
+                  "do local po = anim.CPathObject(); po.InsertKeyState(0, true, s, false); img.SetPath(po) end\n"
+                  "found = img.GetPath().FindKeyState(0)\n"
+                  "walked = img.GetPath().GetKeyStates().Get()\n"
+                  "constant = __const(img.GetPath()).GetKeyStates().Get()\n"
+                  "state = img.GetPath().FindKeyState(0).State\n"
+                  "assert(found.Time == 0 and walked.Interpolate and constant.Time == 0 and state.Angle == 0)\n"
+                  "collectgarbage() collectgarbage()"),
+              "");
+    ASSERT_EQ(Eval("img.GetPath()"), "nil");
+    for (const char* stale : {"local t = found.Time", "found.Time = 1", "local t = walked.Interpolate",
+                              "local t = constant.Time", "local a = state.Angle", "state.Angle = 1"})
+        EXPECT_NE(Run(stale).find("the object is gone"), std::string::npos) << stale;
+}
+
+// The key states of objects a script makes and drops leave no edition behind, whether the object
+// was tracked (a path object) or not: the count stays a few sweeps' worth, not one per object.
+TEST_F(ClipBindingTest, DroppedObjectsLeaveNoEditionsOfTheirKeyStates) {
+    constexpr int objects = 1000;
+    ASSERT_EQ(Run("s = anim.CClipObjectState() collectgarbage()"), "");
+    const std::size_t before = corvid::impl::EditionCount();
+    ASSERT_EQ(Run("for i = 1, " + std::to_string(objects) + " do\n"
+                  "  local o = i % 2 == 0 and anim.CImageObject('') or anim.CPathObject()\n"
+                  "  o.InsertKeyState(0, true, s, false) local k = o.FindKeyState(0) k.Time = 1\n"
+                  "  o = nil k = nil collectgarbage()\n"
+                  "end"),
+              "");
+    EXPECT_LT(corvid::impl::EditionCount(), before + objects / 10);
 }
 
 TEST_F(ClipBindingTest, AnimationTypeAndDirectionIgnoreLargeValues) {
