@@ -371,6 +371,17 @@ private:
         glOrtho(-0.5 + TieBias, w - 0.5 + TieBias, h - 0.5 + TieBias, -0.5 + TieBias, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        if (m_Context->IsOnePixel()) {
+            // The scissor drops a triangle only once the driver has set it up with its draw's whole state;
+            // clip planes around the scissored pixel, the drawable's bottom-left one at (0, drawableHeight
+            // - 1) in target pixels, drop every triangle that misses it right after its vertices.
+            const GLdouble left[4] = {-1.0, 0.0, 0.0, 0.5};                     // x <= 0.5
+            const GLdouble bottom[4] = {0.0, 1.0, 0.0, -(drawableHeight - 1.5)};  // y >= drawableHeight - 1.5
+            glClipPlane(GL_CLIP_PLANE0, left);
+            glClipPlane(GL_CLIP_PLANE1, bottom);
+            glEnable(GL_CLIP_PLANE0);
+            glEnable(GL_CLIP_PLANE1);
+        }
         m_ViewDirty = false;
     }
 

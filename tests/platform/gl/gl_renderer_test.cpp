@@ -163,6 +163,9 @@ TEST_F(GlRendererTest, AOnePixelContextBindsAndDrawsTexturesButFillsOnlyItsBotto
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
         changed += (pixels[i] & 0xFFFFFF) != (before[i] & 0xFFFFFF);
     EXPECT_EQ(changed, 1);
+    renderer->RenderFilledPoly4(Square(0, 63, 1, 1), Color(0, 255, 0, 255));  // no more than that pixel
+    Grab();
+    EXPECT_EQ(At(0, 63), 0x00FF00u);
     renderer->EndScene();
 }
 
