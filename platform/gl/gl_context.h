@@ -29,7 +29,6 @@ class GlContext {
 public:
     /// Creates an OpenGL 2.1 compatibility context on the window; null (with the SDL error logged
     /// by the caller) when that fails.
-    /// Under RasterArea::OnePixel its scissor test is on, over one pixel (the device adds clip planes).
     static std::shared_ptr<GlContext> Create(SDL_Window* window);
     ~GlContext();
     GlContext(const GlContext&) = delete;
@@ -42,8 +41,6 @@ public:
     bool HasBgraColors() const { return m_BgraColors; }
     bool IsDoubleBuffered() const { return m_DoubleBuffered; }
     int GetMaxTextureSize() const { return m_MaxTextureSize; }
-    /// Whether the context was made under RasterArea::OnePixel.
-    bool IsOnePixel() const { return m_OnePixel; }
 
     /// Drawable height, for turning top-down rows into GL's bottom-up ones.
     int GetDrawableHeight() const;
@@ -65,7 +62,6 @@ private:
     bool m_BgraColors = false;
     bool m_DoubleBuffered = false;
     int m_MaxTextureSize = 0;
-    bool m_OnePixel = false;
     std::mutex m_DeleteMutex;
     std::vector<GLuint> m_PendingDeletes;
 };

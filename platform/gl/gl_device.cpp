@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gl/gl_context.h"
+#include "platform/gl/gl_window.h"
 
 namespace brio::platform::gl {
 namespace {
@@ -185,6 +186,7 @@ public:
         if (!m_Context->MakeCurrent()) return result::SurfaceLost;
         m_Context->CollectDeleted();
         m_InScene = true;
+        m_OnePixel = GetRasterArea() == RasterArea::OnePixel;
         m_ViewDirty = true;
         m_Context->presented = false;
         return result::Ok;
@@ -371,16 +373,21 @@ private:
         glOrtho(-0.5 + TieBias, w - 0.5 + TieBias, h - 0.5 + TieBias, -0.5 + TieBias, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        if (m_Context->IsOnePixel()) {
-            // The scissor drops a triangle only once the driver has set it up with its draw's whole state;
-            // clip planes around the scissored pixel, the drawable's bottom-left one at (0, drawableHeight
-            // - 1) in target pixels, drop every triangle that misses it right after its vertices.
+        for (GLenum cap : {GL_SCISSOR_TEST, GL_CLIP_PLANE0, GL_CLIP_PLANE1}) {
+            if (m_OnePixel)
+                glEnable(cap);
+            else
+                glDisable(cap);
+        }
+        if (m_OnePixel) {
+            // The drawable's bottom-left pixel, (0, drawableHeight - 1) in target pixels. The scissor drops a
+            // triangle only once the driver has set it up with its draw's whole state; clip planes at the
+            // pixel's corner drop every triangle that misses it right after its vertices.
+            glScissor(0, 0, 1, 1);
             const GLdouble left[4] = {-1.0, 0.0, 0.0, 0.5};                     // x <= 0.5
             const GLdouble bottom[4] = {0.0, 1.0, 0.0, -(drawableHeight - 1.5)};  // y >= drawableHeight - 1.5
             glClipPlane(GL_CLIP_PLANE0, left);
             glClipPlane(GL_CLIP_PLANE1, bottom);
-            glEnable(GL_CLIP_PLANE0);
-            glEnable(GL_CLIP_PLANE1);
         }
         m_ViewDirty = false;
     }
@@ -477,6 +484,7 @@ private:
     std::uint32_t m_TextureFactor = 0xFFFFFFFF;
     bool m_BlendDirty = true;
     bool m_ViewDirty = true;
+    bool m_OnePixel = GetRasterArea() == RasterArea::OnePixel;  // the frame's raster area
     bool m_InScene = false;
     std::vector<std::uint32_t> m_Colors;
 };

@@ -21,7 +21,8 @@ inline SDL_Window* FromWindowHandle(WindowHandle* window) {
 /// is then a single pixel, with two clip planes at its corner, so the driver sets up and fills almost
 /// nothing.
 enum class RasterArea { WholeFrame, OnePixel };
-/// Taken by each context when it is made; WholeFrame until set. Set by the test support, never by the game.
+/// Taken by each frame when it begins (the device's BeginScene); WholeFrame until set. Set by the test
+/// support, never by the game.
 void SetRasterArea(RasterArea area);
 RasterArea GetRasterArea();
 

@@ -178,12 +178,17 @@ int GameDriverTest::Run(const OnUpdate& onUpdate, int safetyUpdates) {
         const std::string id = main ? brio::misc::WideToUtf8(main->GetId()) : std::string();
         if (m_Seen.empty() || m_Seen.back() != id) m_Seen.push_back(id);
         if (onUpdate) onUpdate(*app, main.get());
+        ApplyRasterArea();
     };
-    brio::platform::gl::SetRasterArea(m_Pixels ? brio::platform::gl::RasterArea::WholeFrame
-                                               : brio::platform::gl::RasterArea::OnePixel);
+    ApplyRasterArea();
     const int result = RunGame(0, 0, m_Mode.c_str(), &hooks);
     EXPECT_LT(m_Updates - loading, safetyUpdates) << "the game did not end; main windows: " << SeenWindows();
     return result;
+}
+
+void GameDriverTest::ApplyRasterArea() const {
+    brio::platform::gl::SetRasterArea(m_Pixels ? brio::platform::gl::RasterArea::WholeFrame
+                                               : brio::platform::gl::RasterArea::OnePixel);
 }
 
 std::size_t GameDriverTest::Walk(const std::vector<MenuStep>& steps,
