@@ -246,8 +246,8 @@ public:
     Result SetTextureStageState(std::uint32_t stage, TextureStageState state, std::uint32_t value) override {
         if (stage >= StageCount || state == 0 || state >= TextureStageStateCount)
             return result::InvalidParams;
+        if (m_Stages[stage][state] != value) m_EnvDirty[stage] = true;
         m_Stages[stage][state] = value;
-        m_StagesDirty = true;
         return result::Ok;
     }
 
@@ -259,7 +259,6 @@ public:
             if (!t) return result::InvalidParams;
         }
         m_Textures[stage] = t ? t->GetTexturePtr() : nullptr;
-        m_StagesDirty = true;
         return result::Ok;
     }
 
@@ -443,7 +442,7 @@ private:
             };
             texture->ApplyParameters(minFilter, st[StageMagFilter] == FilterMagPoint ? GL_NEAREST : GL_LINEAR,
                                      wrap(st[StageAddressU]), wrap(st[StageAddressV]));
-            if (!m_StagesDirty && m_EnvValid[s]) continue;
+            if (!m_EnvDirty[s]) continue;  // a unit keeps its environment while it is off
             const Combine color = ToCombine(st[StageColorOp], st[StageColorArg1], st[StageColorArg2], false);
             const Combine alpha = ToCombine(st[StageAlphaOp], st[StageAlphaArg1], st[StageAlphaArg2], true);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -464,10 +463,9 @@ private:
                 glTexEnvi(GL_TEXTURE_ENV, srcAlpha[i], static_cast<GLint>(ArgSource(alpha.args[i])));
                 glTexEnvi(GL_TEXTURE_ENV, opAlpha[i], static_cast<GLint>(AlphaOperand(alpha.args[i])));
             }
-            m_EnvValid[s] = true;
+            m_EnvDirty[s] = false;
         }
         f.ActiveTexture(GL_TEXTURE0);
-        m_StagesDirty = false;
     }
 
     std::shared_ptr<GlContext> m_Context;
@@ -475,8 +473,7 @@ private:
     std::uint32_t m_Stages[StageCount][TextureStageStateCount] = {};
     std::shared_ptr<GlTexture> m_Textures[StageCount];
     bool m_UnitEnabled[StageCount] = {false, false};
-    bool m_EnvValid[StageCount] = {false, false};
-    bool m_StagesDirty = true;
+    bool m_EnvDirty[StageCount] = {true, true};  // stage states not yet sent as the unit's environment
     bool m_AlphaBlend = false;
     std::uint32_t m_SrcBlend = blend::One;
     std::uint32_t m_DestBlend = blend::Zero;
