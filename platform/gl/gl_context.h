@@ -29,7 +29,6 @@ class GlContext {
 public:
     /// Creates an OpenGL 2.1 compatibility context on the window; null (with the SDL error logged
     /// by the caller) when that fails.
-    /// Under RasterArea::OnePixel its scissor test is on, over one pixel.
     static std::shared_ptr<GlContext> Create(SDL_Window* window);
     ~GlContext();
     GlContext(const GlContext&) = delete;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gl/gl_context.h"
+#include "platform/gl/gl_window.h"
 
 namespace brio::platform::gl {
 namespace {
@@ -185,6 +186,7 @@ public:
         if (!m_Context->MakeCurrent()) return result::SurfaceLost;
         m_Context->CollectDeleted();
         m_InScene = true;
+        m_OnePixel = GetRasterArea() == RasterArea::OnePixel;
         m_ViewDirty = true;
         m_Context->presented = false;
         return result::Ok;
@@ -244,8 +246,8 @@ public:
     Result SetTextureStageState(std::uint32_t stage, TextureStageState state, std::uint32_t value) override {
         if (stage >= StageCount || state == 0 || state >= TextureStageStateCount)
             return result::InvalidParams;
+        if (m_Stages[stage][state] != value) m_EnvDirty[stage] = true;
         m_Stages[stage][state] = value;
-        m_StagesDirty = true;
         return result::Ok;
     }
 
@@ -257,7 +259,6 @@ public:
             if (!t) return result::InvalidParams;
         }
         m_Textures[stage] = t ? t->GetTexturePtr() : nullptr;
-        m_StagesDirty = true;
         return result::Ok;
     }
 
@@ -371,6 +372,22 @@ private:
         glOrtho(-0.5 + TieBias, w - 0.5 + TieBias, h - 0.5 + TieBias, -0.5 + TieBias, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        for (GLenum cap : {GL_SCISSOR_TEST, GL_CLIP_PLANE0, GL_CLIP_PLANE1}) {
+            if (m_OnePixel)
+                glEnable(cap);
+            else
+                glDisable(cap);
+        }
+        if (m_OnePixel) {
+            // The drawable's bottom-left pixel, (0, drawableHeight - 1) in target pixels. The scissor drops a
+            // triangle only once the driver has set it up with its draw's whole state; clip planes at the
+            // pixel's corner drop every triangle that misses it right after its vertices.
+            glScissor(0, 0, 1, 1);
+            const GLdouble left[4] = {-1.0, 0.0, 0.0, 0.5};                     // x <= 0.5
+            const GLdouble bottom[4] = {0.0, 1.0, 0.0, -(drawableHeight - 1.5)};  // y >= drawableHeight - 1.5
+            glClipPlane(GL_CLIP_PLANE0, left);
+            glClipPlane(GL_CLIP_PLANE1, bottom);
+        }
         m_ViewDirty = false;
     }
 
@@ -425,7 +442,7 @@ private:
             };
             texture->ApplyParameters(minFilter, st[StageMagFilter] == FilterMagPoint ? GL_NEAREST : GL_LINEAR,
                                      wrap(st[StageAddressU]), wrap(st[StageAddressV]));
-            if (!m_StagesDirty && m_EnvValid[s]) continue;
+            if (!m_EnvDirty[s]) continue;  // a unit keeps its environment while it is off
             const Combine color = ToCombine(st[StageColorOp], st[StageColorArg1], st[StageColorArg2], false);
             const Combine alpha = ToCombine(st[StageAlphaOp], st[StageAlphaArg1], st[StageAlphaArg2], true);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -446,10 +463,9 @@ private:
                 glTexEnvi(GL_TEXTURE_ENV, srcAlpha[i], static_cast<GLint>(ArgSource(alpha.args[i])));
                 glTexEnvi(GL_TEXTURE_ENV, opAlpha[i], static_cast<GLint>(AlphaOperand(alpha.args[i])));
             }
-            m_EnvValid[s] = true;
+            m_EnvDirty[s] = false;
         }
         f.ActiveTexture(GL_TEXTURE0);
-        m_StagesDirty = false;
     }
 
     std::shared_ptr<GlContext> m_Context;
@@ -457,8 +473,7 @@ private:
     std::uint32_t m_Stages[StageCount][TextureStageStateCount] = {};
     std::shared_ptr<GlTexture> m_Textures[StageCount];
     bool m_UnitEnabled[StageCount] = {false, false};
-    bool m_EnvValid[StageCount] = {false, false};
-    bool m_StagesDirty = true;
+    bool m_EnvDirty[StageCount] = {true, true};  // stage states not yet sent as the unit's environment
     bool m_AlphaBlend = false;
     std::uint32_t m_SrcBlend = blend::One;
     std::uint32_t m_DestBlend = blend::Zero;
@@ -466,6 +481,7 @@ private:
     std::uint32_t m_TextureFactor = 0xFFFFFFFF;
     bool m_BlendDirty = true;
     bool m_ViewDirty = true;
+    bool m_OnePixel = GetRasterArea() == RasterArea::OnePixel;  // the frame's raster area
     bool m_InScene = false;
     std::vector<std::uint32_t> m_Colors;
 };

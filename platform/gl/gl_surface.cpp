@@ -43,10 +43,6 @@ std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
     result->m_DoubleBuffered = doubleBuffer != 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &result->m_MaxTextureSize);
-    if (GetRasterArea() == RasterArea::OnePixel) {  // nothing else sets the scissor: it holds for good
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 1, 1);
-    }
     return result;
 }
 

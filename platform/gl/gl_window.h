@@ -18,9 +18,11 @@ inline SDL_Window* FromWindowHandle(WindowHandle* window) {
 /// How much of each frame a context rasterizes: the whole frame, or one pixel for test runs that read
 /// no pixels. A frame keeps everything it does up to the pixels either way (textures bound and uploaded,
 /// every draw call handed to OpenGL with its state, the clear and the presentation); only the scissor box
-/// is then a single pixel, so the driver fills almost nothing.
+/// is then a single pixel, with two clip planes at its corner, so the driver sets up and fills almost
+/// nothing.
 enum class RasterArea { WholeFrame, OnePixel };
-/// Taken by each context when it is made; WholeFrame until set. Set by the test support, never by the game.
+/// Taken by each frame when it begins (the device's BeginScene); WholeFrame until set. Set by the test
+/// support, never by the game.
 void SetRasterArea(RasterArea area);
 RasterArea GetRasterArea();
 

@@ -310,7 +310,6 @@ std::vector<std::uint32_t> Frame(CTarnApp& app, std::uint32_t& stride) {
 /// Levels 4 and 8, warped to with F5, a few seconds in: across every special object's place the frame
 /// differs from the frame drawn without the special objects; the HUD's clock shows its whole text.
 TEST_F(PlayTest, SpecialObjectsShowWhereTheyStand) {
-    m_Pixels = true;  // reads the frames' pixels
     EnableCheats();
     const std::vector<int> targets = {3, 7};
     std::map<int, int> shown, placed;  // level index -> objects that showed, objects there
@@ -340,6 +339,7 @@ TEST_F(PlayTest, SpecialObjectsShowWhereTheyStand) {
                 return;
             }
             ++inLevel;
+            m_Pixels = inLevel >= 245 && inLevel <= 251;  // whole frames around the two read
             if (inLevel == 250) {
                 with = Frame(app, stride);
                 for (const auto& object : level->GetSpecialObjects())

@@ -22,8 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Mesa's software rasterizer (llvmpipe) takes its count of helper threads from this variable.
-constexpr const char* SoftwareRasterThreads = "LP_NUM_THREADS";
+/// Mesa's software rasterizer (llvmpipe) takes its count of helper threads from this variable, once per
+/// process: the first display a process opens fixes it for every later game and window. Set before main,
+/// so it holds whatever test of a program runs first: the rasterizer then works on the drawing thread.
+/// Its helper threads would share one pixel's work among them at the cost of a hand-off every frame,
+/// and a whole frame costs less processor time on one thread than spread over many.
+const bool g_SoftwareRasterOnDrawingThread = [] {
+    setenv("LP_NUM_THREADS", "0", 0);
+    return true;
+}();
 
 /// The running application's window (SDL numbers the windows of a process on and on, so after earlier
 /// games and windows of the same process its id is no small number).
@@ -138,7 +145,6 @@ void GameDriverTest::SetUp() {
 
 void GameDriverTest::TearDown() {
     brio::platform::gl::SetRasterArea(brio::platform::gl::RasterArea::WholeFrame);
-    unsetenv(SoftwareRasterThreads);
     brio::lua::CLua::SetReportSink(nullptr);
     fs::current_path(m_Old);
 }
@@ -172,18 +178,17 @@ int GameDriverTest::Run(const OnUpdate& onUpdate, int safetyUpdates) {
         const std::string id = main ? brio::misc::WideToUtf8(main->GetId()) : std::string();
         if (m_Seen.empty() || m_Seen.back() != id) m_Seen.push_back(id);
         if (onUpdate) onUpdate(*app, main.get());
+        ApplyRasterArea();
     };
-    brio::platform::gl::SetRasterArea(m_Pixels ? brio::platform::gl::RasterArea::WholeFrame
-                                               : brio::platform::gl::RasterArea::OnePixel);
-    // One pixel leaves the software rasterizer's helper threads nothing to share but their hand-offs:
-    // it then rasterizes on the drawing thread (read when the game opens its display).
-    if (m_Pixels)
-        unsetenv(SoftwareRasterThreads);
-    else
-        setenv(SoftwareRasterThreads, "0", 1);
+    ApplyRasterArea();
     const int result = RunGame(0, 0, m_Mode.c_str(), &hooks);
     EXPECT_LT(m_Updates - loading, safetyUpdates) << "the game did not end; main windows: " << SeenWindows();
     return result;
+}
+
+void GameDriverTest::ApplyRasterArea() const {
+    brio::platform::gl::SetRasterArea(m_Pixels ? brio::platform::gl::RasterArea::WholeFrame
+                                               : brio::platform::gl::RasterArea::OnePixel);
 }
 
 std::size_t GameDriverTest::Walk(const std::vector<MenuStep>& steps,

@@ -91,10 +91,13 @@ protected:
     std::string m_Mode;
     /// Whether Run's frames are drawn into every pixel; else every frame goes through OpenGL whole
     /// (textures uploaded, every draw call with its state) into a one-pixel scissor box. A test that
-    /// reads the frame's pixels sets it.
+    /// reads the frame's pixels sets it, for the whole run or, changed in an update, for the frames
+    /// drawn after that update.
     bool m_Pixels = false;
 
 private:
+    void ApplyRasterArea() const;
+
     brio::test::TempDir m_Dir{"game_driver"};
     std::filesystem::path m_Old;
     std::vector<std::string> m_Reports;

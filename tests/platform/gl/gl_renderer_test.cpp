@@ -144,15 +144,12 @@ TEST_F(GlRendererTest, TexturedQuadIsModulatedByTheColour) {
     renderer->EndScene();
 }
 
-TEST_F(GlRendererTest, AOnePixelContextBindsAndDrawsTexturesButFillsOnlyItsBottomLeftPixel) {
-    renderer.reset();
-    SDL_DestroyWindow(host.window);
-    platform::gl::SetRasterArea(platform::gl::RasterArea::OnePixel);
-    Open(64, 64);
-    platform::gl::SetRasterArea(platform::gl::RasterArea::WholeFrame);  // the context keeps its own area
+TEST_F(GlRendererTest, AOnePixelFrameBindsAndDrawsTexturesButFillsOnlyItsBottomLeftPixel) {
     auto surface = MakeSurface(4, 4, CSurface::PF_A8R8G8B8, 0, [](int, int) { return 0xFF3366CCu; });
     CTexture texture(surface.get());
+    platform::gl::SetRasterArea(platform::gl::RasterArea::OnePixel);
     ASSERT_TRUE(renderer->BeginScene());
+    platform::gl::SetRasterArea(platform::gl::RasterArea::WholeFrame);  // the frame keeps its own area
     Grab();
     const std::unique_ptr<std::uint32_t[]> before = std::move(pixels);
     renderer->RenderTexture(&texture, Rect<float>(0, 0, 64, 64), Rect<int>(), Color(255, 255, 255, 255));
@@ -163,6 +160,14 @@ TEST_F(GlRendererTest, AOnePixelContextBindsAndDrawsTexturesButFillsOnlyItsBotto
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
         changed += (pixels[i] & 0xFFFFFF) != (before[i] & 0xFFFFFF);
     EXPECT_EQ(changed, 1);
+    renderer->RenderFilledPoly4(Square(0, 63, 1, 1), Color(0, 255, 0, 255));  // no more than that pixel
+    Grab();
+    EXPECT_EQ(At(0, 63), 0x00FF00u);
+    renderer->EndScene();
+    ASSERT_TRUE(renderer->BeginScene());  // the next frame takes the whole area
+    renderer->RenderFilledPoly4(Square(0, 0, 8, 8), Color(255, 0, 0, 255));
+    Grab();
+    EXPECT_EQ(At(4, 4), 0xFF0000u);
     renderer->EndScene();
 }
 
