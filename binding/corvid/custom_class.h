@@ -188,35 +188,47 @@ int InvokeNative(CHost* host, lua_State* L, int first, F&& f) {
     return InvokeStored<R, A...>(host, L, storage, std::forward<F>(f));
 }
 
+/// GenericMethod::Takes of the family M, whose constness is known when compiled.
+template <class M>
+bool TakesObject(const UserdataRecord* record) {
+    return M::IsConstMethod || !record->isConst;
+}
+
 /// The closure function of a method that is the only overload of its name and plain (no policy, the
 /// object not on the stack; chosen so at the lookup), with the general proxy's upvalues
-/// (MethodClosureData): when the object may be used through it and every argument matches exactly,
+/// (MethodClosureData): when every argument matches exactly and the object may be used through it,
 /// it is called at once, without scoring or a temporaries scope, through the same guard as every
-/// bound call; anything else goes to the general proxy.
+/// bound call; anything else (a released object too, which the general proxy clears and reports)
+/// goes to the general proxy. The closure's data is read again after the Lua calls rather than kept
+/// across them.
 template <class M, class... A>
 int OnlyOverloadProxy(lua_State* L) {
     const auto* data = static_cast<const MethodClosureData*>(lua_touserdata(L, lua_upvalueindex(1)));
-    UserdataRecord* own = data->record;
-    auto* method = static_cast<M*>(data->only);
-    CHost* host = data->host;
-    const auto describe = [&] { return method->GetOwner()->DescribeMethod(host, method); };
     int n;
     if constexpr ((IsNumberParameter<A>() && ...)) {
         ArgumentStorage<A...> storage;
-        if (!method->Takes(own) || !RefreshRecord(own) ||
-            !ReadExactNumbers<A...>(L, storage, std::index_sequence_for<A...>{}))
+        if (!ReadExactNumbers<A...>(L, storage, std::index_sequence_for<A...>{}) ||
+            !TakesObject<M>(data->record) || !RecordIsLive(data->record))
             return GenericClass::LuaMethodCallProxieFunction(L);
+        auto* method = static_cast<M*>(data->only);
+        UserdataRecord* own = data->record;
+        CHost* host = data->host;
         n = GuardedCall<false>(
-            host, L, own, method->GetChanges(), [&] { return method->M::CallStored(host, L, own, storage); },
-            describe);
+            host, L, own, method->GetChanges(),
+            [=]() mutable { return method->M::CallStored(host, L, own, storage); },
+            [=] { return method->GetOwner()->DescribeMethod(host, method); });
     } else {
-        if (!method->Takes(own) || !RefreshRecord(own) || !ExactArguments<A...>(L, 1))
+        if (!TakesObject<M>(data->record) || !RefreshRecord(data->record) || !ExactArguments<A...>(L, 1))
             return GenericClass::LuaMethodCallProxieFunction(L);
+        auto* method = static_cast<M*>(data->only);
+        UserdataRecord* own = data->record;
+        CHost* host = data->host;
         n = GuardedCall<false>(
-            host, L, own, method->GetChanges(), [&] { return method->M::Call(host, L, own); }, describe);
+            host, L, own, method->GetChanges(), [=] { return method->M::Call(host, L, own); },
+            [=] { return method->GetOwner()->DescribeMethod(host, method); });
     }
     if constexpr (!IsPlainResult<typename M::Result>)
-        GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), own, n);
+        GenericClass::KeepOwnerAlive(L, lua_upvalueindex(MethodClosureObject), data->record, n);
     return n;
 }
 
@@ -251,6 +263,7 @@ template <class T, bool ConstMethod, class R, class... A>
 class MethodClass : public GenericMethod {
 public:
     using Result = R;
+    static constexpr bool IsConstMethod = ConstMethod;
     using Function = std::conditional_t<ConstMethod, R (T::*)(A...) const, R (T::*)(A...)>;
 
     MethodClass(const ShortString& name, Function function, GenericMethodPolicy* policy,
@@ -287,6 +300,7 @@ template <class T, bool ConstMethod, class R, class... A>
 class GlobalMethodClass : public GenericMethod {
 public:
     using Result = R;
+    static constexpr bool IsConstMethod = ConstMethod;
     using Object = std::conditional_t<ConstMethod, const T&, T&>;
     using Function = R (*)(Object, A...);
 

@@ -101,37 +101,40 @@ int RunScoped(CHost* host, Call& call) {
     }
 }
 
-/// Every bound call a script makes runs here: call() inside a temporaries scope (none when Scoped is
-/// false: the call makes no temporaries), behind the guard (FootprintWatch) in a host that guards
-/// its calls. A C++ exception thrown by bound code is reported through ReportError (never thrown
-/// through Lua's frames) and the call returns no values. Lua errors pass, after what the call
-/// changed is counted.
-template <bool Scoped = true, class Call, class Describe>
-int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes, Call call,
-                Describe describe) {
-    std::string failure;
-    if (!host->GuardsCalls()) {
-        try {
-            return RunScoped<Scoped>(host, call);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-        ReportCppException(host, describe(), failure.c_str());
-        return 0;
-    }
+/// GuardedCall in a host that guards its calls: behind the footprint watch, out of line (the callables
+/// copied only here) so that unguarded calls keep a small frame.
+template <bool Scoped, class Call, class Describe>
+__attribute__((noinline)) int WatchedCall(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes,
+                                          Call call, Describe describe) {
     FootprintWatch watch(host, L, self, changes);
     try {
         const int results = RunScoped<Scoped>(host, call);
         watch.Settle(true);
         return results;
     } catch (const std::exception& e) {
-        failure = e.what();
+        watch.Settle(true);
+        ReportCppException(host, describe(), e.what());
     } catch (...) {
         watch.Settle(false);  // a Lua error: counted, then passed on
         throw;
     }
-    watch.Settle(true);
-    ReportCppException(host, describe(), failure.c_str());
+    return 0;
+}
+
+/// Every bound call a script makes runs here: call() inside a temporaries scope (none when Scoped is
+/// false: the call makes no temporaries), behind the guard (FootprintWatch) in a host that guards
+/// its calls. A C++ exception thrown by bound code is reported through ReportError (never thrown
+/// through Lua's frames; the report's Lua error leaves the handler) and the call returns no values.
+/// Lua errors pass, after what the call changed is counted. describe() runs only for a report.
+template <bool Scoped = true, class Call, class Describe>
+int GuardedCall(CHost* host, lua_State* L, UserdataRecord* self, ChangeMask changes, Call call,
+                Describe describe) {
+    if (host->GuardsCalls()) return WatchedCall<Scoped>(host, L, self, changes, call, describe);
+    try {
+        return RunScoped<Scoped>(host, call);
+    } catch (const std::exception& e) {
+        ReportCppException(host, describe(), e.what());
+    }
     return 0;
 }
 

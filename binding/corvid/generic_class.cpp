@@ -1,5 +1,6 @@
 #include "binding/corvid/generic_class.h"
 
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -23,6 +24,8 @@ std::atomic<unsigned> g_DeclarationEdition{1};
 void DeclarationsChanged() {
     g_DeclarationEdition.fetch_add(1, std::memory_order_relaxed);
 }
+
+constexpr const char* IndexKey = "__index";
 
 // Keys no script can make: the object in its method table, and the method tables' shared metatable in
 // the registry.
@@ -332,15 +335,17 @@ void GenericClass::SetMetatable(lua_State* L) {
         lua_pop(L, 1);
         CHost* host = GetHost(L);
         lua_createtable(L, 0, MetatableSize());
+        // __index first: the key a table takes first keeps its main position, so every index of an
+        // object finds it at once.
+        lua_pushlightuserdata(L, host);
+        lua_pushcclosure(L, &GenericClass::MetaOperatorIndex, 1);
+        lua_setfield(L, -2, IndexKey);
         lua_pushcfunction(L, &GenericClass::MetaGc);
         lua_setfield(L, -2, "__gc");
         // getmetatable gives false: a script calling __gc itself would free what handles to the
         // object's parts still keep alive.
         lua_pushboolean(L, 0);
         lua_setfield(L, -2, "__metatable");
-        lua_pushlightuserdata(L, host);
-        lua_pushcclosure(L, &GenericClass::MetaOperatorIndex, 1);
-        lua_setfield(L, -2, "__index");
         lua_pushlightuserdata(L, host);
         lua_pushcclosure(L, &GenericClass::MetaOperatorNewIndex, 1);
         lua_setfield(L, -2, "__newindex");
@@ -663,16 +668,11 @@ void GenericClass::PushLightMethodClosure(lua_State* L, const std::vector<Generi
 void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
     // Stack: object (1), key (2), ..., closure (top).
     if (!(record->extras & RecordOwnMetatable)) {
-        // The object's own metatable: the class's entries, with __index its method table, whose misses
-        // come back here through the shared metatable of method tables.
+        // The object's own metatable: __index, its method table, whose misses come back here through
+        // the shared metatable of method tables, entered first (see SetMetatable); then the class's
+        // other entries.
         if (!lua_getmetatable(L, 1)) return;
         lua_createtable(L, 0, record->cls->MetatableSize());
-        lua_pushnil(L);
-        while (lua_next(L, -3) != 0) {
-            lua_pushvalue(L, -2);
-            lua_insert(L, -2);
-            lua_rawset(L, -4);
-        }
         lua_createtable(L, 0, 4);
         lua_pushlightuserdata(L, const_cast<char*>(&g_SelfKey));
         lua_pushvalue(L, 1);
@@ -683,18 +683,28 @@ void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
             lua_createtable(L, 0, 1);
             lua_pushlightuserdata(L, GetHost(L));
             lua_pushcclosure(L, &GenericClass::MetaCacheMiss, 1);
-            lua_setfield(L, -2, "__index");
+            lua_setfield(L, -2, IndexKey);
             lua_pushvalue(L, -1);
             SetRegistryValue(L, &g_MissMetatableKey);
         }
         lua_setmetatable(L, -2);  // stack: ..., closure, class mt, own mt, methods
-        lua_setfield(L, -2, "__index");
+        lua_setfield(L, -2, IndexKey);
+        lua_pushnil(L);
+        while (lua_next(L, -3) != 0) {
+            if (lua_type(L, -2) == LUA_TSTRING && std::strcmp(lua_tostring(L, -2), IndexKey) == 0) {
+                lua_pop(L, 1);
+                continue;
+            }
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -4);
+        }
         lua_setmetatable(L, 1);
         lua_pop(L, 1);
         record->extras |= RecordOwnMetatable;
     }
     if (!lua_getmetatable(L, 1)) return;
-    lua_getfield(L, -1, "__index");
+    lua_getfield(L, -1, IndexKey);
     if (lua_istable(L, -1)) {  // a script may have replaced it
         lua_pushvalue(L, 2);
         lua_pushvalue(L, -4);

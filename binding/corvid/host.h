@@ -102,7 +102,7 @@ public:
     virtual void SettleBoundCall(lua_State* L);
     /// Whether every bound call passes the guard (impl::GuardedCall): hosts that count engine memory
     /// or keep a budget do.
-    bool GuardsCalls() const { return m_GuardsCalls || m_CountsEngineMemory; }
+    bool GuardsCalls() const { return m_Guards; }
     /// Whether bound code called by a script runs now (guarding hosts only).
     bool IsInBoundCall() const { return m_BoundCalls > 0; }
     void EnterBoundCall() { ++m_BoundCalls; }
@@ -142,8 +142,14 @@ public:
     void PushHolder(impl::ImplicitCreatedHolder* holder) { m_Holders.push_back(holder); }
 
 protected:
-    void SetCountsEngineMemory(bool counts) { m_CountsEngineMemory = counts; }
-    void SetGuardsCalls(bool guards) { m_GuardsCalls = guards; }
+    void SetCountsEngineMemory(bool counts) {
+        m_CountsEngineMemory = counts;
+        m_Guards = m_GuardsCalls || m_CountsEngineMemory;
+    }
+    void SetGuardsCalls(bool guards) {
+        m_GuardsCalls = guards;
+        m_Guards = m_GuardsCalls || m_CountsEngineMemory;
+    }
 
 private:
     static int InsertProtected(lua_State* L);
@@ -168,6 +174,7 @@ private:
     lua_State* m_L;
     bool m_CountsEngineMemory = false;
     bool m_GuardsCalls = false;
+    bool m_Guards = false;  ///< GuardsCalls(), read by every bound call
     int m_BoundCalls = 0;
     std::size_t m_GivenUp = 0;
 };

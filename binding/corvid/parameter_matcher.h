@@ -37,11 +37,12 @@ template <class N>
 N NumberToInteger(lua_Number value) {
     constexpr double low = -9223372036854775808.0;
     constexpr double high = 9223372036854775807.0;
-    // The usual case first: one test in range, which NaN fails.
-    const long long whole = value > low && value < high ? static_cast<long long>(value)
-                            : std::isnan(value)         ? 0
-                            : value <= low              ? std::numeric_limits<long long>::min()
-                                                        : std::numeric_limits<long long>::max();
+    // The usual case first: one test in range (the bounds are -high and high), which NaN fails.
+    static_assert(low == -high, "corvid: the 64-bit range is symmetric as doubles");
+    const long long whole = std::fabs(value) < high ? static_cast<long long>(value)
+                            : std::isnan(value)     ? 0
+                            : value <= low          ? std::numeric_limits<long long>::min()
+                                                    : std::numeric_limits<long long>::max();
     return static_cast<N>(static_cast<unsigned long long>(whole));
 }
 

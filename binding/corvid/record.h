@@ -68,6 +68,12 @@ inline bool RefreshRecord(UserdataRecord* record) {
     return record->object != nullptr;
 }
 
+/// Whether the record's object may be used now: there is one and, when tracked, it lives. Changes
+/// nothing: a record whose object went is cleared through RefreshRecord.
+inline bool RecordIsLive(const UserdataRecord* record) {
+    return record->object && (!record->token || record->token->IsAlive());
+}
+
 /// The record of the full userdata at idx (cleared when its object is gone), or null when the value
 /// is not one of ours.
 inline UserdataRecord* ToRecord(lua_State* L, int idx) {

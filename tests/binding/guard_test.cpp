@@ -1,9 +1,10 @@
 // Every bound call of a host that counts its objects' heap memory passes one guard: the only overload
 // of a name, a kept closure of it, an overload found through a base class, a scored overload and a
 // global function. What each call grows is counted, every object of it, also when the call ends
-// with a Lua error; a call that only reads needs no room.
+// with a Lua error or a C++ exception; a call that only reads needs no room.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct Bag {
     void Grow(int bytes) { items.resize(items.size() + static_cast<std::size_t>(bytes)); }
     /// Grows, then fails the script call with a Lua error.
     void GrowAndFail(int bytes);
+    /// Grows, then throws a C++ exception.
+    void GrowAndThrow(int bytes) {
+        Grow(bytes);
+        throw std::runtime_error("thrown after growing");
+    }
     void GrowScored(int bytes) { Grow(bytes); }
     void GrowScored(const char*) {}
     int Size() const { return static_cast<int>(items.size()); }
@@ -75,6 +81,7 @@ protected:
             .DeclareConstructor<>()
             .DeclareMethod("Grow", &Bag::Grow)
             .DeclareMethod("GrowAndFail", &Bag::GrowAndFail)
+            .DeclareMethod("GrowAndThrow", &Bag::GrowAndThrow)
             .DeclareMethod("GrowScored", static_cast<void (Bag::*)(int)>(&Bag::GrowScored))
             .DeclareMethod("GrowScored", static_cast<void (Bag::*)(const char*)>(&Bag::GrowScored))
             .DeclareMethod("Size", &Bag::Size)
@@ -117,6 +124,9 @@ TEST_F(GuardTest, WhatEveryKindOfBoundCallGrowsIsCounted) {
         {"one object passed twice", "b = Bag() for i = 1, 100 do GrowBoth(b, b, 1000) end"},
         {"growth before a Lua error",
          "b = Bag() for i = 1, 100 do assert(not pcall(b.GrowAndFail, 1000)) end"},
+        {"growth before a C++ exception",
+         "b = Bag() for i = 1, 100 do local ok, e = pcall(b.GrowAndThrow, 1000)\n"
+         "assert(not ok and e:find('C++ exception in', 1, true)) end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
