@@ -50,8 +50,9 @@ void PriceLevelCall(std::uint64_t work, const char* what) {
 }
 
 std::uint64_t LookupWork(std::size_t count, std::size_t length) {
-    // A text of 16 characters compares as one step; reading it into a wide text is one pass.
-    return static_cast<std::uint64_t>(count) * (length / 16 + 1) + length / 16;
+    // A text of 16 characters compares as one step; reading it into a wide text takes two steps a
+    // character.
+    return static_cast<std::uint64_t>(count) * (length / 16 + 1) + 2 * static_cast<std::uint64_t>(length);
 }
 
 void AddUnnamedClass(ci::DeclaratedNamespace& ns, ci::GenericClass* cls) {

@@ -119,7 +119,8 @@ bool AddExplosion(CLevel& level, const char* id, float x, float y) {
 
 /// A scattered bonus at (x, y): the speed is not used. False when no bonus template has the id.
 bool CreateBonus(CLevel& level, const char* id, float x, float y, float speed) {
-    PriceLevelCall(LookupWork(1, id ? std::strlen(id) : 0), "CreateBonus: the id");
+    // The id is read and copied again by the bonus, which looks it up among the bonus templates.
+    PriceLevelCall(2 * LookupWork(1, id ? std::strlen(id) : 0), "CreateBonus: the id");
     if (!level.GetScriptBounds().MayAddBonus(level)) return false;
     const CLevel::BonusPtr bonus(new CBonus(brio::misc::ToWideString(id ? id : ""), {x, y}, speed, true));
     if (bonus->IsDead()) return false;

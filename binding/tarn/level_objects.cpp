@@ -112,7 +112,7 @@ ci::GenericClass* DeclareAnimatedObject() {
 
 /// A bonus of that kind at pos; none (nil) past the scene's bound.
 CBonus* NewBonus(const std::wstring& id, const Vector& pos, float speed, bool thrown) {
-    PriceLevelCall(MadeObjectWork + LookupWork(1, id.size()), "CBonus");
+    PriceLevelCall(MadeObjectWork + 2 * LookupWork(1, id.size()), "CBonus");  // as CreateBonus
     if (!HasRoomForBody()) return nullptr;
     return new CBonus(id, pos, speed, thrown);
 }

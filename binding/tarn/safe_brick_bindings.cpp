@@ -25,14 +25,16 @@ using Positions = ci::ContainerIterators<SafeBricks>;
 void Merge(SafeBricks& list, ci::ExistingRef<SafeBricks> other) {
     if (&other.object != &list) list.splice(list.end(), other.object);
 }
+/// The work of taking one handle out of a list: its element and its id's text freed.
+constexpr std::uint64_t ReleasedHandleWork = 64;
 /// Every element of the same brick address goes, whatever its level and id.
 void RemoveSameBrick(SafeBricks& list, const CSafeBrick& value) {
-    PriceLevelCall(list.size(), "remove");
+    PriceLevelCall(static_cast<std::uint64_t>(list.size()) * ReleasedHandleWork, "remove");
     const CBrick* brick = value.GetBrickPointer();
     list.remove_if([brick](const CSafeBrick& element) { return element.GetBrickPointer() == brick; });
 }
 void Reverse(SafeBricks& list) {
-    PriceLevelCall(list.size(), "reverse");
+    PriceLevelCall(static_cast<std::uint64_t>(list.size()) * 2, "reverse");  // each element relinked
     list.reverse();
 }
 

@@ -126,6 +126,9 @@ CBrick* GetBrickTest(CLevel& level, const char* id) { return FindBrick(level, id
 
 CSafeBrick CreateBrick(CLevel& level, const char* id, const char* templateId, float x, float y) {
     if (!id || !templateId) return CSafeBrick(nullptr, &level);
+    // Both texts are read into wide ones, the template's id looked up among the templates.
+    binding::PriceLevelCall(binding::LookupWork(1, std::strlen(templateId)) + binding::LookupWork(0, std::strlen(id)),
+                            "CreateBrick: the ids");
     const BrickTemplatePtr brickTemplate =
         CBrickTemplateSets::Instance().FindTemplate(brio::misc::ToWideString(templateId));
     if (!brickTemplate) return CSafeBrick(nullptr, &level);

@@ -44,6 +44,8 @@ constexpr std::uint64_t CallBudgetResumes = 10;
 constexpr std::size_t MemoryReserve = 4u << 20;
 /// The first byte of a precompiled chunk; sandboxes load source text only.
 constexpr char BinaryChunkMark = '\033';
+/// The longest module name require looks for (a path's length the file system takes).
+constexpr std::size_t MaxModuleNameBytes = 255;
 /// Registry key of a sandbox: the modules require has loaded.
 constexpr const char* LoadedModulesKey = "brio.lua.sandbox.loaded";
 /// Registry key of a limited state: the coroutine that runs now, kept from the collector so that the
@@ -74,6 +76,8 @@ constexpr std::size_t ComparedBytesPerInstruction = 4;
 constexpr std::size_t CopiedCharactersPerInstruction = 2;
 /// table.concat: each element beyond its bytes (a number's conversion, the buffer's work).
 constexpr std::uint64_t ConcatItemWork = 64;
+/// table.insert and table.remove: each element moved is read and written again.
+constexpr std::uint64_t MovedElementWork = 2;
 /// string.rep: repetitions of a text for one instruction, however short the text.
 constexpr std::size_t RepetitionsPerInstruction = 4;
 /// The compiler: the work of each byte of source text (a numeral's or a long string's), and pairs
@@ -500,7 +504,8 @@ int BoundedPatternCall(lua_State* L) {
     std::size_t length = 0, subject = 0;
     const bool find = lua_toboolean(L, lua_upvalueindex(2));
     const bool plain = find && lua_toboolean(L, 4);
-    const char* pattern = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : nullptr;
+    // A number is a pattern too: the library reads it as its text.
+    const char* pattern = lua_isstring(L, 2) ? lua_tolstring(L, 2, &length) : nullptr;
     if (pattern && !plain && PatternRecursion(pattern, length) > MaxPatternRecursion)
         return luaL_error(L, "pattern too complex (it nests more than %d items)", MaxPatternRecursion);
     if (pattern && lua_isstring(L, 1) && ResumeBudget(L)) {
@@ -599,7 +604,8 @@ int BudgetedSub(lua_State* L) {
 }
 
 /// table.concat of a sandbox: each element of the range, and the separator between them, is spent
-/// first (the elements' own bytes are counted as the result is made).
+/// first (the elements' own bytes are counted as the result is made; the separator's are copied
+/// again as the library's buffer grows).
 int BudgetedConcat(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
     std::size_t separator = 0;
@@ -610,7 +616,7 @@ int BudgetedConcat(lua_State* L) {
     const double items = std::min(std::max(0.0, last - first + 1), 1e15);
     SpendOnce(L,
               SaturatingProduct(static_cast<std::uint64_t>(items),
-                                ConcatItemWork + separator / CopiedBytesPerInstruction),
+                                ConcatItemWork + separator / CopiedCharactersPerInstruction),
               "table.concat: joining the elements");
     return CallUpvalue(L);
 }
@@ -624,7 +630,7 @@ int BudgetedShift(lua_State* L) {
     const int positionIndex = insert ? (lua_gettop(L) >= 3 ? 2 : 0) : (lua_gettop(L) >= 2 ? 2 : 0);
     if (positionIndex && lua_isnumber(L, positionIndex)) {
         const double moved = std::max(0.0, n - lua_tonumber(L, positionIndex) + 1);
-        SpendOnce(L, static_cast<std::uint64_t>(std::min(moved, 1e18)),
+        SpendOnce(L, static_cast<std::uint64_t>(std::min(moved, 1e18)) * MovedElementWork,
                   insert ? "table.insert: moving the elements" : "table.remove: moving the elements");
     }
     return CallUpvalue(L);
@@ -690,7 +696,10 @@ int BudgetedFormat(lua_State* L) {
         bytes += std::min<std::uint64_t>(width, UINT32_MAX) + (p < end && *p == 'q' ? 4 * text : text);
         if (p >= end) break;
     }
-    SpendOnce(L, SaturatingProduct(items, FormatItemWork) + bytes / CopiedBytesPerInstruction,
+    // The format's own bytes are copied a character at a time, what the items write in pieces.
+    SpendOnce(L,
+              SaturatingProduct(items, FormatItemWork) + length / CopiedCharactersPerInstruction +
+                  (bytes - length) / CopiedBytesPerInstruction,
               "string.format: the text");
     return CallUpvalue(L);
 }
@@ -801,12 +810,15 @@ bool IsModuleName(const char* name) {
 
 /// require of a sandbox: a Lua file of the scripts folder, run once; C modules are never loaded.
 int RequireScript(lua_State* L) {
-    const char* name = luaL_checkstring(L, 1);
+    std::size_t nameLength = 0;
+    const char* name = luaL_checklstring(L, 1, &nameLength);
     lua_settop(L, 1);
     lua_getfield(L, LUA_REGISTRYINDEX, LoadedModulesKey);
     lua_getfield(L, 2, name);
     if (lua_toboolean(L, -1)) return 1;
     lua_pop(L, 1);
+    if (nameLength > MaxModuleNameBytes)
+        return luaL_error(L, "module not found: its name is longer than %d bytes", static_cast<int>(MaxModuleNameBytes));
     if (!IsModuleName(name)) return luaL_error(L, "module '%s' not found: not a module name", name);
     std::string path = LimitsOf(L).scriptsFolder + "/" + name + ".lua";
     for (std::size_t i = LimitsOf(L).scriptsFolder.size() + 1; i + 4 < path.size(); ++i)

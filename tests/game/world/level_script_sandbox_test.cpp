@@ -22,6 +22,7 @@
 #include "binding/corvid/corvid.h"
 #include "binding/tarn/level_bindings.h"
 #include "engine/base/text_conversion.h"
+#include "engine/lua/level_sandbox.h"
 #include "engine/lua/lua.h"
 #include "game/level_data/brick_template_sets.h"
 #include "game/level_data/campaign.h"
@@ -29,6 +30,7 @@
 #include "game/level_data/level.h"
 #include "game/level_data/level_bounds.h"
 #include "game/physics/physics_manager.h"
+#include "game/world/script_syntax.h"
 #include "platform/message_box.h"
 #include "support/footprint_audit.h"
 #include "support/offered_calls.h"
@@ -145,12 +147,16 @@ protected:
     /// A campaign of that one level; the game's own script helpers.
     void InstallCampaign(const std::string& levelScript,
                          const std::vector<std::pair<std::wstring, std::string>>& bricks) {
+        InstallCampaign([&] { return MakeRecord(levelScript, bricks); });
+    }
+    /// A campaign of the one level `level` makes once the campaign's templates are in place.
+    void InstallCampaign(const std::function<le::Level()>& level) {
         test::InstallTestCampaign(
             m_Content.Path(), BrickSetsXml,
             [&](const std::wstring& path) {
                 le::CCampaign campaign;
                 campaign.SetFilePath(path);
-                campaign.AddLevel(MakeRecord(levelScript, bricks));
+                campaign.AddLevel(level());
                 EXPECT_TRUE(campaign.Save(true));
             },
             m_Campaigns, m_Player);
@@ -1084,6 +1090,356 @@ TEST_F(LevelScriptSandboxTest, ALoadFarPastItsTimeEndsTheLevelWithItsMessage) {
     Updates(3);
     EXPECT_TRUE(level.IsOverrun());
     EXPECT_EQ(level.EnumBricks(), 0);
+}
+
+// ---- the work of every call a level reaches, at the largest input its price or bound admits ----
+
+/// What a level state's scripts hand to a call, by kind, each made at the input's size n (a global
+/// N) outside the budget: a number (half the size: a count, a position, a value), a text, the
+/// standard strings std.string and _T make, a list, a vector, a colour, a rectangle, a brick, a brick's
+/// handle, a list of n of them, the receiver's first position, a function, a coroutine, a source text of n
+/// jump words, a module of the scripts folder, true, a member's name, a character, nil; and the object each
+/// class's calls are made on.
+constexpr const char* CallInputs = R"lua(
+local brick, handle = g_Level.GetBrickTest('b1'), g_Level.GetBrick('b1')
+local function text(n) return string.rep('a', n) end
+input = {
+    n = function(n) return math.floor(n / 2) end,
+    s = text,
+    S = function(n) return std.string(text(n)) end,
+    W = function(n) return _T(text(n)) end,
+    t = function(n) local t = {} for i = 1, n do t[i] = i end return t end,
+    v = function(n) return brio.misc.FloatVector(n, n) end,
+    c = function(n) return brio.graphics.Color(n, n, n, n) end,
+    r = function(n) return brio.misc.FloatRect(0, 0, n, n) end,
+    b = function() return brick end,
+    H = function() return handle end,
+    h = function(n) return SafeBrickVectorT(n, handle) end,
+    i = function() return o.begin() end,
+    f = function() return function() end end,
+    k = function() return coroutine.create(function() end) end,
+    l = function(n) return 'local x = 1 return x' .. string.rep(' or x', n) end,
+    m = function() return 'worst' end,
+    y = function() return true end,
+    K = function(n) return 'Get' .. text(n) end,
+    q = function() return 'a' end,
+    z = function() return nil end,
+}
+local function list(n) return SafeBrickVectorT(n, handle) end
+receiver = {
+    ['std.string'] = input.S,
+    ['std.wstring'] = input.W,
+    ['std.string.iterator'] = function(n) return input.S(n).begin() end,
+    ['std.string.reverse_iterator'] = function(n) return input.S(n).rbegin() end,
+    ['std.wstring.iterator'] = function(n) return input.W(n).begin() end,
+    ['std.wstring.reverse_iterator'] = function(n) return input.W(n).rbegin() end,
+    ['brio.misc.FloatVector'] = input.v,
+    ['brio.misc.FloatRect'] = input.r,
+    ['brio.graphics.Color'] = input.c,
+    CLevel = function() return g_Level end,
+    CPlayer = function() return g_Level.GetPlayer() end,
+    CBoard = function() return g_Level.GetBoard() end,
+    CBall = function() return g_Level.GetBalls().Get().get() end,
+    CBallPtrT = function() return g_Level.GetBalls().Get() end,
+    CBrickPtrT = function() return g_Level.GetBricks().Get() end,
+    -- No call gives these: the program hands them over.
+    CBoardPtrT = function() return board end,
+    CBonusPtrT = function() return bonus end,
+    CBonus = function() return CBonus(_T('none'), brio.misc.FloatVector(1, 2), 1, true) end,
+    CBrick = input.b,
+    CLevelObject = input.b,
+    CAnimatedObject = input.b,
+    CEffectOwner = input.b,
+    CSafeBrick = input.H,
+    CSafeBrickIterator = function() return g_Level.GetAllBricks() end,
+    ['CLevel.BrickIterator'] = function() return g_Level.GetBricks() end,
+    ['CLevel.BallIterator'] = function() return g_Level.GetBalls() end,
+    SafeBrickVectorT = list,
+    ['SafeBrickVectorT.iterator'] = function(n) return list(n).begin() end,
+    ['SafeBrickVectorT.reverse_iterator'] = function(n) return list(n).rbegin() end,
+}
+)lua";
+
+/// The largest size of each input kind that is made: a few of each fit the state's memory at once.
+std::size_t LargestInput(char kind) {
+    switch (kind) {
+        case 'h':
+            return std::size_t{1} << 18;
+        case 't':
+        case 'W':
+            return std::size_t{1} << 20;
+        case 'l':
+            return std::size_t{1} << 19;  // five bytes each
+        case 'S':
+        case 's':
+        case 'K':
+            return std::size_t{1} << 22;
+        default:
+            return std::size_t{1} << 24;
+    }
+}
+
+/// Argument lists tried on each call, by their kinds; every one a call takes is measured.
+const char* const CallShapes[] = {
+    "",     "n",   "nn",   "nnn",  "nnnn", "s",   "sn",  "snn", "ss",   "ssn", "S",  "Sn",   "Snn",
+    "nS",   "nnS", "nSnn", "W",    "Wn",   "Wnn", "nW",  "nnW", "nWnn", "t",   "tn", "tnn",  "ts",
+    "tsnn", "tf",  "v",    "vn",   "vv",   "vvn", "c",   "r",   "b",    "bn",  "bv", "bvn",  "h",
+    "hn",   "f",   "ff",   "fn",   "k",    "kn",  "l",   "m",   "y",    "z",   "zW", "Wvny", "nv",
+    "vnn",  "o",   "H",    "nH",   "i",    "iH",  "inH", "ii",  "iS",   "iW",  "in", "inn",  "ih",
+    "iii",  "K",   "Kn",   "snnn", "ssnn", "ft",  "nt",  "tt",  "q",    "nq",
+};
+
+/// The statement that makes the call, by its name as OfferedCalls gives it, on the globals `o`
+/// (the receiver) and a1, a2, ... (the arguments); the made calls ("ipairs()") are made first.
+std::string CallStatement(const std::string& name, std::size_t arguments) {
+    std::string args;
+    for (std::size_t i = 1; i <= arguments; ++i) args += (i > 1 ? ", a" : "a") + std::to_string(i);
+    const std::size_t colon = name.find(':');
+    if (colon == std::string::npos) {
+        if (name == "coroutine.yield")  // from a coroutine
+            return "local _ = coroutine.wrap(function() coroutine.yield(" + args + ") end)()";
+        if (name.size() > 2 && name.compare(name.size() - 2, 2, "()") == 0)
+            return "fn = " + name.substr(0, name.size() - 2) + "(" + args + ") local _ = fn(" + args + ")";
+        return "local _ = " + name + "(" + args + ")";
+    }
+    const std::string cls = name.substr(0, colon), member = name.substr(colon + 1);
+    static const std::map<std::string, std::string> operators = {
+        {"__add", "o + a1"},     {"__sub", "o - a1"},           {"__mul", "o * a1"},  {"__div", "o / a1"},
+        {"__unm", "-o"},         {"__eq", "o == a1"},           {"__lt", "o < a1"},   {"__le", "o <= a1"},
+        {"__concat", "o .. a1"}, {"__tostring", "tostring(o)"}, {"__index", "o[a1]"},
+    };
+    if (member == "()") return "local _ = " + cls + "(" + args + ")";
+    if (member == "__newindex") return "o[a1] = a2";
+    if (member == "__gc") return "o = nil collectgarbage()";  // a collection releases it
+    if (const auto op = operators.find(member); op != operators.end()) return "local _ = " + op->second;
+    // A method is called; a property is read, or written with the first argument.
+    return "local m = o." + member + " if type(m) == 'function' then local _ = m(" + args + ") " +
+           (arguments ? "else o." + member + " = a1 " : "") + "end";
+}
+
+/// What one call did, measured outside the sandbox's count.
+struct CallSample {
+    bool ran = false;  ///< admitted: it ran, to its end or until the budget stopped what followed
+    std::string report;
+    std::uint64_t counted = 0;  ///< the work the state counted for it
+    double milliseconds = 0;    ///< processor time of the thread
+    std::size_t grown = 0;      ///< allocator growth of the state
+    std::size_t records = 0, recordBytes = 0;
+    std::vector<std::string> lines;  ///< its reports
+};
+
+class LevelCallWorkTest : public LevelScriptSandboxTest {
+protected:
+    /// Runs setup outside every budget (the test owns the state), then the call as a script call of an
+    /// update of its own.
+    CallSample Sample(const std::string& setup, const std::string& call, std::size_t n, bool records) {
+        lua_State* L = Lua().GetLuaState();
+        brio::lua::ScriptLimits& limits = brio::lua::LimitsOf(L);
+        CallSample sample;
+        // What the sample before made is gone first, and with it a memory refusal's reserve.
+        const auto run = [&](const std::string& text) {
+            bool done = false;
+            Reported([&] {  // a failing setup's reports are not the call's
+                done = luaL_loadstring(L, text.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0;
+            });
+            if (!done) {
+                sample.report = "setup: " + std::string(lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+                lua_pop(L, 1);
+            }
+            return done;
+        };
+        const std::uint64_t budget = std::exchange(limits.budget, 0);
+        const std::uint64_t updateBudget = std::exchange(limits.updateBudget, 0);
+        run("o, fn, a1, a2, a3, a4 = nil collectgarbage()");
+        limits.overLimit = false;
+        const bool made = run("N = " + std::to_string(n) + " " + setup);
+        limits.budget = budget;
+        limits.updateBudget = updateBudget;
+        if (!made) return sample;
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        limits.overLimit = false;
+        limits.stopped = limits.timeStopped = false;
+        Lua().BeginUpdate();
+        if (records) m_Log.Clear();
+        const std::size_t before = brio::lua::HeldMemory(limits);
+        bool ok = false;
+        const std::vector<std::string> reports = Reported([&] {
+            const double start = ThreadMilliseconds();
+            ok = Lua().Run(call);
+            sample.milliseconds = ThreadMilliseconds() - start;
+        });
+        sample.counted = limits.updateCount;
+        sample.grown = brio::lua::HeldMemory(limits) - std::min(before, brio::lua::HeldMemory(limits));
+        if (!reports.empty()) sample.report = reports.front();
+        sample.lines = reports;
+        // Refused: its arguments matched no overload or were of the wrong kinds, or its price or bound,
+        // or the memory, refused it; an error or report of its own (a brick not found, an unknown
+        // member) is its work, and what the budget stopped after it had run, it ran.
+        bool refused = false;
+        for (const std::string& line : reports)
+            for (const char* refusal :
+                 {"Can't match", "more work than", "too costly", "too complex", "more than a script's budget",
+                  "not enough memory", "panic", "attempt to", "bad argument"})
+                refused = refused || line.find(refusal) != std::string::npos;
+        sample.ran = !refused;
+        if (records)
+            for (const brio::test::LogRecord& record : m_Log.GetRecords()) {
+                ++sample.records;
+                sample.recordBytes += record.text.size();
+            }
+        return sample;
+    }
+};
+
+/// A priced call's work at its largest input is measured against what the state counted for it: its
+/// processor time within this many times the time of as many instructions.
+constexpr double CountedTimeSlack = 5;
+/// Work too small for the thread's clock to tell from the call around it.
+constexpr std::uint64_t SmallestTimedWork = 200000;
+
+// Each C function a level state offers, the engine's and the level declaration's, run at the largest
+// input its price or bound admits (the largest size each of its argument lists runs at): its processor
+// time, the bytes it makes and the records it writes stay within an update's bounds, and a priced
+// call's time within that of the work counted for it, so that a price too low fails here. A call
+// without a way to run it fails too.
+TEST_F(LevelCallWorkTest, EveryCallALevelReachesAtItsLargestInputWorksWithinAnUpdatesBound) {
+    // The most bricks the loader takes, static and apart.
+    InstallCampaign([] {
+        le::Level level = MakeRecord("", {});
+        std::vector<le::Brick>& bricks = level.Data.Layers.front().Objects.Bricks;
+        bricks.resize(le::MaxLevelBricks, bricks.front());
+        for (std::size_t i = 0; i < bricks.size(); ++i) {
+            bricks[i].Id = L"b" + std::to_wstring(i + 1);
+            bricks[i].Pos = {static_cast<float>(i % 80) * 12.0f, static_cast<float>(i / 80) * 12.0f};
+            bricks[i].SetSize(10, 10);
+            bricks[i].PhysicalState = CBrickTemplate::PhysicalStatic;
+        }
+        return level;
+    });
+    // The worst module the compiler takes: its bytes, and a chain of its jump words.
+    {
+        std::string text = "local x = 1 return x";
+        for (std::size_t i = 0; i < brio::lua::MaxCompiledJumps; ++i) text += " or x";
+        text += "\n--" + std::string(brio::lua::MaxCompiledBytes - text.size() - 3, '-');
+        std::ofstream(m_Content.Path() / "scripts" / "worst.lua") << text;
+    }
+    LoadLevel();
+    ASSERT_EQ(m_Level->EnumBricks(), static_cast<int>(le::MaxLevelBricks))
+        << ::testing::PrintToString(m_Reports);
+    m_Level->SetBoard(CLevel::BoardPtr(new CBoard(m_Level.get())));
+    m_Level->AddBall(CLevel::BallPtr(new CBall(m_Level.get())));
+    lua_State* L = Lua().GetLuaState();
+    corvid::impl::ResultPusher<CLevel::BoardPtr>::Push(L, &Lua(), CLevel::BoardPtr(m_Level->GetBoard()));
+    lua_setglobal(L, "board");
+    corvid::impl::ResultPusher<CLevel::BonusPtr>::Push(
+        L, &Lua(), CLevel::BonusPtr(new CBonus(L"none", {1, 2}, 1, true)));
+    lua_setglobal(L, "bonus");
+    const brio::lua::StateOptions options = LevelScriptOptions();
+    const double updateMilliseconds = static_cast<double>(options.updateTime.count());
+    ASSERT_TRUE(Lua().Run(CallInputs));
+    // The time of one instruction's work.
+    double unit = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const CallSample loop = Sample("", "local x = 0 for i = 1, 4e5 do x = x + i end", 0, false);
+        ASSERT_TRUE(loop.ran) << loop.report;
+        unit = std::min(unit, loop.milliseconds / static_cast<double>(loop.counted));
+    }
+    const std::map<std::string, bool> calls = brio::test::OfferedCalls(
+        Lua(),
+        "objects = {std.string(), _T(''), std.string().begin(), _T('').rbegin(), SafeBrickVectorT().begin(), "
+        "g_Level, g_Level.GetBrick('b1'), g_Level.GetBrickTest('b1'), g_Level.GetAllBricks(), "
+        "g_Level.GetBricks(), g_Level.GetBalls(), g_Level.GetPlayer(), brio.misc.FloatVector(1, 2), "
+        "brio.misc.FloatRect(0, 0, 1, 1), brio.graphics.Color(1, 2, 3, 4)}");
+    std::vector<std::string> unmade;
+    for (const auto& [name, priced] : calls) {
+        const std::size_t colon = name.find(':');
+        const std::string receiver =
+            colon == std::string::npos ? "" : "o = receiver['" + name.substr(0, colon) + "'](N) ";
+        // A class no script can name is made by the binding only: its constructors are never called.
+        // The binding's const forms: no call a level makes gives a const object.
+        if (name.find("const_") != std::string::npos || name.find(".Const") != std::string::npos) continue;
+        bool named = true;
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, ":()") == 0)
+            Reported([&] { named = Lua().Run("assert(" + name.substr(0, colon) + ")"); });
+        if (!named) continue;
+        // Priced by the sandbox, or declared priced.
+        const std::size_t split = colon != std::string::npos ? colon : name.rfind('.');
+        const bool isPriced =
+            priced ||
+            brio::lua::Reaches(LevelDeclarationPricedCalls(),
+                               split == std::string::npos ? "" : name.substr(0, split).c_str(),
+                               split == std::string::npos ? name.c_str() : name.substr(split + 1).c_str());
+        int measured = 0;
+        CallSample probe;
+        for (const char* shape : CallShapes) {
+            std::string setup = receiver;
+            // The receivers of sizes: standard strings and handle lists.
+            std::size_t largest = LargestInput(name.rfind("std.wstring", 0) == 0        ? 'W'
+                                               : name.rfind("std.string", 0) == 0       ? 'S'
+                                               : name.rfind("SafeBrickVectorT", 0) == 0 ? 'h'
+                                                                                        : 'n');
+            for (std::size_t i = 0; shape[i]; ++i) {
+                const bool self = shape[i] == 'o';
+                setup += "a" + std::to_string(i + 1) + " = " +
+                         (self ? std::string("receiver['") + name.substr(0, colon) + "'](N) "
+                               : std::string("input.") + shape[i] + "(N) ");
+                largest = std::min(largest, LargestInput(shape[i]));
+            }
+            if (shape[0] == 'o' && colon == std::string::npos) continue;
+            const std::string call = CallStatement(name, std::strlen(shape));
+            // Each argument list once: the operators take one operand, some calls none.
+            const std::size_t count = std::strlen(shape);
+            if (count && call.find("a" + std::to_string(count)) == std::string::npos) continue;
+            CallSample sample = Sample(setup, call, 4, true);
+            if (!sample.ran) {
+                if (!shape[0]) probe = sample;
+                continue;
+            }
+            // The largest size it runs at: by eights up to the largest made, then halfway between, three
+            // times.
+            std::size_t ran = 4, refused = 0;
+            const auto tryAt = [&](std::size_t n) {
+                CallSample tried = Sample(setup, call, n, true);
+                if (tried.ran) sample = tried;
+                (tried.ran ? ran : refused) = n;
+            };
+            for (std::size_t n = 32; n <= largest && !refused; n *= 8) tryAt(n);
+            if (!refused && ran < largest) tryAt(largest);
+            for (int step = 0; refused && step < 3; ++step) tryAt(ran + (refused - ran) / 2);
+            // Its time is the shorter of two runs: a busy machine lengthens some.
+            const CallSample again = Sample(setup, call, ran, false);
+            if (again.ran) sample.milliseconds = std::min(sample.milliseconds, again.milliseconds);
+            SCOPED_TRACE(name + " (" + shape + ") at " + std::to_string(ran) + ": " + sample.report);
+            ++measured;
+            EXPECT_TRUE(sample.ran);
+            EXPECT_LE(sample.milliseconds, updateMilliseconds);
+            if (isPriced) {
+                EXPECT_LE(sample.milliseconds,
+                          CountedTimeSlack * unit *
+                              static_cast<double>(std::max(sample.counted, SmallestTimedWork)))
+                    << "counted " << sample.counted;
+            }
+            EXPECT_LE(sample.grown + sample.recordBytes, options.memoryLimit);
+            EXPECT_LE(sample.records, options.instructionBudget / brio::lua::ReportWork(0) + 1);
+        }
+        // A call whose every overload takes a value of a class the state does not bind ("unknown
+        // type") is one no script can make.
+        bool candidates = false, callable = false;
+        for (const std::string& line : probe.lines) {
+            if (line.find("candidates are:") != std::string::npos)
+                candidates = true;
+            else if (line.rfind("Parameters are:", 0) == 0)
+                candidates = false;
+            else if (candidates && line.find("unknown type") == std::string::npos)
+                callable = true;
+        }
+        if (measured == 0 &&
+            (callable || probe.lines.empty() || probe.lines[0].find("Can't match") == std::string::npos))
+            unmade.push_back(name + " (" + probe.report + ")");
+    }
+    std::string listed;
+    for (const std::string& name : unmade) listed += "\n  " + name;
+    EXPECT_TRUE(unmade.empty()) << "no input maker for:" << listed;
 }
 
 }  // namespace
