@@ -1228,7 +1228,11 @@ struct CallSample {
     std::vector<std::string> lines;  ///< its reports
 };
 
-class LevelCallWorkTest : public LevelScriptSandboxTest {
+/// The calls are measured in this many runs of their own, which the test runner runs side by side.
+constexpr std::size_t CallWorkShards = 16;
+
+/// Measures the calls whose place in the list of offered calls leaves this remainder by CallWorkShards.
+class LevelCallWorkTest : public LevelScriptSandboxTest, public ::testing::WithParamInterface<std::size_t> {
 protected:
     /// Runs setup outside every budget (the test owns the state), then the call as a script call of an
     /// update of its own.
@@ -1302,7 +1306,7 @@ constexpr std::uint64_t SmallestTimedWork = 200000;
 // time, the bytes it makes and the records it writes stay within an update's bounds, and a priced
 // call's time within that of the work counted for it, so that a price too low fails here. A call
 // without a way to run it fails too.
-TEST_F(LevelCallWorkTest, EveryCallALevelReachesAtItsLargestInputWorksWithinAnUpdatesBound) {
+TEST_P(LevelCallWorkTest, EveryCallALevelReachesAtItsLargestInputWorksWithinAnUpdatesBound) {
     // The most bricks the loader takes, static and apart.
     InstallCampaign([] {
         le::Level level = MakeRecord("", {});
@@ -1351,7 +1355,9 @@ TEST_F(LevelCallWorkTest, EveryCallALevelReachesAtItsLargestInputWorksWithinAnUp
         "g_Level.GetBricks(), g_Level.GetBalls(), g_Level.GetPlayer(), brio.misc.FloatVector(1, 2), "
         "brio.misc.FloatRect(0, 0, 1, 1), brio.graphics.Color(1, 2, 3, 4)}");
     std::vector<std::string> unmade;
+    std::size_t place = 0;
     for (const auto& [name, priced] : calls) {
+        if (place++ % CallWorkShards != GetParam()) continue;
         const std::size_t colon = name.find(':');
         const std::string receiver =
             colon == std::string::npos ? "" : "o = receiver['" + name.substr(0, colon) + "'](N) ";
@@ -1441,6 +1447,8 @@ TEST_F(LevelCallWorkTest, EveryCallALevelReachesAtItsLargestInputWorksWithinAnUp
     for (const std::string& name : unmade) listed += "\n  " + name;
     EXPECT_TRUE(unmade.empty()) << "no input maker for:" << listed;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, LevelCallWorkTest, ::testing::Range<std::size_t>(0, CallWorkShards));
 
 }  // namespace
 }  // namespace tarn
