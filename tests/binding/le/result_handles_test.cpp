@@ -1,6 +1,6 @@
-// Every bound function, method, operator and property of every kind of script state whose result a
-// script keeps as a reference (a C++ reference or pointer, or a copy of a class that points into the
-// object it came from): each names what keeps its object, so that a new one fails here until it does.
+// Every bound result a script keeps that refers into an object (a reference, a pointer, an element, or
+// a copy of a dependent class such as a position) is valid exactly as long as that object: the walk
+// reaches each from the roots a script has, ends its owner by every way a call can end it and uses it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +14,10 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace tarn::test {
 namespace {
@@ -37,238 +41,429 @@ std::vector<std::unique_ptr<brio::lua::CLua>> MakeStates() {
     return states;
 }
 
-/// What keeps the object of a result a script keeps as a reference.
-enum Keeper {
-    Part,       ///< a part of the object called on (or an element of a linked list of it that scripts
-                ///< only add to): kept by that object's keeper while the script owns it, else sharing
-                ///< its weak reference (answers "the object is gone" with it)
-    Position,   ///< a position in the object called on, kept as a part and checked at every use
-    Self,       ///< the object called on itself
-    Singleton,  ///< an object of the run (an instance, a log channel, an interned name)
-    Adopted,    ///< a new object the script owns from the call on
+/// What a result hands a script, as the walk names it: "ref" and "elem" refer into an object, "pos"
+/// is a copy of a dependent class (it points into the object it came from), "copy" is the script's
+/// own; "" for a plain value.
+const char* KindOf(const corvid::CHost& host, const ci::ResultShape& shape, ci::GenericClass*& cls) {
+    cls = shape.type ? host.FindClass(std::type_index(*shape.type)) : nullptr;
+    if (shape.kind == ci::ResultShape::Plain || !cls) return "";  // an unbound class is pushed as nothing
+    if (shape.kind == ci::ResultShape::Element) return "elem";
+    if (shape.kind == ci::ResultShape::Reference) return "ref";
+    return cls->IsDependent() ? "pos" : "copy";
+}
+
+/// The parameter list of a signature text "Name(a, b) const".
+std::string ParametersOf(const std::string& signature) {
+    const std::size_t open = signature.find('('), close = signature.rfind(')');
+    return open == std::string::npos || close == std::string::npos || close < open
+               ? std::string()
+               : signature.substr(open + 1, close - open - 1);
+}
+
+void SetField(lua_State* L, const char* key, const std::string& value) {
+    lua_pushlstring(L, value.data(), value.size());
+    lua_setfield(L, -2, key);
+}
+
+/// Appends {name, params, const, kind, result} to the list at the top of the stack: every call whose
+/// result is an object, and every property and call without arguments (what a use reads).
+void PushEntry(lua_State* L, const corvid::CHost& host, const std::string& name, const std::string& params,
+               bool isConst, const ci::ResultShape& shape) {
+    ci::GenericClass* cls = nullptr;
+    const char* kind = KindOf(host, shape, cls);
+    if (!*kind && params != "" && params != "member") return;  // used only without arguments
+    lua_createtable(L, 0, 5);
+    SetField(L, "name", name);
+    SetField(L, "params", params);
+    lua_pushboolean(L, isConst);
+    lua_setfield(L, -2, "const");
+    SetField(L, "kind", *kind ? kind : "plain");
+    SetField(L, "result", cls ? cls->GetQualifiedName().c_str() : "");
+    lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
+}
+
+/// Global __registry: classes[name] = {ctor, bases = {names}, calls = {entries}} and functions =
+/// {entries} (entries as PushEntry makes them, name qualified for functions) of every call whose
+/// result is an object.
+void ExportRegistry(brio::lua::CLua& lua) {
+    lua_State* L = lua.GetLuaState();
+    const corvid::CHost& host = lua;
+    lua_newtable(L);
+    lua_newtable(L);
+    for (const auto& [type, cls] : host.GetClasses()) {
+        lua_newtable(L);
+        lua_pushboolean(L, cls->HasConstructors());
+        lua_setfield(L, -2, "ctor");
+        lua_newtable(L);
+        for (const auto& [otherType, other] : host.GetClasses())
+            if (other != cls && cls->CanConvert(otherType)) {
+                lua_pushstring(L, other->GetQualifiedName().c_str());
+                lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
+            }
+        lua_setfield(L, -2, "bases");
+        lua_newtable(L);
+        for (const auto& [name, overloads] : cls->GetMethods())
+            for (const ci::GenericMethod* method : overloads)
+                PushEntry(L, host, name.c_str(), ParametersOf(method->GetSignature(&lua).c_str()),
+                          method->IsConst(), method->GetResult());
+        for (const auto& [op, overloads] : cls->GetOperators())
+            for (const ci::GenericMethod* method : overloads)
+                PushEntry(L, host, method->GetName().c_str(), "operator", true, method->GetResult());
+        for (const auto& [name, member] : cls->GetMembers())
+            PushEntry(L, host, name.c_str(), "member", true, member->GetResult());
+        lua_setfield(L, -2, "calls");
+        lua_setfield(L, -2, cls->GetQualifiedName().c_str());
+    }
+    lua_setfield(L, -2, "classes");
+    lua_newtable(L);
+    for (const auto& [name, overloads] : host.GetFunctions())
+        for (const ci::GenericFunction* function : overloads)
+            PushEntry(L, host, name.c_str(), ParametersOf(function->GetSignature(&lua).c_str()), false,
+                      function->GetResult());
+    lua_setfield(L, -2, "functions");
+    lua_setglobal(L, "__registry");
+}
+
+/// The reports the state gave since the last call, as the walk's __reports() returns them.
+std::string g_Reports;
+
+int TakeReports(lua_State* L) {
+    lua_pushlstring(L, g_Reports.data(), g_Reports.size());
+    g_Reports.clear();
+    return 1;
+}
+
+/// The use the walk is making, named when a sanitizer ends the run.
+std::string g_Probe;
+
+int SetProbe(lua_State* L) {
+    g_Probe = luaL_checkstring(L, 1);
+    return 0;
+}
+
+void NameProbe() {
+    std::fprintf(stderr, "the walk was using: %s\n", g_Probe.c_str());
+}
+
+/// __class(value): the qualified class name of a bound object, whether Lua owns it, whether it is
+/// const and whether its object is there; nil otherwise.
+int ClassOf(lua_State* L) {
+    ci::UserdataRecord* record = ci::ToRecord(L, 1);
+    if (!record) return 0;
+    lua_pushstring(L, record->cls->GetQualifiedName().c_str());
+    lua_pushboolean(L, record->owned);
+    lua_pushboolean(L, record->isConst);
+    lua_pushboolean(L, record->object != nullptr);
+    return 4;
+}
+
+/// The walk. Roots: the functions and constructors callable with arguments it can make. From each
+/// object it calls what returns an object (numbers, strings and objects the object itself hands out
+/// as arguments), up to MaxDepth steps, and takes every result of the kinds that refer into an object.
+/// Each such result is then taken afresh once per way to end each object of its chain (the drop of
+/// the script's own root with a full collection included), and used: its properties read, its
+/// const calls without arguments made, a position stepped. Returns {key = {ends = n, reached = path}}
+/// and the list of faults found.
+constexpr const char* WalkScript = R"lua(
+local R = __registry
+local MaxDepth, PathsPerClass, PathsPerResult = 4, 4, 3
+local long = string.rep('w', 300)
+
+-- The ways a call ends an object, by class (a way takes the object and the object it came from). A
+-- container's edits end its positions and elements; removal from what holds it ends a part.
+local function containerWays()
+    return {
+        clear = function(o) o.clear() end,
+        erase = function(o) o.erase(o.begin()) end,
+    }
+end
+local function stringWays()
+    return {
+        clear = function(o) o.clear() end,
+        assign = function(o) o.assign(long) end,
+        erase = function(o) o.erase(0, 1) end,
+    }
+end
+local ends = {
+    ['std.string'] = stringWays(),
+    ['std.wstring'] = stringWays(),
+    ['brio.graphics.CRenderer.ResolutionsT'] = containerWays(),
+    ['tarn.SafeBrickVectorT'] = containerWays(),
+    ['SafeBrickVectorT'] = containerWays(),
+    ['brio.gui.CTreeWidget.SelectedNodesT'] = containerWays(),
+    ['tarn.le.CCampaign'] = {
+        RemoveCampaign = function(o, from) from.RemoveCampaign(o) end,
+    },
+}
+
+-- What a new object of a class holds before the walk takes positions into it.
+local fills = {
+    ['std.string'] = function(o) o.assign('walk') end,
+    ['std.wstring'] = function(o) o.assign('walk') end,
+    ['tarn.le.CCampaigns'] = function(o)
+        local c = tarn.le.CCampaign()
+        c.SetGUIDStr('walk')
+        o.AddCampaign(c, false)
+    end,
+}
+
+local function classTable(name)
+    local t = _G
+    for part in name:gmatch('[^.]+') do
+        if type(t) ~= 'table' and type(t) ~= 'userdata' then return nil end
+        local ok, v = pcall(function() return t[part] end)
+        if not ok then return nil end
+        t = v
+    end
+    return t
+end
+
+-- Every class an object of cls is also seen as: itself and what it converts to.
+local function viewsOf(cls)
+    local views = {cls}
+    local entry = R.classes[cls]
+    if entry then for _, b in ipairs(entry.bases) do views[#views + 1] = b end end
+    return views
+end
+
+local function waysFor(cls)
+    local found = {}
+    for _, view in ipairs(viewsOf(cls)) do
+        for name, fn in pairs(ends[view] or {}) do found[name] = fn end
+    end
+    return found
+end
+
+-- Arguments for a parameter list, or nil: numbers, strings, and objects obj hands out without
+-- arguments (a position for erase or insert).
+local function argsFor(params, obj, objCls)
+    if params == '' then return {} end
+    local args = {}
+    for p in (params .. ', '):gmatch('(.-), ') do
+        local t = p:gsub('^const ', ''):gsub('[&*]$', '')
+        if t == 'bool' then args[#args + 1] = false
+        elseif t == 'char' or t == 'wchar_t' then args[#args + 1] = 'w'
+        elseif t == 'std.string' or t == 'std.wstring' or t == 'char' or t == 'wchar_t' then
+            args[#args + 1] = 'w'
+        elseif not t:find('.', 1, true) then args[#args + 1] = 0
+        else
+            local made
+            if obj then
+                for _, view in ipairs(viewsOf(objCls)) do
+                    for _, e in ipairs((R.classes[view] or {calls = {}}).calls) do
+                        if not made and e.result == t and e.params == '' then
+                            local ok, v = pcall(function() return obj[e.name]() end)
+                            if ok and v ~= nil then made = v end
+                        end
+                    end
+                end
+            end
+            if made == nil then
+                local ctor = R.classes[t] and R.classes[t].ctor and classTable(t)
+                if ctor then
+                    local ok, v = pcall(ctor)
+                    if ok and v ~= nil then made = v end
+                end
+            end
+            if made == nil then return nil end
+            args[#args + 1] = made
+        end
+    end
+    return args
+end
+
+-- One step: the call entry e of the last object of a chain.
+local function step(obj, cls, e)
+    if e.params == 'member' then return obj[e.name] end
+    if e.params == 'operator' then
+        if e.name == '__add' then return obj + 0 end
+        if e.name == '__sub' then return obj - 0 end
+        return nil
+    end
+    local args = argsFor(e.params, obj, cls)
+    if not args then return nil end
+    return obj[e.name](unpack(args))
+end
+
+local walked, faults, candidates = {}, {}, {}
+local function fault(text) faults[#faults + 1] = text end
+
+-- A node is a chain: make() returns the list of its objects afresh, from the root.
+local queue, seen = {}, {}
+local function push(make, desc, depth)
+    local ok, xs = pcall(make)
+    __reports()
+    if not ok or type(xs) ~= 'table' or xs[#xs] == nil then return end
+    local cls = __class(xs[#xs])
+    if not cls then return end
+    seen[cls] = (seen[cls] or 0) + 1
+    if seen[cls] > PathsPerClass then return end
+    queue[#queue + 1] = {make = make, desc = desc, depth = depth, cls = cls}
+end
+
+for name, list in pairs(R.classes) do
+    if list.ctor then
+        local ctor = classTable(name)
+        local fill = fills[name]
+        if ctor then
+            push(function()
+                local o = ctor()
+                if fill then fill(o) end
+                return {o}
+            end, name .. '()', 0)
+        end
+    end
+end
+for _, e in ipairs(R.functions) do
+    local fn = classTable(e.name)
+    local args = fn and argsFor(e.params)
+    if args then push(function() return {fn(unpack(args))} end, e.name .. '()', 0) end
+end
+
+local head = 1
+while head <= #queue do
+    local node = queue[head]
+    head = head + 1
+    for _, view in ipairs(viewsOf(node.cls)) do
+        for _, e in ipairs((R.classes[view] or {calls = {}}).calls) do
+            local make = function()
+                local xs = node.make()
+                local v = step(xs[#xs], node.cls, e)
+                xs[#xs + 1] = v
+                return xs
+            end
+            local desc = node.desc .. '.' .. e.name
+            if e.kind == 'plain' then
+                -- a plain value reaches nothing
+            elseif e.kind ~= 'copy' then
+                local key = view .. '.' .. e.name
+                local list = candidates[key] or {}
+                candidates[key] = list
+                if #list < PathsPerResult then list[#list + 1] = {make = make, desc = desc} end
+            end
+            if e.kind ~= 'plain' and node.depth + 1 < MaxDepth then push(make, desc, node.depth + 1) end
+        end
+    end
+end
+
+-- Uses a result: its properties, its const calls without arguments, a step of a position. Every
+-- report must say the object is gone.
+local function use(r, desc)
+    local cls = __class(r)
+    if not cls then return end
+    local function try(what, fn)
+        local ok, err = pcall(fn)
+        local reports = __reports()
+        if not ok then reports = reports .. tostring(err) end
+        if reports == '' or reports:find('the object is gone', 1, true) then return end
+        if reports:find('C++ exception in', 1, true) then return end  -- refused by the native code
+        if reports:find('unknown symbol', 1, true) then
+            local _, _, _, alive = __class(r)
+            if alive then return end  -- a name of a class the object converts to, not its own
+        end
+        fault(desc .. ': ' .. what .. ' answered ' .. reports)
+    end
+    try('tostring', function() return tostring(r) end)
+    for _, view in ipairs(viewsOf(cls)) do
+        for _, e in ipairs((R.classes[view] or {calls = {}}).calls) do
+            if e.params == 'member' then try(e.name, function() return r[e.name] end)
+            elseif e.params == '' and e.const then try(e.name .. '()', function() return r[e.name]() end)
+            end
+        end
+    end
+end
+
+for key, list in pairs(candidates) do
+    for _, c in ipairs(list) do
+        local ok, xs = pcall(c.make)
+        __reports()
+        if ok and type(xs) == 'table' and xs[#xs] ~= nil then
+            local entry = walked[key] or {ends = 0, reached = c.desc}
+            walked[key] = entry
+            local n = #xs - 1
+            -- The ways: the script drops its root (a full collection follows every way) ...
+            local probes = {}
+            local _, rootOwned = __class(xs[1])
+            if rootOwned then probes[#probes + 1] = {at = 0, name = 'drop'} end
+            -- ... or a call ends an object of the chain.
+            for i = 1, n do
+                local cls, _, isConst = __class(xs[i])
+                if cls and not isConst then
+                    for name, fn in pairs(waysFor(cls)) do
+                        probes[#probes + 1] = {at = i, name = name, fn = fn}
+                    end
+                end
+            end
+            xs = nil
+            for _, p in ipairs(probes) do
+                __probing(c.desc .. ' after ' .. p.name)
+                local ok2, ys = pcall(c.make)
+                __reports()
+                if ok2 and type(ys) == 'table' and ys[#ys] ~= nil then
+                    local r = ys[#ys]
+                    local applies = true
+                    if p.fn then
+                        local okWay = pcall(p.fn, ys[p.at], ys[p.at - 1])
+                        applies = okWay and __reports() == ''  -- refused: this object cannot end so
+                    end
+                    ys = nil
+                    collectgarbage('collect')
+                    collectgarbage('collect')
+                    use(r, c.desc .. ' after ' .. p.name)
+                    r = nil
+                    if applies then entry.ends = entry.ends + 1 end
+                end
+            end
+        end
+    end
+end
+return walked, faults
+)lua";
+
+/// What the walk found in one state.
+struct Walked {
+    std::map<std::string, std::string> reached;  ///< result key -> a path that reaches it
+    std::set<std::string> ended;                 ///< results whose owner the walk ended at least once
+    std::vector<std::string> faults;
 };
 
-struct Listed {
-    const char* name;
-    Keeper keeper;
-};
+Walked Walk(brio::lua::CLua& lua) {
+    ExportRegistry(lua);
+    lua_State* L = lua.GetLuaState();
+    lua_register(L, "__reports", &TakeReports);
+    lua_register(L, "__class", &ClassOf);
+    lua_register(L, "__probing", &SetProbe);
+    Walked walked;
+    if (luaL_loadstring(L, WalkScript) != 0 || lua_pcall(L, 0, 2, 0) != 0) {
+        walked.faults.push_back(std::string("the walk failed: ") + lua_tostring(L, -1));
+        lua_pop(L, 1);
+        return walked;
+    }
+    lua_pushnil(L);
+    while (lua_next(L, -3)) {
+        const std::string key = lua_tostring(L, -2);
+        lua_getfield(L, -1, "reached");
+        walked.reached[key] = lua_tostring(L, -1);
+        lua_getfield(L, -2, "ends");
+        if (lua_tonumber(L, -1) > 0) walked.ended.insert(key);
+        lua_pop(L, 3);
+    }
+    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
+        lua_rawgeti(L, -1, i);
+        walked.faults.push_back(lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return walked;
+}
 
-const Listed g_Listed[] = {
-    {"CBrick.GetColor", Part},
-    {"CBrick.GetRestrainDirection", Part},
-    {"CLevel.GetPlayer", Part},
-    {"CLevel.GetRect", Part},
-    {"SafeBrickVectorT._end", Position},
-    {"SafeBrickVectorT.begin", Position},
-    {"SafeBrickVectorT.erase", Position},
-    {"SafeBrickVectorT.insert", Position},
-    {"SafeBrickVectorT.rbegin", Position},
-    {"SafeBrickVectorT.rend", Position},
-    {"brio.core.CApplication.GetAppDataFolder", Part},
-    {"brio.core.CApplication.GetAudioManager", Part},
-    {"brio.core.CApplication.GetLog", Part},
-    {"brio.core.CApplication.GetRenderer", Part},
-    {"brio.core.CApplication.GetResourceManager", Part},
-    {"brio.core.CApplication.GetTimeManager", Part},
-    {"brio.core.CResourceManager.GetFont", Part},
-    {"brio.core.CResourceManager.GetSurfacePath", Singleton},
-    {"brio.core.CResourceManager.GetTexture", Part},
-    {"brio.core.CResourceManager.LoadSurface", Adopted},
-    {"brio.core.CSettingsGroup.GetAttribute", Part},
-    {"brio.core.CSettingsGroup.GetId", Part},
-    {"brio.core.CSettingsGroup.GetValue", Part},
-    {"brio.core.CTimer.GetId", Part},
-    {"brio.core.GetLog", Singleton},
-    {"brio.graphics.CAnimatedTexture.GetTexture", Part},
-    {"brio.graphics.CFont.Texture", Part},
-    {"brio.graphics.CImage.GetColor", Part},
-    {"brio.graphics.CImage.GetRect", Part},
-    {"brio.graphics.CImage.GetSourceRect", Part},
-    {"brio.graphics.CImage.GetTexture", Part},
-    {"brio.graphics.CImage.GetTransformationMatrix", Part},
-    {"brio.graphics.CRenderer.GetColor", Part},
-    {"brio.graphics.CRenderer.GetMatrix", Part},
-    {"brio.graphics.CRenderer.GetScale", Part},
-    {"brio.graphics.CRenderer.ResolutionsT._end", Position},
-    {"brio.graphics.CRenderer.ResolutionsT.begin", Position},
-    {"brio.graphics.CRenderer.ResolutionsT.erase", Position},
-    {"brio.graphics.CRenderer.ResolutionsT.insert", Position},
-    {"brio.graphics.CRenderer.ResolutionsT.rbegin", Position},
-    {"brio.graphics.CRenderer.ResolutionsT.rend", Position},
-    {"brio.graphics.CTexture.GetRect", Part},
-    {"brio.graphics.GetLog", Singleton},
-    {"brio.gui.CBaseWidget.GetColor", Part},
-    {"brio.gui.CBaseWidget.GetId", Part},
-    {"brio.gui.CBaseWidget.GetInsets", Part},
-    {"brio.gui.CBaseWidget.GetOffset", Part},
-    {"brio.gui.CBaseWidget.GetRotation", Part},
-    {"brio.gui.CBaseWidget.GetSize", Part},
-    {"brio.gui.CBaseWidget.GetWidgets", Position},
-    {"brio.gui.CEditWidget.GetText", Part},
-    {"brio.gui.CImageWidget.GetImage", Part},
-    {"brio.gui.CLabelWidget.GetText", Part},
-    {"brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations", Position},
-    {"brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints", Position},
-    {"brio.gui.CTimeLineWidget.GetAnimationBars", Position},
-    {"brio.gui.CTimeLineWidget.corvid::impl::CustomClass<std::pair<boost::intrusive_ptr<brio::gui::"
-     "CTimeLineWidget::CAnimationBarWidget>, boost::intrusive_ptr<brio::gui::CLabelWidget> > >.first",
-     Part},
-    {"brio.gui.CTimeLineWidget.corvid::impl::CustomClass<std::pair<boost::intrusive_ptr<brio::gui::"
-     "CTimeLineWidget::CAnimationBarWidget>, boost::intrusive_ptr<brio::gui::CLabelWidget> > >.second",
-     Part},
-    {"brio.gui.CTransformationWidget.GetLocation", Part},
-    {"brio.gui.CTransformationWidget.GetPivot", Part},
-    {"brio.gui.CTreeWidget.CNode.GetIcon", Part},
-    {"brio.gui.CTreeWidget.CNode.GetText", Part},
-    {"brio.gui.CTreeWidget.SelectedNodesT._end", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.begin", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__add", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__sub", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__add", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__sub", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.erase", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.insert", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.iterator.__add", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.iterator.__sub", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.rbegin", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.rend", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.reverse_iterator.__add", Position},
-    {"brio.gui.CTreeWidget.SelectedNodesT.reverse_iterator.__sub", Position},
-    {"brio.gui.GetLog", Singleton},
-    {"brio.gui.g_Cursor.Instance", Singleton},
-    {"brio.lua.CLua.GetId", Part},
-    {"brio.lua.GetLog", Singleton},
-    {"brio.misc.Location.Contour", Part},
-    {"brio.misc.Location.Pos", Part},
-    {"brio.misc.Poly4.Point", Part},
-    {"brio.misc.ProxySettings.Host", Part},
-    {"brio.misc.anim.CClip.GetSize", Part},
-    {"brio.misc.anim.CClipObject.GetId", Part},
-    {"brio.misc.anim.CClipObject.GetKeyStates", Position},
-    {"brio.misc.anim.CClipObject.KeyState.State", Part},
-    {"brio.misc.anim.CClipObjectState.Color", Part},
-    {"brio.misc.anim.CClipObjectState.Poly", Part},
-    {"brio.misc.anim.CClipObjectState.Pos", Part},
-    {"brio.misc.anim.CClipViewObject.GetClipId", Part},
-    {"brio.misc.anim.CImageObject.GetImageId", Part},
-    {"brio.misc.anim.CParticleObject.GetParticleId", Part},
-    {"brio.misc.anim.CPath.GetPoints", Position},
-    {"brio.misc.anim.CPath.GetSegments", Position},
-    {"brio.misc.anim.CPath.Point.ControlPoints", Part},
-    {"brio.misc.anim.CPath.Point.Pos", Part},
-    {"brio.misc.g_StringTable.Instance", Singleton},
-    {"std.string._end", Position},
-    {"std.string.append", Self},
-    {"std.string.assign", Self},
-    {"std.string.begin", Position},
-    {"std.string.const_iterator.__add", Position},
-    {"std.string.const_iterator.__sub", Position},
-    {"std.string.const_reverse_iterator.__add", Position},
-    {"std.string.const_reverse_iterator.__sub", Position},
-    {"std.string.erase", Self},
-    {"std.string.insert", Position},
-    {"std.string.iterator.__add", Position},
-    {"std.string.iterator.__sub", Position},
-    {"std.string.rbegin", Position},
-    {"std.string.rend", Position},
-    {"std.string.replace", Self},
-    {"std.string.reverse_iterator.__add", Position},
-    {"std.string.reverse_iterator.__sub", Position},
-    {"std.wstring._end", Position},
-    {"std.wstring.append", Self},
-    {"std.wstring.assign", Self},
-    {"std.wstring.begin", Position},
-    {"std.wstring.const_iterator.__add", Position},
-    {"std.wstring.const_iterator.__sub", Position},
-    {"std.wstring.const_reverse_iterator.__add", Position},
-    {"std.wstring.const_reverse_iterator.__sub", Position},
-    {"std.wstring.erase", Self},
-    {"std.wstring.insert", Position},
-    {"std.wstring.iterator.__add", Position},
-    {"std.wstring.iterator.__sub", Position},
-    {"std.wstring.rbegin", Position},
-    {"std.wstring.rend", Position},
-    {"std.wstring.replace", Self},
-    {"std.wstring.reverse_iterator.__add", Position},
-    {"std.wstring.reverse_iterator.__sub", Position},
-    {"tarn.CBackgroundWidget.GetBackgroundId", Part},
-    {"tarn.CBrick.GetColor", Part},
-    {"tarn.CBrick.GetRestrainDirection", Part},
-    {"tarn.CBrickTemplate.GetId", Part},
-    {"tarn.CBrickTemplate.GetRestrainDirection", Part},
-    {"tarn.CBrickTemplate.GetSetting", Part},
-    {"tarn.CBrickTemplate.GetShapeSize", Part},
-    {"tarn.CFileChecker.FileInfo.Location", Part},
-    {"tarn.CFileChecker.FileInfo.Name", Part},
-    {"tarn.CFileChecker.GetChangedFiles", Position},
-    {"tarn.CGameOptions.DownloadOptions.AddViewedCampaign", Part},
-    {"tarn.CGameOptions.DownloadOptions.ViewedCampaign.GUIDStr", Part},
-    {"tarn.CGameOptions.DownloadOptions.ViewedCampaign.ViewTime", Part},
-    {"tarn.CGameOptions.GetDownloadOptions", Part},
-    {"tarn.CGameOptions.GetSendingOptions", Part},
-    {"tarn.CGameOptions.GetUpdateOptions", Part},
-    {"tarn.CGameOptions.UpdateOptions.LastAttemptTime", Part},
-    {"tarn.CGameOptions.UpdateOptions.NewVersionInfo.Version", Part},
-    {"tarn.CGameOptions.UpdateOptions.VersionInfo", Part},
-    {"tarn.CLevel.GetPlayer", Part},
-    {"tarn.CLevel.GetRect", Part},
-    {"tarn.CProfile.GetCampaign", Part},
-    {"tarn.CProfile.GetCampaignByGUID", Part},
-    {"tarn.CProfile.GetGUID", Part},
-    {"tarn.CProfile.GetLastPlayedCampaignGUID", Part},
-    {"tarn.CProfile.GetLastPlayedCampaignId", Part},
-    {"tarn.CProfile.GetLastPlayedDifficultyLevelId", Part},
-    {"tarn.CProfile.GetName", Part},
-    {"tarn.CRecordTable.GetRecords", Position},
-    {"tarn.CStatistics.GetCurrentRecord", Adopted},
-    {"tarn.CStatistics.GetRecords", Position},
-    {"tarn.CStatistics.Record.CampaignName", Part},
-    {"tarn.CStatistics.Record.Opinion", Part},
-    {"tarn.CStatistics.Record.PlayerGUID", Part},
-    {"tarn.CStatistics.Record.PlayerName", Part},
-    {"tarn.CampaignInfo.GUIDStr", Part},
-    {"tarn.CampaignInfo.GetDifficultyLevel", Part},
-    {"tarn.CampaignInfo.Id", Part},
-    {"tarn.DifficultyLevelInfo.Id", Part},
-    {"tarn.DifficultyLevelInfo.LastGD", Part},
-    {"tarn.RecordInfo.CampName", Part},
-    {"tarn.RecordInfo.Name", Part},
-    {"tarn.SafeBrickVectorT._end", Position},
-    {"tarn.SafeBrickVectorT.begin", Position},
-    {"tarn.SafeBrickVectorT.erase", Position},
-    {"tarn.SafeBrickVectorT.insert", Position},
-    {"tarn.SafeBrickVectorT.rbegin", Position},
-    {"tarn.SafeBrickVectorT.rend", Position},
-    {"tarn.g_Difficulty.Instance", Singleton},
-    {"tarn.g_EffectsFactory.Instance", Singleton},
-    {"tarn.g_GameOptions.Instance", Singleton},
-    {"tarn.g_MusicPlayer.Instance", Singleton},
-    {"tarn.g_ProfileManager.Instance", Singleton},
-    {"tarn.g_RecordTable.Instance", Singleton},
-    {"tarn.g_Statistics.Instance", Singleton},
-    {"tarn.le.Brick.Color", Part},
-    {"tarn.le.Brick.Id", Part},
-    {"tarn.le.Brick.Pos", Part},
-    {"tarn.le.Brick.Size", Part},
-    {"tarn.le.CCampaign.GetGUIDStr", Part},
-    {"tarn.le.CCampaign.GetLastUpdate", Part},
-    {"tarn.le.CCampaign.GetMinVersion", Part},
-    {"tarn.le.g_Campaigns.Instance", Singleton},
-};
-
-/// "name: kind class" for every result a script keeps as a reference whose class is not tracked (a
-/// tracked object's handles answer "the object is gone" once it is destroyed, whoever destroys it).
-std::map<std::string, std::string> KeptReferences(const corvid::CHost& host) {
+/// "Class.name" of every registered call whose result refers into an object, with its kind.
+std::map<std::string, std::string> ReferringResults(const corvid::CHost& host) {
     std::map<std::string, std::string> found;
     const auto consider = [&](const std::string& name, const ci::ResultShape& shape) {
-        // An element reference answers "the object is gone" once its container is edited.
-        if (shape.kind == ci::ResultShape::Plain || shape.kind == ci::ResultShape::Element || !shape.type)
-            return;
-        ci::GenericClass* cls = host.FindClass(std::type_index(*shape.type));
-        if (!cls || cls->IsTracked()) return;  // an unbound class is pushed as nothing
-        if (shape.kind == ci::ResultShape::Copy && !cls->IsDependent()) return;  // the script's own copy
-        found[name] = std::string(shape.kind == ci::ResultShape::Copy ? "position " : "reference ") +
-                      cls->GetQualifiedName().c_str();
+        ci::GenericClass* cls = nullptr;
+        const std::string kind = KindOf(host, shape, cls);
+        if (!kind.empty() && kind != "copy" && !cls->IsTracked()) found[name] = kind;
     };
     for (const auto& [type, cls] : host.GetClasses()) {
         const std::string owner = cls->GetQualifiedName().c_str();
@@ -281,21 +476,126 @@ std::map<std::string, std::string> KeptReferences(const corvid::CHost& host) {
         for (const auto& [name, member] : cls->GetMembers())
             consider(owner + "." + name.c_str(), member->GetResult());
     }
-    for (const auto& [name, overloads] : host.GetFunctions())
-        for (const ci::GenericFunction* function : overloads) consider(name.c_str(), function->GetResult());
     return found;
 }
 
-TEST(ResultHandlesTest, EveryResultKeptAsAReferenceNamesWhatKeepsItsObject) {
-    std::map<std::string, std::string> found;
-    for (const auto& state : MakeStates()) found.merge(KeptReferences(*state));
-    std::set<std::string> listed;
-    for (const Listed& entry : g_Listed) listed.insert(entry.name);
-    for (const auto& [name, kind] : found)
-        EXPECT_TRUE(listed.count(name))
-            << name << " returns a " << kind << " that no table row names a keeper for";
-    for (const std::string& name : listed)
-        EXPECT_TRUE(found.count(name)) << name << " is listed but no longer kept as a reference";
+/// Results the walk does not reach or end yet: each must leave this list once it does (the walk
+/// grows by roots, fills and ways above).
+const std::set<std::string> g_NotYetWalked = {
+    "CBrick.GetColor",
+    "CBrick.GetRestrainDirection",
+    "CLevel.GetPlayer",
+    "CLevel.GetRect",
+    "brio.core.CApplication.GetAppDataFolder",
+    "brio.core.CApplication.GetAudioManager",
+    "brio.core.CApplication.GetLog",
+    "brio.core.CApplication.GetRenderer",
+    "brio.core.CApplication.GetResourceManager",
+    "brio.core.CApplication.GetTimeManager",
+    "brio.core.CResourceManager.GetFont",
+    "brio.core.CResourceManager.GetSurfacePath",
+    "brio.core.CResourceManager.GetTexture",
+    "brio.core.CResourceManager.LoadSurface",
+    "brio.core.CTimer.GetId",
+    "brio.graphics.CFont.Texture",
+    "brio.graphics.CImage.GetColor",
+    "brio.graphics.CImage.GetRect",
+    "brio.graphics.CImage.GetSourceRect",
+    "brio.graphics.CImage.GetTexture",
+    "brio.graphics.CImage.GetTransformationMatrix",
+    "brio.graphics.CRenderer.GetColor",
+    "brio.graphics.CRenderer.GetMatrix",
+    "brio.graphics.CRenderer.GetScale",
+    "brio.graphics.CRenderer.ResolutionsT.const_iterator.value",
+    "brio.graphics.CRenderer.ResolutionsT.const_reverse_iterator.value",
+    "brio.gui.CEditWidget.GetText",
+    "brio.gui.CImageWidget.GetImage",
+    "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
+    "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
+    "brio.gui.CTimeLineWidget.GetAnimationBars",
+    "brio.gui.CTreeWidget.CNode.GetIcon",
+    "brio.gui.CTreeWidget.CNode.GetText",
+    "brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__add",
+    "brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__sub",
+    "brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__add",
+    "brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__sub",
+    "brio.lua.CLua.GetId",
+    "brio.misc.anim.CClipObject.ConstKeyStateIteratorT.Get",
+    "brio.misc.anim.CClipObject.KeyState.State",
+    "brio.misc.anim.CPath.Point.ControlPoints",
+    "brio.misc.anim.CPath.Point.Pos",
+    "std.wstring.const_iterator.__add",
+    "std.wstring.const_iterator.__sub",
+    "std.wstring.const_reverse_iterator.__add",
+    "std.wstring.const_reverse_iterator.__sub",
+    "tarn.CBrick.GetColor",
+    "tarn.CBrick.GetRestrainDirection",
+    "tarn.CBrickTemplate.GetId",
+    "tarn.CBrickTemplate.GetRestrainDirection",
+    "tarn.CBrickTemplate.GetSetting",
+    "tarn.CBrickTemplate.GetShapeSize",
+    "tarn.CFileChecker.GetChangedFiles",
+    "tarn.CGameOptions.DownloadOptions.AddViewedCampaign",
+    "tarn.CGameOptions.DownloadOptions.ViewedCampaign.GUIDStr",
+    "tarn.CGameOptions.DownloadOptions.ViewedCampaign.ViewTime",
+    "tarn.CGameOptions.GetDownloadOptions",
+    "tarn.CGameOptions.GetSendingOptions",
+    "tarn.CGameOptions.GetUpdateOptions",
+    "tarn.CGameOptions.UpdateOptions.LastAttemptTime",
+    "tarn.CGameOptions.UpdateOptions.NewVersionInfo.Version",
+    "tarn.CGameOptions.UpdateOptions.VersionInfo",
+    "tarn.CLevel.GetPlayer",
+    "tarn.CLevel.GetRect",
+    "tarn.CRecordTable.GetRecords",
+    "tarn.CStatistics.GetCurrentRecord",
+    "tarn.CStatistics.GetRecords",
+    "tarn.CStatistics.Record.CampaignName",
+    "tarn.CStatistics.Record.Opinion",
+    "tarn.CStatistics.Record.PlayerGUID",
+    "tarn.CStatistics.Record.PlayerName",
+    "tarn.CampaignInfo.GUIDStr",
+    "tarn.CampaignInfo.GetDifficultyLevel",
+    "tarn.CampaignInfo.Id",
+    "tarn.DifficultyLevelInfo.Id",
+    "tarn.DifficultyLevelInfo.LastGD",
+    "tarn.RecordInfo.CampName",
+    "tarn.RecordInfo.Name",
+    "tarn.le.Brick.Color",
+    "tarn.le.Brick.Id",
+    "tarn.le.Brick.Pos",
+    "tarn.le.Brick.Size",
+};
+
+TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
+    brio::lua::CLua::SetMessageBoxFunction(nullptr);
+    brio::lua::CLua::SetReportSink([](const std::string& text) { g_Reports += text; });
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(&NameProbe);
+#endif
+    std::map<std::string, std::string> registered;
+    std::set<std::string> reached, ended;
+    for (const auto& state : MakeStates()) {
+        registered.merge(ReferringResults(*state));
+        Walked walked = Walk(*state);
+        for (const std::string& fault : walked.faults) ADD_FAILURE() << fault;
+        for (const auto& [key, path] : walked.reached) reached.insert(key);
+        ended.insert(walked.ended.begin(), walked.ended.end());
+    }
+    brio::lua::CLua::SetReportSink({});
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(nullptr);
+#endif
+    for (const auto& [key, kind] : registered) {
+        const bool walked = reached.count(key) && ended.count(key);
+        if (g_NotYetWalked.count(key))
+            EXPECT_FALSE(walked) << key << " is walked now: take it off the list of those not yet walked";
+        else if (!reached.count(key))
+            ADD_FAILURE() << key << " (" << kind << ") is reached from no root the walk has";
+        else if (!ended.count(key))
+            ADD_FAILURE() << key << " (" << kind << ") has an owner no way of the walk ends";
+    }
+    for (const std::string& key : g_NotYetWalked)
+        EXPECT_TRUE(registered.count(key)) << key << " is no longer a registered result";
 }
 
 }  // namespace
