@@ -3,6 +3,8 @@
 // reaches each from the roots a script has, ends its owner by every way a call can end it and uses it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -166,7 +168,7 @@ int ClassOf(lua_State* L) {
 /// and the list of faults found.
 constexpr const char* WalkScript = R"lua(
 local R = __registry
-local MaxDepth, PathsPerClass, PathsPerResult = 4, 4, 3
+local MaxDepth, PathsPerClass, PathsPerResult = 4, 6, 2
 local long = string.rep('w', 300)
 
 -- The ways a call ends an object, by class (a way takes the object and the object it came from). A
@@ -184,15 +186,25 @@ local function stringWays()
         erase = function(o) o.erase(0, 1) end,
     }
 end
-local ends = {
+-- Edits end the positions and elements of the object edited (a const one takes none).
+local edits = {
     ['std.string'] = stringWays(),
     ['std.wstring'] = stringWays(),
     ['brio.graphics.CRenderer.ResolutionsT'] = containerWays(),
     ['tarn.SafeBrickVectorT'] = containerWays(),
     ['SafeBrickVectorT'] = containerWays(),
     ['brio.gui.CTreeWidget.SelectedNodesT'] = containerWays(),
+}
+-- Removals end a part through the object that holds it.
+local removals = {
     ['tarn.le.CCampaign'] = {
         RemoveCampaign = function(o, from) from.RemoveCampaign(o) end,
+    },
+    ['tarn.CProfile'] = {
+        DeleteProfile = function(o, from) from.DeleteProfile(tostring(o.GetName())) end,
+    },
+    ['brio.gui.CTreeWidget.CNode'] = {
+        RemoveNode = function(o, from) from.RemoveNode(o) end,
     },
 }
 
@@ -204,6 +216,13 @@ local fills = {
         local c = tarn.le.CCampaign()
         c.SetGUIDStr('walk')
         o.AddCampaign(c, false)
+    end,
+    ['tarn.CProfileManager'] = function(o)
+        if o.EnumProfiles() == 0 then o.CreateProfile('walk', false) end
+    end,
+    ['brio.gui.CTreeWidget'] = function(o)
+        local top = o.AddNode(brio.graphics.CImage('walk'), 'walk', 0, 0)
+        o.AddNode(brio.graphics.CImage('walk'), 'walk', top, 0, 0)
     end,
 }
 
@@ -226,10 +245,19 @@ local function viewsOf(cls)
     return views
 end
 
-local function waysFor(cls)
+local function waysIn(table, cls)
     local found = {}
     for _, view in ipairs(viewsOf(cls)) do
-        for name, fn in pairs(ends[view] or {}) do found[name] = fn end
+        for name, fn in pairs(table[view] or {}) do found[name] = fn end
+    end
+    return found
+end
+
+-- The ways to end an object of cls.
+local function waysFor(cls, isConst)
+    local found = waysIn(removals, cls)
+    if not isConst then
+        for name, fn in pairs(waysIn(edits, cls)) do found[name] = fn end
     end
     return found
 end
@@ -290,34 +318,51 @@ local function fault(text) faults[#faults + 1] = text end
 
 -- A node is a chain: make() returns the list of its objects afresh, from the root.
 local queue, seen = {}, {}
-local function push(make, desc, depth)
+local function push(make, desc, depth, chain, ended)
     local ok, xs = pcall(make)
     __reports()
     if not ok or type(xs) ~= 'table' or xs[#xs] == nil then return end
-    local cls = __class(xs[#xs])
+    local cls, _, isConst = __class(xs[#xs])
     if not cls then return end
-    seen[cls] = (seen[cls] or 0) + 1
-    if seen[cls] > PathsPerClass then return end
-    queue[#queue + 1] = {make = make, desc = desc, depth = depth, cls = cls}
+    -- One path for each chain of classes, a few for each class.
+    local seenAs = isConst and cls .. ' const' or cls
+    chain = chain .. '>' .. seenAs
+    if seen[chain] then return end
+    seen[chain] = true
+    ended = ended or next(waysIn(removals, cls)) ~= nil
+    seen[seenAs] = (seen[seenAs] or 0) + 1
+    if seen[seenAs] > PathsPerClass and not ended then return end
+    queue[#queue + 1] = {make = make, desc = desc, depth = depth, cls = cls, chain = chain, ended = ended}
 end
 
+-- A root: a new object of a constructor, or a function's result, filled.
+local function root(fn, args, desc)
+    push(function()
+        local o = fn(unpack(args))
+        local fill = fills[__class(o) or '']
+        if fill then fill(o) end
+        return {o}
+    end, desc, 0, '', false)
+end
+-- The arguments a constructor is tried with (the first it takes makes the root).
+local ctorArgs = {{}, {'walk'}, {0}, {'walk', false}, {'walk', 0}, {0, 0}, {0, 0, 0, 0}}
 for name, list in pairs(R.classes) do
-    if list.ctor then
-        local ctor = classTable(name)
-        local fill = fills[name]
-        if ctor then
-            push(function()
-                local o = ctor()
-                if fill then fill(o) end
-                return {o}
-            end, name .. '()', 0)
+    local ctor = list.ctor and classTable(name)
+    if ctor then
+        for _, args in ipairs(ctorArgs) do
+            local ok, o = pcall(ctor, unpack(args))
+            local refused = __reports() ~= ''
+            if ok and o ~= nil and not refused then
+                root(ctor, args, name .. '()')
+                break
+            end
         end
     end
 end
 for _, e in ipairs(R.functions) do
     local fn = classTable(e.name)
     local args = fn and argsFor(e.params)
-    if args then push(function() return {fn(unpack(args))} end, e.name .. '()', 0) end
+    if args then root(fn, args, e.name .. '()') end
 end
 
 local head = 1
@@ -337,11 +382,18 @@ while head <= #queue do
                 -- a plain value reaches nothing
             elseif e.kind ~= 'copy' then
                 local key = view .. '.' .. e.name
-                local list = candidates[key] or {}
+                -- A few paths to the result, and every chain of classes with a way to end an object.
+                local list = candidates[key] or {chains = {}, plain = 0}
                 candidates[key] = list
-                if #list < PathsPerResult then list[#list + 1] = {make = make, desc = desc} end
+                if not list.chains[node.chain] and (node.ended or list.plain < PathsPerResult) then
+                    list.chains[node.chain] = true
+                    if not node.ended then list.plain = list.plain + 1 end
+                    list[#list + 1] = {make = make, desc = desc}
+                end
             end
-            if e.kind ~= 'plain' and node.depth + 1 < MaxDepth then push(make, desc, node.depth + 1) end
+            if e.kind ~= 'plain' and node.depth + 1 < MaxDepth then
+                push(make, desc, node.depth + 1, node.chain, node.ended)
+            end
         end
     end
 end
@@ -388,8 +440,8 @@ for key, list in pairs(candidates) do
             -- ... or a call ends an object of the chain.
             for i = 1, n do
                 local cls, _, isConst = __class(xs[i])
-                if cls and not isConst then
-                    for name, fn in pairs(waysFor(cls)) do
+                if cls then
+                    for name, fn in pairs(waysFor(cls, isConst)) do
                         probes[#probes + 1] = {at = i, name = name, fn = fn}
                     end
                 end
@@ -408,10 +460,10 @@ for key, list in pairs(candidates) do
                     end
                     ys = nil
                     collectgarbage('collect')
-                    collectgarbage('collect')
                     use(r, c.desc .. ' after ' .. p.name)
                     r = nil
                     if applies then entry.ends = entry.ends + 1 end
+                    if __walkDebug and print then print('probe', key, p.name, applies, c.desc) end
                 end
             end
         end
@@ -433,6 +485,9 @@ Walked Walk(brio::lua::CLua& lua) {
     lua_register(L, "__reports", &TakeReports);
     lua_register(L, "__class", &ClassOf);
     lua_register(L, "__probing", &SetProbe);
+    // With WALK_DEBUG set the walk prints every use, the way that ended its owner and its path.
+    lua_pushboolean(L, std::getenv("WALK_DEBUG") != nullptr);
+    lua_setglobal(L, "__walkDebug");
     Walked walked;
     if (luaL_loadstring(L, WalkScript) != 0 || lua_pcall(L, 0, 2, 0) != 0) {
         walked.faults.push_back(std::string("the walk failed: ") + lua_tostring(L, -1));
@@ -498,11 +553,6 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.core.CResourceManager.LoadSurface",
     "brio.core.CTimer.GetId",
     "brio.graphics.CFont.Texture",
-    "brio.graphics.CImage.GetColor",
-    "brio.graphics.CImage.GetRect",
-    "brio.graphics.CImage.GetSourceRect",
-    "brio.graphics.CImage.GetTexture",
-    "brio.graphics.CImage.GetTransformationMatrix",
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
@@ -513,28 +563,20 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
     "brio.gui.CTimeLineWidget.GetAnimationBars",
-    "brio.gui.CTreeWidget.CNode.GetIcon",
-    "brio.gui.CTreeWidget.CNode.GetText",
     "brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__add",
     "brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__sub",
     "brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__add",
     "brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__sub",
-    "brio.lua.CLua.GetId",
     "brio.misc.anim.CClipObject.ConstKeyStateIteratorT.Get",
     "brio.misc.anim.CClipObject.KeyState.State",
     "brio.misc.anim.CPath.Point.ControlPoints",
     "brio.misc.anim.CPath.Point.Pos",
-    "std.wstring.const_iterator.__add",
-    "std.wstring.const_iterator.__sub",
-    "std.wstring.const_reverse_iterator.__add",
-    "std.wstring.const_reverse_iterator.__sub",
     "tarn.CBrick.GetColor",
     "tarn.CBrick.GetRestrainDirection",
     "tarn.CBrickTemplate.GetId",
     "tarn.CBrickTemplate.GetRestrainDirection",
     "tarn.CBrickTemplate.GetSetting",
     "tarn.CBrickTemplate.GetShapeSize",
-    "tarn.CFileChecker.GetChangedFiles",
     "tarn.CGameOptions.DownloadOptions.AddViewedCampaign",
     "tarn.CGameOptions.DownloadOptions.ViewedCampaign.GUIDStr",
     "tarn.CGameOptions.DownloadOptions.ViewedCampaign.ViewTime",
