@@ -194,6 +194,13 @@ local edits = {
     ['tarn.SafeBrickVectorT'] = containerWays(),
     ['SafeBrickVectorT'] = containerWays(),
     ['brio.gui.CTreeWidget.SelectedNodesT'] = containerWays(),
+    ['brio.misc.anim.CPath'] = {
+        DeletePoint = function(o) o.DeletePoint(0) end,
+    },
+    ['brio.misc.anim.CClipObject'] = {
+        ClearKeyStates = function(o) o.ClearKeyStates() end,
+        DeleteKeyState = function(o) o.DeleteKeyState(o.FindKeyState(0), false) end,
+    },
 }
 -- Removals end a part through the object that holds it.
 local removals = {
@@ -217,8 +224,20 @@ local fills = {
         c.SetGUIDStr('walk')
         o.AddCampaign(c, false)
     end,
+    ['tarn.CProfile'] = function(o) o.AddCampaign(tarn.CampaignInfo('walk', 0, 'walk')) end,
     ['tarn.CProfileManager'] = function(o)
-        if o.EnumProfiles() == 0 then o.CreateProfile('walk', false) end
+        if o.EnumProfiles() == 0 then
+            o.CreateProfile('walk', false).AddCampaign(tarn.CampaignInfo('walk', 0, 'walk'))
+        end
+    end,
+    ['brio.misc.anim.CPath'] = function(o)
+        local v = brio.misc.FloatVector(0, 0)
+        o.AddAbsPoint(v, v, v)
+        o.AddAbsPoint(v, v, v)
+    end,
+    ['brio.misc.anim.CClipObject'] = function(o)
+        o.InsertKeyState(0, true, brio.misc.anim.CClipObjectState(), false)
+        o.InsertKeyState(10, true, brio.misc.anim.CClipObjectState(), false)
     end,
     ['brio.gui.CTreeWidget'] = function(o)
         local top = o.AddNode(brio.graphics.CImage('walk'), 'walk', 0, 0)
@@ -339,13 +358,14 @@ end
 local function root(fn, args, desc)
     push(function()
         local o = fn(unpack(args))
-        local fill = fills[__class(o) or '']
-        if fill then fill(o) end
+        for _, view in ipairs(viewsOf(__class(o) or '')) do
+            if fills[view] then fills[view](o) end
+        end
         return {o}
     end, desc, 0, '', false)
 end
 -- The arguments a constructor is tried with (the first it takes makes the root).
-local ctorArgs = {{}, {'walk'}, {0}, {'walk', false}, {'walk', 0}, {0, 0}, {0, 0, 0, 0}}
+local ctorArgs = {{}, {'walk'}, {0}, {'walk', false}, {'walk', 0}, {0, 0}, {'walk', 0, 'walk'}, {0, 0, 0, 0}}
 for name, list in pairs(R.classes) do
     local ctor = list.ctor and classTable(name)
     if ctor then
@@ -568,9 +588,6 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__add",
     "brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__sub",
     "brio.misc.anim.CClipObject.ConstKeyStateIteratorT.Get",
-    "brio.misc.anim.CClipObject.KeyState.State",
-    "brio.misc.anim.CPath.Point.ControlPoints",
-    "brio.misc.anim.CPath.Point.Pos",
     "tarn.CBrick.GetColor",
     "tarn.CBrick.GetRestrainDirection",
     "tarn.CBrickTemplate.GetId",
@@ -595,9 +612,6 @@ const std::set<std::string> g_NotYetWalked = {
     "tarn.CStatistics.Record.Opinion",
     "tarn.CStatistics.Record.PlayerGUID",
     "tarn.CStatistics.Record.PlayerName",
-    "tarn.CampaignInfo.GUIDStr",
-    "tarn.CampaignInfo.GetDifficultyLevel",
-    "tarn.CampaignInfo.Id",
     "tarn.DifficultyLevelInfo.Id",
     "tarn.DifficultyLevelInfo.LastGD",
     "tarn.RecordInfo.CampName",
