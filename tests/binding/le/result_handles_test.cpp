@@ -168,7 +168,7 @@ int ClassOf(lua_State* L) {
 /// and the list of faults found.
 constexpr const char* WalkScript = R"lua(
 local R = __registry
-local MaxDepth, PathsPerClass, PathsPerResult = 4, 6, 2
+local MaxDepth, PathsPerClass, PathsPerResult = 4, 3, 2
 local long = string.rep('w', 300)
 
 -- The ways a call ends an object, by class (a way takes the object and the object it came from). A
@@ -195,22 +195,25 @@ local edits = {
     ['SafeBrickVectorT'] = containerWays(),
     ['brio.gui.CTreeWidget.SelectedNodesT'] = containerWays(),
     ['brio.misc.anim.CPath'] = {
-        DeletePoint = function(o) o.DeletePoint(0) end,
+        DeletePoint = function(o) o.DeletePoint(o.GetPoint(0)) end,
     },
     ['brio.misc.anim.CClipObject'] = {
         ClearKeyStates = function(o) o.ClearKeyStates() end,
         DeleteKeyState = function(o) o.DeleteKeyState(o.FindKeyState(0), false) end,
     },
 }
--- Removals end a part through the object that holds it.
+-- Removals end a part through the object that holds it (of the class holder).
 local removals = {
     ['tarn.le.CCampaign'] = {
+        holder = 'tarn.le.CCampaigns',
         RemoveCampaign = function(o, from) from.RemoveCampaign(o) end,
     },
     ['tarn.CProfile'] = {
+        holder = 'tarn.CProfileManager',
         DeleteProfile = function(o, from) from.DeleteProfile(tostring(o.GetName())) end,
     },
     ['brio.gui.CTreeWidget.CNode'] = {
+        holder = 'brio.gui.CTreeWidget',
         RemoveNode = function(o, from) from.RemoveNode(o) end,
     },
 }
@@ -272,9 +275,21 @@ local function waysIn(table, cls)
     return found
 end
 
--- The ways to end an object of cls.
-local function waysFor(cls, isConst)
-    local found = waysIn(removals, cls)
+-- The ways to end an object of cls held by an object of holder (nil for a root).
+local function waysFor(cls, isConst, holder)
+    local found = {}
+    if holder then
+        local holderViews = {}
+        for _, view in ipairs(viewsOf(holder)) do holderViews[view] = true end
+        for _, view in ipairs(viewsOf(cls)) do
+            local entry = removals[view]
+            if entry and holderViews[entry.holder] then
+                for name, fn in pairs(entry) do
+                    if name ~= 'holder' then found[name] = fn end
+                end
+            end
+        end
+    end
     if not isConst then
         for name, fn in pairs(waysIn(edits, cls)) do found[name] = fn end
     end
@@ -291,7 +306,7 @@ local function argsFor(params, obj, objCls)
         if t == 'bool' then args[#args + 1] = false
         elseif t == 'char' or t == 'wchar_t' then args[#args + 1] = 'w'
         elseif t == 'std.string' or t == 'std.wstring' or t == 'char' or t == 'wchar_t' then
-            args[#args + 1] = 'w'
+            args[#args + 1] = 'walk'
         elseif not t:find('.', 1, true) then args[#args + 1] = 0
         else
             local made
@@ -337,7 +352,7 @@ local function fault(text) faults[#faults + 1] = text end
 
 -- A node is a chain: make() returns the list of its objects afresh, from the root.
 local queue, seen = {}, {}
-local function push(make, desc, depth, chain, ended)
+local function push(make, desc, depth, chain, ended, holder)
     local ok, xs = pcall(make)
     __reports()
     if not ok or type(xs) ~= 'table' or xs[#xs] == nil then return end
@@ -348,10 +363,13 @@ local function push(make, desc, depth, chain, ended)
     chain = chain .. '>' .. seenAs
     if seen[chain] then return end
     seen[chain] = true
-    ended = ended or next(waysIn(removals, cls)) ~= nil
+    ended = ended or next(waysFor(cls, true, holder)) ~= nil
     seen[seenAs] = (seen[seenAs] or 0) + 1
     if seen[seenAs] > PathsPerClass and not ended then return end
-    queue[#queue + 1] = {make = make, desc = desc, depth = depth, cls = cls, chain = chain, ended = ended}
+    queue[#queue + 1] = {
+        make = make, desc = desc, depth = depth, cls = cls, isConst = isConst, chain = chain, ended = ended,
+        holder = holder,
+    }
 end
 
 -- A root: a new object of a constructor, or a function's result, filled.
@@ -365,7 +383,7 @@ local function root(fn, args, desc)
     end, desc, 0, '', false)
 end
 -- The arguments a constructor is tried with (the first it takes makes the root).
-local ctorArgs = {{}, {'walk'}, {0}, {'walk', false}, {'walk', 0}, {0, 0}, {'walk', 0, 'walk'}, {0, 0, 0, 0}}
+local ctorArgs = {{}, {'walk'}, {0}, {'walk', false}, {'walk', 0}, {0, 0}, {'walk', 0, 'walk'}, {'walk', 'walk', 0, 0}, {0, 0, 0, 0}}
 for name, list in pairs(R.classes) do
     local ctor = list.ctor and classTable(name)
     if ctor then
@@ -389,6 +407,14 @@ local head = 1
 while head <= #queue do
     local node = queue[head]
     head = head + 1
+    -- The object as a const handle to it sees it.
+    if node.depth + 1 < MaxDepth and not node.isConst then
+        push(function()
+            local xs = node.make()
+            xs[#xs] = __const(xs[#xs])
+            return xs
+        end, node.desc .. '.const', node.depth + 1, node.chain, node.ended, node.holder)
+    end
     for _, view in ipairs(viewsOf(node.cls)) do
         for _, e in ipairs((R.classes[view] or {calls = {}}).calls) do
             local make = function()
@@ -412,7 +438,7 @@ while head <= #queue do
                 end
             end
             if e.kind ~= 'plain' and node.depth + 1 < MaxDepth then
-                push(make, desc, node.depth + 1, node.chain, node.ended)
+                push(make, desc, node.depth + 1, node.chain, node.ended, node.cls)
             end
         end
     end
@@ -461,7 +487,7 @@ for key, list in pairs(candidates) do
             for i = 1, n do
                 local cls, _, isConst = __class(xs[i])
                 if cls then
-                    for name, fn in pairs(waysFor(cls, isConst)) do
+                    for name, fn in pairs(waysFor(cls, isConst, xs[i - 1] and __class(xs[i - 1]))) do
                         probes[#probes + 1] = {at = i, name = name, fn = fn}
                     end
                 end
@@ -576,18 +602,10 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
-    "brio.graphics.CRenderer.ResolutionsT.const_iterator.value",
-    "brio.graphics.CRenderer.ResolutionsT.const_reverse_iterator.value",
     "brio.gui.CEditWidget.GetText",
-    "brio.gui.CImageWidget.GetImage",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
     "brio.gui.CTimeLineWidget.GetAnimationBars",
-    "brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__add",
-    "brio.gui.CTreeWidget.SelectedNodesT.const_iterator.__sub",
-    "brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__add",
-    "brio.gui.CTreeWidget.SelectedNodesT.const_reverse_iterator.__sub",
-    "brio.misc.anim.CClipObject.ConstKeyStateIteratorT.Get",
     "tarn.CBrick.GetColor",
     "tarn.CBrick.GetRestrainDirection",
     "tarn.CBrickTemplate.GetId",
