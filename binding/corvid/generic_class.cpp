@@ -710,9 +710,13 @@ void GenericClass::KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataR
         if (!result || result == self) continue;
         if (result->owned && !result->cls->m_Dependent) continue;
         const bool watchesItself = result->owned && result->cls->m_WatchesOwner;
-        if (self->token && !result->token && result->object && !watchesItself) {
-            self->token->AddRef();
-            result->token = self->token;
+        if (self->token && result->object && !watchesItself) {
+            if (!result->token) {
+                self->token->AddRef();
+                result->token = self->token;
+            } else if (result->extras & RecordElement) {
+                result->token->LieWithin(self->token);  // the container's edition ends with its owner
+            }
         }
         if ((result->extras & RecordKeeper) || !(self->owned || (self->extras & RecordKeeper))) continue;
         // The keeper: what keeps self alive, else self when Lua owns it; chains stay one step long.

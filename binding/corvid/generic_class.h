@@ -227,7 +227,8 @@ public:
     /// or of a dependent class) keep alive what the userdata at selfIdx owns or is kept by: a handle to
     /// a part of a script-owned object keeps that object alive. A handle to a part of an object owned
     /// elsewhere that is not tracked itself, or a script-owned position into it, shares the owner's
-    /// weak reference: it answers "the object is gone" once its owner is destroyed.
+    /// weak reference, and an element's edition lies within it (RecordElement): each answers "the
+    /// object is gone" once its owner is destroyed.
     static void KeepOwnerAlive(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
         // Only what Lua owns, what is itself kept, or what is tracked can keep anything; a single
         // result that is no userdata needs nothing.

@@ -40,6 +40,9 @@ constexpr std::uint8_t RecordKeeper = 2;        ///< its environment table holds
 constexpr std::uint8_t RecordLookedUp = 4;      ///< a method was looked up on it once already
 constexpr std::uint8_t RecordInline = 8;        ///< the object lies in the userdata after the record;
                                                 ///< Lua owns it for good
+constexpr std::uint8_t RecordElement = 16;      ///< an element of a container: its weak reference is
+                                                ///< the container's edition, made to lie within the
+                                                ///< weak reference of what the container was reached by
 
 struct UserdataRecord {
     void* object;          ///< the native object; null while a constructor runs and once released

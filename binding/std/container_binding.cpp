@@ -9,7 +9,14 @@ namespace corvid::impl {
 namespace {
 
 /// One edition of a container's elements: destroyed by the container's next edit.
-struct Edition : brio::misc::CTrackedObject {};
+struct Edition : brio::misc::CTrackedObject {
+    Edition() : token(AcquireToken()) {}
+    ~Edition() { token->Release(); }
+    Edition(const Edition&) = delete;
+    Edition& operator=(const Edition&) = delete;
+
+    brio::misc::CLifetimeToken* token;  ///< held; lies within the owner's once an element is taken
+};
 
 struct Editions {
     std::mutex mutex;
@@ -27,8 +34,11 @@ brio::misc::CLifetimeToken* EditionToken(const void* container) {
     Editions& editions = AllEditions();
     std::lock_guard<std::mutex> lock(editions.mutex);
     std::unique_ptr<Edition>& edition = editions.current[container];
-    if (!edition) edition = std::make_unique<Edition>();
-    return edition->AcquireToken();
+    // An edition that went with its owner was the edition of a container that went with it: the
+    // container at this address now is another one.
+    if (!edition || !edition->token->IsAlive()) edition = std::make_unique<Edition>();
+    edition->token->AddRef();
+    return edition->token;
 }
 
 void NewEdition(const void* container) {

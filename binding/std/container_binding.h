@@ -256,7 +256,9 @@ struct ElementsAreHandles<V, std::void_t<typename V::element_type>> : std::true_
 
 /// The edition of a container's elements: every element reference a script got carries the weak
 /// reference of its container's current edition, which each edit that may free or move elements ends
-/// (NewEdition); the references then answer "the object is gone".
+/// (NewEdition); the references then answer "the object is gone". The call that took the element
+/// makes the edition lie within the weak reference of what the container was reached by (see
+/// GenericClass::KeepOwnerAlive), so the references also go with the container's owner.
 brio::misc::CLifetimeToken* EditionToken(const void* container);
 void NewEdition(const void* container);
 
@@ -276,8 +278,10 @@ struct ResultPusher<ElementRef<V>> {
         }
         const int pushed = ResultPusher<V&>::Push(L, host, *ref.element);
         if (pushed == 1)
-            if (UserdataRecord* record = ToRecord(L, -1); record && !record->token)
+            if (UserdataRecord* record = ToRecord(L, -1); record && !record->token) {
                 record->token = EditionToken(ref.container);
+                record->extras |= RecordElement;
+            }
         return pushed;
     }
 };

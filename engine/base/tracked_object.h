@@ -14,23 +14,44 @@ namespace brio::misc {
 
 class CTrackedObject;
 
-/// The shared part of a tracked object and its weak references; freed with the last of them.
+/// The shared part of a tracked object and its weak references; freed with the last of them. A token
+/// may lie within another (the weak reference of a part within its owner's): it is alive only while
+/// every token of that chain is.
 class CLifetimeToken {
 public:
-    bool IsAlive() const { return m_Alive.load(std::memory_order_acquire); }
+    bool IsAlive() const {
+        for (const CLifetimeToken* token = this; token;
+             token = token->m_Within.load(std::memory_order_acquire))
+            if (!token->m_Alive.load(std::memory_order_acquire)) return false;
+        return true;
+    }
     void AddRef() { m_Refs.fetch_add(1, std::memory_order_relaxed); }
     /// Frees the token when it was the last reference.
     void Release() {
         if (m_Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
+    /// Makes the token die with outer as well (outer is held by it). A token lies within one chain:
+    /// the first outer decides; a later one, or one whose chain holds this token, is ignored.
+    void LieWithin(CLifetimeToken* outer) {
+        if (!outer || m_Within.load(std::memory_order_acquire)) return;
+        for (const CLifetimeToken* token = outer; token;
+             token = token->m_Within.load(std::memory_order_acquire))
+            if (token == this) return;
+        outer->AddRef();
+        CLifetimeToken* none = nullptr;
+        if (!m_Within.compare_exchange_strong(none, outer, std::memory_order_acq_rel)) outer->Release();
+    }
 
 private:
     friend class CTrackedObject;
     CLifetimeToken() = default;
-    ~CLifetimeToken() = default;
+    ~CLifetimeToken() {
+        if (CLifetimeToken* within = m_Within.load(std::memory_order_acquire)) within->Release();
+    }
 
     std::atomic<int> m_Refs{1};  ///< the object's own reference counts while it lives
     std::atomic<bool> m_Alive{true};
+    std::atomic<CLifetimeToken*> m_Within{nullptr};  ///< held; null for a token of its own
 };
 
 class CTrackedObject {

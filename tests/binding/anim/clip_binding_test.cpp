@@ -74,6 +74,24 @@ TEST_F(ClipBindingTest, KeyStatesDriveTheObject) {
     EXPECT_NE(Run("local t = k.State").find("the object is gone"), std::string::npos);
 }
 
+// A key state taken through a handle the script does not own lives exactly as long as its object,
+// whichever way it was taken: once the object is gone (no edit of its list), every use is refused.
+TEST_F(ClipBindingTest, KeyStatesOfAnObjectThatWentAreRefused) {
+    ASSERT_EQ(Run("img = anim.CImageObject('') s = anim.CClipObjectState()\n"
+                  "do local po = anim.CPathObject(); po.InsertKeyState(0, true, s, false); img.SetPath(po) end\n"
+                  "found = img.GetPath().FindKeyState(0)\n"
+                  "walked = img.GetPath().GetKeyStates().Get()\n"
+                  "constant = __const(img.GetPath()).GetKeyStates().Get()\n"
+                  "state = img.GetPath().FindKeyState(0).State\n"
+                  "assert(found.Time == 0 and walked.Interpolate and constant.Time == 0 and state.Angle == 0)\n"
+                  "collectgarbage() collectgarbage()"),
+              "");
+    ASSERT_EQ(Eval("img.GetPath()"), "nil");
+    for (const char* stale : {"local t = found.Time", "found.Time = 1", "local t = walked.Interpolate",
+                              "local t = constant.Time", "local a = state.Angle", "state.Angle = 1"})
+        EXPECT_NE(Run(stale).find("the object is gone"), std::string::npos) << stale;
+}
+
 TEST_F(ClipBindingTest, AnimationTypeAndDirectionIgnoreLargeValues) {
     ASSERT_EQ(Run("o = anim.CPathObject(); o.SetAnimationType(3); t3 = o.GetAnimationType()\n"
                   "o.SetAnimationType(2); o.SetAnimationDirection(2); d2 = o.GetAnimationDirection()\n"
