@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <typeindex>
 
@@ -84,7 +83,7 @@ void PushEntry(lua_State* L, const corvid::CHost& host, const std::string& name,
     lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
 }
 
-/// Global __registry: classes[name] = {ctor, bases = {names}, calls = {entries}} and functions =
+/// Global __registry: classes[name] = {ctor, dependent, bases = {names}, calls = {entries}} and functions =
 /// {entries} (entries as PushEntry makes them, name qualified for functions) of every call whose
 /// result is an object.
 void ExportRegistry(brio::lua::CLua& lua) {
@@ -96,6 +95,8 @@ void ExportRegistry(brio::lua::CLua& lua) {
         lua_newtable(L);
         lua_pushboolean(L, cls->HasConstructors());
         lua_setfield(L, -2, "ctor");
+        lua_pushboolean(L, cls->IsDependent());
+        lua_setfield(L, -2, "dependent");
         lua_newtable(L);
         for (const auto& [otherType, other] : host.GetClasses())
             if (other != cls && cls->CanConvert(otherType)) {
@@ -468,6 +469,11 @@ local function use(r, desc)
         fault(desc .. ': ' .. what .. ' answered ' .. reports)
     end
     try('tostring', function() return tostring(r) end)
+    for _, e in ipairs(R.classes[cls].dependent and R.classes[cls].calls or {}) do
+        if e.params == 'operator' then
+            try(e.name .. ' 1', function() return tostring(e.name == '__add' and r + 1 or r - 1) end)
+        end
+    end
     for _, view in ipairs(viewsOf(cls)) do
         for _, e in ipairs((R.classes[view] or {calls = {}}).calls) do
             if e.params == 'member' then try(e.name, function() return r[e.name] end)
@@ -511,7 +517,7 @@ for key, list in pairs(candidates) do
                         applies = okWay and __reports() == ''  -- refused: this object cannot end so
                     end
                     ys = nil
-                    collectgarbage('collect')
+                    if not p.fn then collectgarbage('collect') end
                     use(r, c.desc .. ' after ' .. p.name)
                     r = nil
                     if applies then entry.ends = entry.ends + 1 end
