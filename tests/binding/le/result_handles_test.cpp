@@ -491,7 +491,7 @@ for key, list in pairs(candidates) do
             local entry = walked[key] or {ends = 0, reached = c.desc}
             walked[key] = entry
             local n = #xs - 1
-            -- The ways: the script drops its root (a full collection follows every way) ...
+            -- The ways: the script drops its root, and a full collection follows ...
             local probes = {}
             local _, rootOwned = __class(xs[1])
             if rootOwned then probes[#probes + 1] = {at = 0, name = 'drop'} end
@@ -645,12 +645,13 @@ TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
     __sanitizer_set_death_callback(&NameProbe);
 #endif
     std::map<std::string, std::string> registered;
-    std::set<std::string> reached, ended;
+    std::map<std::string, std::string> reached;
+    std::set<std::string> ended;
     for (const auto& state : MakeStates()) {
         registered.merge(ReferringResults(*state));
         Walked walked = Walk(*state);
         for (const std::string& fault : walked.faults) ADD_FAILURE() << fault;
-        for (const auto& [key, path] : walked.reached) reached.insert(key);
+        reached.merge(walked.reached);
         ended.insert(walked.ended.begin(), walked.ended.end());
     }
     brio::lua::CLua::SetReportSink({});
@@ -664,7 +665,8 @@ TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
         else if (!reached.count(key))
             ADD_FAILURE() << key << " (" << kind << ") is reached from no root the walk has";
         else if (!ended.count(key))
-            ADD_FAILURE() << key << " (" << kind << ") has an owner no way of the walk ends";
+            ADD_FAILURE() << key << " (" << kind << ") has an owner no way of the walk ends (reached as "
+                          << reached[key] << ")";
     }
     for (const std::string& key : g_NotYetWalked)
         EXPECT_TRUE(registered.count(key)) << key << " is no longer a registered result";
