@@ -83,8 +83,8 @@ void PushEntry(lua_State* L, const corvid::CHost& host, const std::string& name,
     lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
 }
 
-/// Global __registry: classes[name] = {ctor, dependent, bases = {names}, calls = {entries}} and functions =
-/// {entries} (entries as PushEntry makes them, name qualified for functions) of every call whose
+/// Global __registry: classes[name] = {ctor, dependent, tracked, bases = {names}, calls = {entries}} and
+/// functions = {entries} (entries as PushEntry makes them, name qualified for functions) of every call whose
 /// result is an object.
 void ExportRegistry(brio::lua::CLua& lua) {
     lua_State* L = lua.GetLuaState();
@@ -97,6 +97,8 @@ void ExportRegistry(brio::lua::CLua& lua) {
         lua_setfield(L, -2, "ctor");
         lua_pushboolean(L, cls->IsDependent());
         lua_setfield(L, -2, "dependent");
+        lua_pushboolean(L, cls->IsTracked());
+        lua_setfield(L, -2, "tracked");
         lua_newtable(L);
         for (const auto& [otherType, other] : host.GetClasses())
             if (other != cls && cls->CanConvert(otherType)) {
@@ -162,14 +164,15 @@ int ClassOf(lua_State* L) {
 
 /// The walk. Roots: the functions and constructors callable with arguments it can make. From each
 /// object it calls what returns an object (numbers, strings and objects the object itself hands out
-/// as arguments), up to MaxDepth steps, and takes every result of the kinds that refer into an object.
-/// Each such result is then taken afresh once per way to end each object of its chain (the drop of
-/// the script's own root with a full collection included), and used: its properties read, its
-/// const calls without arguments made, a position stepped. Returns {key = {ends = n, reached = path}}
-/// and the list of faults found.
+/// as arguments), up to MaxDepth steps, and takes every result of the kinds that refer into an object:
+/// a few paths to each, one more through an object held elsewhere that can go by itself, and every
+/// path through a part some call removes. Each is then taken afresh once per way to end each object
+/// of its path (the drop of the script's own root with a full collection included), and used: its
+/// properties read, its const calls without arguments made, a position stepped. Returns {key = {ends
+/// = n, reached = path}} and the list of faults found.
 constexpr const char* WalkScript = R"lua(
 local R = __registry
-local MaxDepth, PathsPerClass, PathsPerResult = 4, 3, 2
+local MaxDepth, PathsPerClass, PathsPerResult = 4, 2, 2
 local long = string.rep('w', 300)
 
 -- The ways a call ends an object, by class (a way takes the object and the object it came from). A
@@ -248,6 +251,10 @@ local fills = {
     ['brio.misc.anim.CClipObject'] = function(o)
         o.InsertKeyState(0, true, brio.misc.anim.CClipObjectState(), false)
         o.InsertKeyState(10, true, brio.misc.anim.CClipObjectState(), false)
+        -- A path object the object keeps, that the script drops at once.
+        local path = brio.misc.anim.CPathObject()
+        path.InsertKeyState(0, true, brio.misc.anim.CClipObjectState(), false)
+        o.SetPath(path)
     end,
     ['brio.gui.CTreeWidget'] = function(o)
         local top = o.AddNode(brio.graphics.CImage('walk'), 'walk', 0, 0)
@@ -359,23 +366,27 @@ local function fault(text) faults[#faults + 1] = text end
 
 -- A node is a chain: make() returns the list of its objects afresh, from the root.
 local queue, seen = {}, {}
-local function push(make, desc, depth, chain, ended, holder)
+-- A path through an object held elsewhere that can go by itself (tracked, not the script's) may lose it
+-- while the walk holds what came from it.
+local function push(make, desc, parent)
     local ok, xs = pcall(make)
     __reports()
     if not ok or type(xs) ~= 'table' or xs[#xs] == nil then return end
-    local cls, _, isConst = __class(xs[#xs])
+    local cls, owned, isConst = __class(xs[#xs])
     if not cls then return end
     -- One path for each chain of classes, a few for each class.
     local seenAs = isConst and cls .. ' const' or cls
-    chain = chain .. '>' .. seenAs
+    local chain = (parent and parent.chain or '') .. '>' .. seenAs
     if seen[chain] then return end
     seen[chain] = true
-    ended = ended or next(waysFor(cls, true, holder)) ~= nil
-    seen[seenAs] = (seen[seenAs] or 0) + 1
-    if seen[seenAs] > PathsPerClass and not ended then return end
+    local ended = parent and (parent.ended or next(waysFor(cls, true, parent.cls)) ~= nil)
+    local held = parent and (parent.held or (not owned and R.classes[cls].tracked))
+    local count = (held and 'held ' or '') .. seenAs
+    seen[count] = (seen[count] or 0) + 1
+    if seen[count] > PathsPerClass and not ended then return end
     queue[#queue + 1] = {
-        make = make, desc = desc, depth = depth, cls = cls, isConst = isConst, chain = chain, ended = ended,
-        holder = holder,
+        make = make, desc = desc, depth = parent and parent.depth + 1 or 0, cls = cls, isConst = isConst,
+        chain = chain, ended = ended, held = held,
     }
 end
 
@@ -387,7 +398,7 @@ local function root(fn, args, desc)
             if fills[view] then fills[view](o) end
         end
         return {o}
-    end, desc, 0, '', false)
+    end, desc)
 end
 -- The arguments a constructor is tried with (the first it takes makes the root).
 local ctorArgs = {{}, {'walk'}, {0}, {'walk', false}, {'walk', 0}, {0, 0}, {'walk', 0, 'walk'}, {'walk', 'walk', 0, 0}, {0, 0, 0, 0}}
@@ -420,7 +431,7 @@ while head <= #queue do
             local xs = node.make()
             xs[#xs] = __const(xs[#xs])
             return xs
-        end, node.desc .. '.const', node.depth + 1, node.chain, node.ended, node.holder)
+        end, node.desc .. '.const', node)
     end
     for _, view in ipairs(viewsOf(node.cls)) do
         for _, e in ipairs((R.classes[view] or {calls = {}}).calls) do
@@ -436,16 +447,17 @@ while head <= #queue do
             elseif e.kind ~= 'copy' then
                 local key = view .. '.' .. e.name
                 -- A few paths to the result, and every chain of classes with a way to end an object.
-                local list = candidates[key] or {chains = {}, plain = 0}
+                local list = candidates[key] or {chains = {}, plain = 0, held = 0}
                 candidates[key] = list
-                if not list.chains[node.chain] and (node.ended or list.plain < PathsPerResult) then
+                local kind = node.held and 'held' or 'plain'
+                if not list.chains[node.chain] and (node.ended or list[kind] < PathsPerResult) then
                     list.chains[node.chain] = true
-                    if not node.ended then list.plain = list.plain + 1 end
+                    if not node.ended then list[kind] = list[kind] + 1 end
                     list[#list + 1] = {make = make, desc = desc}
                 end
             end
             if e.kind ~= 'plain' and node.depth + 1 < MaxDepth then
-                push(make, desc, node.depth + 1, node.chain, node.ended, node.cls)
+                push(make, desc, node)
             end
         end
     end
@@ -484,7 +496,7 @@ local function use(r, desc)
 end
 
 for key, list in pairs(candidates) do
-    for _, c in ipairs(list) do
+    for _, c in ipairs(__walkedBefore[key] and {} or list) do
         local ok, xs = pcall(c.make)
         __reports()
         if ok and type(xs) == 'table' and xs[#xs] ~= nil then
@@ -537,7 +549,8 @@ struct Walked {
     std::vector<std::string> faults;
 };
 
-Walked Walk(brio::lua::CLua& lua) {
+/// Walks the state; the results walked in an earlier state (their classes are the same) are left out.
+Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     ExportRegistry(lua);
     lua_State* L = lua.GetLuaState();
     lua_register(L, "__reports", &TakeReports);
@@ -546,6 +559,12 @@ Walked Walk(brio::lua::CLua& lua) {
     // With WALK_DEBUG set the walk prints every use, the way that ended its owner and its path.
     lua_pushboolean(L, std::getenv("WALK_DEBUG") != nullptr);
     lua_setglobal(L, "__walkDebug");
+    lua_newtable(L);
+    for (const std::string& key : walkedBefore) {
+        lua_pushboolean(L, true);
+        lua_setfield(L, -2, key.c_str());
+    }
+    lua_setglobal(L, "__walkedBefore");
     Walked walked;
     if (luaL_loadstring(L, WalkScript) != 0 || lua_pcall(L, 0, 2, 0) != 0) {
         walked.faults.push_back(std::string("the walk failed: ") + lua_tostring(L, -1));
@@ -649,7 +668,7 @@ TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
     std::set<std::string> ended;
     for (const auto& state : MakeStates()) {
         registered.merge(ReferringResults(*state));
-        Walked walked = Walk(*state);
+        Walked walked = Walk(*state, ended);
         for (const std::string& fault : walked.faults) ADD_FAILURE() << fault;
         reached.merge(walked.reached);
         ended.insert(walked.ended.begin(), walked.ended.end());
