@@ -209,7 +209,13 @@ public:
     bool IsTracked() const { return m_Token != nullptr; }
     /// Releases the object the record owns, through the class (deleted, destroyed in place or its
     /// script reference released), and leaves the record without one.
-    void ReleaseOwned(UserdataRecord* record) const { m_ReleaseOwned(record); }
+    void ReleaseOwned(UserdataRecord* record) const {
+        if (m_BeforeRelease && record->owned && record->object) m_BeforeRelease(record->object);
+        m_ReleaseOwned(record);
+    }
+    /// Called with each object Lua owns just before the class releases it (a container ends the
+    /// edition of its elements).
+    void SetBeforeRelease(ObjectFn beforeRelease) { m_BeforeRelease = beforeRelease; }
     /// The class's own declarations, for walks over what a state offers.
     const std::map<ShortString, std::vector<GenericMethod*>>& GetMethods() const { return m_Methods; }
     const std::map<int, std::vector<GenericMethod*>>& GetOperators() const { return m_Operators; }
@@ -338,6 +344,7 @@ private:
     int (*m_Count)(void*) = nullptr;
     TokenFn m_Token = nullptr;
     FootprintFn m_Footprint = nullptr;
+    ObjectFn m_BeforeRelease = nullptr;
     bool m_Dependent = false;
     bool m_WatchesOwner = false;  ///< a dependent object that learns itself when its owner is gone
 };

@@ -41,6 +41,12 @@ brio::misc::CLifetimeToken* EditionToken(const void* container) {
     return edition->token;
 }
 
+std::size_t EditionCount() {
+    Editions& editions = AllEditions();
+    std::lock_guard<std::mutex> lock(editions.mutex);
+    return editions.current.size();
+}
+
 void NewEdition(const void* container) {
     Editions& editions = AllEditions();
     std::unique_ptr<Edition> ended;

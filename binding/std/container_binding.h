@@ -261,6 +261,9 @@ struct ElementsAreHandles<V, std::void_t<typename V::element_type>> : std::true_
 /// GenericClass::KeepOwnerAlive), so the references also go with the container's owner.
 brio::misc::CLifetimeToken* EditionToken(const void* container);
 void NewEdition(const void* container);
+/// The containers that have an edition now (an edition ends with its container's release when Lua
+/// owns it, and is replaced when it went with the owner of the container that had its address).
+std::size_t EditionCount();
 
 /// A reference to an element of a container, pushed with the container's edition.
 template <class V>
@@ -547,6 +550,11 @@ CustomClass<C>* DeclareContainerClass(const char* name) {
     using M = container_detail::Members<C>;
     auto* cls = new CustomClass<C>(name);
     cls->template DeclareFootprint<&ContainerFootprint<C>>();
+    // A container Lua owns ends its elements' edition as it goes: one made later at its address is
+    // another container.
+    if constexpr (!std::is_same_v<container_detail::ElementResult<typename C::value_type, false>,
+                                  typename C::value_type>)
+        cls->SetBeforeRelease([](void* container) { NewEdition(container); });
     cls->template DeclareConstructor<>()
         .template DeclareExplicitConstructor<const C&>()
         .DeclareMethod("begin", &M::Begin)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <optional>
 
+#include "engine/base/tracked_object.h"
 #include "tests/binding/corvid_fixture.h"
 #include "tests/binding/test_classes.h"
 
@@ -13,6 +15,14 @@ namespace {
 
 using VecList = std::list<Vec>;
 using P = impl::ContainerIterators<VecList>;
+
+/// A native object a list is part of; its scripts' handles learn when it is destroyed.
+struct ListOwner : brio::misc::CTrackedObject {
+    VecList list;
+};
+VecList& ListOf(ListOwner& owner) {
+    return owner.list;
+}
 
 class ContainerBindingTest : public CorvidTest {
 protected:
@@ -28,8 +38,12 @@ protected:
                                   *DeclareIteratorClass<P::ReverseIterator>("reverse_iterator")))
                               ->AddClass(&DeclareValueProperty<P::ConstReverseIterator, false>(
                                   *DeclareIteratorClass<P::ConstReverseIterator>("const_reverse_iterator")));
-        auto* root = corvid::Namespace("")->AddNamespace(iterators)->AddClass(
-            DeclareContainerClass<VecList>("VecList"));
+        auto* owner = new CustomClass<ListOwner>("ListOwner");
+        owner->DeclareMethod("List", &ListOf);
+        auto* root = corvid::Namespace("")
+                         ->AddNamespace(iterators)
+                         ->AddClass(DeclareContainerClass<VecList>("VecList"))
+                         ->AddClass(owner);
         m_Host->Insert(corvid::Namespace("cont")->AddNamespace(root));
         m_List = {Vec(1), Vec(2), Vec(3)};
         CreateCustomLuaVariable<ByPtr, VecList>(m_L, m_Host, &m_List);
@@ -65,6 +79,40 @@ TEST_F(ContainerBindingTest, EditsThroughPositionsAndRanges) {
     EXPECT_EQ(Eval("e.size()"), "8");
     ASSERT_EQ(Run("e.erase(e.begin(), e._end())"), "");
     EXPECT_EQ(Eval("e.empty()"), "true");
+}
+
+// A list that goes with its native owner takes its elements along, though no edit ended their
+// edition; a new owner's list at the same address has elements of its own.
+TEST_F(ContainerBindingTest, ANewListAtAGoneListsAddressRevivesNoElement) {
+    std::optional<ListOwner> slot;
+    const auto place = [&](double x) {
+        slot.emplace();
+        slot->list = {Vec(x)};
+        impl::CreateCustomLuaVariable<impl::ByPtr, ListOwner>(m_L, m_Host, &*slot);
+        lua_setglobal(m_L, "owner");
+    };
+    place(1);
+    ASSERT_EQ(Run("old = owner.List().begin().value assert(old.x == 1)"), "");
+    const void* address = &slot->list;
+    slot.reset();
+    place(7);
+    ASSERT_EQ(&slot->list, address);
+    EXPECT_NE(Run("local x = old.x").find("the object is gone"), std::string::npos);
+    EXPECT_EQ(Eval("owner.List().begin().value.x"), "7");
+    ASSERT_EQ(Run("new = owner.List().begin().value"), "");
+    slot.reset();
+    EXPECT_NE(Run("local x = new.x").find("the object is gone"), std::string::npos);
+}
+
+// A list a script owns ends its elements' edition when it is collected: making and dropping lists
+// leaves no edition behind.
+TEST_F(ContainerBindingTest, AScriptsListEndsItsEditionWhenCollected) {
+    ASSERT_EQ(Run("collectgarbage()"), "");
+    const std::size_t before = impl::EditionCount();
+    ASSERT_EQ(Run("for i = 1, 50 do local c = cont.VecList(l); local e = c.begin().value; e.x = i end\n"
+                  "collectgarbage() collectgarbage()"),
+              "");
+    EXPECT_EQ(impl::EditionCount(), before);
 }
 
 }  // namespace
