@@ -207,6 +207,10 @@ local edits = {
     ['tarn.CStatistics'] = {
         Clear = function(o) o.Clear() end,
     },
+    ['tarn.CRecordTable'] = {
+        AddRecord = function(o) o.AddRecord(tarn.CProfile(), 'Easy', 1000000, 0, 'walk') end,
+        ClearTable = function(o) o.ClearTable('Local', 'Easy') end,
+    },
     ['brio.misc.anim.CClipObject'] = {
         ClearKeyStates = function(o) o.ClearKeyStates() end,
         DeleteKeyState = function(o) o.DeleteKeyState(o.FindKeyState(0), false) end,
@@ -226,6 +230,11 @@ local removals = {
         holder = 'brio.gui.CTreeWidget',
         RemoveNode = function(o, from) from.RemoveNode(o) end,
     },
+}
+
+-- Arguments of calls that find nothing with those the walk makes, by the call.
+local arguments = {
+    ['tarn.CRecordTable.GetRecords'] = {'Local', 'Easy'},
 }
 
 -- What a new object of a class holds before the walk takes positions into it.
@@ -349,14 +358,14 @@ local function argsFor(params, obj, objCls)
 end
 
 -- One step: the call entry e of the last object of a chain.
-local function step(obj, cls, e)
+local function step(obj, cls, e, view)
     if e.params == 'member' then return obj[e.name] end
     if e.params == 'operator' then
         if e.name == '__add' then return obj + 0 end
         if e.name == '__sub' then return obj - 0 end
         return nil
     end
-    local args = argsFor(e.params, obj, cls)
+    local args = arguments[view .. '.' .. e.name] or argsFor(e.params, obj, cls)
     if not args then return nil end
     return obj[e.name](unpack(args))
 end
@@ -437,7 +446,7 @@ while head <= #queue do
         for _, e in ipairs((R.classes[view] or {calls = {}}).calls) do
             local make = function()
                 local xs = node.make()
-                local v = step(xs[#xs], node.cls, e)
+                local v = step(xs[#xs], node.cls, e, view)
                 xs[#xs + 1] = v
                 return xs
             end
@@ -645,12 +654,9 @@ const std::set<std::string> g_NotYetWalked = {
     "tarn.CBrickTemplate.GetShapeSize",
     "tarn.CLevel.GetPlayer",
     "tarn.CLevel.GetRect",
-    "tarn.CRecordTable.GetRecords",
     "tarn.CStatistics.GetCurrentRecord",
     "tarn.DifficultyLevelInfo.Id",
     "tarn.DifficultyLevelInfo.LastGD",
-    "tarn.RecordInfo.CampName",
-    "tarn.RecordInfo.Name",
     "tarn.le.Brick.Color",
     "tarn.le.Brick.Id",
     "tarn.le.Brick.Pos",
