@@ -623,10 +623,7 @@ std::map<std::string, std::string> ReferringResults(const corvid::CHost& host) {
 /// Results the walk does not reach or end yet: each must leave this list once it does (the walk
 /// grows by roots, fills and ways above).
 const std::set<std::string> g_NotYetWalked = {
-    "CBrick.GetColor",
-    "CBrick.GetRestrainDirection",
-    "CLevel.GetPlayer",
-    "CLevel.GetRect",
+    // The application's objects and what it lends (no application runs beside a state alone).
     "brio.core.CApplication.GetAppDataFolder",
     "brio.core.CApplication.GetAudioManager",
     "brio.core.CApplication.GetLog",
@@ -642,25 +639,33 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
-    "brio.gui.CEditWidget.GetText",
-    "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
-    "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
-    "brio.gui.CTimeLineWidget.GetAnimationBars",
+    // A level's objects (no level runs).
+    "CBrick.GetColor",
+    "CBrick.GetRestrainDirection",
+    "CLevel.GetPlayer",
+    "CLevel.GetRect",
     "tarn.CBrick.GetColor",
     "tarn.CBrick.GetRestrainDirection",
+    "tarn.CLevel.GetPlayer",
+    "tarn.CLevel.GetRect",
+    // Brick templates and bricks come from the game's content and the level editor's open level.
     "tarn.CBrickTemplate.GetId",
     "tarn.CBrickTemplate.GetRestrainDirection",
     "tarn.CBrickTemplate.GetSetting",
     "tarn.CBrickTemplate.GetShapeSize",
-    "tarn.CLevel.GetPlayer",
-    "tarn.CLevel.GetRect",
-    "tarn.CStatistics.GetCurrentRecord",
-    "tarn.DifficultyLevelInfo.Id",
-    "tarn.DifficultyLevelInfo.LastGD",
     "tarn.le.Brick.Color",
     "tarn.le.Brick.Id",
     "tarn.le.Brick.Pos",
     "tarn.le.Brick.Size",
+    // Widgets made of images and fonts the walk does not make, or only by the editors.
+    "brio.gui.CEditWidget.GetText",
+    "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
+    "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
+    "brio.gui.CTimeLineWidget.GetAnimationBars",
+    // What only a played game makes: the current record, a profile's levels.
+    "tarn.CStatistics.GetCurrentRecord",
+    "tarn.DifficultyLevelInfo.Id",
+    "tarn.DifficultyLevelInfo.LastGD",
 };
 
 TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
