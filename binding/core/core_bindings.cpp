@@ -104,6 +104,16 @@ std::wstring HeldSurfacePath(const CResourceManager& resources, const graphics::
     return resources.GetSurfacePath(HeldSurface(held));
 }
 
+// The manager's textures and fonts stay until it goes (removed or not): they live as long as it.
+corvid::impl::LivesWith<const graphics::CAnimatedTexture> ManagedTexture(const CResourceManager& resources,
+                                                                         const std::wstring& id) {
+    return {resources.GetTexture(id), &resources.GetLifetime()};
+}
+corvid::impl::LivesWith<const graphics::CFont> ManagedFont(const CResourceManager& resources,
+                                                           const std::wstring& id) {
+    return {resources.GetFont(id), &resources.GetLifetime()};
+}
+
 CResourceManager* Resources(CApplication& app) {
     return dynamic_cast<CResourceManager*>(app.GetResourceManager());
 }
@@ -260,11 +270,11 @@ void RegisterBindings(lua::CLua& lua) {
     using RM = CResourceManager;
     auto* resources = new CustomClass<RM>("CResourceManager");
     resources->DeclareMethod("LoadResources", &RM::LoadResources)
-        .DeclareMethod("GetTexture", &RM::GetTexture)
+        .DeclareMethod("GetTexture", &ManagedTexture)
         .DeclareMethod("RemoveTexture", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveTexture))
         .DeclareMethod("RemoveTexture",
                        static_cast<void (RM::*)(const graphics::CAnimatedTexture*)>(&RM::RemoveTexture))
-        .DeclareMethod("GetFont", &RM::GetFont)
+        .DeclareMethod("GetFont", &ManagedFont)
         .DeclareMethod("RemoveFont", static_cast<void (RM::*)(const std::wstring&)>(&RM::RemoveFont))
         .DeclareMethod("RemoveFont", static_cast<void (RM::*)(const graphics::CFont*)>(&RM::RemoveFont))
         .DeclareMethod("LoadSurface", &LoadSurface, corvid::impl::NewAdoptPolicy(-1))

@@ -162,4 +162,29 @@ ResultShape ShapeOf() {
     return ResultShapeOf<R>::Get();
 }
 
+/// A reference result that lives exactly as long as another tracked object, the one that owns what it
+/// points to (a resource manager's texture): pushed with that object's weak reference, as nil when
+/// no owner vouches for it.
+template <class T>
+struct LivesWith {
+    T* object;
+    const brio::misc::CTrackedObject* owner;
+};
+
+template <class T>
+struct ResultPusher<LivesWith<T>> {
+    static int Push(lua_State* L, CHost* host, LivesWith<T>&& ref) {
+        const int pushed = ResultPusher<T*>::Push(L, host, ref.owner ? ref.object : nullptr);
+        if (pushed == 1)
+            if (UserdataRecord* record = ToRecord(L, -1); record && !record->token)
+                record->token = ref.owner->AcquireToken();
+        return pushed;
+    }
+};
+
+template <class T>
+struct ResultShapeOf<LivesWith<T>> {
+    static ResultShape Get() { return ResultShapeOf<T*>::Get(); }
+};
+
 }  // namespace corvid::impl

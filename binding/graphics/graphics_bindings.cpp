@@ -7,6 +7,7 @@
 #include "binding/corvid/corvid.h"
 #include "binding/std/container_binding.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_manager.h"
 #include "engine/core/settings.h"
 #include "engine/core/settings_group.h"
 #include "engine/graphics/animated_texture.h"
@@ -228,6 +229,14 @@ CImage* NewImageOfTexture(ci::KeptPointer<const CAnimatedTexture> texture) { ret
 void SetTextureOf(CImage& image, ci::KeptPointer<const CAnimatedTexture> texture, bool reset) {
     image.SetTexture(texture, reset);
 }
+// An image's texture is the current resource manager's and lives as long as it; one of no manager is
+// nil.
+ci::LivesWith<const CAnimatedTexture> ImageTexture(const CImage& image) {
+    const core::CResourceManager* manager = core::CResourceManager::GetCurrent();
+    const CAnimatedTexture* texture = image.GetTexture();
+    if (!manager || !manager->HoldsTexture(texture)) return {nullptr, nullptr};
+    return {texture, &manager->GetLifetime()};
+}
 // A null renderer draws nothing.
 void DrawImage(const CImage& image, CRenderer* renderer) {
     if (renderer != nullptr) image.Draw(renderer);
@@ -258,7 +267,7 @@ void DeclareImageMembers(ci::CustomClass<CImage>& cls) {
         .DeclareMethod("Init", &CImage::Init)
         .DeclareMethod("SetTexture", &SetTextureOf)
         .DeclareMethod("SetTexture", static_cast<SetTextureById>(&CImage::SetTexture))
-        .DeclareMethod("GetTexture", &CImage::GetTexture)
+        .DeclareMethod("GetTexture", &ImageTexture)
         .DeclareMethod("GetTextureSize", &CImage::GetTextureSize)
         .DeclareMethod("Draw", &DrawImage)
         .DeclareMethod("Draw", &DrawImageInto)

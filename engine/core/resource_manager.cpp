@@ -674,6 +674,16 @@ const CAnimatedTexture* CResourceManager::GetTexture(const std::wstring& id) con
     return it == m_Textures.end() ? nullptr : &it->second;
 }
 
+bool CResourceManager::HoldsTexture(const CAnimatedTexture* texture) const {
+    if (!texture) return false;
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    for (const auto& entry : m_Textures)
+        if (&entry.second == texture) return true;
+    for (const auto& removed : m_RemovedTextures)
+        if (&removed.mapped() == texture) return true;
+    return false;
+}
+
 const std::wstring& CResourceManager::GetTextureId(const CAnimatedTexture* texture) const {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     for (const auto& entry : m_Textures)

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tracked_object.h"
 #include "engine/core/application_services.h"
 #include "engine/core/settings_string.h"
 #include "engine/graphics/animated_texture.h"
@@ -113,6 +114,11 @@ public:
     void ForgetPrepared(const CSettingsGroup& group) override;
     /// One "image", "font" or "sound" element; other elements and elements without id do nothing.
     void LoadResource(const CSettingsGroup& element) override;
+    /// Lives exactly as long as the manager: the weak reference of the textures and fonts it hands out.
+    const misc::CTrackedObject& GetLifetime() const { return m_Lifetime; }
+    /// True when the texture is one of the manager's (registered or removed).
+    bool HoldsTexture(const graphics::CAnimatedTexture* texture) const;
+
     /// Null when no texture has that id. The pointer stays valid until the manager is destroyed.
     const graphics::CAnimatedTexture* GetTexture(const std::wstring& id) const;
     /// The id of a registered texture; empty when it is none of them.
@@ -162,6 +168,7 @@ private:
         int flags = 0;
     };
     using TextureMap = std::map<CSettingsConstString, graphics::CAnimatedTexture, NameLess>;
+    struct Lifetime : misc::CTrackedObject {};
 
     /// LoadSurface; with pin the surface is returned with one extra use that the caller gives back,
     /// so a collection on another thread cannot take it before the caller's parts hold it.
@@ -191,6 +198,7 @@ private:
     SoundHandler m_SoundHandler;
     Clock m_Clock;
     std::atomic<graphics::CRenderer*> m_Renderer{nullptr};
+    Lifetime m_Lifetime;
 };
 
 /// Reads the live application state word.

@@ -2,6 +2,7 @@
 // fonts, and the read-only renderer and textures the engine hands out.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,32 @@ TEST_F(ReadOnlyObjectsTest, AnImageTakesOnlyATextureThatNoScriptValueOwns) {
     EXPECT_EQ(Run("a = brio.graphics.CImage(rm.GetTexture('sheet'))\nimg.SetTexture(rm.GetTexture('sheet'), true)\n"
                   "assert(a.GetTexture() ~= nil and img.GetTexture() ~= nil)"),
               "");
+}
+
+// A manager's textures and fonts, however a script took them, live exactly as long as the manager:
+// kept through a removal, gone with it.
+TEST_F(ReadOnlyObjectsTest, TexturesAndFontsOfAManagerThatWentAreRefused) {
+    auto other = std::make_unique<core::CResourceManager>();
+    other->SetRenderer(&m_Renderer);
+    other->SetFontLoader([](const core::CSettingsGroup&) { return true; });
+    core::CSettings content;
+    const std::string xml =
+        "<?xml version=\"1.0\"?><R><image id=\"sheet\" file=\"sheet.tga\"/><font id=\"f\"/></R>";
+    ASSERT_TRUE(content.ParseXml(xml.data(), xml.size()));
+    other->LoadResources(content);
+    m_Lua.Insert(corvid::Namespace("")->AddConstant(corvid::Constant("other", other.get())));
+    ASSERT_EQ(Run("tex = other.GetTexture('sheet') font = other.GetFont('f') frame = tex.GetTexture(0)\n"
+                  "img = brio.graphics.CImage(tex) held = img.GetTexture()\n"
+                  "other.RemoveTexture('sheet') other.RemoveFont('f')\n"
+                  "assert(tex.GetWidth() == 4 and held.GetHeight() == 2 and frame.GetRect() ~= nil)\n"
+                  "assert(font.GetStringWidth('') == 0)"),
+              "");
+    other.reset();
+    for (const char* stale :
+         {"tex.GetWidth()", "held.GetWidth()", "frame.GetRect()", "font.GetStringWidth('')", "font.Texture"})
+        EXPECT_NE(Run(std::string("local x = ") + stale).find("the object is gone"), std::string::npos)
+            << stale;
+    EXPECT_EQ(Run("img = nil collectgarbage()"), "");
 }
 
 TEST_F(ReadOnlyObjectsTest, ScriptsDrawThroughTheConstRendererAndFillConstTextures) {
