@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,9 +14,16 @@
 #include <typeindex>
 
 #include "binding/corvid/corvid.h"
+#include "engine/core/application.h"
+#include "engine/core/resource_manager.h"
+#include "engine/core/settings.h"
+#include "engine/core/system_integration.h"
+#include "engine/graphics/renderer.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
+#include "support/temp_dir.h"
+#include "tests/engine/graphics/image_codec_test_files.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -24,6 +33,58 @@ namespace tarn::test {
 namespace {
 
 namespace ci = corvid::impl;
+
+/// An application on a window of its own (the offscreen driver) in a folder of the test, with a picture
+/// "walk" in its resource manager: the states made while it runs reach it, its renderer, resource
+/// manager and time manager from g_Application.
+class RunningApplication {
+public:
+    RunningApplication() : m_Dir("result_walk"), m_Previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(m_Dir.Path());
+        std::ofstream("game.xml") << R"(<?xml version="1.0"?><settings product="Walk" log="false"/>)";
+        codec_test::WriteFile("walk.tga", codec_test::MakeTga(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu)));
+        m_App.SetSystemIntegration(&m_System);
+        if (!m_App.Init()) return;
+        brio::core::CFrameRenderer* renderer = m_App.GetRenderer();
+        if (!Resources() || !renderer || !renderer->GetRenderer()) return;
+        Resources()->SetRenderer(renderer->GetRenderer());
+        m_Running = Restock();
+        s_Running = this;
+    }
+    ~RunningApplication() {
+        s_Running = nullptr;
+        std::filesystem::current_path(m_Previous);
+    }
+    /// False when no window, renderer or picture could be made.
+    bool IsRunning() const { return m_Running; }
+
+    /// __restock(): the picture "walk" is back in the running application's resource manager (a way of
+    /// the walk removed it), or nothing when none runs.
+    static int LuaRestock(lua_State*) {
+        if (s_Running) s_Running->Restock();
+        return 0;
+    }
+
+private:
+    brio::core::CResourceManager* Resources() {
+        return dynamic_cast<brio::core::CResourceManager*>(m_App.GetResourceManager());
+    }
+    bool Restock() {
+        if (Resources()->GetTexture(L"walk")) return true;
+        const char xml[] = R"(<?xml version="1.0"?><R><image id="walk" file="walk.tga"/></R>)";
+        brio::core::CSettings descriptions;
+        if (!descriptions.ParseXml(xml, sizeof xml - 1)) return false;
+        Resources()->LoadResources(descriptions);
+        return Resources()->GetTexture(L"walk") != nullptr;
+    }
+
+    static inline RunningApplication* s_Running = nullptr;
+    brio::test::TempDir m_Dir;
+    std::filesystem::path m_Previous;
+    brio::core::CStandaloneApplication m_System{false, true};
+    brio::core::CApplication m_App;
+    bool m_Running = false;
+};
 
 /// The states scripts run in: the game's main state, the background editor's, a level's.
 std::vector<std::unique_ptr<brio::lua::CLua>> MakeStates() {
@@ -217,6 +278,9 @@ local edits = {
     },
 }
 -- Removals end a part through the object that holds it (of the class holder).
+local function removedBy(holder, call)
+    return {holder = holder, [call] = function(o, from) from[call](o) end}
+end
 local removals = {
     ['tarn.le.CCampaign'] = {
         holder = 'tarn.le.CCampaigns',
@@ -226,15 +290,37 @@ local removals = {
         holder = 'tarn.CProfileManager',
         DeleteProfile = function(o, from) from.DeleteProfile(tostring(o.GetName())) end,
     },
-    ['brio.gui.CTreeWidget.CNode'] = {
-        holder = 'brio.gui.CTreeWidget',
-        RemoveNode = function(o, from) from.RemoveNode(o) end,
+    ['brio.gui.CTreeWidget.CNode'] = removedBy('brio.gui.CTreeWidget', 'RemoveNode'),
+    ['brio.graphics.CAnimatedTexture'] = removedBy('brio.core.CResourceManager', 'RemoveTexture'),
+    ['brio.graphics.CFont'] = removedBy('brio.core.CResourceManager', 'RemoveFont'),
+    ['brio.core.CSurfaceUse'] = removedBy('brio.core.CResourceManager', 'RemoveSurface'),
+    -- A surface's path, by the surface's removal.
+    ['std.wstring'] = {
+        holder = 'brio.core.CResourceManager',
+        RemoveSurface = function(o, from) from.RemoveSurface(from.GetSurface('walk.tga')) end,
     },
+    ['brio.core.CTimer'] = removedBy('brio.core.CTimeManager', 'RemoveTimer'),
 }
 
--- Arguments of calls that find nothing with those the walk makes, by the call.
+-- Arguments of calls that find nothing with those the walk makes, by the call (or made from the object).
 local arguments = {
     ['tarn.CRecordTable.GetRecords'] = {'Local', 'Easy'},
+    -- The running application's picture, back after a way removed it.
+    ['brio.core.CResourceManager.GetTexture'] = function()
+        __restock()
+        return {'walk'}
+    end,
+    ['brio.core.CResourceManager.LoadSurface'] = {'walk.tga', false, false},
+    -- The path of a surface the manager holds: the script's hold on it drops (the manager keeps it).
+    ['brio.core.CResourceManager.GetSurfacePath'] = function(o)
+        o.LoadSurface('walk.tga', false, false)
+        return {o.GetSurface('walk.tga')}
+    end,
+    -- A timer of the walk's own at the top (a way removes it).
+    ['brio.core.CTimeManager.GetTimer'] = function(o)
+        if not o.GetTimer('walk') then o.AttachTimer('walk', nil) end
+        return {'walk'}
+    end,
 }
 
 -- What a new object of a class holds before the walk takes positions into it.
@@ -366,6 +452,7 @@ local function step(obj, cls, e, view)
         return nil
     end
     local args = arguments[view .. '.' .. e.name] or argsFor(e.params, obj, cls)
+    if type(args) == 'function' then args = args(obj) end
     if not args then return nil end
     return obj[e.name](unpack(args))
 end
@@ -377,7 +464,8 @@ local function fault(text) faults[#faults + 1] = text end
 local queue, seen = {}, {}
 -- A path through an object held elsewhere that can go by itself (tracked, not the script's) may lose it
 -- while the walk holds what came from it.
-local function push(make, desc, parent)
+-- A shared root (an object a namespace holds) is never made const: __const marks the object itself.
+local function push(make, desc, parent, shared)
     local ok, xs = pcall(make)
     __reports()
     if not ok or type(xs) ~= 'table' or xs[#xs] == nil then return end
@@ -395,19 +483,19 @@ local function push(make, desc, parent)
     if seen[count] > PathsPerClass and not ended then return end
     queue[#queue + 1] = {
         make = make, desc = desc, depth = parent and parent.depth + 1 or 0, cls = cls, isConst = isConst,
-        chain = chain, ended = ended, held = held,
+        chain = chain, ended = ended, held = held, shared = shared,
     }
 end
 
 -- A root: a new object of a constructor, or a function's result, filled.
-local function root(fn, args, desc)
+local function root(fn, args, desc, shared)
     push(function()
         local o = fn(unpack(args))
         for _, view in ipairs(viewsOf(__class(o) or '')) do
             if fills[view] then fills[view](o) end
         end
         return {o}
-    end, desc)
+    end, desc, nil, shared)
 end
 -- The arguments a constructor is tried with (the first it takes makes the root).
 local ctorArgs = {{}, {'walk'}, {0}, {'walk', false}, {'walk', 0}, {0, 0}, {'walk', 0, 'walk'}, {'walk', 'walk', 0, 0}, {0, 0, 0, 0}}
@@ -424,6 +512,19 @@ for name, list in pairs(R.classes) do
         end
     end
 end
+-- The objects the namespaces hold (an application's, when one runs).
+local function constants(t, name, depth, visited)
+    if depth > 4 or visited[t] then return end
+    visited[t] = true
+    for k, v in pairs(t) do
+        if type(k) == 'string' then
+            if type(v) == 'table' then constants(v, name .. k .. '.', depth + 1, visited)
+            elseif type(v) == 'userdata' and __class(v) then root(function() return v end, {}, name .. k, true)
+            end
+        end
+    end
+end
+constants(_G, '', 0, {})
 for _, e in ipairs(R.functions) do
     local fn = classTable(e.name)
     local args = fn and argsFor(e.params)
@@ -435,7 +536,7 @@ while head <= #queue do
     local node = queue[head]
     head = head + 1
     -- The object as a const handle to it sees it.
-    if node.depth + 1 < MaxDepth and not node.isConst then
+    if node.depth + 1 < MaxDepth and not node.isConst and not node.shared then
         push(function()
             local xs = node.make()
             xs[#xs] = __const(xs[#xs])
@@ -516,11 +617,12 @@ for key, list in pairs(candidates) do
             local probes = {}
             local _, rootOwned = __class(xs[1])
             if rootOwned then probes[#probes + 1] = {at = 0, name = 'drop'} end
-            -- ... or a call ends an object of the chain.
-            for i = 1, n do
+            -- ... or a call ends an object of the chain, the result itself by its removal from the
+            -- object that handed it out.
+            for i = 1, n + 1 do
                 local cls, _, isConst = __class(xs[i])
                 if cls then
-                    for name, fn in pairs(waysFor(cls, isConst, xs[i - 1] and __class(xs[i - 1]))) do
+                    for name, fn in pairs(waysFor(cls, isConst or i > n, xs[i - 1] and __class(xs[i - 1]))) do
                         probes[#probes + 1] = {at = i, name = name, fn = fn}
                     end
                 end
@@ -534,8 +636,10 @@ for key, list in pairs(candidates) do
                     local r = ys[#ys]
                     local applies = true
                     if p.fn then
-                        local okWay = pcall(p.fn, ys[p.at], ys[p.at - 1])
-                        applies = okWay and __reports() == ''  -- refused: this object cannot end so
+                        local okWay, err = pcall(p.fn, ys[p.at], ys[p.at - 1])
+                        local refusal = __reports()
+                        applies = okWay and refusal == ''  -- refused: this object cannot end so
+                        if __walkDebug and print and not applies then print('refused', tostring(err), refusal) end
                     end
                     ys = nil
                     if not p.fn then collectgarbage('collect') end
@@ -565,6 +669,7 @@ Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     lua_register(L, "__reports", &TakeReports);
     lua_register(L, "__class", &ClassOf);
     lua_register(L, "__probing", &SetProbe);
+    lua_register(L, "__restock", &RunningApplication::LuaRestock);
     // With WALK_DEBUG set the walk prints every use, the way that ended its owner and its path.
     lua_pushboolean(L, std::getenv("WALK_DEBUG") != nullptr);
     lua_setglobal(L, "__walkDebug");
@@ -623,7 +728,8 @@ std::map<std::string, std::string> ReferringResults(const corvid::CHost& host) {
 /// Results the walk does not reach or end yet: each must leave this list once it does (the walk
 /// grows by roots, fills and ways above).
 const std::set<std::string> g_NotYetWalked = {
-    // The application's objects and what it lends (no application runs beside a state alone).
+    // The application's objects and what it lends: no call of a script ends the application, its
+    // renderer or its managers; a font needs a font file.
     "brio.core.CApplication.GetAppDataFolder",
     "brio.core.CApplication.GetAudioManager",
     "brio.core.CApplication.GetLog",
@@ -631,10 +737,6 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.core.CApplication.GetResourceManager",
     "brio.core.CApplication.GetTimeManager",
     "brio.core.CResourceManager.GetFont",
-    "brio.core.CResourceManager.GetSurfacePath",
-    "brio.core.CResourceManager.GetTexture",
-    "brio.core.CResourceManager.LoadSurface",
-    "brio.core.CTimer.GetId",
     "brio.graphics.CFont.Texture",
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
@@ -674,6 +776,8 @@ TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(&NameProbe);
 #endif
+    const RunningApplication app;
+    ASSERT_TRUE(app.IsRunning());
     std::map<std::string, std::string> registered;
     std::map<std::string, std::string> reached;
     std::set<std::string> ended;
