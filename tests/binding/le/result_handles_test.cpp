@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,14 +36,16 @@ namespace {
 namespace ci = corvid::impl;
 
 /// An application on a window of its own (the offscreen driver) in a folder of the test, with a picture
-/// "walk" in its resource manager: the states made while it runs reach it, its renderer, resource
+/// and a font "walk" in its resource manager: the states made while it runs reach it, its renderer, resource
 /// manager and time manager from g_Application.
 class RunningApplication {
 public:
     RunningApplication() : m_Dir("result_walk"), m_Previous(std::filesystem::current_path()) {
         std::filesystem::current_path(m_Dir.Path());
         std::ofstream("game.xml") << R"(<?xml version="1.0"?><settings product="Walk" log="false"/>)";
-        codec_test::WriteFile("walk.tga", codec_test::MakeTga(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu)));
+        codec_test::WriteFile("walk.tga", codec_test::MakeTga(8, 8, std::vector<std::uint32_t>(64, 0xFFFFFFFFu)));
+        std::ofstream("walk.xml") << R"(<?xml version="1.0"?><data><Font PixHeight="8" Space="3"/>
+            <Char Code="w" Rect="0 0 4 7" Width="5"/></data>)";
         m_App.SetSystemIntegration(&m_System);
         if (!m_App.Init()) return;
         brio::core::CFrameRenderer* renderer = m_App.GetRenderer();
@@ -58,7 +61,7 @@ public:
     /// False when no window, renderer or picture could be made.
     bool IsRunning() const { return m_Running; }
 
-    /// __restock(): the picture "walk" is back in the running application's resource manager (a way of
+    /// __restock(): the picture and the font "walk" are back in the running application's resource manager (a way of
     /// the walk removed it), or nothing when none runs.
     static int LuaRestock(lua_State*) {
         if (s_Running) s_Running->Restock();
@@ -70,12 +73,14 @@ private:
         return dynamic_cast<brio::core::CResourceManager*>(m_App.GetResourceManager());
     }
     bool Restock() {
-        if (Resources()->GetTexture(L"walk")) return true;
-        const char xml[] = R"(<?xml version="1.0"?><R><image id="walk" file="walk.tga"/></R>)";
+        const char* xml = nullptr;
+        if (!Resources()->GetTexture(L"walk"))
+            xml = R"(<?xml version="1.0"?><R><image id="walk" file="walk.tga"/><font id="walk" file="walk.xml" image="walk"/></R>)";
+        else if (!Resources()->GetFont(L"walk"))
+            xml = R"(<?xml version="1.0"?><R><font id="walk" file="walk.xml" image="walk"/></R>)";
         brio::core::CSettings descriptions;
-        if (!descriptions.ParseXml(xml, sizeof xml - 1)) return false;
-        Resources()->LoadResources(descriptions);
-        return Resources()->GetTexture(L"walk") != nullptr;
+        if (xml && descriptions.ParseXml(xml, std::strlen(xml))) Resources()->LoadResources(descriptions);
+        return Resources()->GetTexture(L"walk") && Resources()->GetFont(L"walk");
     }
 
     static inline RunningApplication* s_Running = nullptr;
@@ -307,6 +312,10 @@ local arguments = {
     ['tarn.CRecordTable.GetRecords'] = {'Local', 'Easy'},
     -- The running application's picture, back after a way removed it.
     ['brio.core.CResourceManager.GetTexture'] = function()
+        __restock()
+        return {'walk'}
+    end,
+    ['brio.core.CResourceManager.GetFont'] = function()
         __restock()
         return {'walk'}
     end,
@@ -729,15 +738,13 @@ std::map<std::string, std::string> ReferringResults(const corvid::CHost& host) {
 /// grows by roots, fills and ways above).
 const std::set<std::string> g_NotYetWalked = {
     // The application's objects and what it lends: no call of a script ends the application, its
-    // renderer or its managers; a font needs a font file.
+    // renderer or its managers.
     "brio.core.CApplication.GetAppDataFolder",
     "brio.core.CApplication.GetAudioManager",
     "brio.core.CApplication.GetLog",
     "brio.core.CApplication.GetRenderer",
     "brio.core.CApplication.GetResourceManager",
     "brio.core.CApplication.GetTimeManager",
-    "brio.core.CResourceManager.GetFont",
-    "brio.graphics.CFont.Texture",
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
