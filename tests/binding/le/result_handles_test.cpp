@@ -270,6 +270,9 @@ local edits = {
     ['tarn.CGameOptions'] = {
         RestoreOptions = function(o) o.RestoreOptions() end,
     },
+    ['brio.gui.CEditWidget'] = {
+        SetText = function(o) o.SetText(long) end,
+    },
     ['tarn.CStatistics'] = {
         Clear = function(o) o.Clear() end,
     },
@@ -508,10 +511,17 @@ local function root(fn, args, desc, shared)
 end
 -- The arguments a constructor is tried with (the first it takes makes the root).
 local ctorArgs = {{}, {'walk'}, {0}, {'walk', false}, {'walk', 0}, {0, 0}, {'walk', 0, 'walk'}, {'walk', 'walk', 0, 0}, {0, 0, 0, 0}}
+-- The arguments of constructors that take none of those.
+local constructions = {
+    ['brio.gui.CEditWidget'] = function()
+        local image = brio.graphics.CImage('walk')
+        return {image, image, 'walk', nil, brio.gui.FloatInsets(0, 0, 0, 0), 'walk', 0, 0}
+    end,
+}
 for name, list in pairs(R.classes) do
     local ctor = list.ctor and classTable(name)
     if ctor then
-        for _, args in ipairs(ctorArgs) do
+        for _, args in ipairs(constructions[name] and {constructions[name]()} or ctorArgs) do
             local ok, o = pcall(ctor, unpack(args))
             local refused = __reports() ~= ''
             if ok and o ~= nil and not refused then
@@ -767,7 +777,6 @@ const std::set<std::string> g_NotYetWalked = {
     "tarn.le.Brick.Pos",
     "tarn.le.Brick.Size",
     // Widgets made of images and fonts the walk does not make, or only by the editors.
-    "brio.gui.CEditWidget.GetText",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
     "brio.gui.CTimeLineWidget.GetAnimationBars",
