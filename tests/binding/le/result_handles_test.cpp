@@ -23,6 +23,8 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
+#include "game/player/profile.h"
+#include "game/player/profile_manager.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
@@ -61,8 +63,8 @@ public:
     /// False when no window, renderer or picture could be made.
     bool IsRunning() const { return m_Running; }
 
-    /// __restock(): the picture and the font "walk" are back in the running application's resource manager (a way of
-    /// the walk removed it), or nothing when none runs.
+    /// __restock(): the picture and the font "walk" are back in the running application's resource
+    /// manager (a way of the walk removed them); nothing when no application runs.
     static int LuaRestock(lua_State*) {
         if (s_Running) s_Running->Restock();
         return 0;
@@ -90,6 +92,17 @@ private:
     brio::core::CApplication m_App;
     bool m_Running = false;
 };
+
+/// __played(manager): the profile manager gets a current profile that has played a level of a campaign
+/// (what only a played game makes).
+int AddPlayedProfile(lua_State* L) {
+    ci::UserdataRecord* record = ci::ToRecord(L, 1);
+    if (!record || !record->object || record->cls->GetQualifiedName() != "tarn.CProfileManager") return 0;
+    CampaignInfo campaign(L"walk", 0, L"walk");
+    campaign.AddDifficultyLevel(L"Easy");
+    static_cast<CProfileManager*>(record->object)->CreateProfile(L"walk", true)->AddCampaign(campaign);
+    return 0;
+}
 
 /// The states scripts run in: the game's main state, the background editor's, a level's.
 std::vector<std::unique_ptr<brio::lua::CLua>> MakeStates() {
@@ -349,6 +362,7 @@ local fills = {
         if o.EnumProfiles() == 0 then
             o.CreateProfile('walk', false).AddCampaign(tarn.CampaignInfo('walk', 0, 'walk'))
         end
+        if not o.GetCurrentProfile() then __played(o) end
     end,
     ['brio.misc.anim.CPath'] = function(o)
         local v = brio.misc.FloatVector(0, 0)
@@ -483,12 +497,14 @@ local function push(make, desc, parent, shared)
     if not ok or type(xs) ~= 'table' or xs[#xs] == nil then return end
     local cls, owned, isConst = __class(xs[#xs])
     if not cls then return end
-    -- One path for each chain of classes, a few for each class.
+    -- One path for each chain of classes (and of the calls that hand out a part some call removes: one
+    -- hands out a new part, another one filled before), a few for each class.
     local seenAs = isConst and cls .. ' const' or cls
-    local chain = (parent and parent.chain or '') .. '>' .. seenAs
+    local removable = parent and next(waysFor(cls, true, parent.cls)) ~= nil
+    local chain = (parent and parent.chain or '') .. '>' .. (removable and desc:match('[^.]*$') .. ':' or '') .. seenAs
     if seen[chain] then return end
     seen[chain] = true
-    local ended = parent and (parent.ended or next(waysFor(cls, true, parent.cls)) ~= nil)
+    local ended = parent and (parent.ended or removable)
     local held = parent and (parent.held or (not owned and R.classes[cls].tracked))
     local count = (held and 'held ' or '') .. seenAs
     seen[count] = (seen[count] or 0) + 1
@@ -689,6 +705,7 @@ Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     lua_register(L, "__class", &ClassOf);
     lua_register(L, "__probing", &SetProbe);
     lua_register(L, "__restock", &RunningApplication::LuaRestock);
+    lua_register(L, "__played", &AddPlayedProfile);
     // With WALK_DEBUG set the walk prints every use, the way that ended its owner and its path.
     lua_pushboolean(L, std::getenv("WALK_DEBUG") != nullptr);
     lua_setglobal(L, "__walkDebug");
@@ -780,10 +797,8 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
     "brio.gui.CTimeLineWidget.GetAnimationBars",
-    // What only a played game makes: the current record, a profile's levels.
+    // What only a played game makes: the current record.
     "tarn.CStatistics.GetCurrentRecord",
-    "tarn.DifficultyLevelInfo.Id",
-    "tarn.DifficultyLevelInfo.LastGD",
 };
 
 TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
