@@ -23,8 +23,10 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
+#include "game/player/player.h"
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
+#include "game/player/statistics.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
@@ -93,14 +95,19 @@ private:
     bool m_Running = false;
 };
 
-/// __played(manager): the profile manager gets a current profile that has played a level of a campaign
-/// (what only a played game makes).
-int AddPlayedProfile(lua_State* L) {
+/// __played(object): what only a played game makes: a profile manager gets a current profile that has
+/// played a level of a campaign, the statistics a record of a player.
+int AddPlayed(lua_State* L) {
     ci::UserdataRecord* record = ci::ToRecord(L, 1);
-    if (!record || !record->object || record->cls->GetQualifiedName() != "tarn.CProfileManager") return 0;
-    CampaignInfo campaign(L"walk", 0, L"walk");
-    campaign.AddDifficultyLevel(L"Easy");
-    static_cast<CProfileManager*>(record->object)->CreateProfile(L"walk", true)->AddCampaign(campaign);
+    if (!record || !record->object) return 0;
+    const std::string cls = record->cls->GetQualifiedName().c_str();
+    if (cls == "tarn.CProfileManager") {
+        CampaignInfo campaign(L"walk", 0, L"walk");
+        campaign.AddDifficultyLevel(L"Easy");
+        static_cast<CProfileManager*>(record->object)->CreateProfile(L"walk", true)->AddCampaign(campaign);
+    } else if (cls == "tarn.CStatistics") {
+        static_cast<CStatistics*>(record->object)->AddRecord(CPlayer(nullptr));
+    }
     return 0;
 }
 
@@ -363,6 +370,9 @@ local fills = {
             o.CreateProfile('walk', false).AddCampaign(tarn.CampaignInfo('walk', 0, 'walk'))
         end
         if not o.GetCurrentProfile() then __played(o) end
+    end,
+    ['tarn.CStatistics'] = function(o)
+        if not o.GetCurrentRecord() then __played(o) end
     end,
     ['brio.misc.anim.CPath'] = function(o)
         local v = brio.misc.FloatVector(0, 0)
@@ -705,7 +715,7 @@ Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     lua_register(L, "__class", &ClassOf);
     lua_register(L, "__probing", &SetProbe);
     lua_register(L, "__restock", &RunningApplication::LuaRestock);
-    lua_register(L, "__played", &AddPlayedProfile);
+    lua_register(L, "__played", &AddPlayed);
     // With WALK_DEBUG set the walk prints every use, the way that ended its owner and its path.
     lua_pushboolean(L, std::getenv("WALK_DEBUG") != nullptr);
     lua_setglobal(L, "__walkDebug");
@@ -797,8 +807,6 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
     "brio.gui.CTimeLineWidget.GetAnimationBars",
-    // What only a played game makes: the current record.
-    "tarn.CStatistics.GetCurrentRecord",
 };
 
 TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
