@@ -785,7 +785,7 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
-    // A level's objects (no level runs).
+    // A level's objects (no level runs: its state is its own).
     "CBrick.GetColor",
     "CBrick.GetRestrainDirection",
     "CLevel.GetPlayer",
@@ -803,7 +803,7 @@ const std::set<std::string> g_NotYetWalked = {
     "tarn.le.Brick.Id",
     "tarn.le.Brick.Pos",
     "tarn.le.Brick.Size",
-    // Widgets made of images and fonts the walk does not make, or only by the editors.
+    // Widgets only the editors make.
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
     "brio.gui.CTimeLineWidget.GetAnimationBars",
