@@ -95,8 +95,9 @@ private:
     bool m_Running = false;
 };
 
-/// __played(object): what only a played game makes: a profile manager gets a current profile that has
-/// played a level of a campaign, the statistics a record of a player.
+/// __played(object): what only a played game makes: a profile manager gets a current profile "played"
+/// (a name of its own, that its deletion finds) that has played a level of a campaign, the statistics
+/// a record of a player.
 int AddPlayed(lua_State* L) {
     ci::UserdataRecord* record = ci::ToRecord(L, 1);
     if (!record || !record->object) return 0;
@@ -104,7 +105,7 @@ int AddPlayed(lua_State* L) {
     if (cls == "tarn.CProfileManager") {
         CampaignInfo campaign(L"walk", 0, L"walk");
         campaign.AddDifficultyLevel(L"Easy");
-        static_cast<CProfileManager*>(record->object)->CreateProfile(L"walk", true)->AddCampaign(campaign);
+        static_cast<CProfileManager*>(record->object)->CreateProfile(L"played", true)->AddCampaign(campaign);
     } else if (cls == "tarn.CStatistics") {
         static_cast<CStatistics*>(record->object)->AddRecord(CPlayer(nullptr));
     }
