@@ -261,8 +261,9 @@ struct ElementsAreHandles<V, std::void_t<typename V::element_type>> : std::true_
 /// GenericClass::KeepOwnerAlive), so the references also go with the container's owner.
 brio::misc::CLifetimeToken* EditionToken(const void* container);
 void NewEdition(const void* container);
-/// The containers that have an edition now (an edition ends with its container's release when Lua
-/// owns it, and is replaced when it went with the owner of the container that had its address).
+/// The containers that have an edition now. An edition ends with its container's release when Lua
+/// owns the container; one that went with its container's owner, or that no element reference holds
+/// any more, ends at a later sweep (each time the count has doubled) or when its address is reused.
 std::size_t EditionCount();
 
 /// A reference to an element of a container, pushed with the container's edition.

@@ -26,6 +26,8 @@ public:
         return true;
     }
     void AddRef() { m_Refs.fetch_add(1, std::memory_order_relaxed); }
+    /// The references held now, the object's own included while it lives.
+    int GetRefCount() const { return m_Refs.load(std::memory_order_acquire); }
     /// Frees the token when it was the last reference.
     void Release() {
         if (m_Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;

@@ -1,5 +1,9 @@
 #include "tests/binding/anim/anim_fixture.h"
 
+#include <string>
+
+#include "binding/std/container_binding.h"
+
 namespace brio::misc::test {
 namespace {
 
@@ -90,6 +94,21 @@ TEST_F(ClipBindingTest, KeyStatesOfAnObjectThatWentAreRefused) {
     for (const char* stale : {"local t = found.Time", "found.Time = 1", "local t = walked.Interpolate",
                               "local t = constant.Time", "local a = state.Angle", "state.Angle = 1"})
         EXPECT_NE(Run(stale).find("the object is gone"), std::string::npos) << stale;
+}
+
+// The key states of objects a script makes and drops leave no edition behind, whether the object
+// was tracked (a path object) or not: the count stays a few sweeps' worth, not one per object.
+TEST_F(ClipBindingTest, DroppedObjectsLeaveNoEditionsOfTheirKeyStates) {
+    constexpr int objects = 1000;
+    ASSERT_EQ(Run("s = anim.CClipObjectState() collectgarbage()"), "");
+    const std::size_t before = corvid::impl::EditionCount();
+    ASSERT_EQ(Run("for i = 1, " + std::to_string(objects) + " do\n"
+                  "  local o = i % 2 == 0 and anim.CImageObject('') or anim.CPathObject()\n"
+                  "  o.InsertKeyState(0, true, s, false) local k = o.FindKeyState(0) k.Time = 1\n"
+                  "  o = nil k = nil collectgarbage()\n"
+                  "end"),
+              "");
+    EXPECT_LT(corvid::impl::EditionCount(), before + objects / 10);
 }
 
 TEST_F(ClipBindingTest, AnimationTypeAndDirectionIgnoreLargeValues) {
