@@ -51,7 +51,7 @@ void DeclareHttpClients(ci::DeclaratedNamespace& gui) {
     gui.AddClass(base);
     DeclareTransport<CSocketHTTPClient>(gui, "CSocketHTTPClient");
     DeclareTransport<CWinHTTPClient>(gui, "CWinHTTPClient");
-    gui.AddFunction(corvid::Function("CreateHTTPClient", &CreateHTTPClient));
+    gui.AddFunction(corvid::Function("CreateHTTPClient", &CreateHTTPClient, ci::NewAdoptPolicy(-1)));
 }
 
 void DeclareSmtpClient(ci::DeclaratedNamespace& gui) {

@@ -104,6 +104,15 @@ TEST_F(GuiBindingTest, CreatedHttpClientDiesWithItsParent) {
     token->Release();
 }
 
+TEST_F(GuiBindingTest, CreatedHttpClientWithoutAParentDiesWithTheScriptsHandle) {
+    ASSERT_EQ(Run("c = brio.gui.CreateHTTPClient('client', false)"), "");
+    misc::CLifetimeToken* token = Native<CBaseHTTPClient>("c")->AcquireToken();
+    ASSERT_EQ(Run("c = nil"), "");
+    Collect();
+    EXPECT_FALSE(token->IsAlive());
+    token->Release();
+}
+
 TEST_F(GuiBindingTest, MailClientSendsFromScripts) {
     brio::test::LoopbackSmtpServer smtp;
     ASSERT_EQ(Run("parent = ProbeWidget('parent') m = brio.gui.CSMTPClient('mail') parent.AddWidget(m)"), "");
