@@ -849,6 +849,13 @@ public:
         return *this;
     }
 
+    /// States how the work of the call registered just before is held, with its reason (see
+    /// call_work.h): .DeclareMethod("Size", &Size).Work(CallWork::Bounded, "a count kept").
+    CustomClass& Work(CallWork kind, const char* reason) {
+        DeclareLastWork(kind, reason);
+        return *this;
+    }
+
     CustomClass& AddEnumConstant(const char* name, double value) {
         AddClassConstant(name, new CustomConstant<double>(name, value));
         return *this;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "binding/corvid/dispatch.h"
@@ -85,17 +86,20 @@ GenericClass::~GenericClass() {
 
 void GenericClass::AddConstructor(ClassConstructor* constructor) {
     if (constructor) m_Constructors.push_back(constructor);
+    m_LastDeclared = constructor;
 }
 
 void GenericClass::AddMethod(const ShortString& name, GenericMethod* method) {
     if (!method) return;
     method->SetOwner(this);
     m_Methods[name].push_back(method);
+    m_LastDeclared = method;
     DeclarationsChanged();
 }
 
 void GenericClass::RemoveMethodsIf(const std::function<bool(const ShortString& name)>& refused) {
     DeclarationsChanged();
+    m_LastDeclared = nullptr;
     for (auto it = m_Methods.begin(); it != m_Methods.end();) {
         if (!refused(it->first)) {
             ++it;
@@ -132,6 +136,7 @@ void GenericClass::AddOperator(int op, GenericMethod* method) {
         return;
     }
     m_Operators[op].push_back(method);
+    m_LastDeclared = method;
 }
 
 void GenericClass::AddMember(const ShortString& name, GenericMember* member) {
@@ -139,6 +144,7 @@ void GenericClass::AddMember(const ShortString& name, GenericMember* member) {
     GenericMember*& slot = m_Members[name];
     delete slot;
     slot = member;
+    m_LastDeclared = member;
 }
 
 void GenericClass::AddClassConstant(const ShortString& name, GenericConstant* constant) {
@@ -146,12 +152,21 @@ void GenericClass::AddClassConstant(const ShortString& name, GenericConstant* co
     GenericConstant*& slot = m_Constants[name];
     delete slot;
     slot = constant;
+    m_LastDeclared = nullptr;
 }
 
 void GenericClass::AddAdapter(ClassConvertAdapter* adapter) {
     if (!adapter) return;
     if (!m_Adapters.emplace(adapter->GetTargetType(), adapter).second) delete adapter;
+    m_LastDeclared = nullptr;
     DeclarationsChanged();
+}
+
+void GenericClass::DeclareLastWork(CallWork kind, const char* reason) {
+    if (!m_LastDeclared)
+        throw std::logic_error(std::string("corvid: a work declaration of ") + GetName().c_str() +
+                               " follows no registered call");
+    m_LastDeclared->DeclareWork(kind, reason);
 }
 
 const std::vector<GenericMethod*>* GenericClass::FindMethods(const ShortString& name) const {

@@ -145,6 +145,9 @@ public:
     void AddClassConstant(const ShortString& name, GenericConstant* constant);
     /// A second adapter to the same target is deleted and not entered.
     void AddAdapter(ClassConvertAdapter* adapter);
+    /// States the work of the call registered last (an overload, operator, property or constructor);
+    /// throws std::logic_error when the last registration was none.
+    void DeclareLastWork(CallWork kind, const char* reason);
 
     std::type_index GetTypeInfo() const { return m_Type; }
     /// The host the class was inserted into (null before).
@@ -220,6 +223,7 @@ public:
     const std::map<ShortString, std::vector<GenericMethod*>>& GetMethods() const { return m_Methods; }
     const std::map<int, std::vector<GenericMethod*>>& GetOperators() const { return m_Operators; }
     const std::map<ShortString, GenericMember*>& GetMembers() const { return m_Members; }
+    const std::vector<ClassConstructor*>& GetConstructors() const { return m_Constructors; }
     /// Objects of a dependent class point into the object they were obtained from (iterators): those
     /// returned by value keep that object alive, as references do, and share its weak reference unless
     /// they watch it themselves.
@@ -339,6 +343,7 @@ private:
     static constexpr std::size_t FoundMethodSlots = 16;
     std::array<FoundMethods, FoundMethodSlots> m_FoundMethods{};
     CHost* m_Host = nullptr;  ///< the host the class was inserted into
+    WorkDeclared* m_LastDeclared = nullptr;  ///< the call registered last, whose work Work states
     ObjectFn m_AddRef = nullptr;
     ObjectFn m_Release = nullptr;
     int (*m_Count)(void*) = nullptr;

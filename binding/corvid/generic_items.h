@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "binding/corvid/call_work.h"
 #include "binding/corvid/declarations.h"
 #include "binding/corvid/record.h"
 #include "binding/corvid/short_string.h"
@@ -97,7 +98,7 @@ private:
 AdoptPolicy* NewAdoptPolicy(int index);
 
 /// One method or operator overload.
-class GenericMethod {
+class GenericMethod : public WorkDeclared {
 public:
     /// Takes ownership of a non-empty policy; an empty one is not kept and stays the caller's.
     GenericMethod(const ShortString& name, bool isConst, bool selfOnStack, ArgumentMatcher matcher,
@@ -161,7 +162,7 @@ protected:
 };
 
 /// One global function overload.
-class GenericFunction : public DeclaratedClass {
+class GenericFunction : public DeclaratedClass, public WorkDeclared {
 public:
     GenericFunction(const ShortString& name, ArgumentMatcher matcher, SignatureTextFn signature,
                     GenericMethodPolicy* policy);
@@ -175,6 +176,11 @@ public:
     ChangeMask GetChanges() const { return m_Changes; }
     void SetChanges(ChangeMask changes) { m_Changes = changes; }
     const ResultShape& GetResult() const { return m_Result; }
+    /// States how the function's work is held (see call_work.h).
+    GenericFunction* Work(CallWork kind, const char* reason) {
+        DeclareWork(kind, reason);
+        return this;
+    }
 
 protected:
     ArgumentMatcher m_Matcher;
@@ -194,7 +200,7 @@ public:
 };
 
 /// One property.
-class GenericMember {
+class GenericMember : public WorkDeclared {
 public:
     virtual ~GenericMember() = default;
     /// Pushes the value of the property of the record's object; returns the number pushed.
@@ -206,7 +212,7 @@ public:
 };
 
 /// One constructor of a class (the family member of CustomClass<T>).
-class ClassConstructor {
+class ClassConstructor : public WorkDeclared {
 public:
     using Factory = void* (*)(CHost* host, lua_State* L, int first);
 

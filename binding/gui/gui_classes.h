@@ -96,6 +96,9 @@ void SwapHeld(boost::intrusive_ptr<T>& pointer, boost::intrusive_ptr<T>& other) 
     pointer.swap(other);
 }
 
+/// The work of a counted pointer's calls.
+constexpr const char* PointerCall = "a pointer copied, read or exchanged";
+
 /// The class "<name>PtrT" of boost::intrusive_ptr<T>: a value converts to the object it holds, the
 /// constructor takes the object (or nil) and one reference of its own, `get` gives the object and
 /// `swap` exchanges two pointers. The object's own script value keeps its reference: the last
@@ -106,8 +109,11 @@ ci::GenericClass* DeclarePtrClass(const std::string& name) {
     auto* cls = new ci::CustomClass<Ptr>((name + "PtrT").c_str());
     cls->template DeclareUpCast<T>(&HeldPointer<T>)
         .template DeclareConstructor<T*>()
+        .Work(corvid::CallWork::Bounded, PointerCall)
         .DeclareMethod("get", &GetHeld<T>)
-        .DeclareMethod("swap", &SwapHeld<T>);
+        .Work(corvid::CallWork::Bounded, PointerCall)
+        .DeclareMethod("swap", &SwapHeld<T>)
+        .Work(corvid::CallWork::Bounded, PointerCall);
     return cls;
 }
 

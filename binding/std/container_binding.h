@@ -490,14 +490,23 @@ struct SequenceWrappers {
 
 }  // namespace container_detail
 
+/// The work of the container calls: a count from a script is refused past the binding's bound
+/// (ScriptCount) and the elements are counted as the state's memory (the footprint).
+constexpr const char* ContainerCall =
+    "a count bounded by the binding, elements counted as the state's memory";
+constexpr const char* IteratorCall = "one step of a position, or the element at it";
+
 /// The iterator class of holder H: "__eq", "inc" and "dec".
 template <class H>
 CustomClass<H>* DeclareIteratorClass(const char* name) {
     auto* cls = new CustomClass<H>(name);
     cls->DeclareDependent()
         .template DeclareOperator<OpEq, 1, 1, ConstSelfTypeTag>()
+        .Work(CallWork::Bounded, IteratorCall)
         .DeclareMethod("inc", &H::Inc)
-        .DeclareMethod("dec", &H::Dec);
+        .Work(CallWork::Bounded, IteratorCall)
+        .DeclareMethod("dec", &H::Dec)
+        .Work(CallWork::Bounded, IteratorCall);
     return cls;
 }
 
@@ -506,10 +515,12 @@ CustomClass<H>* DeclareIteratorClass(const char* name) {
 template <class H, bool Writable>
 CustomClass<H>& DeclareValueProperty(CustomClass<H>& cls) {
     if constexpr (Writable)
-        return cls.DeclareFreeProperty("value", &container_detail::GetValue<H>,
-                                       &container_detail::SetValue<H>);
+        return cls
+            .DeclareFreeProperty("value", &container_detail::GetValue<H>, &container_detail::SetValue<H>)
+            .Work(CallWork::Bounded, IteratorCall);
     else
-        return cls.DeclareFreeProperty("value", &container_detail::GetValue<H>);
+        return cls.DeclareFreeProperty("value", &container_detail::GetValue<H>)
+            .Work(CallWork::Bounded, IteratorCall);
 }
 
 /// A random-access iterator class: ordering, offsets and the property "value" (written only through
@@ -518,9 +529,13 @@ template <class H, bool Writable>
 CustomClass<H>* DeclareRandomIteratorClass(const char* name) {
     CustomClass<H>* cls = DeclareIteratorClass<H>(name);
     cls->template DeclareOperator<OpLt, 1, 1, ConstSelfTypeTag>()
+        .Work(CallWork::Bounded, IteratorCall)
         .template DeclareOperator<OpLe, 1, 1, ConstSelfTypeTag>()
+        .Work(CallWork::Bounded, IteratorCall)
         .template DeclareOperator<OpAdd, 1, 1, int>()
-        .template DeclareOperator<OpSub, 1, 1, int>();
+        .Work(CallWork::Bounded, IteratorCall)
+        .template DeclareOperator<OpSub, 1, 1, int>()
+        .Work(CallWork::Bounded, IteratorCall);
     DeclareValueProperty<H, Writable>(*cls);
     return cls;
 }
@@ -557,25 +572,45 @@ CustomClass<C>* DeclareContainerClass(const char* name) {
                                   typename C::value_type>)
         cls->SetBeforeRelease([](void* container) { NewEdition(container); });
     cls->template DeclareConstructor<>()
+        .Work(CallWork::Bounded, ContainerCall)
         .template DeclareExplicitConstructor<const C&>()
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("begin", &M::Begin)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("begin", &M::ConstBegin)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("clear", &M::Clear)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("empty", &M::Empty)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("_end", &M::End)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("_end", &M::ConstEnd)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("erase", &M::Erase)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("erase", &M::EraseRange)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("insert", &M::template InsertRange<typename M::It>)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("insert", &M::template InsertRange<typename M::ConstIt>)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("insert", &M::template InsertRange<typename M::RevIt>)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("insert", &M::template InsertRange<typename M::ConstRevIt>)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("rbegin", &M::RBegin)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("rbegin", &M::ConstRBegin)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("rend", &M::REnd)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("rend", &M::ConstREnd)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("size", &M::Size)
-        .DeclareMethod("swap", &M::Swap);
+        .Work(CallWork::Bounded, ContainerCall)
+        .DeclareMethod("swap", &M::Swap)
+        .Work(CallWork::Bounded, ContainerCall);
     return cls;
 }
 
@@ -586,12 +621,19 @@ CustomClass<C>& DeclareSizedConstructorsAndAssign(CustomClass<C>& cls) {
     using W = container_detail::SequenceWrappers<C>;
     using P = ContainerIterators<C>;
     return cls.template DeclareFactoryConstructor<&W::NewSized>()
+        .Work(CallWork::Bounded, ContainerCall)
         .template DeclareFactoryConstructor<&W::NewFilled>()
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("assign", &W::AssignCopies)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("assign", &W::template AssignRange<typename P::Iterator>)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("assign", &W::template AssignRange<typename P::ConstIterator>)
+        .Work(CallWork::Bounded, ContainerCall)
         .DeclareMethod("assign", &W::template AssignRange<typename P::ReverseIterator>)
-        .DeclareMethod("assign", &W::template AssignRange<typename P::ConstReverseIterator>);
+        .Work(CallWork::Bounded, ContainerCall)
+        .DeclareMethod("assign", &W::template AssignRange<typename P::ConstReverseIterator>)
+        .Work(CallWork::Bounded, ContainerCall);
 }
 
 }  // namespace corvid::impl

@@ -126,6 +126,13 @@ void ApplyForceOverTime(CBrick& brick, float fx, float fy, int interval, float t
 bool IsMoving(CBrick& brick) { return brick.IsMoving(); }
 bool IsRotating(CBrick& brick) { return brick.FindEffect(CBrick::RotateEffectName) != nullptr; }
 void StopRotating(CBrick& brick) { RemoveNamedEffect(brick, CBrick::RotateEffectName); }
+// The work of the brick's calls.
+constexpr const char* BrickValue = "a value the brick keeps, read or set";
+constexpr const char* WithinBounds = "within the script bounds' counts of moving and overlapping bricks";
+constexpr const char* OneMotion = "one effect of each motion kind at a time";
+constexpr const char* OneJoint =
+    "a joint within the scene's joints; a joint refused is logged, its record priced";
+
 bool IsApplyingForce(CBrick& brick) { return brick.FindEffect(CBrick::ApplyForceEffectName) != nullptr; }
 void StopApplyingForce(CBrick& brick) { RemoveNamedEffect(brick, CBrick::ApplyForceEffectName); }
 
@@ -151,46 +158,87 @@ void DeclareBrick(ci::DeclaratedNamespace& level) {
         .AddEnumConstant("PhysicalRestrainMovement", B::PhysicalRestrainMovement)
         .AddEnumConstant("PhysicalStatic", B::PhysicalStatic)
         .DeclareMethod("Connect", &Connect)
+        .Work(CallWork::Bounded, OneJoint)
         .DeclareMethod("ConnectFixed", &ConnectFixed)
+        .Work(CallWork::Bounded, OneJoint)
         .DeclareMethod("GetId", &GetId)
+        .Work(CallWork::Bounded, "its id copied into the script's own text")
         .DeclareMethod("GetShape", &GetShape)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetHp", &B::SetHp)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("GetHp", &B::GetHp)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("GetMaxHp", &B::GetMaxHp)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetScore", &B::SetScore)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("GetScore", &B::GetScore)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetMass", &B::SetMass)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("GetMass", &GetMass)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetPos", &SetPos)
+        .Work(CallWork::Bounded, WithinBounds)
         .DeclareMethod("GetPos", &GetPos)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetSize", &SetSize)
+        .Work(CallWork::Bounded, WithinBounds)
         .DeclareMethod("GetSize", &GetSize)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetAngle", &SetAngle)
+        .Work(CallWork::Bounded, WithinBounds)
         .DeclareMethod("SetColor", &SetColor)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetColor", &SetColorChannels)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("GetColor", &B::GetColor)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("RaiseFlag", &B::RaiseFlag)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("ReadFlag", &ReadFlag)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("ClearFlag", &B::ClearFlag)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetPhysicalState", &SetPhysicalState)
+        .Work(CallWork::Bounded, WithinBounds)
         .DeclareMethod("GetPhysicalState", &B::GetPhysicalState)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetRestrainDirection", &B::SetRestrainDirection)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("GetRestrainDirection", &B::GetRestrainDirection)
+        .Work(CallWork::Bounded, BrickValue)
         .DeclareMethod("SetPath", &SetPath)
+        .Work(CallWork::Priced, "a lookup of its id among the level's paths")
         .DeclareMethod("AddPhasing", &AddPhasing)
+        .Work(CallWork::Bounded, OneMotion)
         .DeclareMethod("RemovePhasing", &B::RemovePhasing)
+        .Work(CallWork::Bounded, OneMotion)
         .DeclareMethod("MoveTo", &MoveTo)
+        .Work(CallWork::Bounded, WithinBounds)
         .DeclareMethod("MoveByDelta", &MoveByDelta)
+        .Work(CallWork::Bounded, WithinBounds)
         .DeclareMethod("IsMoving", &IsMoving)
+        .Work(CallWork::Bounded, OneMotion)
         .DeclareMethod("StopMoving", &B::StopMoving)
+        .Work(CallWork::Bounded, OneMotion)
         .DeclareMethod("Rotate", &RotateTurning)
+        .Work(CallWork::Bounded, WithinBounds)
         .DeclareMethod("Rotate", &Rotate)
+        .Work(CallWork::Bounded, WithinBounds)
         .DeclareMethod("IsRotating", &IsRotating)
+        .Work(CallWork::Bounded, OneMotion)
         .DeclareMethod("StopRotating", &StopRotating)
+        .Work(CallWork::Bounded, OneMotion)
         .DeclareMethod("ApplyForceOverTime", &ApplyForceOverTime)
+        .Work(CallWork::Bounded, OneMotion)
         .DeclareMethod("IsApplyingForce", &IsApplyingForce)
+        .Work(CallWork::Bounded, OneMotion)
         .DeclareMethod("StopApplyingForce", &StopApplyingForce)
-        .DeclareMethod("SetDestructionEffect", &B::SetDestructionEffect);
+        .Work(CallWork::Bounded, OneMotion)
+        .DeclareMethod("SetDestructionEffect", &B::SetDestructionEffect)
+        .Work(CallWork::Bounded, BrickValue);
     level.AddClass(cls);
 }
 

@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <lua.hpp>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -75,8 +76,10 @@ corvid::impl::DeclaratedNamespace* DeclareLevelBindings() {
     using namespace binding;
     ci::DeclaratedNamespace& level = *corvid::Namespace("");
     DeclareSafeBrickList(level);
-    level.AddFunction(corvid::Function("GetElapsedTime", &GetElapsedTime))
-        ->AddFunction(corvid::Function("Error", &Error));
+    level
+        .AddFunction(
+            corvid::Function("GetElapsedTime", &GetElapsedTime)->Work(CallWork::Bounded, "a timer's time"))
+        ->AddFunction(corvid::Function("Error", &Error)->Work(CallWork::Priced, "by the text it reports"));
     DeclareLevelObjects(level);
     DeclareBrick(level);
     DeclareSafeBrick(level);
@@ -88,82 +91,14 @@ corvid::impl::DeclaratedNamespace* DeclareLevelBindings() {
 
 namespace {
 
-/// What a level state reaches of the level declaration, each call with how its work is held; its
-/// first item is the root's. A priced call spends its work from the running script's budget before
-/// it runs (PriceLevelCall), or is refused past a resume's budget.
+/// What a level state reaches of the level declaration: the calls whose registrations state their work,
+/// and the level the level's load inserts (g_Level). A priced call spends its work from the running
+/// script's budget before it runs (PriceLevelCall), or is refused past a resume's budget.
 const brio::lua::DeclaredReach& LevelDeclarationReach() {
-    using brio::lua::CallWork;
-    // Iterators over the level's lists: classes scripts cannot name, under the level's class.
-    constexpr const char* Iterator = "Get Next IsEnd";
-    constexpr const char* Pointer = "() get swap";
-    // A position in a handle list moves one step or reads one handle.
-    constexpr const char* ListIterator = "dec inc value __eq";
-    static const brio::lua::DeclaredReach declared = brio::lua::MakeDeclaredReach({
-        {"",
-         CallWork::None,
-         "CLevel CSafeBrick CSafeBrickIterator CBrick CAnimatedObject CBonus CBall CBoard CLevelObject "
-         "CEffectOwner CPlayer CBallPtrT CBoardPtrT CBrickPtrT CBonusPtrT SafeBrickVectorT g_Level",
-         false},
-        {"", CallWork::Bounded, "GetElapsedTime", false},  // a timer's time
-        {"", CallWork::Priced, "Error", false},            // by the text it reports
-        // Not GetGameWindow: the window is outside the level.
-        // The level: getters, counts its lists keep, one object added (bonuses, bricks and explosions
-        // within the script bounds' counts, balls within the constants' max_balls; no level script
-        // makes gems or lights), a brick looked up by its address (the live bricks' set).
-        {"CLevel", CallWork::Bounded,
-         "GetRect EnumBalls EnumBonuses EnumBricks AddBall GetCurrentStage AddBonus AddGem AddBrick AddLight "
-         "GetMinBricksForWarp GetBoard GetBalls GetInvisibleBalls GetBricks GetPlayer SetComplete IsComplete "
-         "GetAllBricks"},
-        // A lookup by a text among the level's bricks (its length and the bricks), a union copied (its
-        // bricks), a walk of the level's bricks, an object made (its body within the scene's bounds).
-        {"CLevel", CallWork::Priced,
-         "EnumNeedToWinBricks IsBrickExists GetBrick GetBrickTest CreateBrick PrivateGetBrickUnion "
-         "AddExplosion CreateBonus"},
-        {"CLevel.BallIterator", CallWork::Bounded, Iterator},
-        {"CLevel.ConstBallIterator", CallWork::Bounded, Iterator},
-        {"CLevel.BrickIterator", CallWork::Bounded, Iterator},
-        {"CLevel.ConstBrickIterator", CallWork::Bounded, Iterator},
-        {"CSafeBrick", CallWork::Bounded, "IsExists"},
-        {"CSafeBrickIterator", CallWork::Bounded, "Next IsEnd"},
-        {"CSafeBrickIterator", CallWork::Priced, "__add"},  // a step of n bricks
-        // The handle list: a count from a script is refused past the binding's bound (ScriptCount),
-        // and a list's elements are the state's memory (its footprint); merge moves the whole other
-        // list.
-        {"SafeBrickVectorT", CallWork::Bounded,
-         "() _end back rend size swap begin clear empty erase front merge assign insert rbegin resize "
-         "max_size pop_back pop_front push_back push_front"},
-        {"SafeBrickVectorT", CallWork::Priced, "remove reverse"},  // a walk of the list (its length)
-        {"SafeBrickVectorT.iterator", CallWork::Bounded, ListIterator},
-        {"SafeBrickVectorT.const_iterator", CallWork::Bounded, ListIterator},
-        {"SafeBrickVectorT.reverse_iterator", CallWork::Bounded, ListIterator},
-        {"SafeBrickVectorT.const_reverse_iterator", CallWork::Bounded, ListIterator},
-        // One effect the script holds, attached once (an effect owner keeps one of each name).
-        {"CEffectOwner", CallWork::Bounded, "AddEffect"},
-        {"CLevelObject", CallWork::Bounded, "IsDead SetDead GetLevel"},
-        {"CAnimatedObject", CallWork::Bounded,
-         "IsSnap SetSnap PlayAnimation StopAnimation PauseAnimation GetAnimationBehavior "
-         "SetAnimationBehavior"},
-        {"CBall", CallWork::Bounded, "GetVel GetSpeed SetDirection AddBallEffect"},
-        {"CBall", CallWork::Priced, "Clone"},  // an object made
-        {"CBoard", CallWork::Bounded, "SetAlpha AddBoardEffect SetIgnorePhysObjects"},
-        {"CBonus", CallWork::Priced, "()"},  // an object made
-        // A brick: getters and single-brick setters; moves, turns, resizes and physical states within
-        // the script bounds' counts of moving and overlapping bricks; one effect of each motion kind
-        // at a time; a joint within the scene's joints (a joint refused is logged, and the record
-        // priced); its id copied into the script's own text.
-        {"CBrick", CallWork::Bounded,
-         "GetHp GetId SetHp GetPos MoveTo Rotate SetPos Connect GetMass GetSize SetMass SetSize GetColor "
-         "GetMaxHp GetScore GetShape IsMoving ReadFlag SetAngle SetColor SetScore ClearFlag RaiseFlag "
-         "AddPhasing IsRotating StopMoving MoveByDelta ConnectFixed StopRotating RemovePhasing "
-         "IsApplyingForce GetPhysicalState SetPhysicalState StopApplyingForce ApplyForceOverTime "
-         "GetRestrainDirection SetDestructionEffect SetRestrainDirection"},
-        {"CBrick", CallWork::Priced, "SetPath"},  // a path's points
-        {"CPlayer", CallWork::Bounded, "GetLives SetLives"},
-        {"CBallPtrT", CallWork::Bounded, Pointer},
-        {"CBoardPtrT", CallWork::Bounded, Pointer},
-        {"CBrickPtrT", CallWork::Bounded, Pointer},
-        {"CBonusPtrT", CallWork::Bounded, Pointer},
-    });
+    static const brio::lua::DeclaredReach declared = [] {
+        const std::unique_ptr<corvid::impl::DeclaratedNamespace> level(DeclareLevelBindings());
+        return brio::lua::MakeDeclaredReach(*level, {{"", corvid::CallWork::None, "g_Level", false}});
+    }();
     return declared;
 }
 

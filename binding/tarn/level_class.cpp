@@ -138,11 +138,24 @@ void AddBrick(CLevel& level, const CLevel::BrickPtr& brick) {
 using BrickById = bool (*)(const CLevel&, const char*);
 using BrickByPointer = bool (*)(const CLevel&, const CBrick*);
 
+// The work of the level's calls.
+constexpr const char* LevelValue = "a value or an object the level keeps, or a count of its lists";
+/// Bonuses, bricks and explosions within the script bounds' counts, balls within the constants'
+/// max_balls; no level script makes gems or lights.
+constexpr const char* OneAdded = "one object added within the level's counts";
+constexpr const char* ByText = "a lookup by a text among the level's bricks: its length and the bricks";
+constexpr const char* ObjectMade = "an object made, its body within the scene's bounds";
+
+constexpr const char* IteratorStep = "a step along a list of the level, or the object at the step";
+
 template <class Iterator>
 ci::GenericClass* DeclareIterator(const char* name) {
     auto* cls = new ci::CustomClass<Iterator>(name);
-    cls->DeclareMethod("Get", &Iterator::Get);
-    cls->DeclareMethod("Next", &Iterator::Next).DeclareMethod("IsEnd", &Iterator::IsEnd);
+    cls->DeclareMethod("Get", &Iterator::Get).Work(CallWork::Bounded, IteratorStep);
+    cls->DeclareMethod("Next", &Iterator::Next)
+        .Work(CallWork::Bounded, IteratorStep)
+        .DeclareMethod("IsEnd", &Iterator::IsEnd)
+        .Work(CallWork::Bounded, IteratorStep);
     return cls;
 }
 
@@ -158,38 +171,70 @@ void DeclareLevel(ci::DeclaratedNamespace& level) {
         .AddEnumConstant("LevelStageStopBalls", L::StageStopBalls)
         .AddEnumConstant("LevelStageLevelFinished", L::StageLevelFinished)
         .DeclareMethod("GetRect", &L::GetRect)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("EnumBalls", &EnumBalls)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("EnumBonuses", &EnumBonuses)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("EnumBricks", &EnumBricks)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("EnumNeedToWinBricks", &EnumNeedToWinBricks)
+        .Work(CallWork::Priced, "a walk of the level's bricks")
         .DeclareMethod("AddBall", &L::AddBall)
+        .Work(CallWork::Bounded, OneAdded)
         .DeclareMethod("GetGameWindow", &GetGameWindow)
         .DeclareMethod("GetCurrentStage", &L::GetCurrentStage)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("AddBonus", &AddBonus)
+        .Work(CallWork::Bounded, OneAdded)
         .DeclareMethod("AddGem", &L::AddGem)
+        .Work(CallWork::Bounded, OneAdded)
         .DeclareMethod("AddBrick", &AddBrick)
+        .Work(CallWork::Bounded, OneAdded)
         .DeclareMethod("AddLight", &L::AddLight)
+        .Work(CallWork::Bounded, OneAdded)
         .DeclareMethod("GetMinBricksForWarp", &L::GetMinBricksForWarp)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetBoard", &GetBoard)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetBoard", &GetConstBoard)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetBalls", &GetBalls)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetBalls", &GetConstBalls)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetInvisibleBalls", &GetInvisibleBalls)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetInvisibleBalls", &GetConstInvisibleBalls)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetBricks", &GetBricks)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetBricks", &GetConstBricks)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("GetPlayer", &GetPlayer)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("SetComplete", &L::SetComplete)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("IsComplete", &L::IsComplete)
+        .Work(CallWork::Bounded, LevelValue)
         .DeclareMethod("AddExplosion", &AddExplosion)
+        .Work(CallWork::Priced, ObjectMade)
         .DeclareMethod("CreateBonus", &CreateBonus)
+        .Work(CallWork::Priced, ObjectMade)
         .DeclareMethod("IsBrickExists", static_cast<BrickByPointer>(&IsBrickExists))
+        .Work(CallWork::Priced, ByText)
         .DeclareMethod("IsBrickExists", static_cast<BrickById>(&IsBrickExists))
+        .Work(CallWork::Priced, ByText)
         .DeclareMethod("GetBrick", &GetBrick)
+        .Work(CallWork::Priced, ByText)
         .DeclareMethod("GetBrickTest", &GetBrickTest)
+        .Work(CallWork::Priced, ByText)
         .DeclareMethod("CreateBrick", &CreateBrick)
+        .Work(CallWork::Priced, ObjectMade)
         .DeclareMethod("GetAllBricks", &GetAllBricks)
-        .DeclareMethod("PrivateGetBrickUnion", &PrivateGetBrickUnion);
+        .Work(CallWork::Bounded, LevelValue)
+        .DeclareMethod("PrivateGetBrickUnion", &PrivateGetBrickUnion)
+        .Work(CallWork::Priced, "a union copied: its bricks");
     level.AddClass(cls);
     AddUnnamedClass(level, DeclareIterator<BallIterator>("CLevel.BallIterator"));
     AddUnnamedClass(level, DeclareIterator<ConstBallIterator>("CLevel.ConstBallIterator"));

@@ -12,6 +12,7 @@
 namespace tarn::binding {
 
 namespace ci = corvid::impl;
+using corvid::CallWork;
 
 /// Script misuse that a wrapper detects: standard error, the "lua" channel and, unless quiet, the
 /// message box; the script goes on. Priced as PriceLevelCall prices, by its length, before it is

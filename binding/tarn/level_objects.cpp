@@ -22,9 +22,20 @@ namespace {
 using brio::gui::binding::DeclarePtrClass;
 using Vector = brio::misc::Vector<float>;
 
+constexpr const char* PlayerCount = "a count the player keeps";
+constexpr const char* OneEffect =
+    "one effect the script holds, attached once: an owner keeps one of each name";
+constexpr const char* ObjectValue = "a value the object keeps";
+constexpr const char* BoardCall = "one effect or a value the board keeps";
+constexpr const char* BallCall = "one effect or a value the ball keeps";
+constexpr const char* AnimationState = "a state of the object's own animation";
+
 ci::GenericClass* DeclarePlayer() {
     auto* cls = new ci::CustomClass<CPlayer>("CPlayer");
-    cls->DeclareMethod("GetLives", &CPlayer::GetLives).DeclareMethod("SetLives", &CPlayer::SetLives);
+    cls->DeclareMethod("GetLives", &CPlayer::GetLives)
+        .Work(CallWork::Bounded, PlayerCount)
+        .DeclareMethod("SetLives", &CPlayer::SetLives)
+        .Work(CallWork::Bounded, PlayerCount);
     return cls;
 }
 
@@ -33,7 +44,9 @@ ci::GenericClass* DeclareEffectOwner() {
     auto* cls = new ci::CustomClass<O>("CEffectOwner");
     cls->DeclareMethod("AddEffect",
                        static_cast<bool (O::*)(const EffectPtr&, const std::wstring&)>(&O::AddEffect))
-        .DeclareMethod("AddEffect", static_cast<bool (O::*)(const EffectPtr&)>(&O::AddEffect));
+        .Work(CallWork::Bounded, OneEffect)
+        .DeclareMethod("AddEffect", static_cast<bool (O::*)(const EffectPtr&)>(&O::AddEffect))
+        .Work(CallWork::Bounded, OneEffect);
     return cls;
 }
 
@@ -42,9 +55,13 @@ ci::GenericClass* DeclareLevelObject() {
     auto* cls = new ci::CustomClass<O>("CLevelObject");
     cls->DeclareBase<CEffectOwner>()
         .DeclareMethod("GetLevel", static_cast<CLevel* (O::*)()>(&O::GetLevel))
+        .Work(CallWork::Bounded, ObjectValue)
         .DeclareMethod("GetLevel", static_cast<const CLevel* (O::*)() const>(&O::GetLevel))
+        .Work(CallWork::Bounded, ObjectValue)
         .DeclareMethod("SetDead", &O::SetDead)
-        .DeclareMethod("IsDead", &O::IsDead);
+        .Work(CallWork::Bounded, ObjectValue)
+        .DeclareMethod("IsDead", &O::IsDead)
+        .Work(CallWork::Bounded, ObjectValue);
     return cls;
 }
 
@@ -52,8 +69,11 @@ ci::GenericClass* DeclareBoard() {
     auto* cls = new ci::CustomClass<CBoard>("CBoard");
     cls->DeclareBase<CLevelObject>()
         .DeclareMethod("AddBoardEffect", &CBoard::AddBoardEffect)
+        .Work(CallWork::Bounded, BoardCall)
         .DeclareMethod("SetAlpha", &CBoard::SetAlpha)
-        .DeclareMethod("SetIgnorePhysObjects", &CBoard::SetIgnorePhysObjects);
+        .Work(CallWork::Bounded, BoardCall)
+        .DeclareMethod("SetIgnorePhysObjects", &CBoard::SetIgnorePhysObjects)
+        .Work(CallWork::Bounded, BoardCall);
     return cls;
 }
 
@@ -83,10 +103,15 @@ ci::GenericClass* DeclareBall() {
     auto* cls = new ci::CustomClass<CBall>("CBall");
     cls->DeclareBase<CLevelObject>()
         .DeclareMethod("Clone", &Clone)
+        .Work(CallWork::Priced, "an object made, its body within the scene's bound")
         .DeclareMethod("GetVel", &GetVel)
+        .Work(CallWork::Bounded, BallCall)
         .DeclareMethod("SetDirection", &CBall::SetDirection)
+        .Work(CallWork::Bounded, BallCall)
         .DeclareMethod("AddBallEffect", &CBall::AddBallEffect)
-        .DeclareMethod("GetSpeed", &CBall::GetSpeed);
+        .Work(CallWork::Bounded, BallCall)
+        .DeclareMethod("GetSpeed", &CBall::GetSpeed)
+        .Work(CallWork::Bounded, BallCall);
     return cls;
 }
 
@@ -101,12 +126,20 @@ ci::GenericClass* DeclareAnimatedObject() {
         .AddEnumConstant("AnimPingPong", 2)
         .AddEnumConstant("AnimInverse", 3)
         .DeclareMethod("PlayAnimation", &A::PlayAnimation)
+        .Work(CallWork::Bounded, AnimationState)
         .DeclareMethod("PauseAnimation", &A::PauseAnimation)
+        .Work(CallWork::Bounded, AnimationState)
         .DeclareMethod("StopAnimation", &A::StopAnimation)
+        .Work(CallWork::Bounded, AnimationState)
         .DeclareMethod("SetAnimationBehavior", &SetAnimationBehavior)
+        .Work(CallWork::Bounded, AnimationState)
         .DeclareMethod("GetAnimationBehavior", &GetAnimationBehavior)
+        .Work(CallWork::Bounded, AnimationState)
         .DeclareMethod("IsSnap", &A::IsSnap)
-        .DeclareMethod("SetSnap", &A::SetSnap);  // virtual: the object's own override runs
+        .Work(CallWork::Bounded, AnimationState)
+        .DeclareMethod("SetSnap", &A::SetSnap)
+        .Work(CallWork::Bounded,
+              AnimationState);  // virtual: the object's own override runs
     return cls;
 }
 
@@ -119,7 +152,8 @@ CBonus* NewBonus(const std::wstring& id, const Vector& pos, float speed, bool th
 
 ci::GenericClass* DeclareBonus() {
     auto* cls = new ci::CustomClass<CBonus>("CBonus");
-    cls->DeclareBase<CLevelObject>().DeclareFactoryConstructor<&NewBonus>();
+    cls->DeclareBase<CLevelObject>().DeclareFactoryConstructor<&NewBonus>().Work(
+        CallWork::Priced, "an object made, its body within the scene's bound; its kind looked up by its id");
     return cls;
 }
 

@@ -38,6 +38,9 @@ void Reverse(SafeBricks& list) {
     list.reverse();
 }
 
+constexpr const char* ListWalk = "a walk of the list: its length";
+constexpr const char* BrickStep = "a step along the level's bricks";
+
 template <class H, bool Writable>
 ci::GenericClass* DeclareIterator(const char* name) {
     auto* cls = ci::DeclareIteratorClass<H>(name);
@@ -50,28 +53,51 @@ ci::GenericClass* DeclareIterator(const char* name) {
 void DeclareSafeBrickList(ci::DeclaratedNamespace& level) {
     auto* cls = ci::DeclareContainerClass<SafeBricks>("SafeBrickVectorT");
     cls->DeclareFactoryConstructor<&W::NewSized>()
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareFactoryConstructor<&W::NewFilled>()
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("assign", &W::AssignCopies)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("assign", &W::AssignRange<Positions::Iterator>)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("assign", &W::AssignRange<Positions::ConstIterator>)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("assign", &W::AssignRange<Positions::ReverseIterator>)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("assign", &W::AssignRange<Positions::ConstReverseIterator>)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("back", &W::Back)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("back", &W::ConstBack)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("front", &W::Front)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("front", &W::ConstFront)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("insert", &W::InsertCopies)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("insert", &W::InsertOne)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("max_size", &W::MaxSize)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("merge", &Merge)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("pop_back", &W::PopBack)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("pop_front", &W::PopFront)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("push_back", &W::PushBack)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("push_front", &W::PushFront)
+        .Work(CallWork::Bounded, ci::ContainerCall)
         .DeclareMethod("remove", &RemoveSameBrick)
+        .Work(CallWork::Priced, ListWalk)
         .DeclareMethod("reverse", &Reverse)
+        .Work(CallWork::Priced, ListWalk)
         .DeclareMethod("resize", &W::ResizeWith)
-        .DeclareMethod("resize", &W::Resize);
+        .Work(CallWork::Bounded, ci::ContainerCall)
+        .DeclareMethod("resize", &W::Resize)
+        .Work(CallWork::Bounded, ci::ContainerCall);
     auto* iterators = corvid::Namespace("SafeBrickVectorT");
     iterators->AddClass(DeclareIterator<Positions::Iterator, true>("iterator"))
         ->AddClass(DeclareIterator<Positions::ConstIterator, false>("const_iterator"))
@@ -82,7 +108,9 @@ void DeclareSafeBrickList(ci::DeclaratedNamespace& level) {
 
 void DeclareSafeBrick(ci::DeclaratedNamespace& level) {
     auto* cls = new ci::CustomClass<CSafeBrick>("CSafeBrick");
-    cls->DeclareMethod("IsExists", &CSafeBrick::IsExists).DeclareUpCast<CBrick>(&HandleBrick);
+    cls->DeclareMethod("IsExists", &CSafeBrick::IsExists)
+        .Work(CallWork::Bounded, "a look at the handle's brick")
+        .DeclareUpCast<CBrick>(&HandleBrick);
     level.AddClass(cls);
 }
 
@@ -90,8 +118,11 @@ void DeclareSafeBrickIterator(ci::DeclaratedNamespace& level) {
     using I = CSafeBrickIterator;
     auto* cls = new ci::CustomClass<I>("CSafeBrickIterator");
     cls->DeclareMethod("Next", &I::Next)
+        .Work(CallWork::Bounded, BrickStep)
         .DeclareMethod("IsEnd", &I::IsEnd)
+        .Work(CallWork::Bounded, BrickStep)
         .DeclareOperator<ci::OpAdd, 1, 1, int>()
+        .Work(CallWork::Priced, "a step of n bricks")
         .DeclareUpCast<CBrick>(&IteratorBrick);
     level.AddClass(cls);
 }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
 #include <lua.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "binding/corvid/declarations.h"
+#include "binding/corvid/generic_class.h"
 #include "engine/lua/lua.h"
 
 namespace brio::lua {
@@ -115,12 +118,74 @@ DeclaredReach MakeDeclaredReach(const std::vector<ReachDeclaration>& declaration
     lists.texts = std::make_unique<std::list<std::string>>();
     const auto kept = [&](std::string text) { return lists.texts->emplace_back(std::move(text)).c_str(); };
     for (Item& item : items) {
-        lists.reach.push_back({item.name, kept(item.reach)});
+        const char* name = kept(item.name);
+        lists.reach.push_back({name, kept(item.reach)});
         if (item.objects) join(item.bounded, ObjectCalls);
-        if (!item.bounded.empty()) lists.bounded.push_back({item.name, kept(item.bounded)});
-        if (!item.priced.empty()) lists.priced.push_back({item.name, kept(item.priced)});
+        if (!item.bounded.empty()) lists.bounded.push_back({name, kept(item.bounded)});
+        if (!item.priced.empty()) lists.priced.push_back({name, kept(item.priced)});
     }
     return lists;
+}
+
+namespace {
+
+/// The work the overloads of one name state together: priced when one is, none when one states none.
+template <class Overloads>
+CallWork WorkOf(const Overloads& overloads) {
+    CallWork work = CallWork::Bounded;
+    for (const corvid::WorkDeclared* overload : overloads) {
+        if (overload->GetWork().kind == CallWork::None) return CallWork::None;
+        if (overload->GetWork().kind == CallWork::Priced) work = CallWork::Priced;
+    }
+    return overloads.empty() ? CallWork::None : work;
+}
+
+}  // namespace
+
+DeclaredReach MakeDeclaredReach(const corvid::impl::DeclaratedNamespace& declaration,
+                                const std::vector<ReachDeclaration>& more) {
+    std::list<std::string> names;  // the declarations' texts, until MakeDeclaredReach copies them
+    const auto kept = [&](std::string text) { return names.emplace_back(std::move(text)).c_str(); };
+    std::vector<ReachDeclaration> declarations{{"", CallWork::None, "", false}};
+    const auto declare = [&](const std::string& item, CallWork work, const std::string& member) {
+        if (work != CallWork::None) declarations.push_back({kept(item), work, kept(member), false});
+    };
+    // An item's name splits at its last dot into the item above and its own name.
+    const auto split = [](const std::string& qualified) {
+        const std::size_t dot = qualified.rfind('.');
+        return dot == std::string::npos ? std::make_pair(std::string(), qualified)
+                                        : std::make_pair(qualified.substr(0, dot), qualified.substr(dot + 1));
+    };
+    for (const corvid::impl::GenericClass* cls : declaration.GetClasses()) {
+        const std::string name = cls->GetQualifiedName().c_str();
+        const std::size_t before = declarations.size();
+        declare(name, WorkOf(cls->GetConstructors()), corvid::impl::GenericClass::ConstructorName);
+        for (const auto& [method, overloads] : cls->GetMethods())
+            declare(name, WorkOf(overloads), method.c_str());
+        for (const auto& [op, overloads] : cls->GetOperators())
+            declare(name, WorkOf(overloads), corvid::impl::OperatorNames[op]);
+        for (const auto& [member, property] : cls->GetMembers())
+            declare(name, property->GetWork().kind, member.c_str());
+        if (declarations.size() == before) continue;  // a class none of whose calls a level reaches
+        declarations.push_back({kept(name), CallWork::None, "", true});
+        const auto [above, own] = split(name);
+        if (above.empty()) declarations.push_back({"", CallWork::None, kept(own), false});
+    }
+    // A function's overloads are entries of one name each.
+    std::vector<std::pair<std::string, std::vector<const corvid::WorkDeclared*>>> functions;
+    for (const corvid::impl::GenericFunction* function : declaration.GetFunctions()) {
+        const std::string name = function->GetQualifiedName().c_str();
+        auto at =
+            std::find_if(functions.begin(), functions.end(), [&](const auto& f) { return f.first == name; });
+        if (at == functions.end()) at = functions.insert(functions.end(), {name, {}});
+        at->second.push_back(function);
+    }
+    for (const auto& [name, overloads] : functions) {
+        const auto [above, own] = split(name);
+        declare(above, WorkOf(overloads), own);
+    }
+    declarations.insert(declarations.end(), more.begin(), more.end());
+    return MakeDeclaredReach(declarations);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // What a level state reaches: a list of what level and brick scripts play with, closed by default.
 // A level state binds only the listed classes, methods, functions and constants and keeps only the
 // listed globals and library fields; a binding added to the engine or the level declaration stays
-// out of level states until it is entered here (the engine's part) or beside the level declaration.
+// out of level states until it is entered here (the engine's part) or its registration in the level
+// declaration states its work.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "binding/corvid/call_work.h"
+
+namespace corvid::impl {
+class DeclaratedNamespace;
+}
 
 namespace brio::lua {
 
@@ -24,12 +31,9 @@ struct ReachableItem {
 };
 using ReachList = std::vector<ReachableItem>;
 
-/// How the work of the calls of one declaration is held.
-enum class CallWork {
-    None,     ///< no calls: classes, namespaces, constants
-    Bounded,  ///< bounded whatever their arguments, for the reason stated beside the declaration
-    Priced,   ///< priced by their arguments before they run, refused past a resume's budget
-};
+/// How the work of the calls of one declaration is held (None: no calls, as classes, namespaces and
+/// constants).
+using CallWork = corvid::CallWork;
 
 /// Members of an item a level state reaches, in ReachableItem's form, with how their work is held;
 /// an item may have several. Of an item with objects (a class) the binding's own calls of every
@@ -50,8 +54,15 @@ struct DeclaredReach {
 };
 /// The lists keep the items in the order of their first declaration.
 DeclaredReach MakeDeclaredReach(const std::vector<ReachDeclaration>& declarations);
+/// The same made from what a declaration's registrations state (corvid's Work): a call reaches a
+/// level state when it states its work, a name of overloads when every overload does, a class when
+/// one of its calls does; then the declarations of further, followed by more (names registered
+/// elsewhere). The root item ("") comes first.
+DeclaredReach MakeDeclaredReach(const corvid::impl::DeclaratedNamespace& declaration,
+                                const std::vector<ReachDeclaration>& more);
 
-/// The engine's part: the sandboxed library and the corvid state's own globals, the standard
+/// The engine's part, a table of its own (its calls stated there, not at their registrations): the
+/// sandboxed library and the corvid state's own globals, the standard
 /// strings and mathematics of "std", the text conversions _T and T_, and the value types the
 /// level's interface takes and gives (vectors, rectangles, colours).
 const ReachList& EngineLevelReach();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -372,6 +373,28 @@ TEST_F(LevelScriptSandboxTest, EveryCallALevelStateOffersIsPricedOrOfBoundedWork
           "GetElapsedTime", "std.string:find", "table.sort"})
         EXPECT_EQ(calls.count(name), 1u) << name;
     EXPECT_EQ(calls.count("CLevel:GetGameWindow"), 0u);
+}
+
+// The level declaration states each call's work where it registers it: a call registered without it
+// stays out of a level state, and past the calls kept out on purpose this test names it.
+TEST(LevelDeclarationWorkTest, EveryCallTheLevelRegistersStatesItsWorkOrIsKeptOutOnPurpose) {
+    const std::unique_ptr<corvid::impl::DeclaratedNamespace> level(DeclareLevelBindings());
+    std::set<std::string> unreached;
+    const auto check = [&](const std::string& item, const std::string& member) {
+        if (!brio::lua::Reaches(LevelStateReach(), item.c_str(), member.c_str()))
+            unreached.insert(item + ":" + member);
+    };
+    for (const corvid::impl::GenericClass* cls : level->GetClasses()) {
+        const std::string name = cls->GetQualifiedName().c_str();
+        if (cls->HasConstructors()) check(name, corvid::impl::GenericClass::ConstructorName);
+        for (const auto& [method, overloads] : cls->GetMethods()) check(name, method.c_str());
+        for (const auto& [op, overloads] : cls->GetOperators()) check(name, corvid::impl::OperatorNames[op]);
+        for (const auto& [member, property] : cls->GetMembers()) check(name, member.c_str());
+    }
+    for (const corvid::impl::GenericFunction* function : level->GetFunctions())
+        check("", function->GetQualifiedName().c_str());
+    // The window is outside the level.
+    EXPECT_EQ(unreached, std::set<std::string>{"CLevel:GetGameWindow"});
 }
 
 TEST_F(LevelScriptSandboxTest, BrickScriptsThatLoopAllocateOrReachOutEndWithOneReportAndTheLevelPlaysOn) {
