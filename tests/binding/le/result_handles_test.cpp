@@ -27,6 +27,8 @@
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
 #include "game/player/statistics.h"
+#include "game/world/brick.h"
+#include "game/world/level.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
@@ -93,6 +95,44 @@ private:
     brio::core::CStandaloneApplication m_System{false, true};
     brio::core::CApplication m_App;
     bool m_Running = false;
+};
+
+/// A running level of one brick, beside the application: __level() hands it to a script (a new one once a
+/// way ended it or emptied it), __endLevel() ends it, __clearLevel() clears its lists, __updateLevel()
+/// runs an update (a dead brick leaves).
+class RunningLevel {
+public:
+    RunningLevel() { s_Running = this; }
+    ~RunningLevel() { s_Running = nullptr; }
+
+    static int LuaLevel(lua_State* L) {
+        return s_Running ? ci::CreateCustomLuaVariable<ci::ByPtr>(L, nullptr, &s_Running->Level()) : 0;
+    }
+    static int LuaEnd(lua_State*) {
+        if (s_Running) s_Running->m_Level.reset();
+        return 0;
+    }
+    static int LuaClear(lua_State*) {
+        if (s_Running && s_Running->m_Level) s_Running->m_Level->Clear();
+        return 0;
+    }
+    static int LuaUpdate(lua_State*) {
+        if (s_Running && s_Running->m_Level) s_Running->m_Level->Update();
+        return 0;
+    }
+
+private:
+    CLevel& Level() {
+        if (!m_Level || m_Level->EnumBricks() == 0) {
+            m_Level = std::make_unique<CLevel>(nullptr, &m_Player, false);
+            m_Level->AddBrick(CLevel::BrickPtr(new CBrick(m_Level.get())));
+        }
+        return *m_Level;
+    }
+
+    static inline RunningLevel* s_Running = nullptr;
+    CPlayer m_Player{nullptr};
+    std::unique_ptr<CLevel> m_Level;
 };
 
 /// __played(object): what only a played game makes: a profile manager gets a current profile "played"
@@ -277,6 +317,21 @@ local function stringWays()
         erase = function(o) o.erase(0, 1) end,
     }
 end
+-- The running level ends, or its clear ends its objects; a brick dead leaves with the next update.
+local function levelWays()
+    return {
+        End = function() __endLevel() end,
+        Clear = function() __clearLevel() end,
+    }
+end
+local function brickWays()
+    return {
+        Destroy = function(o)
+            o.SetDead(true)
+            __updateLevel()
+        end,
+    }
+end
 -- Edits end the positions and elements of the object edited (a const one takes none).
 local edits = {
     ['std.string'] = stringWays(),
@@ -291,6 +346,10 @@ local edits = {
     ['tarn.CGameOptions'] = {
         RestoreOptions = function(o) o.RestoreOptions() end,
     },
+    ['CLevel'] = levelWays(),
+    ['tarn.CLevel'] = levelWays(),
+    ['CBrick'] = brickWays(),
+    ['tarn.CBrick'] = brickWays(),
     ['brio.gui.CEditWidget'] = {
         SetText = function(o) o.SetText(long) end,
     },
@@ -571,6 +630,7 @@ local function constants(t, name, depth, visited)
     end
 end
 constants(_G, '', 0, {})
+root(__level, {}, '__level()', true)
 for _, e in ipairs(R.functions) do
     local fn = classTable(e.name)
     local args = fn and argsFor(e.params)
@@ -717,6 +777,10 @@ Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     lua_register(L, "__probing", &SetProbe);
     lua_register(L, "__restock", &RunningApplication::LuaRestock);
     lua_register(L, "__played", &AddPlayed);
+    lua_register(L, "__level", &RunningLevel::LuaLevel);
+    lua_register(L, "__endLevel", &RunningLevel::LuaEnd);
+    lua_register(L, "__clearLevel", &RunningLevel::LuaClear);
+    lua_register(L, "__updateLevel", &RunningLevel::LuaUpdate);
     // With WALK_DEBUG set the walk prints every use, the way that ended its owner and its path.
     lua_pushboolean(L, std::getenv("WALK_DEBUG") != nullptr);
     lua_setglobal(L, "__walkDebug");
@@ -786,15 +850,6 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
-    // A level's objects (no level runs: its state is its own).
-    "CBrick.GetColor",
-    "CBrick.GetRestrainDirection",
-    "CLevel.GetPlayer",
-    "CLevel.GetRect",
-    "tarn.CBrick.GetColor",
-    "tarn.CBrick.GetRestrainDirection",
-    "tarn.CLevel.GetPlayer",
-    "tarn.CLevel.GetRect",
     // Brick templates and bricks come from the game's content and the level editor's open level.
     "tarn.CBrickTemplate.GetId",
     "tarn.CBrickTemplate.GetRestrainDirection",
@@ -818,6 +873,7 @@ TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
 #endif
     const RunningApplication app;
     ASSERT_TRUE(app.IsRunning());
+    const RunningLevel level;
     std::map<std::string, std::string> registered;
     std::map<std::string, std::string> reached;
     std::set<std::string> ended;
