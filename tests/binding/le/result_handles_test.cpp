@@ -23,6 +23,7 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/player/player.h"
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
@@ -133,6 +134,31 @@ private:
     static inline RunningLevel* s_Running = nullptr;
     CPlayer m_Player{nullptr};
     std::unique_ptr<CLevel> m_Level;
+};
+
+/// Brick sets of the walk's own: __template() hands a script their template "walk" (the sets loaded
+/// again once a way cleared them), __clearTemplates() clears the sets; they are cleared at the end.
+class RunningTemplates {
+public:
+    RunningTemplates() { std::ofstream(std::filesystem::path(FileName)) << SetsXml; }
+    ~RunningTemplates() { CBrickTemplateSets::Instance().Clear(); }
+
+    static int LuaTemplate(lua_State* L) {
+        CBrickTemplateSets& sets = CBrickTemplateSets::Instance();
+        if (!sets.FindTemplate(L"walk")) sets.LoadFile(FileName, L"TarnSettings", false);
+        const BrickTemplatePtr found = sets.FindTemplate(L"walk");
+        return found ? ci::CreateCustomLuaVariable<ci::ByPtr>(L, nullptr, found.get()) : 0;
+    }
+    static int LuaClear(lua_State*) {
+        CBrickTemplateSets::Instance().Clear();
+        return 0;
+    }
+
+private:
+    static constexpr const wchar_t* FileName = L"walk_templates.xml";
+    static constexpr const char* SetsXml = R"(<?xml version="1.0"?><TarnSettings><setting id="walk">
+        <BrickTemplates><brick_template id="walk" max_hp="1"><image hp="0" image_id="walk"/>
+        <image hp="1" image_id="walk"/></brick_template></BrickTemplates></setting></TarnSettings>)";
 };
 
 /// __played(object): what only a played game makes: a profile manager gets a current profile "played"
@@ -348,6 +374,9 @@ local edits = {
     },
     ['CLevel'] = levelWays(),
     ['tarn.CLevel'] = levelWays(),
+    ['tarn.CBrickTemplate'] = {
+        ClearTemplates = function() __clearTemplates() end,
+    },
     ['CBrick'] = brickWays(),
     ['tarn.CBrick'] = brickWays(),
     ['brio.gui.CEditWidget'] = {
@@ -631,6 +660,7 @@ local function constants(t, name, depth, visited)
 end
 constants(_G, '', 0, {})
 root(__level, {}, '__level()', true)
+root(__template, {}, '__template()', true)
 for _, e in ipairs(R.functions) do
     local fn = classTable(e.name)
     local args = fn and argsFor(e.params)
@@ -781,6 +811,8 @@ Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     lua_register(L, "__endLevel", &RunningLevel::LuaEnd);
     lua_register(L, "__clearLevel", &RunningLevel::LuaClear);
     lua_register(L, "__updateLevel", &RunningLevel::LuaUpdate);
+    lua_register(L, "__template", &RunningTemplates::LuaTemplate);
+    lua_register(L, "__clearTemplates", &RunningTemplates::LuaClear);
     // With WALK_DEBUG set the walk prints every use, the way that ended its owner and its path.
     lua_pushboolean(L, std::getenv("WALK_DEBUG") != nullptr);
     lua_setglobal(L, "__walkDebug");
@@ -850,11 +882,7 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
-    // Brick templates and bricks come from the game's content and the level editor's open level.
-    "tarn.CBrickTemplate.GetId",
-    "tarn.CBrickTemplate.GetRestrainDirection",
-    "tarn.CBrickTemplate.GetSetting",
-    "tarn.CBrickTemplate.GetShapeSize",
+    // Bricks come from the level editor's open level.
     "tarn.le.Brick.Color",
     "tarn.le.Brick.Id",
     "tarn.le.Brick.Pos",
@@ -874,6 +902,7 @@ TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
     const RunningApplication app;
     ASSERT_TRUE(app.IsRunning());
     const RunningLevel level;
+    const RunningTemplates templates;
     std::map<std::string, std::string> registered;
     std::map<std::string, std::string> reached;
     std::set<std::string> ended;
