@@ -728,19 +728,35 @@ void GenericClass::CacheMethod(lua_State* L, UserdataRecord* record) {
     lua_pop(L, 2);
 }
 
+brio::misc::CLifetimeToken* GenericClass::ConvertedToken(const UserdataRecord* self) {
+    for (const auto& [type, adapter] : self->cls->m_Adapters) {
+        if (adapter->IsInheritance()) continue;
+        const GenericClass* target = static_cast<const ClassUpCastConvertAdapter*>(adapter)->GetCachedTargetClass();
+        if (!target || !target->m_Token) continue;
+        if (void* object = adapter->UpCast(self->object)) return target->m_Token(object);
+    }
+    return nullptr;
+}
+
 void GenericClass::KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results) {
     const int top = lua_gettop(L);
+    // A handle with no token of its own that converts to a tracked object (a checked handle, a
+    // counted pointer) ran the call on that object: its results share that object's token.
+    brio::misc::CLifetimeToken* converted = nullptr;
     for (int idx = top - results + 1; idx <= top; ++idx) {
         UserdataRecord* result = ToRecord(L, idx);
         if (!result || result == self) continue;
         if (result->owned && !result->cls->m_Dependent) continue;
         const bool watchesItself = result->owned && result->cls->m_WatchesOwner;
-        if (self->token && result->object && !watchesItself) {
+        if (!self->token && !converted && result->object && !result->token && !watchesItself && self->object)
+            converted = ConvertedToken(self);
+        brio::misc::CLifetimeToken* owner = self->token ? self->token : converted;
+        if (owner && result->object && !watchesItself) {
             if (!result->token) {
-                self->token->AddRef();
-                result->token = self->token;
+                owner->AddRef();
+                result->token = owner;
             } else if (result->extras & RecordElement) {
-                result->token->LieWithin(self->token);  // the container's edition ends with its owner
+                result->token->LieWithin(owner);  // the container's edition ends with its owner
             }
         }
         if ((result->extras & RecordKeeper) || !(self->owned || (self->extras & RecordKeeper))) continue;
@@ -758,6 +774,7 @@ void GenericClass::KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataR
         lua_setfenv(L, idx);
         result->extras |= RecordKeeper;
     }
+    if (converted) converted->Release();
 }
 
 int GenericClass::MetaGc(lua_State* L) {

@@ -299,6 +299,8 @@ private:
     /// __index with the object at 1 and the key at 2.
     static int IndexObject(CHost* host, lua_State* L);
     static void KeepOwnerOfResults(lua_State* L, int selfIdx, const UserdataRecord* self, int results);
+    /// The token of the tracked object self converts to without inheritance (acquired), or null.
+    static brio::misc::CLifetimeToken* ConvertedToken(const UserdataRecord* self);
     /// Pushes a method closure of the object at 1 over methods, with the closure function proxy.
     static void PushMethodClosure(lua_State* L, UserdataRecord* record,
                                   const std::vector<GenericMethod*>* methods, lua_CFunction proxy);

@@ -23,10 +23,13 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
+#include "game/level_data/brick_template_sets.h"
 #include "game/player/player.h"
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
 #include "game/player/statistics.h"
+#include "game/world/brick.h"
+#include "game/world/level.h"
 #include "support/temp_dir.h"
 #include "tests/engine/graphics/image_codec_test_files.h"
 
@@ -93,6 +96,69 @@ private:
     brio::core::CStandaloneApplication m_System{false, true};
     brio::core::CApplication m_App;
     bool m_Running = false;
+};
+
+/// A running level of one brick, beside the application: __level() hands it to a script (a new one once a
+/// way ended it or emptied it), __endLevel() ends it, __clearLevel() clears its lists, __updateLevel()
+/// runs an update (a dead brick leaves).
+class RunningLevel {
+public:
+    RunningLevel() { s_Running = this; }
+    ~RunningLevel() { s_Running = nullptr; }
+
+    static int LuaLevel(lua_State* L) {
+        return s_Running ? ci::CreateCustomLuaVariable<ci::ByPtr>(L, nullptr, &s_Running->Level()) : 0;
+    }
+    static int LuaEnd(lua_State*) {
+        if (s_Running) s_Running->m_Level.reset();
+        return 0;
+    }
+    static int LuaClear(lua_State*) {
+        if (s_Running && s_Running->m_Level) s_Running->m_Level->Clear();
+        return 0;
+    }
+    static int LuaUpdate(lua_State*) {
+        if (s_Running && s_Running->m_Level) s_Running->m_Level->Update();
+        return 0;
+    }
+
+private:
+    CLevel& Level() {
+        if (!m_Level || m_Level->EnumBricks() == 0) {
+            m_Level = std::make_unique<CLevel>(nullptr, &m_Player, false);
+            m_Level->AddBrick(CLevel::BrickPtr(new CBrick(m_Level.get())));
+        }
+        return *m_Level;
+    }
+
+    static inline RunningLevel* s_Running = nullptr;
+    CPlayer m_Player{nullptr};
+    std::unique_ptr<CLevel> m_Level;
+};
+
+/// Brick sets of the walk's own: __template() hands a script their template "walk" (the sets loaded
+/// again once a way cleared them), __clearTemplates() clears the sets; they are cleared at the end.
+class RunningTemplates {
+public:
+    RunningTemplates() { std::ofstream(std::filesystem::path(FileName)) << SetsXml; }
+    ~RunningTemplates() { CBrickTemplateSets::Instance().Clear(); }
+
+    static int LuaTemplate(lua_State* L) {
+        CBrickTemplateSets& sets = CBrickTemplateSets::Instance();
+        if (!sets.FindTemplate(L"walk")) sets.LoadFile(FileName, L"TarnSettings", false);
+        const BrickTemplatePtr found = sets.FindTemplate(L"walk");
+        return found ? ci::CreateCustomLuaVariable<ci::ByPtr>(L, nullptr, found.get()) : 0;
+    }
+    static int LuaClear(lua_State*) {
+        CBrickTemplateSets::Instance().Clear();
+        return 0;
+    }
+
+private:
+    static constexpr const wchar_t* FileName = L"walk_templates.xml";
+    static constexpr const char* SetsXml = R"(<?xml version="1.0"?><TarnSettings><setting id="walk">
+        <BrickTemplates><brick_template id="walk" max_hp="1"><image hp="0" image_id="walk"/>
+        <image hp="1" image_id="walk"/></brick_template></BrickTemplates></setting></TarnSettings>)";
 };
 
 /// __played(object): what only a played game makes: a profile manager gets a current profile "played"
@@ -277,6 +343,21 @@ local function stringWays()
         erase = function(o) o.erase(0, 1) end,
     }
 end
+-- The running level ends, or its clear ends its objects; a brick dead leaves with the next update.
+local function levelWays()
+    return {
+        End = function() __endLevel() end,
+        Clear = function() __clearLevel() end,
+    }
+end
+local function brickWays()
+    return {
+        Destroy = function(o)
+            o.SetDead(true)
+            __updateLevel()
+        end,
+    }
+end
 -- Edits end the positions and elements of the object edited (a const one takes none).
 local edits = {
     ['std.string'] = stringWays(),
@@ -291,6 +372,13 @@ local edits = {
     ['tarn.CGameOptions'] = {
         RestoreOptions = function(o) o.RestoreOptions() end,
     },
+    ['CLevel'] = levelWays(),
+    ['tarn.CLevel'] = levelWays(),
+    ['tarn.CBrickTemplate'] = {
+        ClearTemplates = function() __clearTemplates() end,
+    },
+    ['CBrick'] = brickWays(),
+    ['tarn.CBrick'] = brickWays(),
     ['brio.gui.CEditWidget'] = {
         SetText = function(o) o.SetText(long) end,
     },
@@ -571,6 +659,8 @@ local function constants(t, name, depth, visited)
     end
 end
 constants(_G, '', 0, {})
+root(__level, {}, '__level()', true)
+root(__template, {}, '__template()', true)
 for _, e in ipairs(R.functions) do
     local fn = classTable(e.name)
     local args = fn and argsFor(e.params)
@@ -717,6 +807,12 @@ Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     lua_register(L, "__probing", &SetProbe);
     lua_register(L, "__restock", &RunningApplication::LuaRestock);
     lua_register(L, "__played", &AddPlayed);
+    lua_register(L, "__level", &RunningLevel::LuaLevel);
+    lua_register(L, "__endLevel", &RunningLevel::LuaEnd);
+    lua_register(L, "__clearLevel", &RunningLevel::LuaClear);
+    lua_register(L, "__updateLevel", &RunningLevel::LuaUpdate);
+    lua_register(L, "__template", &RunningTemplates::LuaTemplate);
+    lua_register(L, "__clearTemplates", &RunningTemplates::LuaClear);
     // With WALK_DEBUG set the walk prints every use, the way that ended its owner and its path.
     lua_pushboolean(L, std::getenv("WALK_DEBUG") != nullptr);
     lua_setglobal(L, "__walkDebug");
@@ -786,20 +882,7 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
-    // A level's objects (no level runs: its state is its own).
-    "CBrick.GetColor",
-    "CBrick.GetRestrainDirection",
-    "CLevel.GetPlayer",
-    "CLevel.GetRect",
-    "tarn.CBrick.GetColor",
-    "tarn.CBrick.GetRestrainDirection",
-    "tarn.CLevel.GetPlayer",
-    "tarn.CLevel.GetRect",
-    // Brick templates and bricks come from the game's content and the level editor's open level.
-    "tarn.CBrickTemplate.GetId",
-    "tarn.CBrickTemplate.GetRestrainDirection",
-    "tarn.CBrickTemplate.GetSetting",
-    "tarn.CBrickTemplate.GetShapeSize",
+    // Bricks come from the level editor's open level.
     "tarn.le.Brick.Color",
     "tarn.le.Brick.Id",
     "tarn.le.Brick.Pos",
@@ -818,6 +901,8 @@ TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
 #endif
     const RunningApplication app;
     ASSERT_TRUE(app.IsRunning());
+    const RunningLevel level;
+    const RunningTemplates templates;
     std::map<std::string, std::string> registered;
     std::map<std::string, std::string> reached;
     std::set<std::string> ended;

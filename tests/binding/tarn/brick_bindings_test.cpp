@@ -74,6 +74,22 @@ TEST_F(BrickBindingsTest, WrongArgumentsCallNothing) {
     EXPECT_EQ(m_Brick->GetHp(), 3);
 }
 
+TEST_F(BrickBindingsTest, WhatAHandleHandsOutOfItsBrickIsGoneWithTheBrick) {
+    auto other = AddBrick(L"b2", 160, 200);
+    EXPECT_EQ(Run("h = g_Level.GetBrick('b2')\nc = h.GetColor()\nd = g_Level.GetAllBricks().GetRestrainDirection()"),
+              "");
+    DestroyBrick(other);
+    m_Brick.reset();
+    m_Level->Clear();  // the first brick is gone too, with the fallback brick
+    for (const char* use : {"c.Blue", "d.X"}) EXPECT_NE(Eval(use).find("the object is gone"), std::string::npos) << use;
+    // A gone handle reports and hands out the fallback brick's colour, gone with the fallback brick.
+    EXPECT_NE(Run("f = h.GetColor()").find("Trying to use destroyed or invalid brick! Brick id = \"b2\""),
+              std::string::npos);
+    EXPECT_EQ(Eval("f.Blue"), "255");
+    m_Level->Clear();
+    EXPECT_NE(Eval("f.Blue").find("the object is gone"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarn::test
 
