@@ -24,6 +24,7 @@
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
 #include "game/level_data/brick_template_sets.h"
+#include "game/level_data/level_object.h"
 #include "game/player/player.h"
 #include "game/player/profile.h"
 #include "game/player/profile_manager.h"
@@ -160,6 +161,16 @@ private:
         <BrickTemplates><brick_template id="walk" max_hp="1"><image hp="0" image_id="walk"/>
         <image hp="1" image_id="walk"/></brick_template></BrickTemplates></setting></TarnSettings>)";
 };
+
+/// __brick(): a level editor's brick record of the script's own (no native list lends its records to a
+/// script), with an id, a position and a size; its drop ends it.
+int HandBrick(lua_State* L) {
+    le::Brick brick;
+    brick.Id = L"walk";
+    brick.Pos = {1, 2};
+    brick.Size = {3, 4};
+    return ci::CreateCustomLuaVariable<ci::ByVal>(L, nullptr, brick, false);
+}
 
 /// __played(object): what only a played game makes: a profile manager gets a current profile "played"
 /// (a name of its own, that its deletion finds) that has played a level of a campaign, the statistics
@@ -661,6 +672,7 @@ end
 constants(_G, '', 0, {})
 root(__level, {}, '__level()', true)
 root(__template, {}, '__template()', true)
+root(__brick, {}, '__brick()')
 for _, e in ipairs(R.functions) do
     local fn = classTable(e.name)
     local args = fn and argsFor(e.params)
@@ -807,6 +819,7 @@ Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     lua_register(L, "__probing", &SetProbe);
     lua_register(L, "__restock", &RunningApplication::LuaRestock);
     lua_register(L, "__played", &AddPlayed);
+    lua_register(L, "__brick", &HandBrick);
     lua_register(L, "__level", &RunningLevel::LuaLevel);
     lua_register(L, "__endLevel", &RunningLevel::LuaEnd);
     lua_register(L, "__clearLevel", &RunningLevel::LuaClear);
@@ -882,11 +895,6 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
-    // Bricks come from the level editor's open level.
-    "tarn.le.Brick.Color",
-    "tarn.le.Brick.Id",
-    "tarn.le.Brick.Pos",
-    "tarn.le.Brick.Size",
     // Widgets only the editors make.
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
     "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
