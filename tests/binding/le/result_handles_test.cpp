@@ -20,6 +20,8 @@
 #include "engine/core/settings.h"
 #include "engine/core/system_integration.h"
 #include "engine/graphics/renderer.h"
+#include "engine/gui/time_line_widget.h"
+#include "engine/gui/widget_factory.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "game/common/script_registrations.h"
@@ -160,6 +162,48 @@ private:
     static constexpr const char* SetsXml = R"(<?xml version="1.0"?><TarnSettings><setting id="walk">
         <BrickTemplates><brick_template id="walk" max_hp="1"><image hp="0" image_id="walk"/>
         <image hp="1" image_id="walk"/></brick_template></BrickTemplates></setting></TarnSettings>)";
+};
+
+/// A time line the walk is handed, as the editors make one: __timeLine() hands it to a script with a bar of
+/// user data 0 and key points at frames 10 and 20 (a new one once a way dropped it or took its bars),
+/// __dropTimeLine() drops it.
+class RunningTimeLine {
+public:
+    RunningTimeLine() {
+        brio::gui::RegisterWidgetTypes();
+        s_Running = this;
+    }
+    ~RunningTimeLine() { s_Running = nullptr; }
+
+    static int LuaTimeLine(lua_State* L) {
+        brio::gui::CTimeLineWidget* timeLine = s_Running ? s_Running->TimeLine() : nullptr;
+        return timeLine ? ci::CreateCustomLuaVariable<ci::ByPtr>(L, nullptr, timeLine) : 0;
+    }
+    static int LuaDrop(lua_State*) {
+        if (s_Running) s_Running->m_TimeLine.reset();
+        return 0;
+    }
+
+private:
+    brio::gui::CTimeLineWidget* TimeLine() {
+        if (m_TimeLine && m_TimeLine->EnumAnimationBars() > 0) return m_TimeLine.get();
+        static constexpr const char* Xml = R"(<?xml version="1.0"?><time_line_widget id="walk" width="120"
+            height="40" frames_per_second="30" total_frames="20" pixels_per_frame="4">
+            <label_widget id="panel_labels" width="20" height="40"/>
+            <label_widget id="panel_bars" x="20" width="100" height="40"/></time_line_widget>)";
+        brio::core::CSettings description;
+        if (!description.ParseXml(Xml, std::strlen(Xml)) || description.GetChildren().empty()) return nullptr;
+        m_TimeLine.reset(new brio::gui::CTimeLineWidget());
+        m_TimeLine->Load(*description.GetChildren().front(), brio::core::CSettingsGroup::GetEmptyGroup());
+        brio::gui::CTimeLineWidget::CAnimationBarWidget* bar = m_TimeLine->AddAnimationBar(L"walk", 0);
+        if (!bar) return nullptr;
+        bar->InsertKeyPoint(10, false, 0);
+        bar->InsertKeyPoint(20, true, 0);
+        return m_TimeLine.get();
+    }
+
+    static inline RunningTimeLine* s_Running = nullptr;
+    boost::intrusive_ptr<brio::gui::CTimeLineWidget> m_TimeLine;
 };
 
 /// __brick(): a level editor's brick record of the script's own (no native list lends its records to a
@@ -394,6 +438,16 @@ local edits = {
         SetText = function(o) o.SetText(long) end,
     },
     ['tarn.CStatistics'] = {
+        Clear = function(o) o.Clear() end,
+    },
+    -- The time line the walk is handed: a bar's removal, its clear, its drop; a bar's key point removed.
+    ['brio.gui.CTimeLineWidget'] = {
+        RemoveAnimationBar = function(o) o.RemoveAnimationBar(o.GetAnimationBarByUserData(0)) end,
+        Clear = function(o) o.Clear() end,
+        Drop = function() __dropTimeLine() end,
+    },
+    ['brio.gui.CTimeLineWidget.CAnimationBarWidget'] = {
+        RemoveKeyPoint = function(o) o.RemoveKeyPoint(o.GetKeyPointByFrame(10)) end,
         Clear = function(o) o.Clear() end,
     },
     ['tarn.CRecordTable'] = {
@@ -673,6 +727,7 @@ constants(_G, '', 0, {})
 root(__level, {}, '__level()', true)
 root(__template, {}, '__template()', true)
 root(__brick, {}, '__brick()')
+root(__timeLine, {}, '__timeLine()', true)
 for _, e in ipairs(R.functions) do
     local fn = classTable(e.name)
     local args = fn and argsFor(e.params)
@@ -820,6 +875,8 @@ Walked Walk(brio::lua::CLua& lua, const std::set<std::string>& walkedBefore) {
     lua_register(L, "__restock", &RunningApplication::LuaRestock);
     lua_register(L, "__played", &AddPlayed);
     lua_register(L, "__brick", &HandBrick);
+    lua_register(L, "__timeLine", &RunningTimeLine::LuaTimeLine);
+    lua_register(L, "__dropTimeLine", &RunningTimeLine::LuaDrop);
     lua_register(L, "__level", &RunningLevel::LuaLevel);
     lua_register(L, "__endLevel", &RunningLevel::LuaEnd);
     lua_register(L, "__clearLevel", &RunningLevel::LuaClear);
@@ -895,10 +952,6 @@ const std::set<std::string> g_NotYetWalked = {
     "brio.graphics.CRenderer.GetColor",
     "brio.graphics.CRenderer.GetMatrix",
     "brio.graphics.CRenderer.GetScale",
-    // Widgets only the editors make.
-    "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetAnimations",
-    "brio.gui.CTimeLineWidget.CAnimationBarWidget.GetKeyPoints",
-    "brio.gui.CTimeLineWidget.GetAnimationBars",
 };
 
 TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
@@ -911,6 +964,7 @@ TEST(ResultHandlesTest, EveryResultThatRefersIntoAnObjectIsGoneWithItsOwner) {
     ASSERT_TRUE(app.IsRunning());
     const RunningLevel level;
     const RunningTemplates templates;
+    const RunningTimeLine timeLine;
     std::map<std::string, std::string> registered;
     std::map<std::string, std::string> reached;
     std::set<std::string> ended;
