@@ -941,8 +941,8 @@ std::map<std::string, std::string> ReferringResults(const corvid::CHost& host) {
 /// Results the walk does not reach or end yet: each must leave this list once it does (the walk
 /// grows by roots, fills and ways above).
 const std::set<std::string> g_NotYetWalked = {
-    // The application's objects and what it lends: no call of a script ends the application, its
-    // renderer or its managers.
+    // The application's objects and what it lends: the states keep g_Application as a bare pointer (the
+    // application is not tracked), so an application that ends under them cannot be walked yet.
     "brio.core.CApplication.GetAppDataFolder",
     "brio.core.CApplication.GetAudioManager",
     "brio.core.CApplication.GetLog",
