@@ -354,9 +354,11 @@ int SetProbe(lua_State* L) {
     return 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
 void NameProbe() {
     std::fprintf(stderr, "the walk was using: %s\n", g_Probe.c_str());
 }
+#endif
 
 /// __class(value): the qualified class name of a bound object, whether Lua owns it, whether it is
 /// const and whether its object is there; nil otherwise.
